@@ -1,0 +1,64 @@
+# Helpers shared by every module and test folder.
+
+set(QC_PCH_CORE <string> <vector> <map> <memory> <optional> <functional> <nlohmann/json.hpp>)
+set(QC_PCH_QT ${QC_PCH_CORE} <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtCore/QVariant>
+    <QtCore/QList> <QtCore/QTimer>)
+
+function(qc_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# qc_module(<target> [QT] [SOURCES ...] [LIBS ...])
+# A static library from the *.cpp files of the current folder (or the given SOURCES).
+# QT chooses the Qt precompiled header; modules without it should link Qt Core at most.
+function(qc_module target)
+  cmake_parse_arguments(M "QT" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${target} STATIC ${M_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json Threads::Threads ${M_LIBS})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(M_QT)
+    target_precompile_headers(${target} PRIVATE ${QC_PCH_QT})
+  else()
+    target_precompile_headers(${target} PRIVATE ${QC_PCH_CORE})
+  endif()
+  qc_warnings(${target})
+endfunction()
+
+# qc_test(<target> [GUI] [SOURCES ...] [LIBS ...])
+# One GoogleTest binary from the *_test.cpp files of the current folder (or SOURCES).
+# GUI tests run on the offscreen platform, like every other test, in the same runner.
+function(qc_test target)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${target} ${T_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
+  if(NOT T_GUI)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${QC_PCH_CORE})
+  qc_warnings(${target})
+  set(env "QT_QPA_PLATFORM=offscreen;QC_SOURCE_DIR=${CMAKE_SOURCE_DIR};QC_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# qc_benchmark(<target> SOURCES ... LIBS ...): a Google Benchmark binary, built but not run by CTest.
+function(qc_benchmark target)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${target} ${B_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE benchmark::benchmark ${B_LIBS})
+  qc_warnings(${target})
+endfunction()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (optimised, with debug info).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QC_BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+fi
+cmake --build "$build" --parallel "$(nproc)"
