@@ -1,1 +1,30 @@
 #include "main/app.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+
+namespace qc {
+
+namespace {
+App* g_app = nullptr;
+}
+
+App::App() : engine_(new QQmlEngine(this)) {
+  engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  g_app = this;
+}
+
+App::~App() {
+  delete main_window_;
+  main_window_ = nullptr;
+  if (g_app == this) g_app = nullptr;
+}
+
+App* App::instance() { return g_app; }
+
+void App::adopt_main_window(QQuickView* window) {
+  delete main_window_;
+  main_window_ = window;
+}
+
+}  // namespace qc

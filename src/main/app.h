@@ -1,1 +1,49 @@
 #pragma once
+
+#include <QObject>
+#include <optional>
+#include <string>
+
+class QQmlEngine;
+class QQuickView;
+
+namespace qc {
+
+class BrowserWatch;
+class Catalog;
+class DeviceWatch;
+class Workspace;
+
+// The application context: owns the app-wide globals and the one QML engine.
+class App : public QObject {
+  Q_OBJECT
+ public:
+  App();
+  ~App() override;
+
+  static App* instance();
+
+  QQmlEngine& engine() { return *engine_; }
+  Catalog* catalog() const { return catalog_; }
+  BrowserWatch* browser_watch() const { return browser_watch_; }
+  DeviceWatch* device_watch() const { return device_watch_; }
+  Workspace* workspace() const { return workspace_; }
+
+  void set_catalog(Catalog* catalog) { catalog_ = catalog; }
+  void set_browser_watch(BrowserWatch* watch) { browser_watch_ = watch; }
+  void set_device_watch(DeviceWatch* watch) { device_watch_ = watch; }
+  void set_workspace(Workspace* workspace) { workspace_ = workspace; }
+
+  // Owned here only so it is destroyed before the engine; nothing reaches it through the app.
+  void adopt_main_window(QQuickView* window);
+
+ private:
+  QQmlEngine* engine_ = nullptr;
+  Catalog* catalog_ = nullptr;
+  BrowserWatch* browser_watch_ = nullptr;
+  DeviceWatch* device_watch_ = nullptr;
+  Workspace* workspace_ = nullptr;
+  QQuickView* main_window_ = nullptr;
+};
+
+}  // namespace qc

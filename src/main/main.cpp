@@ -1,13 +1,11 @@
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QtQml/QQmlExtensionPlugin>
-#include <QUrl>
-Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
+#include <csignal>
+
+#include "main/command_line.h"
+#include "main/launch.h"
+
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  QQmlApplicationEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainWindow.qml")));
-  if (engine.rootObjects().isEmpty()) return 1;
-  return app.exec();
+  // A write into a closed pipe must fail with an error, not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  const auto project_path = qc::project_path_from_args(argc, argv);
+  return qc::run_application(project_path, argc > 0 ? argv[0] : "quorline-code");
 }

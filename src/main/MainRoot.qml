@@ -1,0 +1,14 @@
+import QtQuick
+import Quorline.Workspace
+
+// The root view of the main window: the workspace, with the kit's toasts and dialogs above it.
+Item {
+    id: root
+    objectName: "root-view"
+    property QtObject workspace
+
+    Workspace {
+        anchors.fill: parent
+        workspace: root.workspace
+    }
+}

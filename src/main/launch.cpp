@@ -1,0 +1,124 @@
+#include "main/launch.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QScreen>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+
+#include "browser/browser_watch.h"
+#include "main/app.h"
+#include "main/main_window.h"
+#include "ui/device/device_watch.h"
+#include "ui/workspace/workspace.h"
+
+Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_WorkspacePlugin)
+
+namespace qc {
+
+namespace {
+
+// Platform messages seen while the GUI application is being created; the last one usually
+// names what went wrong ("could not connect to display").
+QString g_platform_warning;
+QtMessageHandler g_previous_handler = nullptr;
+
+void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+  if (type == QtFatalMsg) {
+    std::string reason = g_platform_warning.isEmpty()
+                             ? message.toStdString()
+                             : (g_platform_warning + QStringLiteral(": ") + message).toStdString();
+    fail_main_window(reason);
+  }
+  if (type == QtWarningMsg || type == QtCriticalMsg) g_platform_warning = message;
+  if (g_previous_handler) g_previous_handler(type, context, message);
+}
+
+void init_widget_kit() {
+  // The kit's controls are restyled by the design kit; Basic is the style that allows it.
+  QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+void init_catalog(App& app) {
+  (void)app;
+}
+
+}  // namespace
+
+void fail_main_window(const std::string& reason) {
+  std::fprintf(stderr, "failed to open the main window: %s\n", reason.c_str());
+  std::fflush(stderr);
+  // Leave without running destructors of a half-made GUI: no abort, no core dump.
+  std::_Exit(1);
+}
+
+void build_root_view(const std::optional<std::string>& project_path, QQuickView& window,
+                     App& app) {
+  auto* workspace = Workspace::create(project_path, &window, &app);
+  app.set_workspace(workspace);
+  window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)}});
+  window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml")));
+}
+
+bool launch(App& app, const std::optional<std::string>& project_path) {
+  init_widget_kit();
+  init_catalog(app);
+  app.set_browser_watch(install_browser_watch(&app));
+  app.set_device_watch(install_device_watch(&app));
+
+  QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, &QCoreApplication::quit);
+
+  const MainWindowOptions options = main_window_options();
+  // The app id names the window to the desktop (Wayland app_id, X11 class).
+  QGuiApplication::setDesktopFileName(options.app_id);
+  auto* window = new QQuickView(&app.engine(), nullptr);
+  app.adopt_main_window(window);
+  window->setTitle(options.title);
+  window->setResizeMode(QQuickView::SizeRootObjectToView);
+  window->setMinimumSize(options.minimum_size);
+  QRect bounds(QPoint(0, 0), options.size);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    bounds.moveCenter(screen->availableGeometry().center());
+  window->setGeometry(bounds);
+
+  QObject::connect(window, &QQuickWindow::sceneGraphError, window,
+                   [](QQuickWindow::SceneGraphError, const QString& message) {
+                     fail_main_window(message.toStdString());
+                   });
+
+  build_root_view(project_path, *window, app);
+  if (window->status() == QQuickView::Error) {
+    QStringList texts;
+    for (const auto& error : window->errors()) texts << error.toString();
+    std::fprintf(stderr, "failed to open the main window: %s\n", qPrintable(texts.join("; ")));
+    return false;
+  }
+  window->show();
+  window->requestActivate();
+  return true;
+}
+
+int run_application(const std::optional<std::string>& project_path, const char* program_name) {
+  // Qt sees only the program name: every argument of ours is a path, never a Qt option.
+  static int qt_argc = 1;
+  static char* qt_argv[] = {const_cast<char*>(program_name), nullptr};
+
+  QGuiApplication::setApplicationName(main_window_options().app_id);
+  g_previous_handler = qInstallMessageHandler(startup_message_handler);
+  QGuiApplication gui(qt_argc, qt_argv);
+  qInstallMessageHandler(g_previous_handler);
+  gui.setQuitOnLastWindowClosed(true);
+
+  App app;
+  if (!launch(app, project_path)) return 1;
+  const int status = gui.exec();
+  return status;
+}
+
+}  // namespace qc

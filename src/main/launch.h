@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QQuickView;
+
+namespace qc {
+
+class App;
+
+// The start-up sequence, run once on the UI thread after the application object exists.
+// Returns false when the main window could not be opened (the reason is on stderr).
+bool launch(App& app, const std::optional<std::string>& project_path);
+
+// Fills the new main window: theme, close guard, workspace, root view.
+void build_root_view(const std::optional<std::string>& project_path, QQuickView& window, App& app);
+
+// The whole program after the command line was read: creates the GUI application on the
+// current platform, runs `launch` and the event loop. Returns the process exit status.
+int run_application(const std::optional<std::string>& project_path, const char* program_name);
+
+// Prints "failed to open the main window" with `reason` and ends the process with status 1.
+[[noreturn]] void fail_main_window(const std::string& reason);
+
+}  // namespace qc

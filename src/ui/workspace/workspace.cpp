@@ -1,0 +1,29 @@
+#include "ui/workspace/workspace.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+
+namespace qc {
+
+Workspace::Workspace(std::optional<std::string> project_path, QObject* parent)
+    : QObject(parent), project_path_(std::move(project_path)) {}
+
+Workspace* Workspace::create(std::optional<std::string> project_path, QQuickWindow* window,
+                             QObject* app) {
+  auto* workspace = new Workspace(std::move(project_path), app ? app : window);
+  workspace->setObjectName(QStringLiteral("workspace-entity"));
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, workspace,
+                   [workspace] { workspace_quit_handler(*workspace); });
+  return workspace;
+}
+
+QString Workspace::project_path_text() const {
+  if (!project_path_) return {};
+  return QString::fromUtf8(project_path_->data(), qsizetype(project_path_->size()));
+}
+
+void workspace_quit_handler(Workspace&) {
+  // Nothing is held yet that would need saving or stopping.
+}
+
+}  // namespace qc

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QTest>
+#include <csignal>
+
+#include "main/app.h"
+#include "main/launch.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "ui/workspace/workspace.h"
+
+namespace {
+
+QString program() {
+  return QString::fromStdString((qc::test::build_dir() / "src/main/quorline-code").string());
+}
+
+// Runs the real program with an environment of our choosing and no display unless given.
+struct ProgramRun {
+  int exit_code = -1;
+  QProcess::ExitStatus status = QProcess::NormalExit;
+  QString err;
+  bool still_running = false;
+};
+
+ProgramRun run_program(const QStringList& args, const QStringList& env_changes, int wait_ms) {
+  qc::test::TempDir home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("HOME", QString::fromStdString(home.path().string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+  env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+  for (const auto& change : env_changes) {
+    const auto eq = change.indexOf('=');
+    env.insert(change.left(eq), change.mid(eq + 1));
+  }
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(program(), args);
+  ProgramRun r;
+  if (!p.waitForStarted(5000)) return r;
+  if (!p.waitForFinished(wait_ms)) {
+    r.still_running = true;
+    ::kill(pid_t(p.processId()), SIGTERM);
+    p.waitForFinished(5000);
+  }
+  r.exit_code = p.exitCode();
+  r.status = p.exitStatus();
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+TEST(Startup, WithoutADisplayItFailsWithTheReasonAndAStatus) {
+  for (const QString platform : {"", "xcb", "wayland"}) {
+    SCOPED_TRACE(platform.toStdString());
+    const ProgramRun r = run_program({}, {"QT_QPA_PLATFORM=" + platform}, 20000);
+    ASSERT_FALSE(r.still_running);
+    EXPECT_EQ(r.status, QProcess::NormalExit) << "ended by a signal: " << r.err.toStdString();
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_TRUE(r.err.contains("failed to open the main window: ")) << r.err.toStdString();
+  }
+}
+
+TEST(Startup, QtNeverTakesAnArgumentAsAnOption) {
+  // Were "-platform xyz" read by Qt, the program would stop at once for want of that plugin.
+  const ProgramRun r = run_program({"-platform", "xyz", "--help"}, {"QT_QPA_PLATFORM=offscreen"}, 1500);
+  EXPECT_TRUE(r.still_running) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("failed to open the main window"));
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("HOME", QByteArray::fromStdString(home_.path().string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home_ / "config").string()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home_ / "data").string()));
+  }
+  QQuickView* main_window() {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (auto* view = qobject_cast<QQuickView*>(w)) return view;
+    return nullptr;
+  }
+  qc::test::TempDir home_;
+};
+
+TEST_F(MainWindow, OpensWithItsOptionsAndTheWorkspace) {
+  qc::App app;
+  const std::string project = std::string("/no/such/place-\xff", 17);
+  ASSERT_TRUE(qc::launch(app, project));
+  QQuickView* window = main_window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+  EXPECT_EQ(window->title(), "Quorline Rido");
+  EXPECT_EQ(window->size(), QSize(1280, 840));
+  EXPECT_EQ(window->minimumSize(), QSize(820, 520));
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "quorline-code");
+  EXPECT_EQ(window->visibility(), QWindow::Windowed);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 4);
+
+  ASSERT_NE(app.workspace(), nullptr);
+  EXPECT_EQ(app.workspace()->project_path(), project);  // handed on byte for byte
+  ASSERT_NE(window->rootObject(), nullptr);
+  EXPECT_NE(window->rootObject()->findChild<QQuickItem*>("workspace"), nullptr);
+  EXPECT_NE(app.browser_watch(), nullptr);
+  EXPECT_NE(app.device_watch(), nullptr);
+
+  const QImage shot = window->grabWindow();
+  EXPECT_EQ(shot.size(), QSize(1280, 840));
+  shot.save(QString::fromStdString((qc::test::screenshot_dir() / "main-window.png").string()));
+}
+
+}  // namespace
