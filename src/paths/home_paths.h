@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qc {
+
+// A file-system path (bytes) as display text with the home folder written "~":
+// "/home/u/docs/" gives "~/docs". Invalid UTF-8 shows as U+FFFD. Reads HOME at each
+// call; an unset or empty HOME leaves the path as it is.
+std::string tilde_path(std::string_view path);
+
+// A typed path with a leading "~/" or a lone "~" replaced by the home folder.
+// Reads HOME at each call; an unset or empty HOME leaves the text as it is.
+std::string expand_home(std::string_view text);
+
+// Bytes read as UTF-8, each maximal invalid sequence replaced by U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+
+}  // namespace qc
