@@ -1,8 +1,9 @@
 import QtQuick
+import Quorline.Toolkit
 import Quorline.Workspace
 
 // The root view of the main window: the workspace, with the kit's toasts and dialogs above it.
-Item {
+RootView {
     id: root
     objectName: "root-view"
     property QtObject workspace
@@ -10,5 +11,7 @@ Item {
     Workspace {
         anchors.fill: parent
         workspace: root.workspace
+        KeyContext.name: "Workspace"
+        focus: true
     }
 }

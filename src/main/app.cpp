@@ -3,6 +3,8 @@
 #include <QQmlEngine>
 #include <QQuickView>
 
+#include "models/catalog.h"
+
 namespace qc {
 
 namespace {
@@ -21,6 +23,8 @@ App::~App() {
 }
 
 App* App::instance() { return g_app; }
+
+void App::set_catalog(std::unique_ptr<Catalog> catalog) { catalog_ = std::move(catalog); }
 
 void App::adopt_main_window(QQuickView* window) {
   delete main_window_;

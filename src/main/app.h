@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,12 +25,12 @@ class App : public QObject {
   static App* instance();
 
   QQmlEngine& engine() { return *engine_; }
-  Catalog* catalog() const { return catalog_; }
+  Catalog* catalog() const { return catalog_.get(); }
   BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
   Workspace* workspace() const { return workspace_; }
 
-  void set_catalog(Catalog* catalog) { catalog_ = catalog; }
+  void set_catalog(std::unique_ptr<Catalog> catalog);
   void set_browser_watch(BrowserWatch* watch) { browser_watch_ = watch; }
   void set_device_watch(DeviceWatch* watch) { device_watch_ = watch; }
   void set_workspace(Workspace* workspace) { workspace_ = workspace; }
@@ -39,7 +40,7 @@ class App : public QObject {
 
  private:
   QQmlEngine* engine_ = nullptr;
-  Catalog* catalog_ = nullptr;
+  std::unique_ptr<Catalog> catalog_;
   BrowserWatch* browser_watch_ = nullptr;
   DeviceWatch* device_watch_ = nullptr;
   Workspace* workspace_ = nullptr;

@@ -10,14 +10,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "assets/builtin_fonts.h"
+#include "assets/icon_image.h"
 #include "browser/browser_watch.h"
 #include "main/app.h"
+#include "main/actions.h"
+#include "main/key_bindings.h"
 #include "main/main_window.h"
+#include "main/quit.h"
+#include "models/catalog.h"
+#include "store/settings_store.h"
+#include "toolkit/app_hooks.h"
+#include "toolkit/dispatcher.h"
 #include "ui/device/device_watch.h"
 #include "ui/workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_WorkspacePlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
 
 namespace qc {
 
@@ -40,13 +51,17 @@ void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
   if (g_previous_handler) g_previous_handler(type, context, message);
 }
 
-void init_widget_kit() {
+void init_widget_kit(App& app) {
   // The kit's controls are restyled by the design kit; Basic is the style that allows it.
   QQuickStyle::setStyle(QStringLiteral("Basic"));
+  install_icon_provider(app.engine());
 }
 
 void init_catalog(App& app) {
-  (void)app;
+  const Settings settings = settings_store::snapshot();
+  auto catalog = std::make_unique<Catalog>(settings.providers, settings.favorites);
+  app.set_catalog(std::move(catalog));
+  probe_all_providers(*app.catalog());
 }
 
 }  // namespace
@@ -60,6 +75,8 @@ void fail_main_window(const std::string& reason) {
 
 void build_root_view(const std::optional<std::string>& project_path, QQuickView& window,
                      App& app) {
+  install_close_guard(&window);
+  toolkit::install_key_dispatcher(&window);
   auto* workspace = Workspace::create(project_path, &window, &app);
   app.set_workspace(workspace);
   window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)}});
@@ -67,12 +84,27 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
-  init_widget_kit();
+  register_actions();  // already done by main; tests enter here
+  init_widget_kit(app);
+  add_builtin_fonts();
   init_catalog(app);
   app.set_browser_watch(install_browser_watch(&app));
   app.set_device_watch(install_device_watch(&app));
 
-  QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, &QCoreApplication::quit);
+  if (auto error = bind_key_bindings()) {
+    std::fprintf(stderr, "quorline-code: %s\n", error->c_str());
+    return false;
+  }
+
+  set_quit_settings_readers({
+      [] { return std::string(to_text(settings_store::quit_shortcut())); },
+      [] { return settings_store::confirm_close(); },
+  });
+  install_quit_handler();
+
+  // The one window closing ends the program; whether it may close is the close guard's call.
+  QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp,
+                   [] { toolkit::quit_application(); });
 
   const MainWindowOptions options = main_window_options();
   // The app id names the window to the desktop (Wayland app_id, X11 class).

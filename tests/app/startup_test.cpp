@@ -11,7 +11,12 @@
 
 #include "main/app.h"
 #include "main/launch.h"
+#include "main/quit.h"
 #include "support/temp_dir.h"
+#include "toolkit/app_hooks.h"
+#include "toolkit/dialog_model.h"
+#include "toolkit/root_view.h"
+#include "toolkit/toast_model.h"
 #include "support/test_paths.h"
 #include "ui/workspace/workspace.h"
 
@@ -116,6 +121,45 @@ TEST_F(MainWindow, OpensWithItsOptionsAndTheWorkspace) {
   const QImage shot = window->grabWindow();
   EXPECT_EQ(shot.size(), QSize(1280, 840));
   shot.save(QString::fromStdString((qc::test::screenshot_dir() / "main-window.png").string()));
+}
+
+// The key bindings, the quit listener and the close guard are live in the real window, with
+// the default settings ("hold", confirm_close on).
+TEST_F(MainWindow, QuitKeyAndCloseButtonGoThroughTheConfirmation) {
+  qc::testing::reset_quit_state();
+  int quits = 0;
+  qc::toolkit::set_application_quitter([&] { ++quits; });
+  qc::App app;
+  ASSERT_TRUE(qc::launch(app, std::nullopt));
+  QQuickView* window = main_window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  auto* root = qc::toolkit::root_view(window);
+  ASSERT_NE(root, nullptr);
+
+  QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_FALSE(root->toasts()->toasts().isEmpty());
+  EXPECT_EQ(root->toasts()->toasts().back().message, "Hold Ctrl+Q, or press it again, to quit.");
+
+  QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);  // within 1.2 s: asks
+  QTest::qWait(50);
+  EXPECT_TRUE(root->dialog()->is_open());
+  EXPECT_EQ(root->dialog()->title(), "Quit Quorline Rido?");
+  EXPECT_EQ(quits, 0);
+
+  QTest::keyClick(window, Qt::Key_Escape);  // stay
+  QTest::qWait(50);
+  EXPECT_FALSE(root->dialog()->is_open());
+  EXPECT_TRUE(window->isVisible());
+
+  window->close();  // the close button: the dialog again, the window stays
+  QTest::qWait(50);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(root->dialog()->is_open());
+  QTest::keyClick(window, Qt::Key_Return);
+  QTest::qWait(50);
+  EXPECT_EQ(quits, 1);
+  qc::toolkit::set_application_quitter({});
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "ui/workspace/workspace.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQuickWindow>
+
+#include "toolkit/app_hooks.h"
 
 namespace qc {
 
@@ -12,8 +15,10 @@ Workspace* Workspace::create(std::optional<std::string> project_path, QQuickWind
                              QObject* app) {
   auto* workspace = new Workspace(std::move(project_path), app ? app : window);
   workspace->setObjectName(QStringLiteral("workspace-entity"));
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, workspace,
-                   [workspace] { workspace_quit_handler(*workspace); });
+  QPointer<Workspace> guard(workspace);
+  toolkit::on_app_quit([guard] {
+    if (guard) workspace_quit_handler(*guard);
+  });
   return workspace;
 }
 

@@ -1,0 +1,247 @@
+// The writers. nlohmann's dump is close but not exact (its float form and indentation of empty
+// containers differ from what the files hold), so the text is produced here, in the form
+// Python's json module writes with ensure_ascii=False.
+#include "json/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace qc::json {
+namespace {
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// Length of the well-formed UTF-8 sequence at s[0..n), or 0 when it is ill-formed.
+std::size_t utf8_sequence(const unsigned char* s, std::size_t n) {
+    unsigned char c = s[0];
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (len > n || s[1] < lo || s[1] > hi) return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if (s[k] < 0x80 || s[k] > 0xBF) return 0;
+    return len;
+}
+
+template <class Int>
+void append_int(std::string& out, Int v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+class Writer {
+public:
+    Writer(std::string& out, bool indented) : out_(out), indented_(indented) {}
+
+    void value(const Value& v, std::size_t depth) {
+        switch (v.type()) {
+        case Value::value_t::object: {
+            const auto& members = v.get_ref<const Value::object_t&>();
+            if (members.empty()) {
+                out_ += "{}";
+                return;
+            }
+            out_ += '{';
+            bool first = true;
+            for (const auto& [key, member] : members) {
+                if (!first) out_ += ',';
+                first = false;
+                newline(depth + 1);
+                append_string(out_, key);
+                out_ += indented_ ? ": " : ":";
+                value(member, depth + 1);
+            }
+            newline(depth);
+            out_ += '}';
+            return;
+        }
+        case Value::value_t::array: {
+            const auto& items = v.get_ref<const Value::array_t&>();
+            if (items.empty()) {
+                out_ += "[]";
+                return;
+            }
+            out_ += '[';
+            bool first = true;
+            for (const auto& item : items) {
+                if (!first) out_ += ',';
+                first = false;
+                newline(depth + 1);
+                value(item, depth + 1);
+            }
+            newline(depth);
+            out_ += ']';
+            return;
+        }
+        case Value::value_t::string:
+            append_string(out_, v.get_ref<const std::string&>());
+            return;
+        case Value::value_t::boolean:
+            out_ += v.get<bool>() ? "true" : "false";
+            return;
+        case Value::value_t::number_integer:
+            append_int(out_, v.get<std::int64_t>());
+            return;
+        case Value::value_t::number_unsigned:
+            append_int(out_, v.get<std::uint64_t>());
+            return;
+        case Value::value_t::number_float:
+            append_double(out_, v.get<double>());
+            return;
+        case Value::value_t::null:
+        case Value::value_t::binary:
+        case Value::value_t::discarded:
+        default:
+            out_ += "null";
+            return;
+        }
+    }
+
+private:
+    void newline(std::size_t depth) {
+        if (!indented_) return;
+        out_ += '\n';
+        out_.append(depth * 2, ' ');
+    }
+
+    std::string& out_;
+    bool indented_;
+};
+
+}  // namespace
+
+void append_string(std::string& out, std::string_view text) {
+    out += '"';
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t run = 0;  // start of bytes still to copy as they are
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            std::size_t len = utf8_sequence(s + i, n - i);
+            if (len != 0) {
+                i += len;
+                continue;
+            }
+            out.append(text.data() + run, i - run);
+            out += "\xEF\xBF\xBD";
+            run = ++i;
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            out += "\\u00";
+            out += hex_digits[c >> 4];
+            out += hex_digits[c & 0xF];
+        }
+        run = ++i;
+    }
+    out.append(text.data() + run, n - run);
+    out += '"';
+}
+
+void append_double(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    // Shortest round-trip digits, then laid out as Python's repr does: plain notation while
+    // the decimal point falls within 16 digits of the first one, else an exponent.
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+    bool negative = false;
+    if (!sci.empty() && sci.front() == '-') {
+        negative = true;
+        sci.remove_prefix(1);
+    }
+    const std::size_t e = sci.find('e');
+    std::string digits;
+    digits.reserve(20);
+    for (char c : sci.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+    const int decpt = exponent + 1;
+    const int len = static_cast<int>(digits.size());
+
+    if (negative) out += '-';
+    if (decpt <= -4 || decpt > 16) {
+        out += digits[0];
+        if (len > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'e';
+        out += exponent < 0 ? '-' : '+';
+        int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) out += '0';
+        append_int(out, magnitude);
+    } else if (decpt <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-decpt), '0');
+        out += digits;
+    } else if (decpt >= len) {
+        out += digits;
+        out.append(static_cast<std::size_t>(decpt - len), '0');
+        out += ".0";
+    } else {
+        out.append(digits, 0, static_cast<std::size_t>(decpt));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(decpt));
+    }
+}
+
+double f32(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
+std::string write_indented(const Value& value) {
+    std::string out;
+    out.reserve(256);
+    Writer(out, true).value(value, 0);
+    return out;
+}
+
+std::string write_compact(const Value& value) {
+    std::string out;
+    out.reserve(128);
+    Writer(out, false).value(value, 0);
+    return out;
+}
+
+void append_compact(std::string& out, const Value& value) { Writer(out, false).value(value, 0); }
+
+}  // namespace qc::json

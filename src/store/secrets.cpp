@@ -1,0 +1,142 @@
+#include "store/secrets.h"
+
+#include "json/json.h"
+#include "store/dirs.h"
+#include "store/read_file.h"
+
+namespace qc {
+namespace {
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// Decodes the code point starting at s[i] (well-formed input assumed; a bad byte reads as
+// itself so that it is never taken for white space).
+char32_t decode_at(std::string_view s, std::size_t i, std::size_t& length) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    auto cont = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+    if (c < 0x80) {
+        length = 1;
+        return c;
+    }
+    if ((c >> 5) == 0x6 && i + 1 < s.size()) {
+        length = 2;
+        return (static_cast<char32_t>(c & 0x1F) << 6) | cont(1);
+    }
+    if ((c >> 4) == 0xE && i + 2 < s.size()) {
+        length = 3;
+        return (static_cast<char32_t>(c & 0x0F) << 12) | (cont(1) << 6) | cont(2);
+    }
+    if ((c >> 3) == 0x1E && i + 3 < s.size()) {
+        length = 4;
+        return (static_cast<char32_t>(c & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+    }
+    length = 1;
+    return 0xFFFD;
+}
+
+// The file's map, or none when it is unusable; `exists` tells whether there was a file to read.
+std::optional<SecretsMap> read_file(const std::filesystem::path& path, bool& exists) {
+    auto text = read_whole_file(path);
+    exists = text.has_value();
+    if (!text) return std::nullopt;
+    auto parsed = json::read(*text, {json::Duplicates::last_wins});
+    if (!parsed || !parsed.value->is_object()) return std::nullopt;
+    SecretsMap map;
+    for (const auto& [key, value] : parsed.value->get_ref<const json::Value::object_t&>()) {
+        if (!value.is_string()) return std::nullopt;
+        map[key] = value.get<std::string>();
+    }
+    return map;
+}
+
+}  // namespace
+
+std::string_view trim_unicode_space(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t len = 1;
+        if (!is_white_space(decode_at(text, start, len))) break;
+        start += len;
+    }
+    std::size_t end = text.size();
+    while (end > start) {
+        // Step back to the first byte of the last code point.
+        std::size_t first = end - 1;
+        while (first > start && (static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) --first;
+        std::size_t len = 1;
+        char32_t c = decode_at(text, first, len);
+        if (first + len != end || !is_white_space(c)) break;
+        end = first;
+    }
+    return text.substr(start, end - start);
+}
+
+std::optional<std::filesystem::path> secrets_path() {
+    auto dir = config_dir();
+    if (!dir) return std::nullopt;
+    return *dir / "secrets.json";
+}
+
+std::string secret_key(std::string_view scope, std::string_view name) {
+    std::string key(scope);
+    key += '/';
+    key += trim_unicode_space(name);
+    return key;
+}
+
+SecretsMap load_secrets() {
+    auto path = secrets_path();
+    if (!path) return {};
+    bool exists = false;
+    auto map = read_file(*path, exists);
+    if (map) return std::move(*map);
+    // Kept beside itself before a change writes over it, so no stored secret is lost.
+    if (exists) file_writer(*path, {.private_file = true}).keep_rejected();
+    return {};
+}
+
+void save_secrets(const SecretsMap& secrets) {
+    auto path = secrets_path();
+    if (!path) return;
+    json::Value object = json::Value::object();
+    for (const auto& [key, value] : secrets) object[key] = value;
+    auto& writer = file_writer(*path, {.private_file = true});
+    if (auto error = writer.write(json::write_indented(object)))
+        report_line(SaveFailure{*path, error.message()}.text());
+}
+
+bool has_secret(std::string_view scope, std::string_view name) {
+    return load_secrets().count(secret_key(scope, name)) != 0;
+}
+
+void store_secret(std::string_view scope, std::string_view name, const std::optional<std::string>& value) {
+    SecretsMap secrets = load_secrets();
+    const std::string key = secret_key(scope, name);
+    if (value)
+        secrets[key] = *value;
+    else
+        secrets.erase(key);
+    save_secrets(secrets);
+}
+
+void rename_secret(std::string_view scope, std::string_view old_name, std::string_view new_name) {
+    SecretsMap secrets = load_secrets();
+    auto entry = secrets.find(secret_key(scope, old_name));
+    if (entry == secrets.end()) return;
+    std::string value = std::move(entry->second);
+    secrets.erase(entry);
+    if (!trim_unicode_space(new_name).empty()) secrets[secret_key(scope, new_name)] = std::move(value);
+    save_secrets(secrets);
+}
+
+std::optional<SaveFailure> last_secrets_save_failure() {
+    auto path = secrets_path();
+    if (!path) return std::nullopt;
+    return file_writer(*path, {.private_file = true}).last_failure();
+}
+
+}  // namespace qc

@@ -1,0 +1,212 @@
+#include "store/settings_patch.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "json/json.h"
+#include "store/settings_fields.h"
+
+namespace qc {
+
+namespace {
+
+constexpr std::array<std::string_view, 27> kEnvironmentKeys = {
+    "default_model",        "default_reasoning",         "default_access",
+    "workspace",            "submodules",                "start_from_origin",
+    "branch_naming",        "branch_prefix",             "branch_instructions",
+    "writing_style",        "writing_instructions",      "follow_pr_templates",
+    "worktrees_dir",        "cleanup_deleted_worktrees", "cleanup_inactive_worktrees",
+    "cleanup_merged_worktrees", "cleanup_unchanged_worktrees", "text_model",
+    "text_reasoning",       "auto_resume_limited",       "snooze_limited",
+    "auto_settle_merged",   "auto_settle_inactive",      "inactive_days",
+    "continue_after_restart", "update_checks",           "agent_browser",
+};
+
+constexpr std::array<std::string_view, 21> kProjectKeys = {
+    "default_model",          "default_reasoning",          "default_access",
+    "workspace",              "submodules",                 "start_from_origin",
+    "branch_naming",          "branch_prefix",              "branch_instructions",
+    "writing_style",          "writing_instructions",       "follow_pr_templates",
+    "cleanup_inactive_worktrees", "cleanup_merged_worktrees", "cleanup_unchanged_worktrees",
+    "text_model",             "text_reasoning",             "auto_settle_merged",
+    "auto_settle_inactive",   "inactive_days",              "agent_browser",
+};
+
+using Object = json::Value::object_t;
+
+// Removes `key` the way the overrides expect: the last entry takes the removed one's place.
+void swap_remove(json::Value& object, const std::string& key) {
+  auto& entries = object.get_ref<Object&>();
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+  if (it == entries.end()) return;
+  const auto index = static_cast<std::size_t>(it - entries.begin());
+  if (index + 1 == entries.size()) {
+    entries.pop_back();
+    return;
+  }
+  // The keys are const inside the object, so the object is rebuilt.
+  Object rebuilt;
+  rebuilt.reserve(entries.size() - 1);
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+    auto& source = i == index ? entries.back() : *(entries.begin() + static_cast<std::ptrdiff_t>(i));
+    rebuilt.emplace_back(source.first, std::move(source.second));
+  }
+  entries = std::move(rebuilt);
+}
+
+// Stores `value` under `key`: in place when present, else appended.
+void set_entry(json::Value& object, const std::string& key, json::Value value) {
+  auto& entries = object.get_ref<Object&>();
+  for (auto& entry : entries) {
+    if (entry.first == key) {
+      entry.second = std::move(value);
+      return;
+    }
+  }
+  entries.emplace_back(key, std::move(value));
+}
+
+}  // namespace
+
+bool is_environment_setting(std::string_view key) {
+  return std::find(kEnvironmentKeys.begin(), kEnvironmentKeys.end(), key) != kEnvironmentKeys.end();
+}
+
+bool is_project_setting(std::string_view key) {
+  return std::find(kProjectKeys.begin(), kProjectKeys.end(), key) != kProjectKeys.end();
+}
+
+Settings apply_settings_patch(const Settings& settings, const json::Value& values) {
+  // Laying the values over the record's JSON form and reading the whole form back is the same
+  // as reading each value into a copy: the other keys of the form read back as they were. Only
+  // the touched keys are read, which keeps the per-project reads cheap.
+  Settings result = settings;
+  // The JSON form never carries the legacy keys.
+  result.claude_bin.reset();
+  result.pi_bin.reset();
+  result.colorway.reset();
+  if (values.is_object()) {
+    std::string error;
+    for (const auto& [key, value] : values.items()) {
+      const auto* field = settings_fields::find(key);
+      if (field && !field->read(result, value, error)) {
+        result = settings;  // one rejected value drops the whole patch
+        break;
+      }
+    }
+  }
+  result.normalize();
+  return result;
+}
+
+json::Value changed_settings(const Settings& before, const Settings& after) {
+  const json::Value old_object = before.to_json_value();
+  json::Value new_object = after.to_json_value();
+  json::Value changed = json::Value::object();
+  if (!old_object.is_object() || !new_object.is_object()) return changed;
+  for (auto& [key, value] : new_object.get_ref<Object&>()) {
+    const auto it = old_object.find(key);
+    if (it != old_object.end() && *it == value) continue;
+    changed.get_ref<Object&>().emplace_back(key, std::move(value));
+  }
+  return changed;
+}
+
+void apply_scoped_patch(Settings& settings, const SettingsPatch& patch) {
+  json::Value environment = json::Value::object();
+  if (patch.values.is_object()) {
+    for (const auto& [key, value] : patch.values.items())
+      if (is_environment_setting(key)) environment.get_ref<Object&>().emplace_back(key, value);
+  }
+  if (!environment.empty()) settings = apply_settings_patch(settings, environment);
+
+  for (const auto& [project, entries] : patch.projects) {
+    auto [slot, inserted] = settings.project_overrides.try_emplace(project, json::Value::object());
+    json::Value& overrides = slot->second;
+    if (!overrides.is_object()) overrides = json::Value::object();
+    if (entries.is_object()) {
+      for (const auto& [key, value] : entries.items()) {
+        if (!is_project_setting(key)) continue;
+        if (value.is_null())
+          swap_remove(overrides, key);
+        else
+          set_entry(overrides, key, value);
+      }
+    }
+    if (overrides.empty()) settings.project_overrides.erase(slot);
+  }
+  settings.normalize();
+}
+
+Settings settings_for_project(const Settings& settings, const std::string& project) {
+  const auto it = settings.project_overrides.find(project);
+  if (it == settings.project_overrides.end()) return settings;
+  return apply_settings_patch(settings, it->second);
+}
+
+// ---- JSON form ----
+
+json::Value SettingsPatch::to_json_value() const {
+  json::Value object = json::Value::object();
+  auto& entries = object.get_ref<Object&>();
+  entries.emplace_back("values", values.is_object() ? values : json::Value::object());
+  json::Value by_project = json::Value::object();
+  for (const auto& [path, overrides] : projects)
+    by_project.get_ref<Object&>().emplace_back(path, overrides.is_object() ? overrides : json::Value::object());
+  entries.emplace_back("projects", std::move(by_project));
+  return object;
+}
+
+std::string SettingsPatch::to_json_text() const { return json::write_compact(to_json_value()); }
+
+std::optional<SettingsPatch> SettingsPatch::from_json(const json::Value& value, std::string* error) {
+  auto fail = [&](std::string message) -> std::optional<SettingsPatch> {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+  };
+  if (!value.is_object()) return fail(json::invalid_type(value, "struct SettingsPatch"));
+  SettingsPatch patch;
+  if (const auto it = value.find("values"); it != value.end()) {
+    if (!it->is_object()) return fail(json::invalid_type(*it, json::expect::map));
+    patch.values = *it;
+  }
+  if (const auto it = value.find("projects"); it != value.end()) {
+    if (!it->is_object()) return fail(json::invalid_type(*it, json::expect::map));
+    for (const auto& [path, overrides] : it->items()) {
+      if (!overrides.is_object()) return fail(json::invalid_type(overrides, json::expect::map));
+      patch.projects.insert_or_assign(path, overrides);
+    }
+  }
+  return patch;
+}
+
+std::optional<SettingsPatch> SettingsPatch::from_json_text(std::string_view text, std::string* error) {
+  auto read = json::read(text, json::ReadOptions{json::Duplicates::last_wins, 127});
+  if (!read) {
+    if (error) *error = read.error.text();
+    return std::nullopt;
+  }
+  // Inner objects keep the later of two equal keys, but a top-level key given twice makes the
+  // message unreadable, so the top level is scanned once more for repeats.
+  if (read.value->is_object()) {
+    std::set<std::string> seen;
+    std::string repeated;
+    json::Value::parser_callback_t check = [&](int depth, json::Value::parse_event_t event, json::Value& parsed) {
+      if (depth == 1 && event == json::Value::parse_event_t::key && repeated.empty()) {
+        const auto& key = parsed.get_ref<const std::string&>();
+        if (!seen.insert(key).second) repeated = key;
+      }
+      return true;
+    };
+    const auto scanned = json::Value::parse(text.begin(), text.end(), check, false);
+    (void)scanned;
+    if (!repeated.empty()) {
+      if (error) *error = json::duplicate_field(repeated);
+      return std::nullopt;
+    }
+  }
+  return from_json(*read.value, error);
+}
+
+}  // namespace qc

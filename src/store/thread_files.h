@@ -1,0 +1,98 @@
+#pragma once
+
+// The thread files: threads/<id>.json in the data folder, one compact JSON record each. The
+// record itself belongs to the session module, which plugs its reader and writer in here.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/json.h"
+#include "store/atomic_file.h"
+
+namespace qc {
+
+// threads/ in the data folder; none without a data folder.
+std::optional<std::filesystem::path> threads_dir();
+
+// Whether an id can name a file inside threads/: not empty, no "/" or NUL, not starting with
+// "." (which also rules out "." and ".."). Other ids are never used as file names.
+bool is_safe_thread_id(std::string_view id);
+
+// threads/<id>.json; none without a data folder or for an id that is not safe.
+std::optional<std::filesystem::path> thread_file_path(std::string_view id);
+
+// What the record reader made of one file: the record's id, or the reader's error text.
+struct ThreadParse {
+    std::optional<std::string> id;
+    std::string error;
+};
+
+// Lists threads/ and reads every entry whose extension is exactly "json", in the order the
+// folder lists them. `prepare(count)` is called once with the number of candidate files; then
+// `parse(index, text)` once per readable, well-formed UTF-8 file, possibly from several threads
+// at once (the caller keeps the record at `index`). Files that cannot be read are passed over
+// silently; a parse error prints "skipping {path}: {error}". Of files holding the same id one is
+// kept (the one named after the id, else the first listed) and the others are skipped with a
+// line; a record whose id is not safe is skipped too. Returns the kept indices in listing order.
+std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t count)>& prepare,
+                                           const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse);
+
+// Reads one thread file: its record's id or none (not readable: silently; not a record:
+// "skipping {path}: {error}").
+std::optional<std::string> read_thread_file(const std::filesystem::path& path,
+                                            const std::function<ThreadParse(std::string_view text)>& parse);
+
+// Writes the text of thread `id` to its file atomically. Failures print "couldn't save {path}:
+// {error}" (or "couldn't save thread {id}: {error}" for an id that cannot be a file name) and
+// are kept. `version` orders snapshots of this thread (0: newest).
+void save_thread_file(std::string_view id, std::string_view text, std::uint64_t version = 0);
+
+// The record could not be turned into JSON: prints "couldn't save thread {id}: {error}" and keeps
+// it; the file keeps its old content.
+void report_thread_serialize_failure(std::string_view id, std::string_view error);
+
+// Removes threads/<id>.json; errors (a missing file included) are ignored.
+void delete_thread_record(std::string_view id);
+
+// The failure of the last save of that thread, none after a successful one.
+std::optional<SaveFailure> last_thread_save_failure(std::string_view id);
+
+// --- typed forms over the record of the session module
+//   Parse:     json::Error(std::string_view text, Record& out)
+//   IdOf:      std::string(const Record&)
+//   Serialize: json::Error(const Record&, std::string& out)
+
+template <class Record, class Parse, class IdOf>
+std::vector<Record> list_thread_records(Parse&& parse, IdOf&& id_of) {
+    std::vector<std::optional<Record>> slots;
+    auto kept = list_thread_files([&](std::size_t count) { slots.resize(count); },
+                                  [&](std::size_t index, std::string_view text) -> ThreadParse {
+                                      Record record;
+                                      if (auto error = parse(text, record)) return {std::nullopt, *error};
+                                      std::string id = id_of(record);
+                                      slots[index] = std::move(record);
+                                      return {std::move(id), {}};
+                                  });
+    std::vector<Record> records;
+    records.reserve(kept.size());
+    for (std::size_t index : kept) records.push_back(std::move(*slots[index]));
+    return records;
+}
+
+template <class Record, class Serialize>
+void save_thread_record(const Record& record, std::string_view id, Serialize&& serialize, std::uint64_t version = 0) {
+    if (!threads_dir()) return;
+    std::string text;
+    if (auto error = serialize(record, text)) {
+        report_thread_serialize_failure(id, *error);
+        return;
+    }
+    save_thread_file(id, text, version);
+}
+
+}  // namespace qc

@@ -1,0 +1,157 @@
+import QtQuick
+import Quorline.Toolkit
+
+// The window's root view: its content, and above it the toasts and the dialog posted into the window.
+RootViewBase {
+    id: root
+    objectName: "root-view"
+
+    default property alias content: contentArea.data
+
+    Item {
+        id: contentArea
+        objectName: "root-content"
+        anchors.fill: parent
+    }
+
+    Column {
+        objectName: "toast-layer"
+        z: 30  // above an open dialog, so a notice stays readable
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        spacing: 8
+        width: Math.min(360, root.width - 32)
+
+        Repeater {
+            model: root.toasts
+            delegate: Rectangle {
+                objectName: "toast"
+                required property int toastId
+                required property string kind
+                required property string title
+                required property string message
+                width: parent.width
+                height: toastColumn.implicitHeight + 20
+                radius: 8
+                color: "#2b2b2f"
+                border.width: 1
+                border.color: kind === "error" ? "#d9534f" : kind === "warning" ? "#e0a030"
+                            : kind === "success" ? "#4caf50" : "#4a4a52"
+                Column {
+                    id: toastColumn
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    spacing: 2
+                    Text {
+                        objectName: "toast-title"
+                        visible: text.length > 0
+                        width: parent.width
+                        text: title
+                        color: "#f2f2f2"
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    Text {
+                        objectName: "toast-message"
+                        visible: text.length > 0
+                        width: parent.width
+                        text: message
+                        color: "#d8d8d8"
+                        wrapMode: Text.Wrap
+                    }
+                }
+                TapHandler { onTapped: root.toasts.dismiss(toastId) }
+            }
+        }
+    }
+
+    FocusScope {
+        id: dialogLayer
+        objectName: "dialog-layer"
+        z: 20
+        anchors.fill: parent
+        visible: false
+        property Item restoreFocus: null
+
+        // Keeps clicks and wheel turns from reaching the content while a dialog is open.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => wheel.accepted = true
+        }
+        Rectangle { anchors.fill: parent; color: "#80000000" }
+
+        Rectangle {
+            id: dialogBox
+            objectName: "dialog"
+            focus: true
+            anchors.centerIn: parent
+            width: Math.min(420, root.width - 48)
+            height: dialogColumn.implicitHeight + 40
+            radius: 10
+            color: "#2b2b2f"
+            border.width: 1
+            border.color: "#4a4a52"
+            Keys.onPressed: (event) => { event.accepted = root.dialog.handleKey(event.key) }
+
+            Column {
+                id: dialogColumn
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 12
+                Text {
+                    objectName: "dialog-title"
+                    width: parent.width
+                    text: root.dialog.title
+                    color: "#f2f2f2"
+                    font.bold: true
+                    font.pixelSize: 16
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: "dialog-text"
+                    width: parent.width
+                    text: root.dialog.text
+                    color: "#d8d8d8"
+                    wrapMode: Text.Wrap
+                }
+                Row {
+                    anchors.right: parent.right
+                    spacing: 8
+                    Rectangle {
+                        objectName: "dialog-cancel"
+                        width: cancelLabel.implicitWidth + 24; height: 30; radius: 6
+                        color: cancelTap.pressed ? "#3a3a42" : "#34343a"
+                        Text { id: cancelLabel; anchors.centerIn: parent; text: root.dialog.cancelText; color: "#f2f2f2" }
+                        TapHandler { id: cancelTap; onTapped: root.dialog.dismiss() }
+                    }
+                    Rectangle {
+                        objectName: "dialog-confirm"
+                        width: confirmLabel.implicitWidth + 24; height: 30; radius: 6
+                        color: confirmTap.pressed ? "#3d6fd6" : "#4a7cf0"
+                        Text { id: confirmLabel; anchors.centerIn: parent; text: root.dialog.confirmText; color: "white" }
+                        TapHandler { id: confirmTap; onTapped: root.dialog.confirm() }
+                    }
+                }
+            }
+        }
+
+        Connections {
+            target: root.dialog
+            function onChanged() {
+                // Shown here rather than by a binding, so the box is visible before it takes the focus.
+                dialogLayer.visible = root.dialog.open
+                if (root.dialog.open) {
+                    if (!dialogBox.activeFocus)
+                        dialogLayer.restoreFocus = root.Window.activeFocusItem
+                    dialogBox.forceActiveFocus()
+                } else if (dialogLayer.restoreFocus) {
+                    dialogLayer.restoreFocus.forceActiveFocus()
+                    dialogLayer.restoreFocus = null
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Data-less commands that key bindings produce and views handle, and the registry that knows
+// every action type by name.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace qc::toolkit {
+
+using ActionTypeId = std::type_index;
+
+class Action {
+public:
+  virtual ~Action() = default;
+  virtual ActionTypeId type_id() const = 0;
+  virtual std::unique_ptr<Action> boxed_clone() const = 0;
+  // True exactly when `other` is of the same action type.
+  virtual bool partial_eq(const Action& other) const = 0;
+  virtual std::string_view name() const = 0;
+};
+
+using ActionBuilder = std::unique_ptr<Action> (*)(const nlohmann::ordered_json& data);
+
+// Base of every action type without fields: all instances of one type are interchangeable.
+// A type declares `static constexpr std::string_view kName`.
+template <typename Self>
+class UnitAction : public Action {
+public:
+  static ActionTypeId static_type_id() { return ActionTypeId(typeid(Self)); }
+  ActionTypeId type_id() const override { return static_type_id(); }
+  std::unique_ptr<Action> boxed_clone() const override { return std::make_unique<Self>(); }
+  bool partial_eq(const Action& other) const override { return other.type_id() == type_id(); }
+  std::string_view name() const override { return Self::kName; }
+  // The data is not used, so building never fails.
+  static std::unique_ptr<Action> build(const nlohmann::ordered_json&) { return std::make_unique<Self>(); }
+};
+
+// The toolkit's built-in no-op: a binding to it masks other bindings of the same keystroke,
+// so the key event reaches the focused item untouched.
+struct NoAction final : UnitAction<NoAction> {
+  static constexpr std::string_view kName = "toolkit::NoAction";
+};
+
+struct ActionTypeRecord {
+  std::string name;
+  ActionTypeId type_id = ActionTypeId(typeid(void));
+  ActionBuilder build = nullptr;
+  std::optional<std::string> json_schema;  // none for data-less actions
+  std::vector<std::string> deprecated_aliases;
+  std::optional<std::string> deprecation_message;
+  std::optional<std::string> documentation;
+};
+
+template <typename A>
+ActionTypeRecord unit_action_record() {
+  ActionTypeRecord r;
+  r.name = std::string(A::kName);
+  r.type_id = A::static_type_id();
+  r.build = &A::build;
+  return r;
+}
+
+// Process-wide; filled on the UI thread before the first window opens and read-only afterwards.
+class ActionRegistry {
+public:
+  static ActionRegistry& instance();
+
+  // Registering a name twice keeps the first record and answers false.
+  bool add(ActionTypeRecord record);
+  template <typename A>
+  bool add() { return add(unit_action_record<A>()); }
+
+  const ActionTypeRecord* find(std::string_view name) const;
+  bool contains(std::string_view name) const { return find(name) != nullptr; }
+  // Null when no action type has that name.
+  std::unique_ptr<Action> build(std::string_view name, const nlohmann::ordered_json& data) const;
+  std::unique_ptr<Action> build(std::string_view name) const;  // with null data
+  // Every registered name, in registration order.
+  std::vector<std::string> names() const;
+  const std::vector<ActionTypeRecord>& records() const { return records_; }
+
+private:
+  ActionRegistry();
+  std::vector<ActionTypeRecord> records_;
+};
+
+}  // namespace qc::toolkit

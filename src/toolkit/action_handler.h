@@ -1,0 +1,89 @@
+#pragma once
+// Handlers of actions attached to items, and application-wide listeners.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+
+#include "toolkit/action.h"
+
+class QQuickItem;
+
+namespace qc::toolkit {
+
+// What a QML handler receives; setting `accepted` to false passes the action on.
+class ActionEvent : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("ActionEvent is made by the dispatcher")
+  Q_PROPERTY(QString action READ action CONSTANT)
+  Q_PROPERTY(bool accepted READ accepted WRITE setAccepted)
+
+public:
+  explicit ActionEvent(QString action, QObject* parent = nullptr) : QObject(parent), action_(std::move(action)) {}
+  QString action() const { return action_; }
+  bool accepted() const { return accepted_; }
+  void setAccepted(bool accepted) { accepted_ = accepted; }
+
+private:
+  QString action_;
+  bool accepted_ = true;
+};
+
+// Declared inside the item whose view handles the action:
+//   ActionHandler { action: "quorline_code::FindInThread"; onTriggered: (event) => view.openFind() }
+// The action reaches it only while the keyboard focus lies inside that item.
+class ActionHandler : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString action READ action WRITE setAction NOTIFY actionChanged)
+  Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+
+public:
+  explicit ActionHandler(QObject* parent = nullptr) : QObject(parent) {}
+  QString action() const { return action_; }
+  void setAction(const QString& action);
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+
+  // Emits triggered; answers whether the handler kept the action.
+  bool trigger(const Action& action);
+
+signals:
+  void triggered(qc::toolkit::ActionEvent* event);
+  void actionChanged();
+  void enabledChanged();
+
+private:
+  QString action_;
+  bool enabled_ = true;
+};
+
+// Answers true when it handled the action, false to pass it on.
+using ActionHandlerFn = std::function<bool(const Action&)>;
+using ActionListenerFn = std::function<void(const Action&)>;
+
+// A C++ handler on `item` for the action named `action_name`; it is dropped with the item and is
+// skipped once `context` (when given) has been destroyed.
+void add_action_handler(QQuickItem* item, std::string_view action_name, QObject* context, ActionHandlerFn fn);
+
+template <typename A>
+void on_action(QQuickItem* item, QObject* context, std::function<bool()> fn) {
+  add_action_handler(item, A::kName, context, [fn = std::move(fn)](const Action&) { return fn(); });
+}
+
+// Runs for every dispatch of the named action that no item on the focus path kept
+// (the bubbling phase, after the focus path), whichever view has the focus.
+void add_global_action_listener(std::string_view action_name, ActionListenerFn fn);
+
+// Delivers `action` along the path from `focused` up to the root, innermost first, then to the
+// application-wide listeners. Answers whether anything handled it.
+bool deliver_action(QQuickItem* focused, const Action& action);
+
+// True while an action is being delivered; work that must not run inside a dispatch defers itself.
+bool dispatching_action();
+
+}  // namespace qc::toolkit

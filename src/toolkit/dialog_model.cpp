@@ -1,0 +1,45 @@
+#include "toolkit/dialog_model.h"
+
+namespace qc::toolkit {
+
+void DialogModel::show(DialogSpec spec) {
+  if (open_) dismiss();
+  spec_ = std::move(spec);
+  open_ = true;
+  emit changed();
+}
+
+DialogSpec DialogModel::take() {
+  DialogSpec closed = std::move(spec_);
+  spec_ = DialogSpec{};
+  open_ = false;
+  emit changed();
+  return closed;
+}
+
+void DialogModel::confirm() {
+  if (!open_) return;
+  DialogSpec closed = take();
+  if (closed.on_close) closed.on_close();
+  if (closed.on_confirm) closed.on_confirm();
+}
+
+void DialogModel::dismiss() {
+  if (!open_) return;
+  DialogSpec closed = take();
+  if (closed.on_close) closed.on_close();
+}
+
+bool DialogModel::handleKey(int key) {
+  if (!open_) return false;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: confirm(); return true;
+    case Qt::Key_Escape: dismiss(); return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+  }
+}
+
+}  // namespace qc::toolkit

@@ -1,0 +1,58 @@
+#pragma once
+// The one confirmation dialog a window shows at a time.
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+
+namespace qc::toolkit {
+
+struct DialogSpec {
+  QString title;
+  QString text;
+  QString confirm_text = QStringLiteral("OK");
+  QString cancel_text = QStringLiteral("Cancel");
+  std::function<void()> on_confirm;  // after the dialog has closed
+  std::function<void()> on_close;    // whichever way it closes
+};
+
+class DialogModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("DialogModel belongs to a RootView")
+  Q_PROPERTY(bool open READ is_open NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString text READ text NOTIFY changed)
+  Q_PROPERTY(QString confirmText READ confirm_text NOTIFY changed)
+  Q_PROPERTY(QString cancelText READ cancel_text NOTIFY changed)
+
+public:
+  explicit DialogModel(QObject* parent = nullptr) : QObject(parent) {}
+
+  // Shows `spec`; a dialog already open is closed first (as if dismissed).
+  void show(DialogSpec spec);
+  Q_INVOKABLE void confirm();
+  Q_INVOKABLE void dismiss();
+  // Keys pressed while the dialog has the focus: Enter confirms, Escape dismisses, Tab stays
+  // inside. Answers whether the key was used.
+  Q_INVOKABLE bool handleKey(int key);
+
+  bool is_open() const { return open_; }
+  QString title() const { return spec_.title; }
+  QString text() const { return spec_.text; }
+  QString confirm_text() const { return spec_.confirm_text; }
+  QString cancel_text() const { return spec_.cancel_text; }
+
+signals:
+  void changed();
+
+private:
+  // Closes and answers the closed dialog's spec.
+  DialogSpec take();
+
+  bool open_ = false;
+  DialogSpec spec_;
+};
+
+}  // namespace qc::toolkit

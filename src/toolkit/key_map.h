@@ -1,0 +1,59 @@
+#pragma once
+// Key bindings: a keystroke, an action and an optional key-context predicate, and the key map
+// that picks the binding a key press stands for.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/action.h"
+#include "toolkit/key_context.h"
+#include "toolkit/keystroke.h"
+
+namespace qc::toolkit {
+
+// A binding as written in a table; `context` empty means global.
+struct KeyBindingSpec {
+  std::string keystroke;
+  std::shared_ptr<const Action> action;
+  std::string context;
+};
+
+template <typename A>
+KeyBindingSpec bind(std::string keystroke, std::string context = {}) {
+  return {std::move(keystroke), std::make_shared<A>(), std::move(context)};
+}
+
+struct KeyBinding {
+  Keystroke keystroke;
+  std::shared_ptr<const Action> action;
+  std::optional<KeyContextPredicate> context;
+  std::string keystroke_text;
+  std::string context_text;
+
+  // On failure answers nothing and `error` names the offending keystroke or context.
+  static std::optional<KeyBinding> parse(const KeyBindingSpec& spec, std::string* error = nullptr);
+};
+
+class KeyMap {
+public:
+  // The application's key map, used by every window's dispatcher unless told otherwise.
+  static KeyMap& global();
+
+  // Adds a batch after the bindings already there. All or nothing: when a row does not parse,
+  // nothing is added and the answer names the row.
+  std::optional<std::string> add_bindings(const std::vector<KeyBindingSpec>& batch);
+  const std::vector<KeyBinding>& bindings() const { return bindings_; }
+  void clear() { bindings_.clear(); }
+
+  // The binding that wins for a key press standing for `candidates`, with the focus where `chain`
+  // ends: the one matching deepest in the chain (a global binding matches above the root), and
+  // among equals the one bound last. Null when none matches. A winner bound to NoAction means the
+  // keystroke produces no action.
+  const KeyBinding* match(const std::vector<Keystroke>& candidates, const std::vector<ContextEntry>& chain) const;
+
+private:
+  std::vector<KeyBinding> bindings_;
+};
+
+}  // namespace qc::toolkit

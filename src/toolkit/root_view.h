@@ -1,0 +1,41 @@
+#pragma once
+// The base of RootView.qml: the window's root item, holding the toasts and the dialog that views
+// post into the window. One per window; C++ reaches it with root_view(window).
+#include <QQuickItem>
+#include <QtQml/qqml.h>
+
+#include "toolkit/dialog_model.h"
+#include "toolkit/toast_model.h"
+
+class QQuickWindow;
+
+namespace qc::toolkit {
+
+class RootViewBase : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(qc::toolkit::ToastModel* toasts READ toasts CONSTANT)
+  Q_PROPERTY(qc::toolkit::DialogModel* dialog READ dialog CONSTANT)
+
+public:
+  explicit RootViewBase(QQuickItem* parent = nullptr);
+  ~RootViewBase() override;
+
+  ToastModel* toasts() { return &toasts_; }
+  DialogModel* dialog() { return &dialog_; }
+
+protected:
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+  void attach_to(QQuickWindow* window);
+
+  ToastModel toasts_;
+  DialogModel dialog_;
+  QQuickWindow* window_ = nullptr;
+};
+
+// The root view of `window`, or null when the window has none.
+RootViewBase* root_view(QQuickWindow* window);
+
+}  // namespace qc::toolkit

@@ -1,0 +1,52 @@
+#include "toolkit/toast_model.h"
+
+#include <QTimer>
+
+namespace qc::toolkit {
+
+ToastModel::ToastModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int ToastModel::post(Toast toast) {
+  toast.id = next_id_++;
+  const int row = count();
+  beginInsertRows(QModelIndex(), row, row);
+  toasts_.push_back(toast);
+  endInsertRows();
+  emit countChanged();
+  if (toast.lifetime_ms > 0) {
+    const int id = toast.id;
+    QTimer::singleShot(toast.lifetime_ms, this, [this, id] { dismiss(id); });
+  }
+  return toast.id;
+}
+
+void ToastModel::dismiss(int id) {
+  for (int row = 0; row < count(); ++row) {
+    if (toasts_[row].id != id) continue;
+    beginRemoveRows(QModelIndex(), row, row);
+    toasts_.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+    return;
+  }
+}
+
+int ToastModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant ToastModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= count()) return {};
+  const Toast& t = toasts_[index.row()];
+  switch (role) {
+    case IdRole: return t.id;
+    case KindRole: return t.kind;
+    case TitleRole: return t.title;
+    case MessageRole: return t.message;
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> ToastModel::roleNames() const {
+  return {{IdRole, "toastId"}, {KindRole, "kind"}, {TitleRole, "title"}, {MessageRole, "message"}};
+}
+
+}  // namespace qc::toolkit

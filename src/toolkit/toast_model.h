@@ -1,0 +1,57 @@
+#pragma once
+// The toasts a window shows above its content, newest last, each removed after its lifetime.
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+#include <QtQml/qqml.h>
+
+class QTimer;
+
+namespace qc::toolkit {
+
+inline constexpr int kDefaultToastLifetimeMs = 5000;
+
+struct Toast {
+  QString kind = QStringLiteral("info");  // "info", "success", "warning" or "error"
+  QString title;
+  QString message;
+  int lifetime_ms = kDefaultToastLifetimeMs;
+  int id = 0;
+};
+
+class ToastModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("ToastModel belongs to a RootView")
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+  enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole };
+
+  explicit ToastModel(QObject* parent = nullptr);
+
+  // Shows a toast; answers its id.
+  int post(Toast toast);
+  int post_message(const QString& message) {
+    Toast t;
+    t.message = message;
+    return post(std::move(t));
+  }
+  Q_INVOKABLE void dismiss(int id);
+
+  const QList<Toast>& toasts() const { return toasts_; }
+  int count() const { return static_cast<int>(toasts_.size()); }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+signals:
+  void countChanged();
+
+private:
+  QList<Toast> toasts_;
+  int next_id_ = 1;
+};
+
+}  // namespace qc::toolkit

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "main/actions.h"
+#include "main/key_bindings.h"
+#include "main/quit.h"
+#include "toolkit/action_handler.h"
+#include "toolkit/app_hooks.h"
+#include "toolkit/dispatcher.h"
+#include "toolkit/qml_fixture.h"
+#include "toolkit/root_view.h"
+
+namespace qc {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* kFixture = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorline.Toolkit
+
+Window {
+    width: 640; height: 400
+    RootView {
+        anchors.fill: parent
+        Item {
+            objectName: "workspace"
+            KeyContext.name: "Workspace"
+            anchors.fill: parent
+            TextField { objectName: "composer"; width: 300 }
+        }
+    }
+}
+)";
+
+class Quitting : public ::testing::Test {
+protected:
+  void SetUp() override {
+    register_actions();
+    install_quit_handler();
+    testing::reset_quit_state();
+    toolkit::testing::reset_app_quit_state();
+    toolkit::set_application_quitter([this] {
+      ++quits_;
+      if (toolkit::dispatching_action()) ++quits_inside_dispatch_;
+    });
+    set_quit_clock([this] { return now_; });
+    set_quit_settings_readers({[this] { return shortcut_; }, [this] { return confirm_close_; }});
+    ASSERT_EQ(bind_key_bindings(map_), std::nullopt);
+    ASSERT_TRUE(fx_.ok()) << fx_.error().toStdString();
+    toolkit::install_key_dispatcher(fx_.window(), &map_);
+    install_close_guard(fx_.window());
+    ASSERT_TRUE(fx_.focus("composer"));
+    root_ = toolkit::root_view(fx_.window());
+    ASSERT_TRUE(root_);
+  }
+
+  void TearDown() override {
+    QCoreApplication::processEvents();  // run anything still scheduled while the fakes live
+    EXPECT_EQ(quits_inside_dispatch_, 0) << "quitting must wait until the dispatch is over";
+    toolkit::set_application_quitter(nullptr);
+    set_quit_clock(nullptr);
+    set_quit_settings_readers({});
+  }
+
+  // One ctrl-q at `at` after the start, then the work scheduled after the dispatch.
+  void ctrl_q(std::chrono::milliseconds at) {
+    now_ = start_ + at;
+    QTest::keyClick(fx_.window(), Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  }
+
+  QStringList toast_texts() const {
+    QStringList out;
+    for (const auto& t : root_->toasts()->toasts()) out << t.message;
+    return out;
+  }
+  toolkit::DialogModel* dialog() const { return root_->dialog(); }
+
+  toolkit::KeyMap map_;
+  test::QmlWindow fx_{kFixture};
+  toolkit::RootViewBase* root_ = nullptr;
+  std::string shortcut_ = "hold";
+  bool confirm_close_ = false;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::time_point() + 1000h;
+  std::chrono::steady_clock::time_point now_ = start_;
+  int quits_ = 0;
+  int quits_inside_dispatch_ = 0;
+};
+
+TEST_F(Quitting, PressQuitsAtOnceWithoutConfirmation) {
+  shortcut_ = "press";
+  ctrl_q(0ms);
+  EXPECT_EQ(quits_, 1);
+  EXPECT_TRUE(toast_texts().isEmpty());
+  EXPECT_FALSE(dialog()->is_open());
+}
+
+TEST_F(Quitting, PressWithConfirmationAsksAndEnterQuits) {
+  shortcut_ = "press";
+  confirm_close_ = true;
+  ctrl_q(0ms);
+  ASSERT_TRUE(dialog()->is_open());
+  EXPECT_EQ(dialog()->title(), "Quit Quorline Rido?");
+  EXPECT_EQ(dialog()->text(), "Running agents and terminals stop. Press Enter to quit, or Escape to stay.");
+  EXPECT_EQ(dialog()->confirm_text(), "Quit");
+  EXPECT_TRUE(quit_dialog_open());
+  EXPECT_EQ(quits_, 0);
+  QTest::keyClick(fx_.window(), Qt::Key_Return);
+  EXPECT_EQ(quits_, 1);
+  EXPECT_FALSE(dialog()->is_open());
+  EXPECT_FALSE(quit_dialog_open());
+}
+
+TEST_F(Quitting, EscapeStaysAndTheDialogIsNeverOpenedTwice) {
+  confirm_close_ = true;
+  ctrl_q(0ms);  // hold: the hint only
+  EXPECT_FALSE(dialog()->is_open());
+  int dialog_changes = 0;
+  QObject::connect(dialog(), &toolkit::DialogModel::changed, [&] { ++dialog_changes; });
+  ctrl_q(300ms);
+  ASSERT_TRUE(dialog()->is_open());
+  ctrl_q(600ms);  // the dialog has the focus, ctrl-q still quits: it leaves the open dialog alone
+  EXPECT_EQ(dialog_changes, 1);
+  QTest::keyClick(fx_.window(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog()->is_open());
+  EXPECT_FALSE(quit_dialog_open());
+  EXPECT_EQ(quits_, 0);
+  EXPECT_EQ(fx_.window()->activeFocusItem(), fx_.find("composer"));
+  // The record was not renewed by the presses that asked: still within 1.2 s of the first one.
+  ctrl_q(1100ms);
+  EXPECT_TRUE(dialog()->is_open());
+  EXPECT_EQ(toast_texts().size(), 1);
+}
+
+TEST_F(Quitting, DoubleAndHoldWithTheRepeatWindow) {
+  shortcut_ = "double";
+  ctrl_q(0ms);
+  EXPECT_EQ(toast_texts(), QStringList{"Press Ctrl+Q again to quit."});
+  ctrl_q(1500ms);  // too late: the hint again, and a new record
+  EXPECT_EQ(quits_, 0);
+  EXPECT_EQ(toast_texts().size(), 2);
+  ctrl_q(2000ms);  // 0.5 s after the new record
+  EXPECT_EQ(quits_, 1);
+
+  testing::reset_quit_state();
+  shortcut_ = "hold";
+  root_->toasts()->dismiss(root_->toasts()->toasts()[0].id);
+  root_->toasts()->dismiss(root_->toasts()->toasts()[0].id);
+  ctrl_q(10000ms);
+  EXPECT_EQ(toast_texts(), QStringList{"Hold Ctrl+Q, or press it again, to quit."});
+  ctrl_q(11200ms);  // exactly 1.2 s: not yet
+  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(toast_texts().size(), 2);
+  // Holding the keys: the repeats dispatch Quit again.
+  now_ = start_ + 11230ms;
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"), /*autorep=*/true);
+  QCoreApplication::sendEvent(fx_.window(), &repeat);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(quits_, 2);
+}
+
+TEST_F(Quitting, TheShortcutSettingIsReadAtEveryPress) {
+  shortcut_ = "double";
+  ctrl_q(0ms);
+  EXPECT_EQ(quits_, 0);
+  shortcut_ = "press";
+  ctrl_q(5000ms);
+  EXPECT_EQ(quits_, 1);
+  shortcut_ = "hold";
+  ctrl_q(20000ms);
+  EXPECT_EQ(toast_texts().last(), "Hold Ctrl+Q, or press it again, to quit.");
+  EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(Quitting, CloseButtonFollowsConfirmClose) {
+  confirm_close_ = true;
+  EXPECT_FALSE(fx_.window()->close());
+  EXPECT_TRUE(fx_.window()->isVisible());
+  ASSERT_TRUE(dialog()->is_open());
+  EXPECT_FALSE(fx_.window()->close());  // a second click: still the one dialog
+  QTest::keyClick(fx_.window(), Qt::Key_Return);
+  EXPECT_EQ(quits_, 1);
+
+  toolkit::testing::reset_app_quit_state();
+  confirm_close_ = false;
+  EXPECT_TRUE(fx_.window()->close());
+  EXPECT_FALSE(fx_.window()->isVisible());
+  EXPECT_FALSE(dialog()->is_open());
+}
+
+TEST_F(Quitting, ConfirmAsksOnlyWithConfirmCloseAndARootView) {
+  confirm_close_ = true;
+  QQuickWindow bare;
+  EXPECT_FALSE(confirm_quit(&bare));  // nowhere to ask: quitting is not blocked
+  EXPECT_FALSE(quit_dialog_open());
+  confirm_close_ = false;
+  EXPECT_FALSE(confirm_quit(fx_.window()));
+  EXPECT_FALSE(dialog()->is_open());
+}
+
+}  // namespace
+}  // namespace qc

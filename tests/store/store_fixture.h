@@ -1,0 +1,73 @@
+#pragma once
+
+// The stores pointed at fresh configuration and data folders for each test.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "support/temp_dir.h"
+
+namespace qc::store_test {
+
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+inline std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+inline void put(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline unsigned mode_of(const std::filesystem::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+// Files of a folder whose names start with `prefix`.
+inline std::vector<std::string> names_with_prefix(const std::filesystem::path& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    qc::test::TempDir root;
+    std::filesystem::path config = root.path() / "config";
+    std::filesystem::path data = root.path() / "data";
+    EnvVar xdg_config{"XDG_CONFIG_HOME", config.c_str()};
+    EnvVar xdg_data{"XDG_DATA_HOME", data.c_str()};
+    std::filesystem::path app_dir = data / "quorline-code";
+    std::filesystem::path config_dir = config / "quorline-code";
+};
+
+}  // namespace qc::store_test

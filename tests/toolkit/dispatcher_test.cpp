@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "toolkit/action_handler.h"
+#include "toolkit/dispatcher.h"
+#include "toolkit/key_map.h"
+#include "toolkit/qml_fixture.h"
+
+Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
+
+namespace qc::toolkit {
+namespace {
+
+#define QC_TEST_ACTION(Name)                                     \
+  struct Name final : UnitAction<Name> {                         \
+    static constexpr std::string_view kName = "dispatch::" #Name; \
+  };
+QC_TEST_ACTION(NewThread)
+QC_TEST_ACTION(NewTerminal)
+QC_TEST_ACTION(Palette)
+QC_TEST_ACTION(Undo)
+QC_TEST_ACTION(Find)
+QC_TEST_ACTION(Dismiss)
+QC_TEST_ACTION(Passed)
+QC_TEST_ACTION(Bubbled)
+#undef QC_TEST_ACTION
+
+const char* kFixture = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorline.Toolkit
+
+Window {
+    width: 480; height: 360
+    property string terminalKeys: ""
+    property int passedCount: 0
+    Item {
+        objectName: "workspace"
+        KeyContext.name: "Workspace"
+        anchors.fill: parent
+        ActionHandler {
+            action: "dispatch::Passed"
+            onTriggered: (event) => { passedCount += 1; event.accepted = false }
+        }
+        Item {
+            objectName: "chat"
+            KeyContext.name: "ChatView"
+            width: 240; height: 100
+            TextField { objectName: "composer"; width: 240 }
+        }
+        Item {
+            objectName: "terminal"
+            KeyContext.name: "Terminal"
+            y: 120; width: 100; height: 100
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => {
+                event.accepted = true
+                if (event.key < Qt.Key_Shift || event.key > Qt.Key_Alt)  // not the modifiers alone
+                    terminalKeys += event.key + ","
+            }
+        }
+        Item { objectName: "plain"; y: 230; width: 10; height: 10 }
+        KitTextField { objectName: "kit-field"; y: 250; activeFocusOnTab: true }
+        Popup {
+            objectName: "palette-popup"
+            closePolicy: Popup.CloseOnPressOutside
+            contentItem: Item {
+                KeyContext.name: "CommandPalette"
+                implicitWidth: 200; implicitHeight: 40
+                TextField { objectName: "palette-input"; width: 200 }
+            }
+        }
+    }
+}
+)";
+
+class Dispatcher : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    auto& r = ActionRegistry::instance();
+    r.add<NewThread>(), r.add<NewTerminal>(), r.add<Palette>(), r.add<Undo>(), r.add<Find>();
+    r.add<Dismiss>(), r.add<Passed>(), r.add<Bubbled>();
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(map_.add_bindings({
+        bind<NewThread>("ctrl-n"),
+        bind<Palette>("ctrl-k"),
+        bind<Undo>("ctrl-z", "Workspace"),
+        bind<Undo>("ctrl-z", "Workspace > Input"),
+        bind<Find>("ctrl-f", "ChatView > Input"),
+        bind<Dismiss>("escape", "CommandPalette > Input"),
+        bind<NewTerminal>("ctrl-n", "Terminal"),
+        bind<NoAction>("ctrl-k", "Terminal"),
+        bind<NoAction>("ctrl-z", "Terminal"),
+        bind<NoAction>("tab", "Terminal"),
+    }));
+    ASSERT_TRUE(fx_.ok()) << fx_.error().toStdString();
+    install_key_dispatcher(fx_.window(), &map_);
+    QQuickItem* workspace = fx_.find("workspace");
+    for (std::string_view name : {NewThread::kName, NewTerminal::kName, Palette::kName, Dismiss::kName})
+      add_action_handler(workspace, name, nullptr, [this](const Action& a) {
+        seen_.emplace_back(a.name());
+        return true;
+      });
+    add_action_handler(workspace, Undo::kName, nullptr, [this](const Action& a) {
+      seen_.emplace_back(a.name());
+      return undo_available_;
+    });
+    on_action<Find>(fx_.find("chat"), nullptr, [this] {
+      seen_.emplace_back(Find::kName);
+      return true;
+    });
+  }
+
+  void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(fx_.window(), k, mods); }
+  QString terminal_keys() const { return fx_.window()->property("terminalKeys").toString(); }
+
+  KeyMap map_;
+  test::QmlWindow fx_{kFixture};
+  std::vector<std::string> seen_;
+  bool undo_available_ = false;
+};
+
+TEST_F(Dispatcher, TerminalRowsWinAndMaskingRowsPassKeysThrough) {
+  ASSERT_TRUE(fx_.focus("terminal"));
+  key(Qt::Key_N, Qt::ControlModifier);
+  key(Qt::Key_K, Qt::ControlModifier);
+  key(Qt::Key_Z, Qt::ControlModifier);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(seen_, std::vector<std::string>{"dispatch::NewTerminal"});
+  // Masked keystrokes and tab arrive as the terminal's own input; the focus stays.
+  EXPECT_EQ(terminal_keys(), QString("%1,%2,%3,").arg(Qt::Key_K).arg(Qt::Key_Z).arg(Qt::Key_Tab));
+  EXPECT_EQ(fx_.window()->activeFocusItem(), fx_.find("terminal"));
+  // Outside the terminal the same keystrokes act.
+  ASSERT_TRUE(fx_.focus("plain"));
+  key(Qt::Key_N, Qt::ControlModifier);
+  key(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(seen_, (std::vector<std::string>{"dispatch::NewTerminal", "dispatch::NewThread", "dispatch::Palette"}));
+}
+
+TEST_F(Dispatcher, UnhandledUndoFallsThroughToTheTextField) {
+  ASSERT_TRUE(fx_.focus("composer"));
+  for (char c : std::string("hello")) QTest::keyClick(fx_.window(), c);
+  auto* composer = fx_.find("composer");
+  ASSERT_EQ(composer->property("text").toString(), "hello");
+  undo_available_ = true;
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(composer->property("text").toString(), "hello");  // the thread undo took it
+  undo_available_ = false;
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(composer->property("text").toString(), "");  // the field's own undo ran
+  EXPECT_EQ(seen_, (std::vector<std::string>{"dispatch::Undo", "dispatch::Undo"}));
+  key(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(seen_.back(), "dispatch::Find");
+}
+
+TEST_F(Dispatcher, ActionsReachOnlyHandlersOnTheFocusPath) {
+  ASSERT_TRUE(fx_.focus("terminal"));
+  EXPECT_FALSE(dispatch_action(fx_.window(), Find()));
+  key(Qt::Key_F, Qt::ControlModifier);  // no ChatView around the terminal: no binding at all
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(terminal_keys(), QString("%1,").arg(Qt::Key_F));
+  ASSERT_TRUE(fx_.focus("composer"));
+  EXPECT_TRUE(dispatch_action(fx_.window(), Find()));
+  EXPECT_EQ(seen_, std::vector<std::string>{"dispatch::Find"});
+}
+
+TEST_F(Dispatcher, QmlHandlerPassesOnAndGlobalListenersBubbleLast) {
+  ASSERT_TRUE(fx_.focus("composer"));
+  EXPECT_FALSE(dispatch_action(fx_.window(), Passed()));
+  EXPECT_EQ(fx_.window()->property("passedCount").toInt(), 1);
+
+  std::vector<std::string> order;
+  add_action_handler(fx_.find("workspace"), Bubbled::kName, nullptr, [&](const Action&) {
+    order.push_back("workspace");
+    return false;
+  });
+  add_global_action_listener(Bubbled::kName, [&](const Action&) { order.push_back("global"); });
+  EXPECT_TRUE(dispatch_action(fx_.window(), Bubbled()));
+  EXPECT_EQ(order, (std::vector<std::string>{"workspace", "global"}));
+  EXPECT_FALSE(dispatching_action());
+}
+
+TEST_F(Dispatcher, PopupContentKeepsTheContextsOfWhereThePopupIsDeclared) {
+  QObject* popup = fx_.find<QObject>("palette-popup");
+  ASSERT_TRUE(popup);
+  QMetaObject::invokeMethod(popup, "open");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+  ASSERT_TRUE(fx_.focus("palette-input"));
+  std::vector<std::string> names;
+  for (const auto& e : context_chain(fx_.find("palette-input"))) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Workspace", "CommandPalette", "Input"}));
+  key(Qt::Key_Escape);
+  EXPECT_EQ(seen_, std::vector<std::string>{"dispatch::Dismiss"});
+}
+
+TEST_F(Dispatcher, TextInputsCarryTheInputContext) {
+  EXPECT_EQ(key_context_of(fx_.find("composer")), "Input");
+  EXPECT_EQ(key_context_of(fx_.find("kit-field")), "Input");
+  EXPECT_EQ(key_context_of(fx_.find("terminal")), "Terminal");
+  EXPECT_EQ(key_context_of(fx_.find("plain")), "");
+  set_key_context(fx_.find("plain"), "SettingsView");
+  EXPECT_EQ(key_context_of(fx_.find("plain")), "SettingsView");
+}
+
+}  // namespace
+}  // namespace qc::toolkit
