@@ -44,11 +44,14 @@ function(qc_test target)
   endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${QC_PCH_CORE})
   qc_warnings(${target})
-  set(env "QT_QPA_PLATFORM=offscreen;QC_SOURCE_DIR=${CMAKE_SOURCE_DIR};QC_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # Each test runs through env with these variables: a list in the ENVIRONMENT property of
+  # discovered tests would be split apart on its way to CTest.
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+    /usr/bin/env QT_QPA_PLATFORM=offscreen QC_SOURCE_DIR=${CMAKE_SOURCE_DIR} QC_BUILD_DIR=${CMAKE_BINARY_DIR})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # qc_benchmark(<target> SOURCES ... LIBS ...): a Google Benchmark binary, built but not run by CTest.
