@@ -88,11 +88,11 @@ std::string unexpected(const Value& v) {
 }
 
 std::string invalid_type(const Value& found, std::string_view expected) {
-    return "invalid type: " + unexpected(found) + ", expected " + std::string(expected);
+    return "invalid type: " + unexpected(found) + ", expected " + std::string(expected) + position_suffix(found);
 }
 
 std::string invalid_value(const Value& found, std::string_view expected) {
-    return "invalid value: " + unexpected(found) + ", expected " + std::string(expected);
+    return "invalid value: " + unexpected(found) + ", expected " + std::string(expected) + position_suffix(found);
 }
 
 std::string invalid_length(std::size_t length, std::string_view expected) {
@@ -210,7 +210,7 @@ Error read_variant(const Value& v, std::span<const std::string_view> names, std:
     if (v.is_string()) {
         name = &v.get_ref<const std::string&>();
     } else if (v.is_object()) {
-        if (v.size() != 1) return "invalid value: map, expected map with a single key";
+        if (v.size() != 1) return "invalid value: map, expected map with a single key" + position_suffix(v);
         name = &v.begin().key();
     } else {
         return invalid_type(v, expect::enumeration);
@@ -222,7 +222,7 @@ Error read_variant(const Value& v, std::span<const std::string_view> names, std:
             break;
         }
     }
-    if (found == names.size()) return unknown_variant(*name, names);
+    if (found == names.size()) return unknown_variant(*name, names) + position_suffix(v);
     if (v.is_object() && !v.begin().value().is_null()) return invalid_type(v.begin().value(), "unit variant");
     index = found;
     return std::nullopt;
@@ -260,7 +260,7 @@ void ObjectReader::init(std::span<const std::string_view> fields) {
     } else if (value_.is_array()) {
         array_form_ = true;
         if (value_.size() > fields_.size())
-            note(fields_.size(), invalid_length(value_.size(), "fewer elements in array"));
+            note(fields_.size(), invalid_length(value_.size(), "fewer elements in array") + position_suffix(value_));
     } else {
         note(0, invalid_type(value_, description_));
     }
@@ -279,7 +279,8 @@ const Value* ObjectReader::locate(std::string_view key, Presence presence) {
         if (presence != Presence::defaulted && f < fields_.size()) {
             const std::size_t n = fields_.size();
             note(value_.size(), invalid_length(value_.size(), description_ + " with " + std::to_string(n) +
-                                                                  (n == 1 ? " element" : " elements")));
+                                                                  (n == 1 ? " element" : " elements")) +
+                                    position_suffix(value_));
         }
         return nullptr;
     }
@@ -296,7 +297,7 @@ const Value* ObjectReader::locate(std::string_view key, Presence presence) {
         current_rank_ = member;
         return &(value_.get_ref<const Value::object_t&>().begin() + static_cast<std::ptrdiff_t>(member))->second;
     }
-    if (presence == Presence::required) note(value_.size() + f, missing_field(key));
+    if (presence == Presence::required) note(value_.size() + f, missing_field(key) + position_suffix(value_));
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,8 +32,11 @@ enum class Duplicates {
 
 struct ReadOptions {
     Duplicates duplicates = Duplicates::reject;
-    int max_depth = 127;  // arrays and objects nested deeper than this fail the read
+    int max_depth = 127;     // arrays and objects nested deeper than this fail the read
+    bool positions = false;  // remember where each value ends, for PositionScope
 };
+
+class Positions;  // where the values of one read end in its text
 
 struct ReadError {
     std::string message;     // e.g. "trailing characters", "missing field `id`"
@@ -47,8 +51,31 @@ struct ReadError {
 struct ReadResult {
     std::optional<Value> value;
     ReadError error;
+    std::shared_ptr<const Positions> positions;  // with ReadOptions::positions
     explicit operator bool() const { return value.has_value(); }
 };
+
+// While alive, the messages of the value and record readers below made on this thread end with
+// " at line L column C" for values of that read: where the bad value ends, or for a missing
+// field or a wrong length, where its object or array ends. Records read from a file name the
+// place of their fault this way:
+//   auto parsed = json::read(text, {.positions = true});
+//   json::PositionScope here(parsed);
+//   ... read_value(*parsed.value, record) ...
+// The positions stay valid while the value is not copied (moving it is fine).
+class PositionScope {
+public:
+    explicit PositionScope(const ReadResult& result);
+    ~PositionScope();
+    PositionScope(const PositionScope&) = delete;
+    PositionScope& operator=(const PositionScope&) = delete;
+
+private:
+    const Positions* previous_;
+};
+
+// " at line L column C" for a value of the read in scope, else empty.
+std::string position_suffix(const Value& value);
 
 // Reads exactly one JSON value; only space, tab, line feed and carriage return may stand
 // around it. A leading byte-order mark is not white space and fails the read ("expected value

@@ -3,15 +3,44 @@
 // line and column where they were met.
 #include "json/json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace qc::json {
+
+// Where each value of one read ends, keyed by the container's storage for arrays and objects
+// (which survives moves of the value) and by the value's address for scalars.
+class Positions {
+public:
+    std::unordered_map<const void*, std::size_t> ends;
+    std::vector<std::size_t> newlines;  // offsets of the line feeds of the text
+
+    static const void* key(const Value& v) {
+        if (v.is_object()) return &v.get_ref<const Value::object_t&>();
+        if (v.is_array()) return &v.get_ref<const Value::array_t&>();
+        return &v;
+    }
+
+    std::string suffix(const Value& v) const {
+        auto it = ends.find(key(v));
+        if (it == ends.end()) return {};
+        const std::size_t offset = it->second;
+        auto after = std::lower_bound(newlines.begin(), newlines.end(), offset);  // line feeds before offset
+        const std::size_t line = 1 + static_cast<std::size_t>(after - newlines.begin());
+        const std::size_t line_start = after == newlines.begin() ? 0 : *(after - 1) + 1;
+        return " at line " + std::to_string(line) + " column " + std::to_string(offset - line_start);
+    }
+};
+
 namespace {
+
+thread_local const Positions* current_positions = nullptr;
 
 // An input iterator over the text that publishes how far the parser has read, so that the
 // SAX callbacks (which get no position) can place the faults they find.
@@ -75,6 +104,7 @@ public:
         if (existing != npos) {
             if (options_.duplicates == Duplicates::reject) return fail_here(duplicate_field(k));
             frame.replace = existing;
+            replaced_ = true;  // the tree no longer matches the order of the ends
         } else {
             frame.replace = npos;
         }
@@ -117,6 +147,27 @@ public:
 
     // --- results
     bool failed() const { return error_.has_value(); }
+
+    // The ends of the values of the finished tree, matched to its values in document order.
+    std::shared_ptr<const Positions> positions(const Value& root) const {
+        if (!options_.positions || replaced_) return nullptr;
+        auto table = std::make_shared<Positions>();
+        table->ends.reserve(ends_.size());
+        std::size_t next = 0;
+        auto visit = [&](auto& self, const Value& v) -> void {
+            if (next < ends_.size()) table->ends.emplace(Positions::key(v), ends_[next]);
+            ++next;
+            if (v.is_object()) {
+                for (const auto& member : v.get_ref<const Value::object_t&>()) self(self, member.second);
+            } else if (v.is_array()) {
+                for (const auto& item : v.get_ref<const Value::array_t&>()) self(self, item);
+            }
+        };
+        visit(visit, root);
+        for (std::size_t i = 0; i < text_.size(); ++i)
+            if (text_[i] == '\n') table->newlines.push_back(i);
+        return table;
+    }
     ReadError take_error() { return std::move(*error_); }
     Value take_root() { return std::move(root_); }
 
@@ -167,6 +218,12 @@ private:
 
     bool put(Value&& v) {
         const bool number = v.is_number();
+        if (options_.positions) {
+            std::size_t end = offset();
+            // A number is only known to end when the parser has read the byte after it.
+            if (number && end > 0 && !std::isdigit(static_cast<unsigned char>(text_[end - 1]))) --end;
+            ends_.push_back(end);
+        }
         place(std::move(v));
         if (stack_.empty()) {
             done_ = true;
@@ -180,10 +237,18 @@ private:
     }
     bool open(Value&& v) {
         if (static_cast<int>(stack_.size()) >= options_.max_depth) return fail_here("recursion limit exceeded");
+        if (options_.positions) {
+            open_.push_back(ends_.size());
+            ends_.push_back(0);
+        }
         stack_.push_back(place(std::move(v)));
         return true;
     }
     bool close() {
+        if (options_.positions) {
+            ends_[open_.back()] = offset();
+            open_.pop_back();
+        }
         stack_.pop_back();
         if (stack_.empty()) {
             done_ = true;
@@ -263,6 +328,9 @@ private:
     std::vector<Frame> frames_;
     bool done_ = false;
     std::size_t root_end_ = 0;
+    bool replaced_ = false;
+    std::vector<std::size_t> ends_;  // end offset of each value, in the order the values began
+    std::vector<std::size_t> open_;  // indices into ends_ of the open containers
     std::optional<ReadError> error_;
 };
 
@@ -297,7 +365,18 @@ ReadResult read(std::string_view text, const ReadOptions& options) {
         return result;
     }
     result.value = builder.take_root();
+    result.positions = builder.positions(*result.value);
     return result;
+}
+
+PositionScope::PositionScope(const ReadResult& result) : previous_(current_positions) {
+    current_positions = result.positions.get();
+}
+
+PositionScope::~PositionScope() { current_positions = previous_; }
+
+std::string position_suffix(const Value& value) {
+    return current_positions ? current_positions->suffix(value) : std::string();
 }
 
 bool valid_utf8(std::string_view bytes) {

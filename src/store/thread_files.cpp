@@ -25,7 +25,7 @@ void set_record_failure(std::string_view id, std::optional<SaveFailure> failure)
         record_failures.erase(it);
 }
 
-enum class Outcome { unreadable, failed, parsed };
+enum class Outcome { unreadable, not_utf8, failed, parsed };
 
 struct Slot {
     Outcome outcome = Outcome::unreadable;
@@ -35,8 +35,9 @@ struct Slot {
 Slot read_one(const std::filesystem::path& path, std::size_t index,
               const std::function<ThreadParse(std::size_t, std::string_view)>& parse) {
     auto text = read_whole_file(path);
-    // Text that is not UTF-8 counts as unreadable, like a file that cannot be read at all.
-    if (!text || !json::valid_utf8(*text)) return {};
+    if (!text) return {};
+    // Text that is not UTF-8 is passed over silently, like a file that cannot be read at all.
+    if (!json::valid_utf8(*text)) return {Outcome::not_utf8, {}};
     ThreadParse result;
     try {
         result = parse(index, *text);
@@ -111,8 +112,11 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
         switch (slot.outcome) {
         case Outcome::unreadable:
             break;
+        case Outcome::not_utf8:
         case Outcome::failed:
-            report_line(where + slot.id_or_error);
+            if (slot.outcome == Outcome::failed) report_line(where + slot.id_or_error);
+            // Should a thread of that id ever be saved, the file is kept beside it first.
+            file_writer(paths[i]).keep_rejected();
             break;
         case Outcome::parsed:
             if (!is_safe_thread_id(slot.id_or_error)) {

@@ -150,3 +150,36 @@ TEST(JsonFields, ErrorTexts) {
     EXPECT_EQ((json::ReadError{"m", 0, 0}.text()), "m");
     EXPECT_EQ((json::ReadError{"m", 3, 0}.text()), "m at line 3 column 0");
 }
+
+TEST(JsonFields, ErrorsNameThePlaceInTheText) {
+    const std::string text = "{\"a\": true,\n \"b\": \"x\", \"n\": 12,\n \"list\": [1, {\"k\": null}], \"m\": \"bad\"}";
+    auto parsed = json::read(text, {.positions = true});
+    ASSERT_TRUE(parsed);
+    const json::Value& v = *parsed.value;
+    bool flag = false;
+    std::string s;
+    {
+        json::PositionScope here(parsed);
+        EXPECT_EQ(json::read_value(v["b"], flag), "invalid type: string \"x\", expected a boolean at line 2 column 9");
+        EXPECT_EQ(json::read_value(v["n"], flag), "invalid type: integer `12`, expected a boolean at line 2 column 18");
+        EXPECT_EQ(json::read_value(v["list"][1]["k"], s), "invalid type: unit value, expected a string at line 3 column 23");
+        Mode m;
+        EXPECT_EQ(json::read_enum(v["m"], m, mode_names),
+                  "unknown variant `bad`, expected one of `skip`, `top_level`, `recursive` at line 3 column 37");
+        json::ObjectReader r(v, "struct R", {"a", "zz"});
+        r.required("zz", s);
+        EXPECT_EQ(r.finish(), "missing field `zz` at line 3 column 38");
+        // A moved value keeps its positions.
+        json::Value moved = std::move(*parsed.value);
+        json::ObjectReader again(moved, "struct R", {"zz"});
+        again.required("zz", s);
+        EXPECT_EQ(again.finish(), "missing field `zz` at line 3 column 38");
+        EXPECT_EQ(json::read_value(moved["list"][0], s), "invalid type: integer `1`, expected a string at line 3 column 11");
+    }
+    // Outside the scope, and for reads without positions, messages carry none.
+    auto plain = json::read(text);
+    EXPECT_EQ(json::read_value((*plain.value)["b"], flag), "invalid type: string \"x\", expected a boolean");
+    // Values replaced under last_wins give up positions rather than give wrong ones.
+    auto dup = json::read("{\"a\": 1, \"a\": \"x\"}", {json::Duplicates::last_wins, 127, true});
+    EXPECT_FALSE(dup.positions);
+}

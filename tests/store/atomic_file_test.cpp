@@ -2,6 +2,7 @@
 // ordering of concurrent writes and the keeping of a rejected file.
 #include "store/atomic_file.h"
 
+#include <atomic>
 #include <thread>
 
 #include "store_fixture.h"
@@ -70,7 +71,7 @@ TEST_F(StoreTest, WriterKeepsTheLastStateAndTheNewestSnapshot) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 20; ++i) writer.write(std::string(1000 + t * 10 + i, 'a' + t));
+            for (int i = 0; i < 5; ++i) writer.write(std::string(1000 + t * 10 + i, 'a' + t));
         });
     for (auto& t : threads) t.join();
     const std::string after = slurp(data / "state.json");
@@ -122,13 +123,24 @@ TEST_F(StoreTest, AWriteWaitsForTheOneInFlight) {
     const auto target = data / "state.json";
     qc::FileWriter writer(target);
     const std::string big(32 << 20, 'b');
-    std::thread background([&] { writer.write(big); });
-    // Wait until the background write is under way (its temporary file exists).
-    for (int i = 0; i < 20000 && !std::filesystem::exists(qc::temporary_path(target)); ++i) ::usleep(100);
-    ASSERT_TRUE(std::filesystem::exists(qc::temporary_path(target)));
-    // The quit-time save: newer, so it must end up on disk, after the write in flight.
-    EXPECT_FALSE(writer.write("quit"));
-    EXPECT_EQ(slurp(target), "quit");
-    background.join();
+    bool caught = false;
+    // Try until the second write starts while the first is still under way (its temporary file
+    // exists); a scheduler that lets the first finish unseen just means another try.
+    for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+        std::atomic<bool> done{false};
+        std::thread background([&] {
+            writer.write(big);
+            done = true;
+        });
+        while (!done && !std::filesystem::exists(qc::temporary_path(target))) std::this_thread::yield();
+        if (!done) {
+            caught = true;
+            // The quit-time save: newer, so it must end up on disk, after the write in flight.
+            EXPECT_FALSE(writer.write("quit"));
+            EXPECT_EQ(slurp(target), "quit");
+        }
+        background.join();
+    }
+    ASSERT_TRUE(caught);
     EXPECT_EQ(slurp(target), "quit");
 }

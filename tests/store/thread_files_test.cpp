@@ -15,8 +15,9 @@ struct Record {
 };
 
 qc::json::Error parse_record(std::string_view text, Record& out) {
-    auto parsed = qc::json::read(text);
+    auto parsed = qc::json::read(text, {.positions = true});
     if (!parsed) return parsed.error.text();
+    qc::json::PositionScope here(parsed);
     qc::json::ObjectReader r(*parsed.value, "struct SavedThread", {"id", "title"});
     r.required("id", out.id).required("title", out.title);
     return r.finish();
@@ -75,7 +76,7 @@ TEST_F(ThreadFiles, ListingSkipsWhatIsNotAThread) {
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "quorline-code: skipping " + (dir / "e.json").string() + ": EOF while parsing an object at line 1 column 1",
                          "quorline-code: skipping " + (dir / "f.json").string() + ": trailing characters at line 1 column 24",
-                         "quorline-code: skipping " + (dir / "g.json").string() + ": missing field `id`",
+                         "quorline-code: skipping " + (dir / "g.json").string() + ": missing field `id` at line 1 column 13",
                      }));
 }
 
@@ -103,6 +104,21 @@ TEST_F(ThreadFiles, DuplicateAndUnsafeIds) {
               std::string::npos);
     EXPECT_NE(err.find("skipping " + (dir / "dot.json").string()), std::string::npos);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4);
+}
+
+TEST_F(ThreadFiles, ABrokenFileIsKeptBeforeASaveReplacesIt) {
+    // x.json does not parse, while another file holds the thread x: saving x must not lose it.
+    put(dir / "x.json", "{\"id\": \"x\", \"title\": ");
+    put(dir / "other.json", R"({"id":"x","title":"T"})");
+    testing::internal::CaptureStderr();
+    auto records = list();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(records.size(), 1u);
+    qc::save_thread_record(records[0], records[0].id, write_record);
+    EXPECT_EQ(slurp(dir / "x.json"), R"({"id":"x","title":"T"})");
+    auto kept = names_with_prefix(dir, "x.json.rejected-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(slurp(dir / kept[0]), "{\"id\": \"x\", \"title\": ");
 }
 
 TEST_F(ThreadFiles, SafeIds) {
@@ -164,7 +180,7 @@ TEST_F(ThreadFiles, ManyFilesKeepTheListingOrder) {
     testing::internal::CaptureStderr();
     auto records = list();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "quorline-code: skipping " + (dir / "broken.json").string() + ": EOF while parsing a value at line 1 column 1\n");
+              "quorline-code: skipping " + (dir / "broken.json").string() + ": EOF while parsing a list at line 1 column 1\n");
     std::vector<std::string> ids;
     for (auto& r : records) ids.push_back(r.id);
     EXPECT_EQ(ids, listed_order);

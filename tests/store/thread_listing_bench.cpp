@@ -31,8 +31,9 @@ qc::json::Error read_value(const qc::json::Value& v, Item& out) {
 }
 
 qc::json::Error parse_thread(std::string_view text, Thread& out) {
-    auto parsed = qc::json::read(text);
+    auto parsed = qc::json::read(text, {.positions = true});
     if (!parsed) return parsed.error.text();
+    qc::json::PositionScope here(parsed);
     qc::json::ObjectReader r(*parsed.value, "struct SavedThread", {"id", "title", "total_cost", "items"});
     r.required("id", out.id).required("title", out.title).required("total_cost", out.total_cost);
     r.field("items", qc::json::ObjectReader::Presence::required, [&](const qc::json::Value& items) -> qc::json::Error {
@@ -106,6 +107,16 @@ void BM_ReadOneThread200KB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadOneThread200KB)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadOneThread200KBWithPositions(benchmark::State& state) {
+    const std::string text = make_thread(0, 200 * 1024);
+    for (auto _ : state) {
+        auto parsed = qc::json::read(text, {.positions = true});
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadOneThread200KBWithPositions)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteCompactThread200KB(benchmark::State& state) {
     const auto value = *qc::json::read(make_thread(0, 200 * 1024)).value;
