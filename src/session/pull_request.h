@@ -1,0 +1,25 @@
+#pragma once
+// The pull request opened from a thread's branch, as the forge tool reported it.
+
+#include <cstdint>
+#include <string>
+
+#include "session/record_reader.h"
+
+namespace qc {
+
+struct PullRequest {
+  std::uint64_t number = 0;
+  std::string url;
+  std::string state;  // the forge tool's text, kept verbatim
+
+  bool operator==(const PullRequest&) const = default;
+
+  // Appends {"number":…,"url":…,"state":…}.
+  void serialize(std::string& out) const;
+  QC_RECORD_READERS(PullRequest)
+};
+
+records::Status take(json::Value& v, PullRequest& out);
+
+}  // namespace qc

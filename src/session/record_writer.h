@@ -1,0 +1,50 @@
+#pragma once
+// Compact writing of the thread records into one growing buffer: keys in declaration order, no
+// white space, absent optionals as null. Every record writer uses these so that the same record
+// always gives the same bytes.
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/json.h"
+
+namespace qc::records {
+
+inline constexpr std::string_view kInvalidPath = "path contains invalid UTF-8 characters";
+
+// `"key":`, preceded by a comma unless it opens its object.
+inline void key(std::string& out, std::string_view name) {
+  if (!out.empty() && out.back() != '{' && out.back() != '[') out += ',';
+  out += '"';
+  out += name;  // the records' keys are plain ASCII
+  out += "\":";
+}
+
+inline void put(std::string& out, std::uint64_t v) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  out.append(digits, end);
+}
+inline void put(std::string& out, bool v) { out += v ? "true" : "false"; }
+inline void put(std::string& out, std::string_view v) { json::append_string(out, v); }
+inline void put(std::string& out, const std::string& v) { json::append_string(out, v); }
+inline void put(std::string& out, const json::Value& v) { json::append_compact(out, v); }
+
+template <class T>
+void put(std::string& out, const std::optional<T>& v) {
+  if (v) put(out, *v);
+  else out += "null";
+}
+
+// A path as a JSON string; false (nothing written) when its bytes are not UTF-8.
+[[nodiscard]] inline bool put_path(std::string& out, const std::filesystem::path& p) {
+  if (!json::valid_utf8(p.native())) return false;
+  json::append_string(out, p.native());
+  return true;
+}
+
+}  // namespace qc::records

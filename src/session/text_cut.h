@@ -1,0 +1,30 @@
+#pragma once
+// Small text helpers for display texts: cutting by characters (Unicode scalar values, never
+// bytes), trimming Unicode white space and splitting lines. Inputs are UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qc::text {
+
+// White space at both ends removed (the Unicode White_Space characters).
+std::string_view trim(std::string_view text);
+bool is_blank(std::string_view text);
+
+// The first `max_chars` characters of the text.
+std::string_view cut_chars(std::string_view text, std::size_t max_chars);
+std::size_t char_count(std::string_view text);
+
+// Split at "\n", dropping one "\r" before each line feed.
+std::vector<std::string_view> split_lines(std::string_view text);
+// The first line (split_lines) that is not blank, trimmed; empty when there is none.
+std::string_view first_nonblank_line(std::string_view text);
+
+// Bytes as UTF-8 text, each maximal ill-formed subsequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+
+}  // namespace qc::text
