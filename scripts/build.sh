@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (optimised, with debug info).
+# Configures and builds into build/ (optimised, with debug info). Extra arguments are
+# build targets; without any, everything is built.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QC_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]+"${targets[@]}"}"

@@ -3,5 +3,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QC_BUILD_DIR:-$root/build}"
-QC_BUILD_TESTS=OFF "$root/scripts/build.sh" >&2
+"$root/scripts/build.sh" quorline-code >&2
 exec "$build/src/main/quorline-code" "$@"
