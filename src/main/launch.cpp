@@ -21,6 +21,7 @@
 #include "models/catalog.h"
 #include "store/settings_store.h"
 #include "toolkit/app_hooks.h"
+#include "ui/metal/theme.h"
 #include "toolkit/dispatcher.h"
 #include "ui/device/device_watch.h"
 #include "ui/workspace/workspace.h"
@@ -29,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_WorkspacePlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
 
 namespace qc {
 
@@ -55,6 +57,11 @@ void init_widget_kit(App& app) {
   // The kit's controls are restyled by the design kit; Basic is the style that allows it.
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   install_icon_provider(app.engine());
+  metal::set_theme_settings_reader([] {
+    const settings_store::ThemeChoice choice = settings_store::theme_choice();
+    return themes::ThemeSettings{choice.light_theme, std::string(to_text(choice.theme_mode)),
+                                 choice.dark_theme};
+  });
 }
 
 void init_catalog(App& app) {
@@ -75,6 +82,7 @@ void fail_main_window(const std::string& reason) {
 
 void build_root_view(const std::optional<std::string>& project_path, QQuickView& window,
                      App& app) {
+  metal::apply_theme(&window);
   install_close_guard(&window);
   toolkit::install_key_dispatcher(&window);
   auto* workspace = Workspace::create(project_path, &window, &app);

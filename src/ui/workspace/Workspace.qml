@@ -1,9 +1,10 @@
 import QtQuick
+import Quorline.Metal
 
 // The workspace body. Empty until the workspace layout is drawn here.
 Rectangle {
     id: root
     objectName: "workspace"
     property QtObject workspace
-    color: "#1b1b1d"
+    color: ActivePalette.window_bg
 }

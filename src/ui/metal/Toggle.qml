@@ -1,0 +1,40 @@
+import QtQuick
+import Quorline.Metal
+
+// The on/off switch. It shows `checked` as given and reports a click through
+// `toggleRequested` with the opposite value; the caller decides and sets `checked`.
+ShadowBox {
+    id: root
+
+    property bool checked: false
+    readonly property var look: Metal.toggleLook(checked, ActivePalette.revision)
+
+    signal toggleRequested(bool value)
+
+    implicitWidth: 38
+    implicitHeight: 22
+    width: 38
+    height: 22
+    radius: 11
+    gradientFrom: look.trackTop
+    gradientTo: look.trackBottom
+    shadows: look.trackShadows
+
+    ShadowBox {
+        objectName: "knob"
+        x: root.look.knobX
+        y: 3
+        width: 16
+        height: 16
+        radius: 8
+        gradientFrom: root.look.knobTop
+        gradientTo: root.look.knobBottom
+        shadows: root.look.knobShadows
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.toggleRequested(Metal.toggleRequest(root.checked))
+    }
+}

@@ -1,0 +1,151 @@
+// The kit's elements in a live offscreen window, driven by element id.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include "qml_scene.h"
+#include "ui/metal/controls.h"
+#include "ui/metal/qcolor_convert.h"
+#include "ui/metal/theme.h"
+
+namespace qc::metal {
+namespace {
+
+using testing::QmlScene;
+
+const QByteArray kScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+
+Window {
+    width: 480; height: 360
+    property int clicks: 0
+    property int disabledClicks: 0
+    property var picked: undefined
+    property bool flag: false
+    property int tab: 0
+    color: ActivePalette.window_bg
+
+    Column {
+        x: 20; y: 20; spacing: 12
+        Row {
+            spacing: 8
+            MetalButton { objectName: "save"; label: "Save"; style: Metal.Primary; onClicked: clicks++ }
+            MetalButton { objectName: "nope"; label: "Nope"; disabled: true; onClicked: disabledClicks++ }
+            CopyCodeButton { code: "echo hi" }
+        }
+        Toggle { objectName: "auto-resume"; checked: flag; onToggleRequested: (value) => flag = value }
+        SegmentedControl {
+            objectName: "usage-tab"
+            choices: [{value: 0, label: "Cost"}, {value: 1, label: "Tokens"}, {value: 2, label: "Limits"}]
+            current: tab
+            onActivated: (value) => tab = value
+        }
+        ChoiceDropdown {
+            objectName: "time-format"
+            choices: [{value: 0, label: "System default"}, {value: 1, label: "12-hour"}, {value: 2, label: "24-hour"}]
+            current: 1
+            onActivated: (value) => picked = value
+        }
+    }
+}
+)QML";
+
+class Interaction : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = std::make_unique<QmlScene>(kScene);
+        ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
+    }
+    int prop(const char* name) const { return scene->root()->property(name).toInt(); }
+    std::unique_ptr<QmlScene> scene;
+};
+
+TEST_F(Interaction, EnabledButtonRunsItsHandlerAndDisabledDoesNot) {
+    ASSERT_TRUE(scene->click("save"));
+    ASSERT_TRUE(scene->click("save"));
+    EXPECT_EQ(prop("clicks"), 2);
+    ASSERT_TRUE(scene->click("nope"));
+    EXPECT_EQ(prop("disabledClicks"), 0);
+    EXPECT_NEAR(scene->item("nope")->opacity(), 0.4, 1e-6);
+    // A labelled Regular button is its text plus 15 on each side, 32 high.
+    QQuickItem* save = scene->item("save");
+    EXPECT_EQ(save->height(), 32);
+    QQuickItem* label = save->findChild<QQuickItem*>("label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(save->width(), label->implicitWidth() + 30, 1.0);  // layouts round up to whole pixels
+}
+
+TEST_F(Interaction, HoldingAButtonDownShowsThePressedFace) {
+    QQuickItem* save = scene->item("save");
+    const QPoint centre = save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint();
+    auto face_top = [&] { return save->property("look").toMap().value("top").value<QColor>(); };
+    const Palette& p = palette();
+    EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
+    QTest::mousePress(scene->window(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(face_top(), to_qcolor(p.primary_pressed_top));
+    QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
+    EXPECT_EQ(prop("clicks"), 1);
+}
+
+TEST_F(Interaction, SwitchReportsTheOppositeAndShowsWhatItIsGiven) {
+    QQuickItem* track = scene->item("auto-resume");
+    QQuickItem* knob = track->findChild<QQuickItem*>("knob");
+    EXPECT_EQ(knob->x(), 3);
+    ASSERT_TRUE(scene->click("auto-resume"));
+    EXPECT_TRUE(scene->root()->property("flag").toBool());
+    EXPECT_EQ(knob->x(), 19);
+    ASSERT_TRUE(scene->click("auto-resume"));
+    EXPECT_FALSE(scene->root()->property("flag").toBool());
+    EXPECT_EQ(knob->x(), 3);
+}
+
+TEST_F(Interaction, SegmentedControlSwitches) {
+    ASSERT_TRUE(scene->click(indexed_id("usage-tab", 2)));
+    EXPECT_EQ(prop("tab"), 2);
+    ASSERT_TRUE(scene->click(indexed_id("usage-tab", 0)));
+    EXPECT_EQ(prop("tab"), 0);
+    // The track hugs its segments: their widths, two gaps of 2 and padding 3 on each side.
+    QQuickItem* track = scene->item("usage-tab");
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) sum += scene->item(indexed_id("usage-tab", i))->width();
+    EXPECT_NEAR(track->width(), sum + 4 + 6, 0.01);
+    EXPECT_EQ(track->height(), 30);
+}
+
+TEST_F(Interaction, DropdownOpensChecksAndPicks) {
+    QQuickItem* trigger = scene->item("time-format");
+    EXPECT_EQ(trigger->property("label").toString(), "12-hour");
+    EXPECT_EQ(trigger->height(), 26);
+    ASSERT_TRUE(scene->click("time-format"));
+    QObject* popup = scene->root()->findChild<QObject*>("dropdown-menu:time-format");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->property("opened").toBool() || popup->property("visible").toBool());
+    EXPECT_TRUE(trigger->property("selected").toBool());  // the open trigger looks pressed in
+    EXPECT_GE(popup->property("width").toDouble(), 200);
+    QTest::qWait(50);
+    const QString item1 = indexed_id("dropdown-menu:time-format", 1);
+    QQuickItem* checked = scene->item(item1);
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(checked->property("checked").toBool());
+    EXPECT_FALSE(scene->item(indexed_id("dropdown-menu:time-format", 2))->property("checked").toBool());
+    ASSERT_TRUE(scene->click(indexed_id("dropdown-menu:time-format", 2)));
+    EXPECT_EQ(prop("picked"), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 2000));
+    EXPECT_FALSE(trigger->property("selected").toBool());
+}
+
+TEST_F(Interaction, CopyButtonPutsTheCodeOnTheClipboard) {
+    const QString id = copy_code_id("echo hi");
+    QQuickItem* button = scene->item(id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->width(), 22);
+    EXPECT_EQ(button->height(), 22);
+    ASSERT_TRUE(scene->click(id));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "echo hi");
+}
+
+}  // namespace
+}  // namespace qc::metal

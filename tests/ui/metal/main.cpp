@@ -1,0 +1,17 @@
+#include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
+#include <gtest/gtest.h>
+
+#include "assets/builtin_fonts.h"
+
+Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_ChatDockPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    qc::add_builtin_fonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
