@@ -1,5 +1,56 @@
 #!/usr/bin/env bash
 # Installs the outside programs the tests talk to (pinned agent programs from npm) into a
-# cache folder outside the source tree, when they are missing. Hooks are added per peer.
+# cache folder outside the source tree, when they are missing. Quick when they are present.
+#
+# The folder is $QC_TEST_PEERS_DIR, else /var/cache/quorline-code/test-peers when that can be
+# written, else ${XDG_CACHE_HOME:-$HOME/.cache}/quorline-code/test-peers; the tests look in the
+# same places. A peer that fails to install leaves "<name>.install-failed" with the reason,
+# which its tests report when they skip; the script itself goes on.
 set -euo pipefail
-exit 0
+
+peers_dir() {
+  if [ -n "${QC_TEST_PEERS_DIR:-}" ]; then echo "$QC_TEST_PEERS_DIR"; return; fi
+  local system=/var/cache/quorline-code/test-peers
+  if mkdir -p "$system" 2>/dev/null && [ -w "$system" ]; then echo "$system"; return; fi
+  echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorline-code/test-peers"
+}
+
+DIR="$(peers_dir)"
+mkdir -p "$DIR"
+
+# install_npm_peer <name> <package> <version> <bin>: <DIR>/<name>/node_modules/.bin/<bin>
+install_npm_peer() {
+  local name="$1" package="$2" version="$3" bin="$4"
+  local target="$DIR/$name" marker="$DIR/$name/.installed-$version"
+  if [ -f "$marker" ] && [ -x "$target/node_modules/.bin/$bin" ]; then
+    return 0
+  fi
+  echo "quorline-code: installing $package@$version into $target" >&2
+  local staging
+  staging="$(mktemp -d "$DIR/.$name.XXXXXX")"
+  chmod 755 "$staging"
+  local log="$staging.log"
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "npm is not installed" > "$DIR/$name.install-failed"
+    rm -rf "$staging"
+    return 0
+  fi
+  if timeout 600 npm install --prefix "$staging" --no-audit --no-fund --no-save --loglevel=error \
+      "$package@$version" > "$log" 2>&1 \
+     && HOME="$staging" timeout 60 "$staging/node_modules/.bin/$bin" --version >> "$log" 2>&1; then
+    touch "$staging/.installed-$version"
+    rm -rf "$target.old"
+    [ -e "$target" ] && mv "$target" "$target.old"
+    mv "$staging" "$target"
+    rm -rf "$target.old" "$log" "$DIR/$name.install-failed"
+  else
+    { echo "npm install of $package@$version failed:"; tail -n 20 "$log"; } > "$DIR/$name.install-failed"
+    echo "quorline-code: $(head -n 1 "$DIR/$name.install-failed") (see $DIR/$name.install-failed)" >&2
+    rm -rf "$staging" "$log"
+  fi
+}
+
+# Claude Rido's CLI "claude".
+install_npm_peer claude @anthropic-ai/claude-code 2.1.348 claude
+# Pi's CLI "pi": 0.74.2 is the newest release that runs on Debian 12's Node 20.
+install_npm_peer pi @earendil-works/pi-coding-agent 0.74.2 pi

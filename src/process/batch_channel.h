@@ -1,0 +1,114 @@
+#pragma once
+// Hands values from any thread to one receiving QObject's thread in batches.
+//
+// Senders append to a queue under a lock; the first value after a quiet spell posts one queued
+// call to the receiver, which takes the whole queue at once. While values keep coming, the
+// receiver looks again every millisecond instead of being woken per value, so a burst of a
+// million lines costs about a thousand wake-ups a second, not a million. Sending never blocks
+// on the receiver.
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
+
+#include <chrono>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace qc::process {
+
+template <class T>
+class BatchReceiver;
+
+// The sending end; copies are shared by every sending thread.
+template <class T>
+class BatchSender {
+ public:
+  // False once the receiver is gone: the value is dropped.
+  bool send(T value) {
+    std::lock_guard lock(mu_);
+    if (!receiver_) return false;
+    queue_.push_back(std::move(value));
+    if (!wake_pending_) {
+      wake_pending_ = true;
+      // Posted under the lock: the receiver clears `receiver_` under it before it dies.
+      QMetaObject::invokeMethod(
+          receiver_, [weak = weak_self_] {
+            if (auto self = weak.lock()) self->drain();
+          },
+          Qt::QueuedConnection);
+    }
+    return true;
+  }
+  bool closed() const {
+    std::lock_guard lock(mu_);
+    return receiver_ == nullptr;
+  }
+
+ private:
+  friend class BatchReceiver<T>;
+  // On the receiver's thread.
+  void drain() {
+    std::vector<T> batch;
+    BatchReceiver<T>* receiver;
+    {
+      std::lock_guard lock(mu_);
+      batch.swap(queue_);
+      receiver = receiver_;
+      // After a non-empty batch the wake-up stays armed: a timer looks again shortly, and only
+      // an empty look lets the next send wake the receiver at once.
+      wake_pending_ = !batch.empty() && receiver;
+      if (wake_pending_) {
+        QTimer::singleShot(std::chrono::milliseconds(1), receiver, [weak = weak_self_] {
+          if (auto self = weak.lock()) self->drain();
+        });
+      }
+    }
+    if (receiver && !batch.empty()) receiver->deliver(std::move(batch));
+  }
+  void close() {
+    std::lock_guard lock(mu_);
+    receiver_ = nullptr;
+    queue_.clear();
+  }
+
+  mutable std::mutex mu_;
+  BatchReceiver<T>* receiver_ = nullptr;
+  std::weak_ptr<BatchSender> weak_self_;
+  std::vector<T> queue_;
+  bool wake_pending_ = false;
+};
+
+// The receiving end: lives on the thread that handles the batches (the UI thread) and calls
+// `handler` there with every value sent since the last batch, in order.
+template <class T>
+class BatchReceiver : public QObject {
+ public:
+  using Handler = std::function<void(std::vector<T>&& batch)>;
+
+  explicit BatchReceiver(Handler handler, QObject* parent = nullptr)
+      : QObject(parent), handler_(std::move(handler)), sender_(std::make_shared<BatchSender<T>>()) {
+    sender_->receiver_ = this;
+    sender_->weak_self_ = sender_;
+  }
+  ~BatchReceiver() override { sender_->close(); }
+
+  std::shared_ptr<BatchSender<T>> sender() const { return sender_; }
+  // Stops delivery; later sends fail.
+  void close() { sender_->close(); }
+
+ private:
+  friend class BatchSender<T>;
+  void deliver(std::vector<T>&& batch) {
+    if (handler_) handler_(std::move(batch));
+  }
+
+  Handler handler_;
+  std::shared_ptr<BatchSender<T>> sender_;
+};
+
+}  // namespace qc::process

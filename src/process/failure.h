@@ -1,0 +1,51 @@
+#pragma once
+// A failure as a chain of texts, outermost context first; shown joined by ": ".
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qc::process {
+
+struct Failure {
+  std::vector<std::string> chain;
+
+  Failure() = default;
+  explicit Failure(std::string text) { chain.push_back(std::move(text)); }
+  Failure(std::string context, std::string cause) {
+    chain.push_back(std::move(context));
+    chain.push_back(std::move(cause));
+  }
+  std::string text() const {
+    std::string out;
+    for (const auto& part : chain) {
+      if (!out.empty()) out += ": ";
+      out += part;
+    }
+    return out;
+  }
+};
+
+// A value or the failure that prevented it.
+template <class T>
+class Expected {
+ public:
+  Expected(T value) : value_(std::move(value)) {}
+  Expected(Failure failure) : failure_(std::move(failure)) {}
+
+  bool has_value() const { return value_.has_value(); }
+  explicit operator bool() const { return has_value(); }
+  T& value() { return *value_; }
+  const T& value() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  T& operator*() { return *value_; }
+  const Failure& error() const { return failure_; }
+
+ private:
+  std::optional<T> value_;
+  Failure failure_;
+};
+
+}  // namespace qc::process

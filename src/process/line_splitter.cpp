@@ -1,0 +1,46 @@
+#include "process/line_splitter.h"
+
+#include <cstring>
+
+#include "process/utf8.h"
+
+namespace qc::process {
+
+bool LineSplitter::emit(std::string&& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!on_line_(sanitize_utf8(std::move(line)))) stopped_ = true;
+  return !stopped_;
+}
+
+bool LineSplitter::feed(const char* data, std::size_t size) {
+  if (stopped_) return false;
+  const char* p = data;
+  const char* end = data + size;
+  while (p < end) {
+    const auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!nl) {
+      pending_.append(p, end);
+      break;
+    }
+    std::string line;
+    if (pending_.empty()) {
+      line.assign(p, nl);
+    } else {
+      pending_.append(p, nl);
+      line.swap(pending_);
+    }
+    if (!emit(std::move(line))) return false;
+    p = nl + 1;
+  }
+  return true;
+}
+
+bool LineSplitter::finish() {
+  if (stopped_) return false;
+  if (pending_.empty()) return true;
+  std::string line;
+  line.swap(pending_);
+  return emit(std::move(line));
+}
+
+}  // namespace qc::process

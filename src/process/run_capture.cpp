@@ -1,0 +1,44 @@
+#include "process/run_capture.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace qc::process {
+
+Expected<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
+                                    const std::string& thread_prefix) {
+  struct Shared {
+    std::mutex mu;
+    std::condition_variable cv;
+    std::string output;
+    std::optional<ExitStatus> status;
+  };
+  auto shared = std::make_shared<Shared>();
+  SpawnOptions options;
+  options.stdin_mode = input ? Stdio::Pipe : Stdio::Null;
+  options.stderr_mode = Stdio::Null;
+  options.stdout_output = OutputMode::Chunks;
+  options.thread_prefix = thread_prefix;
+  OutputHandlers handlers;
+  handlers.on_stdout = [shared](std::string&& chunk) {
+    std::lock_guard lock(shared->mu);
+    shared->output += chunk;
+    return true;
+  };
+  handlers.on_exit = [shared](const ExitStatus& status) {
+    {
+      std::lock_guard lock(shared->mu);
+      shared->status = status;
+    }
+    shared->cv.notify_all();
+  };
+  auto child = ChildProcess::spawn(command, options, std::move(handlers));
+  if (!child) return child.error();
+  if (input) (*child)->write(std::move(*input));
+  (*child)->close_stdin();
+  std::unique_lock lock(shared->mu);
+  shared->cv.wait(lock, [&] { return shared->status.has_value(); });
+  return CaptureResult{*shared->status, std::move(shared->output)};
+}
+
+}  // namespace qc::process

@@ -1,0 +1,22 @@
+#pragma once
+// Runs a program to its end: optional bytes on standard input, standard output captured,
+// standard error discarded.
+
+#include <optional>
+#include <string>
+
+#include "process/child_process.h"
+
+namespace qc::process {
+
+struct CaptureResult {
+  ExitStatus status;
+  std::string output;  // standard output as read (not decoded)
+};
+
+// Blocks until the program ended. With `input` none, standard input is the null device.
+// The child runs in its own group; what is left of the group when it exits is killed.
+Expected<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
+                                    const std::string& thread_prefix = "run");
+
+}  // namespace qc::process

@@ -1,0 +1,62 @@
+#include "process/batch_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <thread>
+
+namespace qc::process {
+namespace {
+
+QCoreApplication& app() {
+  static int argc = 1;
+  static char name[] = "test_process";
+  static char* argv[] = {name, nullptr};
+  static auto* instance = new QCoreApplication(argc, argv);
+  return *instance;
+}
+
+TEST(BatchChannel, DeliversEverythingInOrderInFewBatches) {
+  app();
+  std::vector<int> got;
+  int batches = 0;
+  BatchReceiver<int> receiver([&](std::vector<int>&& batch) {
+    ++batches;
+    got.insert(got.end(), batch.begin(), batch.end());
+  });
+  auto sender = receiver.sender();
+  constexpr int kCount = 200000;
+  std::thread producer([sender] {
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(sender->send(i));
+  });
+  QElapsedTimer timer;
+  timer.start();
+  QTimer tick;  // bounds each wait
+  tick.start(20);
+  while (got.size() < static_cast<std::size_t>(kCount) && timer.elapsed() < 20000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  producer.join();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(got[i], i);
+  EXPECT_LT(batches, kCount / 10);  // one wake-up per drain, not per value
+}
+
+TEST(BatchChannel, SendingFailsOnceTheReceiverIsGone) {
+  app();
+  auto receiver = std::make_unique<BatchReceiver<std::string>>([](std::vector<std::string>&&) {
+    FAIL() << "a destroyed receiver must not be called";
+  });
+  auto sender = receiver->sender();
+  EXPECT_TRUE(sender->send("pending"));  // a wake-up is now posted to the receiver
+  receiver.reset();
+  EXPECT_FALSE(sender->send("late"));
+  EXPECT_TRUE(sender->closed());
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace qc::process

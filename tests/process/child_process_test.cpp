@@ -1,0 +1,268 @@
+#include "process/child_process.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "process/run_capture.h"
+#include "process/collector.h"
+
+using namespace std::chrono_literals;
+
+namespace qc::process {
+namespace {
+
+using test::Collector;
+using test::shell;
+
+std::unique_ptr<ChildProcess> start(const Command& command, Collector& c, SpawnOptions options = {}) {
+  auto child = ChildProcess::spawn(command, options, c.handlers());
+  EXPECT_TRUE(child.has_value()) << (child ? "" : child.error().text());
+  return child ? std::move(*child) : nullptr;
+}
+
+// Alive means: exists and is not a zombie.
+bool alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return false;
+  std::string content((std::istreambuf_iterator<char>(stat)), {});
+  auto close = content.rfind(')');
+  return close != std::string::npos && content.size() > close + 2 && content[close + 2] != 'Z';
+}
+
+bool eventually_dead(pid_t pid) {
+  for (int i = 0; i < 400 && alive(pid); ++i) std::this_thread::sleep_for(10ms);
+  return !alive(pid);
+}
+
+// Children of this test process that are zombies.
+std::vector<pid_t> own_zombies() {
+  std::vector<pid_t> out;
+  DIR* dir = opendir("/proc");
+  while (dirent* e = readdir(dir)) {
+    pid_t pid = atoi(e->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), {});
+    auto close = content.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(content.substr(close + 2));
+    char state;
+    pid_t ppid;
+    rest >> state >> ppid;
+    if (ppid == getpid() && state == 'Z') out.push_back(pid);
+  }
+  closedir(dir);
+  return out;
+}
+
+TEST(ChildProcess, ReportsExitCodesAndSignals) {
+  struct Case {
+    std::string script;
+    ExitStatus expected;
+  };
+  const std::vector<Case> cases = {
+      {"exit 0", {0, std::nullopt}},
+      {"echo last; exit 3", {3, std::nullopt}},
+      {"kill -KILL $$", {std::nullopt, SIGKILL}},
+      {"kill -TERM $$", {std::nullopt, SIGTERM}},
+  };
+  for (const auto& c : cases) {
+    auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+    auto child = start(shell(c.script), col);
+    ASSERT_TRUE(col.wait_exit()) << c.script;
+    EXPECT_EQ(*col.exit, c.expected) << c.script;
+    EXPECT_TRUE(child->exited());
+    // Reaped: signalling a finished child does nothing and reports so.
+    EXPECT_FALSE(child->signal_group(SIGKILL));
+  }
+  EXPECT_TRUE(own_zombies().empty());
+}
+
+TEST(ChildProcess, StartFailuresAreValues) {
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  Command missing;
+  missing.program = "/nonexistent/agent";
+  auto a = ChildProcess::spawn(missing, {}, col.handlers());
+  ASSERT_FALSE(a.has_value());
+  EXPECT_EQ(a.error().text(), "failed to start /nonexistent/agent: No such file or directory");
+
+  Command bad_dir = shell("true");
+  bad_dir.cwd = "/nonexistent-folder";
+  auto b = ChildProcess::spawn(bad_dir, {}, col.handlers());
+  ASSERT_FALSE(b.has_value());
+  EXPECT_EQ(b.error().chain.front(), "failed to start /bin/sh");
+
+  Command by_name = shell("true");
+  by_name.program = "sh";  // found on the child's own PATH
+  auto c = ChildProcess::spawn(by_name, {}, col.handlers());
+  ASSERT_TRUE(c.has_value());
+  EXPECT_TRUE(col.wait_exit());
+  EXPECT_TRUE(own_zombies().empty());
+}
+
+TEST(ChildProcess, CutsLinesOfAnyLengthAndReplacesInvalidUtf8) {
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  auto child = start(shell("printf 'one\\r\\n\\ntwo\\n'; printf 'bad\\377\\376end\\n'; "
+                           "head -c 20000000 /dev/zero | tr '\\000' x; echo; printf 'tail'"),
+                     col);
+  ASSERT_TRUE(col.wait_exit());
+  ASSERT_EQ(col.out.size(), 6u);
+  EXPECT_EQ(col.out[0], "one");
+  EXPECT_EQ(col.out[1], "");
+  EXPECT_EQ(col.out[2], "two");
+  EXPECT_EQ(col.out[3], "bad\xEF\xBF\xBD\xEF\xBF\xBD" "end");
+  EXPECT_EQ(col.out[4].size(), 20000000u);
+  EXPECT_EQ(col.out[4].find_first_not_of('x'), std::string::npos);
+  EXPECT_EQ(col.out[5], "tail");
+  EXPECT_EQ(col.exit->code, 0);
+}
+
+TEST(ChildProcess, SeparatesStderrAndUsesOnlyTheGivenEnvironment) {
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  Command c;
+  c.program = "/usr/bin/env";
+  c.env.set("ONLY_THIS", "1");
+  c.env.set("AND_THIS", "a=b");
+  auto child = start(c, col);
+  ASSERT_TRUE(col.wait_exit());
+  EXPECT_EQ(col.out, (std::vector<std::string>{"ONLY_THIS=1", "AND_THIS=a=b"}));
+
+  auto col2_owner = std::make_shared<Collector>();
+  auto& col2 = *col2_owner;
+  auto child2 = start(shell("echo to-err >&2; pwd"), col2, {});
+  ASSERT_TRUE(col2.wait_exit());
+  EXPECT_EQ(col2.err, std::vector<std::string>{"to-err"});
+}
+
+TEST(ChildProcess, WritesLinesInOrderAndClosesStdin) {
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  auto child = start(shell("cat"), col);
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(child->write_line("{\"n\":" + std::to_string(i) + "}"));
+  child->close_stdin();
+  EXPECT_FALSE(child->write_line("late"));
+  ASSERT_TRUE(col.wait_exit());
+  ASSERT_EQ(col.out.size(), 1000u);
+  EXPECT_EQ(col.out[999], "{\"n\":999}");
+  EXPECT_EQ(col.exit->code, 0);
+}
+
+TEST(ChildProcess, WritingToAGoneChildFailsQuietly) {
+  // SIGPIPE left at its default here: a write into a closed pipe must not end the test.
+  struct sigaction old {}, dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &dfl, &old);
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  auto child = start(shell("exec 0<&-; exit 0"), col);
+  ASSERT_TRUE(col.wait_exit());
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) {
+    refused = !child->write_line(std::string(4096, 'y'));
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(refused);
+  sigaction(SIGPIPE, &old, nullptr);
+}
+
+TEST(ChildProcess, ChildGetsDefaultSigpipeAndItsOwnGroup) {
+  struct sigaction old {}, ign {};
+  ign.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ign, &old);
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  auto child = start(shell("grep SigIgn /proc/self/status | cut -f2; ps -o pgid= -p $$ | tr -d ' '"), col);
+  ASSERT_TRUE(col.wait_exit());
+  sigaction(SIGPIPE, &old, nullptr);
+  ASSERT_EQ(col.out.size(), 2u);
+  const unsigned long ignored = std::stoul(col.out[0], nullptr, 16);
+  EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0u) << col.out[0];
+  EXPECT_EQ(col.out[1], std::to_string(child->pid()));
+}
+
+TEST(ChildProcess, NamesItsThreads) {
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  SpawnOptions options;
+  options.thread_prefix = "agent";
+  auto child = start(shell("sleep 30"), col, options);
+  auto thread_names = [] {
+    std::set<std::string> names;
+    DIR* dir = opendir("/proc/self/task");
+    while (dirent* e = readdir(dir)) {
+      std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+      std::string name;
+      if (std::getline(comm, name)) names.insert(name);
+    }
+    closedir(dir);
+    return names;
+  };
+  std::set<std::string> names;
+  for (int i = 0; i < 200; ++i) {  // a thread names itself once it runs
+    names = thread_names();
+    if (names.count("agent-stdin") && names.count("agent-stdout") && names.count("agent-stderr")) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  for (const char* n : {"agent-stdin", "agent-stdout", "agent-stderr"}) EXPECT_TRUE(names.count(n)) << n;
+}
+
+TEST(ChildProcess, DroppingTheHandleEndsTheWholeGroupWithoutBlocking) {
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  auto child = start(shell("trap '' TERM; sleep 60 & echo $!; sh -c 'sleep 60 & echo $!; wait' & wait"), col);
+  ASSERT_TRUE(col.wait_out(2));
+  const pid_t leader = child->pid();
+  const pid_t grandchild = std::stoi(col.out[0]);
+  const pid_t great_grandchild = std::stoi(col.out[1]);
+  ASSERT_TRUE(alive(grandchild));
+  ASSERT_TRUE(alive(great_grandchild));
+
+  const auto before = std::chrono::steady_clock::now();
+  child.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+
+  ASSERT_TRUE(col.wait_exit());
+  EXPECT_EQ(col.exit->signal, SIGKILL);
+  EXPECT_TRUE(eventually_dead(leader));
+  EXPECT_TRUE(eventually_dead(grandchild));
+  EXPECT_TRUE(eventually_dead(great_grandchild));
+  EXPECT_TRUE(own_zombies().empty());
+}
+
+TEST(ChildProcess, AProgramThatEndsTakesItsLeftoverChildrenWithIt) {
+  auto col_owner = std::make_shared<Collector>();
+  auto& col = *col_owner;
+  // The background sleep keeps stdout open; it must not keep the stream (or itself) alive.
+  auto child = start(shell("sleep 60 & echo $!; exit 5"), col);
+  ASSERT_TRUE(col.wait_exit(10s));
+  EXPECT_EQ(col.exit->code, 5);
+  EXPECT_TRUE(eventually_dead(std::stoi(col.out.at(0))));
+}
+
+TEST(RunCapture, FeedsInputAndCapturesOutput) {
+  auto r = run_capture(shell("tr a-z A-Z; exit 2"), std::string("hello\nworld"));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->output, "HELLO\nWORLD");
+  EXPECT_EQ(r->status.code, 2);
+
+  auto closed = run_capture(shell("cat; echo done"), std::nullopt);
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_EQ(closed->output, "done\n");
+  EXPECT_TRUE(closed->status.success());
+}
+
+}  // namespace
+}  // namespace qc::process
