@@ -1,5 +1,7 @@
 // Error texts and the typed value and record readers shared by every record of the program.
 #include "json/json.h"
+#include "json/float_text.h"
+#include "text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,35 +14,8 @@ namespace {
 std::string plain_float(double d) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
     std::string out;
-    if (sci.front() == '-') {
-        out += '-';
-        sci.remove_prefix(1);
-    }
-    const std::size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits += c;
-    int exponent = 0;
-    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
-    const int decpt = exponent + 1;
-    const int len = static_cast<int>(digits.size());
-    if (decpt <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-decpt), '0');
-        out += digits;
-    } else if (decpt >= len) {
-        out += digits;
-        out.append(static_cast<std::size_t>(decpt - len), '0');
-        out += ".0";
-    } else {
-        out.append(digits, 0, static_cast<std::size_t>(decpt));
-        out += '.';
-        out.append(digits, static_cast<std::size_t>(decpt));
-    }
+    detail::append_plain(out, detail::float_digits(d));
     return out;
 }
 
@@ -136,7 +111,7 @@ Error read_value(const Value& v, std::string& out) {
 
 std::optional<Value> path_value(const std::filesystem::path& path, std::string* error) {
     const std::string& text = path.native();
-    if (!valid_utf8(text)) {
+    if (!qc::text::is_valid_utf8(text)) {
         if (error) *error = invalid_path_text;
         return std::nullopt;
     }

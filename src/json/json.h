@@ -84,9 +84,6 @@ std::string position_suffix(const Value& value);
 // Syntax and policy errors carry the line and column of the fault.
 ReadResult read(std::string_view text, const ReadOptions& options = {});
 
-// Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing past U+10FFFF).
-bool valid_utf8(std::string_view bytes);
-
 // A file-system path as a JSON string; none, with `error` set to "path contains invalid UTF-8
 // characters", when the path is not UTF-8 and so cannot be written as JSON text.
 std::optional<Value> path_value(const std::filesystem::path& path, std::string* error = nullptr);
@@ -109,7 +106,8 @@ void append_compact(std::string& out, const Value& value);
 // Strings: '"' and '\' escaped with a backslash, \b \t \n \f \r for those controls, every other
 // byte below 0x20 as \u00xx (lowercase hex), everything else (the solidus and non-ASCII
 // included) as its UTF-8 bytes. Ill-formed UTF-8 is written as U+FFFD per bad byte so that the
-// output is always valid JSON; record writers that must refuse such text check valid_utf8 first.
+// output is always valid JSON; record writers that must refuse such text check
+// text::is_valid_utf8 first.
 // Floats: the shortest text that reads back to the same double, in Python's repr form
 // ("1.0", "0.1", "1e+16", "1e-05"); a float that is not finite is written as null.
 void append_string(std::string& out, std::string_view text);

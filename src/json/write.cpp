@@ -2,6 +2,8 @@
 // containers differ from what the files hold), so the text is produced here, in the form
 // Python's json module writes with ensure_ascii=False.
 #include "json/json.h"
+#include "json/float_text.h"
+#include "text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,30 +13,6 @@ namespace qc::json {
 namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
-
-// Length of the well-formed UTF-8 sequence at s[0..n), or 0 when it is ill-formed.
-std::size_t utf8_sequence(const unsigned char* s, std::size_t n) {
-    unsigned char c = s[0];
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (len > n || s[1] < lo || s[1] > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if (s[k] < 0x80 || s[k] > 0xBF) return 0;
-    return len;
-}
 
 template <class Int>
 void append_int(std::string& out, Int v) {
@@ -137,13 +115,14 @@ void append_string(std::string& out, std::string_view text) {
             continue;
         }
         if (c >= 0x80) {
-            std::size_t len = utf8_sequence(s + i, n - i);
+            std::size_t len = qc::text::utf8_sequence_length(text, i);
             if (len != 0) {
                 i += len;
                 continue;
             }
+            // One mark per bad byte, not per maximal subpart: what the writers have always done.
             out.append(text.data() + run, i - run);
-            out += "\xEF\xBF\xBD";
+            out += qc::text::kReplacementChar;
             run = ++i;
             continue;
         }
@@ -174,49 +153,23 @@ void append_double(std::string& out, double value) {
     }
     // Shortest round-trip digits, then laid out as Python's repr does: plain notation while
     // the decimal point falls within 16 digits of the first one, else an exponent.
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
-    bool negative = false;
-    if (!sci.empty() && sci.front() == '-') {
-        negative = true;
-        sci.remove_prefix(1);
+    const detail::FloatDigits f = detail::float_digits(value);
+    const int decpt = f.exponent + 1;
+    if (decpt > -4 && decpt <= 16) {
+        detail::append_plain(out, f);
+        return;
     }
-    const std::size_t e = sci.find('e');
-    std::string digits;
-    digits.reserve(20);
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits += c;
-    int exponent = 0;
-    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
-    const int decpt = exponent + 1;
-    const int len = static_cast<int>(digits.size());
-
-    if (negative) out += '-';
-    if (decpt <= -4 || decpt > 16) {
-        out += digits[0];
-        if (len > 1) {
-            out += '.';
-            out.append(digits, 1);
-        }
-        out += 'e';
-        out += exponent < 0 ? '-' : '+';
-        int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) out += '0';
-        append_int(out, magnitude);
-    } else if (decpt <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-decpt), '0');
-        out += digits;
-    } else if (decpt >= len) {
-        out += digits;
-        out.append(static_cast<std::size_t>(decpt - len), '0');
-        out += ".0";
-    } else {
-        out.append(digits, 0, static_cast<std::size_t>(decpt));
+    if (f.negative) out += '-';
+    out += f.digits[0];
+    if (f.digits.size() > 1) {
         out += '.';
-        out.append(digits, static_cast<std::size_t>(decpt));
+        out.append(f.digits, 1);
     }
+    out += 'e';
+    out += f.exponent < 0 ? '-' : '+';
+    int magnitude = f.exponent < 0 ? -f.exponent : f.exponent;
+    if (magnitude < 10) out += '0';
+    append_int(out, magnitude);
 }
 
 double f32(float value) {

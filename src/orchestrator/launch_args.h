@@ -1,8 +1,6 @@
 #pragma once
-// Readers of a provider instance's typed text fields.
+// A provider instance's launch-arguments text as program arguments.
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +11,5 @@ namespace qc::orchestrator {
 // words, single and double quotes group them, a backslash takes the next character literally
 // (inside double quotes too, not inside single quotes). Nothing is expanded.
 std::vector<std::string> split_launch_args(std::string_view text);
-
-// The auto-compact window: spaces, commas and underscores dropped, an optional "+", digits only,
-// accepted from 100000 to 1000000.
-std::optional<std::uint64_t> parse_auto_compact_window(std::string_view text);
 
 }  // namespace qc::orchestrator

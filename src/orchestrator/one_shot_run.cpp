@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "process/run_capture.h"
-#include "process/utf8.h"
+#include "text/utf8.h"
 
 namespace qc::orchestrator {
 
@@ -54,7 +54,7 @@ std::optional<std::string> run_one_shot(const ProviderInstance& instance, std::s
   command->command.cwd = cwd;
   auto result = process::run_capture(command->command, std::string(prompt), "one-shot");
   if (!result || !result->status.success()) return std::nullopt;
-  return process::sanitize_utf8(std::move(result->output));
+  return text::sanitize_utf8(std::move(result->output));
 }
 
 }  // namespace qc::orchestrator

@@ -1,16 +1,8 @@
 #include "orchestrator/unicode_space.h"
 
-namespace qc::orchestrator {
+#include "text/white_space.h"
 
-bool is_unicode_space(char32_t c) {
-  switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
-  }
-}
+namespace qc::orchestrator {
 
 char32_t next_char(std::string_view text, std::size_t& pos) {
   const auto b0 = static_cast<unsigned char>(text[pos]);
@@ -55,12 +47,12 @@ std::string_view trim_unicode(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t p = start;
-    if (!is_unicode_space(next_char(text, p))) break;
+    if (!qc::text::is_white_space(next_char(text, p))) break;
     start = p;
   }
   std::size_t end = start, pos = start;
   while (pos < text.size()) {
-    if (!is_unicode_space(next_char(text, pos))) end = pos;
+    if (!qc::text::is_white_space(next_char(text, pos))) end = pos;
   }
   return text.substr(start, end - start);
 }

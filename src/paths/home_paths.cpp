@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace qc {
 
 namespace {
@@ -48,74 +50,24 @@ std::vector<Component> components(std::string_view path) {
 
 bool same(const Component& a, const Component& b) { return a.kind == b.kind && a.text == b.text; }
 
-void append_replacement(std::string& out) { out += "\xEF\xBF\xBD"; }
-
 }  // namespace
-
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  while (i < s.size()) {
-    const unsigned char c = byte(i);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    int need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // valid range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      need = 2;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      need = 3;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      append_replacement(out);
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    int got = 0;
-    while (got < need && j < s.size()) {
-      const unsigned char b = byte(j);
-      const bool ok = got == 0 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-      if (!ok) break;
-      ++j;
-      ++got;
-    }
-    if (got == need) {
-      out.append(s.substr(i, j - i));
-    } else {
-      append_replacement(out);  // the lead byte and its valid continuations are one bad sequence
-    }
-    i = j;
-  }
-  return out;
-}
 
 std::string tilde_path(std::string_view path) {
   const auto home = home_folder();
-  if (!home) return utf8_lossy(path);
+  if (!home) return text::utf8_lossy(path);
 
   const auto home_parts = components(*home);
   const auto parts = components(path);
-  if (parts.size() < home_parts.size()) return utf8_lossy(path);
+  if (parts.size() < home_parts.size()) return text::utf8_lossy(path);
   for (size_t k = 0; k < home_parts.size(); ++k) {
-    if (!same(home_parts[k], parts[k])) return utf8_lossy(path);
+    if (!same(home_parts[k], parts[k])) return text::utf8_lossy(path);
   }
   if (parts.size() == home_parts.size()) return "~";
 
   // From the first remaining component to the last, as written in between.
   const char* begin = parts[home_parts.size()].text.data();
   const char* end = parts.back().text.data() + parts.back().text.size();
-  return "~/" + utf8_lossy(std::string_view(begin, static_cast<size_t>(end - begin)));
+  return "~/" + text::utf8_lossy(std::string_view(begin, static_cast<size_t>(end - begin)));
 }
 
 std::string expand_home(std::string_view text) {

@@ -14,7 +14,4 @@ std::string tilde_path(std::string_view path);
 // Reads HOME at each call; an unset or empty HOME leaves the text as it is.
 std::string expand_home(std::string_view text);
 
-// Bytes read as UTF-8, each maximal invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-
 }  // namespace qc

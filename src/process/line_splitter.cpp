@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "process/utf8.h"
+#include "text/utf8.h"
 
 namespace qc::process {
 
 bool LineSplitter::emit(std::string&& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!on_line_(sanitize_utf8(std::move(line)))) stopped_ = true;
+  if (!on_line_(text::sanitize_utf8(std::move(line)))) stopped_ = true;
   return !stopped_;
 }
 

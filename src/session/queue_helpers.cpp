@@ -1,6 +1,7 @@
 #include "session/queue_helpers.h"
 
 #include "session/text_cut.h"
+#include "text/utf8.h"
 
 namespace qc {
 
@@ -19,8 +20,8 @@ std::string attachment_display_name(const std::filesystem::path& path) {
          p.parent_path() != p)
     p = p.parent_path();
   const std::filesystem::path name = p.filename();
-  if (name.empty() || name == "." || name == "..") return text::lossy_utf8(path.native());
-  return text::lossy_utf8(name.native());
+  if (name.empty() || name == "." || name == "..") return text::utf8_lossy(path.native());
+  return text::utf8_lossy(name.native());
 }
 
 std::string attachment_names(const std::vector<std::filesystem::path>& paths) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "json/json.h"
+#include "text/utf8.h"
 
 namespace qc::records {
 
@@ -40,9 +41,17 @@ void put(std::string& out, const std::optional<T>& v) {
   else out += "null";
 }
 
+// `"name":value` for a member that is left out while it has no value.
+template <class T>
+void put_present(std::string& out, std::string_view name, const std::optional<T>& v) {
+  if (!v) return;
+  key(out, name);
+  put(out, *v);
+}
+
 // A path as a JSON string; false (nothing written) when its bytes are not UTF-8.
 [[nodiscard]] inline bool put_path(std::string& out, const std::filesystem::path& p) {
-  if (!json::valid_utf8(p.native())) return false;
+  if (!qc::text::is_valid_utf8(p.native())) return false;
   json::append_string(out, p.native());
   return true;
 }

@@ -60,32 +60,20 @@ void SubagentMember::serialize(std::string& out) const {
   put(out, id);
   key(out, "label");
   put(out, label);
-  if (kind) {
-    key(out, "kind");
-    put(out, *kind);
-  }
+  put_present(out, "kind", kind);
   key(out, "status");
   put(out, status);
   key(out, "started");
   put(out, started);
-  if (finished) {
-    key(out, "finished");
-    put(out, *finished);
-  }
-  if (tokens) {
-    key(out, "tokens");
-    put(out, *tokens);
-  }
+  put_present(out, "finished", finished);
+  put_present(out, "tokens", tokens);
   key(out, "tool_uses");
   put(out, tool_uses);
   if (tool) {
     key(out, "tool");
     put_tool(out, *tool);
   }
-  if (summary) {
-    key(out, "summary");
-    put(out, *summary);
-  }
+  put_present(out, "summary", summary);
   out += '}';
 }
 
@@ -94,22 +82,13 @@ void SubagentProgress::serialize(std::string& out) const {
   out += '{';
   key(out, "started");
   put(out, started);
-  if (finished) {
-    key(out, "finished");
-    put(out, *finished);
-  }
-  if (tokens) {
-    key(out, "tokens");
-    put(out, *tokens);
-  }
+  put_present(out, "finished", finished);
+  put_present(out, "tokens", tokens);
   if (tool) {
     key(out, "tool");
     put_tool(out, *tool);
   }
-  if (summary) {
-    key(out, "summary");
-    put(out, *summary);
-  }
+  put_present(out, "summary", summary);
   if (!members.empty()) {
     key(out, "members");
     out += '[';

@@ -22,9 +22,6 @@ std::vector<std::string_view> split_lines(std::string_view text);
 // The first line (split_lines) that is not blank, trimmed; empty when there is none.
 std::string_view first_nonblank_line(std::string_view text);
 
-// Bytes as UTF-8 text, each maximal ill-formed subsequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-
 inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
 
 }  // namespace qc::text

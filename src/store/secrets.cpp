@@ -3,15 +3,10 @@
 #include "json/json.h"
 #include "store/dirs.h"
 #include "store/read_file.h"
+#include "text/white_space.h"
 
 namespace qc {
 namespace {
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
 
 // Decodes the code point starting at s[i] (well-formed input assumed; a bad byte reads as
 // itself so that it is never taken for white space).
@@ -59,7 +54,7 @@ std::string_view trim_unicode_space(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t len = 1;
-        if (!is_white_space(decode_at(text, start, len))) break;
+        if (!qc::text::is_white_space(decode_at(text, start, len))) break;
         start += len;
     }
     std::size_t end = text.size();
@@ -69,7 +64,7 @@ std::string_view trim_unicode_space(std::string_view text) {
         while (first > start && (static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) --first;
         std::size_t len = 1;
         char32_t c = decode_at(text, first, len);
-        if (first + len != end || !is_white_space(c)) break;
+        if (first + len != end || !qc::text::is_white_space(c)) break;
         end = first;
     }
     return text.substr(start, end - start);

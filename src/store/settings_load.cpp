@@ -7,13 +7,14 @@
 #include "store/read_file.h"
 #include "store/settings_path.h"
 #include "store/settings_save.h"
+#include "text/utf8.h"
 
 namespace qc {
 
 SettingsLoad settings_from_text(std::string_view text) {
   SettingsLoad load;
   json::Value parsed;  // null when the text cannot be parsed
-  if (json::valid_utf8(text)) {
+  if (qc::text::is_valid_utf8(text)) {
     if (auto read = json::read(text, json::ReadOptions{json::Duplicates::last_wins, 127}))
       parsed = std::move(*read.value);
   }

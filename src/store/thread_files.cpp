@@ -9,6 +9,7 @@
 
 #include "store/dirs.h"
 #include "store/read_file.h"
+#include "text/utf8.h"
 
 namespace qc {
 namespace {
@@ -37,7 +38,7 @@ Slot read_one(const std::filesystem::path& path, std::size_t index,
     auto text = read_whole_file(path);
     if (!text) return {};
     // Text that is not UTF-8 is passed over silently, like a file that cannot be read at all.
-    if (!json::valid_utf8(*text)) return {Outcome::not_utf8, {}};
+    if (!qc::text::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
     ThreadParse result;
     try {
         result = parse(index, *text);

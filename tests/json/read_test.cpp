@@ -130,9 +130,3 @@ TEST(JsonRead, ScalarsAndStringsRoundTrip) {
     EXPECT_TRUE((*r.value)["n"].is_null());
 }
 
-TEST(JsonRead, Utf8Validation) {
-    EXPECT_TRUE(json::valid_utf8("plain ascii text that is long enough"));
-    EXPECT_TRUE(json::valid_utf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
-    for (std::string_view bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "abc\xFF", "\x80"})
-        EXPECT_FALSE(json::valid_utf8(bad)) << bad;
-}

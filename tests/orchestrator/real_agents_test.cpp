@@ -141,6 +141,16 @@ class RealAgent : public ::testing::Test {
     return claude;
   }
 
+  // A launch in the test project, on one of the stub's models.
+  LaunchSpec spec_in_project(ProviderInstance instance, std::string thread_id, std::string model) {
+    LaunchSpec spec;
+    spec.instance = std::move(instance);
+    spec.cwd = tree.dir("project");
+    spec.thread_id = std::move(thread_id);
+    spec.model = std::move(model);
+    return spec;
+  }
+
   void expect_nothing_left_the_machine() {
     for (const auto& r : stub->requests()) EXPECT_FALSE(r.contains("unexpected")) << r.dump();
   }
@@ -149,11 +159,7 @@ class RealAgent : public ::testing::Test {
 TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
   Peer peer = find_peer("claude", "claude");
   REQUIRE_PEER(peer, "Claude Rido");
-  LaunchSpec spec;
-  spec.instance = claude_instance(peer.program);
-  spec.cwd = tree.dir("project");
-  spec.thread_id = "1";
-  spec.model = "claude-stub-model";
+  LaunchSpec spec = spec_in_project(claude_instance(peer.program), "1", "claude-stub-model");
   spec.permission_mode = PermissionMode::Default;
   spec.effort = ReasoningLevel::Low;
   spec.delegation = true;
@@ -218,11 +224,7 @@ TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
 TEST_F(RealAgent, PiStartsAnswersGetStateAndEndsATurn) {
   Peer peer = find_peer("pi", "pi");
   REQUIRE_PEER(peer, "Pi");
-  LaunchSpec spec;
-  spec.instance = pi_instance(peer.program);
-  spec.cwd = tree.dir("project");
-  spec.thread_id = "2";
-  spec.model = "stub/stub-model";
+  LaunchSpec spec = spec_in_project(pi_instance(peer.program), "2", "stub/stub-model");
 
   EventLog log;
   const auto t0 = Clock::now();

@@ -29,6 +29,22 @@ std::unique_ptr<ChildProcess> start(const Command& command, Collector& c, SpawnO
   return child ? std::move(*child) : nullptr;
 }
 
+// SIGPIPE set to `handler` in this process while the scope lasts.
+class SigpipeScope {
+public:
+  explicit SigpipeScope(void (*handler)(int)) {
+    struct sigaction set {};
+    set.sa_handler = handler;
+    sigaction(SIGPIPE, &set, &old_);
+  }
+  ~SigpipeScope() { sigaction(SIGPIPE, &old_, nullptr); }
+  SigpipeScope(const SigpipeScope&) = delete;
+  SigpipeScope& operator=(const SigpipeScope&) = delete;
+
+private:
+  struct sigaction old_ {};
+};
+
 // Alive means: exists and is not a zombie.
 bool alive(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -161,13 +177,13 @@ TEST(ChildProcess, WritesLinesInOrderAndClosesStdin) {
 }
 
 TEST(ChildProcess, WritingToAGoneChildFailsQuietly) {
-  // SIGPIPE left at its default here: a write into a closed pipe must not end the test.
-  struct sigaction old {}, dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigaction(SIGPIPE, &dfl, &old);
   auto col_owner = std::make_shared<Collector>();
   auto& col = *col_owner;
-  auto child = start(shell("exec 0<&-; exit 0"), col);
+  std::unique_ptr<ChildProcess> child;
+  // SIGPIPE left at its default here: a write into a closed pipe must not end the test. Declared
+  // after the child, so it is restored before the child is torn down.
+  SigpipeScope default_sigpipe(SIG_DFL);
+  child = start(shell("exec 0<&-; exit 0"), col);
   ASSERT_TRUE(col.wait_exit());
   bool refused = false;
   for (int i = 0; i < 200 && !refused; ++i) {
@@ -175,18 +191,17 @@ TEST(ChildProcess, WritingToAGoneChildFailsQuietly) {
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_TRUE(refused);
-  sigaction(SIGPIPE, &old, nullptr);
 }
 
 TEST(ChildProcess, ChildGetsDefaultSigpipeAndItsOwnGroup) {
-  struct sigaction old {}, ign {};
-  ign.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ign, &old);
   auto col_owner = std::make_shared<Collector>();
   auto& col = *col_owner;
-  auto child = start(shell("grep SigIgn /proc/self/status | cut -f2; ps -o pgid= -p $$ | tr -d ' '"), col);
-  ASSERT_TRUE(col.wait_exit());
-  sigaction(SIGPIPE, &old, nullptr);
+  std::unique_ptr<ChildProcess> child;
+  {
+    SigpipeScope ignored_sigpipe(SIG_IGN);  // the parent ignores it; the child must not inherit that
+    child = start(shell("grep SigIgn /proc/self/status | cut -f2; ps -o pgid= -p $$ | tr -d ' '"), col);
+    ASSERT_TRUE(col.wait_exit());
+  }
   ASSERT_EQ(col.out.size(), 2u);
   const unsigned long ignored = std::stoul(col.out[0], nullptr, 16);
   EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0u) << col.out[0];

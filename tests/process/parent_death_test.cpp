@@ -14,9 +14,10 @@ using namespace std::chrono_literals;
 namespace qc::process {
 namespace {
 
-// Run only inside the child test process below: starts a sleeper, prints its pid, then dies at
-// once without dropping the handle, as a crashing workbench would.
-TEST(ParentDeathHelper, StartAndDie) {
+// Run only inside the child test process below (disabled, so the runner never lists it): starts
+// a sleeper, prints its pid, then dies at once without dropping the handle, as a crashing
+// workbench would.
+TEST(ParentDeathHelper, DISABLED_StartAndDie) {
   if (!std::getenv("QC_PARENT_DEATH_HELPER")) GTEST_SKIP() << "helper of ParentDeath.ChildIsToldWhenTheWorkbenchDies";
   auto col = std::make_shared<test::Collector>();
   auto child = ChildProcess::spawn(test::shell("exec sleep 60"), {}, col->handlers());
@@ -41,7 +42,8 @@ TEST(ParentDeath, ChildIsToldWhenTheWorkbenchDies) {
   char exe[4096] = {};
   ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
   self.program = exe;
-  self.args = {"--gtest_filter=ParentDeathHelper.StartAndDie"};
+  self.args = {"--gtest_filter=ParentDeathHelper.DISABLED_StartAndDie",
+               "--gtest_also_run_disabled_tests"};
   self.env.set("QC_PARENT_DEATH_HELPER", "1");
   self.env.set("PATH", "/usr/bin:/bin");
   auto helper = ChildProcess::spawn(self, {}, col->handlers());

@@ -91,6 +91,7 @@ TEST(SettingsLists, AutoCompactThreshold) {
       {"300,000", 300000u}, {"300 000", 300000u}, {"1,000,000", 1000000u}, {"100000", 100000u},
       {"+250_000", 250000u}, {"99999", std::nullopt}, {"1000001", std::nullopt}, {"3e5", std::nullopt},
       {"-300000", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt}, {"00000000100000", 100000u},
+      {" 400 000 ", 400000u}, {"99999999999999999999999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(auto_compact_tokens(c.text), c.tokens) << c.text;
 }

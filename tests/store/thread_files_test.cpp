@@ -3,6 +3,7 @@
 #include "store/thread_files.h"
 
 #include "store_fixture.h"
+#include "text/utf8.h"
 
 using namespace qc::store_test;
 
@@ -24,7 +25,7 @@ qc::json::Error parse_record(std::string_view text, Record& out) {
 }
 
 qc::json::Error write_record(const Record& r, std::string& out) {
-    if (!qc::json::valid_utf8(r.title)) return std::string("path contains invalid UTF-8 characters");
+    if (!qc::text::is_valid_utf8(r.title)) return std::string("path contains invalid UTF-8 characters");
     out = qc::json::write_compact(qc::json::Value{{"id", r.id}, {"title", r.title}});
     return std::nullopt;
 }

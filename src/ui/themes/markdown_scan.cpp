@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "text/white_space.h"
+
 namespace qc::themes {
 namespace {
 
@@ -20,15 +22,9 @@ bool is_ascii_punct(char c) {
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_unicode_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
-           c == 0x3000;
-}
-
 bool is_punctuation(char32_t c) {
     if (c < 0x80) return is_ascii_punct(static_cast<char>(c));
-    if (is_unicode_space(c) || QChar::isLetterOrNumber(c)) return false;
+    if (qc::text::is_white_space(c) || QChar::isLetterOrNumber(c)) return false;
     return QChar::category(c) != QChar::Other_Control;
 }
 
@@ -212,7 +208,7 @@ void Line::web_addresses(std::size_t from, std::size_t to) {
         std::size_t end = scheme_end;
         while (end < to) {
             const char32_t c = decode_at(s, end);
-            if (is_unicode_space(c) || c == '<' || c == '>') break;
+            if (qc::text::is_white_space(c) || c == '<' || c == '>') break;
             end += utf8_length(static_cast<unsigned char>(s[end]));
         }
         if (end > to) end = to;
@@ -252,7 +248,7 @@ void Line::emphasis(std::size_t from, std::size_t to) {
         while (j < to && s[j] == c && !consumed[j]) ++j;
         const char32_t prev = i == 0 ? U' ' : decode_before(s, i);
         const char32_t next = j >= s.size() ? U' ' : decode_at(s, j);
-        const bool prev_space = is_unicode_space(prev), next_space = is_unicode_space(next);
+        const bool prev_space = qc::text::is_white_space(prev), next_space = qc::text::is_white_space(next);
         const bool prev_punct = is_punctuation(prev), next_punct = is_punctuation(next);
         const bool left = !next_space && (!next_punct || prev_space || prev_punct);
         const bool right = !prev_space && (!prev_punct || next_space || next_punct);
@@ -302,7 +298,7 @@ void Line::emphasis(std::size_t from, std::size_t to) {
 bool has_content(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        if (!is_unicode_space(decode_at(s, i))) return true;
+        if (!qc::text::is_white_space(decode_at(s, i))) return true;
         i += utf8_length(static_cast<unsigned char>(s[i]));
     }
     return false;
@@ -314,7 +310,7 @@ std::size_t trimmed_end(std::string_view s) {
     while (end > 0) {
         std::size_t start = end - 1;
         for (int k = 0; k < 3 && start > 0 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80; ++k) --start;
-        if (!is_unicode_space(decode_at(s, start))) break;
+        if (!qc::text::is_white_space(decode_at(s, start))) break;
         end = start;
     }
     return end;
