@@ -35,12 +35,12 @@ std::vector<FontBlock> builtin_font_blocks() {
   return blocks;
 }
 
-void add_builtin_fonts() {
+void install_builtin_fonts() {
   const auto blocks = builtin_font_blocks();
-  add_builtin_fonts(blocks);
+  install_builtin_fonts(blocks);
 }
 
-void add_builtin_fonts(std::span<const FontBlock> blocks) {
+void install_builtin_fonts(std::span<const FontBlock> blocks) {
   if (qGuiApp == nullptr) {
     report(QStringLiteral("the GUI application is not running"));
     return;

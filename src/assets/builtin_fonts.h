@@ -20,9 +20,9 @@ std::vector<FontBlock> builtin_font_blocks();
 // Registers the built-in fonts with the GUI's font database (a QGuiApplication must
 // exist). On failure writes one line "quorline-code: failed to load the bundled
 // fonts: <error>" to stderr and returns normally.
-void add_builtin_fonts();
+void install_builtin_fonts();
 
 // The same for any list of blocks; every block is tried, one line reports the failures.
-void add_builtin_fonts(std::span<const FontBlock> blocks);
+void install_builtin_fonts(std::span<const FontBlock> blocks);
 
 }  // namespace qc

@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "jcode/jcode_requests.h"
+#include "orchestrator/agent_program.h"
+#include "orchestrator/launch_args.h"
 
 namespace qc::jcode {
 
@@ -112,6 +114,14 @@ void jcode_cancel_session(process::Command command, std::string_view session_id,
   child.close_stdin();
   child.kill();
   child.wait();
+}
+
+void jcode_cancel_session(const ProviderInstance& instance, std::string_view session_id,
+                          const process::Environment& env) {
+  auto command = orchestrator::agent_command(instance, env);
+  if (!command) return;
+  command->command.args = orchestrator::split_launch_args(instance.args);
+  jcode_cancel_session(std::move(command->command), session_id);
 }
 
 }  // namespace qc::jcode

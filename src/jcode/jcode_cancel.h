@@ -7,6 +7,7 @@
 #include "claude/message_sink.h"
 #include "jcode/line_source.h"
 #include "process/child_process.h"
+#include "store/settings_lists.h"
 
 namespace qc::jcode {
 
@@ -26,5 +27,10 @@ inline constexpr std::chrono::milliseconds kCancelGrace{5000};
 void jcode_cancel_session(process::Command command, std::string_view session_id,
                           std::chrono::milliseconds watchdog = kCancelWatchdog,
                           std::chrono::milliseconds grace = kCancelGrace);
+
+// The cancel client for a provider instance: the instance's program and cleaned environment, then
+// its launch arguments. Nothing happens when the program can't be found.
+void jcode_cancel_session(const ProviderInstance& instance, std::string_view session_id,
+                          const process::Environment& env = process::Environment::current());
 
 }  // namespace qc::jcode

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -30,10 +31,21 @@ enum class Duplicates {
     last_wins,  // the later value replaces the earlier one (the key keeps its first position)
 };
 
+// One step from a container to a value inside it: a member's key or an element's index.
+struct PathStep {
+    std::string_view key;  // a member (when !element)
+    std::size_t index = 0; // an element
+    bool element = false;
+};
+
 struct ReadOptions {
     Duplicates duplicates = Duplicates::reject;
     int max_depth = 127;     // arrays and objects nested deeper than this fail the read
     bool positions = false;  // remember where each value ends, for PositionScope
+    // With last_wins: a key met twice fails the read all the same ("duplicate field `k`") when
+    // this says so, given the steps from the root to the object and the key. For records that
+    // refuse a repeat of their own keys but skip unknown members whatever they hold.
+    std::function<bool(std::span<const PathStep> path, std::string_view key)> reject_duplicate = nullptr;
 };
 
 class Positions;  // where the values of one read end in its text

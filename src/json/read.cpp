@@ -102,7 +102,9 @@ public:
             existing = find(members, k);
         }
         if (existing != npos) {
-            if (options_.duplicates == Duplicates::reject) return fail_here(duplicate_field(k));
+            if (options_.duplicates == Duplicates::reject ||
+                (options_.reject_duplicate && options_.reject_duplicate(path(), k)))
+                return fail_here(duplicate_field(k));
             frame.replace = existing;
             replaced_ = true;  // the tree no longer matches the order of the ends
         } else {
@@ -185,6 +187,22 @@ private:
         for (std::size_t i = 0; i < members.size(); ++i)
             if ((members.begin() + static_cast<std::ptrdiff_t>(i))->first == k) return i;
         return npos;
+    }
+
+    // The steps from the root to the innermost open container.
+    std::vector<PathStep> path() const {
+        std::vector<PathStep> steps;
+        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
+            const Value& container = *stack_[i];
+            if (container.is_array()) {
+                steps.push_back(PathStep{{}, container.size() - 1, true});
+            } else {
+                const auto& members = container.get_ref<const Value::object_t&>();
+                const std::size_t at = frames_[i].replace != npos ? frames_[i].replace : members.size() - 1;
+                steps.push_back(PathStep{(members.begin() + static_cast<std::ptrdiff_t>(at))->first});
+            }
+        }
+        return steps;
     }
 
     // Places a finished scalar or a new container into its parent; returns the stored value.

@@ -94,7 +94,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 bool launch(App& app, const std::optional<std::string>& project_path) {
   register_actions();  // already done by main; tests enter here
   init_widget_kit(app);
-  add_builtin_fonts();
+  install_builtin_fonts();
   init_catalog(app);
   app.set_browser_watch(install_browser_watch(&app));
   app.set_device_watch(install_device_watch(&app));

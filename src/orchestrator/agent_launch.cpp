@@ -117,7 +117,7 @@ process::Expected<LaunchPlan> plan_launch(const LaunchSpec& spec, const LaunchSe
       if (spec.model) append(args, {"--model", *spec.model});
       if (spec.effort) append(args, {"--effort", wire_name(*spec.effort)});
       if (spec.resume) append(args, {"--resume", *spec.resume});
-      if (auto window = auto_compact_tokens(spec.instance.auto_compact)) {
+      if (auto window = parse_auto_compact_window(spec.instance.auto_compact)) {
         append(args, {"--settings"});
         args.push_back("{\"autoCompactWindow\":" + std::to_string(*window) + "}");
       }

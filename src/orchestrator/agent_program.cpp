@@ -62,15 +62,11 @@ std::vector<std::string> split_path_list(std::string_view value) {
   return out;
 }
 
-// Folder lists joined with ":"; empty entries are dropped (they would mean the current folder).
-std::string join_path_list(const std::vector<std::string>& folders) {
-  std::string out;
-  for (const auto& f : folders) {
-    if (f.empty()) continue;
-    if (!out.empty()) out += ':';
-    out += f;
-  }
-  return out;
+// A folder put in front of a search path, whose own entries stay as they are; an empty or unset
+// search path adds none.
+std::string path_with_first(const std::string& folder, const std::optional<std::string>& search_path) {
+  if (!search_path || search_path->empty()) return folder;
+  return folder + ":" + *search_path;
 }
 
 }  // namespace
@@ -97,7 +93,12 @@ std::string expand_home_in(std::string_view text, const process::Environment& en
   auto home = env.get("HOME");
   if (!home || home->empty()) return std::string(text);
   if (text == "~") return *home;
-  if (text.starts_with("~/")) return join(*home, text.substr(2));
+  if (text.starts_with("~/")) {
+    // An absolute rest stands alone, as a path join would have it: "~//etc" is "/etc".
+    const std::string_view rest = text.substr(2);
+    if (rest.starts_with('/')) return std::string(rest);
+    return join(*home, rest);
+  }
   return std::string(text);
 }
 
@@ -197,15 +198,15 @@ process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, 
     const auto slash = out.program.rfind('/');
     std::string parent = slash == std::string::npos ? std::string() : out.program.substr(0, slash);
     if (slash == 0) parent = "/";
-    if (!parent.empty() && parent.find(':') == std::string::npos) {
-      std::vector<std::string> folders{parent};
-      if (auto own = env.get("PATH")) {
-        for (auto& f : split_path_list(*own)) folders.push_back(std::move(f));
-      }
-      out.command.env.set("PATH", join_path_list(folders));
-    }
+    if (!parent.empty() && parent.find(':') == std::string::npos)
+      out.command.env.set("PATH", path_with_first(parent, env.get("PATH")));
   }
   return out;
+}
+
+std::optional<std::uint64_t> parse_auto_compact_window(std::string_view text) {
+  if (auto tokens = auto_compact_tokens(text)) return *tokens;
+  return std::nullopt;
 }
 
 SecretsLoader default_secrets_loader() {
@@ -231,11 +232,7 @@ std::string display_name(const ProviderInstance& instance) {
 
 void prepend_device_bin_to_path(process::Command& command, const std::string& device_bin_dir) {
   if (device_bin_dir.find(':') != std::string::npos) return;
-  std::vector<std::string> folders{device_bin_dir};
-  if (auto own = command.env.get("PATH")) {
-    for (auto& f : split_path_list(*own)) folders.push_back(std::move(f));
-  }
-  command.env.set("PATH", join_path_list(folders));
+  command.env.set("PATH", path_with_first(device_bin_dir, command.env.get("PATH")));
 }
 
 }  // namespace qc::orchestrator

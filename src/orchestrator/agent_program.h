@@ -1,6 +1,7 @@
 #pragma once
 // Finding an agent program on disk and preparing its environment from a provider instance.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,6 +45,10 @@ process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, 
 
 // The instance's trimmed name, else the kind's label ("Claude", "Pi", "jcode").
 std::string display_name(const ProviderInstance& instance);
+
+// The auto-compact window of an instance's `auto_compact` text: spaces, commas and underscores
+// dropped, an optional "+" and digits, from 100000 to 1000000; none otherwise.
+std::optional<std::uint64_t> parse_auto_compact_window(std::string_view text);
 
 // The data folder's "device/bin", where the device tools live; none without a data folder.
 std::optional<std::string> default_device_bin_dir();

@@ -27,7 +27,8 @@ void set_thread_name(const std::string& name) {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+// Readers take the pipes 8 KiB at a time; a line may still be of any length.
+constexpr std::size_t kReadChunk = 8 * 1024;
 
 std::string error_text(int err) { return std::strerror(err); }
 

@@ -8,8 +8,9 @@ namespace {
 using records::Need;
 constexpr records::Field kFields[] = {
     {"parent", Need::required}, {"delivered", Need::defaulted}, {"cancelled", Need::defaulted}};
-constexpr records::Shape kShape{"struct Delegation", kFields};
 }  // namespace
+
+constexpr records::Shape records::delegation_shape{"struct Delegation", kFields};
 
 void Delegation::serialize(std::string& out) const {
   using namespace records;
@@ -25,7 +26,7 @@ void Delegation::serialize(std::string& out) const {
 
 records::Status take(json::Value& v, Delegation& out) {
   using namespace records;
-  return read_struct(v, kShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, delegation_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.parent);
       case 1: return take(f, out.delivered);
@@ -34,6 +35,6 @@ records::Status take(json::Value& v, Delegation& out) {
   });
 }
 
-QC_DEFINE_RECORD_READERS(Delegation)
+QC_DEFINE_RECORD_READERS(Delegation, records::delegation_shape)
 
 }  // namespace qc

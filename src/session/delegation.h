@@ -19,6 +19,10 @@ struct Delegation {
   QC_RECORD_READERS(Delegation)
 };
 
+namespace records {
+extern const Shape delegation_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, Delegation& out);
 
 }  // namespace qc

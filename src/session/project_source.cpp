@@ -20,6 +20,9 @@ constexpr records::Shape kShapes[] = {{"struct variant ProjectSource::Folder", k
                                       {"struct variant ProjectSource::New", kNew},
                                       {"struct variant ProjectSource::Url", kUrl},
                                       {"struct variant ProjectSource::Forge", kForge}};
+// Every key of every kind, for the duplicate rule of the reader.
+constexpr records::Field kAnyKind[] = {{"kind", Need::required}, {"path", Need::required}, {"name", Need::required},
+                                       {"url", Need::required},  {"forge", Need::required}, {"repo", Need::required}};
 
 // A variant named by its text or by its number.
 template <std::size_t N>
@@ -162,6 +165,8 @@ records::Status take(json::Value& v, ProjectSource& out) {
   return fault(json::invalid_type(v, "internally tagged enum ProjectSource"));
 }
 
-QC_DEFINE_RECORD_READERS(ProjectSource)
+constexpr records::Shape records::project_source_shape{"internally tagged enum ProjectSource", kAnyKind};
+
+QC_DEFINE_RECORD_READERS(ProjectSource, records::project_source_shape)
 
 }  // namespace qc

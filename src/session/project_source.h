@@ -59,6 +59,10 @@ struct ProjectSource {
 // once trimmed. (An empty name is left to the workspace, which refuses it with its own message.)
 bool is_plain_folder_name(std::string_view name);
 
+namespace records {
+extern const Shape project_source_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, ProjectSource& out);
 
 }  // namespace qc

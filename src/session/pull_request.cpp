@@ -8,8 +8,9 @@ namespace {
 using records::Need;
 constexpr records::Field kFields[] = {
     {"number", Need::required}, {"url", Need::required}, {"state", Need::required}};
-constexpr records::Shape kShape{"struct PullRequest", kFields};
 }  // namespace
+
+constexpr records::Shape records::pull_request_shape{"struct PullRequest", kFields};
 
 void PullRequest::serialize(std::string& out) const {
   using namespace records;
@@ -25,7 +26,7 @@ void PullRequest::serialize(std::string& out) const {
 
 records::Status take(json::Value& v, PullRequest& out) {
   using namespace records;
-  return read_struct(v, kShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, pull_request_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.number);
       case 1: return take(f, out.url);
@@ -34,6 +35,6 @@ records::Status take(json::Value& v, PullRequest& out) {
   });
 }
 
-QC_DEFINE_RECORD_READERS(PullRequest)
+QC_DEFINE_RECORD_READERS(PullRequest, records::pull_request_shape)
 
 }  // namespace qc

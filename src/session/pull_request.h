@@ -20,6 +20,10 @@ struct PullRequest {
   QC_RECORD_READERS(PullRequest)
 };
 
+namespace records {
+extern const Shape pull_request_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, PullRequest& out);
 
 }  // namespace qc

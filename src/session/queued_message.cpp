@@ -7,8 +7,9 @@ namespace qc {
 namespace {
 using records::Need;
 constexpr records::Field kFields[] = {{"text", Need::required}, {"attachments", Need::required}};
-constexpr records::Shape kShape{"struct QueuedMessage", kFields};
 }  // namespace
+
+constexpr records::Shape records::queued_message_shape{"struct QueuedMessage", kFields};
 
 json::Error QueuedMessage::serialize(std::string& out) const {
   using namespace records;
@@ -31,12 +32,12 @@ json::Error QueuedMessage::serialize(std::string& out) const {
 
 records::Status take(json::Value& v, QueuedMessage& out) {
   using namespace records;
-  return read_struct(v, kShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, queued_message_shape, [&](std::size_t i, Value& f) -> Status {
     if (i == 0) return take(f, out.text);
     return take(f, out.attachments);
   });
 }
 
-QC_DEFINE_RECORD_READERS(QueuedMessage)
+QC_DEFINE_RECORD_READERS(QueuedMessage, records::queued_message_shape)
 
 }  // namespace qc

@@ -21,6 +21,10 @@ struct QueuedMessage {
   QC_RECORD_READERS(QueuedMessage)
 };
 
+namespace records {
+extern const Shape queued_message_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, QueuedMessage& out);
 
 }  // namespace qc

@@ -66,15 +66,25 @@ enum class Need : std::uint8_t {
   defaulted,  // missing key or missing trailing element: the caller's default stays
 };
 
+struct Shape;
+
 struct Field {
   std::string_view key;
   Need need;
+  // A field holding a record (or, with `list`, a list of them). Only the keys of records are
+  // held to the duplicate rule; objects inside JSON values and unknown members are not.
+  const Shape* inner = nullptr;
+  bool list = false;
 };
 
 struct Shape {
   std::string_view description;  // "struct SavedThread": names the record in type and length errors
   std::span<const Field> fields;
 };
+
+// Reading options for the text of a record of `root`: a key repeated in one of the record's own
+// objects fails the read; elsewhere (unknown members, JSON values) the later value wins.
+json::ReadOptions read_options(const Shape& root);
 
 std::string length_expectation(const Shape& shape);  // "struct SavedThread with 38 elements"
 
@@ -163,12 +173,12 @@ Status take_tag(Value& v, std::span<const std::string_view> names, std::size_t& 
 // text the value was parsed from) when the path leads to one.
 std::string describe(const RecordError& error, std::string_view text);
 
-// Parses `text` strictly (duplicate keys rejected, nesting limited, only white space after the
-// value) and reads the record from it with `read`; the error text carries line and column.
+// Parses `text` strictly (repeated keys of the records rejected, nesting limited, only white
+// space after the value) and reads the record from it with `read`; the error text carries line and column.
 template <class T, class F>
-RecordResult<T> parse_text(std::string_view text, F&& read) {
+RecordResult<T> parse_text(std::string_view text, const Shape& keys, F&& read) {
   RecordResult<T> result;
-  json::ReadResult parsed = json::read(text);
+  json::ReadResult parsed = json::read(text, read_options(keys));
   if (!parsed) {
     result.error = parsed.error.text();
     return result;
@@ -209,8 +219,8 @@ RecordResult<T> deserialize_copy(const json::Value& value) {
   return deserialize_value<T>(json::Value(value));
 }
 template <class T>
-RecordResult<T> deserialize_text(std::string_view text) {
-  return parse_text<T>(text, [](Value& v, T& out) { return take(v, out); });
+RecordResult<T> deserialize_text(std::string_view text, const Shape& keys) {
+  return parse_text<T>(text, keys, [](Value& v, T& out) { return take(v, out); });
 }
 
 }  // namespace qc::records
@@ -222,7 +232,8 @@ RecordResult<T> deserialize_text(std::string_view text) {
   static ::qc::RecordResult<Type> deserialize(const ::qc::json::Value& value); \
   static ::qc::RecordResult<Type> parse(std::string_view text);
 
-#define QC_DEFINE_RECORD_READERS(Type)                                             \
+// `keys` is the record's Shape (for tagged records, every key of every kind).
+#define QC_DEFINE_RECORD_READERS(Type, keys)                                       \
   ::qc::RecordResult<Type> Type::deserialize(::qc::json::Value&& value) {           \
     return ::qc::records::deserialize_value<Type>(std::move(value));               \
   }                                                                                \
@@ -230,5 +241,5 @@ RecordResult<T> deserialize_text(std::string_view text) {
     return ::qc::records::deserialize_copy<Type>(value);                           \
   }                                                                                \
   ::qc::RecordResult<Type> Type::parse(std::string_view text) {                    \
-    return ::qc::records::deserialize_text<Type>(text);                            \
+    return ::qc::records::deserialize_text<Type>(text, keys);                      \
   }

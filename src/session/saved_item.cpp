@@ -38,6 +38,24 @@ constexpr Shape kShapes[] = {
     {"struct variant SavedItem::TaskEvent", kTaskEvent}, {"struct variant SavedItem::Question", kQuestion},
     {"struct variant SavedItem::TurnEnd", kTurnEnd}};
 
+// Every key of every kind, for the duplicate rule of the reader (the kind is not known until
+// `type` is met, which may come last). A tool's fields come first in their order, so that the
+// array form (tag first) finds its subagent progress by position.
+constexpr Field kAnyKind[] = {
+    {"type", Need::required},       {"id", Need::required},
+    {"name", Need::required},       {"input", Need::required},
+    {"result", Need::optional},     {"state", Need::required},
+    {"permission", Need::optional}, {"suggestions", Need::defaulted},
+    {"subagent_tool_count", Need::required}, {"answers", Need::defaulted},
+    {"background", Need::defaulted}, {"subagent", Need::defaulted, &records::subagent_progress_shape},
+    {"text", Need::required},       {"attachments", Need::required},
+    {"at", Need::required},         {"error", Need::required},
+    {"summary", Need::required},    {"status", Need::required},
+    {"title", Need::required},      {"message", Need::optional},
+    {"options", Need::required},    {"confirm", Need::defaulted},
+    {"answer", Need::optional},     {"duration_ms", Need::required},
+    {"cost", Need::optional}};
+
 using namespace records;
 
 void write(std::string& out, const SavedItem::User& u) {
@@ -280,6 +298,8 @@ SavedItem restore_saved_item(SavedItem item) {
   return item;
 }
 
-QC_DEFINE_RECORD_READERS(SavedItem)
+constexpr records::Shape records::saved_item_shape{"internally tagged enum SavedItem", kAnyKind};
+
+QC_DEFINE_RECORD_READERS(SavedItem, records::saved_item_shape)
 
 }  // namespace qc

@@ -88,6 +88,10 @@ struct SavedItem {
   QC_RECORD_READERS(SavedItem)
 };
 
+namespace records {
+extern const Shape saved_item_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, SavedItem& out);
 // A list of items in timeline order; one bad element fails the list.
 records::Status take(json::Value& v, std::vector<SavedItem>& out);

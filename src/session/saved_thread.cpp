@@ -16,9 +16,9 @@ constexpr records::Field kFields[] = {
     {"title_custom", Need::defaulted},    // 4
     {"project", Need::required},          // 5
     {"cwd", Need::required},              // 6
-    {"worktree", Need::optional},         // 7
-    {"pending_worktree", Need::optional}, // 8
-    {"pull_request", Need::optional},     // 9
+    {"worktree", Need::optional, &records::worktree_shape},                  // 7
+    {"pending_worktree", Need::optional, &records::worktree_plan_shape},     // 8
+    {"pull_request", Need::optional, &records::pull_request_shape},          // 9
     {"branch", Need::optional},           // 10
     {"resume_id", Need::optional},        // 11
     {"model", Need::optional},            // 12
@@ -42,17 +42,17 @@ constexpr records::Field kFields[] = {
     {"archived", Need::defaulted},        // 30
     {"limit_resets", Need::optional},     // 31
     {"resume_at", Need::optional},        // 32
-    {"queue", Need::required},            // 33
+    {"queue", Need::required, &records::queued_message_shape, true},        // 33
     {"working", Need::required},          // 34
-    {"items", Need::required},            // 35
-    {"turn_changes", Need::required},     // 36
-    {"delegation", Need::defaulted},      // 37
+    {"items", Need::required, &records::saved_item_shape, true},            // 35
+    {"turn_changes", Need::required, &records::turn_changes_entry_shape, true},  // 36
+    {"delegation", Need::defaulted, &records::delegation_shape},            // 37
 };
-constexpr records::Shape kShape{"struct SavedThread", kFields};
-
 // Most of a thread file is its items; the rest fits comfortably in this.
 constexpr std::size_t kInitialCapacity = 128;
 }  // namespace
+
+constexpr records::Shape records::saved_thread_shape{"struct SavedThread", kFields};
 
 json::Error SavedThread::serialize(std::string& out) const {
   using namespace records;
@@ -167,7 +167,7 @@ SavedThread::Bytes SavedThread::serialize() const {
 
 records::Status take(json::Value& v, SavedThread& out) {
   using namespace records;
-  return read_struct(v, kShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, saved_thread_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.id);
       case 1: return take(f, out.instance);
@@ -216,6 +216,6 @@ records::Status take(json::Value& v, SavedThread& out) {
   });
 }
 
-QC_DEFINE_RECORD_READERS(SavedThread)
+QC_DEFINE_RECORD_READERS(SavedThread, records::saved_thread_shape)
 
 }  // namespace qc

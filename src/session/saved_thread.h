@@ -79,6 +79,10 @@ struct SavedThread {
   QC_RECORD_READERS(SavedThread)
 };
 
+namespace records {
+extern const Shape saved_thread_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, SavedThread& out);
 
 }  // namespace qc

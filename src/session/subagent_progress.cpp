@@ -11,12 +11,17 @@ constexpr records::Field kMemberFields[] = {
     {"status", Need::required},    {"started", Need::required},    {"finished", Need::defaulted},
     {"tokens", Need::defaulted},   {"tool_uses", Need::defaulted}, {"tool", Need::defaulted},
     {"summary", Need::defaulted}};
-constexpr records::Shape kMemberShape{"struct SubagentMember", kMemberFields};
 constexpr records::Field kProgressFields[] = {
     {"started", Need::required}, {"finished", Need::defaulted}, {"tokens", Need::defaulted},
-    {"tool", Need::defaulted},   {"summary", Need::defaulted},  {"members", Need::defaulted}};
-constexpr records::Shape kProgressShape{"struct SubagentProgress", kProgressFields};
+    {"tool", Need::defaulted},   {"summary", Need::defaulted},
+    {"members", Need::defaulted, &records::subagent_member_shape, true}};
 constexpr std::string_view kPair = "a tuple of size 2";
+}  // namespace
+
+constexpr records::Shape records::subagent_member_shape{"struct SubagentMember", kMemberFields};
+constexpr records::Shape records::subagent_progress_shape{"struct SubagentProgress", kProgressFields};
+
+namespace {
 
 void put_tool(std::string& out, const ToolPair& tool) {
   out += '[';
@@ -112,7 +117,7 @@ records::Status take(json::Value& v, ToolPair& out) {
 
 records::Status take(json::Value& v, SubagentMember& out) {
   using namespace records;
-  return read_struct(v, kMemberShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, subagent_member_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.id);
       case 1: return take(f, out.label);
@@ -130,7 +135,7 @@ records::Status take(json::Value& v, SubagentMember& out) {
 
 records::Status take(json::Value& v, SubagentProgress& out) {
   using namespace records;
-  return read_struct(v, kProgressShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, subagent_progress_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.started);
       case 1: return take(f, out.finished);
@@ -142,7 +147,7 @@ records::Status take(json::Value& v, SubagentProgress& out) {
   });
 }
 
-QC_DEFINE_RECORD_READERS(SubagentMember)
-QC_DEFINE_RECORD_READERS(SubagentProgress)
+QC_DEFINE_RECORD_READERS(SubagentMember, records::subagent_member_shape)
+QC_DEFINE_RECORD_READERS(SubagentProgress, records::subagent_progress_shape)
 
 }  // namespace qc

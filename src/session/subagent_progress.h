@@ -67,6 +67,11 @@ struct SubagentProgress {
   QC_RECORD_READERS(SubagentProgress)
 };
 
+namespace records {
+extern const Shape subagent_member_shape;
+extern const Shape subagent_progress_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, ToolPair& out);
 records::Status take(json::Value& v, SubagentMember& out);
 records::Status take(json::Value& v, SubagentProgress& out);

@@ -8,12 +8,18 @@ namespace {
 using records::Need;
 constexpr records::Field kFileFields[] = {
     {"path", Need::required}, {"added", Need::optional}, {"removed", Need::optional}};
-constexpr records::Shape kFileShape{"struct FileChange", kFileFields};
-constexpr records::Field kTurnFields[] = {
-    {"base", Need::required}, {"head", Need::required}, {"files", Need::required}};
-constexpr records::Shape kTurnShape{"struct TurnChanges", kTurnFields};
+constexpr records::Field kTurnFields[] = {{"base", Need::required},
+                                          {"head", Need::required},
+                                          {"files", Need::required, &records::file_change_shape, true}};
+// A (turn_end index, changes) pair: an array, never an object, so its keys are never matched.
+constexpr records::Field kEntryFields[] = {{"", Need::required},
+                                           {"", Need::required, &records::turn_changes_shape}};
 constexpr std::string_view kPair = "a tuple of size 2";
 }  // namespace
+
+constexpr records::Shape records::file_change_shape{"struct FileChange", kFileFields};
+constexpr records::Shape records::turn_changes_shape{"struct TurnChanges", kTurnFields};
+constexpr records::Shape records::turn_changes_entry_shape{"a tuple of size 2", kEntryFields};
 
 void FileChange::serialize(std::string& out) const {
   using namespace records;
@@ -58,7 +64,7 @@ void serialize_turn_changes(std::string& out, const std::vector<TurnChangesEntry
 
 records::Status take(json::Value& v, FileChange& out) {
   using namespace records;
-  return read_struct(v, kFileShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, file_change_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.path);
       case 1: return take(f, out.added);
@@ -69,7 +75,7 @@ records::Status take(json::Value& v, FileChange& out) {
 
 records::Status take(json::Value& v, TurnChanges& out) {
   using namespace records;
-  return read_struct(v, kTurnShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, turn_changes_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.base);
       case 1: return take(f, out.head);
@@ -88,7 +94,7 @@ records::Status take(json::Value& v, TurnChangesEntry& out) {
 
 records::Status take(json::Value& v, std::vector<TurnChangesEntry>& out) { return records::take_list(v, out); }
 
-QC_DEFINE_RECORD_READERS(FileChange)
-QC_DEFINE_RECORD_READERS(TurnChanges)
+QC_DEFINE_RECORD_READERS(FileChange, records::file_change_shape)
+QC_DEFINE_RECORD_READERS(TurnChanges, records::turn_changes_shape)
 
 }  // namespace qc

@@ -37,6 +37,12 @@ struct TurnChanges {
 // changes, written as a two-element array.
 using TurnChangesEntry = std::pair<std::uint64_t, TurnChanges>;
 
+namespace records {
+extern const Shape file_change_shape;
+extern const Shape turn_changes_shape;
+extern const Shape turn_changes_entry_shape;
+}  // namespace records
+
 void serialize_turn_changes(std::string& out, const std::vector<TurnChangesEntry>& entries);
 records::Status take(json::Value& v, FileChange& out);
 records::Status take(json::Value& v, TurnChanges& out);

@@ -8,13 +8,14 @@ namespace {
 using records::Need;
 constexpr records::Field kWorktreeFields[] = {
     {"root", Need::required}, {"branch", Need::required}, {"repo", Need::required}};
-constexpr records::Shape kWorktreeShape{"struct Worktree", kWorktreeFields};
 constexpr records::Field kPlanFields[] = {{"project", Need::required},
                                           {"base", Need::optional},
                                           {"from_origin", Need::required},
                                           {"submodules", Need::required}};
-constexpr records::Shape kPlanShape{"struct WorktreePlan", kPlanFields};
 }  // namespace
+
+constexpr records::Shape records::worktree_shape{"struct Worktree", kWorktreeFields};
+constexpr records::Shape records::worktree_plan_shape{"struct WorktreePlan", kPlanFields};
 
 json::Error Worktree::serialize(std::string& out) const {
   using namespace records;
@@ -53,7 +54,7 @@ json::Error WorktreePlan::serialize(std::string& out) const {
 
 records::Status take(json::Value& v, Worktree& out) {
   using namespace records;
-  return read_struct(v, kWorktreeShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, worktree_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.root);
       case 1: return take(f, out.branch);
@@ -64,7 +65,7 @@ records::Status take(json::Value& v, Worktree& out) {
 
 records::Status take(json::Value& v, WorktreePlan& out) {
   using namespace records;
-  return read_struct(v, kPlanShape, [&](std::size_t i, Value& f) -> Status {
+  return read_struct(v, worktree_plan_shape, [&](std::size_t i, Value& f) -> Status {
     switch (i) {
       case 0: return take(f, out.project);
       case 1: return take(f, out.base);
@@ -79,7 +80,7 @@ records::Status take(json::Value& v, WorktreePlan& out) {
   });
 }
 
-QC_DEFINE_RECORD_READERS(Worktree)
-QC_DEFINE_RECORD_READERS(WorktreePlan)
+QC_DEFINE_RECORD_READERS(Worktree, records::worktree_shape)
+QC_DEFINE_RECORD_READERS(WorktreePlan, records::worktree_plan_shape)
 
 }  // namespace qc

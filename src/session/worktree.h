@@ -35,6 +35,11 @@ struct WorktreePlan {
   QC_RECORD_READERS(WorktreePlan)
 };
 
+namespace records {
+extern const Shape worktree_shape;
+extern const Shape worktree_plan_shape;
+}  // namespace records
+
 records::Status take(json::Value& v, Worktree& out);
 records::Status take(json::Value& v, WorktreePlan& out);
 

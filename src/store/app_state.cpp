@@ -1,6 +1,8 @@
 #include "store/app_state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "store/dirs.h"
 #include "store/read_file.h"
@@ -9,6 +11,24 @@ namespace qc {
 namespace {
 
 using json::path_value;
+
+constexpr std::string_view kStateKeys[] = {"projects",         "active",           "project_scope",
+                                           "working_expanded", "snoozed_expanded", "settled_expanded",
+                                           "collapsed_projects", "sidebar_width",  "terminal_height"};
+constexpr std::string_view kProjectKeys[] = {"path", "name", "added"};
+
+// A key given twice makes the file invalid only when it is one of the state's or a project's own
+// keys; unknown members are skipped whatever they hold.
+bool own_key_repeated(std::span<const json::PathStep> path, std::string_view key) {
+    auto among = [&](std::span<const std::string_view> keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    if (path.empty()) return among(kStateKeys);
+    // A project: an element of the projects list, the "projects" member or the first element.
+    const bool in_projects = path.size() == 2 && path[1].element &&
+                             (path[0].element ? path[0].index == 0 : path[0].key == "projects");
+    return in_projects && among(kProjectKeys);
+}
 
 json::Value size_value(const std::optional<float>& size) {
     if (!size || !std::isfinite(*size)) return nullptr;
@@ -62,7 +82,7 @@ std::string AppState::to_json() const {
 
 json::Error read_value(const json::Value& v, SavedProject& out) {
     SavedProject p;
-    json::ObjectReader r(v, "struct SavedProject", {"path", "name", "added"});
+    json::ObjectReader r(v, "struct SavedProject", kProjectKeys);
     r.defaulted("path", p.path).defaulted("name", p.name).defaulted("added", p.added);
     if (auto e = r.finish()) return e;
     out = std::move(p);
@@ -71,9 +91,7 @@ json::Error read_value(const json::Value& v, SavedProject& out) {
 
 json::Error read_value(const json::Value& v, AppState& out) {
     AppState s;
-    json::ObjectReader r(v, "struct AppState",
-                         {"projects", "active", "project_scope", "working_expanded", "snoozed_expanded",
-                          "settled_expanded", "collapsed_projects", "sidebar_width", "terminal_height"});
+    json::ObjectReader r(v, "struct AppState", kStateKeys);
     r.defaulted("projects", s.projects)
         .defaulted("active", s.active)
         .defaulted("project_scope", s.project_scope)
@@ -89,7 +107,7 @@ json::Error read_value(const json::Value& v, AppState& out) {
 }
 
 std::optional<AppState> parse_app_state(std::string_view text, std::string* error) {
-    auto parsed = json::read(text, {json::Duplicates::reject});
+    auto parsed = json::read(text, {.duplicates = json::Duplicates::last_wins, .reject_duplicate = own_key_repeated});
     if (!parsed) {
         if (error) *error = parsed.error.text();
         return std::nullopt;

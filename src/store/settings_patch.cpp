@@ -67,6 +67,29 @@ void set_entry(json::Value& object, const std::string& key, json::Value value) {
   entries.emplace_back(key, std::move(value));
 }
 
+// JSON equality that keeps the kinds apart: 1 and 1.0 differ, while integers compare by value
+// whichever of the library's signed and unsigned forms holds them. Objects compare entry by entry.
+bool same_json(const json::Value& a, const json::Value& b) {
+  if (a.is_number_integer() || b.is_number_integer()) return a.is_number_integer() && b.is_number_integer() && a == b;
+  if (a.type() != b.type()) return false;
+  if (a.is_number_float()) return a.get<double>() == b.get<double>();
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!same_json(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object()) {
+    const auto& x = a.get_ref<const Object&>();
+    const auto& y = b.get_ref<const Object&>();
+    if (x.size() != y.size()) return false;
+    for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
+      if (i->first != j->first || !same_json(i->second, j->second)) return false;
+    return true;
+  }
+  return a == b;
+}
+
 }  // namespace
 
 bool is_environment_setting(std::string_view key) {
@@ -107,7 +130,7 @@ json::Value changed_settings(const Settings& before, const Settings& after) {
   if (!old_object.is_object() || !new_object.is_object()) return changed;
   for (auto& [key, value] : new_object.get_ref<Object&>()) {
     const auto it = old_object.find(key);
-    if (it != old_object.end() && *it == value) continue;
+    if (it != old_object.end() && same_json(*it, value)) continue;
     changed.get_ref<Object&>().emplace_back(key, std::move(value));
   }
   return changed;

@@ -23,7 +23,7 @@ TEST(BuiltinFonts, SevenBlocksInOrder) {
 
 TEST(BuiltinFonts, RegistersTheThreeFamiliesSilently) {
   testing::internal::CaptureStderr();
-  qc::add_builtin_fonts();
+  qc::install_builtin_fonts();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
   const QStringList families = QFontDatabase::families();
@@ -47,7 +47,7 @@ TEST(BuiltinFonts, AFailurePrintsOneLineAndRegistersTheRest) {
       {"empty.ttf", QByteArray()},
   };
   testing::internal::CaptureStderr();
-  qc::add_builtin_fonts(blocks);
+  qc::install_builtin_fonts(blocks);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err,
             "quorline-code: failed to load the bundled fonts: couldn't register broken.ttf: "

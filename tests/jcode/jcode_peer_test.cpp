@@ -170,6 +170,29 @@ TEST(JcodeCancel, AnsweringProgramEndsAtOnce) {
   EXPECT_EQ(received[2], R"({"v":1,"id":3,"req":"cancel","session_id":"agent-3"})");
 }
 
+TEST(JcodeCancel, RunsAProviderInstanceWithItsLaunchArguments) {
+  TempLog log;
+  ProviderInstance instance;
+  instance.id = "work-jcode";
+  instance.kind = Provider::Jcode;
+  instance.binary = QC_JCODE_PEER;
+  instance.args = "--known=agent-3 '--log=" + log.path.string() + "'";
+  jcode_cancel_session(instance, "agent-3");
+  const auto received = log.lines();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[2], R"({"v":1,"id":3,"req":"cancel","session_id":"agent-3"})");
+
+  // No program found: nothing runs.
+  ProviderInstance missing;
+  missing.id = "jcode";
+  missing.kind = Provider::Jcode;
+  process::Environment empty;
+  empty.set("PATH", "/nonexistent");
+  const auto start = std::chrono::steady_clock::now();
+  jcode_cancel_session(missing, "s", empty);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
 TEST(JcodeCancel, SilentProgramIsBoundedByTheWatchdog) {
   const auto start = std::chrono::steady_clock::now();
   jcode_cancel_session(process::Command{QC_JCODE_PEER, {"--mute"}, process::Environment::current(), {}}, "s",

@@ -87,6 +87,21 @@ TEST(JsonRead, DuplicateKeysFollowThePolicy) {
     EXPECT_EQ(last.value->size(), 40u);
     EXPECT_EQ((*last.value)["k7"], 99);
     EXPECT_EQ(last.value->begin().key(), "k0");
+
+    // Under last_wins a predicate can still refuse some repeats; it is told where the object is.
+    std::vector<std::string> seen;
+    json::ReadOptions chosen{.duplicates = json::Duplicates::last_wins,
+                             .reject_duplicate = [&](std::span<const json::PathStep> path, std::string_view key) {
+                                 std::string where;
+                                 for (const auto& step : path)
+                                     where += step.element ? "[" + std::to_string(step.index) + "]" : "." + std::string(step.key);
+                                 seen.push_back(where + " " + std::string(key));
+                                 return key == "x";
+                             }};
+    EXPECT_TRUE(json::read(R"({"a": [0, {"b": {"c": 1, "c": 2}, "b": {"d": 1, "d": 2}}], "a": 1})", chosen));
+    EXPECT_EQ(seen, (std::vector<std::string>{".a[1].b c", ".a[1] b", ".a[1].b d", " a"}));
+    auto refused = json::read("[{}, {\"x\": 1,\n \"x\": 2}]", chosen);
+    EXPECT_EQ(refused.error.text(), "duplicate field `x` at line 2 column 4");
 }
 
 TEST(JsonRead, NestingStopsAtTheLimit) {

@@ -41,6 +41,12 @@ TEST(ResolveAgentProgram, TypedBinaryIsTrimmedAndExpandedUnchecked) {
   EXPECT_EQ(resolve_agent_program(i, env), "/home/u/tools/pi");
   i.binary = "~";
   EXPECT_EQ(resolve_agent_program(i, env), "/home/u");
+  i.binary = "~//opt/pi";  // an absolute rest stands alone
+  EXPECT_EQ(resolve_agent_program(i, env), "/opt/pi");
+  i.binary = "~/";
+  EXPECT_EQ(resolve_agent_program(i, env), "/home/u/");
+  i.binary = "~user/pi";
+  EXPECT_EQ(resolve_agent_program(i, env), "~user/pi");
 }
 
 TEST(ResolveAgentProgram, SearchesPathThenHomeFallbacksSkippingUnusableCandidates) {
@@ -142,6 +148,8 @@ TEST(AgentCommand, PiGetsItsFolderFirstOnPathAndJcodeItsRuntimeFolder) {
   auto p = agent_command(pi, env);
   EXPECT_EQ(p->command.env.get("PATH"), "/opt/node/bin:/usr/bin:/bin");
   EXPECT_EQ(p->command.env.get("PI_CODING_AGENT_DIR"), "/cfg/pi");
+  EXPECT_EQ(agent_command(pi, env_of({{"PATH", "/usr/bin::/bin"}}))->command.env.get("PATH"), "/opt/node/bin:/usr/bin::/bin");
+  EXPECT_EQ(agent_command(pi, env_of({}))->command.env.get("PATH"), "/opt/node/bin");
 
   auto jc = instance(Provider::Jcode, "jcode");
   jc.binary = "/opt/jcode";
@@ -166,6 +174,13 @@ TEST(PrependDeviceBin, PutsTheFolderFirst) {
   EXPECT_EQ(c.env.get("PATH"), "/data/device/bin:/a:/b");
   prepend_device_bin_to_path(c, "/bad:folder");
   EXPECT_EQ(c.env.get("PATH"), "/data/device/bin:/a:/b");
+  // The search path's own entries are kept as they are, an empty one included.
+  c.env.set("PATH", "/a::/b");
+  prepend_device_bin_to_path(c, "/dev/bin");
+  EXPECT_EQ(c.env.get("PATH"), "/dev/bin:/a::/b");
+  c.env.unset("PATH");
+  prepend_device_bin_to_path(c, "/dev/bin");
+  EXPECT_EQ(c.env.get("PATH"), "/dev/bin");
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ TEST(ProjectSource, FormsAndRejections) {
       {R"({"kind":3,"forge":4,"repo":"o/r"})", R"({"kind":"forge","forge":"forgejo","repo":"o/r"})"},
       {R"(["new","fresh"])", R"({"kind":"new","name":"fresh"})"},
       {R"(["forge","azure_dev_ops","p/r"])", R"({"kind":"forge","forge":"azure_dev_ops","repo":"p/r"})"},
+      {R"({"kind":"folder","path":"/p","extra":{"a":1,"a":2}})", R"({"kind":"folder","path":"/p"})"},
+      {R"({"kind":"folder","path":"/p","path":"/q"})", nullptr, "duplicate field `path`"},
       {R"(["new","a","b"])", nullptr, "invalid length 2, expected fewer elements in array"},
       {R"([])", nullptr, "missing field `kind`"},
       {R"({"path":"/p"})", nullptr, "missing field `kind`"},

@@ -59,6 +59,15 @@ const Case kCases[] = {
     {R"("notice")", nullptr, "invalid type: string \"notice\", expected internally tagged enum SavedItem"},
     {R"({"type":"notice","error":true,"text":"a","text":"b"})", nullptr, "duplicate field `text`"},
     {R"({"type":"notice","error":null,"text":"a"})", nullptr, "invalid type: unit value, expected a boolean"},
+    // A repeated key fails only among the item's own keys; inside JSON values and unknown members
+    // the later value wins (at the first one's place).
+    {R"({"type":"tool","id":"i","name":"n","input":{"a":1,"b":2,"a":3},"state":"done","suggestions":[{"k":1,"k":2}],"subagent_tool_count":0,"subagent":{"started":1,"tool":["t",{"x":1,"x":2}]}})",
+     R"({"type":"tool","id":"i","name":"n","input":{"a":3,"b":2},"result":null,"state":"done","permission":null,"suggestions":[{"k":2}],"subagent_tool_count":0,"subagent":{"started":1,"tool":["t",{"x":2}]}})"},
+    {R"({"type":"notice","error":true,"text":"x","later":{"k":1,"k":[{"k":2,"k":3}]}})", R"({"type":"notice","error":true,"text":"x"})"},
+    {R"({"type":"notice","error":true,"text":"x","type":"notice"})", nullptr, "duplicate field `type`"},
+    {R"({"type":"tool","id":"i","name":"n","input":1,"state":"done","subagent_tool_count":0,"subagent":{"started":1,"members":[{"id":"m","label":"a","label":"b"}]}})",
+     nullptr, "duplicate field `label`"},
+    {R"(["tool","i","n",{"x":1,"x":2},null,"done",null,[],0,null,null,{"started":1,"started":2}])", nullptr, "duplicate field `started`"},
     // Errors of a text name the line and column of the faulty value.
     {"{\n \"type\": \"user\",\n \"text\": 1}", nullptr, "invalid type: integer `1`, expected a string at line 3 column 10"},
     {"[\"user\",\n\"x\",\n[], 1.5]", nullptr, "invalid type: floating point `1.5`, expected u64 at line 3 column 7"},

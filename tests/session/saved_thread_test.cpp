@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "session/saved_thread.h"
@@ -102,6 +103,44 @@ TEST(SavedThreadCorpus, InvalidFilesAreRejectedWithTheReadersMessage) {
     // Every rejection names where it happened.
     EXPECT_NE(read.error.find(" at line "), std::string::npos) << read.error;
   }
+}
+
+TEST(SavedThreadReading, ARepeatedKeyFailsOnlyAmongTheRecordsOwnKeys) {
+  const std::string minimal = read_bytes(thread_fixtures("valid") / "minimal.json");
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* error;  // nullptr: the file reads
+  };
+  const Case cases[] = {
+      {"}", R"(,"future":{"k":1,"k":[{"k":2,"k":3}]}})", nullptr},
+      {R"("items":[])", R"("items":[{"type":"tool","id":"i","name":"n","input":{"a":1,"a":2},"state":"done","subagent_tool_count":0}])", nullptr},
+      {"}", R"(,"id":"again"})", "duplicate field `id`"},
+      {"}", R"(,"delegation":{"parent":"p","parent":"q"}})", "duplicate field `parent`"},
+      {R"("queue":[])", R"("queue":[{"text":"a","attachments":[],"text":"b"}])", "duplicate field `text`"},
+      {R"("turn_changes":[])", R"("turn_changes":[[0,{"base":"b","head":"h","files":[{"path":"a","path":"b"}]}]])", "duplicate field `path`"},
+      {R"("worktree":null)", R"("worktree":{"root":"/r","branch":"b","repo":"/q","branch":"c"})", "duplicate field `branch`"},
+      {R"("items":[])", R"("items":[{"type":"notice","error":false,"text":"a","text":"b"}])", "duplicate field `text`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = minimal;
+    const std::size_t at = std::string_view(c.from) == "}" ? text.size() - 1 : text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(c.from), c.to);
+    auto read = SavedThread::parse(text);
+    if (!c.error) {
+      EXPECT_TRUE(read) << read.error;
+    } else {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.error.substr(0, std::strlen(c.error)), c.error) << read.error;
+    }
+  }
+  // The array form is held to the same rule by position.
+  const std::string array = read_bytes(thread_fixtures("readable") / "array-37.json");
+  std::string repeated = array;
+  repeated.replace(repeated.find("null"), 4, R"({"root":"/r","root":"/s","branch":"b","repo":"/q"})");
+  EXPECT_EQ(SavedThread::parse(repeated).error.substr(0, 22), "duplicate field `root`");
 }
 
 TEST(SavedThreadReading, DefaultsApplyOnlyToMissingKeys) {

@@ -70,6 +70,12 @@ TEST_F(AppStateFile, ReadingRules) {
         {"{\"active\": null}", {}},
         {"{\"sidebar_width\": 300}", width300},
         {"{\"future\": {\"a\": [1, 2]}, \"sidebar_width\": 300.0}", width300},
+        // Only the record's own keys may not repeat; unknown members are skipped whatever they hold.
+        {"{\"future\": 1, \"future\": 2, \"sidebar_width\": 300}", width300},
+        {"{\"future\": {\"active\": 1, \"active\": 2}, \"sidebar_width\": 300}", width300},
+        {"{\"projects\": [{\"path\": \"/p\", \"x\": {\"path\": 1, \"path\": 2}, \"x\": 0}]}", project_only},
+        {"{\"projects\": [{\"path\": \"/p\", \"path\": \"/q\"}]}", {}},
+        {"[[{\"path\": \"/p\", \"added\": 1, \"added\": 2}]]", {}},
         {"{\"projects\": [{\"path\": \"/p\"}]}", project_only},
         {"[[[\"/p\", \"n\", 3]], \"x\"]", positional},
         // Every broken rule gives the default record.

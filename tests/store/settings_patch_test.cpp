@@ -88,6 +88,25 @@ TEST(SettingsPatches, ChangedSettingsListsTheNewValuesInKeyOrder) {
   b.theme_mode = ThemeMode::Dark;
   EXPECT_EQ(json::write_compact(changed_settings(a, b)),
             R"({"theme_mode":"dark","send_shortcut":"mod_enter","send_with_ctrl_enter":true,"chat_width":"wide"})");
+
+  // Override values are kept as given, so equal numbers of another kind count as a change.
+  const struct {
+    const char* before;
+    const char* after;
+    bool changed;
+  } overrides[] = {
+      {R"({"inactive_days": 1})", R"({"inactive_days": 1.0})", true},
+      {R"({"inactive_days": 1})", R"({"inactive_days": 1})", false},
+      {R"({"inactive_days": -1})", R"({"inactive_days": -1})", false},
+      {R"({"text_model": ["a", {"b": 2.5}]})", R"({"text_model": ["a", {"b": 2.5}]})", false},
+  };
+  for (const auto& c : overrides) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    Settings x = a, y = a;
+    x.project_overrides["/p"] = obj(c.before);
+    y.project_overrides["/p"] = obj(c.after);
+    EXPECT_EQ(changed_settings(x, y).contains("project_overrides"), c.changed);
+  }
 }
 
 TEST(SettingsPatches, ScopedPatchTouchesOnlyScopedKeys) {

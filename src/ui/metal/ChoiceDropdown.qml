@@ -21,6 +21,7 @@ MetalButton {
     style: Metal.Default
     caret: true
     label: view.triggerLabel
+    hasLabel: true
     icon: currentIndex >= 0 && choices[currentIndex].icon !== undefined ? choices[currentIndex].icon : ""
     selected: popup.opened
     onClicked: popup.opened ? popup.close() : popup.open()

@@ -28,7 +28,8 @@ Item {
     readonly property var measures: Metal.buttonMeasures(size)
     readonly property var look: Metal.buttonLook(style, hovered, pressed, selected, disabled,
                                                  ActivePalette.revision)
-    readonly property bool hasLabel: label.length > 0
+    // Whether the label is set; a dropdown sets it for an empty label too, keeping the padding.
+    property bool hasLabel: label.length > 0
 
     signal clicked()
 

@@ -41,6 +41,37 @@ Window {
     EXPECT_EQ(*look.shadows, bone().small_raised_shadow);
 }
 
+TEST(SmallLabels, FixedSizesHoldForEmptyText) {
+    QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 200; height: 200
+    Column {
+        MonoPill { objectName: "pill"; caption: "" }
+        CountBadge { objectName: "badge"; label: "" }
+        Keycap { objectName: "keycap"; label: "" }
+        StatusLed { objectName: "led" }
+        VerticalDivider { objectName: "vdivider" }
+        Divider { objectName: "divider"; width: 50 }
+    }
+}
+)QML");
+    ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+    const struct {
+        const char* id;
+        double width, height;
+    } rows[] = {{"pill", 12, 16}, {"badge", 20, 16}, {"keycap", 19, 18},
+                {"led", 6, 6},    {"vdivider", 1, 16}, {"divider", 50, 1}};
+    for (const auto& r : rows) {
+        QQuickItem* item = scene.item(r.id);
+        ASSERT_NE(item, nullptr) << r.id;
+        EXPECT_EQ(item->width(), r.width) << r.id;
+        EXPECT_EQ(item->height(), r.height) << r.id;
+    }
+}
+
 TEST(StatusLed, PulseKeepsItsPhaseWhenTheLightIsMadeAgain) {
     QmlScene scene(R"QML(
 import QtQuick

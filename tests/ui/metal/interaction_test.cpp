@@ -48,6 +48,11 @@ Window {
             current: 1
             onActivated: (value) => picked = value
         }
+        ChoiceDropdown {
+            objectName: "diff-collapsed"
+            choices: [{value: 0, label: "Expanded"}, {value: 1, label: "Collapsed"}]
+            current: 5
+        }
     }
 }
 )QML";
@@ -135,6 +140,14 @@ TEST_F(Interaction, DropdownOpensChecksAndPicks) {
     EXPECT_EQ(prop("picked"), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 2000));
     EXPECT_FALSE(trigger->property("selected").toBool());
+}
+
+TEST_F(Interaction, DropdownWithNoMatchingChoiceKeepsItsLabelPadding) {
+    QQuickItem* trigger = scene->item("diff-collapsed");
+    EXPECT_EQ(trigger->property("label").toString(), "");
+    EXPECT_EQ(trigger->height(), 26);
+    // Padding 11 on each side around the empty label, the gap of 6 and the 12 px chevron.
+    EXPECT_EQ(trigger->width(), 11 + 0 + 6 + 12 + 11);
 }
 
 TEST_F(Interaction, CopyButtonPutsTheCodeOnTheClipboard) {

@@ -11,7 +11,7 @@ Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    qc::add_builtin_fonts();
+    qc::install_builtin_fonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -127,7 +127,7 @@ BENCHMARK(BM_RasterizeBox)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    qc::add_builtin_fonts();
+    qc::install_builtin_fonts();
     qc::metal::apply_theme(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
