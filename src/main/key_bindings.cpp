@@ -7,7 +7,7 @@ namespace qc {
 using toolkit::bind;
 using namespace qc::actions;
 
-std::vector<toolkit::KeyBindingSpec> default_key_bindings() {
+std::vector<toolkit::KeyBindingRow> default_key_bindings() {
   return {
       bind<ToggleSidebar>("ctrl-b"),                                   // 1
       bind<ToggleCommandPalette>("ctrl-k"),                            // 2
@@ -68,8 +68,8 @@ std::vector<toolkit::KeyBindingSpec> default_key_bindings() {
   };
 }
 
-std::vector<toolkit::KeyBindingSpec> terminal_passthrough_bindings() {
-  std::vector<toolkit::KeyBindingSpec> out;
+std::vector<toolkit::KeyBindingRow> terminal_passthrough_bindings() {
+  std::vector<toolkit::KeyBindingRow> out;
   for (const char* ks : {"ctrl-k", "ctrl-u", "ctrl-z", "ctrl-shift-o", "ctrl-shift-n", "ctrl-alt-n", "ctrl-shift-s",
                          "ctrl-shift-p", "ctrl-alt-a", "ctrl-alt-shift-a", "tab", "shift-tab"})
     out.push_back(bind<toolkit::NoAction>(ks, "Terminal"));

@@ -9,9 +9,9 @@
 namespace qc {
 
 // The 56 bindings of the program, in table order.
-std::vector<toolkit::KeyBindingSpec> default_key_bindings();
+std::vector<toolkit::KeyBindingRow> default_key_bindings();
 // The 12 bindings that hand workspace shortcuts and the focus keys to a terminal as input.
-std::vector<toolkit::KeyBindingSpec> terminal_passthrough_bindings();
+std::vector<toolkit::KeyBindingRow> terminal_passthrough_bindings();
 
 // Adds both batches to `map`, in this order. A row that does not parse is a fault of the table:
 // the answer names it, and start-up must stop.

@@ -169,13 +169,13 @@ bool confirm_quit(QQuickWindow* window) {
   if (g_quit_dialog_open.load() && dialog->is_open()) return true;
   g_quit_dialog_open.store(true);
   const QuitDialogTexts texts = quit_dialog();
-  toolkit::DialogSpec spec;
-  spec.title = texts.title;
-  spec.text = texts.text;
-  spec.confirm_text = texts.confirm;
-  spec.on_close = [] { g_quit_dialog_open.store(false); };
-  spec.on_confirm = [] { toolkit::quit_application(); };
-  dialog->show(std::move(spec));
+  toolkit::DialogContent content;
+  content.title = texts.title;
+  content.text = texts.text;
+  content.confirm_text = texts.confirm;
+  content.on_close = [] { g_quit_dialog_open.store(false); };
+  content.on_confirm = [] { toolkit::quit_application(); };
+  dialog->show(std::move(content));
   return true;
 }
 

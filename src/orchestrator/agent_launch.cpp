@@ -98,26 +98,26 @@ std::string mcp_config_json(const McpEndpoint& endpoint) {
   return json::write_compact(config);
 }
 
-process::Expected<LaunchPlan> plan_launch(const LaunchSpec& spec, const LaunchServices& services) {
-  auto base = agent_command(spec.instance, services.environment, services.secrets);
+process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services) {
+  auto base = agent_command(launch.instance, services.environment, services.secrets);
   if (!base) return base.error();
   LaunchPlan plan;
   plan.command = std::move(base->command);
   plan.program = std::move(base->program);
-  plan.command.cwd = spec.cwd;
+  plan.command.cwd = launch.cwd;
   auto& args = plan.command.args;
-  const auto launch_args = split_launch_args(spec.instance.args);
+  const auto launch_args = split_launch_args(launch.instance.args);
 
-  switch (spec.instance.kind) {
+  switch (launch.instance.kind) {
     case Provider::Claude: {
       append(args, {"-p", "--input-format", "stream-json", "--output-format", "stream-json", "--verbose",
                     "--include-partial-messages", "--permission-prompt-tool", "stdio",
                     "--allow-dangerously-skip-permissions", "--permission-mode"});
-      args.emplace_back(wire_name(spec.permission_mode));
-      if (spec.model) append(args, {"--model", *spec.model});
-      if (spec.effort) append(args, {"--effort", wire_name(*spec.effort)});
-      if (spec.resume) append(args, {"--resume", *spec.resume});
-      if (auto window = parse_auto_compact_window(spec.instance.auto_compact)) {
+      args.emplace_back(wire_name(launch.permission_mode));
+      if (launch.model) append(args, {"--model", *launch.model});
+      if (launch.effort) append(args, {"--effort", wire_name(*launch.effort)});
+      if (launch.resume) append(args, {"--resume", *launch.resume});
+      if (auto window = parse_auto_compact_window(launch.instance.auto_compact)) {
         append(args, {"--settings"});
         args.push_back("{\"autoCompactWindow\":" + std::to_string(*window) + "}");
       }
@@ -126,15 +126,15 @@ process::Expected<LaunchPlan> plan_launch(const LaunchSpec& spec, const LaunchSe
     }
     case Provider::Pi: {
       append(args, {"--mode", "rpc"});
-      if (spec.model) {
-        const auto slash = spec.model->find('/');
+      if (launch.model) {
+        const auto slash = launch.model->find('/');
         if (slash != std::string::npos) {
-          append(args, {"--provider", std::string_view(*spec.model).substr(0, slash)});
-          append(args, {"--model", std::string_view(*spec.model).substr(slash + 1)});
+          append(args, {"--provider", std::string_view(*launch.model).substr(0, slash)});
+          append(args, {"--model", std::string_view(*launch.model).substr(slash + 1)});
         }
       }
-      if (spec.effort) append(args, {"--thinking", wire_name(*spec.effort)});
-      if (spec.resume) append(args, {"--session", *spec.resume});
+      if (launch.effort) append(args, {"--thinking", wire_name(*launch.effort)});
+      if (launch.resume) append(args, {"--session", *launch.resume});
       args.insert(args.end(), launch_args.begin(), launch_args.end());
       break;
     }
@@ -147,12 +147,12 @@ process::Expected<LaunchPlan> plan_launch(const LaunchSpec& spec, const LaunchSe
 
   // MCP wiring: only where the server is there and the thread offers tools.
   const bool server = services.set_mcp_thread_tools &&
-                      services.set_mcp_thread_tools(spec.thread_id, spec.delegation, spec.devices);
+                      services.set_mcp_thread_tools(launch.thread_id, launch.delegation, launch.devices);
   std::optional<McpEndpoint> endpoint;
-  if (server && (spec.delegation || spec.devices) && services.mcp_endpoint_for_thread) {
-    endpoint = services.mcp_endpoint_for_thread(spec.thread_id);
+  if (server && (launch.delegation || launch.devices) && services.mcp_endpoint_for_thread) {
+    endpoint = services.mcp_endpoint_for_thread(launch.thread_id);
   }
-  switch (spec.instance.kind) {
+  switch (launch.instance.kind) {
     case Provider::Pi: {
       if (services.pi_extension_path) {
         if (auto path = services.pi_extension_path()) append(args, {"--extension", *path});
@@ -181,9 +181,9 @@ process::Expected<LaunchPlan> plan_launch(const LaunchSpec& spec, const LaunchSe
     case Provider::Jcode: break;
   }
 
-  if (spec.devices && services.device_bin_dir) prepend_device_bin_to_path(plan.command, *services.device_bin_dir);
-  if (spec.instance.kind != Provider::Jcode && spec.browser_session && services.agent_browser_env) {
-    if (auto paragraph = services.agent_browser_env(plan.command, *spec.browser_session)) {
+  if (launch.devices && services.device_bin_dir) prepend_device_bin_to_path(plan.command, *services.device_bin_dir);
+  if (launch.instance.kind != Provider::Jcode && launch.browser_session && services.agent_browser_env) {
+    if (auto paragraph = services.agent_browser_env(plan.command, *launch.browser_session)) {
       append(args, {"--append-system-prompt", *paragraph});
     }
   }
@@ -213,9 +213,9 @@ std::optional<std::string> AgentProcess::private_config_path() const {
   return files_->file;
 }
 
-process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& spec, AgentEventSender events,
+process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
                                                               const LaunchServices& services) {
-  auto plan = plan_launch(spec, services);
+  auto plan = plan_launch(launch, services);
   if (!plan) return plan.error();
 
   std::shared_ptr<AgentProcess::PrivateFiles> files;

@@ -8,7 +8,7 @@
 
 #include "claude/message_sink.h"
 #include "orchestrator/agent_event.h"
-#include "orchestrator/launch_spec.h"
+#include "orchestrator/launch_request.h"
 #include "process/batch_channel.h"
 #include "process/child_process.h"
 
@@ -29,7 +29,7 @@ struct LaunchPlan {
 
 // Steps that decide the command line and environment; no process is started, but the MCP
 // services are asked for the thread's registration and endpoint.
-process::Expected<LaunchPlan> plan_launch(const LaunchSpec& spec, const LaunchServices& services);
+process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services);
 
 // Compact JSON of Claude Rido's MCP configuration for one endpoint.
 std::string mcp_config_json(const McpEndpoint& endpoint);
@@ -61,7 +61,7 @@ class AgentProcess : public MessageSink {
 // Plans and starts the program with piped streams and the threads "agent-stdin",
 // "agent-stdout" and "agent-stderr". Events: Json/Line for standard output, Line for standard
 // error, then Exited last. Errors are the launch's failure texts.
-process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& spec, AgentEventSender events,
+process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
                                                               const LaunchServices& services = {});
 
 }  // namespace qc::orchestrator

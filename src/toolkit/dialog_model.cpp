@@ -2,16 +2,16 @@
 
 namespace qc::toolkit {
 
-void DialogModel::show(DialogSpec spec) {
+void DialogModel::show(DialogContent content) {
   if (open_) dismiss();
-  spec_ = std::move(spec);
+  content_ = std::move(content);
   open_ = true;
   emit changed();
 }
 
-DialogSpec DialogModel::take() {
-  DialogSpec closed = std::move(spec_);
-  spec_ = DialogSpec{};
+DialogContent DialogModel::take() {
+  DialogContent closed = std::move(content_);
+  content_ = DialogContent{};
   open_ = false;
   emit changed();
   return closed;
@@ -19,14 +19,14 @@ DialogSpec DialogModel::take() {
 
 void DialogModel::confirm() {
   if (!open_) return;
-  DialogSpec closed = take();
+  DialogContent closed = take();
   if (closed.on_close) closed.on_close();
   if (closed.on_confirm) closed.on_confirm();
 }
 
 void DialogModel::dismiss() {
   if (!open_) return;
-  DialogSpec closed = take();
+  DialogContent closed = take();
   if (closed.on_close) closed.on_close();
 }
 

@@ -8,7 +8,7 @@
 
 namespace qc::toolkit {
 
-struct DialogSpec {
+struct DialogContent {
   QString title;
   QString text;
   QString confirm_text = QStringLiteral("OK");
@@ -30,8 +30,8 @@ class DialogModel : public QObject {
 public:
   explicit DialogModel(QObject* parent = nullptr) : QObject(parent) {}
 
-  // Shows `spec`; a dialog already open is closed first (as if dismissed).
-  void show(DialogSpec spec);
+  // Shows `content`; a dialog already open is closed first (as if dismissed).
+  void show(DialogContent content);
   Q_INVOKABLE void confirm();
   Q_INVOKABLE void dismiss();
   // Keys pressed while the dialog has the focus: Enter confirms, Escape dismisses, Tab stays
@@ -39,20 +39,20 @@ public:
   Q_INVOKABLE bool handleKey(int key);
 
   bool is_open() const { return open_; }
-  QString title() const { return spec_.title; }
-  QString text() const { return spec_.text; }
-  QString confirm_text() const { return spec_.confirm_text; }
-  QString cancel_text() const { return spec_.cancel_text; }
+  QString title() const { return content_.title; }
+  QString text() const { return content_.text; }
+  QString confirm_text() const { return content_.confirm_text; }
+  QString cancel_text() const { return content_.cancel_text; }
 
 signals:
   void changed();
 
 private:
-  // Closes and answers the closed dialog's spec.
-  DialogSpec take();
+  // Closes and answers the closed dialog's content.
+  DialogContent take();
 
   bool open_ = false;
-  DialogSpec spec_;
+  DialogContent content_;
 };
 
 }  // namespace qc::toolkit

@@ -4,29 +4,29 @@
 
 namespace qc::toolkit {
 
-std::optional<KeyBinding> KeyBinding::parse(const KeyBindingSpec& spec, std::string* error) {
+std::optional<KeyBinding> KeyBinding::parse(const KeyBindingRow& entry, std::string* error) {
   auto row = [&] {
-    std::string r = "key binding \"" + spec.keystroke + "\"";
-    if (!spec.context.empty()) r += " in \"" + spec.context + "\"";
+    std::string r = "key binding \"" + entry.keystroke + "\"";
+    if (!entry.context.empty()) r += " in \"" + entry.context + "\"";
     return r;
   };
   std::string why;
-  auto ks = Keystroke::parse(spec.keystroke, &why);
+  auto ks = Keystroke::parse(entry.keystroke, &why);
   if (!ks) {
     if (error) *error = row() + ": " + why;
     return std::nullopt;
   }
-  if (!spec.action) {
+  if (!entry.action) {
     if (error) *error = row() + ": no action";
     return std::nullopt;
   }
   KeyBinding b;
   b.keystroke = *ks;
-  b.action = spec.action;
-  b.keystroke_text = spec.keystroke;
-  b.context_text = spec.context;
-  if (!spec.context.empty()) {
-    b.context = KeyContextPredicate::parse(spec.context, &why);
+  b.action = entry.action;
+  b.keystroke_text = entry.keystroke;
+  b.context_text = entry.context;
+  if (!entry.context.empty()) {
+    b.context = KeyContextPredicate::parse(entry.context, &why);
     if (!b.context) {
       if (error) *error = row() + ": " + why;
       return std::nullopt;
@@ -40,12 +40,12 @@ KeyMap& KeyMap::global() {
   return map;
 }
 
-std::optional<std::string> KeyMap::add_bindings(const std::vector<KeyBindingSpec>& batch) {
+std::optional<std::string> KeyMap::add_bindings(const std::vector<KeyBindingRow>& batch) {
   std::vector<KeyBinding> parsed;
   parsed.reserve(batch.size());
-  for (const auto& spec : batch) {
+  for (const auto& entry : batch) {
     std::string error;
-    auto b = KeyBinding::parse(spec, &error);
+    auto b = KeyBinding::parse(entry, &error);
     if (!b) return error;
     parsed.push_back(std::move(*b));
   }

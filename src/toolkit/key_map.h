@@ -13,14 +13,14 @@
 namespace qc::toolkit {
 
 // A binding as written in a table; `context` empty means global.
-struct KeyBindingSpec {
+struct KeyBindingRow {
   std::string keystroke;
   std::shared_ptr<const Action> action;
   std::string context;
 };
 
 template <typename A>
-KeyBindingSpec bind(std::string keystroke, std::string context = {}) {
+KeyBindingRow bind(std::string keystroke, std::string context = {}) {
   return {std::move(keystroke), std::make_shared<A>(), std::move(context)};
 }
 
@@ -32,7 +32,7 @@ struct KeyBinding {
   std::string context_text;
 
   // On failure answers nothing and `error` names the offending keystroke or context.
-  static std::optional<KeyBinding> parse(const KeyBindingSpec& spec, std::string* error = nullptr);
+  static std::optional<KeyBinding> parse(const KeyBindingRow& entry, std::string* error = nullptr);
 };
 
 class KeyMap {
@@ -42,7 +42,7 @@ public:
 
   // Adds a batch after the bindings already there. All or nothing: when a row does not parse,
   // nothing is added and the answer names the row.
-  std::optional<std::string> add_bindings(const std::vector<KeyBindingSpec>& batch);
+  std::optional<std::string> add_bindings(const std::vector<KeyBindingRow>& batch);
   const std::vector<KeyBinding>& bindings() const { return bindings_; }
   void clear() { bindings_.clear(); }
 

@@ -40,7 +40,7 @@ LaunchServices with_mcp(std::vector<std::string>* registered = nullptr) {
   return s;
 }
 
-LaunchSpec spec_for(Provider kind, std::string program) {
+LaunchSpec launch_for(Provider kind, std::string program) {
   LaunchSpec s;
   s.instance.kind = kind;
   s.instance.id = "inst";
@@ -62,13 +62,13 @@ Words concat(Words a, const Words& b) {
 TEST(PlanLaunch, CommandLinesByKind) {
   struct Case {
     const char* name;
-    LaunchSpec spec;
+    LaunchSpec launch;
     LaunchServices services;
     Words args;
   };
   std::vector<Case> cases;
   {
-    auto s = spec_for(Provider::Claude, "/opt/claude");
+    auto s = launch_for(Provider::Claude, "/opt/claude");
     s.model = "claude-sonnet-4-5";
     s.effort = ReasoningLevel::High;
     s.permission_mode = PermissionMode::Plan;
@@ -81,18 +81,18 @@ TEST(PlanLaunch, CommandLinesByKind) {
                                            "", "--allowedTools", "mcp__quorline-code"})});
   }
   {
-    auto s = spec_for(Provider::Claude, "/opt/claude");
+    auto s = launch_for(Provider::Claude, "/opt/claude");
     s.resume = "sess-1";
     s.permission_mode = PermissionMode::BypassPermissions;
     cases.push_back({"claude no tools", s, with_mcp(), concat(kClaudeFixed, {"bypassPermissions", "--resume", "sess-1"})});
   }
   {
-    auto s = spec_for(Provider::Claude, "/opt/claude");
+    auto s = launch_for(Provider::Claude, "/opt/claude");
     s.delegation = true;
     cases.push_back({"claude, server absent", s, bare_services(), concat(kClaudeFixed, {"default"})});
   }
   {
-    auto s = spec_for(Provider::Pi, "/opt/pi");
+    auto s = launch_for(Provider::Pi, "/opt/pi");
     s.model = "openrouter/anthropic/claude";
     s.effort = ReasoningLevel::Minimal;
     s.resume = "/s/file.jsonl";
@@ -102,7 +102,7 @@ TEST(PlanLaunch, CommandLinesByKind) {
                       "minimal", "--session", "/s/file.jsonl", "--no-skills"}});
   }
   {
-    auto s = spec_for(Provider::Pi, "/opt/pi");
+    auto s = launch_for(Provider::Pi, "/opt/pi");
     s.model = "no-slash";
     auto services = bare_services();
     services.pi_extension_path = [] { return std::optional<std::string>("/data/pi/quorline-code.js"); };
@@ -110,7 +110,7 @@ TEST(PlanLaunch, CommandLinesByKind) {
                      {"--mode", "rpc", "--extension", "/data/pi/quorline-code.js"}});
   }
   {
-    auto s = spec_for(Provider::Jcode, "/opt/jcode");
+    auto s = launch_for(Provider::Jcode, "/opt/jcode");
     s.model = "ignored";
     s.effort = ReasoningLevel::High;
     s.resume = "ignored";
@@ -121,7 +121,7 @@ TEST(PlanLaunch, CommandLinesByKind) {
     cases.push_back({"jcode", s, services, {"--verbose", "--no-update", "api", "--stdio"}});
   }
   {
-    auto s = spec_for(Provider::Claude, "/opt/claude");
+    auto s = launch_for(Provider::Claude, "/opt/claude");
     s.browser_session = "quorline-t1";
     auto services = bare_services();
     services.agent_browser_env = [](process::Command& c, const std::string& session) {
@@ -132,17 +132,17 @@ TEST(PlanLaunch, CommandLinesByKind) {
                      concat(kClaudeFixed, {"default", "--append-system-prompt", "Use the browser."})});
   }
   for (auto& c : cases) {
-    auto plan = plan_launch(c.spec, c.services);
+    auto plan = plan_launch(c.launch, c.services);
     ASSERT_TRUE(plan.has_value()) << c.name;
     EXPECT_EQ(plan->command.args, c.args) << c.name;
     EXPECT_EQ(plan->command.cwd, "/work/project") << c.name;
-    EXPECT_EQ(plan->command.program, c.spec.instance.binary) << c.name;
+    EXPECT_EQ(plan->command.program, c.launch.instance.binary) << c.name;
   }
 }
 
 TEST(PlanLaunch, McpWiringAndEnvironment) {
   std::vector<std::string> registered;
-  auto claude = spec_for(Provider::Claude, "/opt/claude");
+  auto claude = launch_for(Provider::Claude, "/opt/claude");
   claude.devices = true;
   auto services = with_mcp(&registered);
   services.device_bin_dir = "/data/device/bin";
@@ -156,7 +156,7 @@ TEST(PlanLaunch, McpWiringAndEnvironment) {
   EXPECT_EQ(plan->command.env.get("PATH"), "/data/device/bin:/usr/bin:/bin");
 
   // Pi gets the endpoint in two variables; without tools they are removed even when inherited.
-  auto pi = spec_for(Provider::Pi, "/opt/pi");
+  auto pi = launch_for(Provider::Pi, "/opt/pi");
   pi.delegation = true;
   auto p = plan_launch(pi, with_mcp());
   EXPECT_EQ(p->command.env.get("QUORLINE_CODE_MCP_URL"), "http://127.0.0.1:4711/mcp");
@@ -190,19 +190,19 @@ std::string fake_agent(const TempTree& t, const std::string& body) {
 }
 
 LaunchSpec runnable(Provider kind, std::string program) {
-  auto s = spec_for(kind, std::move(program));
+  auto s = launch_for(kind, std::move(program));
   s.cwd = "/tmp";
   return s;
 }
 
 TEST(LaunchAgent, CarriesLinesJsonAndTheExitToTheSession) {
   TempTree t;
-  auto spec = runnable(Provider::Jcode, fake_agent(t, "read first; echo \"got $first\"; echo '  '; "
+  auto launch = runnable(Provider::Jcode, fake_agent(t, "read first; echo \"got $first\"; echo '  '; "
                                                       "echo ' {\"type\":\"x\"} '; echo oops >&2; echo '  ' >&2; "
                                                       "printf 'bad \\377\\n'; exit 3"));
-  spec.cwd = t.root().string();
+  launch.cwd = t.root().string();
   EventLog log;
-  auto agent = launch_agent(spec, log.receiver.sender(), bare_services());
+  auto agent = launch_agent(launch, log.receiver.sender(), bare_services());
   ASSERT_TRUE(agent.has_value()) << agent.error().text();
   EXPECT_TRUE((*agent)->send("{\"req\":\"hello\"}"));
   ASSERT_TRUE(log.pump_until_exit());
@@ -220,9 +220,9 @@ TEST(LaunchAgent, CarriesLinesJsonAndTheExitToTheSession) {
 
 TEST(LaunchAgent, DroppingTheHandleKillsAndReportsNoCode) {
   TempTree t;
-  auto spec = runnable(Provider::Pi, fake_agent(t, "echo ready; exec sleep 60"));
+  auto launch = runnable(Provider::Pi, fake_agent(t, "echo ready; exec sleep 60"));
   EventLog log;
-  auto agent = launch_agent(spec, log.receiver.sender(), bare_services());
+  auto agent = launch_agent(launch, log.receiver.sender(), bare_services());
   ASSERT_TRUE(agent.has_value());
   ASSERT_TRUE(log.pump_until([&] { return !log.lines().empty(); }));
   agent->reset();
@@ -232,8 +232,8 @@ TEST(LaunchAgent, DroppingTheHandleKillsAndReportsNoCode) {
 
 TEST(LaunchAgent, StartFailuresAreTexts) {
   EventLog log;
-  auto spec = runnable(Provider::Claude, "/nonexistent/claude");
-  auto agent = launch_agent(spec, log.receiver.sender(), bare_services());
+  auto launch = runnable(Provider::Claude, "/nonexistent/claude");
+  auto agent = launch_agent(launch, log.receiver.sender(), bare_services());
   ASSERT_FALSE(agent.has_value());
   EXPECT_EQ(agent.error().text(), "failed to start /nonexistent/claude: No such file or directory");
 
@@ -249,14 +249,14 @@ TEST(LaunchAgent, StartFailuresAreTexts) {
 TEST(LaunchAgent, ClaudeGetsTheMcpConfigurationInAPrivateFile) {
   TempTree t;
   // The fake agent prints its arguments and the file it was given.
-  auto spec = runnable(Provider::Claude, fake_agent(t, "for a; do echo \"arg:$a\"; done; "
+  auto launch = runnable(Provider::Claude, fake_agent(t, "for a; do echo \"arg:$a\"; done; "
                                                        "while [ $# -gt 0 ]; do [ \"$1\" = --mcp-config ] && cat \"$2\" && echo; shift; done; "
                                                        "exec sleep 60"));
-  spec.delegation = true;
+  launch.delegation = true;
   auto services = with_mcp();
   services.private_root = t.dir("run");
   EventLog log;
-  auto agent = launch_agent(spec, log.receiver.sender(), services);
+  auto agent = launch_agent(launch, log.receiver.sender(), services);
   ASSERT_TRUE(agent.has_value()) << agent.error().text();
   auto path = (*agent)->private_config_path();
   ASSERT_TRUE(path.has_value());
@@ -286,9 +286,9 @@ TEST(LaunchAgent, ClaudeGetsTheMcpConfigurationInAPrivateFile) {
 
 TEST(LaunchAgent, EventsStopQuietlyWhenTheSessionIsGone) {
   TempTree t;
-  auto spec = runnable(Provider::Pi, fake_agent(t, "while true; do echo line; done"));
+  auto launch = runnable(Provider::Pi, fake_agent(t, "while true; do echo line; done"));
   auto log = std::make_unique<EventLog>();
-  auto agent = launch_agent(spec, log->receiver.sender(), bare_services());
+  auto agent = launch_agent(launch, log->receiver.sender(), bare_services());
   ASSERT_TRUE(agent.has_value());
   log->pump_until([&] { return log->events.size() > 100; });
   log.reset();  // the receiver goes first; the reader stops at its next send

@@ -142,13 +142,13 @@ class RealAgent : public ::testing::Test {
   }
 
   // A launch in the test project, on one of the stub's models.
-  LaunchSpec spec_in_project(ProviderInstance instance, std::string thread_id, std::string model) {
-    LaunchSpec spec;
-    spec.instance = std::move(instance);
-    spec.cwd = tree.dir("project");
-    spec.thread_id = std::move(thread_id);
-    spec.model = std::move(model);
-    return spec;
+  LaunchSpec launch_in_project(ProviderInstance instance, std::string thread_id, std::string model) {
+    LaunchSpec launch;
+    launch.instance = std::move(instance);
+    launch.cwd = tree.dir("project");
+    launch.thread_id = std::move(thread_id);
+    launch.model = std::move(model);
+    return launch;
   }
 
   void expect_nothing_left_the_machine() {
@@ -159,10 +159,10 @@ class RealAgent : public ::testing::Test {
 TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
   Peer peer = find_peer("claude", "claude");
   REQUIRE_PEER(peer, "Claude Rido");
-  LaunchSpec spec = spec_in_project(claude_instance(peer.program), "1", "claude-stub-model");
-  spec.permission_mode = PermissionMode::Default;
-  spec.effort = ReasoningLevel::Low;
-  spec.delegation = true;
+  LaunchSpec launch = launch_in_project(claude_instance(peer.program), "1", "claude-stub-model");
+  launch.permission_mode = PermissionMode::Default;
+  launch.effort = ReasoningLevel::Low;
+  launch.delegation = true;
   // The MCP endpoint points at the stub, which only notes how it was called.
   services.set_mcp_thread_tools = [](const std::string&, bool, bool) { return true; };
   services.mcp_endpoint_for_thread = [url = stub->url()](const std::string&) {
@@ -171,7 +171,7 @@ TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
 
   EventLog log;
   const auto t0 = Clock::now();
-  auto agent = launch_agent(spec, log.receiver.sender(), services);
+  auto agent = launch_agent(launch, log.receiver.sender(), services);
   ASSERT_TRUE(agent.has_value()) << agent.error().text();
   const double spawn_ms = ms_since(t0);
   const auto config_path = (*agent)->private_config_path();
@@ -224,11 +224,11 @@ TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
 TEST_F(RealAgent, PiStartsAnswersGetStateAndEndsATurn) {
   Peer peer = find_peer("pi", "pi");
   REQUIRE_PEER(peer, "Pi");
-  LaunchSpec spec = spec_in_project(pi_instance(peer.program), "2", "stub/stub-model");
+  LaunchSpec launch = launch_in_project(pi_instance(peer.program), "2", "stub/stub-model");
 
   EventLog log;
   const auto t0 = Clock::now();
-  auto agent = launch_agent(spec, log.receiver.sender(), services);
+  auto agent = launch_agent(launch, log.receiver.sender(), services);
   ASSERT_TRUE(agent.has_value()) << agent.error().text();
   const double spawn_ms = ms_since(t0);
   // Pi's RPC commands have no builders of their own yet; these are its documented forms.

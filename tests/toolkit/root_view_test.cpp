@@ -61,13 +61,13 @@ TEST(RootView, DialogTakesTheFocusAndAnswersEnterAndEscape) {
   ASSERT_TRUE(fx.focus("field"));
   int confirmed = 0, closed = 0;
   auto open = [&](const char* title) {
-    DialogSpec spec;
-    spec.title = title;
-    spec.text = "Sure?";
-    spec.confirm_text = "Go";
-    spec.on_confirm = [&] { ++confirmed; };
-    spec.on_close = [&] { ++closed; };
-    dialog->show(std::move(spec));
+    DialogContent content;
+    content.title = title;
+    content.text = "Sure?";
+    content.confirm_text = "Go";
+    content.on_confirm = [&] { ++confirmed; };
+    content.on_close = [&] { ++closed; };
+    dialog->show(std::move(content));
   };
   open("First");
   root_view(fx.window())->toasts()->post_message("Press Ctrl+Q again to quit.");

@@ -98,13 +98,13 @@ Premul premultiplied(Hsla c) {
     return {r.r * r.a, r.g * r.a, r.b * r.a, r.a};
 }
 
-PreparedBox prepare_box(const BoxSpec& spec) {
+PreparedBox prepare_box(const BoxParams& params) {
     PreparedBox box;
-    box.width = std::max(0.0f, spec.width);
-    box.height = std::max(0.0f, spec.height);
-    box.radius = std::clamp(spec.radius, 0.0f, std::min(box.width, box.height) * 0.5f);
-    if (spec.fill) {
-        const BoxFill& f = *spec.fill;
+    box.width = std::max(0.0f, params.width);
+    box.height = std::max(0.0f, params.height);
+    box.radius = std::clamp(params.radius, 0.0f, std::min(box.width, box.height) * 0.5f);
+    if (params.fill) {
+        const BoxFill& f = *params.fill;
         box.has_fill = true;
         box.fill_from = f.from;
         box.fill_to = f.to;
@@ -120,9 +120,9 @@ PreparedBox prepare_box(const BoxSpec& spec) {
         box.g0 = (0.5f - (cx * dx + cy * dy) / len - f.from_stop) / span;
     }
     // CSS paints the last layer first; walk backwards so each list is bottom-first.
-    std::size_t kept = std::min<std::size_t>(spec.shadows.size(), kMaxBoxLayers);
+    std::size_t kept = std::min<std::size_t>(params.shadows.size(), kMaxBoxLayers);
     for (std::size_t i = kept; i-- > 0;) {
-        const ShadowLayer& s = spec.shadows[i];
+        const ShadowLayer& s = params.shadows[i];
         BoxLayer l;
         l.inset = s.inset;
         l.sigma = std::max(0.0f, s.blur) * 0.5f;
@@ -276,26 +276,26 @@ QImage rasterize_box(const PreparedBox& box, float dpr) {
     return img;
 }
 
-std::uint64_t box_key(const BoxSpec& spec, float dpr) {
+std::uint64_t box_key(const BoxParams& params, float dpr) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
         for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
     auto num = [&mix](float v) { mix(&v, sizeof v); };
-    num(spec.width);
-    num(spec.height);
-    num(spec.radius);
+    num(params.width);
+    num(params.height);
+    num(params.radius);
     num(dpr);
-    bool fill = spec.fill.has_value();
+    bool fill = params.fill.has_value();
     mix(&fill, 1);
     if (fill) {
-        const BoxFill& f = *spec.fill;
+        const BoxFill& f = *params.fill;
         for (float v : {f.from.r, f.from.g, f.from.b, f.from.a, f.to.r, f.to.g, f.to.b, f.to.a,
                         f.angle, f.from_stop, f.to_stop})
             num(v);
     }
-    for (const ShadowLayer& s : spec.shadows) {
+    for (const ShadowLayer& s : params.shadows) {
         for (float v : {s.color.h, s.color.s, s.color.l, s.color.a, s.x, s.y, s.blur, s.spread}) num(v);
         mix(&s.inset, 1);
     }

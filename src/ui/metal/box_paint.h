@@ -33,12 +33,12 @@ struct BoxFill {
 };
 inline BoxFill solid_fill(Premul c) { return {c, c, 180, 0, 1}; }
 
-struct BoxSpec {
+struct BoxParams {
     float width = 0, height = 0;
     float radius = 0;  // clamped to half the shorter side
     std::optional<BoxFill> fill;
     ShadowList shadows;  // CSS order: the first layer is on top
-    bool operator==(const BoxSpec&) const = default;
+    bool operator==(const BoxParams&) const = default;
 };
 
 // One layer's shape in item coordinates.
@@ -62,7 +62,7 @@ struct PreparedBox {
     int margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
 };
 
-PreparedBox prepare_box(const BoxSpec& spec);
+PreparedBox prepare_box(const BoxParams& params);
 
 // The premultiplied colour at item coordinates (x, y); `px` is device pixels per unit.
 Premul shade_box(const PreparedBox& box, float x, float y, float px);
@@ -71,6 +71,6 @@ Premul shade_box(const PreparedBox& box, float x, float y, float px);
 QImage rasterize_box(const PreparedBox& box, float device_pixel_ratio);
 
 // A stable key of everything that changes the painted pixels.
-std::uint64_t box_key(const BoxSpec& spec, float device_pixel_ratio);
+std::uint64_t box_key(const BoxParams& params, float device_pixel_ratio);
 
 }  // namespace qc::metal

@@ -27,9 +27,9 @@ Premul premul_of(const QColor& c) {
 // Rasterised boxes shared by every item: a screen of equal buttons rasterises once.
 class RasterCache {
 public:
-    QImage get(std::uint64_t key, const BoxSpec& spec, float dpr) {
+    QImage get(std::uint64_t key, const BoxParams& params, float dpr) {
         if (auto it = images_.find(key); it != images_.end()) return it->second;
-        QImage img = rasterize_box(prepare_box(spec), dpr);
+        QImage img = rasterize_box(prepare_box(params), dpr);
         bytes_ += img.sizeInBytes();
         images_.emplace(key, img);
         order_.push_back(key);
@@ -119,8 +119,8 @@ void ShadowBox::setShadows(const QVariant& v) {
 
 void ShadowBox::set_force_raster(bool on) { g_force_raster = on; }
 
-BoxSpec ShadowBox::spec() const {
-    BoxSpec s;
+BoxParams ShadowBox::params() const {
+    BoxParams s;
     s.width = float(width());
     s.height = float(height());
     s.radius = float(radius_);
@@ -155,7 +155,7 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         texture_key_ = 0;
     }
     raster_node_ = raster;
-    const BoxSpec s = spec();
+    const BoxParams s = params();
 
     if (raster) {
         auto* node = static_cast<QSGImageNode*>(old);

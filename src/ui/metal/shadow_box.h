@@ -47,7 +47,7 @@ public:
     void setShadows(const QVariant& v);
 
     // What this item paints, in its current size.
-    BoxSpec spec() const;
+    BoxParams params() const;
 
     // Tests draw the CPU path on a GPU scene graph to compare it with the shader.
     static void set_force_raster(bool on);

@@ -81,13 +81,13 @@ void run_agent(benchmark::State& state, const char* script) {
     std::fprintf(f, "#!/bin/sh\n%s\n", script);
     std::fclose(f);
     ::chmod(path.c_str(), 0755);
-    orchestrator::LaunchSpec spec;
-    spec.instance.kind = Provider::Jcode;
-    spec.instance.id = "bench";
-    spec.instance.binary = path;
-    spec.cwd = "/tmp";
+    orchestrator::LaunchSpec launch;
+    launch.instance.kind = Provider::Jcode;
+    launch.instance.id = "bench";
+    launch.instance.binary = path;
+    launch.cwd = "/tmp";
     orchestrator::LaunchServices services;
-    auto agent = orchestrator::launch_agent(spec, receiver.sender(), services);
+    auto agent = orchestrator::launch_agent(launch, receiver.sender(), services);
     while (!exited) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     events += got;
   }

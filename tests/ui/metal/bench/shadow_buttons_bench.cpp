@@ -108,14 +108,14 @@ BENCHMARK(BM_Frame300Buttons)
 
 void BM_RasterizeBox(benchmark::State& state) {
     const qc::metal::Palette& p = qc::metal::graphite();
-    qc::metal::BoxSpec spec;
+    qc::metal::BoxParams params;
     if (state.range(0) == 0) {
-        spec = {120, 32, 16, qc::metal::solid_fill(qc::metal::premultiplied(p.button_top)), p.button_shadow};
+        params = {120, 32, 16, qc::metal::solid_fill(qc::metal::premultiplied(p.button_top)), p.button_shadow};
     } else {
-        spec = {320, 240, 14, qc::metal::solid_fill(qc::metal::premultiplied(p.popover_bg)), p.popover_shadow};
+        params = {320, 240, 14, qc::metal::solid_fill(qc::metal::premultiplied(p.popover_bg)), p.popover_shadow};
     }
     for (auto _ : state) {
-        QImage img = qc::metal::rasterize_box(qc::metal::prepare_box(spec), 1.0f);
+        QImage img = qc::metal::rasterize_box(qc::metal::prepare_box(params), 1.0f);
         benchmark::DoNotOptimize(img.constBits());
     }
     state.SetLabel(state.range(0) == 0 ? "button 120x32, 5 layers" : "popover 320x240, 8 layers");
