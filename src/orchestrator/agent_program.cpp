@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orchestrator/unicode_space.h"
+#include "paths/home_paths.h"
 #include "store/dirs.h"
 #include "store/secrets.h"
 
@@ -89,26 +90,13 @@ std::string_view override_variable(Provider kind) {
   return "QUORLINE_CODE_CLAUDE_BIN";
 }
 
-std::string expand_home_in(std::string_view text, const process::Environment& env) {
-  auto home = env.get("HOME");
-  if (!home || home->empty()) return std::string(text);
-  if (text == "~") return *home;
-  if (text.starts_with("~/")) {
-    // An absolute rest stands alone, as a path join would have it: "~//etc" is "/etc".
-    const std::string_view rest = text.substr(2);
-    if (rest.starts_with('/')) return std::string(rest);
-    return join(*home, rest);
-  }
-  return std::string(text);
-}
-
 std::optional<std::string> resolve_agent_program(const ProviderInstance& instance, const process::Environment& env) {
   const std::string_view name = program_name(instance.kind);
   if (instance.id == name) {
     if (auto forced = env.get(override_variable(instance.kind))) return *forced;
   }
   const std::string_view typed = trim_unicode(instance.binary);
-  if (!typed.empty()) return expand_home_in(typed, env);
+  if (!typed.empty()) return expand_home(typed, env.get("HOME"));
 
   if (auto path = env.get("PATH")) {
     for (const auto& dir : split_path_list(*path)) {
@@ -162,7 +150,7 @@ process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, 
 
   const std::string_view home_text = trim_unicode(instance.home);
   if (!home_text.empty()) {
-    const std::string home = expand_home_in(home_text, env);
+    const std::string home = expand_home(home_text, env.get("HOME"));
     switch (instance.kind) {
       case Provider::Claude: out.command.env.set("CLAUDE_CONFIG_DIR", home); break;
       case Provider::Pi: out.command.env.set("PI_CODING_AGENT_DIR", home); break;

@@ -56,7 +56,4 @@ std::optional<std::string> default_device_bin_dir();
 // Puts the device tools' folder first on the command's PATH; unchanged when the folder holds ":".
 void prepend_device_bin_to_path(process::Command& command, const std::string& device_bin_dir);
 
-// A leading "~/" or a lone "~" replaced by the HOME of `env`; unchanged without a HOME.
-std::string expand_home_in(std::string_view text, const process::Environment& env);
-
 }  // namespace qc::orchestrator

@@ -70,8 +70,10 @@ std::string tilde_path(std::string_view path) {
   return "~/" + text::utf8_lossy(std::string_view(begin, static_cast<size_t>(end - begin)));
 }
 
-std::string expand_home(std::string_view text) {
-  const auto home = home_folder();
+std::string expand_home(std::string_view text) { return expand_home(text, home_folder()); }
+
+std::string expand_home(std::string_view text, std::optional<std::string_view> home) {
+  if (home && home->empty()) home.reset();
   if (text.size() >= 2 && text.substr(0, 2) == "~/" && home) {
     const std::string_view rest = text.substr(2);
     if (!rest.empty() && rest.front() == '/') return std::string(rest);

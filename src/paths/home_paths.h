@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ std::string tilde_path(std::string_view path);
 // A typed path with a leading "~/" or a lone "~" replaced by the home folder.
 // Reads HOME at each call; an unset or empty HOME leaves the text as it is.
 std::string expand_home(std::string_view text);
+
+// The same, with the home folder given (an agent's environment rather than ours);
+// none or empty leaves the text as it is.
+std::string expand_home(std::string_view text, std::optional<std::string_view> home);
 
 }  // namespace qc
