@@ -1,6 +1,6 @@
 #include "orchestrator/agent_event.h"
 
-#include "orchestrator/unicode_space.h"
+#include "text/white_space.h"
 
 namespace qc::orchestrator {
 
@@ -26,7 +26,7 @@ AgentEvent AgentEvent::exited(std::optional<int> code) {
 }
 
 std::optional<AgentEvent> agent_stdout_event(std::string_view line) {
-  const std::string_view text = trim_unicode(line);
+  const std::string_view text = text::trim(line);
   if (text.empty()) return std::nullopt;
   // Agents repeat keys only by mistake; the later value wins rather than losing the message.
   json::ReadOptions options;

@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "orchestrator/launch_args.h"
-#include "orchestrator/unicode_space.h"
 #include "store/settings_lists.h"
+#include "text/white_space.h"
 
 namespace qc::orchestrator {
 
@@ -236,7 +236,7 @@ process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& 
     return events->send(std::move(*event));  // the session is gone: stop reading
   };
   handlers.on_stderr = [events](std::string&& line) {
-    if (trim_unicode(line).empty()) return;
+    if (text::trim(line).empty()) return;
     events->send(AgentEvent::text_line(std::move(line)));
   };
   handlers.on_exit = [events, files](const process::ExitStatus& status) {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "orchestrator/unicode_space.h"
 #include "paths/home_paths.h"
 #include "store/dirs.h"
 #include "store/secrets.h"
+#include "text/white_space.h"
 
 namespace qc::orchestrator {
 
@@ -95,7 +95,7 @@ std::optional<std::string> resolve_agent_program(const ProviderInstance& instanc
   if (instance.id == name) {
     if (auto forced = env.get(override_variable(instance.kind))) return *forced;
   }
-  const std::string_view typed = trim_unicode(instance.binary);
+  const std::string_view typed = text::trim(instance.binary);
   if (!typed.empty()) return expand_home(typed, env.get("HOME"));
 
   if (auto path = env.get("PATH")) {
@@ -148,7 +148,7 @@ process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, 
   out.command.env = env;
   for (auto key : kInheritedAgentVariables) out.command.env.unset(key);
 
-  const std::string_view home_text = trim_unicode(instance.home);
+  const std::string_view home_text = text::trim(instance.home);
   if (!home_text.empty()) {
     const std::string home = expand_home(home_text, env.get("HOME"));
     switch (instance.kind) {
@@ -171,7 +171,7 @@ process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, 
 
   std::optional<std::map<std::string, std::string>> loaded;
   for (const auto& var : instance.env) {
-    const std::string key(trim_unicode(var.key));
+    const std::string key(text::trim(var.key));
     if (key.empty()) continue;
     if (var.sensitive) {
       if (!loaded) loaded = secrets ? secrets() : qc::load_secrets();
@@ -208,7 +208,7 @@ std::optional<std::string> default_device_bin_dir() {
 }
 
 std::string display_name(const ProviderInstance& instance) {
-  const std::string_view name = trim_unicode(instance.name);
+  const std::string_view name = text::trim(instance.name);
   if (!name.empty()) return std::string(name);
   switch (instance.kind) {
     case Provider::Claude: return "Claude";

@@ -1,6 +1,5 @@
 #include "orchestrator/unicode_space.h"
 
-#include "text/white_space.h"
 
 namespace qc::orchestrator {
 
@@ -32,29 +31,6 @@ char32_t next_char(std::string_view text, std::size_t& pos) {
   }
   pos += 1;
   return b0;
-}
-
-std::string_view trim_unicode(std::string_view text) {
-  // ASCII ends (nearly every agent line) need no decoding.
-  auto ascii_space = [](unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
-  while (!text.empty() && static_cast<unsigned char>(text.front()) < 0x80 && ascii_space(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80 && ascii_space(text.back()))
-    text.remove_suffix(1);
-  if (text.empty() ||
-      (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
-    return text;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t p = start;
-    if (!qc::text::is_white_space(next_char(text, p))) break;
-    start = p;
-  }
-  std::size_t end = start, pos = start;
-  while (pos < text.size()) {
-    if (!qc::text::is_white_space(next_char(text, pos))) end = pos;
-  }
-  return text.substr(start, end - start);
 }
 
 }  // namespace qc::orchestrator

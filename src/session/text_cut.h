@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace qc::text {
+#include "text/white_space.h"  // trim, is_blank
 
-// White space at both ends removed (the Unicode White_Space characters).
-std::string_view trim(std::string_view text);
-bool is_blank(std::string_view text);
+namespace qc::text {
 
 // The first `max_chars` characters of the text.
 std::string_view cut_chars(std::string_view text, std::size_t max_chars);

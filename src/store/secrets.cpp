@@ -8,31 +8,6 @@
 namespace qc {
 namespace {
 
-// Decodes the code point starting at s[i] (well-formed input assumed; a bad byte reads as
-// itself so that it is never taken for white space).
-char32_t decode_at(std::string_view s, std::size_t i, std::size_t& length) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    auto cont = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
-    if (c < 0x80) {
-        length = 1;
-        return c;
-    }
-    if ((c >> 5) == 0x6 && i + 1 < s.size()) {
-        length = 2;
-        return (static_cast<char32_t>(c & 0x1F) << 6) | cont(1);
-    }
-    if ((c >> 4) == 0xE && i + 2 < s.size()) {
-        length = 3;
-        return (static_cast<char32_t>(c & 0x0F) << 12) | (cont(1) << 6) | cont(2);
-    }
-    if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-        length = 4;
-        return (static_cast<char32_t>(c & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
-    }
-    length = 1;
-    return 0xFFFD;
-}
-
 // The file's map, or none when it is unusable; `exists` tells whether there was a file to read.
 std::optional<SecretsMap> read_file(const std::filesystem::path& path, bool& exists) {
     auto text = read_whole_file(path);
@@ -50,26 +25,6 @@ std::optional<SecretsMap> read_file(const std::filesystem::path& path, bool& exi
 
 }  // namespace
 
-std::string_view trim_unicode_space(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t len = 1;
-        if (!qc::text::is_white_space(decode_at(text, start, len))) break;
-        start += len;
-    }
-    std::size_t end = text.size();
-    while (end > start) {
-        // Step back to the first byte of the last code point.
-        std::size_t first = end - 1;
-        while (first > start && (static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) --first;
-        std::size_t len = 1;
-        char32_t c = decode_at(text, first, len);
-        if (first + len != end || !qc::text::is_white_space(c)) break;
-        end = first;
-    }
-    return text.substr(start, end - start);
-}
-
 std::optional<std::filesystem::path> secrets_path() {
     auto dir = config_dir();
     if (!dir) return std::nullopt;
@@ -79,7 +34,7 @@ std::optional<std::filesystem::path> secrets_path() {
 std::string secret_key(std::string_view scope, std::string_view name) {
     std::string key(scope);
     key += '/';
-    key += trim_unicode_space(name);
+    key += text::trim(name);
     return key;
 }
 
@@ -124,7 +79,7 @@ void rename_secret(std::string_view scope, std::string_view old_name, std::strin
     if (entry == secrets.end()) return;
     std::string value = std::move(entry->second);
     secrets.erase(entry);
-    if (!trim_unicode_space(new_name).empty()) secrets[secret_key(scope, new_name)] = std::move(value);
+    if (!text::trim(new_name).empty()) secrets[secret_key(scope, new_name)] = std::move(value);
     save_secrets(secrets);
 }
 

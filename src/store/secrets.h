@@ -40,7 +40,4 @@ void rename_secret(std::string_view scope, std::string_view old_name, std::strin
 // The last failed save of secrets.json, none after a successful one.
 std::optional<SaveFailure> last_secrets_save_failure();
 
-// Unicode white space (the White_Space property) removed from both ends.
-std::string_view trim_unicode_space(std::string_view text);
-
 }  // namespace qc

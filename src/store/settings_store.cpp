@@ -10,6 +10,7 @@
 #include "store/settings_load.h"
 #include "store/settings_patch.h"
 #include "store/settings_save.h"
+#include "text/white_space.h"
 
 namespace qc::settings_store {
 
@@ -201,7 +202,7 @@ QC_READ(std::vector<std::string>, model_order, s.model_order)
 QC_READ(std::vector<ProviderInstance>, provider_instances, s.providers)
 QC_READ(std::optional<std::string>, editor, s.editor)
 QC_READ(std::string, worktrees_dir, s.worktrees_dir)
-QC_READ(std::string, worktrees_dir_trimmed, std::string(trim_unicode_space(s.worktrees_dir)))
+QC_READ(std::string, worktrees_dir_trimmed, std::string(text::trim(s.worktrees_dir)))
 QC_READ(std::string, add_project_dir, s.add_project_dir)
 QC_READ(std::uint64_t, health_check_secs, s.health_check_secs)
 QC_READ(std::uint32_t, visible_threads, std::clamp<std::uint32_t>(s.visible_threads, 1, 15))

@@ -2,6 +2,7 @@
 #include "store/secrets.h"
 
 #include "store_fixture.h"
+#include "text/white_space.h"
 
 using namespace qc::store_test;
 
@@ -20,7 +21,7 @@ TEST(SecretKeys, NamesAreTrimmedScopesAreNot) {
     // Unicode white space too (no-break space, ideographic space), but not other characters.
     EXPECT_EQ(qc::secret_key("pi", "\xC2\xA0K\xE3\x80\x80"), "pi/K");
     EXPECT_EQ(qc::secret_key("pi", "\xE2\x80\x8BK"), "pi/\xE2\x80\x8BK");  // zero-width space is not white space
-    EXPECT_EQ(qc::trim_unicode_space(" \n "), "");
+    EXPECT_EQ(qc::text::trim(" \n "), "");
 }
 
 TEST_F(Secrets, StoreWritesTheSortedIndentedFileOwnerOnly) {

@@ -14,5 +14,27 @@ TEST(WhiteSpace, TheUnicodeSetAndItsNeighbours) {
     EXPECT_FALSE(is_white_space(c)) << static_cast<unsigned>(c);
 }
 
+TEST(WhiteSpace, TrimsWellFormedWhiteSpaceOnly) {
+  struct Case {
+    std::string_view text, trimmed, trimmed_end;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {" \t\r\n ", "", ""},
+      {"  a b  ", "a b", "  a b"},
+      {"\u3000\u00A0x\u2028\u202F", "x", "\u3000\u00A0x"},
+      {"\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B"},  // zero-width space stays
+      {"x\xC2", "x\xC2", "x\xC2"},                      // a cut sequence is not white space
+      {"\xE3\x80", "\xE3\x80", "\xE3\x80"},
+      {"\xC0\xA0x", "\xC0\xA0x", "\xC0\xA0x"},          // overlong space is not white space
+      {"x \xE3\x80\x80", "x", "x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trim(c.text), c.trimmed) << c.text;
+    EXPECT_EQ(trim_end(c.text), c.trimmed_end) << c.text;
+    EXPECT_EQ(is_blank(c.text), c.trimmed.empty()) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace qc::text

@@ -294,27 +294,10 @@ void Line::emphasis(std::size_t from, std::size_t to) {
     }
 }
 
-// Trimmed of Unicode white space, is anything left?
-bool has_content(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (!qc::text::is_white_space(decode_at(s, i))) return true;
-        i += utf8_length(static_cast<unsigned char>(s[i]));
-    }
-    return false;
-}
+bool has_content(std::string_view s) { return !qc::text::is_blank(s); }
 
 // End of the line without trailing Unicode white space.
-std::size_t trimmed_end(std::string_view s) {
-    std::size_t end = s.size();
-    while (end > 0) {
-        std::size_t start = end - 1;
-        for (int k = 0; k < 3 && start > 0 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80; ++k) --start;
-        if (!qc::text::is_white_space(decode_at(s, start))) break;
-        end = start;
-    }
-    return end;
-}
+std::size_t trimmed_end(std::string_view s) { return qc::text::trim_end(s).size(); }
 
 class Scanner {
 public:
