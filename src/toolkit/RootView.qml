@@ -31,13 +31,13 @@ RootViewBase {
                 required property string kind
                 required property string title
                 required property string message
+                required property string borderColor
                 width: parent.width
                 height: toastColumn.implicitHeight + 20
                 radius: 8
                 color: "#2b2b2f"
                 border.width: 1
-                border.color: kind === "error" ? "#d9534f" : kind === "warning" ? "#e0a030"
-                            : kind === "success" ? "#4caf50" : "#4a4a52"
+                border.color: borderColor
                 Column {
                     id: toastColumn
                     anchors.fill: parent

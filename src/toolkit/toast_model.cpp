@@ -41,12 +41,20 @@ QVariant ToastModel::data(const QModelIndex& index, int role) const {
     case KindRole: return t.kind;
     case TitleRole: return t.title;
     case MessageRole: return t.message;
+    case BorderRole: return toast_border_color(t.kind);
     default: return {};
   }
 }
 
+QString toast_border_color(const QString& kind) {
+  if (kind == QLatin1String("error")) return QStringLiteral("#d9534f");
+  if (kind == QLatin1String("warning")) return QStringLiteral("#e0a030");
+  if (kind == QLatin1String("success")) return QStringLiteral("#4caf50");
+  return QStringLiteral("#4a4a52");
+}
+
 QHash<int, QByteArray> ToastModel::roleNames() const {
-  return {{IdRole, "toastId"}, {KindRole, "kind"}, {TitleRole, "title"}, {MessageRole, "message"}};
+  return {{IdRole, "toastId"}, {KindRole, "kind"}, {TitleRole, "title"}, {MessageRole, "message"}, {BorderRole, "borderColor"}};
 }
 
 }  // namespace qc::toolkit

@@ -19,6 +19,9 @@ struct Toast {
   int id = 0;
 };
 
+// The edge colour that tells a toast's kind at a glance.
+QString toast_border_color(const QString& kind);
+
 class ToastModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -26,7 +29,7 @@ class ToastModel : public QAbstractListModel {
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-  enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole };
+  enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole, BorderRole };
 
   explicit ToastModel(QObject* parent = nullptr);
 
