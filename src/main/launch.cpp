@@ -92,7 +92,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
-  register_actions();  // already done by main; tests enter here
+  register_actions();  // before anything binds or builds an action by name
   init_widget_kit(app);
   install_builtin_fonts();
   init_catalog(app);

@@ -11,8 +11,6 @@ struct MainWindowOptions {
   QSize minimum_size{820, 520};
   QString title = QStringLiteral("Quorline Rido");
   QString app_id = QStringLiteral("quorline-code");
-  // While idle the window redraws at most this often (30 frames a second).
-  qint64 idle_redraw_interval_ns = 33'333'000;
 };
 
 MainWindowOptions main_window_options();
