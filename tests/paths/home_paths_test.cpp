@@ -6,29 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.h"
+
 namespace {
 
 // Sets HOME (or unsets it) for one test and puts the old value back.
-class HomeScope {
- public:
-  explicit HomeScope(const char* value) {
-    if (const char* old = std::getenv("HOME")) old_ = old;
-    if (value) {
-      setenv("HOME", value, 1);
-    } else {
-      unsetenv("HOME");
-    }
-  }
-  ~HomeScope() {
-    if (old_) {
-      setenv("HOME", old_->c_str(), 1);
-    } else {
-      unsetenv("HOME");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
+struct HomeScope : qc::test::ScopedEnv {
+  explicit HomeScope(const char* value) : ScopedEnv("HOME", value) {}
 };
 
 struct Case {

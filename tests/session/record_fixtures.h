@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/test_paths.h"
+#include "support/file_text.h"
 
 namespace qc::test {
 
@@ -17,17 +18,6 @@ inline std::filesystem::path thread_fixtures(const std::string& folder) {
   return source_dir() / "tests/session/fixtures/threads" / folder;
 }
 
-inline std::string read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 // The files of a fixture folder whose names end with `suffix`, sorted.
 inline std::vector<std::filesystem::path> fixture_files(const std::string& folder, const std::string& suffix = ".json") {
@@ -57,7 +47,7 @@ inline std::string python_disagreements(const std::filesystem::path& folder) {
       "    if json.dumps(v,ensure_ascii=False,separators=(',',':')).encode('utf-8')!=b:\n"
       "        print(n,'differs')\n";
   const auto script_path = folder.string() + ".check.py";
-  write_bytes(script_path, script);
+  write_text(script_path, script);
   const std::string command = "python3 '" + script_path + "' '" + folder.string() + "' 2>&1";
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {

@@ -201,13 +201,13 @@ TEST(SavedThreadProperty, RandomRecordsRoundTripAndPythonReadsTheSameValue) {
     ASSERT_TRUE(back) << back.error;
     EXPECT_TRUE(*back.value == record);
     EXPECT_EQ(*back.value->serialize().bytes, *bytes.bytes);
-    test::write_bytes(dir / (std::to_string(i) + ".json"), *bytes.bytes);
+    test::write_text(dir / (std::to_string(i) + ".json"), *bytes.bytes);
   }
   EXPECT_EQ(test::python_disagreements(dir.path()), "");
 
   // The check itself notices a text that Python would write differently.
   test::TempDir other;
-  test::write_bytes(other / "spaced.json", "{\"a\": 1}");
+  test::write_text(other / "spaced.json", "{\"a\": 1}");
   EXPECT_EQ(test::python_disagreements(other.path()), "spaced.json differs\n");
 }
 

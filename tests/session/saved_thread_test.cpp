@@ -13,12 +13,13 @@
 #include "store/thread_files.h"
 #include "support/temp_dir.h"
 #include "session/record_fixtures.h"
+#include "support/scoped_env.h"
 
 namespace qc {
 namespace {
 
 using test::fixture_files;
-using test::read_bytes;
+using test::read_text;
 using test::thread_fixtures;
 
 std::string rewrite(const std::string& text, std::string* error = nullptr) {
@@ -36,7 +37,7 @@ TEST(SavedThreadCorpus, CanonicalFilesRoundTripByteForByte) {
   ASSERT_GE(files.size(), 4u);
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
-    const std::string text = read_bytes(file);
+    const std::string text = read_text(file);
     std::string error;
     EXPECT_EQ(rewrite(text, &error), text) << error;
   }
@@ -51,7 +52,7 @@ TEST(SavedThreadCorpus, OtherAcceptedFormsWriteTheCanonicalForm) {
     auto expected = file;
     expected.replace_extension(".expected.json");
     std::string error;
-    EXPECT_EQ(rewrite(read_bytes(file), &error), read_bytes(expected)) << error;
+    EXPECT_EQ(rewrite(read_text(file), &error), read_text(expected)) << error;
     ++cases;
   }
   EXPECT_GE(cases, 7);
@@ -97,7 +98,7 @@ const Rejected kRejected[] = {
 TEST(SavedThreadCorpus, InvalidFilesAreRejectedWithTheReadersMessage) {
   for (const auto& [file, error] : kRejected) {
     SCOPED_TRACE(file);
-    auto read = SavedThread::parse(read_bytes(thread_fixtures("invalid") / (std::string(file) + ".json")));
+    auto read = SavedThread::parse(read_text(thread_fixtures("invalid") / (std::string(file) + ".json")));
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error.substr(0, std::string(error).size()), error) << read.error;
     // Every rejection names where it happened.
@@ -106,7 +107,7 @@ TEST(SavedThreadCorpus, InvalidFilesAreRejectedWithTheReadersMessage) {
 }
 
 TEST(SavedThreadReading, ARepeatedKeyFailsOnlyAmongTheRecordsOwnKeys) {
-  const std::string minimal = read_bytes(thread_fixtures("valid") / "minimal.json");
+  const std::string minimal = read_text(thread_fixtures("valid") / "minimal.json");
   struct Case {
     const char* from;
     const char* to;
@@ -137,21 +138,21 @@ TEST(SavedThreadReading, ARepeatedKeyFailsOnlyAmongTheRecordsOwnKeys) {
     }
   }
   // The array form is held to the same rule by position.
-  const std::string array = read_bytes(thread_fixtures("readable") / "array-37.json");
+  const std::string array = read_text(thread_fixtures("readable") / "array-37.json");
   std::string repeated = array;
   repeated.replace(repeated.find("null"), 4, R"({"root":"/r","root":"/s","branch":"b","repo":"/q"})");
   EXPECT_EQ(SavedThread::parse(repeated).error.substr(0, 22), "duplicate field `root`");
 }
 
 TEST(SavedThreadReading, DefaultsApplyOnlyToMissingKeys) {
-  auto read = SavedThread::parse(read_bytes(thread_fixtures("readable") / "missing-defaults.json"));
+  auto read = SavedThread::parse(read_text(thread_fixtures("readable") / "missing-defaults.json"));
   ASSERT_TRUE(read) << read.error;
   EXPECT_TRUE(read.value->auto_settle);
   EXPECT_FALSE(read.value->title_custom || read.value->unread || read.value->woke || read.value->archived);
   EXPECT_FALSE(read.value->worktree || read.value->branch || read.value->snoozed_until);
   EXPECT_FALSE(read.value->delegation);
 
-  auto full = SavedThread::parse(read_bytes(thread_fixtures("valid") / "full.json"));
+  auto full = SavedThread::parse(read_text(thread_fixtures("valid") / "full.json"));
   ASSERT_TRUE(full) << full.error;
   EXPECT_EQ(full.value->provider, Provider::Pi);
   EXPECT_EQ(full.value->context_window, 18446744073709551615u);
@@ -218,19 +219,10 @@ TEST(SavedThreadWriting, PathsThatAreNotUtf8FailTheWholeRecord) {
 
 class ThreadStore : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    if (old) saved_ = old;
-    ::setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_) ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
-  }
   std::filesystem::path threads() const { return data_.path() / "quorline-code" / "threads"; }
 
   test::TempDir data_;
-  std::optional<std::string> saved_;
+  test::ScopedEnv xdg_data_{"XDG_DATA_HOME", data_.path().c_str()};
 };
 
 TEST_F(ThreadStore, LoadsTheCorpusAndSkipsEachInvalidFileWithOneLine) {
@@ -244,7 +236,7 @@ TEST_F(ThreadStore, LoadsTheCorpusAndSkipsEachInvalidFileWithOneLine) {
       const std::string copy = std::string(folder) + "-" + name;
       std::filesystem::copy_file(file, threads() / copy);
       if (std::string(folder) == "invalid") continue;
-      expected_ids.insert(SavedThread::parse(read_bytes(file)).value->id);
+      expected_ids.insert(SavedThread::parse(read_text(file)).value->id);
       ++readable_files;
     }
   }
@@ -276,9 +268,9 @@ TEST_F(ThreadStore, LoadsTheCorpusAndSkipsEachInvalidFileWithOneLine) {
 
 TEST_F(ThreadStore, TwoFilesWithOneIdKeepTheFileNamedAfterIt) {
   std::filesystem::create_directories(threads());
-  const std::string text = read_bytes(thread_fixtures("valid") / "minimal.json");  // id t-min
-  test::write_bytes(threads() / "copy.json", text);
-  test::write_bytes(threads() / "t-min.json", text);
+  const std::string text = read_text(thread_fixtures("valid") / "minimal.json");  // id t-min
+  test::write_text(threads() / "copy.json", text);
+  test::write_text(threads() / "t-min.json", text);
   ::testing::internal::CaptureStderr();
   const auto records = load_thread_records();
   const std::string errors = ::testing::internal::GetCapturedStderr();
@@ -288,12 +280,12 @@ TEST_F(ThreadStore, TwoFilesWithOneIdKeepTheFileNamedAfterIt) {
 }
 
 TEST_F(ThreadStore, SavesOneCompactLineAndKeepsTheOldFileWhenARecordCannotBeWritten) {
-  auto record = SavedThread::parse(read_bytes(thread_fixtures("valid") / "full.json"));
+  auto record = SavedThread::parse(read_text(thread_fixtures("valid") / "full.json"));
   ASSERT_TRUE(record);
   save_thread_record(*record.value);
   const auto file = threads() / "t-full.json";
-  const std::string written = read_bytes(file);
-  EXPECT_EQ(written, read_bytes(thread_fixtures("valid") / "full.json"));
+  const std::string written = read_text(file);
+  EXPECT_EQ(written, read_text(thread_fixtures("valid") / "full.json"));
   EXPECT_EQ(written.find('\n'), std::string::npos);
   auto back = read_thread_record(file);
   ASSERT_TRUE(back);
@@ -305,7 +297,7 @@ TEST_F(ThreadStore, SavesOneCompactLineAndKeepsTheOldFileWhenARecordCannotBeWrit
   save_thread_record(broken);
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(errors, "quorline-code: couldn't save thread t-full: path contains invalid UTF-8 characters\n");
-  EXPECT_EQ(read_bytes(file), written);
+  EXPECT_EQ(read_text(file), written);
 
   delete_thread_record("t-full");
   EXPECT_FALSE(std::filesystem::exists(file));

@@ -27,13 +27,13 @@ qc::AppState sample() {
 
 TEST_F(AppStateFile, WrittenFormHasAllKeysInOrder) {
     qc::save_app_state(qc::AppState{});
-    EXPECT_EQ(slurp(file),
+    EXPECT_EQ(read_text(file),
               "{\n  \"projects\": [],\n  \"active\": null,\n  \"project_scope\": null,\n  \"working_expanded\": false,\n"
               "  \"snoozed_expanded\": false,\n  \"settled_expanded\": false,\n  \"collapsed_projects\": [],\n"
               "  \"sidebar_width\": null,\n  \"terminal_height\": null\n}");
 
     qc::save_app_state(sample());
-    EXPECT_EQ(slurp(file),
+    EXPECT_EQ(read_text(file),
               "{\n  \"projects\": [\n    {\n      \"path\": \"/home/u/a\",\n      \"name\": \"A\",\n"
               "      \"added\": 1700000000000\n    },\n    {\n      \"path\": \"/home/u/é b\",\n      \"name\": \"\",\n"
               "      \"added\": 0\n    }\n  ],\n  \"active\": \"t1\",\n  \"project_scope\": \"/home/u/a\",\n"
@@ -90,7 +90,7 @@ TEST_F(AppStateFile, ReadingRules) {
         {"null", {}},
     };
     for (const auto& c : cases) {
-        put(file, c.text);
+        write_text(file, c.text);
         EXPECT_EQ(qc::load_app_state(), c.state) << c.text;
     }
     std::string error;
@@ -101,19 +101,19 @@ TEST_F(AppStateFile, ReadingRules) {
 }
 
 TEST_F(AppStateFile, RejectedFileIsKeptAndTheNextSaveReplacesIt) {
-    put(file, "{\"projects\": 5}");
+    write_text(file, "{\"projects\": 5}");
     EXPECT_EQ(qc::load_app_state(), qc::AppState{});
-    EXPECT_EQ(slurp(file), "{\"projects\": 5}");  // loading changes nothing
+    EXPECT_EQ(read_text(file), "{\"projects\": 5}");  // loading changes nothing
     qc::save_app_state(sample());
     EXPECT_EQ(qc::load_app_state(), sample());
     auto kept = names_with_prefix(app_dir, "state.json.rejected-");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(slurp(app_dir / kept[0]), "{\"projects\": 5}");
+    EXPECT_EQ(read_text(app_dir / kept[0]), "{\"projects\": 5}");
 }
 
 TEST_F(AppStateFile, FailuresArePrintedAndKept) {
     // The data folder cannot be made: the message names state.json and no temporary file exists.
-    put(data, "a file");
+    write_text(data, "a file");
     testing::internal::CaptureStderr();
     qc::save_app_state(sample());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

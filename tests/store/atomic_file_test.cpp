@@ -26,28 +26,28 @@ TEST_F(StoreTest, WriteCreatesFoldersAndReplacesWhole) {
     const auto target = data / "a" / "b" / "state.json";
     ASSERT_FALSE(qc::write_atomically(target, "first, longer content"));
     ASSERT_FALSE(qc::write_atomically(target, "second"));
-    EXPECT_EQ(slurp(target), "second");
+    EXPECT_EQ(read_text(target), "second");
     EXPECT_FALSE(std::filesystem::exists(qc::temporary_path(target)));
     EXPECT_EQ(mode_of(target), 0666u & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
 }
 
 TEST_F(StoreTest, PrivateFilesAreOwnerOnly) {
     const auto target = config / "secrets.json";
-    put(target, "old");
+    write_text(target, "old");
     ::chmod(target.c_str(), 0644);
-    put(qc::temporary_path(target), "left over");
+    write_text(qc::temporary_path(target), "left over");
     ::chmod(qc::temporary_path(target).c_str(), 0666);
     ASSERT_FALSE(qc::write_atomically(target, "{}", {.private_file = true}));
-    EXPECT_EQ(slurp(target), "{}");
+    EXPECT_EQ(read_text(target), "{}");
     EXPECT_EQ(mode_of(target), 0600u);
 }
 
 TEST_F(StoreTest, FailuresLeaveTheOldFile) {
     // The parent is a file: nothing can be written, and no temporary file appears.
-    put(data / "blocker", "x");
+    write_text(data / "blocker", "x");
     auto error = qc::write_atomically(data / "blocker" / "state.json", "new");
     EXPECT_TRUE(error);
-    EXPECT_EQ(slurp(data / "blocker"), "x");
+    EXPECT_EQ(read_text(data / "blocker"), "x");
 
     // The rename fails (the target is a folder with content): the target is untouched.
     std::filesystem::create_directories(data / "state.json" / "inner");
@@ -57,10 +57,10 @@ TEST_F(StoreTest, FailuresLeaveTheOldFile) {
 
     // A read-only folder: the temporary file cannot be created.
     if (::geteuid() != 0) {
-        put(data / "ro" / "state.json", "old");
+        write_text(data / "ro" / "state.json", "old");
         ::chmod((data / "ro").c_str(), 0555);
         EXPECT_TRUE(qc::write_atomically(data / "ro" / "state.json", "new"));
-        EXPECT_EQ(slurp(data / "ro" / "state.json"), "old");
+        EXPECT_EQ(read_text(data / "ro" / "state.json"), "old");
         ::chmod((data / "ro").c_str(), 0755);
     }
 }
@@ -74,16 +74,16 @@ TEST_F(StoreTest, WriterKeepsTheLastStateAndTheNewestSnapshot) {
             for (int i = 0; i < 5; ++i) writer.write(std::string(1000 + t * 10 + i, 'a' + t));
         });
     for (auto& t : threads) t.join();
-    const std::string after = slurp(data / "state.json");
+    const std::string after = read_text(data / "state.json");
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.find_first_not_of(after[0]), std::string::npos);
 
     // An older snapshot that arrives late never replaces a newer one.
     EXPECT_FALSE(writer.write("v5", 5));
     EXPECT_FALSE(writer.write("v3", 3));
-    EXPECT_EQ(slurp(data / "state.json"), "v5");
+    EXPECT_EQ(read_text(data / "state.json"), "v5");
     EXPECT_FALSE(writer.write("v6", 6));
-    EXPECT_EQ(slurp(data / "state.json"), "v6");
+    EXPECT_EQ(read_text(data / "state.json"), "v6");
 
     EXPECT_FALSE(writer.remove());
     EXPECT_FALSE(std::filesystem::exists(data / "state.json"));
@@ -91,7 +91,7 @@ TEST_F(StoreTest, WriterKeepsTheLastStateAndTheNewestSnapshot) {
 }
 
 TEST_F(StoreTest, WriterRemembersItsFailure) {
-    put(data / "blocker", "x");
+    write_text(data / "blocker", "x");
     qc::FileWriter writer(data / "blocker" / "state.json");
     EXPECT_TRUE(writer.write("a"));
     auto failure = writer.last_failure();
@@ -104,16 +104,16 @@ TEST_F(StoreTest, WriterRemembersItsFailure) {
 
 TEST_F(StoreTest, RejectedFileIsKeptBeforeTheFirstWrite) {
     const auto target = config / "secrets.json";
-    put(target, "{broken");
+    write_text(target, "{broken");
     ::chmod(target.c_str(), 0600);
     qc::FileWriter writer(target, {.private_file = true});
     writer.keep_rejected();
     ASSERT_FALSE(writer.write("{}"));
     auto kept = names_with_prefix(config, "secrets.json.rejected-");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(slurp(config / kept[0]), "{broken");
+    EXPECT_EQ(read_text(config / kept[0]), "{broken");
     EXPECT_EQ(mode_of(config / kept[0]), 0600u);
-    EXPECT_EQ(slurp(target), "{}");
+    EXPECT_EQ(read_text(target), "{}");
     // Only the first write keeps a copy.
     ASSERT_FALSE(writer.write("{\"a\": \"b\"}"));
     EXPECT_EQ(names_with_prefix(config, "secrets.json.rejected-").size(), 1u);
@@ -137,10 +137,10 @@ TEST_F(StoreTest, AWriteWaitsForTheOneInFlight) {
             caught = true;
             // The quit-time save: newer, so it must end up on disk, after the write in flight.
             EXPECT_FALSE(writer.write("quit"));
-            EXPECT_EQ(slurp(target), "quit");
+            EXPECT_EQ(read_text(target), "quit");
         }
         background.join();
     }
     ASSERT_TRUE(caught);
-    EXPECT_EQ(slurp(target), "quit");
+    EXPECT_EQ(read_text(target), "quit");
 }

@@ -47,7 +47,7 @@ TEST_F(StoreTest, KilledWhileSavingLeavesOldOrNew) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         std::uint64_t n = 0;
-        const std::string text = slurp(target);
+        const std::string text = read_text(target);
         ASSERT_TRUE(is_whole_version(text, n)) << "round " << round << ": " << text.size() << " bytes";
         EXPECT_GE(n, highest_seen);
         highest_seen = n;

@@ -28,7 +28,7 @@ TEST_F(Secrets, StoreWritesTheSortedIndentedFileOwnerOnly) {
     qc::store_secret("pi", " TOKEN ", std::string("t1"));
     qc::store_secret("claude", "KEY", std::string(""));
     qc::store_secret("Zed", "KEY", std::string("quote\" and \\"));
-    EXPECT_EQ(slurp(file), "{\n  \"Zed/KEY\": \"quote\\\" and \\\\\",\n  \"claude/KEY\": \"\",\n  \"pi/TOKEN\": \"t1\"\n}");
+    EXPECT_EQ(read_text(file), "{\n  \"Zed/KEY\": \"quote\\\" and \\\\\",\n  \"claude/KEY\": \"\",\n  \"pi/TOKEN\": \"t1\"\n}");
     EXPECT_EQ(mode_of(file), 0600u);
     EXPECT_TRUE(qc::has_secret("pi", "TOKEN"));
     EXPECT_TRUE(qc::has_secret("claude", "  KEY"));  // an empty value counts as stored
@@ -38,12 +38,12 @@ TEST_F(Secrets, StoreWritesTheSortedIndentedFileOwnerOnly) {
     qc::store_secret("pi", "TOKEN", std::nullopt);
     qc::store_secret("claude", "KEY", std::nullopt);
     qc::store_secret("Zed", "KEY", std::nullopt);
-    EXPECT_EQ(slurp(file), "{}");
+    EXPECT_EQ(read_text(file), "{}");
 }
 
 TEST_F(Secrets, RemovingAMissingSecretStillWritesTheFile) {
     qc::store_secret("pi", "NONE", std::nullopt);
-    EXPECT_EQ(slurp(file), "{}");
+    EXPECT_EQ(read_text(file), "{}");
     EXPECT_EQ(mode_of(file), 0600u);
 }
 
@@ -58,7 +58,7 @@ TEST_F(Secrets, Rename) {
     // A blank new name drops the entry.
     qc::store_secret("pi", "A", std::string("1"));
     qc::rename_secret("pi", "A", " \t");
-    EXPECT_EQ(slurp(file), "{}");
+    EXPECT_EQ(read_text(file), "{}");
 }
 
 TEST_F(Secrets, ReadingRules) {
@@ -75,21 +75,21 @@ TEST_F(Secrets, ReadingRules) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        put(file, c.text);
+        write_text(file, c.text);
         EXPECT_EQ(qc::load_secrets(), c.map) << c.text;
-        EXPECT_EQ(slurp(file), c.text);  // reading never changes the file
+        EXPECT_EQ(read_text(file), c.text);  // reading never changes the file
     }
 }
 
 TEST_F(Secrets, UnusableFileIsKeptBesideBeforeAChange) {
-    put(file, "{\"pi/A\": 5}");
+    write_text(file, "{\"pi/A\": 5}");
     ::chmod(file.c_str(), 0600);
     EXPECT_FALSE(qc::has_secret("pi", "A"));
     qc::store_secret("pi", "B", std::string("b"));
     EXPECT_EQ(qc::load_secrets(), (qc::SecretsMap{{"pi/B", "b"}}));
     auto kept = names_with_prefix(config_dir, "secrets.json.rejected-");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(slurp(config_dir / kept[0]), "{\"pi/A\": 5}");
+    EXPECT_EQ(read_text(config_dir / kept[0]), "{\"pi/A\": 5}");
     EXPECT_EQ(mode_of(config_dir / kept[0]), 0600u);
 }
 
@@ -103,7 +103,7 @@ TEST_F(Secrets, NoPlaceMeansNothingIsReadOrWritten) {
 }
 
 TEST_F(Secrets, FailedSaveIsPrintedAndKept) {
-    put(config, "not a folder");
+    write_text(config, "not a folder");
     testing::internal::CaptureStderr();
     qc::store_secret("pi", "A", std::string("1"));
     const std::string err = testing::internal::GetCapturedStderr();

@@ -62,16 +62,16 @@ TEST_F(ThreadFiles, MissingFolderListsNothingQuietly) {
 }
 
 TEST_F(ThreadFiles, ListingSkipsWhatIsNotAThread) {
-    put(dir / "a.json", R"({"id":"a","title":"A"})");
-    put(dir / "b.json", "{\"title\": \"B\", \"id\": \"b\"}\n  ");
-    put(dir / "c.json.tmp", R"({"id":"c","title":"C"})");
-    put(dir / "d.JSON", R"({"id":"d","title":"D"})");
-    put(dir / "e.json", "{");
-    put(dir / "f.json", R"({"id":"f","title":"F"} {"id":"f2"})");
-    put(dir / "g.json", R"({"title":"G"})");
-    put(dir / "h.json", "{\"id\":\"h\",\"title\":\"\xFF\"}");  // not UTF-8: passed over silently
+    write_text(dir / "a.json", R"({"id":"a","title":"A"})");
+    write_text(dir / "b.json", "{\"title\": \"B\", \"id\": \"b\"}\n  ");
+    write_text(dir / "c.json.tmp", R"({"id":"c","title":"C"})");
+    write_text(dir / "d.JSON", R"({"id":"d","title":"D"})");
+    write_text(dir / "e.json", "{");
+    write_text(dir / "f.json", R"({"id":"f","title":"F"} {"id":"f2"})");
+    write_text(dir / "g.json", R"({"title":"G"})");
+    write_text(dir / "h.json", "{\"id\":\"h\",\"title\":\"\xFF\"}");  // not UTF-8: passed over silently
     std::filesystem::create_directories(dir / "i.json");         // a folder named like a file
-    put(dir / "notes.txt", "x");
+    write_text(dir / "notes.txt", "x");
     auto [ids, lines] = list_sorted();
     EXPECT_EQ(ids, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(lines, (std::vector<std::string>{
@@ -83,12 +83,12 @@ TEST_F(ThreadFiles, ListingSkipsWhatIsNotAThread) {
 
 TEST_F(ThreadFiles, DuplicateAndUnsafeIds) {
     // The file named after the id wins over another holding the same id, whatever the order.
-    put(dir / "x.json", R"({"id":"x","title":"right"})");
-    put(dir / "copy-of-x.json", R"({"id":"x","title":"copy"})");
-    put(dir / "y1.json", R"({"id":"y","title":"one"})");
-    put(dir / "y2.json", R"({"id":"y","title":"two"})");
-    put(dir / "up.json", R"({"id":"../escape","title":"T"})");
-    put(dir / "dot.json", R"({"id":".hidden","title":"T"})");
+    write_text(dir / "x.json", R"({"id":"x","title":"right"})");
+    write_text(dir / "copy-of-x.json", R"({"id":"x","title":"copy"})");
+    write_text(dir / "y1.json", R"({"id":"y","title":"one"})");
+    write_text(dir / "y2.json", R"({"id":"y","title":"two"})");
+    write_text(dir / "up.json", R"({"id":"../escape","title":"T"})");
+    write_text(dir / "dot.json", R"({"id":".hidden","title":"T"})");
     testing::internal::CaptureStderr();
     auto records = list();
     std::string err = testing::internal::GetCapturedStderr();
@@ -109,17 +109,17 @@ TEST_F(ThreadFiles, DuplicateAndUnsafeIds) {
 
 TEST_F(ThreadFiles, ABrokenFileIsKeptBeforeASaveReplacesIt) {
     // x.json does not parse, while another file holds the thread x: saving x must not lose it.
-    put(dir / "x.json", "{\"id\": \"x\", \"title\": ");
-    put(dir / "other.json", R"({"id":"x","title":"T"})");
+    write_text(dir / "x.json", "{\"id\": \"x\", \"title\": ");
+    write_text(dir / "other.json", R"({"id":"x","title":"T"})");
     testing::internal::CaptureStderr();
     auto records = list();
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(records.size(), 1u);
     qc::save_thread_record(records[0], records[0].id, write_record);
-    EXPECT_EQ(slurp(dir / "x.json"), R"({"id":"x","title":"T"})");
+    EXPECT_EQ(read_text(dir / "x.json"), R"({"id":"x","title":"T"})");
     auto kept = names_with_prefix(dir, "x.json.rejected-");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(slurp(dir / kept[0]), "{\"id\": \"x\", \"title\": ");
+    EXPECT_EQ(read_text(dir / kept[0]), "{\"id\": \"x\", \"title\": ");
 }
 
 TEST_F(ThreadFiles, SafeIds) {
@@ -131,7 +131,7 @@ TEST_F(ThreadFiles, SafeIds) {
 TEST_F(ThreadFiles, SaveListDelete) {
     Record r{"T", "title with \"quotes\" and é"};
     qc::save_thread_record(r, r.id, write_record);
-    EXPECT_EQ(slurp(dir / "T.json"), R"({"id":"T","title":"title with \"quotes\" and é"})");
+    EXPECT_EQ(read_text(dir / "T.json"), R"({"id":"T","title":"title with \"quotes\" and é"})");
     auto records = list();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].title, r.title);
@@ -145,17 +145,17 @@ TEST_F(ThreadFiles, SaveListDelete) {
 }
 
 TEST_F(ThreadFiles, SaveFailures) {
-    put(app_dir / "state.json", "{}");
+    write_text(app_dir / "state.json", "{}");
     testing::internal::CaptureStderr();
     qc::save_thread_record(Record{"../state", "x"}, "../state", write_record);
     qc::save_thread_record(Record{"bad", "\xFF"}, "bad", write_record);
-    put(dir, "not a folder");
+    write_text(dir, "not a folder");
     qc::save_thread_record(Record{"ok", "x"}, "ok", write_record);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "quorline-code: couldn't save thread ../state: the thread id can't be used as a file name\n"
               "quorline-code: couldn't save thread bad: path contains invalid UTF-8 characters\n"
               "quorline-code: couldn't save " + (dir / "ok.json").string() + ": Not a directory\n");
-    EXPECT_EQ(slurp(app_dir / "state.json"), "{}");
+    EXPECT_EQ(read_text(app_dir / "state.json"), "{}");
     EXPECT_TRUE(qc::last_thread_save_failure("../state"));
     EXPECT_TRUE(qc::last_thread_save_failure("bad"));
     ASSERT_TRUE(qc::last_thread_save_failure("ok"));
@@ -171,9 +171,9 @@ TEST_F(ThreadFiles, ManyFilesKeepTheListingOrder) {
         Record r{"t" + std::to_string(i), std::string(i, 'x')};
         std::string text;
         write_record(r, text);
-        put(dir / (r.id + ".json"), text);
+        write_text(dir / (r.id + ".json"), text);
     }
-    put(dir / "broken.json", "[");
+    write_text(dir / "broken.json", "[");
     std::vector<std::string> listed_order;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir, ec))
