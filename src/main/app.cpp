@@ -3,7 +3,7 @@
 #include <QQmlEngine>
 #include <QQuickView>
 
-#include "models/catalog.h"
+#include "catalog/catalog.h"
 
 namespace qc {
 

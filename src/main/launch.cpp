@@ -18,13 +18,13 @@
 #include "main/key_bindings.h"
 #include "main/main_window.h"
 #include "main/quit.h"
-#include "models/catalog.h"
+#include "catalog/catalog.h"
 #include "store/settings_store.h"
 #include "toolkit/app_hooks.h"
 #include "ui/metal/theme.h"
 #include "toolkit/dispatcher.h"
-#include "ui/device/device_watch.h"
-#include "ui/workspace/workspace.h"
+#include "device/device_watch.h"
+#include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_WorkspacePlugin)

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "process/environment.h"
-#include "process/failure.h"
+#include "core/result.h"
 
 namespace qc::process {
 

@@ -1,7 +1,7 @@
 #include "session/one_shot.h"
 
-#include "models/reasoning_choice.h"
-#include "session/text_cut.h"
+#include "core/reasoning_choice.h"
+#include "text/text_cut.h"
 
 namespace qc {
 

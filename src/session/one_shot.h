@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "models/provider.h"
-#include "models/reasoning_level.h"
+#include "core/provider.h"
+#include "core/reasoning_level.h"
 
 namespace qc {
 

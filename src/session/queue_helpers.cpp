@@ -1,6 +1,6 @@
 #include "session/queue_helpers.h"
 
-#include "session/text_cut.h"
+#include "text/text_cut.h"
 #include "text/utf8.h"
 
 namespace qc {

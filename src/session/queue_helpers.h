@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/queued_message.h"
+#include "records/queued_message.h"
 
 namespace qc {
 

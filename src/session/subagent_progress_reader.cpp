@@ -5,22 +5,13 @@
 #include <string>
 
 #include "session/agent_events.h"
-#include "session/text_cut.h"
+#include "text/text_cut.h"
 
 namespace qc {
 namespace {
 
 constexpr std::size_t kLineChars = 200;
 
-bool is_delegate_task_name(std::string_view name) {
-  for (std::string_view prefix : {std::string_view("mcp__quorline-code__"), std::string_view("mcp__quorline_code__")}) {
-    if (name.substr(0, prefix.size()) == prefix) {
-      name.remove_prefix(prefix.size());
-      break;
-    }
-  }
-  return name == "delegate_task";
-}
 
 const json::Value* member(const json::Value& object, const char* key) {
   if (!object.is_object()) return nullptr;
@@ -133,9 +124,6 @@ void apply_result(SubagentMember& m, const json::Value& result, std::uint64_t no
 
 }  // namespace
 
-bool is_subagent_tool_name(std::string_view name) {
-  return name == "Agent" || name == "swarm" || name == "Task" || name == "subagent" || is_delegate_task_name(name);
-}
 
 void apply_subagent_results(std::optional<SubagentProgress>& progress, const json::Value* details, std::uint64_t now) {
   if (!progress || !details) return;

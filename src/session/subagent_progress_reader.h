@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "json/json.h"
-#include "session/record_time.h"
-#include "session/subagent_progress.h"
+#include "records/record_time.h"
+#include "records/subagent_progress.h"
 
 namespace qc {
 
-// "Agent", "swarm", "Task", "subagent", and the MCP server's delegate_task with or without its
-// tool-name prefix (case-sensitive, whole name).
-bool is_subagent_tool_name(std::string_view name);
 
 // Fills the members from the details' "results" (one member per element, id "0", "1", ...).
 // Nothing happens without progress, without details or without a non-empty "results" array.

@@ -1,6 +1,6 @@
 #include "session/swarm_summary.h"
 
-#include "session/text_cut.h"
+#include "text/text_cut.h"
 
 namespace qc {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/settings_enums.h"
+#include "core/settings_enums.h"
 #include "store/settings_lists.h"
 
 namespace qc {

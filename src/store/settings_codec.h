@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "json/json.h"
-#include "store/settings_enums.h"
+#include "core/settings_enums.h"
 
 namespace qc::settings_codec {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/settings_enums.h"
+#include "core/settings_enums.h"
 
 namespace qc::json {
 using Value = nlohmann::ordered_json;

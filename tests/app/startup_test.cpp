@@ -18,7 +18,7 @@
 #include "toolkit/root_view.h"
 #include "toolkit/toast_model.h"
 #include "support/test_paths.h"
-#include "ui/workspace/workspace.h"
+#include "workspace/workspace.h"
 
 namespace {
 

@@ -1,0 +1,67 @@
+#pragma once
+// Starting a thread's agent program: its command line by kind, its environment, the MCP wiring,
+// and the three agent threads that connect its standard streams to the session.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "agents/core/message_sink.h"
+#include "agents/core/agent_event.h"
+#include "agents/core/launch_request.h"
+#include "process/batch_channel.h"
+#include "process/child_process.h"
+
+namespace qc::agents {
+
+using AgentEventSender = std::shared_ptr<process::BatchSender<AgentEvent>>;
+using AgentEventReceiver = process::BatchReceiver<AgentEvent>;
+
+// The command for a launch, before anything is started.
+struct LaunchPlan {
+  process::Command command;
+  std::string program;
+  // Claude Rido with MCP tools: the configuration text, and the argument that is to hold the
+  // path of the private file it is written to (left empty here).
+  std::optional<std::string> mcp_config;
+  std::optional<std::size_t> mcp_config_arg;
+};
+
+// Steps that decide the command line and environment; no process is started, but the MCP
+// services are asked for the thread's registration and endpoint.
+process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services);
+
+// Compact JSON of Claude Rido's MCP configuration for one endpoint.
+std::string mcp_config_json(const McpEndpoint& endpoint);
+
+// The running agent program. Dropping it kills the program's whole process group (never
+// blocking), closes its standard input and removes its private files; the reader threads then
+// report the exit.
+class AgentProcess : public MessageSink {
+ public:
+  struct PrivateFiles;
+  AgentProcess(std::unique_ptr<process::ChildProcess> child, std::string program,
+               std::shared_ptr<PrivateFiles> files);
+  ~AgentProcess() override;
+
+  // One whole message; the writer thread adds the line feed. False once the writer stopped.
+  bool send(std::string message) override;
+  void kill();
+  pid_t pid() const;
+  const std::string& program() const { return program_; }
+  // The private configuration file handed to the program, when there is one.
+  std::optional<std::string> private_config_path() const;
+
+ private:
+  std::unique_ptr<process::ChildProcess> child_;
+  std::string program_;
+  std::shared_ptr<PrivateFiles> files_;
+};
+
+// Plans and starts the program with piped streams and the threads "agent-stdin",
+// "agent-stdout" and "agent-stderr". Events: Json/Line for standard output, Line for standard
+// error, then Exited last. Errors are the launch's failure texts.
+process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
+                                                              const LaunchServices& services = {});
+
+}  // namespace qc::agents

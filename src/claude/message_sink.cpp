@@ -1,9 +1,0 @@
-#include "claude/message_sink.h"
-
-namespace qc {
-
-void send_json_line(MessageSink& sink, const json::Value& value) {
-  (void)sink.send(json::write_compact(value));
-}
-
-}  // namespace qc

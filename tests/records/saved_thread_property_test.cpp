@@ -1,0 +1,215 @@
+// Random thread records: written compactly, read back equal, written again to the same bytes,
+// and read by Python's json module to the same value (a peer that shares none of our code).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "records/record_fixtures.h"
+#include "records/saved_thread.h"
+#include "support/temp_dir.h"
+
+namespace qc {
+namespace {
+
+class Generator {
+public:
+  explicit Generator(std::uint64_t seed) : rng_(seed) {}
+
+  SavedThread thread() {
+    SavedThread t;
+    t.id = text();
+    t.instance = text();
+    t.provider = static_cast<Provider>(below(3));
+    t.title = text();
+    t.title_custom = coin();
+    t.project = path();
+    t.cwd = path();
+    if (coin()) t.worktree = Worktree{path(), text(), path()};
+    if (coin()) t.pending_worktree = WorktreePlan{path(), maybe_text(), coin(), static_cast<Submodules>(below(3))};
+    if (coin()) t.pull_request = PullRequest{u64(), text(), text()};
+    t.branch = maybe_text();
+    t.resume_id = maybe_text();
+    t.model = maybe_text();
+    t.active_model = maybe_text();
+    t.permission_mode = text();
+    t.reasoning = text();
+    t.fast_mode = coin();
+    t.total_cost = finite();
+    t.context_tokens = maybe_u64();
+    t.context_window = maybe_u64();
+    t.created = u64();
+    t.updated = u64();
+    t.last_message = u64();
+    t.settled = coin();
+    t.pinned = coin();
+    t.snoozed_until = maybe_u64();
+    t.settled_at = maybe_u64();
+    t.unread = coin();
+    t.woke = coin();
+    t.auto_settle = coin();
+    t.archived = coin();
+    t.limit_resets = maybe_u64();
+    t.resume_at = maybe_u64();
+    for (auto n = below(3); n--;) {
+      QueuedMessage m{text(), {}};
+      for (auto k = below(3); k--;) m.attachments.push_back(path());
+      t.queue.push_back(std::move(m));
+    }
+    t.working = coin();
+    for (auto n = below(12); n--;) t.items.push_back(item());
+    for (auto n = below(3); n--;) {
+      TurnChanges c{text(), text(), {}};
+      for (auto k = below(4); k--;) c.files.push_back(FileChange{text(), maybe_u64(), maybe_u64()});
+      t.turn_changes.emplace_back(u64(), std::move(c));
+    }
+    if (coin()) t.delegation = Delegation{text(), coin(), coin()};
+    return t;
+  }
+
+private:
+  SavedItem item() {
+    switch (below(7)) {
+      case 0: {
+        SavedItem::User u{text(), {}, u64()};
+        for (auto n = below(3); n--;) u.attachments.push_back(text());
+        return {u};
+      }
+      case 1: return {SavedItem::Assistant{text()}};
+      case 2: {
+        SavedItem::Tool t;
+        t.id = text();
+        t.name = text();
+        t.input = value(3);
+        t.result = maybe_text();
+        t.state = text();
+        t.permission = maybe_text();
+        for (auto n = below(3); n--;) t.suggestions.push_back(value(2));
+        t.subagent_tool_count = u64();
+        if (coin()) {
+          t.answers.emplace();
+          for (auto n = below(4); n--;) t.answers->push_back(maybe_text());
+        }
+        if (coin()) t.background = text();
+        if (coin()) t.subagent = progress();
+        return {t};
+      }
+      case 3: return {SavedItem::Notice{coin(), text()}};
+      case 4: return {SavedItem::TaskEvent{text(), text()}};
+      case 5: {
+        SavedItem::Question q{text(), maybe_text(), {}, coin(), maybe_text()};
+        for (auto n = below(4); n--;) q.options.push_back(text());
+        return {q};
+      }
+      default: {
+        std::optional<double> cost;
+        if (coin()) cost = finite();
+        return {SavedItem::TurnEnd{u64(), cost, u64()}};
+      }
+    }
+  }
+
+  SubagentProgress progress() {
+    SubagentProgress p{u64(), maybe_u64(), maybe_u64(), maybe_tool(), maybe_text(), {}};
+    for (auto n = below(3); n--;) {
+      p.members.push_back(SubagentMember{text(), text(), maybe_text(), text(), u64(), maybe_u64(), maybe_u64(),
+                                         u64(), maybe_tool(), maybe_text()});
+    }
+    return p;
+  }
+
+  std::optional<ToolPair> maybe_tool() {
+    if (coin()) return std::nullopt;
+    return ToolPair(text(), coin() ? json::Value() : value(2));
+  }
+
+  json::Value value(int depth) {
+    switch (below(depth > 0 ? 8 : 6)) {
+      case 0: return nullptr;
+      case 1: return coin();
+      case 2: return u64();
+      case 3: return -static_cast<std::int64_t>(below(1000000)) - 1;
+      case 4: return finite();
+      case 5: return text();
+      case 6: {
+        json::Value a = json::Value::array();
+        for (auto n = below(4); n--;) a.push_back(value(depth - 1));
+        return a;
+      }
+      default: {
+        json::Value o = json::Value::object();
+        for (auto n = below(4); n--;) o[text()] = value(depth - 1);
+        return o;
+      }
+    }
+  }
+
+  // Text with quotes, back slashes, control characters and characters of every UTF-8 length.
+  std::string text() {
+    static const char* const pieces[] = {"a", "Z", " ", "\"", "\\", "/", "\n", "\t", "\x01", "\x1f", "\x7f",
+                                         "é", "—", "€", "𝄞", "🚀", "0", "{", "]", ":"};
+    std::string s;
+    for (auto n = below(8); n--;) s += pieces[below(std::size(pieces))];
+    return s;
+  }
+  std::optional<std::string> maybe_text() { return coin() ? std::optional<std::string>(text()) : std::nullopt; }
+  std::filesystem::path path() { return "/" + text(); }
+
+  std::uint64_t u64() {
+    switch (below(4)) {
+      case 0: return below(3);
+      case 1: return 18446744073709551615u - below(2);
+      case 2: return 1700000000000 + below(1000000000);
+      default: return rng_();
+    }
+  }
+  std::optional<std::uint64_t> maybe_u64() { return coin() ? std::optional<std::uint64_t>(u64()) : std::nullopt; }
+
+  double finite() {
+    switch (below(4)) {
+      case 0: return 0.1 * static_cast<double>(below(100));
+      case 1: return -0.0;
+      case 2: return static_cast<double>(below(1u << 30)) * 1e16;
+      default: {
+        double d;
+        do {
+          std::uint64_t bits = rng_();
+          std::memcpy(&d, &bits, sizeof d);
+        } while (!std::isfinite(d));
+        return d;
+      }
+    }
+  }
+
+  bool coin() { return rng_() & 1; }
+  std::size_t below(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
+
+  std::mt19937_64 rng_;
+};
+
+TEST(SavedThreadProperty, RandomRecordsRoundTripAndPythonReadsTheSameValue) {
+  Generator generate(20261216);
+  test::TempDir dir;
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const SavedThread record = generate.thread();
+    auto bytes = record.serialize();
+    ASSERT_TRUE(bytes) << bytes.error;
+    auto back = SavedThread::parse(*bytes.bytes);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_TRUE(*back.value == record);
+    EXPECT_EQ(*back.value->serialize().bytes, *bytes.bytes);
+    test::write_text(dir / (std::to_string(i) + ".json"), *bytes.bytes);
+  }
+  EXPECT_EQ(test::python_disagreements(dir.path()), "");
+
+  // The check itself notices a text that Python would write differently.
+  test::TempDir other;
+  test::write_text(other / "spaced.json", "{\"a\": 1}");
+  EXPECT_EQ(test::python_disagreements(other.path()), "spaced.json differs\n");
+}
+
+}  // namespace
+}  // namespace qc
