@@ -13,8 +13,8 @@ namespace qc {
 namespace {
 
 constexpr std::array kFontFiles = {
-    u"Geist-Regular.ttf",     u"Geist-Medium.ttf",      u"Geist-SemiBold.ttf",   u"Geist-Bold.ttf",
-    u"GeistMono-Regular.ttf", u"GeistMono-Medium.ttf",  u"GeistPixel-Circle.ttf",
+    u"Geist-Regular.ttf",     u"Geist-Medium.ttf",     u"Geist-SemiBold.ttf",    u"Geist-Bold.ttf",
+    u"GeistMono-Regular.ttf", u"GeistMono-Medium.ttf", u"GeistPixel-Circle.ttf",
 };
 
 void report(const QString& error) {

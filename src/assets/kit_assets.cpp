@@ -11,8 +11,8 @@ namespace qc {
 namespace {
 
 constexpr std::array kKitIcons = {
-    u"check",          u"chevron-down", u"chevron-right", u"circle-alert", u"circle-check",
-    u"copy",           u"info",         u"loader-circle", u"search",       u"triangle-alert",
+    u"check", u"chevron-down", u"chevron-right", u"circle-alert", u"circle-check",
+    u"copy",  u"info",         u"loader-circle", u"search",       u"triangle-alert",
 };
 
 struct KitEntry {
@@ -26,8 +26,8 @@ const std::vector<KitEntry>& kit_entries() {
     out.reserve(kKitIcons.size());
     for (const char16_t* name : kKitIcons) {
       const QString file = QString::fromUtf16(name) + QStringLiteral(".svg");
-      out.push_back({QStringLiteral("icons/") + file,
-                     detail::resource_bytes(QStringLiteral(":/assets/kit-icons/") + file)});
+      out.push_back(
+          {QStringLiteral("icons/") + file, detail::resource_bytes(QStringLiteral(":/assets/kit-icons/") + file)});
     }
     return out;
   }();

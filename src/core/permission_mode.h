@@ -10,9 +10,9 @@ namespace qc {
 
 enum class PermissionMode : std::uint8_t { Default, AcceptEdits, Auto, Plan, BypassPermissions };
 
-inline constexpr std::array<PermissionMode, 5> kAllPermissionModes{
-    PermissionMode::Default, PermissionMode::AcceptEdits, PermissionMode::Auto, PermissionMode::Plan,
-    PermissionMode::BypassPermissions};
+inline constexpr std::array<PermissionMode, 5> kAllPermissionModes{PermissionMode::Default, PermissionMode::AcceptEdits,
+                                                                   PermissionMode::Auto, PermissionMode::Plan,
+                                                                   PermissionMode::BypassPermissions};
 
 std::string_view wire_name(PermissionMode mode);
 std::string_view label(PermissionMode mode);

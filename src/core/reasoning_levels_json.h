@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "json/json.h"
 #include "core/reasoning_level.h"
+#include "json/json.h"
 
 namespace qc {
 

@@ -64,7 +64,9 @@ QC_ENUM_TEXTS(BackgroundActivity, "always", "balanced", "minimal")
 #undef QC_ENUM_TEXTS
 
 template <class E>
-concept SettingsEnum = std::is_enum_v<E> && requires { EnumTexts<E>::texts; };
+concept SettingsEnum = std::is_enum_v<E> && requires {
+  EnumTexts<E>::texts;
+};
 
 // All value texts of E, in declaration order.
 template <SettingsEnum E>

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "json/json.h"
 #include "core/settings_enums.h"
+#include "json/json.h"
 
 namespace qc {
 

@@ -6,9 +6,9 @@
 namespace qc::json::detail {
 
 struct FloatDigits {
-    bool negative = false;
-    std::string digits;  // the significant digits, without the point
-    int exponent = 0;    // of the first digit: 1.5 is {"15", 0}, 0.015 is {"15", -2}
+  bool negative = false;
+  std::string digits;  // the significant digits, without the point
+  int exponent = 0;    // of the first digit: 1.5 is {"15", 0}, 0.015 is {"15", -2}
 };
 
 FloatDigits float_digits(double finite);

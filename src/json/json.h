@@ -27,44 +27,44 @@ using Value = nlohmann::ordered_json;
 // Reading text
 
 enum class Duplicates {
-    reject,     // a key met twice in one object fails the read: "duplicate field `k`"
-    last_wins,  // the later value replaces the earlier one (the key keeps its first position)
+  reject,     // a key met twice in one object fails the read: "duplicate field `k`"
+  last_wins,  // the later value replaces the earlier one (the key keeps its first position)
 };
 
 // One step from a container to a value inside it: a member's key or an element's index.
 struct PathStep {
-    std::string_view key;  // a member (when !element)
-    std::size_t index = 0; // an element
-    bool element = false;
+  std::string_view key;   // a member (when !element)
+  std::size_t index = 0;  // an element
+  bool element = false;
 };
 
 struct ReadOptions {
-    Duplicates duplicates = Duplicates::reject;
-    int max_depth = 127;     // arrays and objects nested deeper than this fail the read
-    bool positions = false;  // remember where each value ends, for PositionScope
-    // With last_wins: a key met twice fails the read all the same ("duplicate field `k`") when
-    // this says so, given the steps from the root to the object and the key. For records that
-    // refuse a repeat of their own keys but skip unknown members whatever they hold.
-    std::function<bool(std::span<const PathStep> path, std::string_view key)> reject_duplicate = nullptr;
+  Duplicates duplicates = Duplicates::reject;
+  int max_depth = 127;     // arrays and objects nested deeper than this fail the read
+  bool positions = false;  // remember where each value ends, for PositionScope
+  // With last_wins: a key met twice fails the read all the same ("duplicate field `k`") when
+  // this says so, given the steps from the root to the object and the key. For records that
+  // refuse a repeat of their own keys but skip unknown members whatever they hold.
+  std::function<bool(std::span<const PathStep> path, std::string_view key)> reject_duplicate = nullptr;
 };
 
 class Positions;  // where the values of one read end in its text
 
 struct ReadError {
-    std::string message;     // e.g. "trailing characters", "missing field `id`"
-    std::size_t line = 0;    // 1-based; 0 when the error has no position in a text
-    std::size_t column = 0;  // column of the last byte read on that line (0 before the first)
+  std::string message;     // e.g. "trailing characters", "missing field `id`"
+  std::size_t line = 0;    // 1-based; 0 when the error has no position in a text
+  std::size_t column = 0;  // column of the last byte read on that line (0 before the first)
 
-    // The message followed by " at line L column C" when there is a position.
-    std::string text() const;
-    bool has_position() const { return line != 0; }
+  // The message followed by " at line L column C" when there is a position.
+  std::string text() const;
+  bool has_position() const { return line != 0; }
 };
 
 struct ReadResult {
-    std::optional<Value> value;
-    ReadError error;
-    std::shared_ptr<const Positions> positions;  // with ReadOptions::positions
-    explicit operator bool() const { return value.has_value(); }
+  std::optional<Value> value;
+  ReadError error;
+  std::shared_ptr<const Positions> positions;  // with ReadOptions::positions
+  explicit operator bool() const { return value.has_value(); }
 };
 
 // While alive, the messages of the value and record readers below made on this thread end with
@@ -76,14 +76,14 @@ struct ReadResult {
 //   ... read_value(*parsed.value, record) ...
 // The positions stay valid while the value is not copied (moving it is fine).
 class PositionScope {
-public:
-    explicit PositionScope(const ReadResult& result);
-    ~PositionScope();
-    PositionScope(const PositionScope&) = delete;
-    PositionScope& operator=(const PositionScope&) = delete;
+ public:
+  explicit PositionScope(const ReadResult& result);
+  ~PositionScope();
+  PositionScope(const PositionScope&) = delete;
+  PositionScope& operator=(const PositionScope&) = delete;
 
-private:
-    const Positions* previous_;
+ private:
+  const Positions* previous_;
 };
 
 // " at line L column C" for a value of the read in scope, else empty.
@@ -136,11 +136,13 @@ double f32(float value);
 // "boolean `true`", "integer `-1`", "floating point `20.0`", "string \"x\"", "sequence", "map".
 std::string unexpected(const Value& value);
 
-std::string invalid_type(const Value& found, std::string_view expected);   // "invalid type: {found}, expected {expected}"
-std::string invalid_value(const Value& found, std::string_view expected);  // "invalid value: {found}, expected {expected}"
-std::string invalid_length(std::size_t length, std::string_view expected); // "invalid length {n}, expected {expected}"
-std::string missing_field(std::string_view key);                           // "missing field `key`"
-std::string duplicate_field(std::string_view key);                         // "duplicate field `key`"
+std::string invalid_type(const Value& found,
+                         std::string_view expected);  // "invalid type: {found}, expected {expected}"
+std::string invalid_value(const Value& found,
+                          std::string_view expected);  // "invalid value: {found}, expected {expected}"
+std::string invalid_length(std::size_t length, std::string_view expected);  // "invalid length {n}, expected {expected}"
+std::string missing_field(std::string_view key);                            // "missing field `key`"
+std::string duplicate_field(std::string_view key);                          // "duplicate field `key`"
 // "unknown variant `v`, expected one of `a`, `b`, `c`"
 std::string unknown_variant(std::string_view found, std::span<const std::string_view> names);
 std::string unknown_variant(std::string_view found, std::initializer_list<std::string_view> names);
@@ -200,10 +202,10 @@ Error read_variant(const Value& v, std::span<const std::string_view> names, std:
 // Enumerations: a table of value texts in declaration order, indexed by the enum's value.
 template <class E, std::size_t N>
 Error read_enum(const Value& v, E& out, const std::string_view (&names)[N]) {
-    std::size_t index = 0;
-    if (auto e = read_variant(v, std::span<const std::string_view>(names, N), index)) return e;
-    out = static_cast<E>(index);
-    return std::nullopt;
+  std::size_t index = 0;
+  if (auto e = read_variant(v, std::span<const std::string_view>(names, N), index)) return e;
+  out = static_cast<E>(index);
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,66 +223,64 @@ Error read_enum(const Value& v, E& out, const std::string_view (&names)[N]) {
 // fields only after all members, the first missing one in declaration order. The first error
 // is kept; later calls after an error do nothing.
 class ObjectReader {
-public:
-    // `description` is the expectation of a value that is neither object nor array
-    // ("struct SavedThread"); `fields` are the record's keys in declaration order.
-    ObjectReader(const Value& value, std::string_view description,
-                 std::initializer_list<std::string_view> fields);
-    ObjectReader(const Value& value, std::string_view description,
-                 std::span<const std::string_view> fields);
-    // The reader keeps a reference to the value: it must outlive the reader.
-    ObjectReader(Value&&, std::string_view, std::initializer_list<std::string_view>) = delete;
-    ObjectReader(Value&&, std::string_view, std::span<const std::string_view>) = delete;
+ public:
+  // `description` is the expectation of a value that is neither object nor array
+  // ("struct SavedThread"); `fields` are the record's keys in declaration order.
+  ObjectReader(const Value& value, std::string_view description, std::initializer_list<std::string_view> fields);
+  ObjectReader(const Value& value, std::string_view description, std::span<const std::string_view> fields);
+  // The reader keeps a reference to the value: it must outlive the reader.
+  ObjectReader(Value&&, std::string_view, std::initializer_list<std::string_view>) = delete;
+  ObjectReader(Value&&, std::string_view, std::span<const std::string_view>) = delete;
 
-    // The member is required: absent is "missing field" (array form: "invalid length").
-    template <class T>
-    ObjectReader& required(std::string_view key, T& out) {
-        return field(key, Presence::required, [&out](const Value& v) { return read_value(v, out); });
-    }
-    // Absent gives none; null gives none. In the array form the element must be present.
-    template <class T>
-    ObjectReader& optional(std::string_view key, std::optional<T>& out) {
-        return field(key, Presence::optional, [&out](const Value& v) { return read_value(v, out); });
-    }
-    // Absent leaves `out` at the default the caller put there, in both forms (in the array form
-    // only at the end). null is accepted only if T is std::optional.
-    template <class T>
-    ObjectReader& defaulted(std::string_view key, T& out) {
-        return field(key, Presence::defaulted, [&out](const Value& v) { return read_value(v, out); });
-    }
+  // The member is required: absent is "missing field" (array form: "invalid length").
+  template <class T>
+  ObjectReader& required(std::string_view key, T& out) {
+    return field(key, Presence::required, [&out](const Value& v) { return read_value(v, out); });
+  }
+  // Absent gives none; null gives none. In the array form the element must be present.
+  template <class T>
+  ObjectReader& optional(std::string_view key, std::optional<T>& out) {
+    return field(key, Presence::optional, [&out](const Value& v) { return read_value(v, out); });
+  }
+  // Absent leaves `out` at the default the caller put there, in both forms (in the array form
+  // only at the end). null is accepted only if T is std::optional.
+  template <class T>
+  ObjectReader& defaulted(std::string_view key, T& out) {
+    return field(key, Presence::defaulted, [&out](const Value& v) { return read_value(v, out); });
+  }
 
-    enum class Presence { required, optional, defaulted };
+  enum class Presence { required, optional, defaulted };
 
-    // A member with a reader of its own: `read` takes the member's value and returns an Error.
-    template <class F>
-    ObjectReader& field(std::string_view key, Presence presence, F&& read) {
-        const Value* member = locate(key, presence);
-        if (member != nullptr) note(current_rank_, read(*member));
-        return *this;
-    }
+  // A member with a reader of its own: `read` takes the member's value and returns an Error.
+  template <class F>
+  ObjectReader& field(std::string_view key, Presence presence, F&& read) {
+    const Value* member = locate(key, presence);
+    if (member != nullptr) note(current_rank_, read(*member));
+    return *this;
+  }
 
-    // The member's value if present (for readers that look before they read); no error.
-    const Value* peek(std::string_view key) const;
-    // Whether the value was an object holding that key (null counts as present).
-    bool has(std::string_view key) const;
-    bool is_array_form() const { return array_form_; }
+  // The member's value if present (for readers that look before they read); no error.
+  const Value* peek(std::string_view key) const;
+  // Whether the value was an object holding that key (null counts as present).
+  bool has(std::string_view key) const;
+  bool is_array_form() const { return array_form_; }
 
-    // The first error by the rules above, or none.
-    Error finish() const;
-    explicit operator bool() const { return !best_.has_value(); }
+  // The first error by the rules above, or none.
+  Error finish() const;
+  explicit operator bool() const { return !best_.has_value(); }
 
-private:
-    void init(std::span<const std::string_view> fields);
-    const Value* locate(std::string_view key, Presence presence);
-    void note(std::size_t rank, Error error);
+ private:
+  void init(std::span<const std::string_view> fields);
+  const Value* locate(std::string_view key, Presence presence);
+  void note(std::size_t rank, Error error);
 
-    const Value& value_;
-    std::string description_;
-    std::vector<std::string_view> fields_;
-    std::vector<std::size_t> member_of_field_;  // object form: member index per field, npos if absent
-    bool array_form_ = false;
-    std::size_t current_rank_ = 0;
-    std::optional<std::pair<std::size_t, std::string>> best_;
+  const Value& value_;
+  std::string description_;
+  std::vector<std::string_view> fields_;
+  std::vector<std::size_t> member_of_field_;  // object form: member index per field, npos if absent
+  bool array_form_ = false;
+  std::size_t current_rank_ = 0;
+  std::optional<std::pair<std::size_t, std::string>> best_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -288,41 +288,41 @@ private:
 
 template <class T>
 Error read_value(const Value& v, std::optional<T>& out) {
-    if (v.is_null()) {
-        out.reset();
-        return std::nullopt;
-    }
-    T inner{};
-    if (auto e = read_value(v, inner)) return e;
-    out = std::move(inner);
+  if (v.is_null()) {
+    out.reset();
     return std::nullopt;
+  }
+  T inner{};
+  if (auto e = read_value(v, inner)) return e;
+  out = std::move(inner);
+  return std::nullopt;
 }
 
 template <class T>
 Error read_value(const Value& v, std::vector<T>& out) {
-    if (!v.is_array()) return invalid_type(v, expect::sequence);
-    std::vector<T> items;
-    items.reserve(v.size());
-    for (const auto& element : v) {
-        T item{};
-        if (auto e = read_value(element, item)) return e;
-        items.push_back(std::move(item));
-    }
-    out = std::move(items);
-    return std::nullopt;
+  if (!v.is_array()) return invalid_type(v, expect::sequence);
+  std::vector<T> items;
+  items.reserve(v.size());
+  for (const auto& element : v) {
+    T item{};
+    if (auto e = read_value(element, item)) return e;
+    items.push_back(std::move(item));
+  }
+  out = std::move(items);
+  return std::nullopt;
 }
 
 template <class T>
 Error read_value(const Value& v, std::map<std::string, T>& out) {
-    if (!v.is_object()) return invalid_type(v, expect::map);
-    std::map<std::string, T> items;
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        T item{};
-        if (auto e = read_value(it.value(), item)) return e;
-        items.insert_or_assign(it.key(), std::move(item));
-    }
-    out = std::move(items);
-    return std::nullopt;
+  if (!v.is_object()) return invalid_type(v, expect::map);
+  std::map<std::string, T> items;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    T item{};
+    if (auto e = read_value(it.value(), item)) return e;
+    items.insert_or_assign(it.key(), std::move(item));
+  }
+  out = std::move(items);
+  return std::nullopt;
 }
 
 }  // namespace qc::json

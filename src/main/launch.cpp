@@ -5,25 +5,25 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QScreen>
-#include <QtQml/QQmlExtensionPlugin>
 #include <QUrl>
+#include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
 #include <cstdlib>
 
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
 #include "browser/browser_watch.h"
-#include "main/app.h"
+#include "catalog/catalog.h"
+#include "device/device_watch.h"
 #include "main/actions.h"
+#include "main/app.h"
 #include "main/key_bindings.h"
 #include "main/main_window.h"
 #include "main/quit.h"
-#include "catalog/catalog.h"
 #include "store/settings_store.h"
 #include "toolkit/app_hooks.h"
-#include "ui/metal/theme.h"
 #include "toolkit/dispatcher.h"
-#include "device/device_watch.h"
+#include "ui/metal/theme.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
@@ -41,8 +41,7 @@ namespace {
 QString g_platform_warning;
 QtMessageHandler g_previous_handler = nullptr;
 
-void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
+void startup_message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg) {
     std::string reason = g_platform_warning.isEmpty()
                              ? message.toStdString()
@@ -59,8 +58,7 @@ void init_widget_kit(App& app) {
   install_icon_provider(app.engine());
   metal::set_theme_settings_reader([] {
     const settings_store::ThemeChoice choice = settings_store::theme_choice();
-    return themes::ThemeSettings{choice.light_theme, std::string(to_text(choice.theme_mode)),
-                                 choice.dark_theme};
+    return themes::ThemeSettings{choice.light_theme, std::string(to_text(choice.theme_mode)), choice.dark_theme};
   });
 }
 
@@ -80,8 +78,7 @@ void fail_main_window(const std::string& reason) {
   std::_Exit(1);
 }
 
-void build_root_view(const std::optional<std::string>& project_path, QQuickView& window,
-                     App& app) {
+void build_root_view(const std::optional<std::string>& project_path, QQuickView& window, App& app) {
   metal::apply_theme(&window);
   install_close_guard(&window);
   toolkit::install_key_dispatcher(&window);
@@ -111,8 +108,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   install_quit_handler();
 
   // The one window closing ends the program; whether it may close is the close guard's call.
-  QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp,
-                   [] { toolkit::quit_application(); });
+  QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, [] { toolkit::quit_application(); });
 
   const MainWindowOptions options = main_window_options();
   // The app id names the window to the desktop (Wayland app_id, X11 class).
@@ -123,14 +119,12 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   window->setResizeMode(QQuickView::SizeRootObjectToView);
   window->setMinimumSize(options.minimum_size);
   QRect bounds(QPoint(0, 0), options.size);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    bounds.moveCenter(screen->availableGeometry().center());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) bounds.moveCenter(screen->availableGeometry().center());
   window->setGeometry(bounds);
 
-  QObject::connect(window, &QQuickWindow::sceneGraphError, window,
-                   [](QQuickWindow::SceneGraphError, const QString& message) {
-                     fail_main_window(message.toStdString());
-                   });
+  QObject::connect(
+      window, &QQuickWindow::sceneGraphError, window,
+      [](QQuickWindow::SceneGraphError, const QString& message) { fail_main_window(message.toStdString()); });
 
   build_root_view(project_path, *window, app);
   if (window->status() == QQuickView::Error) {

@@ -70,13 +70,13 @@ QQuickWindow* active_or_first_window() {
 }
 
 class CloseGuard : public QObject {
-public:
+ public:
   explicit CloseGuard(QQuickWindow* window) : QObject(window), window_(window) {
     setObjectName(QStringLiteral("close-guard"));
     window->installEventFilter(this);
   }
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != window_ || event->type() != QEvent::Close) return false;
     // Once the application is going away the window may always close.
@@ -88,7 +88,7 @@ protected:
     return false;
   }
 
-private:
+ private:
   QQuickWindow* window_;
 };
 
@@ -138,7 +138,9 @@ void show_quit_hint(QQuickWindow* window) {
   root->toasts()->post_message(QString::fromUtf8(quit_hint_text(read_quit_shortcut())));
 }
 
-void schedule_request_quit() { toolkit::defer([] { request_quit(); }); }
+void schedule_request_quit() {
+  toolkit::defer([] { request_quit(); });
+}
 
 void request_quit() {
   QPointer<QQuickWindow> window = active_or_first_window();

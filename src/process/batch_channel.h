@@ -37,7 +37,8 @@ class BatchSender {
       wake_pending_ = true;
       // Posted under the lock: the receiver clears `receiver_` under it before it dies.
       QMetaObject::invokeMethod(
-          receiver_, [weak = weak_self_] {
+          receiver_,
+          [weak = weak_self_] {
             if (auto self = weak.lock()) self->drain();
           },
           Qt::QueuedConnection);

@@ -262,7 +262,8 @@ struct ChildProcess::State {
   void read_stdout(int fd, OutputMode mode) {
     bool go_on = true;
     std::string buffer(kReadChunk, '\0');
-    LineSplitter splitter([&](std::string&& line) { return handlers.on_stdout ? handlers.on_stdout(std::move(line)) : true; });
+    LineSplitter splitter(
+        [&](std::string&& line) { return handlers.on_stdout ? handlers.on_stdout(std::move(line)) : true; });
     for (;;) {
       ssize_t n = ::read(fd, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
@@ -387,8 +388,8 @@ Expected<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& comma
     for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1], &report[0], &report[1], &null_fd})
       close_fd(*fd);
   };
-  bool need_null = options.stdin_mode == Stdio::Null || options.stdout_mode == Stdio::Null ||
-                   options.stderr_mode == Stdio::Null;
+  bool need_null =
+      options.stdin_mode == Stdio::Null || options.stdout_mode == Stdio::Null || options.stderr_mode == Stdio::Null;
   if (need_null) null_fd = lift_fd(::open("/dev/null", O_RDWR | O_CLOEXEC));
   if ((need_null && null_fd < 0) || (options.stdin_mode == Stdio::Pipe && !make_pipe(in)) ||
       (options.stdout_mode == Stdio::Pipe && !make_pipe(out)) ||
@@ -466,8 +467,7 @@ Expected<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& comma
   close_fd(report[0]);
   if (got == static_cast<ssize_t>(sizeof failure)) {
     int st;
-    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     close_all();
     std::string cause = error_text(failure.err);
     if (failure.stage == 1) cause = "cannot enter " + prep.cwd + ": " + cause;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "process/environment.h"
 #include "core/result.h"
+#include "process/environment.h"
 
 namespace qc::process {
 

@@ -5,9 +5,9 @@
 namespace qc {
 
 namespace {
+using json::Value;
 using records::Need;
 using records::Status;
-using json::Value;
 
 constexpr std::string_view kTags[] = {"folder", "new", "url", "forge"};
 constexpr std::string_view kForges[] = {"git_hub", "git_lab", "azure_dev_ops", "bitbucket", "forgejo"};
@@ -21,7 +21,7 @@ constexpr records::Shape kShapes[] = {{"struct variant ProjectSource::Folder", k
                                       {"struct variant ProjectSource::Url", kUrl},
                                       {"struct variant ProjectSource::Forge", kForge}};
 // Every key of every kind, for the duplicate rule of the reader.
-constexpr records::Field kAnyKind[] = {{"kind", Need::required}, {"path", Need::required}, {"name", Need::required},
+constexpr records::Field kAnyKind[] = {{"kind", Need::required}, {"path", Need::required},  {"name", Need::required},
                                        {"url", Need::required},  {"forge", Need::required}, {"repo", Need::required}};
 
 // A variant named by its text or by its number.
@@ -38,9 +38,9 @@ Status take_variant(Value& v, const std::string_view (&names)[N], std::size_t& i
 
 // White space at either end (ASCII and the Unicode spaces), which whoever uses the text may trim.
 std::size_t space_at(std::string_view s, std::size_t i, bool backwards) {
-  static constexpr std::string_view kSpaces[] = {
-      "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
-      "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+  static constexpr std::string_view kSpaces[] = {"\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+                                                 "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+                                                 "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
   if (backwards) {
     if (i == 0) return 0;
     if (std::string_view(" \t\n\v\f\r").find(s[i - 1]) != std::string_view::npos) return 1;
@@ -80,32 +80,40 @@ Status read_fields(Value& v, std::size_t kind, ProjectSource::Kind& out, std::si
   switch (kind) {
     case 0: {
       auto& k = out.emplace<ProjectSource::Folder>();
-      return read_struct(v, shape, [&](std::size_t, Value& f) { return take(f, k.path); }, first);
+      return read_struct(
+          v, shape, [&](std::size_t, Value& f) { return take(f, k.path); }, first);
     }
     case 1: {
       auto& k = out.emplace<ProjectSource::New>();
-      return read_struct(v, shape, [&](std::size_t, Value& f) -> Status {
-        if (Status s = take(f, k.name)) return s;
-        if (!is_plain_folder_name(k.name))
-          return fault(json::invalid_value(Value(k.name), "a folder name without \"/\""));
-        return std::nullopt;
-      }, first);
+      return read_struct(
+          v, shape,
+          [&](std::size_t, Value& f) -> Status {
+            if (Status s = take(f, k.name)) return s;
+            if (!is_plain_folder_name(k.name))
+              return fault(json::invalid_value(Value(k.name), "a folder name without \"/\""));
+            return std::nullopt;
+          },
+          first);
     }
     case 2: {
       auto& k = out.emplace<ProjectSource::Url>();
-      return read_struct(v, shape, [&](std::size_t, Value& f) {
-        return take_argument(f, k.url, "a clone URL that does not start with \"-\"");
-      }, first);
+      return read_struct(
+          v, shape,
+          [&](std::size_t, Value& f) { return take_argument(f, k.url, "a clone URL that does not start with \"-\""); },
+          first);
     }
     default: {
       auto& k = out.emplace<ProjectSource::Forge>();
-      return read_struct(v, shape, [&](std::size_t i, Value& f) -> Status {
-        if (i == 1) return take_argument(f, k.repo, "a repository name that does not start with \"-\"");
-        std::size_t index = 0;
-        if (Status s = take_variant(f, kForges, index)) return s;
-        k.forge = static_cast<ForgeKind>(index);
-        return std::nullopt;
-      }, first);
+      return read_struct(
+          v, shape,
+          [&](std::size_t i, Value& f) -> Status {
+            if (i == 1) return take_argument(f, k.repo, "a repository name that does not start with \"-\"");
+            std::size_t index = 0;
+            if (Status s = take_variant(f, kForges, index)) return s;
+            k.forge = static_cast<ForgeKind>(index);
+            return std::nullopt;
+          },
+          first);
     }
   }
 }

@@ -6,8 +6,7 @@ namespace qc {
 
 namespace {
 using records::Need;
-constexpr records::Field kFields[] = {
-    {"number", Need::required}, {"url", Need::required}, {"state", Need::required}};
+constexpr records::Field kFields[] = {{"number", Need::required}, {"url", Need::required}, {"state", Need::required}};
 }  // namespace
 
 constexpr records::Shape records::pull_request_shape{"struct PullRequest", kFields};

@@ -103,7 +103,7 @@ Status take_tag(Value& v, std::span<const std::string_view> names, std::size_t& 
 namespace {
 
 class Scanner {
-public:
+ public:
   explicit Scanner(std::string_view text) : t_(text) {}
 
   void space() {
@@ -203,7 +203,7 @@ public:
 
   std::size_t at() const { return p_; }
 
-private:
+ private:
   std::uint32_t hex4() {
     std::uint32_t v = 0;
     for (int i = 0; i < 4 && p_ < t_.size(); ++i, ++p_) {

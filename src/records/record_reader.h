@@ -24,12 +24,12 @@ namespace qc {
 // A reading failure: the message and the path from the outermost value to the faulty one.
 struct RecordError {
   struct Step {
-    std::string key;          // object member, when `is_key`
-    std::size_t index = 0;    // array element otherwise
+    std::string key;        // object member, when `is_key`
+    std::size_t index = 0;  // array element otherwise
     bool is_key = false;
   };
   std::string message;
-  std::vector<Step> path;     // innermost step first while the error travels outwards
+  std::vector<Step> path;  // innermost step first while the error travels outwards
 };
 
 // A record read from JSON, or the reason it could not be.
@@ -227,19 +227,19 @@ RecordResult<T> deserialize_text(std::string_view text, const Shape& keys) {
 
 // Declares the three readers every record offers: from a parsed value it may consume, from one
 // it must leave alone, and from a whole JSON text (errors then carry line and column).
-#define QC_RECORD_READERS(Type)                                   \
-  static ::qc::RecordResult<Type> deserialize(::qc::json::Value&& value); \
+#define QC_RECORD_READERS(Type)                                                \
+  static ::qc::RecordResult<Type> deserialize(::qc::json::Value&& value);      \
   static ::qc::RecordResult<Type> deserialize(const ::qc::json::Value& value); \
   static ::qc::RecordResult<Type> parse(std::string_view text);
 
 // `keys` is the record's Shape (for tagged records, every key of every kind).
-#define QC_DEFINE_RECORD_READERS(Type, keys)                                       \
-  ::qc::RecordResult<Type> Type::deserialize(::qc::json::Value&& value) {           \
-    return ::qc::records::deserialize_value<Type>(std::move(value));               \
-  }                                                                                \
-  ::qc::RecordResult<Type> Type::deserialize(const ::qc::json::Value& value) {      \
-    return ::qc::records::deserialize_copy<Type>(value);                           \
-  }                                                                                \
-  ::qc::RecordResult<Type> Type::parse(std::string_view text) {                    \
-    return ::qc::records::deserialize_text<Type>(text, keys);                      \
+#define QC_DEFINE_RECORD_READERS(Type, keys)                                   \
+  ::qc::RecordResult<Type> Type::deserialize(::qc::json::Value&& value) {      \
+    return ::qc::records::deserialize_value<Type>(std::move(value));           \
+  }                                                                            \
+  ::qc::RecordResult<Type> Type::deserialize(const ::qc::json::Value& value) { \
+    return ::qc::records::deserialize_copy<Type>(value);                       \
+  }                                                                            \
+  ::qc::RecordResult<Type> Type::parse(std::string_view text) {                \
+    return ::qc::records::deserialize_text<Type>(text, keys);                  \
   }

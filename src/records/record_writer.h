@@ -37,8 +37,10 @@ inline void put(std::string& out, const json::Value& v) { json::append_compact(o
 
 template <class T>
 void put(std::string& out, const std::optional<T>& v) {
-  if (v) put(out, *v);
-  else out += "null";
+  if (v)
+    put(out, *v);
+  else
+    out += "null";
 }
 
 // `"name":value` for a member that is left out while it has no value.

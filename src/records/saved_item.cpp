@@ -6,23 +6,22 @@
 namespace qc {
 
 namespace {
+using json::Value;
 using records::Field;
 using records::Need;
 using records::Shape;
 using records::Status;
-using json::Value;
 
 constexpr std::string_view kTags[] = {"user", "assistant", "tool", "notice", "task_event", "question", "turn_end"};
 
 constexpr Field kUser[] = {{"text", Need::required}, {"attachments", Need::required}, {"at", Need::required}};
 constexpr Field kAssistant[] = {{"text", Need::required}};
-constexpr Field kTool[] = {
-    {"id", Need::required},         {"name", Need::required},
-    {"input", Need::required},      {"result", Need::optional},
-    {"state", Need::required},      {"permission", Need::optional},
-    {"suggestions", Need::defaulted}, {"subagent_tool_count", Need::required},
-    {"answers", Need::defaulted},   {"background", Need::defaulted},
-    {"subagent", Need::defaulted}};
+constexpr Field kTool[] = {{"id", Need::required},           {"name", Need::required},
+                           {"input", Need::required},        {"result", Need::optional},
+                           {"state", Need::required},        {"permission", Need::optional},
+                           {"suggestions", Need::defaulted}, {"subagent_tool_count", Need::required},
+                           {"answers", Need::defaulted},     {"background", Need::defaulted},
+                           {"subagent", Need::defaulted}};
 constexpr Field kNotice[] = {{"error", Need::required}, {"text", Need::required}};
 constexpr Field kTaskEvent[] = {{"summary", Need::required}, {"status", Need::required}};
 constexpr Field kQuestion[] = {{"title", Need::required},
@@ -33,28 +32,39 @@ constexpr Field kQuestion[] = {{"title", Need::required},
 constexpr Field kTurnEnd[] = {{"duration_ms", Need::required}, {"cost", Need::optional}, {"at", Need::required}};
 
 constexpr Shape kShapes[] = {
-    {"struct variant SavedItem::User", kUser},       {"struct variant SavedItem::Assistant", kAssistant},
-    {"struct variant SavedItem::Tool", kTool},       {"struct variant SavedItem::Notice", kNotice},
+    {"struct variant SavedItem::User", kUser},           {"struct variant SavedItem::Assistant", kAssistant},
+    {"struct variant SavedItem::Tool", kTool},           {"struct variant SavedItem::Notice", kNotice},
     {"struct variant SavedItem::TaskEvent", kTaskEvent}, {"struct variant SavedItem::Question", kQuestion},
     {"struct variant SavedItem::TurnEnd", kTurnEnd}};
 
 // Every key of every kind, for the duplicate rule of the reader (the kind is not known until
 // `type` is met, which may come last). A tool's fields come first in their order, so that the
 // array form (tag first) finds its subagent progress by position.
-constexpr Field kAnyKind[] = {
-    {"type", Need::required},       {"id", Need::required},
-    {"name", Need::required},       {"input", Need::required},
-    {"result", Need::optional},     {"state", Need::required},
-    {"permission", Need::optional}, {"suggestions", Need::defaulted},
-    {"subagent_tool_count", Need::required}, {"answers", Need::defaulted},
-    {"background", Need::defaulted}, {"subagent", Need::defaulted, &records::subagent_progress_shape},
-    {"text", Need::required},       {"attachments", Need::required},
-    {"at", Need::required},         {"error", Need::required},
-    {"summary", Need::required},    {"status", Need::required},
-    {"title", Need::required},      {"message", Need::optional},
-    {"options", Need::required},    {"confirm", Need::defaulted},
-    {"answer", Need::optional},     {"duration_ms", Need::required},
-    {"cost", Need::optional}};
+constexpr Field kAnyKind[] = {{"type", Need::required},
+                              {"id", Need::required},
+                              {"name", Need::required},
+                              {"input", Need::required},
+                              {"result", Need::optional},
+                              {"state", Need::required},
+                              {"permission", Need::optional},
+                              {"suggestions", Need::defaulted},
+                              {"subagent_tool_count", Need::required},
+                              {"answers", Need::defaulted},
+                              {"background", Need::defaulted},
+                              {"subagent", Need::defaulted, &records::subagent_progress_shape},
+                              {"text", Need::required},
+                              {"attachments", Need::required},
+                              {"at", Need::required},
+                              {"error", Need::required},
+                              {"summary", Need::required},
+                              {"status", Need::required},
+                              {"title", Need::required},
+                              {"message", Need::optional},
+                              {"options", Need::required},
+                              {"confirm", Need::defaulted},
+                              {"answer", Need::optional},
+                              {"duration_ms", Need::required},
+                              {"cost", Need::optional}};
 
 using namespace records;
 
@@ -156,8 +166,10 @@ void write(std::string& out, const SavedItem::TurnEnd& e) {
   key(out, "duration_ms");
   put(out, e.duration_ms);
   key(out, "cost");
-  if (e.cost) json::append_double(out, *e.cost);  // null when not finite
-  else out += "null";
+  if (e.cost)
+    json::append_double(out, *e.cost);  // null when not finite
+  else
+    out += "null";
   key(out, "at");
   put(out, e.at);
 }
@@ -167,69 +179,82 @@ Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t
   switch (kind) {
     case 0: {
       auto& u = out.emplace<SavedItem::User>();
-      return read_struct(v, shape, [&](std::size_t i, Value& f) -> Status {
-        switch (i) {
-          case 0: return take(f, u.text);
-          case 1: return take(f, u.attachments);
-          default: return take(f, u.at);
-        }
-      }, first);
+      return read_struct(
+          v, shape,
+          [&](std::size_t i, Value& f) -> Status {
+            switch (i) {
+              case 0: return take(f, u.text);
+              case 1: return take(f, u.attachments);
+              default: return take(f, u.at);
+            }
+          },
+          first);
     }
     case 1: {
       auto& a = out.emplace<SavedItem::Assistant>();
-      return read_struct(v, shape, [&](std::size_t, Value& f) -> Status { return take(f, a.text); }, first);
+      return read_struct(
+          v, shape, [&](std::size_t, Value& f) -> Status { return take(f, a.text); }, first);
     }
     case 2: {
       auto& t = out.emplace<SavedItem::Tool>();
-      return read_struct(v, shape, [&](std::size_t i, Value& f) -> Status {
-        switch (i) {
-          case 0: return take(f, t.id);
-          case 1: return take(f, t.name);
-          case 2: return take(f, t.input);
-          case 3: return take(f, t.result);
-          case 4: return take(f, t.state);
-          case 5: return take(f, t.permission);
-          case 6: return take(f, t.suggestions);
-          case 7: return take(f, t.subagent_tool_count);
-          case 8: return take(f, t.answers);
-          case 9: return take(f, t.background);
-          default: return take(f, t.subagent);
-        }
-      }, first);
+      return read_struct(
+          v, shape,
+          [&](std::size_t i, Value& f) -> Status {
+            switch (i) {
+              case 0: return take(f, t.id);
+              case 1: return take(f, t.name);
+              case 2: return take(f, t.input);
+              case 3: return take(f, t.result);
+              case 4: return take(f, t.state);
+              case 5: return take(f, t.permission);
+              case 6: return take(f, t.suggestions);
+              case 7: return take(f, t.subagent_tool_count);
+              case 8: return take(f, t.answers);
+              case 9: return take(f, t.background);
+              default: return take(f, t.subagent);
+            }
+          },
+          first);
     }
     case 3: {
       auto& n = out.emplace<SavedItem::Notice>();
-      return read_struct(v, shape, [&](std::size_t i, Value& f) -> Status {
-        return i == 0 ? take(f, n.error) : take(f, n.text);
-      }, first);
+      return read_struct(
+          v, shape, [&](std::size_t i, Value& f) -> Status { return i == 0 ? take(f, n.error) : take(f, n.text); },
+          first);
     }
     case 4: {
       auto& e = out.emplace<SavedItem::TaskEvent>();
-      return read_struct(v, shape, [&](std::size_t i, Value& f) -> Status {
-        return i == 0 ? take(f, e.summary) : take(f, e.status);
-      }, first);
+      return read_struct(
+          v, shape, [&](std::size_t i, Value& f) -> Status { return i == 0 ? take(f, e.summary) : take(f, e.status); },
+          first);
     }
     case 5: {
       auto& q = out.emplace<SavedItem::Question>();
-      return read_struct(v, shape, [&](std::size_t i, Value& f) -> Status {
-        switch (i) {
-          case 0: return take(f, q.title);
-          case 1: return take(f, q.message);
-          case 2: return take(f, q.options);
-          case 3: return take(f, q.confirm);
-          default: return take(f, q.answer);
-        }
-      }, first);
+      return read_struct(
+          v, shape,
+          [&](std::size_t i, Value& f) -> Status {
+            switch (i) {
+              case 0: return take(f, q.title);
+              case 1: return take(f, q.message);
+              case 2: return take(f, q.options);
+              case 3: return take(f, q.confirm);
+              default: return take(f, q.answer);
+            }
+          },
+          first);
     }
     default: {
       auto& e = out.emplace<SavedItem::TurnEnd>();
-      return read_struct(v, shape, [&](std::size_t i, Value& f) -> Status {
-        switch (i) {
-          case 0: return take(f, e.duration_ms);
-          case 1: return take(f, e.cost);
-          default: return take(f, e.at);
-        }
-      }, first);
+      return read_struct(
+          v, shape,
+          [&](std::size_t i, Value& f) -> Status {
+            switch (i) {
+              case 0: return take(f, e.duration_ms);
+              case 1: return take(f, e.cost);
+              default: return take(f, e.at);
+            }
+          },
+          first);
     }
   }
 }

@@ -27,14 +27,14 @@ struct SavedItemAssistant {
 struct SavedItemTool {
   std::string id;
   std::string name;
-  json::Value input;                   // as the agent sent it
-  std::optional<std::string> result;   // none while there is no output
-  std::string state;                   // "running", "done", "error"
+  json::Value input;                      // as the agent sent it
+  std::optional<std::string> result;      // none while there is no output
+  std::string state;                      // "running", "done", "error"
   std::optional<std::string> permission;  // none, "pending", "allowed", "denied", "cancelled"
   std::vector<json::Value> suggestions;   // written only when not empty
   std::uint64_t subagent_tool_count = 0;
   std::optional<std::vector<std::optional<std::string>>> answers;  // one per question
-  std::optional<std::string> background;  // "running", "completed", "failed", "stopped"
+  std::optional<std::string> background;                           // "running", "completed", "failed", "stopped"
   std::optional<SubagentProgress> subagent;
   bool operator==(const SavedItemTool&) const = default;
 };

@@ -9,44 +9,44 @@ namespace qc {
 namespace {
 using records::Need;
 constexpr records::Field kFields[] = {
-    {"id", Need::required},               // 0
-    {"instance", Need::required},         // 1
-    {"provider", Need::required},         // 2
-    {"title", Need::required},            // 3
-    {"title_custom", Need::defaulted},    // 4
-    {"project", Need::required},          // 5
-    {"cwd", Need::required},              // 6
-    {"worktree", Need::optional, &records::worktree_shape},                  // 7
-    {"pending_worktree", Need::optional, &records::worktree_plan_shape},     // 8
-    {"pull_request", Need::optional, &records::pull_request_shape},          // 9
-    {"branch", Need::optional},           // 10
-    {"resume_id", Need::optional},        // 11
-    {"model", Need::optional},            // 12
-    {"active_model", Need::optional},     // 13
-    {"permission_mode", Need::required},  // 14
-    {"reasoning", Need::required},        // 15
-    {"fast_mode", Need::required},        // 16
-    {"total_cost", Need::required},       // 17
-    {"context_tokens", Need::optional},   // 18
-    {"context_window", Need::optional},   // 19
-    {"created", Need::required},          // 20
-    {"updated", Need::required},          // 21
-    {"last_message", Need::required},     // 22
-    {"settled", Need::required},          // 23
-    {"pinned", Need::required},           // 24
-    {"snoozed_until", Need::optional},    // 25
-    {"settled_at", Need::optional},       // 26
-    {"unread", Need::defaulted},          // 27
-    {"woke", Need::defaulted},            // 28
-    {"auto_settle", Need::defaulted},     // 29
-    {"archived", Need::defaulted},        // 30
-    {"limit_resets", Need::optional},     // 31
-    {"resume_at", Need::optional},        // 32
-    {"queue", Need::required, &records::queued_message_shape, true},        // 33
-    {"working", Need::required},          // 34
-    {"items", Need::required, &records::saved_item_shape, true},            // 35
+    {"id", Need::required},                                                      // 0
+    {"instance", Need::required},                                                // 1
+    {"provider", Need::required},                                                // 2
+    {"title", Need::required},                                                   // 3
+    {"title_custom", Need::defaulted},                                           // 4
+    {"project", Need::required},                                                 // 5
+    {"cwd", Need::required},                                                     // 6
+    {"worktree", Need::optional, &records::worktree_shape},                      // 7
+    {"pending_worktree", Need::optional, &records::worktree_plan_shape},         // 8
+    {"pull_request", Need::optional, &records::pull_request_shape},              // 9
+    {"branch", Need::optional},                                                  // 10
+    {"resume_id", Need::optional},                                               // 11
+    {"model", Need::optional},                                                   // 12
+    {"active_model", Need::optional},                                            // 13
+    {"permission_mode", Need::required},                                         // 14
+    {"reasoning", Need::required},                                               // 15
+    {"fast_mode", Need::required},                                               // 16
+    {"total_cost", Need::required},                                              // 17
+    {"context_tokens", Need::optional},                                          // 18
+    {"context_window", Need::optional},                                          // 19
+    {"created", Need::required},                                                 // 20
+    {"updated", Need::required},                                                 // 21
+    {"last_message", Need::required},                                            // 22
+    {"settled", Need::required},                                                 // 23
+    {"pinned", Need::required},                                                  // 24
+    {"snoozed_until", Need::optional},                                           // 25
+    {"settled_at", Need::optional},                                              // 26
+    {"unread", Need::defaulted},                                                 // 27
+    {"woke", Need::defaulted},                                                   // 28
+    {"auto_settle", Need::defaulted},                                            // 29
+    {"archived", Need::defaulted},                                               // 30
+    {"limit_resets", Need::optional},                                            // 31
+    {"resume_at", Need::optional},                                               // 32
+    {"queue", Need::required, &records::queued_message_shape, true},             // 33
+    {"working", Need::required},                                                 // 34
+    {"items", Need::required, &records::saved_item_shape, true},                 // 35
     {"turn_changes", Need::required, &records::turn_changes_entry_shape, true},  // 36
-    {"delegation", Need::defaulted, &records::delegation_shape},            // 37
+    {"delegation", Need::defaulted, &records::delegation_shape},                 // 37
 };
 // Most of a thread file is its items; the rest fits comfortably in this.
 constexpr std::size_t kInitialCapacity = 128;
@@ -77,14 +77,20 @@ json::Error SavedThread::serialize(std::string& out) const {
   key(out, "cwd");
   if (!put_path(out, cwd)) return fail();
   key(out, "worktree");
-  if (!worktree) out += "null";
-  else if (worktree->serialize(out)) return fail();
+  if (!worktree)
+    out += "null";
+  else if (worktree->serialize(out))
+    return fail();
   key(out, "pending_worktree");
-  if (!pending_worktree) out += "null";
-  else if (pending_worktree->serialize(out)) return fail();
+  if (!pending_worktree)
+    out += "null";
+  else if (pending_worktree->serialize(out))
+    return fail();
   key(out, "pull_request");
-  if (!pull_request) out += "null";
-  else pull_request->serialize(out);
+  if (!pull_request)
+    out += "null";
+  else
+    pull_request->serialize(out);
   key(out, "branch");
   put(out, branch);
   key(out, "resume_id");

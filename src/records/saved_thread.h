@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings_enums.h"
 #include "records/delegation.h"
 #include "records/pull_request.h"
 #include "records/queued_message.h"
@@ -15,7 +16,6 @@
 #include "records/saved_item.h"
 #include "records/turn_changes.h"
 #include "records/worktree.h"
-#include "core/settings_enums.h"
 
 namespace qc {
 

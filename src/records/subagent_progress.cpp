@@ -6,15 +6,15 @@ namespace qc {
 
 namespace {
 using records::Need;
-constexpr records::Field kMemberFields[] = {
-    {"id", Need::required},        {"label", Need::required},      {"kind", Need::optional},
-    {"status", Need::required},    {"started", Need::required},    {"finished", Need::defaulted},
-    {"tokens", Need::defaulted},   {"tool_uses", Need::defaulted}, {"tool", Need::defaulted},
-    {"summary", Need::defaulted}};
+constexpr records::Field kMemberFields[] = {{"id", Need::required},      {"label", Need::required},
+                                            {"kind", Need::optional},    {"status", Need::required},
+                                            {"started", Need::required}, {"finished", Need::defaulted},
+                                            {"tokens", Need::defaulted}, {"tool_uses", Need::defaulted},
+                                            {"tool", Need::defaulted},   {"summary", Need::defaulted}};
 constexpr records::Field kProgressFields[] = {
-    {"started", Need::required}, {"finished", Need::defaulted}, {"tokens", Need::defaulted},
-    {"tool", Need::defaulted},   {"summary", Need::defaulted},
-    {"members", Need::defaulted, &records::subagent_member_shape, true}};
+    {"started", Need::required},  {"finished", Need::defaulted},
+    {"tokens", Need::defaulted},  {"tool", Need::defaulted},
+    {"summary", Need::defaulted}, {"members", Need::defaulted, &records::subagent_member_shape, true}};
 constexpr std::string_view kPair = "a tuple of size 2";
 }  // namespace
 

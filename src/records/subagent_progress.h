@@ -26,9 +26,7 @@ bool is_subagent_tool_name(std::string_view name);
 struct ToolPair : std::pair<std::string, json::Value> {
   using pair::pair;
   ToolPair() = default;
-  friend bool operator==(const ToolPair& a, const ToolPair& b) {
-    return a.first == b.first && a.second == b.second;
-  }
+  friend bool operator==(const ToolPair& a, const ToolPair& b) { return a.first == b.first && a.second == b.second; }
 };
 
 struct SubagentMember {

@@ -30,12 +30,13 @@ std::optional<SavedThread> read_thread_record(const std::filesystem::path& path)
 }
 
 void save_thread_record(const SavedThread& record, std::uint64_t version) {
-  save_thread_record(record, record.id,
-                     [](const SavedThread& t, std::string& out) -> json::Error {
-                       out.reserve(128);
-                       return t.serialize(out);
-                     },
-                     version);
+  save_thread_record(
+      record, record.id,
+      [](const SavedThread& t, std::string& out) -> json::Error {
+        out.reserve(128);
+        return t.serialize(out);
+      },
+      version);
 }
 
 }  // namespace qc

@@ -8,12 +8,10 @@ namespace {
 using records::Need;
 constexpr records::Field kFileFields[] = {
     {"path", Need::required}, {"added", Need::optional}, {"removed", Need::optional}};
-constexpr records::Field kTurnFields[] = {{"base", Need::required},
-                                          {"head", Need::required},
-                                          {"files", Need::required, &records::file_change_shape, true}};
+constexpr records::Field kTurnFields[] = {
+    {"base", Need::required}, {"head", Need::required}, {"files", Need::required, &records::file_change_shape, true}};
 // A (turn_end index, changes) pair: an array, never an object, so its keys are never matched.
-constexpr records::Field kEntryFields[] = {{"", Need::required},
-                                           {"", Need::required, &records::turn_changes_shape}};
+constexpr records::Field kEntryFields[] = {{"", Need::required}, {"", Need::required, &records::turn_changes_shape}};
 constexpr std::string_view kPair = "a tuple of size 2";
 }  // namespace
 

@@ -12,8 +12,8 @@
 namespace qc {
 
 struct FileChange {
-  std::string path;                      // relative to the repository's top folder, as git prints it
-  std::optional<std::uint64_t> added;    // none for binary files
+  std::string path;                    // relative to the repository's top folder, as git prints it
+  std::optional<std::uint64_t> added;  // none for binary files
   std::optional<std::uint64_t> removed;
 
   bool operator==(const FileChange&) const = default;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "records/record_reader.h"
 #include "core/settings_enums.h"
+#include "records/record_reader.h"
 
 namespace qc {
 

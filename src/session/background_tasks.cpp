@@ -13,7 +13,7 @@ std::optional<BackgroundTask> background_task_from_json(const json::Value& eleme
   task.started = known != known_starts.end() ? known->second : now;
   auto description = element.find("description");
   task.description = description != element.end() && description->is_string() ? description->get<std::string>()
-                                                                               : std::string(kDefaultTaskDescription);
+                                                                              : std::string(kDefaultTaskDescription);
   return task;
 }
 

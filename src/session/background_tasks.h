@@ -36,13 +36,14 @@ std::vector<BackgroundTask> background_tasks_from_event(
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
 // A task of a linked host: its running time goes on from the host's `elapsed_ms`.
-BackgroundTask background_task_from_remote(std::string task_id, std::uint64_t elapsed_ms, std::string description,
-                                           std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+BackgroundTask background_task_from_remote(
+    std::string task_id, std::uint64_t elapsed_ms, std::string description,
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
 // For the remote link's task record (task_id, elapsed_ms, description).
 template <class RemoteTask>
-BackgroundTask background_task_from_remote(const RemoteTask& task,
-                                           std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) {
+BackgroundTask background_task_from_remote(
+    const RemoteTask& task, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) {
   return background_task_from_remote(task.task_id, task.elapsed_ms, task.description, now);
 }
 

@@ -47,8 +47,8 @@ std::optional<OneShotTarget> one_shot_target(std::string_view text_model,
 
 // Runs the text model once for a folder (whose settings apply) with a prompt; its standard
 // output, or none. `run_one_shot_prompt` of the launcher fits here; tests pass their own.
-using OneShotRunner = std::function<std::optional<std::string>(const std::filesystem::path& folder,
-                                                               const std::string& prompt)>;
+using OneShotRunner =
+    std::function<std::optional<std::string>(const std::filesystem::path& folder, const std::string& prompt)>;
 
 inline constexpr std::size_t kTitleMessageChars = 2000;
 inline constexpr std::size_t kGeneratedTitleChars = 60;

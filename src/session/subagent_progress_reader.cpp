@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::size_t kLineChars = 200;
 
-
 const json::Value* member(const json::Value& object, const char* key) {
   if (!object.is_object()) return nullptr;
   auto it = object.find(key);
@@ -103,7 +102,7 @@ void apply_result(SubagentMember& m, const json::Value& result, std::uint64_t no
     for (const char* key : {"input", "output", "cacheRead", "cacheWrite"}) {
       const std::uint64_t figure = usage_figure(*usage, key);
       tokens = figure > std::numeric_limits<std::uint64_t>::max() - tokens ? std::numeric_limits<std::uint64_t>::max()
-                                                                          : tokens + figure;
+                                                                           : tokens + figure;
     }
   m.tokens = tokens > 0 ? std::optional<std::uint64_t>(tokens) : std::nullopt;
 
@@ -123,7 +122,6 @@ void apply_result(SubagentMember& m, const json::Value& result, std::uint64_t no
 }
 
 }  // namespace
-
 
 void apply_subagent_results(std::optional<SubagentProgress>& progress, const json::Value* details, std::uint64_t now) {
   if (!progress || !details) return;

@@ -11,7 +11,6 @@
 
 namespace qc {
 
-
 // Fills the members from the details' "results" (one member per element, id "0", "1", ...).
 // Nothing happens without progress, without details or without a non-empty "results" array.
 void apply_subagent_results(std::optional<SubagentProgress>& progress, const json::Value* details,

@@ -12,150 +12,150 @@ namespace {
 
 using json::path_value;
 
-constexpr std::string_view kStateKeys[] = {"projects",         "active",           "project_scope",
-                                           "working_expanded", "snoozed_expanded", "settled_expanded",
-                                           "collapsed_projects", "sidebar_width",  "terminal_height"};
+constexpr std::string_view kStateKeys[] = {"projects",           "active",           "project_scope",
+                                           "working_expanded",   "snoozed_expanded", "settled_expanded",
+                                           "collapsed_projects", "sidebar_width",    "terminal_height"};
 constexpr std::string_view kProjectKeys[] = {"path", "name", "added"};
 
 // A key given twice makes the file invalid only when it is one of the state's or a project's own
 // keys; unknown members are skipped whatever they hold.
 bool own_key_repeated(std::span<const json::PathStep> path, std::string_view key) {
-    auto among = [&](std::span<const std::string_view> keys) {
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    };
-    if (path.empty()) return among(kStateKeys);
-    // A project: an element of the projects list, the "projects" member or the first element.
-    const bool in_projects = path.size() == 2 && path[1].element &&
-                             (path[0].element ? path[0].index == 0 : path[0].key == "projects");
-    return in_projects && among(kProjectKeys);
+  auto among = [&](std::span<const std::string_view> keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  if (path.empty()) return among(kStateKeys);
+  // A project: an element of the projects list, the "projects" member or the first element.
+  const bool in_projects =
+      path.size() == 2 && path[1].element && (path[0].element ? path[0].index == 0 : path[0].key == "projects");
+  return in_projects && among(kProjectKeys);
 }
 
 json::Value size_value(const std::optional<float>& size) {
-    if (!size || !std::isfinite(*size)) return nullptr;
-    return json::f32(*size);
+  if (!size || !std::isfinite(*size)) return nullptr;
+  return json::f32(*size);
 }
 
 }  // namespace
 
 std::optional<json::Value> app_state_value(const AppState& state, std::string* error) {
-    json::Value projects = json::Value::array();
-    for (const auto& p : state.projects) {
-        auto path = path_value(p.path, error);
-        if (!path) return std::nullopt;
-        json::Value project = json::Value::object();
-        project["path"] = std::move(*path);
-        project["name"] = p.name;
-        project["added"] = p.added;
-        projects.push_back(std::move(project));
-    }
-    json::Value collapsed = json::Value::array();
-    for (const auto& c : state.collapsed_projects) {
-        auto path = path_value(c, error);
-        if (!path) return std::nullopt;
-        collapsed.push_back(std::move(*path));
-    }
-    json::Value scope = nullptr;
-    if (state.project_scope) {
-        auto path = path_value(*state.project_scope, error);
-        if (!path) return std::nullopt;
-        scope = std::move(*path);
-    }
-    json::Value v = json::Value::object();
-    v["projects"] = std::move(projects);
-    v["active"] = state.active ? json::Value(*state.active) : json::Value(nullptr);
-    v["project_scope"] = std::move(scope);
-    v["working_expanded"] = state.working_expanded;
-    v["snoozed_expanded"] = state.snoozed_expanded;
-    v["settled_expanded"] = state.settled_expanded;
-    v["collapsed_projects"] = std::move(collapsed);
-    v["sidebar_width"] = size_value(state.sidebar_width);
-    v["terminal_height"] = size_value(state.terminal_height);
-    return v;
+  json::Value projects = json::Value::array();
+  for (const auto& p : state.projects) {
+    auto path = path_value(p.path, error);
+    if (!path) return std::nullopt;
+    json::Value project = json::Value::object();
+    project["path"] = std::move(*path);
+    project["name"] = p.name;
+    project["added"] = p.added;
+    projects.push_back(std::move(project));
+  }
+  json::Value collapsed = json::Value::array();
+  for (const auto& c : state.collapsed_projects) {
+    auto path = path_value(c, error);
+    if (!path) return std::nullopt;
+    collapsed.push_back(std::move(*path));
+  }
+  json::Value scope = nullptr;
+  if (state.project_scope) {
+    auto path = path_value(*state.project_scope, error);
+    if (!path) return std::nullopt;
+    scope = std::move(*path);
+  }
+  json::Value v = json::Value::object();
+  v["projects"] = std::move(projects);
+  v["active"] = state.active ? json::Value(*state.active) : json::Value(nullptr);
+  v["project_scope"] = std::move(scope);
+  v["working_expanded"] = state.working_expanded;
+  v["snoozed_expanded"] = state.snoozed_expanded;
+  v["settled_expanded"] = state.settled_expanded;
+  v["collapsed_projects"] = std::move(collapsed);
+  v["sidebar_width"] = size_value(state.sidebar_width);
+  v["terminal_height"] = size_value(state.terminal_height);
+  return v;
 }
 
 std::string AppState::to_json() const {
-    if (auto v = app_state_value(*this)) return json::write_compact(*v);
-    // A path that cannot be written: a text that never equals a written one, so a later valid
-    // state is still seen as a change.
-    return std::string("\0invalid", 8);
+  if (auto v = app_state_value(*this)) return json::write_compact(*v);
+  // A path that cannot be written: a text that never equals a written one, so a later valid
+  // state is still seen as a change.
+  return std::string("\0invalid", 8);
 }
 
 json::Error read_value(const json::Value& v, SavedProject& out) {
-    SavedProject p;
-    json::ObjectReader r(v, "struct SavedProject", kProjectKeys);
-    r.defaulted("path", p.path).defaulted("name", p.name).defaulted("added", p.added);
-    if (auto e = r.finish()) return e;
-    out = std::move(p);
-    return std::nullopt;
+  SavedProject p;
+  json::ObjectReader r(v, "struct SavedProject", kProjectKeys);
+  r.defaulted("path", p.path).defaulted("name", p.name).defaulted("added", p.added);
+  if (auto e = r.finish()) return e;
+  out = std::move(p);
+  return std::nullopt;
 }
 
 json::Error read_value(const json::Value& v, AppState& out) {
-    AppState s;
-    json::ObjectReader r(v, "struct AppState", kStateKeys);
-    r.defaulted("projects", s.projects)
-        .defaulted("active", s.active)
-        .defaulted("project_scope", s.project_scope)
-        .defaulted("working_expanded", s.working_expanded)
-        .defaulted("snoozed_expanded", s.snoozed_expanded)
-        .defaulted("settled_expanded", s.settled_expanded)
-        .defaulted("collapsed_projects", s.collapsed_projects)
-        .defaulted("sidebar_width", s.sidebar_width)
-        .defaulted("terminal_height", s.terminal_height);
-    if (auto e = r.finish()) return e;
-    out = std::move(s);
-    return std::nullopt;
+  AppState s;
+  json::ObjectReader r(v, "struct AppState", kStateKeys);
+  r.defaulted("projects", s.projects)
+      .defaulted("active", s.active)
+      .defaulted("project_scope", s.project_scope)
+      .defaulted("working_expanded", s.working_expanded)
+      .defaulted("snoozed_expanded", s.snoozed_expanded)
+      .defaulted("settled_expanded", s.settled_expanded)
+      .defaulted("collapsed_projects", s.collapsed_projects)
+      .defaulted("sidebar_width", s.sidebar_width)
+      .defaulted("terminal_height", s.terminal_height);
+  if (auto e = r.finish()) return e;
+  out = std::move(s);
+  return std::nullopt;
 }
 
 std::optional<AppState> parse_app_state(std::string_view text, std::string* error) {
-    auto parsed = json::read(text, {.duplicates = json::Duplicates::last_wins, .reject_duplicate = own_key_repeated});
-    if (!parsed) {
-        if (error) *error = parsed.error.text();
-        return std::nullopt;
-    }
-    AppState state;
-    if (auto e = read_value(*parsed.value, state)) {
-        if (error) *error = *e;
-        return std::nullopt;
-    }
-    return state;
+  auto parsed = json::read(text, {.duplicates = json::Duplicates::last_wins, .reject_duplicate = own_key_repeated});
+  if (!parsed) {
+    if (error) *error = parsed.error.text();
+    return std::nullopt;
+  }
+  AppState state;
+  if (auto e = read_value(*parsed.value, state)) {
+    if (error) *error = *e;
+    return std::nullopt;
+  }
+  return state;
 }
 
 std::optional<std::filesystem::path> app_state_path() {
-    auto dir = data_dir();
-    if (!dir) return std::nullopt;
-    return *dir / "state.json";
+  auto dir = data_dir();
+  if (!dir) return std::nullopt;
+  return *dir / "state.json";
 }
 
 AppState load_app_state() {
-    auto path = app_state_path();
-    if (!path) return {};
-    auto text = read_whole_file(*path);
-    if (!text) return {};
-    if (auto state = parse_app_state(*text)) return std::move(*state);
-    file_writer(*path).keep_rejected();
-    return {};
+  auto path = app_state_path();
+  if (!path) return {};
+  auto text = read_whole_file(*path);
+  if (!text) return {};
+  if (auto state = parse_app_state(*text)) return std::move(*state);
+  file_writer(*path).keep_rejected();
+  return {};
 }
 
 void save_app_state(const AppState& state, std::uint64_t version) {
-    auto path = app_state_path();
-    if (!path) return;
-    auto& writer = file_writer(*path);
-    std::string reason;
-    auto value = app_state_value(state, &reason);
-    if (!value) {
-        // The file keeps its content; the failure is told like any other.
-        writer.set_failure(reason);
-        report_line(SaveFailure{*path, reason}.text());
-        return;
-    }
-    if (auto error = writer.write(json::write_indented(*value), version))
-        report_line(SaveFailure{*path, error.message()}.text());
+  auto path = app_state_path();
+  if (!path) return;
+  auto& writer = file_writer(*path);
+  std::string reason;
+  auto value = app_state_value(state, &reason);
+  if (!value) {
+    // The file keeps its content; the failure is told like any other.
+    writer.set_failure(reason);
+    report_line(SaveFailure{*path, reason}.text());
+    return;
+  }
+  if (auto error = writer.write(json::write_indented(*value), version))
+    report_line(SaveFailure{*path, error.message()}.text());
 }
 
 std::optional<SaveFailure> last_app_state_save_failure() {
-    auto path = app_state_path();
-    if (!path) return std::nullopt;
-    return file_writer(*path).last_failure();
+  auto path = app_state_path();
+  if (!path) return std::nullopt;
+  return file_writer(*path).last_failure();
 }
 
 }  // namespace qc

@@ -14,28 +14,28 @@
 namespace qc {
 
 struct SavedProject {
-    std::filesystem::path path;
-    std::string name;         // empty: the workspace derives one
-    std::uint64_t added = 0;  // milliseconds since the Unix epoch
+  std::filesystem::path path;
+  std::string name;         // empty: the workspace derives one
+  std::uint64_t added = 0;  // milliseconds since the Unix epoch
 
-    bool operator==(const SavedProject&) const = default;
+  bool operator==(const SavedProject&) const = default;
 };
 
 struct AppState {
-    std::vector<SavedProject> projects;
-    std::optional<std::string> active;
-    std::optional<std::filesystem::path> project_scope;
-    bool working_expanded = false;
-    bool snoozed_expanded = false;
-    bool settled_expanded = false;
-    std::vector<std::filesystem::path> collapsed_projects;
-    std::optional<float> sidebar_width;
-    std::optional<float> terminal_height;
+  std::vector<SavedProject> projects;
+  std::optional<std::string> active;
+  std::optional<std::filesystem::path> project_scope;
+  bool working_expanded = false;
+  bool snoozed_expanded = false;
+  bool settled_expanded = false;
+  std::vector<std::filesystem::path> collapsed_projects;
+  std::optional<float> sidebar_width;
+  std::optional<float> terminal_height;
 
-    bool operator==(const AppState&) const = default;
+  bool operator==(const AppState&) const = default;
 
-    // The compact text the workspace compares to decide whether anything needs writing.
-    std::string to_json() const;
+  // The compact text the workspace compares to decide whether anything needs writing.
+  std::string to_json() const;
 };
 
 // state.json in the data folder, or none without a data folder.

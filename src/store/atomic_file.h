@@ -15,7 +15,7 @@
 namespace qc {
 
 struct WriteOptions {
-    bool private_file = false;  // bits 0600 (secrets, settings) instead of 0666 less the umask
+  bool private_file = false;  // bits 0600 (secrets, settings) instead of 0666 less the umask
 };
 
 // The temporary file of a target: its last extension replaced by "json.tmp" ("state.json" ->
@@ -31,9 +31,9 @@ std::error_code write_atomically(const std::filesystem::path& target, std::strin
 
 // A failed save as the user is told of it.
 struct SaveFailure {
-    std::filesystem::path path;
-    std::string error;  // the system's error text
-    std::string text() const;  // "couldn't save {path}: {error}"
+  std::filesystem::path path;
+  std::string error;         // the system's error text
+  std::string text() const;  // "couldn't save {path}: {error}"
 };
 
 // Prints "quorline-code: {line}" on standard error as one write.
@@ -44,43 +44,43 @@ void report_line(std::string_view line);
 // version older than one already taken is dropped as well, so an old snapshot never replaces a
 // newer one. A synchronous save at quit simply waits for the write in flight.
 class FileWriter {
-public:
-    explicit FileWriter(std::filesystem::path target, WriteOptions options = {});
-    FileWriter(const FileWriter&) = delete;
-    FileWriter& operator=(const FileWriter&) = delete;
+ public:
+  explicit FileWriter(std::filesystem::path target, WriteOptions options = {});
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
 
-    const std::filesystem::path& target() const { return target_; }
+  const std::filesystem::path& target() const { return target_; }
 
-    // Replaces the file's content with `bytes`. `version` orders snapshots (0: newer than every
-    // earlier call). Returns the write's error; a dropped write returns no error. A failure is
-    // kept for last_failure() until a later write succeeds; it is not printed here.
-    std::error_code write(std::string bytes, std::uint64_t version = 0);
+  // Replaces the file's content with `bytes`. `version` orders snapshots (0: newer than every
+  // earlier call). Returns the write's error; a dropped write returns no error. A failure is
+  // kept for last_failure() until a later write succeeds; it is not printed here.
+  std::error_code write(std::string bytes, std::uint64_t version = 0);
 
-    // Removes the file (a missing file is fine). Writes waiting with older states are dropped.
-    std::error_code remove();
+  // Removes the file (a missing file is fine). Writes waiting with older states are dropped.
+  std::error_code remove();
 
-    // The file failed to load: before the next write replaces it, keep it beside itself as
-    // "<name>.rejected-<milliseconds>". If it cannot be kept, that write fails and the file
-    // stays as it is.
-    void keep_rejected();
+  // The file failed to load: before the next write replaces it, keep it beside itself as
+  // "<name>.rejected-<milliseconds>". If it cannot be kept, that write fails and the file
+  // stays as it is.
+  void keep_rejected();
 
-    std::optional<SaveFailure> last_failure() const;
-    // Records a failure found before any byte was written (a record that cannot be written).
-    void set_failure(std::string error);
+  std::optional<SaveFailure> last_failure() const;
+  // Records a failure found before any byte was written (a record that cannot be written).
+  void set_failure(std::string error);
 
-private:
-    std::error_code keep_rejected_copy();
+ private:
+  std::error_code keep_rejected_copy();
 
-    const std::filesystem::path target_;
-    const WriteOptions options_;
-    std::mutex io_;               // held for the whole of one write
-    mutable std::mutex state_;    // guards the fields below
-    std::uint64_t next_ticket_ = 0;
-    std::uint64_t latest_ticket_ = 0;
-    std::uint64_t latest_version_ = 0;
-    std::optional<std::string> pending_;
-    bool keep_rejected_ = false;
-    std::optional<SaveFailure> failure_;
+  const std::filesystem::path target_;
+  const WriteOptions options_;
+  std::mutex io_;             // held for the whole of one write
+  mutable std::mutex state_;  // guards the fields below
+  std::uint64_t next_ticket_ = 0;
+  std::uint64_t latest_ticket_ = 0;
+  std::uint64_t latest_version_ = 0;
+  std::optional<std::string> pending_;
+  bool keep_rejected_ = false;
+  std::optional<SaveFailure> failure_;
 };
 
 // The process-wide writer of a target (created on first use; the options of the first call

@@ -6,11 +6,11 @@ namespace qc {
 namespace {
 
 std::optional<std::filesystem::path> base_dir(const char* xdg_variable, const char* home_relative) {
-    if (const char* xdg = std::getenv(xdg_variable); xdg != nullptr && xdg[0] == '/')
-        return std::filesystem::path(xdg) / "quorline-code";
-    if (const char* home = std::getenv("HOME"); home != nullptr)
-        return std::filesystem::path(home) / home_relative / "quorline-code";
-    return std::nullopt;
+  if (const char* xdg = std::getenv(xdg_variable); xdg != nullptr && xdg[0] == '/')
+    return std::filesystem::path(xdg) / "quorline-code";
+  if (const char* home = std::getenv("HOME"); home != nullptr)
+    return std::filesystem::path(home) / home_relative / "quorline-code";
+  return std::nullopt;
 }
 
 }  // namespace

@@ -1,41 +1,41 @@
 #include "store/read_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace qc {
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string data;
-        // One read for the common case; the loop copes with files that grow or shrink meanwhile.
-        data.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t used = 0;
-        bool ok = true;
-        while (true) {
-            if (used == data.size()) data.resize(data.size() * 2);
-            ssize_t n = ::read(fd, data.data() + used, data.size() - used);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            used += static_cast<std::size_t>(n);
-        }
-        if (ok) {
-            data.resize(used);
-            result = std::move(data);
-        }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> result;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string data;
+    // One read for the common case; the loop copes with files that grow or shrink meanwhile.
+    data.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t used = 0;
+    bool ok = true;
+    while (true) {
+      if (used == data.size()) data.resize(data.size() * 2);
+      ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      used += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    return result;
+    if (ok) {
+      data.resize(used);
+      result = std::move(data);
+    }
+  }
+  ::close(fd);
+  return result;
 }
 
 }  // namespace qc

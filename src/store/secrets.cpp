@@ -10,83 +10,82 @@ namespace {
 
 // The file's map, or none when it is unusable; `exists` tells whether there was a file to read.
 std::optional<SecretsMap> read_file(const std::filesystem::path& path, bool& exists) {
-    auto text = read_whole_file(path);
-    exists = text.has_value();
-    if (!text) return std::nullopt;
-    auto parsed = json::read(*text, {json::Duplicates::last_wins});
-    if (!parsed || !parsed.value->is_object()) return std::nullopt;
-    SecretsMap map;
-    for (const auto& [key, value] : parsed.value->get_ref<const json::Value::object_t&>()) {
-        if (!value.is_string()) return std::nullopt;
-        map[key] = value.get<std::string>();
-    }
-    return map;
+  auto text = read_whole_file(path);
+  exists = text.has_value();
+  if (!text) return std::nullopt;
+  auto parsed = json::read(*text, {json::Duplicates::last_wins});
+  if (!parsed || !parsed.value->is_object()) return std::nullopt;
+  SecretsMap map;
+  for (const auto& [key, value] : parsed.value->get_ref<const json::Value::object_t&>()) {
+    if (!value.is_string()) return std::nullopt;
+    map[key] = value.get<std::string>();
+  }
+  return map;
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> secrets_path() {
-    auto dir = config_dir();
-    if (!dir) return std::nullopt;
-    return *dir / "secrets.json";
+  auto dir = config_dir();
+  if (!dir) return std::nullopt;
+  return *dir / "secrets.json";
 }
 
 std::string secret_key(std::string_view scope, std::string_view name) {
-    std::string key(scope);
-    key += '/';
-    key += text::trim(name);
-    return key;
+  std::string key(scope);
+  key += '/';
+  key += text::trim(name);
+  return key;
 }
 
 SecretsMap load_secrets() {
-    auto path = secrets_path();
-    if (!path) return {};
-    bool exists = false;
-    auto map = read_file(*path, exists);
-    if (map) return std::move(*map);
-    // Kept beside itself before a change writes over it, so no stored secret is lost.
-    if (exists) file_writer(*path, {.private_file = true}).keep_rejected();
-    return {};
+  auto path = secrets_path();
+  if (!path) return {};
+  bool exists = false;
+  auto map = read_file(*path, exists);
+  if (map) return std::move(*map);
+  // Kept beside itself before a change writes over it, so no stored secret is lost.
+  if (exists) file_writer(*path, {.private_file = true}).keep_rejected();
+  return {};
 }
 
 void save_secrets(const SecretsMap& secrets) {
-    auto path = secrets_path();
-    if (!path) return;
-    json::Value object = json::Value::object();
-    for (const auto& [key, value] : secrets) object[key] = value;
-    auto& writer = file_writer(*path, {.private_file = true});
-    if (auto error = writer.write(json::write_indented(object)))
-        report_line(SaveFailure{*path, error.message()}.text());
+  auto path = secrets_path();
+  if (!path) return;
+  json::Value object = json::Value::object();
+  for (const auto& [key, value] : secrets) object[key] = value;
+  auto& writer = file_writer(*path, {.private_file = true});
+  if (auto error = writer.write(json::write_indented(object))) report_line(SaveFailure{*path, error.message()}.text());
 }
 
 bool has_secret(std::string_view scope, std::string_view name) {
-    return load_secrets().count(secret_key(scope, name)) != 0;
+  return load_secrets().count(secret_key(scope, name)) != 0;
 }
 
 void store_secret(std::string_view scope, std::string_view name, const std::optional<std::string>& value) {
-    SecretsMap secrets = load_secrets();
-    const std::string key = secret_key(scope, name);
-    if (value)
-        secrets[key] = *value;
-    else
-        secrets.erase(key);
-    save_secrets(secrets);
+  SecretsMap secrets = load_secrets();
+  const std::string key = secret_key(scope, name);
+  if (value)
+    secrets[key] = *value;
+  else
+    secrets.erase(key);
+  save_secrets(secrets);
 }
 
 void rename_secret(std::string_view scope, std::string_view old_name, std::string_view new_name) {
-    SecretsMap secrets = load_secrets();
-    auto entry = secrets.find(secret_key(scope, old_name));
-    if (entry == secrets.end()) return;
-    std::string value = std::move(entry->second);
-    secrets.erase(entry);
-    if (!text::trim(new_name).empty()) secrets[secret_key(scope, new_name)] = std::move(value);
-    save_secrets(secrets);
+  SecretsMap secrets = load_secrets();
+  auto entry = secrets.find(secret_key(scope, old_name));
+  if (entry == secrets.end()) return;
+  std::string value = std::move(entry->second);
+  secrets.erase(entry);
+  if (!text::trim(new_name).empty()) secrets[secret_key(scope, new_name)] = std::move(value);
+  save_secrets(secrets);
 }
 
 std::optional<SaveFailure> last_secrets_save_failure() {
-    auto path = secrets_path();
-    if (!path) return std::nullopt;
-    return file_writer(*path, {.private_file = true}).last_failure();
+  auto path = secrets_path();
+  if (!path) return std::nullopt;
+  return file_writer(*path, {.private_file = true}).last_failure();
 }
 
 }  // namespace qc

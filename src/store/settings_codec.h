@@ -4,7 +4,6 @@
 // per record from which reading, writing and comparing are all driven, so the key order is
 // written down exactly once.
 
-
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -14,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json/json.h"
 #include "core/settings_enums.h"
+#include "json/json.h"
 
 namespace qc::settings_codec {
 
@@ -65,8 +64,8 @@ struct Codec<std::optional<std::string>> {
 
 // Whole numbers only: no fraction, no exponent, no sign below zero, within the width.
 template <class U>
-  requires(std::is_same_v<U, std::uint16_t> || std::is_same_v<U, std::uint32_t> || std::is_same_v<U, std::uint64_t>)
-struct Codec<U> {
+requires(std::is_same_v<U, std::uint16_t> || std::is_same_v<U, std::uint32_t> ||
+         std::is_same_v<U, std::uint64_t>) struct Codec<U> {
   static bool read(const Value& v, U& out, std::string& error) { return read_leaf(v, out, error); }
   static Value write(U v) { return static_cast<std::uint64_t>(v); }
 };

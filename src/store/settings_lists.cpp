@@ -45,12 +45,9 @@ constexpr std::array<Field<UsageHub>, 4> kUsageHub = {
 };
 
 constexpr std::array<Field<RemoteHost>, 6> kRemoteHost = {
-    field<&RemoteHost::id>("id"),
-    field<&RemoteHost::name>("name"),
-    field<&RemoteHost::address>("address"),
-    field<&RemoteHost::key>("key"),
-    field<&RemoteHost::enabled>("enabled"),
-    field<&RemoteHost::settings_offered>("settings_offered"),
+    field<&RemoteHost::id>("id"),           field<&RemoteHost::name>("name"),
+    field<&RemoteHost::address>("address"), field<&RemoteHost::key>("key"),
+    field<&RemoteHost::enabled>("enabled"), field<&RemoteHost::settings_offered>("settings_offered"),
 };
 
 template <class R, std::size_t N>
@@ -67,15 +64,15 @@ std::optional<R> read(const json::Value& value, const std::array<Field<R>, N>& f
 
 }  // namespace
 
-#define QC_LIST_RECORD(Type, table)                                                          \
-  std::optional<Type> Type::from_json(const json::Value& value, std::string* error) {      \
-    return read(value, table, "struct " #Type, error);                                      \
-  }                                                                                          \
-  json::Value Type::to_json_value() const {                                                  \
-    return settings_codec::write_record(*this, std::span<const Field<Type>>(table));         \
-  }                                                                                          \
-  void Type::serialize(std::string& out, int depth) const {                                  \
-    settings_codec::append_indented(out, to_json_value(), depth);                            \
+#define QC_LIST_RECORD(Type, table)                                                   \
+  std::optional<Type> Type::from_json(const json::Value& value, std::string* error) { \
+    return read(value, table, "struct " #Type, error);                                \
+  }                                                                                   \
+  json::Value Type::to_json_value() const {                                           \
+    return settings_codec::write_record(*this, std::span<const Field<Type>>(table));  \
+  }                                                                                   \
+  void Type::serialize(std::string& out, int depth) const {                           \
+    settings_codec::append_indented(out, to_json_value(), depth);                     \
   }
 
 QC_LIST_RECORD(EnvVar, kEnvVar)

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 #include "json/json.h"
 #include "store/read_file.h"
 #include "store/settings_path.h"
@@ -38,7 +37,7 @@ SettingsLoad settings_from_text(std::string_view text) {
 namespace {
 
 bool regular_file_exists(const std::filesystem::path& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

@@ -190,8 +190,8 @@ std::vector<std::string> changed_setting_labels() {
 
 // ---- One value each ----
 
-#define QC_READ(Type, name, expr) \
-  Type name() {                   \
+#define QC_READ(Type, name, expr)                                \
+  Type name() {                                                  \
     return read([](const Settings& s) -> Type { return expr; }); \
   }
 
@@ -263,13 +263,14 @@ QC_READ(SidebarOrder, sidebar_order, (SidebarOrder{s.project_order, s.thread_ord
 QC_READ(DeviceAccess, device_access, (DeviceAccess{s.enable_device_support, s.enable_agent_device_access}))
 QC_READ(DeviceSettings, device_settings,
         (DeviceSettings{s.enable_device_support, s.enable_agent_device_access, s.device_onboarding_completed}))
-QC_READ(LimitedThreadHandling, limited_thread_handling, (LimitedThreadHandling{s.auto_resume_limited, s.snooze_limited}))
+QC_READ(LimitedThreadHandling, limited_thread_handling,
+        (LimitedThreadHandling{s.auto_resume_limited, s.snooze_limited}))
 QC_READ(NotificationSettings, notification_settings,
         (NotificationSettings{s.notify, s.notify_sound, s.in_app_notifications}))
 QC_READ(DiffViewSettings, diff_view_settings,
         (DiffViewSettings{s.hide_whitespace, s.diff_side_by_side, s.diff_collapsed}))
 QC_READ(RemoteSettings, remote_settings, (RemoteSettings{s.remote_key, s.remote_port, s.remote_server, s.remotes}))
-QC_READ(bool, agent_device_access, s.enable_device_support && s.enable_agent_device_access)
+QC_READ(bool, agent_device_access, s.enable_device_support&& s.enable_agent_device_access)
 QC_READ(bool, grouped_sidebar, s.legacy_sidebar || s.group_by_project)
 #undef QC_READ
 
@@ -283,9 +284,8 @@ ProjectGrouping project_grouping_for(const std::string& project) {
 ProjectGroupingOverride project_grouping_override(const std::string& project) {
   return read([&](const Settings& s) {
     const auto it = s.project_grouping_overrides.find(project);
-    return ProjectGroupingOverride{
-        s.project_grouping,
-        it == s.project_grouping_overrides.end() ? std::nullopt : std::optional(it->second)};
+    return ProjectGroupingOverride{s.project_grouping,
+                                   it == s.project_grouping_overrides.end() ? std::nullopt : std::optional(it->second)};
   });
 }
 
@@ -389,12 +389,15 @@ WorktreeCleanup worktree_cleanup_for(const std::string& project) {
 }
 
 BranchSettings branch_settings_for(const std::string& project) {
-  return read_for(project,
-                  [](const Settings& s) { return BranchSettings{s.branch_prefix, s.branch_instructions, s.branch_naming}; });
+  return read_for(project, [](const Settings& s) {
+    return BranchSettings{s.branch_prefix, s.branch_instructions, s.branch_naming};
+  });
 }
 
 WritingStyleSettings writing_style_for(const std::string& project) {
-  return read_for(project, [](const Settings& s) { return WritingStyleSettings{s.writing_style, s.writing_instructions}; });
+  return read_for(project, [](const Settings& s) {
+    return WritingStyleSettings{s.writing_style, s.writing_instructions};
+  });
 }
 
 TextModel text_model_for(const std::string& project) {
@@ -502,8 +505,8 @@ void hide_usage_bar() { set_usage_bar(UsageBar::Off); }
 void adjust_visible_threads(std::int32_t step) {
   update([&](Settings& s) {
     // Signed 32-bit arithmetic, wrapping like the stored width does.
-    const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.visible_threads) +
-                                               static_cast<std::uint32_t>(step));
+    const auto sum =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(s.visible_threads) + static_cast<std::uint32_t>(step));
     s.visible_threads = static_cast<std::uint32_t>(std::clamp<std::int32_t>(sum, 1, 15));
   });
 }
@@ -557,8 +560,7 @@ void remove_provider_instance(const std::string& id) {
 }
 
 void update_provider_instance(const std::string& id, std::string name, std::string binary, std::string home,
-                              std::string args, std::vector<EnvVar> env, std::string auto_compact,
-                              std::string accent) {
+                              std::string args, std::vector<EnvVar> env, std::string auto_compact, std::string accent) {
   update_instance(id, [&](ProviderInstance& i) {
     i.name = std::move(name);
     i.binary = std::move(binary);
@@ -682,7 +684,9 @@ void mark_remote_settings_offered(const std::string& id) {
 // ---- Usage hubs and patches ----
 
 void add_usage_hub(std::string name, std::string url, std::string key) {
-  update([&](Settings& s) { s.usage_hubs.push_back(UsageHub{std::move(name), "cliproxy", std::move(url), std::move(key)}); });
+  update([&](Settings& s) {
+    s.usage_hubs.push_back(UsageHub{std::move(name), "cliproxy", std::move(url), std::move(key)});
+  });
 }
 
 void apply_patch(const SettingsPatch& patch) {

@@ -179,9 +179,8 @@ ProviderInstance provider_instance_or_new(const std::string& id, Provider kind);
 bool has_provider_instance(const std::string& id);
 bool has_custom_model(const std::string& id, const std::string& slug);
 bool provider_instance_unchanged(const std::string& id, const std::string& name, const std::string& binary,
-                                 const std::string& home, const std::string& args,
-                                 const std::vector<EnvVar>& env, const std::string& auto_compact,
-                                 const std::string& accent);
+                                 const std::string& home, const std::string& args, const std::vector<EnvVar>& env,
+                                 const std::string& auto_compact, const std::string& accent);
 
 // ---- Other questions ----
 bool is_model_hidden(const std::string& model);
@@ -228,8 +227,7 @@ void set_device_settings(std::optional<bool> enable_device_support, std::optiona
 void add_provider_instance(ProviderInstance instance);
 void remove_provider_instance(const std::string& id);
 void update_provider_instance(const std::string& id, std::string name, std::string binary, std::string home,
-                              std::string args, std::vector<EnvVar> env, std::string auto_compact,
-                              std::string accent);
+                              std::string args, std::vector<EnvVar> env, std::string auto_compact, std::string accent);
 void reset_provider_instance(const std::string& id);
 void set_provider_enabled(const std::string& id, bool enabled);
 void set_provider_accent(const std::string& id, std::string accent);

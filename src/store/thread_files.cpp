@@ -19,164 +19,163 @@ std::mutex failures_mutex;
 std::map<std::string, SaveFailure, std::less<>> record_failures;
 
 void set_record_failure(std::string_view id, std::optional<SaveFailure> failure) {
-    std::lock_guard lock(failures_mutex);
-    if (failure)
-        record_failures.insert_or_assign(std::string(id), std::move(*failure));
-    else if (auto it = record_failures.find(id); it != record_failures.end())
-        record_failures.erase(it);
+  std::lock_guard lock(failures_mutex);
+  if (failure)
+    record_failures.insert_or_assign(std::string(id), std::move(*failure));
+  else if (auto it = record_failures.find(id); it != record_failures.end())
+    record_failures.erase(it);
 }
 
 enum class Outcome { unreadable, not_utf8, failed, parsed };
 
 struct Slot {
-    Outcome outcome = Outcome::unreadable;
-    std::string id_or_error;
+  Outcome outcome = Outcome::unreadable;
+  std::string id_or_error;
 };
 
 Slot read_one(const std::filesystem::path& path, std::size_t index,
               const std::function<ThreadParse(std::size_t, std::string_view)>& parse) {
-    auto text = read_whole_file(path);
-    if (!text) return {};
-    // Text that is not UTF-8 is passed over silently, like a file that cannot be read at all.
-    if (!qc::text::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
-    ThreadParse result;
-    try {
-        result = parse(index, *text);
-    } catch (const std::exception& e) {
-        result = ThreadParse{std::nullopt, e.what()};
-    }
-    if (result.id) return {Outcome::parsed, std::move(*result.id)};
-    return {Outcome::failed, std::move(result.error)};
+  auto text = read_whole_file(path);
+  if (!text) return {};
+  // Text that is not UTF-8 is passed over silently, like a file that cannot be read at all.
+  if (!qc::text::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
+  ThreadParse result;
+  try {
+    result = parse(index, *text);
+  } catch (const std::exception& e) {
+    result = ThreadParse{std::nullopt, e.what()};
+  }
+  if (result.id) return {Outcome::parsed, std::move(*result.id)};
+  return {Outcome::failed, std::move(result.error)};
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> threads_dir() {
-    auto dir = data_dir();
-    if (!dir) return std::nullopt;
-    return *dir / "threads";
+  auto dir = data_dir();
+  if (!dir) return std::nullopt;
+  return *dir / "threads";
 }
 
 bool is_safe_thread_id(std::string_view id) {
-    return !id.empty() && id.front() != '.' && id.find('/') == std::string_view::npos &&
-           id.find('\0') == std::string_view::npos;
+  return !id.empty() && id.front() != '.' && id.find('/') == std::string_view::npos &&
+         id.find('\0') == std::string_view::npos;
 }
 
 std::optional<std::filesystem::path> thread_file_path(std::string_view id) {
-    auto dir = threads_dir();
-    if (!dir || !is_safe_thread_id(id)) return std::nullopt;
-    return *dir / (std::string(id) + ".json");
+  auto dir = threads_dir();
+  if (!dir || !is_safe_thread_id(id)) return std::nullopt;
+  return *dir / (std::string(id) + ".json");
 }
 
 std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)>& prepare,
                                            const std::function<ThreadParse(std::size_t, std::string_view)>& parse) {
-    std::vector<std::filesystem::path> paths;
-    if (auto dir = threads_dir()) {
-        std::error_code error;
-        std::filesystem::directory_iterator it(*dir, error);
-        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-            const auto& path = it->path();
-            if (path.extension() == ".json") paths.push_back(path);
+  std::vector<std::filesystem::path> paths;
+  if (auto dir = threads_dir()) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(*dir, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+      const auto& path = it->path();
+      if (path.extension() == ".json") paths.push_back(path);
+    }
+  }
+  prepare(paths.size());
+  if (paths.empty()) return {};
+
+  // Reading and parsing dominate start-up with many threads; files are independent, so they
+  // are spread over a few workers and the results are taken in listing order afterwards.
+  std::vector<Slot> slots(paths.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < paths.size(); i = next++) slots[i] = read_one(paths[i], i, parse);
+  };
+  const std::size_t workers =
+      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, (paths.size() + 3) / 4});
+  std::vector<std::thread> pool;
+  for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+
+  // Of files holding one id, keep the file named after it, else the first listed.
+  std::unordered_map<std::string, std::size_t> chosen;
+  auto named_after = [&](std::size_t i) { return paths[i].stem().native() == slots[i].id_or_error; };
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (slots[i].outcome != Outcome::parsed || !is_safe_thread_id(slots[i].id_or_error)) continue;
+    auto [it, inserted] = chosen.try_emplace(slots[i].id_or_error, i);
+    if (!inserted && !named_after(it->second) && named_after(i)) it->second = i;
+  }
+
+  std::vector<std::size_t> kept;
+  kept.reserve(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const Slot& slot = slots[i];
+    const std::string where = "skipping " + paths[i].string() + ": ";
+    switch (slot.outcome) {
+      case Outcome::unreadable: break;
+      case Outcome::not_utf8:
+      case Outcome::failed:
+        if (slot.outcome == Outcome::failed) report_line(where + slot.id_or_error);
+        // Should a thread of that id ever be saved, the file is kept beside it first.
+        file_writer(paths[i]).keep_rejected();
+        break;
+      case Outcome::parsed:
+        if (!is_safe_thread_id(slot.id_or_error)) {
+          report_line(where + "the thread id `" + slot.id_or_error + "` can't be used as a file name");
+        } else if (std::size_t first = chosen.at(slot.id_or_error); first != i) {
+          report_line(where + "thread `" + slot.id_or_error + "` is already read from " + paths[first].string());
+        } else {
+          kept.push_back(i);
         }
+        break;
     }
-    prepare(paths.size());
-    if (paths.empty()) return {};
-
-    // Reading and parsing dominate start-up with many threads; files are independent, so they
-    // are spread over a few workers and the results are taken in listing order afterwards.
-    std::vector<Slot> slots(paths.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < paths.size(); i = next++) slots[i] = read_one(paths[i], i, parse);
-    };
-    const std::size_t workers =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, (paths.size() + 3) / 4});
-    std::vector<std::thread> pool;
-    for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-
-    // Of files holding one id, keep the file named after it, else the first listed.
-    std::unordered_map<std::string, std::size_t> chosen;
-    auto named_after = [&](std::size_t i) { return paths[i].stem().native() == slots[i].id_or_error; };
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (slots[i].outcome != Outcome::parsed || !is_safe_thread_id(slots[i].id_or_error)) continue;
-        auto [it, inserted] = chosen.try_emplace(slots[i].id_or_error, i);
-        if (!inserted && !named_after(it->second) && named_after(i)) it->second = i;
-    }
-
-    std::vector<std::size_t> kept;
-    kept.reserve(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const Slot& slot = slots[i];
-        const std::string where = "skipping " + paths[i].string() + ": ";
-        switch (slot.outcome) {
-        case Outcome::unreadable:
-            break;
-        case Outcome::not_utf8:
-        case Outcome::failed:
-            if (slot.outcome == Outcome::failed) report_line(where + slot.id_or_error);
-            // Should a thread of that id ever be saved, the file is kept beside it first.
-            file_writer(paths[i]).keep_rejected();
-            break;
-        case Outcome::parsed:
-            if (!is_safe_thread_id(slot.id_or_error)) {
-                report_line(where + "the thread id `" + slot.id_or_error + "` can't be used as a file name");
-            } else if (std::size_t first = chosen.at(slot.id_or_error); first != i) {
-                report_line(where + "thread `" + slot.id_or_error + "` is already read from " + paths[first].string());
-            } else {
-                kept.push_back(i);
-            }
-            break;
-        }
-    }
-    return kept;
+  }
+  return kept;
 }
 
 std::optional<std::string> read_thread_file(const std::filesystem::path& path,
                                             const std::function<ThreadParse(std::string_view)>& parse) {
-    Slot slot = read_one(path, 0, [&](std::size_t, std::string_view text) { return parse(text); });
-    if (slot.outcome == Outcome::failed) report_line("skipping " + path.string() + ": " + slot.id_or_error);
-    if (slot.outcome != Outcome::parsed) return std::nullopt;
-    return std::move(slot.id_or_error);
+  Slot slot = read_one(path, 0, [&](std::size_t, std::string_view text) { return parse(text); });
+  if (slot.outcome == Outcome::failed) report_line("skipping " + path.string() + ": " + slot.id_or_error);
+  if (slot.outcome != Outcome::parsed) return std::nullopt;
+  return std::move(slot.id_or_error);
 }
 
 void save_thread_file(std::string_view id, std::string_view text, std::uint64_t version) {
-    auto dir = threads_dir();
-    if (!dir) return;
-    auto path = thread_file_path(id);
-    if (!path) {
-        const std::string error = "the thread id can't be used as a file name";
-        report_line("couldn't save thread " + std::string(id) + ": " + error);
-        set_record_failure(id, SaveFailure{*dir / std::string(id), error});
-        return;
-    }
-    set_record_failure(id, std::nullopt);
-    auto& writer = file_writer(*path);
-    if (auto error = writer.write(std::string(text), version))
-        report_line(SaveFailure{*path, error.message()}.text());
+  auto dir = threads_dir();
+  if (!dir) return;
+  auto path = thread_file_path(id);
+  if (!path) {
+    const std::string error = "the thread id can't be used as a file name";
+    report_line("couldn't save thread " + std::string(id) + ": " + error);
+    set_record_failure(id, SaveFailure{*dir / std::string(id), error});
+    return;
+  }
+  set_record_failure(id, std::nullopt);
+  auto& writer = file_writer(*path);
+  if (auto error = writer.write(std::string(text), version)) report_line(SaveFailure{*path, error.message()}.text());
 }
 
 void report_thread_serialize_failure(std::string_view id, std::string_view error) {
-    report_line("couldn't save thread " + std::string(id) + ": " + std::string(error));
-    auto dir = threads_dir();
-    set_record_failure(id, SaveFailure{dir ? *dir / (std::string(id) + ".json") : std::filesystem::path(), std::string(error)});
+  report_line("couldn't save thread " + std::string(id) + ": " + std::string(error));
+  auto dir = threads_dir();
+  set_record_failure(
+      id, SaveFailure{dir ? *dir / (std::string(id) + ".json") : std::filesystem::path(), std::string(error)});
 }
 
 void delete_thread_record(std::string_view id) {
-    auto path = thread_file_path(id);
-    if (!path) return;
-    file_writer(*path).remove();
+  auto path = thread_file_path(id);
+  if (!path) return;
+  file_writer(*path).remove();
 }
 
 std::optional<SaveFailure> last_thread_save_failure(std::string_view id) {
-    {
-        std::lock_guard lock(failures_mutex);
-        if (auto it = record_failures.find(id); it != record_failures.end()) return it->second;
-    }
-    auto path = thread_file_path(id);
-    if (!path) return std::nullopt;
-    return file_writer(*path).last_failure();
+  {
+    std::lock_guard lock(failures_mutex);
+    if (auto it = record_failures.find(id); it != record_failures.end()) return it->second;
+  }
+  auto path = thread_file_path(id);
+  if (!path) return std::nullopt;
+  return file_writer(*path).last_failure();
 }
 
 }  // namespace qc

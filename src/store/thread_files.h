@@ -28,8 +28,8 @@ std::optional<std::filesystem::path> thread_file_path(std::string_view id);
 
 // What the record reader made of one file: the record's id, or the reader's error text.
 struct ThreadParse {
-    std::optional<std::string> id;
-    std::string error;
+  std::optional<std::string> id;
+  std::string error;
 };
 
 // Lists threads/ and reads every entry whose extension is exactly "json", in the order the
@@ -39,8 +39,9 @@ struct ThreadParse {
 // silently; a parse error prints "skipping {path}: {error}". Of files holding the same id one is
 // kept (the one named after the id, else the first listed) and the others are skipped with a
 // line; a record whose id is not safe is skipped too. Returns the kept indices in listing order.
-std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t count)>& prepare,
-                                           const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse);
+std::vector<std::size_t> list_thread_files(
+    const std::function<void(std::size_t count)>& prepare,
+    const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse);
 
 // Reads one thread file: its record's id or none (not readable: silently; not a record:
 // "skipping {path}: {error}").
@@ -69,30 +70,30 @@ std::optional<SaveFailure> last_thread_save_failure(std::string_view id);
 
 template <class Record, class Parse, class IdOf>
 std::vector<Record> list_thread_records(Parse&& parse, IdOf&& id_of) {
-    std::vector<std::optional<Record>> slots;
-    auto kept = list_thread_files([&](std::size_t count) { slots.resize(count); },
-                                  [&](std::size_t index, std::string_view text) -> ThreadParse {
-                                      Record record;
-                                      if (auto error = parse(text, record)) return {std::nullopt, *error};
-                                      std::string id = id_of(record);
-                                      slots[index] = std::move(record);
-                                      return {std::move(id), {}};
-                                  });
-    std::vector<Record> records;
-    records.reserve(kept.size());
-    for (std::size_t index : kept) records.push_back(std::move(*slots[index]));
-    return records;
+  std::vector<std::optional<Record>> slots;
+  auto kept = list_thread_files([&](std::size_t count) { slots.resize(count); },
+                                [&](std::size_t index, std::string_view text) -> ThreadParse {
+                                  Record record;
+                                  if (auto error = parse(text, record)) return {std::nullopt, *error};
+                                  std::string id = id_of(record);
+                                  slots[index] = std::move(record);
+                                  return {std::move(id), {}};
+                                });
+  std::vector<Record> records;
+  records.reserve(kept.size());
+  for (std::size_t index : kept) records.push_back(std::move(*slots[index]));
+  return records;
 }
 
 template <class Record, class Serialize>
 void save_thread_record(const Record& record, std::string_view id, Serialize&& serialize, std::uint64_t version = 0) {
-    if (!threads_dir()) return;
-    std::string text;
-    if (auto error = serialize(record, text)) {
-        report_thread_serialize_failure(id, *error);
-        return;
-    }
-    save_thread_file(id, text, version);
+  if (!threads_dir()) return;
+  std::string text;
+  if (auto error = serialize(record, text)) {
+    report_thread_serialize_failure(id, *error);
+    return;
+  }
+  save_thread_file(id, text, version);
 }
 
 }  // namespace qc

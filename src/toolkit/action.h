@@ -15,7 +15,7 @@ namespace qc::toolkit {
 using ActionTypeId = std::type_index;
 
 class Action {
-public:
+ public:
   virtual ~Action() = default;
   virtual ActionTypeId type_id() const = 0;
   virtual std::unique_ptr<Action> boxed_clone() const = 0;
@@ -30,7 +30,7 @@ using ActionBuilder = std::unique_ptr<Action> (*)(const nlohmann::ordered_json& 
 // A type declares `static constexpr std::string_view kName`.
 template <typename Self>
 class UnitAction : public Action {
-public:
+ public:
   static ActionTypeId static_type_id() { return ActionTypeId(typeid(Self)); }
   ActionTypeId type_id() const override { return static_type_id(); }
   std::unique_ptr<Action> boxed_clone() const override { return std::make_unique<Self>(); }
@@ -67,13 +67,15 @@ ActionTypeRecord unit_action_record() {
 
 // Process-wide; filled on the UI thread before the first window opens and read-only afterwards.
 class ActionRegistry {
-public:
+ public:
   static ActionRegistry& instance();
 
   // Registering a name twice keeps the first record and answers false.
   bool add(ActionTypeRecord record);
   template <typename A>
-  bool add() { return add(unit_action_record<A>()); }
+  bool add() {
+    return add(unit_action_record<A>());
+  }
 
   const ActionTypeRecord* find(std::string_view name) const;
   bool contains(std::string_view name) const { return find(name) != nullptr; }
@@ -84,7 +86,7 @@ public:
   std::vector<std::string> names() const;
   const std::vector<ActionTypeRecord>& records() const { return records_; }
 
-private:
+ private:
   ActionRegistry();
   std::vector<ActionTypeRecord> records_;
 };

@@ -20,7 +20,7 @@ struct CppHandler {
 
 // Holds the C++ handlers of one item; a child of the item, so it goes with it.
 class ItemActionHandlers : public QObject {
-public:
+ public:
   explicit ItemActionHandlers(QObject* parent) : QObject(parent) {}
   std::vector<CppHandler> handlers;
 };

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include <QtQml/qqml.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqml.h>
 
 #include "toolkit/action.h"
 
@@ -22,13 +22,13 @@ class ActionEvent : public QObject {
   Q_PROPERTY(QString action READ action CONSTANT)
   Q_PROPERTY(bool accepted READ accepted WRITE setAccepted)
 
-public:
+ public:
   explicit ActionEvent(QString action, QObject* parent = nullptr) : QObject(parent), action_(std::move(action)) {}
   QString action() const { return action_; }
   bool accepted() const { return accepted_; }
   void setAccepted(bool accepted) { accepted_ = accepted; }
 
-private:
+ private:
   QString action_;
   bool accepted_ = true;
 };
@@ -42,7 +42,7 @@ class ActionHandler : public QObject {
   Q_PROPERTY(QString action READ action WRITE setAction NOTIFY actionChanged)
   Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 
-public:
+ public:
   explicit ActionHandler(QObject* parent = nullptr) : QObject(parent) {}
   QString action() const { return action_; }
   void setAction(const QString& action);
@@ -52,12 +52,12 @@ public:
   // Emits triggered; answers whether the handler kept the action.
   bool trigger(const Action& action);
 
-signals:
+ signals:
   void triggered(qc::toolkit::ActionEvent* event);
   void actionChanged();
   void enabledChanged();
 
-private:
+ private:
   QString action_;
   bool enabled_ = true;
 };

@@ -59,8 +59,7 @@ void set_application_quitter(std::function<void()> fn) { quitter() = std::move(f
 
 void defer(std::function<void()> fn) {
   if (!fn) return;
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QTimer::singleShot(0, app, std::move(fn));
+  if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, std::move(fn));
 }
 
 namespace testing {

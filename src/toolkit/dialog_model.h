@@ -2,9 +2,9 @@
 // The one confirmation dialog a window shows at a time.
 #include <functional>
 
+#include <QtQml/qqml.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqml.h>
 
 namespace qc::toolkit {
 
@@ -27,7 +27,7 @@ class DialogModel : public QObject {
   Q_PROPERTY(QString confirmText READ confirm_text NOTIFY changed)
   Q_PROPERTY(QString cancelText READ cancel_text NOTIFY changed)
 
-public:
+ public:
   explicit DialogModel(QObject* parent = nullptr) : QObject(parent) {}
 
   // Shows `content`; a dialog already open is closed first (as if dismissed).
@@ -44,10 +44,10 @@ public:
   QString confirm_text() const { return content_.confirm_text; }
   QString cancel_text() const { return content_.cancel_text; }
 
-signals:
+ signals:
   void changed();
 
-private:
+ private:
   // Closes and answers the closed dialog's content.
   DialogContent take();
 

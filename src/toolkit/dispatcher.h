@@ -15,7 +15,7 @@ class KeyMap;
 class KeyDispatcher : public QObject {
   Q_OBJECT
 
-public:
+ public:
   // A child of `window`; reads `map` (the global key map by default) at every key press.
   explicit KeyDispatcher(QQuickWindow* window, const KeyMap* map = nullptr);
 
@@ -25,10 +25,10 @@ public:
   // The item a key press or dispatch starts from: the active focus item, else the content item.
   QQuickItem* focus_item() const;
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   QQuickWindow* window_;
   const KeyMap* map_;
 };

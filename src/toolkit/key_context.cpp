@@ -24,8 +24,7 @@ KeyContext* attached_context(const QQuickItem* item, bool create) {
   auto* found = item->findChild<KeyContext*>(QString(), Qt::FindDirectChildrenOnly);
   if (found || !create) return found;
   auto* mutable_item = const_cast<QQuickItem*>(item);
-  if (QObject* obj = qmlAttachedPropertiesObject<KeyContext>(mutable_item, true))
-    return qobject_cast<KeyContext*>(obj);
+  if (QObject* obj = qmlAttachedPropertiesObject<KeyContext>(mutable_item, true)) return qobject_cast<KeyContext*>(obj);
   return new KeyContext(mutable_item);
 }
 

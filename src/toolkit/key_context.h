@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include <QtQml/qqml.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqml.h>
 
 class QQuickItem;
 
@@ -23,17 +23,17 @@ class KeyContext : public QObject {
   QML_ATTACHED(KeyContext)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
 
-public:
+ public:
   explicit KeyContext(QObject* parent = nullptr);
   static KeyContext* qmlAttachedProperties(QObject* object);
 
   QString name() const { return name_; }
   void setName(const QString& name);
 
-signals:
+ signals:
   void nameChanged();
 
-private:
+ private:
   QString name_;
 };
 
@@ -57,7 +57,7 @@ std::vector<ContextEntry> context_chain(QQuickItem* focused);
 
 // Names joined by " > ": the last one lies inside the one before it, at any depth.
 class KeyContextPredicate {
-public:
+ public:
   static std::optional<KeyContextPredicate> parse(std::string_view text, std::string* error = nullptr);
 
   // True when the predicate holds with its last name at chain[index].
@@ -68,7 +68,7 @@ public:
   const std::vector<std::string>& names() const { return names_; }
   std::string to_string() const;
 
-private:
+ private:
   std::vector<std::string> names_;
 };
 

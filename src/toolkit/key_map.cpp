@@ -53,7 +53,8 @@ std::optional<std::string> KeyMap::add_bindings(const std::vector<KeyBindingRow>
   return std::nullopt;
 }
 
-const KeyBinding* KeyMap::match(const std::vector<Keystroke>& candidates, const std::vector<ContextEntry>& chain) const {
+const KeyBinding* KeyMap::match(const std::vector<Keystroke>& candidates,
+                                const std::vector<ContextEntry>& chain) const {
   const KeyBinding* best = nullptr;
   long best_depth = -2;
   for (const auto& b : bindings_) {

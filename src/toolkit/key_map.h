@@ -36,7 +36,7 @@ struct KeyBinding {
 };
 
 class KeyMap {
-public:
+ public:
   // The application's key map, used by every window's dispatcher unless told otherwise.
   static KeyMap& global();
 
@@ -52,7 +52,7 @@ public:
   // keystroke produces no action.
   const KeyBinding* match(const std::vector<Keystroke>& candidates, const std::vector<ContextEntry>& chain) const;
 
-private:
+ private:
   std::vector<KeyBinding> bindings_;
 };
 

@@ -12,16 +12,35 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 29> kNamedKeys{{
-    {"escape", Qt::Key_Escape},     {"enter", Qt::Key_Return},     {"tab", Qt::Key_Tab},
-    {"backspace", Qt::Key_Backspace}, {"delete", Qt::Key_Delete},  {"insert", Qt::Key_Insert},
-    {"space", Qt::Key_Space},       {"up", Qt::Key_Up},            {"down", Qt::Key_Down},
-    {"left", Qt::Key_Left},         {"right", Qt::Key_Right},      {"home", Qt::Key_Home},
-    {"end", Qt::Key_End},           {"pageup", Qt::Key_PageUp},    {"pagedown", Qt::Key_PageDown},
-    {"f1", Qt::Key_F1},             {"f2", Qt::Key_F2},            {"f3", Qt::Key_F3},
-    {"f4", Qt::Key_F4},             {"f5", Qt::Key_F5},            {"f6", Qt::Key_F6},
-    {"f7", Qt::Key_F7},             {"f8", Qt::Key_F8},            {"f9", Qt::Key_F9},
-    {"f10", Qt::Key_F10},           {"f11", Qt::Key_F11},          {"f12", Qt::Key_F12},
-    {"enter", Qt::Key_Enter},       {"tab", Qt::Key_Backtab},
+    {"escape", Qt::Key_Escape},
+    {"enter", Qt::Key_Return},
+    {"tab", Qt::Key_Tab},
+    {"backspace", Qt::Key_Backspace},
+    {"delete", Qt::Key_Delete},
+    {"insert", Qt::Key_Insert},
+    {"space", Qt::Key_Space},
+    {"up", Qt::Key_Up},
+    {"down", Qt::Key_Down},
+    {"left", Qt::Key_Left},
+    {"right", Qt::Key_Right},
+    {"home", Qt::Key_Home},
+    {"end", Qt::Key_End},
+    {"pageup", Qt::Key_PageUp},
+    {"pagedown", Qt::Key_PageDown},
+    {"f1", Qt::Key_F1},
+    {"f2", Qt::Key_F2},
+    {"f3", Qt::Key_F3},
+    {"f4", Qt::Key_F4},
+    {"f5", Qt::Key_F5},
+    {"f6", Qt::Key_F6},
+    {"f7", Qt::Key_F7},
+    {"f8", Qt::Key_F8},
+    {"f9", Qt::Key_F9},
+    {"f10", Qt::Key_F10},
+    {"f11", Qt::Key_F11},
+    {"f12", Qt::Key_F12},
+    {"enter", Qt::Key_Enter},
+    {"tab", Qt::Key_Backtab},
 }};
 
 // US layout: each base key and the symbol it gives with shift.
@@ -83,8 +102,11 @@ std::optional<Keystroke> Keystroke::parse(std::string_view text, std::string* er
     const auto dash = mods.find('-');
     const std::string_view m = mods.substr(0, dash);
     mods = mods.substr(dash + 1);
-    bool* flag = m == "ctrl" ? &ks.ctrl : m == "alt" ? &ks.alt : m == "shift" ? &ks.shift
-               : m == "super" ? &ks.super : nullptr;
+    bool* flag = m == "ctrl"    ? &ks.ctrl
+                 : m == "alt"   ? &ks.alt
+                 : m == "shift" ? &ks.shift
+                 : m == "super" ? &ks.super
+                                : nullptr;
     if (!flag) return fail("unknown modifier \"" + std::string(m) + "\"");
     if (*flag) return fail("modifier \"" + std::string(m) + "\" given twice");
     *flag = true;

@@ -1,8 +1,8 @@
 #pragma once
 // The base of RootView.qml: the window's root item, holding the toasts and the dialog that views
 // post into the window. One per window; C++ reaches it with root_view(window).
-#include <QQuickItem>
 #include <QtQml/qqml.h>
+#include <QQuickItem>
 
 #include "toolkit/dialog_model.h"
 #include "toolkit/toast_model.h"
@@ -17,17 +17,17 @@ class RootViewBase : public QQuickItem {
   Q_PROPERTY(qc::toolkit::ToastModel* toasts READ toasts CONSTANT)
   Q_PROPERTY(qc::toolkit::DialogModel* dialog READ dialog CONSTANT)
 
-public:
+ public:
   explicit RootViewBase(QQuickItem* parent = nullptr);
   ~RootViewBase() override;
 
   ToastModel* toasts() { return &toasts_; }
   DialogModel* dialog() { return &dialog_; }
 
-protected:
+ protected:
   void itemChange(ItemChange change, const ItemChangeData& value) override;
 
-private:
+ private:
   void attach_to(QQuickWindow* window);
 
   ToastModel toasts_;

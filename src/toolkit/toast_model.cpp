@@ -54,7 +54,11 @@ QString toast_border_color(const QString& kind) {
 }
 
 QHash<int, QByteArray> ToastModel::roleNames() const {
-  return {{IdRole, "toastId"}, {KindRole, "kind"}, {TitleRole, "title"}, {MessageRole, "message"}, {BorderRole, "borderColor"}};
+  return {{IdRole, "toastId"},
+          {KindRole, "kind"},
+          {TitleRole, "title"},
+          {MessageRole, "message"},
+          {BorderRole, "borderColor"}};
 }
 
 }  // namespace qc::toolkit

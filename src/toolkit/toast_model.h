@@ -1,9 +1,9 @@
 #pragma once
 // The toasts a window shows above its content, newest last, each removed after its lifetime.
+#include <QtQml/qqml.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
-#include <QtQml/qqml.h>
 
 class QTimer;
 
@@ -28,7 +28,7 @@ class ToastModel : public QAbstractListModel {
   QML_UNCREATABLE("ToastModel belongs to a RootView")
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
-public:
+ public:
   enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole, BorderRole };
 
   explicit ToastModel(QObject* parent = nullptr);
@@ -49,10 +49,10 @@ public:
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-signals:
+ signals:
   void countChanged();
 
-private:
+ private:
   QList<Toast> toasts_;
   int next_id_ = 1;
 };

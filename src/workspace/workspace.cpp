@@ -11,8 +11,7 @@ namespace qc {
 Workspace::Workspace(std::optional<std::string> project_path, QObject* parent)
     : QObject(parent), project_path_(std::move(project_path)) {}
 
-Workspace* Workspace::create(std::optional<std::string> project_path, QQuickWindow* window,
-                             QObject* app) {
+Workspace* Workspace::create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app) {
   auto* workspace = new Workspace(std::move(project_path), app ? app : window);
   workspace->setObjectName(QStringLiteral("workspace-entity"));
   QPointer<Workspace> guard(workspace);

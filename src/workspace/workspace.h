@@ -17,8 +17,7 @@ class Workspace : public QObject {
   Q_PROPERTY(QString projectPathText READ project_path_text CONSTANT)
  public:
   // `project_path` is the raw bytes from the command line, resolved or as typed.
-  static Workspace* create(std::optional<std::string> project_path, QQuickWindow* window,
-                           QObject* app);
+  static Workspace* create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app);
 
   const std::optional<std::string>& project_path() const { return project_path_; }
   QString project_path_text() const;

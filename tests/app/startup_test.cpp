@@ -13,18 +13,16 @@
 #include "main/launch.h"
 #include "main/quit.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/dialog_model.h"
 #include "toolkit/root_view.h"
 #include "toolkit/toast_model.h"
-#include "support/test_paths.h"
 #include "workspace/workspace.h"
 
 namespace {
 
-QString program() {
-  return QString::fromStdString((qc::test::build_dir() / "src/main/quorline-code").string());
-}
+QString program() { return QString::fromStdString((qc::test::build_dir() / "src/main/quorline-code").string()); }
 
 // Runs the real program with an environment of our choosing and no display unless given.
 struct ProgramRun {

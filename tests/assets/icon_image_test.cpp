@@ -106,7 +106,7 @@ Icon { name: "square"; color: "#00ff00"; size: 48 })",
   window.show();
   const QImage shot = window.grabWindow();
   ASSERT_FALSE(shot.isNull());
-  const qreal dpr = qreal(shot.width()) / window.width();  // the grab's own ratio isn't always set
+  const qreal dpr = qreal(shot.width()) / window.width();                      // the grab's own ratio isn't always set
   EXPECT_EQ(shot.pixelColor(int(24 * dpr), int(6 * dpr)), QColor(0, 255, 0));  // top edge of the square
   EXPECT_EQ(shot.pixelColor(int(24 * dpr), int(24 * dpr)), QColor(Qt::white));
   window.hide();

@@ -11,8 +11,13 @@ namespace qc {
 namespace {
 
 TEST(Enumerations, ProviderTable) {
-  struct Row { Provider value; const char* wire; const char* label; };
-  const Row rows[] = {{Provider::Claude, "claude", "Claude"}, {Provider::Pi, "pi", "Pi"}, {Provider::Jcode, "jcode", "jcode"}};
+  struct Row {
+    Provider value;
+    const char* wire;
+    const char* label;
+  };
+  const Row rows[] = {
+      {Provider::Claude, "claude", "Claude"}, {Provider::Pi, "pi", "Pi"}, {Provider::Jcode, "jcode", "jcode"}};
   ASSERT_EQ(std::size(rows), kAllProviders.size());
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_EQ(kAllProviders[i], rows[i].value);
@@ -25,7 +30,13 @@ TEST(Enumerations, ProviderTable) {
 }
 
 TEST(Enumerations, PermissionModeTable) {
-  struct Row { PermissionMode value; const char* wire; const char* label; const char* picker; const char* settings; };
+  struct Row {
+    PermissionMode value;
+    const char* wire;
+    const char* label;
+    const char* picker;
+    const char* settings;
+  };
   const Row rows[] = {
       {PermissionMode::Default, "default", "Supervised", "Ask before commands and file changes.",
        "Ask before commands and file changes."},
@@ -35,8 +46,8 @@ TEST(Enumerations, PermissionModeTable) {
        "Supported providers approve routine actions; others still ask."},
       {PermissionMode::Plan, "plan", "Plan", "Read-only: Claude plans before it changes anything.",
        "Plan first, without editing files or running commands."},
-      {PermissionMode::BypassPermissions, "bypassPermissions", "Full access", "Allow commands and edits without prompts.",
-       "Allow commands and edits without prompts."},
+      {PermissionMode::BypassPermissions, "bypassPermissions", "Full access",
+       "Allow commands and edits without prompts.", "Allow commands and edits without prompts."},
   };
   ASSERT_EQ(std::size(rows), kAllPermissionModes.size());
   for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -54,10 +65,14 @@ TEST(Enumerations, PermissionModeTable) {
 }
 
 TEST(Enumerations, ReasoningLevelTable) {
-  struct Row { ReasoningLevel value; const char* wire; const char* label; };
-  const Row rows[] = {{ReasoningLevel::Off, "off", "Off"},         {ReasoningLevel::Minimal, "minimal", "Minimal"},
-                      {ReasoningLevel::Low, "low", "Low"},         {ReasoningLevel::Medium, "medium", "Medium"},
-                      {ReasoningLevel::High, "high", "High"},      {ReasoningLevel::Xhigh, "xhigh", "Extra High"},
+  struct Row {
+    ReasoningLevel value;
+    const char* wire;
+    const char* label;
+  };
+  const Row rows[] = {{ReasoningLevel::Off, "off", "Off"},    {ReasoningLevel::Minimal, "minimal", "Minimal"},
+                      {ReasoningLevel::Low, "low", "Low"},    {ReasoningLevel::Medium, "medium", "Medium"},
+                      {ReasoningLevel::High, "high", "High"}, {ReasoningLevel::Xhigh, "xhigh", "Extra High"},
                       {ReasoningLevel::Max, "max", "Max"}};
   ASSERT_EQ(std::size(rows), kAllReasoningLevels.size());
   for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -73,7 +88,12 @@ TEST(Enumerations, ReasoningLevelTable) {
 }
 
 TEST(Enumerations, ReasoningChoiceNamesAndEffort) {
-  struct Row { ReasoningChoice value; const char* wire; const char* label; std::optional<ReasoningLevel> effort; };
+  struct Row {
+    ReasoningChoice value;
+    const char* wire;
+    const char* label;
+    std::optional<ReasoningLevel> effort;
+  };
   const Row rows[] = {
       {ReasoningChoice::default_choice(), "default", "Default", std::nullopt},
       {ReasoningChoice::ultracode(), "ultracode", "Ultracode", ReasoningLevel::Xhigh},

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace json = qc::json;
 
@@ -17,22 +17,22 @@ namespace {
 
 // Runs python3 on a script; its standard output, or an empty optional when python3 failed.
 std::optional<std::string> python(const std::string& script, const std::string& input) {
-    char dir[] = "/tmp/qc-json-XXXXXX";
-    if (!mkdtemp(dir)) return std::nullopt;
-    const std::string base = dir;
-    std::ofstream(base + "/s.py") << script;
-    std::ofstream(base + "/in", std::ios::binary) << input;
-    const std::string cmd = "python3 " + base + "/s.py < " + base + "/in > " + base + "/out";
-    int rc = std::system(cmd.c_str());
-    std::optional<std::string> out;
-    if (rc == 0) {
-        std::ifstream f(base + "/out", std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        out = ss.str();
-    }
-    std::system(("rm -rf " + base).c_str());
-    return out;
+  char dir[] = "/tmp/qc-json-XXXXXX";
+  if (!mkdtemp(dir)) return std::nullopt;
+  const std::string base = dir;
+  std::ofstream(base + "/s.py") << script;
+  std::ofstream(base + "/in", std::ios::binary) << input;
+  const std::string cmd = "python3 " + base + "/s.py < " + base + "/in > " + base + "/out";
+  int rc = std::system(cmd.c_str());
+  std::optional<std::string> out;
+  if (rc == 0) {
+    std::ifstream f(base + "/out", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    out = ss.str();
+  }
+  std::system(("rm -rf " + base).c_str());
+  return out;
 }
 
 // Python writes each input line's value indented and compactly, separated by NUL bytes.
@@ -48,141 +48,168 @@ sys.stdout.buffer.write("\0".join(out).encode("utf-8"))
 )";
 
 std::vector<std::string> split_nul(const std::string& s) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = s.find('\0', start);
-        parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = s.find('\0', start);
+    parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return parts;
 }
 
 void expect_like_python(const std::vector<json::Value>& values) {
-    std::string input;
-    for (const auto& v : values) input += json::write_compact(v) + "\n";
-    auto out = python(dump_script, input);
-    ASSERT_TRUE(out.has_value()) << "python3 is needed for this test (scripts/install-deps.sh installs it)";
-    auto parts = split_nul(*out);
-    ASSERT_EQ(parts.size(), values.size() * 2);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(json::write_indented(values[i]), parts[2 * i]) << "value " << i;
-        EXPECT_EQ(json::write_compact(values[i]), parts[2 * i + 1]) << "value " << i;
-    }
+  std::string input;
+  for (const auto& v : values) input += json::write_compact(v) + "\n";
+  auto out = python(dump_script, input);
+  ASSERT_TRUE(out.has_value()) << "python3 is needed for this test (scripts/install-deps.sh installs it)";
+  auto parts = split_nul(*out);
+  ASSERT_EQ(parts.size(), values.size() * 2);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(json::write_indented(values[i]), parts[2 * i]) << "value " << i;
+    EXPECT_EQ(json::write_compact(values[i]), parts[2 * i + 1]) << "value " << i;
+  }
 }
 
 class RandomValues {
-public:
-    explicit RandomValues(unsigned seed) : rng_(seed) {}
+ public:
+  explicit RandomValues(unsigned seed) : rng_(seed) {}
 
-    json::Value any(int depth) {
-        std::uniform_int_distribution<int> kind(0, depth > 4 ? 5 : 7);
-        switch (kind(rng_)) {
-        case 0: return nullptr;
-        case 1: return std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
-        case 2: return std::uniform_int_distribution<std::int64_t>(INT64_MIN, -1)(rng_);
-        case 3: return std::uniform_int_distribution<std::uint64_t>(0, UINT64_MAX)(rng_) >> std::uniform_int_distribution<int>(0, 63)(rng_);
-        case 4: return number();
-        case 5: return text();
-        case 6: {
-            json::Value a = json::Value::array();
-            int n = std::uniform_int_distribution<int>(0, 4)(rng_);
-            for (int i = 0; i < n; ++i) a.push_back(any(depth + 1));
-            return a;
-        }
-        default: {
-            json::Value o = json::Value::object();
-            int n = std::uniform_int_distribution<int>(0, 4)(rng_);
-            for (int i = 0; i < n; ++i) o[text()] = any(depth + 1);
-            return o;
-        }
-        }
+  json::Value any(int depth) {
+    std::uniform_int_distribution<int> kind(0, depth > 4 ? 5 : 7);
+    switch (kind(rng_)) {
+      case 0: return nullptr;
+      case 1: return std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
+      case 2: return std::uniform_int_distribution<std::int64_t>(INT64_MIN, -1)(rng_);
+      case 3:
+        return std::uniform_int_distribution<std::uint64_t>(0, UINT64_MAX)(rng_) >>
+               std::uniform_int_distribution<int>(0, 63)(rng_);
+      case 4: return number();
+      case 5: return text();
+      case 6: {
+        json::Value a = json::Value::array();
+        int n = std::uniform_int_distribution<int>(0, 4)(rng_);
+        for (int i = 0; i < n; ++i) a.push_back(any(depth + 1));
+        return a;
+      }
+      default: {
+        json::Value o = json::Value::object();
+        int n = std::uniform_int_distribution<int>(0, 4)(rng_);
+        for (int i = 0; i < n; ++i) o[text()] = any(depth + 1);
+        return o;
+      }
     }
+  }
 
-    double number() {
-        switch (std::uniform_int_distribution<int>(0, 3)(rng_)) {
-        case 0: {  // any bit pattern that is a finite double
-            double d;
-            do {
-                std::uint64_t bits = rng_();
-                std::memcpy(&d, &bits, sizeof d);
-            } while (!std::isfinite(d));
-            return d;
-        }
-        case 1: return std::uniform_real_distribution<double>(-1e6, 1e6)(rng_);
-        case 2: return std::ldexp(std::uniform_real_distribution<double>(1, 2)(rng_), std::uniform_int_distribution<int>(-70, 70)(rng_));
-        default: return static_cast<double>(std::uniform_int_distribution<int>(-100000, 100000)(rng_)) / 100.0;
-        }
+  double number() {
+    switch (std::uniform_int_distribution<int>(0, 3)(rng_)) {
+      case 0: {  // any bit pattern that is a finite double
+        double d;
+        do {
+          std::uint64_t bits = rng_();
+          std::memcpy(&d, &bits, sizeof d);
+        } while (!std::isfinite(d));
+        return d;
+      }
+      case 1: return std::uniform_real_distribution<double>(-1e6, 1e6)(rng_);
+      case 2:
+        return std::ldexp(std::uniform_real_distribution<double>(1, 2)(rng_),
+                          std::uniform_int_distribution<int>(-70, 70)(rng_));
+      default: return static_cast<double>(std::uniform_int_distribution<int>(-100000, 100000)(rng_)) / 100.0;
     }
+  }
 
-    std::string text() {
-        static const char* pieces[] = {"a", "Z", " ", "\"", "\\", "/", "\b", "\f", "\n", "\r", "\t", "\x01", "\x1f",
-                                       "\x7f", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x80\xA8", "key", "0"};
-        std::string s;
-        int n = std::uniform_int_distribution<int>(0, 6)(rng_);
-        for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 19)(rng_)];
-        return s;
-    }
+  std::string text() {
+    static const char* pieces[] = {"a",
+                                   "Z",
+                                   " ",
+                                   "\"",
+                                   "\\",
+                                   "/",
+                                   "\b",
+                                   "\f",
+                                   "\n",
+                                   "\r",
+                                   "\t",
+                                   "\x01",
+                                   "\x1f",
+                                   "\x7f",
+                                   "\xC3\xA9",
+                                   "\xE2\x82\xAC",
+                                   "\xF0\x9F\x98\x80",
+                                   "\xE2\x80\xA8",
+                                   "key",
+                                   "0"};
+    std::string s;
+    int n = std::uniform_int_distribution<int>(0, 6)(rng_);
+    for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 19)(rng_)];
+    return s;
+  }
 
-private:
-    std::mt19937_64 rng_;
+ private:
+  std::mt19937_64 rng_;
 };
 
 }  // namespace
 
 TEST(JsonWrite, FixedValuesMatchPython) {
-    std::vector<json::Value> values = {
-        json::Value::object(),
-        json::Value::array(),
-        json::Value::parse(R"({"a":[],"b":{},"c":[1,[2,[]],{"d":null}],"e":"x"})"),
-        json::Value::parse(R"(["\"\\\/\b\f\n\r\t\u0001\u001f\u007f", "é/€😀"])"),
-        json::Value::array({0.0, -0.0, 1.0, 0.1, 1e15, 1e16, 1.5e16, 1e-4, 1e-5, 1.5e-7, 123456789.125, 1e300,
-                            5e-324, 1.7976931348623157e308, 0.30000000000000004, 100.0, -2.5}),
-        json::Value::array({INT64_MIN, UINT64_MAX, 0, -1}),
-        json::Value::array({json::f32(0.1f), json::f32(300.0f), json::f32(1e-7f), json::f32(3.4028235e38f)}),
-    };
-    expect_like_python(values);
+  std::vector<json::Value> values = {
+      json::Value::object(),
+      json::Value::array(),
+      json::Value::parse(R"({"a":[],"b":{},"c":[1,[2,[]],{"d":null}],"e":"x"})"),
+      json::Value::parse(R"(["\"\\\/\b\f\n\r\t\u0001\u001f\u007f", "é/€😀"])"),
+      json::Value::array({0.0, -0.0, 1.0, 0.1, 1e15, 1e16, 1.5e16, 1e-4, 1e-5, 1.5e-7, 123456789.125, 1e300, 5e-324,
+                          1.7976931348623157e308, 0.30000000000000004, 100.0, -2.5}),
+      json::Value::array({INT64_MIN, UINT64_MAX, 0, -1}),
+      json::Value::array({json::f32(0.1f), json::f32(300.0f), json::f32(1e-7f), json::f32(3.4028235e38f)}),
+  };
+  expect_like_python(values);
 }
 
 TEST(JsonWrite, RandomValuesMatchPython) {
-    RandomValues gen(20261216);
-    std::vector<json::Value> values;
-    for (int i = 0; i < 400; ++i) values.push_back(gen.any(0));
-    for (int i = 0; i < 2000; ++i) values.push_back(json::Value::array({gen.number(), json::f32(static_cast<float>(gen.number()))}));
-    expect_like_python(values);
+  RandomValues gen(20261216);
+  std::vector<json::Value> values;
+  for (int i = 0; i < 400; ++i) values.push_back(gen.any(0));
+  for (int i = 0; i < 2000; ++i)
+    values.push_back(json::Value::array({gen.number(), json::f32(static_cast<float>(gen.number()))}));
+  expect_like_python(values);
 }
 
 TEST(JsonWrite, IndentedFormOfTheFiles) {
-    auto v = json::Value::parse(R"({"projects":[],"active":null,"list":[{"path":"/a","added":1}],"map":{}})");
-    EXPECT_EQ(json::write_indented(v),
-              "{\n  \"projects\": [],\n  \"active\": null,\n  \"list\": [\n    {\n      \"path\": \"/a\",\n"
-              "      \"added\": 1\n    }\n  ],\n  \"map\": {}\n}");
+  auto v = json::Value::parse(R"({"projects":[],"active":null,"list":[{"path":"/a","added":1}],"map":{}})");
+  EXPECT_EQ(json::write_indented(v),
+            "{\n  \"projects\": [],\n  \"active\": null,\n  \"list\": [\n    {\n      \"path\": \"/a\",\n"
+            "      \"added\": 1\n    }\n  ],\n  \"map\": {}\n}");
 }
 
 TEST(JsonWrite, IllFormedUtf8BecomesReplacementCharacters) {
-    json::Value v = std::string("a\xFF" "b\xC3");
-    EXPECT_EQ(json::write_compact(v), "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"");
-    EXPECT_TRUE(json::read(json::write_compact(v)));
+  json::Value v = std::string(
+      "a\xFF"
+      "b\xC3");
+  EXPECT_EQ(json::write_compact(v),
+            "\"a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\"");
+  EXPECT_TRUE(json::read(json::write_compact(v)));
 }
 
 TEST(JsonWrite, FloatsReadBackExactly) {
-    RandomValues gen(7);
-    for (int i = 0; i < 20000; ++i) {
-        double d = gen.number();
-        std::string text;
-        json::append_double(text, d);
-        auto r = json::read(text);
-        ASSERT_TRUE(r) << text;
-        EXPECT_EQ(r.value->get<double>(), d) << text;
-        float f = static_cast<float>(d);
-        if (std::isfinite(f)) {
-            std::string ft;
-            json::append_double(ft, json::f32(f));
-            EXPECT_EQ(static_cast<float>(json::read(ft).value->get<double>()), f) << ft;
-        }
+  RandomValues gen(7);
+  for (int i = 0; i < 20000; ++i) {
+    double d = gen.number();
+    std::string text;
+    json::append_double(text, d);
+    auto r = json::read(text);
+    ASSERT_TRUE(r) << text;
+    EXPECT_EQ(r.value->get<double>(), d) << text;
+    float f = static_cast<float>(d);
+    if (std::isfinite(f)) {
+      std::string ft;
+      json::append_double(ft, json::f32(f));
+      EXPECT_EQ(static_cast<float>(json::read(ft).value->get<double>()), f) << ft;
     }
-    std::string nan;
-    json::append_double(nan, std::nan(""));
-    EXPECT_EQ(nan, "null");
+  }
+  std::string nan;
+  json::append_double(nan, std::nan(""));
+  EXPECT_EQ(nan, "null");
 }

@@ -73,7 +73,7 @@ Window {
 )";
 
 class BoundWindow : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     register_actions();
     ASSERT_EQ(bind_key_bindings(map_), std::nullopt);
@@ -87,10 +87,11 @@ protected:
     record(fx_.find("chat"), {FindInThread::kName, Interrupt::kName});
     record(fx_.find("terminal"), {TerminalCopy::kName, TerminalPaste::kName});
     record(fx_.find("settings"), {CloseSettings::kName});
-    toolkit::add_action_handler(fx_.find("workspace"), UndoThreadAction::kName, nullptr, [this](const toolkit::Action& a) {
-      seen_.emplace_back(a.name());
-      return false;  // nothing to undo
-    });
+    toolkit::add_action_handler(fx_.find("workspace"), UndoThreadAction::kName, nullptr,
+                                [this](const toolkit::Action& a) {
+                                  seen_.emplace_back(a.name());
+                                  return false;  // nothing to undo
+                                });
     // Quit is application-wide; a listener sees it after the focus path.
     toolkit::add_action_handler(fx_.find("workspace"), Quit::kName, nullptr, [this](const toolkit::Action& a) {
       seen_.emplace_back(a.name());
@@ -142,8 +143,12 @@ TEST_F(BoundWindow, InATerminal) {
   EXPECT_EQ(press(Qt::Key_Tab), "");
   EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "");
   EXPECT_EQ(terminal_keys(), QString("%1,%2,%3,%4,%5,%6,")
-                                 .arg(Qt::Key_K).arg(Qt::Key_U).arg(Qt::Key_Z).arg(Qt::Key_O)
-                                 .arg(Qt::Key_Tab).arg(Qt::Key_Backtab));
+                                 .arg(Qt::Key_K)
+                                 .arg(Qt::Key_U)
+                                 .arg(Qt::Key_Z)
+                                 .arg(Qt::Key_O)
+                                 .arg(Qt::Key_Tab)
+                                 .arg(Qt::Key_Backtab));
   EXPECT_EQ(fx_.window()->activeFocusItem(), fx_.find("terminal"));
 }
 

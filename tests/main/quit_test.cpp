@@ -36,7 +36,7 @@ Window {
 )";
 
 class Quitting : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     register_actions();
     install_quit_handler();

@@ -50,7 +50,10 @@ TEST(TildePath, WithHomeSetBothWays) {
 TEST(TildePath, InvalidUtf8ShowsReplacementCharacters) {
   HomeScope scope("/home/u");
   EXPECT_EQ(qc::tilde_path("/home/u/caf\xC3\xA9"), "~/caf\xC3\xA9");
-  EXPECT_EQ(qc::tilde_path("/home/u/a\xFF" "b"), "~/a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(qc::tilde_path("/home/u/a\xFF"
+                           "b"),
+            "~/a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(qc::tilde_path("/tmp/\xE2\x82"), "/tmp/\xEF\xBF\xBD");  // truncated sequence: one mark
   EXPECT_EQ(qc::tilde_path("/tmp/\xED\xA0\x80"), "/tmp/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
   EXPECT_EQ(qc::tilde_path("/tmp/\xF0\x9F\x98\x80"), "/tmp/\xF0\x9F\x98\x80");
@@ -75,13 +78,8 @@ TEST(TildePath, ReadsHomeAtEveryCall) {
 
 TEST(ExpandHome, WithHomeSetBothWays) {
   const Case cases[] = {
-      {"~/src", "/home/u/src"},
-      {"~//etc", "/etc"},
-      {"~user/x", "~user/x"},
-      {"x/~/y", "x/~/y"},
-      {"~x", "~x"},
-      {"/abs/path", "/abs/path"},
-      {"", ""},
+      {"~/src", "/home/u/src"},   {"~//etc", "/etc"}, {"~user/x", "~user/x"}, {"x/~/y", "x/~/y"}, {"~x", "~x"},
+      {"/abs/path", "/abs/path"}, {"", ""},
   };
   for (const char* home : {"/home/u", "/home/u/"}) {
     HomeScope scope(home);

@@ -47,9 +47,8 @@ TEST(BatchChannel, DeliversEverythingInOrderInFewBatches) {
 
 TEST(BatchChannel, SendingFailsOnceTheReceiverIsGone) {
   app();
-  auto receiver = std::make_unique<BatchReceiver<std::string>>([](std::vector<std::string>&&) {
-    FAIL() << "a destroyed receiver must not be called";
-  });
+  auto receiver = std::make_unique<BatchReceiver<std::string>>(
+      [](std::vector<std::string>&&) { FAIL() << "a destroyed receiver must not be called"; });
   auto sender = receiver->sender();
   EXPECT_TRUE(sender->send("pending"));  // a wake-up is now posted to the receiver
   receiver.reset();

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "process/run_capture.h"
 #include "process/collector.h"
+#include "process/run_capture.h"
 
 using namespace std::chrono_literals;
 
@@ -31,7 +31,7 @@ std::unique_ptr<ChildProcess> start(const Command& command, Collector& c, SpawnO
 
 // SIGPIPE set to `handler` in this process while the scope lasts.
 class SigpipeScope {
-public:
+ public:
   explicit SigpipeScope(void (*handler)(int)) {
     struct sigaction set {};
     set.sa_handler = handler;
@@ -41,7 +41,7 @@ public:
   SigpipeScope(const SigpipeScope&) = delete;
   SigpipeScope& operator=(const SigpipeScope&) = delete;
 
-private:
+ private:
   struct sigaction old_ {};
 };
 
@@ -93,7 +93,7 @@ TEST(ChildProcess, ReportsExitCodesAndSignals) {
   };
   for (const auto& c : cases) {
     auto col_owner = std::make_shared<Collector>();
-  auto& col = *col_owner;
+    auto& col = *col_owner;
     auto child = start(shell(c.script), col);
     ASSERT_TRUE(col.wait_exit()) << c.script;
     EXPECT_EQ(*col.exit, c.expected) << c.script;
@@ -138,7 +138,9 @@ TEST(ChildProcess, CutsLinesOfAnyLengthAndReplacesInvalidUtf8) {
   EXPECT_EQ(col.out[0], "one");
   EXPECT_EQ(col.out[1], "");
   EXPECT_EQ(col.out[2], "two");
-  EXPECT_EQ(col.out[3], "bad\xEF\xBF\xBD\xEF\xBF\xBD" "end");
+  EXPECT_EQ(col.out[3],
+            "bad\xEF\xBF\xBD\xEF\xBF\xBD"
+            "end");
   EXPECT_EQ(col.out[4].size(), 20000000u);
   EXPECT_EQ(col.out[4].find_first_not_of('x'), std::string::npos);
   EXPECT_EQ(col.out[5], "tail");

@@ -42,8 +42,7 @@ TEST(ParentDeath, ChildIsToldWhenTheWorkbenchDies) {
   char exe[4096] = {};
   ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
   self.program = exe;
-  self.args = {"--gtest_filter=ParentDeathHelper.DISABLED_StartAndDie",
-               "--gtest_also_run_disabled_tests"};
+  self.args = {"--gtest_filter=ParentDeathHelper.DISABLED_StartAndDie", "--gtest_also_run_disabled_tests"};
   self.env.set("QC_PARENT_DEATH_HELPER", "1");
   self.env.set("PATH", "/usr/bin:/bin");
   auto helper = ChildProcess::spawn(self, {}, col->handlers());

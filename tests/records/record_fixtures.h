@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_paths.h"
 #include "support/file_text.h"
+#include "support/test_paths.h"
 
 namespace qc::test {
 
@@ -18,9 +18,9 @@ inline std::filesystem::path thread_fixtures(const std::string& folder) {
   return source_dir() / "tests/records/fixtures/threads" / folder;
 }
 
-
 // The files of a fixture folder whose names end with `suffix`, sorted.
-inline std::vector<std::filesystem::path> fixture_files(const std::string& folder, const std::string& suffix = ".json") {
+inline std::vector<std::filesystem::path> fixture_files(const std::string& folder,
+                                                        const std::string& suffix = ".json") {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(thread_fixtures(folder))) {
     const std::string name = entry.path().filename().string();

@@ -73,7 +73,8 @@ TEST(RecordForms, WorktreeAndPlan) {
        R"({"project":"/p","base":null,"from_origin":false,"submodules":"skip"})"},
       {R"({"project":"/p","base":null,"from_origin":false,"submodules":"skip"})",
        R"({"project":"/p","base":null,"from_origin":false,"submodules":"skip"})"},
-      {R"(["/p","main",true,"recursive"])", R"({"project":"/p","base":"main","from_origin":true,"submodules":"recursive"})"},
+      {R"(["/p","main",true,"recursive"])",
+       R"({"project":"/p","base":"main","from_origin":true,"submodules":"recursive"})"},
       {R"(["/p",null,true])", nullptr, "invalid length 3, expected struct WorktreePlan with 4 elements"},
       {R"({"project":"/p","from_origin":false,"submodules":"TOP_LEVEL"})", nullptr, "unknown variant `TOP_LEVEL`"},
       {R"({"project":"/p","from_origin":false,"submodules":1})", nullptr, "invalid type: integer `1`"},
@@ -87,7 +88,8 @@ TEST(RecordForms, WorktreeAndPlan) {
 
 TEST(RecordForms, PullRequest) {
   const Case cases[] = {
-      {R"({"state":"","url":"u","number":18446744073709551615})", R"({"number":18446744073709551615,"url":"u","state":""})"},
+      {R"({"state":"","url":"u","number":18446744073709551615})",
+       R"({"number":18446744073709551615,"url":"u","state":""})"},
       {R"([1,"u","MERGED"])", R"({"number":1,"url":"u","state":"MERGED"})"},
       {R"({"number":-1,"url":"u","state":"s"})", nullptr, "invalid value: integer `-1`, expected u64"},
       {R"({"number":1e2,"url":"u","state":"s"})", nullptr, "invalid type: floating point `100.0`, expected u64"},
@@ -108,8 +110,9 @@ TEST(RecordForms, TurnChanges) {
   check_all<TurnChanges>(cases, [](const TurnChanges& t, std::string& out) { t.serialize(out); });
 
   // The thread's list of (turn_end index, changes) pairs.
-  for (const char* bad : {R"([[0]])", R"([[0,{"base":"b","head":"h","files":[]},1]])", R"([[-1,{"base":"b","head":"h","files":[]}]])",
-                          R"([[0.5,{"base":"b","head":"h","files":[]}]])", R"([{}])"}) {
+  for (const char* bad :
+       {R"([[0]])", R"([[0,{"base":"b","head":"h","files":[]},1]])", R"([[-1,{"base":"b","head":"h","files":[]}]])",
+        R"([[0.5,{"base":"b","head":"h","files":[]}]])", R"([{}])"}) {
     SCOPED_TRACE(bad);
     json::Value v = json::Value::parse(bad);
     std::vector<TurnChangesEntry> entries;

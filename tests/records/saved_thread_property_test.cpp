@@ -15,7 +15,7 @@ namespace qc {
 namespace {
 
 class Generator {
-public:
+ public:
   explicit Generator(std::uint64_t seed) : rng_(seed) {}
 
   SavedThread thread() {
@@ -69,7 +69,7 @@ public:
     return t;
   }
 
-private:
+ private:
   SavedItem item() {
     switch (below(7)) {
       case 0: {
@@ -114,8 +114,8 @@ private:
   SubagentProgress progress() {
     SubagentProgress p{u64(), maybe_u64(), maybe_u64(), maybe_tool(), maybe_text(), {}};
     for (auto n = below(3); n--;) {
-      p.members.push_back(SubagentMember{text(), text(), maybe_text(), text(), u64(), maybe_u64(), maybe_u64(),
-                                         u64(), maybe_tool(), maybe_text()});
+      p.members.push_back(SubagentMember{text(), text(), maybe_text(), text(), u64(), maybe_u64(), maybe_u64(), u64(),
+                                         maybe_tool(), maybe_text()});
     }
     return p;
   }
@@ -148,8 +148,8 @@ private:
 
   // Text with quotes, back slashes, control characters and characters of every UTF-8 length.
   std::string text() {
-    static const char* const pieces[] = {"a", "Z", " ", "\"", "\\", "/", "\n", "\t", "\x01", "\x1f", "\x7f",
-                                         "é", "—", "€", "𝄞", "🚀", "0", "{", "]", ":"};
+    static const char* const pieces[] = {"a",    "Z", " ", "\"", "\\", "/", "\n", "\t", "\x01", "\x1f",
+                                         "\x7f", "é", "—", "€",  "𝄞",  "🚀", "0",  "{",  "]",    ":"};
     std::string s;
     for (auto n = below(8); n--;) s += pieces[below(std::size(pieces))];
     return s;

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <set>
 
+#include "records/record_fixtures.h"
 #include "records/saved_thread.h"
 #include "records/thread_file_store.h"
 #include "store/thread_files.h"
-#include "support/temp_dir.h"
-#include "records/record_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace qc {
 namespace {
@@ -115,12 +115,16 @@ TEST(SavedThreadReading, ARepeatedKeyFailsOnlyAmongTheRecordsOwnKeys) {
   };
   const Case cases[] = {
       {"}", R"(,"future":{"k":1,"k":[{"k":2,"k":3}]}})", nullptr},
-      {R"("items":[])", R"("items":[{"type":"tool","id":"i","name":"n","input":{"a":1,"a":2},"state":"done","subagent_tool_count":0}])", nullptr},
+      {R"("items":[])",
+       R"("items":[{"type":"tool","id":"i","name":"n","input":{"a":1,"a":2},"state":"done","subagent_tool_count":0}])",
+       nullptr},
       {"}", R"(,"id":"again"})", "duplicate field `id`"},
       {"}", R"(,"delegation":{"parent":"p","parent":"q"}})", "duplicate field `parent`"},
       {R"("queue":[])", R"("queue":[{"text":"a","attachments":[],"text":"b"}])", "duplicate field `text`"},
-      {R"("turn_changes":[])", R"("turn_changes":[[0,{"base":"b","head":"h","files":[{"path":"a","path":"b"}]}]])", "duplicate field `path`"},
-      {R"("worktree":null)", R"("worktree":{"root":"/r","branch":"b","repo":"/q","branch":"c"})", "duplicate field `branch`"},
+      {R"("turn_changes":[])", R"("turn_changes":[[0,{"base":"b","head":"h","files":[{"path":"a","path":"b"}]}]])",
+       "duplicate field `path`"},
+      {R"("worktree":null)", R"("worktree":{"root":"/r","branch":"b","repo":"/q","branch":"c"})",
+       "duplicate field `branch`"},
       {R"("items":[])", R"("items":[{"type":"notice","error":false,"text":"a","text":"b"}])", "duplicate field `text`"},
   };
   for (const Case& c : cases) {
@@ -198,9 +202,15 @@ TEST(SavedThreadWriting, PathsThatAreNotUtf8FailTheWholeRecord) {
   const std::vector<SavedThread::Bytes> results = {
       with([&](SavedThread& t) { t.project = bad; }),
       with([&](SavedThread& t) { t.cwd = bad; }),
-      with([&](SavedThread& t) { t.worktree = Worktree{"/r", "b", bad}; }),
-      with([&](SavedThread& t) { t.pending_worktree = WorktreePlan{bad, std::nullopt, false, Submodules::Skip}; }),
-      with([&](SavedThread& t) { t.queue = {QueuedMessage{"m", {"/ok", bad}}}; }),
+      with([&](SavedThread& t) {
+        t.worktree = Worktree{"/r", "b", bad};
+      }),
+      with([&](SavedThread& t) {
+        t.pending_worktree = WorktreePlan{bad, std::nullopt, false, Submodules::Skip};
+      }),
+      with([&](SavedThread& t) {
+        t.queue = {QueuedMessage{"m", {"/ok", bad}}};
+      }),
   };
   for (const auto& r : results) {
     EXPECT_FALSE(r);
@@ -218,7 +228,7 @@ TEST(SavedThreadWriting, PathsThatAreNotUtf8FailTheWholeRecord) {
 // The store with the real record
 
 class ThreadStore : public ::testing::Test {
-protected:
+ protected:
   std::filesystem::path threads() const { return data_.path() / "quorline-code" / "threads"; }
 
   test::TempDir data_;
@@ -254,8 +264,8 @@ TEST_F(ThreadStore, LoadsTheCorpusAndSkipsEachInvalidFileWithOneLine) {
   EXPECT_EQ(records.size(), expected_ids.size());
 
   for (const auto& [file, error] : kRejected) {
-    const std::string line = "quorline-code: skipping " + (threads() / ("invalid-" + std::string(file) + ".json")).string() +
-                             ": " + error;
+    const std::string line =
+        "quorline-code: skipping " + (threads() / ("invalid-" + std::string(file) + ".json")).string() + ": " + error;
     EXPECT_NE(errors.find(line), std::string::npos) << line;
   }
   // Files that repeat an id of another file (the corpus reuses a few) get a line of their own.

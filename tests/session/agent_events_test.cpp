@@ -13,8 +13,10 @@ TEST(ValueText, Table) {
   const std::pair<const char*, const char*> rows[] = {
       {R"(null)", ""},
       {R"("plain")", "plain"},
-      {R"([{"type":"text","text":"a"},{"type":"image","source":{"data":7}},{"type":"text","text":"b"}])", "a\n[image]\nb"},
-      {R"([{"type":"tool_use","id":"x"},{"type":"thinking","text":"hidden"},{"type":"text","text":5},{"text":"no type"}])", ""},
+      {R"([{"type":"text","text":"a"},{"type":"image","source":{"data":7}},{"type":"text","text":"b"}])",
+       "a\n[image]\nb"},
+      {R"([{"type":"tool_use","id":"x"},{"type":"thinking","text":"hidden"},{"type":"text","text":5},{"text":"no type"}])",
+       ""},
       {R"([{"type":"image"}])", "[image]"},
       {R"([])", ""},
       {R"(3)", "3"},

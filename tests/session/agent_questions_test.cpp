@@ -49,7 +49,8 @@ TEST(AgentQuestions, AnswersObject) {
   const std::vector<AskQuestion> three{q("A?"), q("B?"), q("C?")};
   EXPECT_EQ(json::write_compact(ask_answers_object(three, {std::string("1"), std::nullopt, std::string("3")})),
             R"({"A?":"1","C?":"3"})");
-  EXPECT_EQ(json::write_compact(ask_answers_object({q("A?")}, {std::string("1"), std::string("extra")})), R"({"A?":"1"})");
+  EXPECT_EQ(json::write_compact(ask_answers_object({q("A?")}, {std::string("1"), std::string("extra")})),
+            R"({"A?":"1"})");
   EXPECT_EQ(json::write_compact(ask_answers_object(three, {})), "{}");
 
   // The same text shares one key in its first position; a trailing space makes another key.

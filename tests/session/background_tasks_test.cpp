@@ -33,7 +33,11 @@ TEST(BackgroundTasks, FromEvent) {
 }
 
 TEST(BackgroundTasks, FromRemoteContinuesTheHostsRunningTime) {
-  struct RemoteTask { std::string task_id; std::uint64_t elapsed_ms; std::string description; };
+  struct RemoteTask {
+    std::string task_id;
+    std::uint64_t elapsed_ms;
+    std::string description;
+  };
   const Clock::time_point now = Clock::now();
   BackgroundTask task = background_task_from_remote(RemoteTask{"r1", 90000, "tests"}, now);
   EXPECT_EQ(task.task_id, "r1");

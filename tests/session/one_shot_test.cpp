@@ -17,22 +17,24 @@ TEST(OneShot, TargetFromTextModelAndReasoning) {
   };
   using L = ReasoningLevel;
   const Row rows[] = {
-      {"claude:haiku", std::nullopt, std::nullopt, true, OneShotTarget{"claude", Provider::Claude, "haiku", std::nullopt}},
+      {"claude:haiku", std::nullopt, std::nullopt, true,
+       OneShotTarget{"claude", Provider::Claude, "haiku", std::nullopt}},
       {"claude:", std::nullopt, std::nullopt, true, OneShotTarget{"claude", Provider::Claude, "", std::nullopt}},
       {"pi:openrouter/meta/llama", "minimal", std::nullopt, true,
        OneShotTarget{"pi", Provider::Pi, "openrouter/meta/llama", L::Minimal}},
       {"claude:us.anthropic:v2", "max", std::nullopt, true,
        OneShotTarget{"claude", Provider::Claude, "us.anthropic:v2", L::Max}},
-      {"claude:haiku", "ultrathink", std::nullopt, true, OneShotTarget{"claude", Provider::Claude, "haiku", std::nullopt}},
+      {"claude:haiku", "ultrathink", std::nullopt, true,
+       OneShotTarget{"claude", Provider::Claude, "haiku", std::nullopt}},
       {"claude:haiku", "default", std::nullopt, true, OneShotTarget{"claude", Provider::Claude, "haiku", std::nullopt}},
       {"claude:haiku", "High", std::nullopt, true, OneShotTarget{"claude", Provider::Claude, "haiku", std::nullopt}},
       {"work:sonnet", "low", Provider::Claude, true, OneShotTarget{"work", Provider::Claude, "sonnet", L::Low}},
       {"pi:x", std::nullopt, Provider::Claude, true, OneShotTarget{"pi", Provider::Claude, "x", std::nullopt}},
-      {"work:sonnet", std::nullopt, std::nullopt, true, std::nullopt},   // unknown id, not configured
+      {"work:sonnet", std::nullopt, std::nullopt, true, std::nullopt},        // unknown id, not configured
       {"claude:haiku", std::nullopt, Provider::Claude, false, std::nullopt},  // disabled
       {"jcode:any", std::nullopt, std::nullopt, true, std::nullopt},
       {"mine:m", std::nullopt, Provider::Jcode, true, std::nullopt},
-      {"claude", std::nullopt, std::nullopt, true, std::nullopt},        // no colon
+      {"claude", std::nullopt, std::nullopt, true, std::nullopt},  // no colon
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text_model);
@@ -70,7 +72,10 @@ TEST(OneShot, CleansTitleReplies) {
       {"\n  \r\n \"Add dark mode\"  \nsecond line", "Add dark mode"},
       {"- `Refactor parser`", "Refactor parser"},
       {"Speed up the build...", "Speed up the build"},
-      {"\xE2\x80\x9C" "Quoted title" "\xE2\x80\x9D", "Quoted title"},
+      {"\xE2\x80\x9C"
+       "Quoted title"
+       "\xE2\x80\x9D",
+       "Quoted title"},
       {"\"\"''\nReal title", std::nullopt},
       {"   \n\t\n", std::nullopt},
       {"", std::nullopt},
@@ -89,7 +94,8 @@ TEST(OneShot, CleansTitleReplies) {
 
 TEST(OneShot, GenerateThreadTitleUsesTheRunner) {
   std::string seen_prompt;
-  OneShotRunner runner = [&](const std::filesystem::path& folder, const std::string& prompt) -> std::optional<std::string> {
+  OneShotRunner runner = [&](const std::filesystem::path& folder,
+                             const std::string& prompt) -> std::optional<std::string> {
     EXPECT_EQ(folder, std::filesystem::path("/proj"));
     seen_prompt = prompt;
     return std::string("Title: Speed up the build.\n");

@@ -49,7 +49,10 @@ TEST(QueueHelpers, DeviceToolsNeedAccessAndAPlatform) {
   int platform_checks = 0;
   auto checks = [&](bool access, bool platform) {
     return DeviceToolChecks{[access](const std::filesystem::path&) { return access; },
-                            [platform, &platform_checks] { ++platform_checks; return platform; }};
+                            [platform, &platform_checks] {
+                              ++platform_checks;
+                              return platform;
+                            }};
   };
   EXPECT_FALSE(device_tools_offered("/p", checks(false, true)));
   EXPECT_EQ(platform_checks, 0) << "the SDK is not searched while access is off";

@@ -11,19 +11,32 @@ json::Value parse(const char* text) { return json::Value::parse(text); }
 
 TEST(SubagentToolNames, Table) {
   const std::pair<const char*, bool> rows[] = {
-      {"Task", true},  {"Agent", true},  {"swarm", true},   {"subagent", true},
-      {"delegate_task", true},           {"mcp__quorline-code__delegate_task", true},
+      {"Task", true},
+      {"Agent", true},
+      {"swarm", true},
+      {"subagent", true},
+      {"delegate_task", true},
+      {"mcp__quorline-code__delegate_task", true},
       {"mcp__quorline_code__delegate_task", true},
-      {"task", false}, {"Swarm", false}, {"", false},       {"task_status", false},
-      {"mcp__quorline-code__task_status", false},          {"mcp__other__delegate_task", false},
-      {"mcp__quorline-code__", false},   {"mcp__quorline-code__mcp__quorline-code__delegate_task", false},
+      {"task", false},
+      {"Swarm", false},
+      {"", false},
+      {"task_status", false},
+      {"mcp__quorline-code__task_status", false},
+      {"mcp__other__delegate_task", false},
+      {"mcp__quorline-code__", false},
+      {"mcp__quorline-code__mcp__quorline-code__delegate_task", false},
       {"Delegate_task", false},
   };
   for (auto [name, expected] : rows) EXPECT_EQ(is_subagent_tool_name(name), expected) << name;
 }
 
 TEST(SubagentResults, StatusFromExitCodeAndStopReason) {
-  struct Row { const char* result; const char* status; bool finished; };
+  struct Row {
+    const char* result;
+    const char* status;
+    bool finished;
+  };
   const Row rows[] = {
       {R"({"exitCode":0,"stopReason":"error"})", "failed", true},
       {R"({"exitCode":0,"stopReason":"aborted"})", "stopped", true},
@@ -138,8 +151,9 @@ TEST(SubagentResults, LabelsAndSummariesAreCutByCharacters) {
       {{"results", json::Value::array({json::Value::object(
                        {{"task", long_task},
                         {"messages", json::Value::array({json::Value::object(
-                                         {{"role", "assistant"}, {"content", json::Value::array({json::Value::object(
-                                                                     {{"type", "text"}, {"text", long_task}})})}})})}})})}});
+                                         {{"role", "assistant"},
+                                          {"content", json::Value::array({json::Value::object(
+                                                          {{"type", "text"}, {"text", long_task}})})}})})}})})}});
   apply_subagent_results(progress, &details, 1);
   EXPECT_EQ(progress->members[0].label, long_task.substr(0, 400));
   EXPECT_EQ(progress->members[0].summary, long_task.substr(0, 400));

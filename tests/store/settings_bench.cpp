@@ -24,8 +24,10 @@ Settings large_settings() {
     p.binary = "/usr/local/bin/agent-" + std::to_string(i);
     p.home = "~/.agents/" + std::to_string(i);
     p.args = "--verbose --flag value";
-    for (int e = 0; e < 4; ++e) p.env.push_back(EnvVar{"VAR_" + std::to_string(e), "value-" + std::to_string(e), e == 3});
-    for (int m = 0; m < 3; ++m) p.custom_models.push_back(CustomModel{"model-" + std::to_string(m), "Model " + std::to_string(m)});
+    for (int e = 0; e < 4; ++e)
+      p.env.push_back(EnvVar{"VAR_" + std::to_string(e), "value-" + std::to_string(e), e == 3});
+    for (int m = 0; m < 3; ++m)
+      p.custom_models.push_back(CustomModel{"model-" + std::to_string(m), "Model " + std::to_string(m)});
     p.accent = "#2563eb";
     p.auto_compact = "300,000";
     s.providers.push_back(std::move(p));

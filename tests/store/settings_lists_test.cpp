@@ -53,10 +53,10 @@ TEST(SettingsLists, PositionalArrays) {
 }
 
 TEST(SettingsLists, WrongKindsFailTheRecord) {
-  for (const char* text : {R"({"kind": "Claude"})", R"({"kind": "codex"})", R"({"args": ["a"]})",
-                           R"({"auto_compact": 300000})", R"({"enabled": null})", R"({"env": {}})",
-                           R"({"env": [{"sensitive": 1}]})", R"({"custom_models": [{"slug": null}]})", "null", "\"x\"",
-                           "1", "true"}) {
+  for (const char* text :
+       {R"({"kind": "Claude"})", R"({"kind": "codex"})", R"({"args": ["a"]})", R"({"auto_compact": 300000})",
+        R"({"enabled": null})", R"({"env": {}})", R"({"env": [{"sensitive": 1}]})",
+        R"({"custom_models": [{"slug": null}]})", "null", "\"x\"", "1", "true"}) {
     EXPECT_FALSE(ProviderInstance::from_json(parse(text))) << text;
   }
   EXPECT_FALSE(RemoteHost::from_json(parse("\"remote-1\"")));
@@ -88,10 +88,13 @@ TEST(SettingsLists, AutoCompactThreshold) {
     const char* text;
     std::optional<unsigned> tokens;
   } cases[] = {
-      {"300,000", 300000u}, {"300 000", 300000u}, {"1,000,000", 1000000u}, {"100000", 100000u},
-      {"+250_000", 250000u}, {"99999", std::nullopt}, {"1000001", std::nullopt}, {"3e5", std::nullopt},
-      {"-300000", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt}, {"00000000100000", 100000u},
-      {" 400 000 ", 400000u}, {"99999999999999999999999", std::nullopt},
+      {"300,000", 300000u},      {"300 000", 300000u},
+      {"1,000,000", 1000000u},   {"100000", 100000u},
+      {"+250_000", 250000u},     {"99999", std::nullopt},
+      {"1000001", std::nullopt}, {"3e5", std::nullopt},
+      {"-300000", std::nullopt}, {"", std::nullopt},
+      {"+", std::nullopt},       {"00000000100000", 100000u},
+      {" 400 000 ", 400000u},    {"99999999999999999999999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(auto_compact_tokens(c.text), c.tokens) << c.text;
 }

@@ -82,7 +82,8 @@ TEST(SettingsLoad, UnusableTextsGiveAllDefaults) {
   for (int i = 0; i < 90; ++i) long_array += i ? ",null" : "null";
   EXPECT_TRUE(settings_from_text(long_array + "]").rejected);
   // Nesting beyond 127 levels.
-  std::string deep = "{\"project_overrides\": {\"/p\": {\"x\": " + std::string(130, '[') + std::string(130, ']') + "}}}";
+  std::string deep =
+      "{\"project_overrides\": {\"/p\": {\"x\": " + std::string(130, '[') + std::string(130, ']') + "}}}";
   EXPECT_TRUE(settings_from_text(deep).rejected);
 }
 
@@ -123,7 +124,8 @@ TEST(SettingsLoad, ValidTextsAndMigrations) {
       {"{\"colorway\": \"bone\"}", [](const Settings& s) { EXPECT_EQ(s.theme_mode, ThemeMode::Light); }},
       {"{\"colorway\": \"Graphite\", \"theme_mode\": \"dark\"}",
        [](const Settings& s) { EXPECT_EQ(s.theme_mode, ThemeMode::System); }},
-      {"{\"colorway\": null, \"theme_mode\": \"dark\"}", [](const Settings& s) { EXPECT_EQ(s.theme_mode, ThemeMode::Dark); }},
+      {"{\"colorway\": null, \"theme_mode\": \"dark\"}",
+       [](const Settings& s) { EXPECT_EQ(s.theme_mode, ThemeMode::Dark); }},
       {"{\"claude_bin\": \"/opt/claude\"}",
        [](const Settings& s) {
          ASSERT_EQ(s.providers.size(), 2u);
@@ -132,7 +134,8 @@ TEST(SettingsLoad, ValidTextsAndMigrations) {
          EXPECT_EQ(s.providers[1].binary, "");
          EXPECT_FALSE(s.claude_bin);
        }},
-      {"{\"claude_bin\": \"/opt/claude\", \"pi_bin\": \"/opt/pi\", \"providers\": [{\"id\": \"mine\", \"binary\": \"/b\"}]}",
+      {"{\"claude_bin\": \"/opt/claude\", \"pi_bin\": \"/opt/pi\", \"providers\": [{\"id\": \"mine\", \"binary\": "
+       "\"/b\"}]}",
        [](const Settings& s) {
          // Existence is judged by kind: the file's own claude instance stays, the path is dropped.
          ASSERT_EQ(s.providers.size(), 2u);
@@ -174,8 +177,9 @@ TEST(SettingsLoad, ValidTextsAndMigrations) {
 }
 
 TEST(SettingsLoad, EnumerationObjectFormIsStrict) {
-  for (const char* text : {"{\"submodules\": {\"skip\": true}}", "{\"submodules\": {\"skip\": null, \"top_level\": null}}",
-                           "{\"submodules\": {}}", "{\"thread_order\": \"name\"}", "{\"usage_bar\": \"codex\", \"x\": 0}"}) {
+  for (const char* text :
+       {"{\"submodules\": {\"skip\": true}}", "{\"submodules\": {\"skip\": null, \"top_level\": null}}",
+        "{\"submodules\": {}}", "{\"thread_order\": \"name\"}", "{\"usage_bar\": \"codex\", \"x\": 0}"}) {
     const bool should_fail = std::string(text).find("codex") == std::string::npos;
     EXPECT_EQ(settings_from_text(text).rejected, should_fail) << text;
   }

@@ -169,7 +169,8 @@ TEST(SettingsPatches, JsonForm) {
   patch.values = obj(R"({"z": 1, "a": "é\n"})");
   patch.projects["/b"] = obj(R"({"y": 1, "x": 2})");
   patch.projects["/A"] = J::object();
-  EXPECT_EQ(patch.to_json_text(), "{\"values\":{\"z\":1,\"a\":\"é\\n\"},\"projects\":{\"/A\":{},\"/b\":{\"y\":1,\"x\":2}}}");
+  EXPECT_EQ(patch.to_json_text(),
+            "{\"values\":{\"z\":1,\"a\":\"é\\n\"},\"projects\":{\"/A\":{},\"/b\":{\"y\":1,\"x\":2}}}");
   EXPECT_EQ(SettingsPatch{}.to_json_text(), R"({"values":{},"projects":{}})");
   const auto back = SettingsPatch::from_json_text(patch.to_json_text());
   ASSERT_TRUE(back);

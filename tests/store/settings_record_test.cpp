@@ -38,8 +38,10 @@ Settings tricky_record() {
   s.visible_threads = std::numeric_limits<std::uint32_t>::max();
   s.remote_port = 65535;
   s.health_check_secs = 0;
-  s.project_grouping_overrides = {{"b", ProjectGrouping::Separate}, {"B", ProjectGrouping::RepositoryPath},
-                                  {"ab", ProjectGrouping::Repository}, {"a", ProjectGrouping::Separate}};
+  s.project_grouping_overrides = {{"b", ProjectGrouping::Separate},
+                                  {"B", ProjectGrouping::RepositoryPath},
+                                  {"ab", ProjectGrouping::Repository},
+                                  {"a", ProjectGrouping::Separate}};
   s.project_overrides["/p/z"] = json::Value::object();
   s.project_overrides["/p/z"]["text_model"] = "x";
   s.project_overrides["/p/z"]["agent_browser"] = false;
@@ -83,7 +85,8 @@ TEST(SettingsRecord, DefaultsAreWrittenWithEveryKeyInOrder) {
     EXPECT_EQ(lines[i + 1].rfind("  \"" + std::string(keys[i]) + "\": ", 0), 0u) << lines[i + 1];
 
   EXPECT_NE(text.find("\n  \"theme_mode\": \"system\","), std::string::npos);
-  for (const char* key : {"default_model", "default_reasoning", "default_access", "cleanup_inactive_worktrees", "editor"})
+  for (const char* key :
+       {"default_model", "default_reasoning", "default_access", "cleanup_inactive_worktrees", "editor"})
     EXPECT_NE(text.find("\"" + std::string(key) + "\": null"), std::string::npos) << key;
   for (const char* key : {"favorites", "hidden_models", "model_order", "providers", "usage_hubs", "remotes"})
     EXPECT_NE(text.find("\"" + std::string(key) + "\": []"), std::string::npos) << key;
@@ -113,11 +116,12 @@ TEST(SettingsRecord, ValueFormsAndOrdering) {
                       "      \"text_model\": \"x\",\n      \"agent_browser\": false\n    }\n  }\n}"),
             std::string::npos);
   // A provider instance: all eleven keys, empty nested lists on the key's line.
-  EXPECT_NE(text.find("    {\n      \"id\": \"claude\",\n      \"kind\": \"claude\",\n      \"name\": \"\",\n"
-                      "      \"enabled\": true,\n      \"binary\": \"\",\n      \"home\": \"\",\n      \"args\": \"\",\n"
-                      "      \"env\": [],\n      \"accent\": \"\",\n      \"auto_compact\": \"\",\n"
-                      "      \"custom_models\": []\n    }"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("    {\n      \"id\": \"claude\",\n      \"kind\": \"claude\",\n      \"name\": \"\",\n"
+                "      \"enabled\": true,\n      \"binary\": \"\",\n      \"home\": \"\",\n      \"args\": \"\",\n"
+                "      \"env\": [],\n      \"accent\": \"\",\n      \"auto_compact\": \"\",\n"
+                "      \"custom_models\": []\n    }"),
+      std::string::npos);
   EXPECT_EQ(text.find("claude_bin"), std::string::npos);
   EXPECT_EQ(text.find("/legacy"), std::string::npos);
 }

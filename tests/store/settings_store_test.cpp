@@ -17,7 +17,7 @@ using Store = test::SettingsStoreTest;
 namespace fs = std::filesystem;
 
 unsigned mode_of(const fs::path& path) {
-  struct stat st{};
+  struct stat st {};
   ::stat(path.c_str(), &st);
   return st.st_mode & 0777;
 }
@@ -71,13 +71,15 @@ TEST_F(Store, ConcurrentFirstCallsShareOneLoad) {
   write_file(R"({"visible_threads": 9})");
   std::uint32_t seen[4] = {};
   std::vector<std::thread> threads;
-  for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { seen[i] = settings_store::sidebar_order().visible_threads; });
+  for (int i = 0; i < 4; ++i)
+    threads.emplace_back([&, i] { seen[i] = settings_store::sidebar_order().visible_threads; });
   for (auto& t : threads) t.join();
   for (auto v : seen) EXPECT_EQ(v, 9u);
 }
 
 TEST_F(Store, RejectedFileIsKeptBeforeTheFirstWrite) {
-  const std::string bad = R"({"providers": [{"id": "work", "env": [{"key": "TOKEN", "value": "x"}]}], "theme_mode": "blue"})";
+  const std::string bad =
+      R"({"providers": [{"id": "work", "env": [{"key": "TOKEN", "value": "x"}]}], "theme_mode": "blue"})";
   write_file(bad);
   EXPECT_EQ(settings_store::snapshot().providers.size(), 2u);  // defaults
   EXPECT_EQ(file_text(), bad);                                 // loading leaves it alone
@@ -158,7 +160,8 @@ TEST_F(Store, ConcurrentChangesLeaveTheLatestRecordOnDisk) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([t] {
       for (int i = 0; i < 25; ++i)
-        settings_store::update([&](Settings& s) { s.favorites.push_back(std::to_string(t) + ":" + std::to_string(i)); });
+        settings_store::update(
+            [&](Settings& s) { s.favorites.push_back(std::to_string(t) + ":" + std::to_string(i)); });
     });
   }
   for (auto& t : threads) t.join();
@@ -269,11 +272,23 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
     std::function<void()> op;
     std::function<void(const J&)> check;
   } cases[] = {
-      {"adjust_visible_threads +1 at 15", [] { settings_store::update([](Settings& s) { s.visible_threads = 15; }); settings_store::adjust_visible_threads(1); },
+      {"adjust_visible_threads +1 at 15",
+       [] {
+         settings_store::update([](Settings& s) { s.visible_threads = 15; });
+         settings_store::adjust_visible_threads(1);
+       },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 15); }},
-      {"adjust_visible_threads -1 at 1", [] { settings_store::update([](Settings& s) { s.visible_threads = 1; }); settings_store::adjust_visible_threads(-1); },
+      {"adjust_visible_threads -1 at 1",
+       [] {
+         settings_store::update([](Settings& s) { s.visible_threads = 1; });
+         settings_store::adjust_visible_threads(-1);
+       },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 1); }},
-      {"adjust_visible_threads 0 at 40", [] { settings_store::update([](Settings& s) { s.visible_threads = 40; }); settings_store::adjust_visible_threads(0); },
+      {"adjust_visible_threads 0 at 40",
+       [] {
+         settings_store::update([](Settings& s) { s.visible_threads = 40; });
+         settings_store::adjust_visible_threads(0);
+       },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 15); }},
       {"adjust_visible_threads -100", [] { settings_store::adjust_visible_threads(-100); },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 1); }},
@@ -284,32 +299,56 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["dark_theme"], "night");
          EXPECT_EQ(f["theme_mode"], "dark");
        }},
-      {"set_theme under system", [] { settings_store::set_theme_mode(ThemeMode::System); settings_store::set_theme("day", false); },
+      {"set_theme under system",
+       [] {
+         settings_store::set_theme_mode(ThemeMode::System);
+         settings_store::set_theme("day", false);
+       },
        [](const J& f) {
          EXPECT_EQ(f["light_theme"], "day");
          EXPECT_EQ(f["theme_mode"], "system");
        }},
-      {"set_theme_for_appearance", [] { settings_store::set_theme_for_appearance("ink", true); settings_store::set_theme_for_appearance("paper", false); },
+      {"set_theme_for_appearance",
+       [] {
+         settings_store::set_theme_for_appearance("ink", true);
+         settings_store::set_theme_for_appearance("paper", false);
+       },
        [](const J& f) {
          EXPECT_EQ(f["dark_theme"], "ink");
          EXPECT_EQ(f["light_theme"], "paper");
          EXPECT_EQ(f["theme_mode"], "light");
        }},
       {"set_editor", [] { settings_store::set_editor("vim"); }, [](const J& f) { EXPECT_EQ(f["editor"], "vim"); }},
-      {"hide_usage_bar", [] { settings_store::hide_usage_bar(); }, [](const J& f) { EXPECT_EQ(f["usage_bar"], "off"); }},
-      {"set_project_grouping_override", [] {
+      {"hide_usage_bar", [] { settings_store::hide_usage_bar(); },
+       [](const J& f) { EXPECT_EQ(f["usage_bar"], "off"); }},
+      {"set_project_grouping_override",
+       [] {
          settings_store::set_project_grouping_override("/z", ProjectGrouping::Separate);
          settings_store::set_project_grouping_override("/a", ProjectGrouping::Repository);
          settings_store::set_project_grouping_override("/gone", std::nullopt);
        },
-       [](const J& f) { EXPECT_EQ(json::write_compact(f["project_grouping_overrides"]), R"({"/a":"repository","/z":"separate"})"); }},
-      {"set_favorites", [] { settings_store::set_favorites({"x", "y"}); },
+       [](const J& f) {
+         EXPECT_EQ(json::write_compact(f["project_grouping_overrides"]), R"({"/a":"repository","/z":"separate"})");
+       }},
+      {"set_favorites",
+       [] {
+         settings_store::set_favorites({"x", "y"});
+       },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["favorites"]), R"(["x","y"])"); }},
-      {"set_models_order", [] { settings_store::set_models_order({"d", "a"}); },
+      {"set_models_order",
+       [] {
+         settings_store::set_models_order({"d", "a"});
+       },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["model_order"]), R"(["b","c","d","a"])"); }},
-      {"set_models_hidden true", [] { settings_store::set_models_hidden({"a", "z"}, true); },
+      {"set_models_hidden true",
+       [] {
+         settings_store::set_models_hidden({"a", "z"}, true);
+       },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["hidden_models"]), R"(["b","c","a","z"])"); }},
-      {"set_models_hidden false", [] { settings_store::set_models_hidden({"b", "z"}, false); },
+      {"set_models_hidden false",
+       [] {
+         settings_store::set_models_hidden({"b", "z"}, false);
+       },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["hidden_models"]), R"(["a","c"])"); }},
       {"set_device_settings", [] { settings_store::set_device_settings(true, std::nullopt, true); },
        [](const J& f) {
@@ -332,7 +371,8 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["remotes"].size(), 3u);
          EXPECT_EQ(f["project_overrides"]["/p"]["text_model"], "t");
        }},
-      {"add_provider_instance", [] {
+      {"add_provider_instance",
+       [] {
          ProviderInstance p;
          p.id = "j";
          p.kind = Provider::Jcode;
@@ -350,23 +390,28 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["providers"][1]["id"], "claude");
          EXPECT_EQ(f["providers"][1]["binary"], "");
        }},
-      {"update_provider_instance", [] {
-         settings_store::update_provider_instance("claude", "N", "/bin2", "/h2", "-y", {EnvVar{"E", "1", false}}, "300000", "#000");
+      {"update_provider_instance",
+       [] {
+         settings_store::update_provider_instance("claude", "N", "/bin2", "/h2", "-y", {EnvVar{"E", "1", false}},
+                                                  "300000", "#000");
        },
        [](const J& f) {
          const auto& p = f["providers"][0];
-         EXPECT_EQ(json::write_compact(p),
-                   R"({"id":"claude","kind":"claude","name":"N","enabled":true,"binary":"/bin2","home":"/h2","args":"-y",)"
-                   R"("env":[{"key":"E","value":"1","sensitive":false}],"accent":"#000","auto_compact":"300000",)"
-                   R"("custom_models":[{"slug":"m","name":""},{"slug":"m","name":""},{"slug":"n","name":""}]})");
+         EXPECT_EQ(
+             json::write_compact(p),
+             R"({"id":"claude","kind":"claude","name":"N","enabled":true,"binary":"/bin2","home":"/h2","args":"-y",)"
+             R"("env":[{"key":"E","value":"1","sensitive":false}],"accent":"#000","auto_compact":"300000",)"
+             R"("custom_models":[{"slug":"m","name":""},{"slug":"m","name":""},{"slug":"n","name":""}]})");
        }},
       {"reset_provider_instance", [] { settings_store::reset_provider_instance("claude"); },
        [](const J& f) {
-         EXPECT_EQ(json::write_compact(f["providers"][0]),
-                   R"({"id":"claude","kind":"claude","name":"","enabled":true,"binary":"","home":"","args":"","env":[],)"
-                   R"("accent":"","auto_compact":"","custom_models":[{"slug":"m","name":""},{"slug":"m","name":""},{"slug":"n","name":""}]})");
+         EXPECT_EQ(
+             json::write_compact(f["providers"][0]),
+             R"({"id":"claude","kind":"claude","name":"","enabled":true,"binary":"","home":"","args":"","env":[],)"
+             R"("accent":"","auto_compact":"","custom_models":[{"slug":"m","name":""},{"slug":"m","name":""},{"slug":"n","name":""}]})");
        }},
-      {"provider switches and accent", [] {
+      {"provider switches and accent",
+       [] {
          settings_store::set_provider_enabled("pi", false);
          settings_store::set_provider_accent("pi", "#123");
          settings_store::clear_provider_accent("claude");
@@ -377,7 +422,8 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["providers"][1]["accent"], "#123");
          EXPECT_EQ(f["providers"][0]["accent"], "");
        }},
-      {"env vars", [] {
+      {"env vars",
+       [] {
          settings_store::add_env_var("pi");
          settings_store::set_env_var_sensitive("claude", 5, "X", true, "secret");  // past the end: nothing
        },
@@ -385,18 +431,23 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(json::write_compact(f["providers"][1]["env"]), R"([{"key":"","value":"","sensitive":false}])");
          EXPECT_EQ(json::write_compact(f["providers"][0]["env"]), R"([{"key":"K","value":"v","sensitive":false}])");
        }},
-      {"custom models", [] {
+      {"custom models",
+       [] {
          settings_store::add_custom_model("pi", "p1");
          settings_store::rename_custom_model("claude", "m", "Em");
          settings_store::remove_custom_model("claude", "n");
        },
        [](const J& f) {
          EXPECT_EQ(json::write_compact(f["providers"][1]["custom_models"]), R"([{"slug":"p1","name":""}])");
-         EXPECT_EQ(json::write_compact(f["providers"][0]["custom_models"]), R"([{"slug":"m","name":"Em"},{"slug":"m","name":""}])");
+         EXPECT_EQ(json::write_compact(f["providers"][0]["custom_models"]),
+                   R"([{"slug":"m","name":"Em"},{"slug":"m","name":""}])");
        }},
       {"remove_custom_model takes every match", [] { settings_store::remove_custom_model("claude", "m"); },
-       [](const J& f) { EXPECT_EQ(json::write_compact(f["providers"][0]["custom_models"]), R"([{"slug":"n","name":""}])"); }},
-      {"remote link", [] {
+       [](const J& f) {
+         EXPECT_EQ(json::write_compact(f["providers"][0]["custom_models"]), R"([{"slug":"n","name":""}])");
+       }},
+      {"remote link",
+       [] {
          settings_store::set_remote_port(2000);
          settings_store::add_remote("remote-1", "", "host:9", "key9");
          settings_store::set_remote_enabled("r", true);
@@ -405,8 +456,9 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
        [](const J& f) {
          EXPECT_EQ(f["remote_port"], 2000);
          ASSERT_EQ(f["remotes"].size(), 4u);
-         EXPECT_EQ(json::write_compact(f["remotes"][3]),
-                   R"({"id":"remote-1","name":"","address":"host:9","key":"key9","enabled":true,"settings_offered":false})");
+         EXPECT_EQ(
+             json::write_compact(f["remotes"][3]),
+             R"({"id":"remote-1","name":"","address":"host:9","key":"key9","enabled":true,"settings_offered":false})");
          EXPECT_EQ(f["remotes"][0]["enabled"], true);
          EXPECT_EQ(f["remotes"][0]["settings_offered"], true);
          EXPECT_EQ(f["remotes"][1]["enabled"], false);  // only the first match
@@ -418,8 +470,12 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["remotes"][0]["id"], "s");
        }},
       {"add_usage_hub", [] { settings_store::add_usage_hub("CLIProxyAPI", "http://u", "mk"); },
-       [](const J& f) { EXPECT_EQ(json::write_compact(f["usage_hubs"][1]), R"({"name":"CLIProxyAPI","kind":"cliproxy","url":"http://u","key":"mk"})"); }},
-      {"set_remote_key", [] { settings_store::set_remote_key("new"); }, [](const J& f) { EXPECT_EQ(f["remote_key"], "new"); }},
+       [](const J& f) {
+         EXPECT_EQ(json::write_compact(f["usage_hubs"][1]),
+                   R"({"name":"CLIProxyAPI","kind":"cliproxy","url":"http://u","key":"mk"})");
+       }},
+      {"set_remote_key", [] { settings_store::set_remote_key("new"); },
+       [](const J& f) { EXPECT_EQ(f["remote_key"], "new"); }},
       {"regenerate_remote_key", [] { EXPECT_TRUE(settings_store::regenerate_remote_key()); },
        [](const J& f) {
          const std::string key = f["remote_key"];
@@ -449,12 +505,14 @@ TEST_F(Store, SensitivityMovesTheValueToTheSecrets) {
 
   settings_store::set_env_var_sensitive("work", 0, "TOKEN", true, "s3cret");
   EXPECT_EQ(test::read_text(secrets), "{\n  \"work/TOKEN\": \"s3cret\"\n}");
-  EXPECT_EQ(json::write_compact(file_json()["providers"][0]["env"][0]), R"({"key":"TOKEN","value":"","sensitive":true})");
+  EXPECT_EQ(json::write_compact(file_json()["providers"][0]["env"][0]),
+            R"({"key":"TOKEN","value":"","sensitive":true})");
   EXPECT_EQ(file_text().find("s3cret"), std::string::npos);
 
   settings_store::set_env_var_sensitive("work", 0, "TOKEN", false, "ignored");
   EXPECT_EQ(test::read_text(secrets), "{}");
-  EXPECT_EQ(json::write_compact(file_json()["providers"][0]["env"][0]), R"({"key":"TOKEN","value":"","sensitive":false})");
+  EXPECT_EQ(json::write_compact(file_json()["providers"][0]["env"][0]),
+            R"({"key":"TOKEN","value":"","sensitive":false})");
 }
 
 }  // namespace

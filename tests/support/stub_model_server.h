@@ -46,8 +46,10 @@ class StubModelServer {
     process::SpawnOptions options;
     options.thread_prefix = "stub";
     auto child = process::ChildProcess::spawn(c, options, std::move(h));
-    if (child) child_ = std::move(*child);
-    else shared_->errors = child.error().text();
+    if (child)
+      child_ = std::move(*child);
+    else
+      shared_->errors = child.error().text();
     std::unique_lock lock(shared->mu);
     shared->cv.wait_for(lock, std::chrono::seconds(20), [&] { return shared->port != 0 || shared->ended; });
   }

@@ -16,9 +16,13 @@ TEST(Utf8, ReplacesEachMaximalInvalidSubpart) {
   const std::vector<Case> cases = {
       {"plain ascii", "plain ascii"},
       {"caf\xC3\xA9 \xE2\x80\xA6 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x80\xA6 \xF0\x9F\x98\x80"},
-      {"a\xFF" "b", "a" + fffd + "b"},
-      {"\xC3", fffd},                                   // truncated at the end
-      {"\xE2\x80" "x", fffd + "x"},                     // truncated three-byte sequence: one mark
+      {"a\xFF"
+       "b",
+       "a" + fffd + "b"},
+      {"\xC3", fffd},  // truncated at the end
+      {"\xE2\x80"
+       "x",
+       fffd + "x"},                                     // truncated three-byte sequence: one mark
       {"\xED\xA0\x80", fffd + fffd + fffd},             // surrogate
       {"\xC0\xAF", fffd + fffd},                        // overlong
       {"\xE0\x80\xAF", fffd + fffd + fffd},             // overlong three-byte form

@@ -12,8 +12,8 @@ Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
 namespace qc::toolkit {
 namespace {
 
-#define QC_TEST_ACTION(Name)                                     \
-  struct Name final : UnitAction<Name> {                         \
+#define QC_TEST_ACTION(Name)                                      \
+  struct Name final : UnitAction<Name> {                          \
     static constexpr std::string_view kName = "dispatch::" #Name; \
   };
 QC_TEST_ACTION(NewThread)
@@ -76,7 +76,7 @@ Window {
 )";
 
 class Dispatcher : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     auto& r = ActionRegistry::instance();
     r.add<NewThread>(), r.add<NewTerminal>(), r.add<Palette>(), r.add<Undo>(), r.add<Find>();

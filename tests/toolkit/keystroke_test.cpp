@@ -14,11 +14,16 @@ TEST(Keystroke, ParsesTheTableForms) {
     const char* key;
   };
   const Case cases[] = {
-      {"ctrl-shift-[", true, false, true, "["}, {"ctrl-{", true, false, false, "{"},
-      {"shift-insert", false, false, true, "insert"}, {"escape", false, false, false, "escape"},
-      {"tab", false, false, false, "tab"},     {"shift-tab", false, false, true, "tab"},
-      {"ctrl-,", true, false, false, ","},     {"ctrl-alt-shift-a", true, true, true, "a"},
-      {"ctrl--", true, false, false, "-"},     {"-", false, false, false, "-"},
+      {"ctrl-shift-[", true, false, true, "["},
+      {"ctrl-{", true, false, false, "{"},
+      {"shift-insert", false, false, true, "insert"},
+      {"escape", false, false, false, "escape"},
+      {"tab", false, false, false, "tab"},
+      {"shift-tab", false, false, true, "tab"},
+      {"ctrl-,", true, false, false, ","},
+      {"ctrl-alt-shift-a", true, true, true, "a"},
+      {"ctrl--", true, false, false, "-"},
+      {"-", false, false, false, "-"},
       {"alt-backspace", false, true, false, "backspace"},
   };
   for (const auto& c : cases) {

@@ -13,7 +13,7 @@
 namespace qc::test {
 
 class QmlWindow {
-public:
+ public:
   explicit QmlWindow(const QByteArray& qml) {
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine_);
@@ -41,7 +41,9 @@ public:
   }
 
   // How many items of the visual tree carry `name`.
-  int count_items(const char* name) const { return window_ ? count_items(window_->contentItem(), QString::fromUtf8(name)) : 0; }
+  int count_items(const char* name) const {
+    return window_ ? count_items(window_->contentItem(), QString::fromUtf8(name)) : 0;
+  }
 
   // Gives `name` the active focus and answers whether it took it.
   bool focus(const char* name) const {
@@ -51,7 +53,7 @@ public:
     return window_->activeFocusItem() == item;
   }
 
-private:
+ private:
   // Popups and overlays put items outside the window's object tree; walk the visual tree too.
   static QObject* find_item(QQuickItem* item, const QString& name) {
     if (!item) return nullptr;

@@ -50,7 +50,9 @@ TEST(RootView, ToastsShowAndExpire) {
   const auto border = [&](int row) { return toasts->data(toasts->index(row), ToastModel::BorderRole).toString(); };
   EXPECT_NE(border(0), border(1));
   EXPECT_EQ(QStringList({toast_border_color("info"), toast_border_color("success"), toast_border_color("warning"),
-                         toast_border_color("error")}).removeDuplicates(), 0);
+                         toast_border_color("error")})
+                .removeDuplicates(),
+            0);
   EXPECT_EQ(toasts->toasts()[0].lifetime_ms, kDefaultToastLifetimeMs);
   ASSERT_TRUE(QTest::qWaitFor([&] { return fx.count_items("toast") == 2; }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return toasts->count() == 1; }));

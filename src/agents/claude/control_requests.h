@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "json/json.h"
 #include "core/permission_mode.h"
 #include "core/reasoning_choice.h"
+#include "json/json.h"
 
 namespace qc::claude {
 

@@ -16,8 +16,8 @@ namespace qc::claude {
 struct ControlReply {
   ControlKind kind = ControlKind::Initialize;
   bool ok = true;
-  std::string error;      // when !ok: the reply's "error" text, or "unknown error"
-  json::Value response;   // when ok: the reply's "response" (null when missing)
+  std::string error;     // when !ok: the reply's "error" text, or "unknown error"
+  json::Value response;  // when ok: the reply's "response" (null when missing)
 
   // "Failed to {label}: {error}" for a failed reply.
   std::string failure_text() const { return control_failure_text(kind, error); }

@@ -14,9 +14,9 @@ struct AgentEvent {
   enum class Kind : std::uint8_t { Json, Line, Exited };
 
   Kind kind = Kind::Line;
-  json::Value json;               // Kind::Json: one parsed value, key order kept
-  std::string line;               // Kind::Line
-  std::optional<int> exit_code;   // Kind::Exited: none when a signal ended the program
+  json::Value json;              // Kind::Json: one parsed value, key order kept
+  std::string line;              // Kind::Line
+  std::optional<int> exit_code;  // Kind::Exited: none when a signal ended the program
 
   static AgentEvent json_value(json::Value value);
   static AgentEvent text_line(std::string text);

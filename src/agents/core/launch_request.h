@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "agents/core/agent_program.h"
 #include "core/permission_mode.h"
 #include "core/reasoning_level.h"
-#include "agents/core/agent_program.h"
 #include "process/child_process.h"
 #include "store/settings_lists.h"
 

@@ -2,8 +2,6 @@
 
 namespace qc {
 
-void send_json_line(MessageSink& sink, const json::Value& value) {
-  (void)sink.send(json::write_compact(value));
-}
+void send_json_line(MessageSink& sink, const json::Value& value) { (void)sink.send(json::write_compact(value)); }
 
 }  // namespace qc

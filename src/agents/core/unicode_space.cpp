@@ -1,6 +1,5 @@
 #include "agents/core/unicode_space.h"
 
-
 namespace qc::agents {
 
 char32_t next_char(std::string_view text, std::size_t& pos) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <mutex>
 
-#include "agents/jcode/jcode_requests.h"
 #include "agents/core/agent_program.h"
 #include "agents/core/launch_args.h"
+#include "agents/jcode/jcode_requests.h"
 
 namespace qc::jcode {
 

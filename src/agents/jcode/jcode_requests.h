@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "agents/core/agent_image.h"
-#include "json/json.h"
 #include "core/reasoning_choice.h"
+#include "json/json.h"
 
 namespace qc::jcode {
 
 inline constexpr std::string_view kClientName = "quorline-code/0.1.6";
 
 struct Request {
-  json::Value body;        // the request's own fields, "req" first
+  json::Value body;  // the request's own fields, "req" first
   std::string label;
   bool session_scoped = false;  // gets "session_id" of the attached jcode session
 };

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "agents/core/message_sink.h"
 #include "agents/core/agent_event.h"
 #include "agents/core/launch_request.h"
+#include "agents/core/message_sink.h"
 #include "process/batch_channel.h"
 #include "process/child_process.h"
 
@@ -40,8 +40,7 @@ std::string mcp_config_json(const McpEndpoint& endpoint);
 class AgentProcess : public MessageSink {
  public:
   struct PrivateFiles;
-  AgentProcess(std::unique_ptr<process::ChildProcess> child, std::string program,
-               std::shared_ptr<PrivateFiles> files);
+  AgentProcess(std::unique_ptr<process::ChildProcess> child, std::string program, std::shared_ptr<PrivateFiles> files);
   ~AgentProcess() override;
 
   // One whole message; the writer thread adds the line feed. False once the writer stopped.

@@ -12,8 +12,8 @@ std::optional<std::vector<std::string>> one_shot_program_args(Provider kind, std
   std::vector<std::string> args;
   switch (kind) {
     case Provider::Claude:
-      args = {"-p", "--output-format", "text", "--no-session-persistence", "--tools", "", "--strict-mcp-config",
-              "--model", std::string(model)};
+      args = {"-p", "--output-format",     "text",    "--no-session-persistence", "--tools",
+              "",   "--strict-mcp-config", "--model", std::string(model)};
       if (level && *level >= ReasoningLevel::Low) {
         args.emplace_back("--effort");
         args.emplace_back(wire_name(*level));

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/reasoning_level.h"
 #include "agents/core/agent_program.h"
+#include "core/reasoning_level.h"
 #include "store/settings_lists.h"
 
 namespace qc::agents {

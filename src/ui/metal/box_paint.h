@@ -19,47 +19,47 @@ namespace qc::metal {
 inline constexpr int kMaxBoxLayers = 10;
 
 struct Premul {
-    float r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Premul&) const = default;
+  float r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Premul&) const = default;
 };
 Premul premultiplied(Hsla c);
 
 // A linear gradient, CSS angle convention (0 up, 90 right, 180 down), two stops.
 struct BoxFill {
-    Premul from, to;
-    float angle = 180;
-    float from_stop = 0, to_stop = 1;
-    bool operator==(const BoxFill&) const = default;
+  Premul from, to;
+  float angle = 180;
+  float from_stop = 0, to_stop = 1;
+  bool operator==(const BoxFill&) const = default;
 };
 inline BoxFill solid_fill(Premul c) { return {c, c, 180, 0, 1}; }
 
 struct BoxParams {
-    float width = 0, height = 0;
-    float radius = 0;  // clamped to half the shorter side
-    std::optional<BoxFill> fill;
-    ShadowList shadows;  // CSS order: the first layer is on top
-    bool operator==(const BoxParams&) const = default;
+  float width = 0, height = 0;
+  float radius = 0;  // clamped to half the shorter side
+  std::optional<BoxFill> fill;
+  ShadowList shadows;  // CSS order: the first layer is on top
+  bool operator==(const BoxParams&) const = default;
 };
 
 // One layer's shape in item coordinates.
 struct BoxLayer {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // for an inset layer: the hole
-    float radius = 0;
-    float sigma = 0;  // Gaussian standard deviation: half the blur
-    bool inset = false;
-    Premul color;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // for an inset layer: the hole
+  float radius = 0;
+  float sigma = 0;  // Gaussian standard deviation: half the blur
+  bool inset = false;
+  Premul color;
 };
 
 struct PreparedBox {
-    float width = 0, height = 0, radius = 0;
-    bool has_fill = false;
-    Premul fill_from, fill_to;
-    // Stop parameter s = clamp(gx * x + gy * y + g0): 0 at the first stop, 1 at the second.
-    float gx = 0, gy = 0, g0 = 0;
-    std::vector<BoxLayer> outer;  // in painting order (bottom first)
-    std::vector<BoxLayer> inset;  // in painting order (bottom first)
-    // Whole logical pixels around the item that outer shadows reach into.
-    int margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
+  float width = 0, height = 0, radius = 0;
+  bool has_fill = false;
+  Premul fill_from, fill_to;
+  // Stop parameter s = clamp(gx * x + gy * y + g0): 0 at the first stop, 1 at the second.
+  float gx = 0, gy = 0, g0 = 0;
+  std::vector<BoxLayer> outer;  // in painting order (bottom first)
+  std::vector<BoxLayer> inset;  // in painting order (bottom first)
+  // Whole logical pixels around the item that outer shadows reach into.
+  int margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
 };
 
 PreparedBox prepare_box(const BoxParams& params);

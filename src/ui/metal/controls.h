@@ -14,23 +14,23 @@ namespace qc::metal {
 QString indexed_id(const QString& name, std::uint64_t index);
 
 struct ToggleLook {
-    Hsla track_top, track_bottom;
-    const ShadowList* track_shadows;
-    Hsla knob_top, knob_bottom;
-    const ShadowList* knob_shadows;
-    float knob_x;  // from the track's left edge: 19 when on, 3 when off
+  Hsla track_top, track_bottom;
+  const ShadowList* track_shadows;
+  Hsla knob_top, knob_bottom;
+  const ShadowList* knob_shadows;
+  float knob_x;  // from the track's left edge: 19 when on, 3 when off
 };
 ToggleLook toggle_look(const Palette& p, bool on);
 // What a click asks for: always the negation of the value the switch was built with.
 inline bool toggle_request(bool shown) { return !shown; }
 
 struct SegmentLook {
-    bool raised;  // the selected segment: the face of a raised default button
-    Hsla face_top, face_bottom;
-    const ShadowList* shadows;  // null when not raised
-    Hsla text;
-    Hsla hover_text;
-    bool pointer;
+  bool raised;  // the selected segment: the face of a raised default button
+  Hsla face_top, face_bottom;
+  const ShadowList* shadows;  // null when not raised
+  Hsla text;
+  Hsla hover_text;
+  bool pointer;
 };
 SegmentLook segment_look(const Palette& p, bool selected);
 // Which segments show as selected: every one whose value equals the current value.
@@ -38,12 +38,12 @@ std::vector<bool> segment_selection(const std::vector<int>& values, std::optiona
 
 // The choice dropdown: trigger label and check marks.
 struct DropdownChoice {
-    int value;
-    QString label;
+  int value;
+  QString label;
 };
 struct DropdownView {
-    QString trigger_label;       // empty when no choice matches
-    std::vector<bool> checked;   // per choice, in order
+  QString trigger_label;      // empty when no choice matches
+  std::vector<bool> checked;  // per choice, in order
 };
 DropdownView dropdown_view(const std::vector<DropdownChoice>& choices, std::optional<int> current,
                            const std::optional<QString>& explicit_label = std::nullopt);

@@ -18,67 +18,65 @@
 namespace qc::metal {
 namespace {
 
-QVariant shadows_or_empty(const ShadowList* list) {
-    return list ? shadow_value(*list) : shadow_value(ShadowList{});
-}
+QVariant shadows_or_empty(const ShadowList* list) { return list ? shadow_value(*list) : shadow_value(ShadowList{}); }
 
 std::optional<int> optional_int(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    bool ok = false;
-    int i = v.toInt(&ok);
-    return ok ? std::optional<int>(i) : std::nullopt;
+  if (!v.isValid() || v.isNull()) return std::nullopt;
+  bool ok = false;
+  int i = v.toInt(&ok);
+  return ok ? std::optional<int>(i) : std::nullopt;
 }
 
 std::vector<DropdownChoice> choices_of(const QVariantList& list) {
-    std::vector<DropdownChoice> out;
-    for (const QVariant& item : list) {
-        const QVariantMap m = item.toMap();
-        out.push_back({m.value(QStringLiteral("value")).toInt(), m.value(QStringLiteral("label")).toString()});
-    }
-    return out;
+  std::vector<DropdownChoice> out;
+  for (const QVariant& item : list) {
+    const QVariantMap m = item.toMap();
+    out.push_back({m.value(QStringLiteral("value")).toInt(), m.value(QStringLiteral("label")).toString()});
+  }
+  return out;
 }
 
 }  // namespace
 
 ActivePalette* ActivePalette::create(QQmlEngine*, QJSEngine*) {
-    auto* p = static_cast<ActivePalette*>(&active_palette_object());
-    QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
-    return p;
+  auto* p = static_cast<ActivePalette*>(&active_palette_object());
+  QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
+  return p;
 }
 
 Metal* Metal::create(QQmlEngine* engine, QJSEngine*) { return new Metal(engine); }
 
 QVariantMap Metal::buttonMeasures(int size) const {
-    const ButtonMeasures m = button_measures(MetalButtonSize(size));
-    return {{QStringLiteral("height"), m.height},
-            {QStringLiteral("padding"), m.padding},
-            {QStringLiteral("iconBox"), m.icon_box},
-            {QStringLiteral("fontSize"), m.font_size}};
+  const ButtonMeasures m = button_measures(MetalButtonSize(size));
+  return {{QStringLiteral("height"), m.height},
+          {QStringLiteral("padding"), m.padding},
+          {QStringLiteral("iconBox"), m.icon_box},
+          {QStringLiteral("fontSize"), m.font_size}};
 }
 
 QVariantMap Metal::buttonLook(int style, bool hovered, bool pressed, bool selected, bool disabled, int) const {
-    const ButtonLook l = button_look(palette(), MetalButtonStyle(style), {hovered, pressed, selected, disabled});
-    return {{QStringLiteral("face"), int(l.face)},
-            {QStringLiteral("top"), to_qcolor(l.face_top)},
-            {QStringLiteral("bottom"), to_qcolor(l.face_bottom)},
-            {QStringLiteral("shadows"), shadows_or_empty(l.shadows)},
-            {QStringLiteral("text"), to_qcolor(l.text)},
-            {QStringLiteral("caret"), to_qcolor(l.caret)},
-            {QStringLiteral("opacity"), l.opacity},
-            {QStringLiteral("pointer"), l.pointer},
-            {QStringLiteral("clickable"), l.clickable},
-            {QStringLiteral("tooltip"), l.tooltip}};
+  const ButtonLook l = button_look(palette(), MetalButtonStyle(style), {hovered, pressed, selected, disabled});
+  return {{QStringLiteral("face"), int(l.face)},
+          {QStringLiteral("top"), to_qcolor(l.face_top)},
+          {QStringLiteral("bottom"), to_qcolor(l.face_bottom)},
+          {QStringLiteral("shadows"), shadows_or_empty(l.shadows)},
+          {QStringLiteral("text"), to_qcolor(l.text)},
+          {QStringLiteral("caret"), to_qcolor(l.caret)},
+          {QStringLiteral("opacity"), l.opacity},
+          {QStringLiteral("pointer"), l.pointer},
+          {QStringLiteral("clickable"), l.clickable},
+          {QStringLiteral("tooltip"), l.tooltip}};
 }
 
 QVariantMap Metal::ledLook(int state, int) const {
-    const LedLook l = led_look(palette(), LedState(state));
-    return {{QStringLiteral("core"), to_qcolor(l.core)},
-            {QStringLiteral("rim"), to_qcolor(l.rim)},
-            {QStringLiteral("shadows"), shadow_value(l.shadows)}};
+  const LedLook l = led_look(palette(), LedState(state));
+  return {{QStringLiteral("core"), to_qcolor(l.core)},
+          {QStringLiteral("rim"), to_qcolor(l.rim)},
+          {QStringLiteral("shadows"), shadow_value(l.shadows)}};
 }
 
 qreal Metal::ledPulseOpacity(const QString& id) const {
-    return led_pulse_opacity(pulse_clock().phase(id, PulseClock::Clock::now()));
+  return led_pulse_opacity(pulse_clock().phase(id, PulseClock::Clock::now()));
 }
 
 QString Metal::captionText(const QString& text) const { return caption_text(text); }
@@ -87,49 +85,49 @@ QVariant Metal::pillShadows(int) const { return shadow_value(pill_shadows(palett
 QVariant Metal::dividerShadows(int) const { return shadow_value(divider_shadows(palette())); }
 
 QVariantMap Metal::badgeLook(int index, int) const {
-    const BadgeLook l = count_badge_look(palette(), std::size_t(std::max(index, 0)));
-    return {{QStringLiteral("text"), to_qcolor(l.text)}, {QStringLiteral("background"), to_qcolor(l.background)}};
+  const BadgeLook l = count_badge_look(palette(), std::size_t(std::max(index, 0)));
+  return {{QStringLiteral("text"), to_qcolor(l.text)}, {QStringLiteral("background"), to_qcolor(l.background)}};
 }
 
 QVariantMap Metal::toggleLook(bool on, int) const {
-    const ToggleLook l = toggle_look(palette(), on);
-    return {{QStringLiteral("trackTop"), to_qcolor(l.track_top)},
-            {QStringLiteral("trackBottom"), to_qcolor(l.track_bottom)},
-            {QStringLiteral("trackShadows"), shadows_or_empty(l.track_shadows)},
-            {QStringLiteral("knobTop"), to_qcolor(l.knob_top)},
-            {QStringLiteral("knobBottom"), to_qcolor(l.knob_bottom)},
-            {QStringLiteral("knobShadows"), shadows_or_empty(l.knob_shadows)},
-            {QStringLiteral("knobX"), l.knob_x}};
+  const ToggleLook l = toggle_look(palette(), on);
+  return {{QStringLiteral("trackTop"), to_qcolor(l.track_top)},
+          {QStringLiteral("trackBottom"), to_qcolor(l.track_bottom)},
+          {QStringLiteral("trackShadows"), shadows_or_empty(l.track_shadows)},
+          {QStringLiteral("knobTop"), to_qcolor(l.knob_top)},
+          {QStringLiteral("knobBottom"), to_qcolor(l.knob_bottom)},
+          {QStringLiteral("knobShadows"), shadows_or_empty(l.knob_shadows)},
+          {QStringLiteral("knobX"), l.knob_x}};
 }
 
 bool Metal::toggleRequest(bool shown) const { return toggle_request(shown); }
 
 QVariantMap Metal::segmentLook(bool selected, int) const {
-    const SegmentLook l = segment_look(palette(), selected);
-    return {{QStringLiteral("raised"), l.raised},
-            {QStringLiteral("top"), to_qcolor(l.face_top)},
-            {QStringLiteral("bottom"), to_qcolor(l.face_bottom)},
-            {QStringLiteral("shadows"), shadows_or_empty(l.shadows)},
-            {QStringLiteral("text"), to_qcolor(l.text)},
-            {QStringLiteral("hoverText"), to_qcolor(l.hover_text)},
-            {QStringLiteral("pointer"), l.pointer}};
+  const SegmentLook l = segment_look(palette(), selected);
+  return {{QStringLiteral("raised"), l.raised},
+          {QStringLiteral("top"), to_qcolor(l.face_top)},
+          {QStringLiteral("bottom"), to_qcolor(l.face_bottom)},
+          {QStringLiteral("shadows"), shadows_or_empty(l.shadows)},
+          {QStringLiteral("text"), to_qcolor(l.text)},
+          {QStringLiteral("hoverText"), to_qcolor(l.hover_text)},
+          {QStringLiteral("pointer"), l.pointer}};
 }
 
 QVariantList Metal::segmentSelection(const QVariantList& choices, const QVariant& current) const {
-    std::vector<int> values;
-    for (const DropdownChoice& c : choices_of(choices)) values.push_back(c.value);
-    QVariantList out;
-    for (bool b : segment_selection(values, optional_int(current))) out.append(b);
-    return out;
+  std::vector<int> values;
+  for (const DropdownChoice& c : choices_of(choices)) values.push_back(c.value);
+  QVariantList out;
+  for (bool b : segment_selection(values, optional_int(current))) out.append(b);
+  return out;
 }
 
 QVariantMap Metal::dropdownView(const QVariantList& choices, const QVariant& current, const QVariant& label) const {
-    std::optional<QString> explicit_label;
-    if (label.isValid() && !label.isNull()) explicit_label = label.toString();
-    const DropdownView v = dropdown_view(choices_of(choices), optional_int(current), explicit_label);
-    QVariantList checked;
-    for (bool b : v.checked) checked.append(b);
-    return {{QStringLiteral("triggerLabel"), v.trigger_label}, {QStringLiteral("checked"), checked}};
+  std::optional<QString> explicit_label;
+  if (label.isValid() && !label.isNull()) explicit_label = label.toString();
+  const DropdownView v = dropdown_view(choices_of(choices), optional_int(current), explicit_label);
+  QVariantList checked;
+  for (bool b : v.checked) checked.append(b);
+  return {{QStringLiteral("triggerLabel"), v.trigger_label}, {QStringLiteral("checked"), checked}};
 }
 
 QString Metal::dropdownPopoverId(const QString& triggerId) const { return dropdown_popover_id(triggerId); }
@@ -138,45 +136,45 @@ QString Metal::indexedId(const QString& name, int index) const { return indexed_
 QString Metal::copyCodeId(const QString& code) const { return copy_code_id(code); }
 
 void Metal::copyText(const QString& text) const {
-    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
 
 QString Metal::iconSource(const QString& name, const QColor& color) const {
-    if (name.isEmpty()) return {};
-    const QString path = name.contains(QLatin1Char('/')) ? name : QStringLiteral("icons/") + name + QStringLiteral(".svg");
-    return QStringLiteral("image://icon/") + path + QStringLiteral("?color=") +
-           QString::fromUtf8(QUrl::toPercentEncoding(color.name(QColor::HexArgb)));
+  if (name.isEmpty()) return {};
+  const QString path =
+      name.contains(QLatin1Char('/')) ? name : QStringLiteral("icons/") + name + QStringLiteral(".svg");
+  return QStringLiteral("image://icon/") + path + QStringLiteral("?color=") +
+         QString::fromUtf8(QUrl::toPercentEncoding(color.name(QColor::HexArgb)));
 }
 
 QVariantList Metal::themePreviewBoxes(PaletteObject* object, qreal width, qreal height, int) const {
-    const Palette& p = object && object->palette() ? *object->palette() : palette();
-    QVariantList out;
-    for (const PreviewBox& b : layout_preview(themes::theme_preview(p), float(width), float(height))) {
-        const QColor none = Qt::transparent;
-        out.append(QVariantMap{
-            {QStringLiteral("x"), b.x},
-            {QStringLiteral("y"), b.y},
-            {QStringLiteral("width"), b.width},
-            {QStringLiteral("height"), b.height},
-            {QStringLiteral("radius"), b.radius},
-            {QStringLiteral("color"), b.color ? to_qcolor(*b.color) : none},
-            {QStringLiteral("gradientFrom"), b.gradient ? to_qcolor(b.gradient->top) : none},
-            {QStringLiteral("gradientTo"), b.gradient ? to_qcolor(b.gradient->bottom) : none},
-            {QStringLiteral("shadows"), shadows_or_empty(b.shadow)}});
-    }
-    return out;
+  const Palette& p = object && object->palette() ? *object->palette() : palette();
+  QVariantList out;
+  for (const PreviewBox& b : layout_preview(themes::theme_preview(p), float(width), float(height))) {
+    const QColor none = Qt::transparent;
+    out.append(QVariantMap{{QStringLiteral("x"), b.x},
+                           {QStringLiteral("y"), b.y},
+                           {QStringLiteral("width"), b.width},
+                           {QStringLiteral("height"), b.height},
+                           {QStringLiteral("radius"), b.radius},
+                           {QStringLiteral("color"), b.color ? to_qcolor(*b.color) : none},
+                           {QStringLiteral("gradientFrom"), b.gradient ? to_qcolor(b.gradient->top) : none},
+                           {QStringLiteral("gradientTo"), b.gradient ? to_qcolor(b.gradient->bottom) : none},
+                           {QStringLiteral("shadows"), shadows_or_empty(b.shadow)}});
+  }
+  return out;
 }
 
 PaletteObject* Metal::themePalette(const QString& id, bool dark) {
-    static std::unordered_map<const Palette*, PaletteObject*> objects;
-    const QByteArray utf8 = id.toUtf8();
-    const Palette* p = &themes::find_palette(std::string_view(utf8.constData(), size_t(utf8.size())), dark);
-    auto& slot = objects[p];
-    if (!slot) {
-        slot = new PaletteObject(p);
-        QJSEngine::setObjectOwnership(slot, QJSEngine::CppOwnership);
-    }
-    return slot;
+  static std::unordered_map<const Palette*, PaletteObject*> objects;
+  const QByteArray utf8 = id.toUtf8();
+  const Palette* p = &themes::find_palette(std::string_view(utf8.constData(), size_t(utf8.size())), dark);
+  auto& slot = objects[p];
+  if (!slot) {
+    slot = new PaletteObject(p);
+    QJSEngine::setObjectOwnership(slot, QJSEngine::CppOwnership);
+  }
+  return slot;
 }
 
 }  // namespace qc::metal

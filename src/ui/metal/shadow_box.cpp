@@ -19,183 +19,181 @@ namespace {
 bool g_force_raster = false;
 
 Premul premul_of(const QColor& c) {
-    float r, g, b, a;
-    c.getRgbF(&r, &g, &b, &a);
-    return {r * a, g * a, b * a, a};
+  float r, g, b, a;
+  c.getRgbF(&r, &g, &b, &a);
+  return {r * a, g * a, b * a, a};
 }
 
 // Rasterised boxes shared by every item: a screen of equal buttons rasterises once.
 class RasterCache {
-public:
-    QImage get(std::uint64_t key, const BoxParams& params, float dpr) {
-        if (auto it = images_.find(key); it != images_.end()) return it->second;
-        QImage img = rasterize_box(prepare_box(params), dpr);
-        bytes_ += img.sizeInBytes();
-        images_.emplace(key, img);
-        order_.push_back(key);
-        while (bytes_ > kBudget && order_.size() > 1) {
-            auto old = images_.find(order_.front());
-            bytes_ -= old->second.sizeInBytes();
-            images_.erase(old);
-            order_.pop_front();
-        }
-        return img;
+ public:
+  QImage get(std::uint64_t key, const BoxParams& params, float dpr) {
+    if (auto it = images_.find(key); it != images_.end()) return it->second;
+    QImage img = rasterize_box(prepare_box(params), dpr);
+    bytes_ += img.sizeInBytes();
+    images_.emplace(key, img);
+    order_.push_back(key);
+    while (bytes_ > kBudget && order_.size() > 1) {
+      auto old = images_.find(order_.front());
+      bytes_ -= old->second.sizeInBytes();
+      images_.erase(old);
+      order_.pop_front();
     }
+    return img;
+  }
 
-private:
-    static constexpr qsizetype kBudget = 48 << 20;
-    std::unordered_map<std::uint64_t, QImage> images_;
-    std::deque<std::uint64_t> order_;
-    qsizetype bytes_ = 0;
+ private:
+  static constexpr qsizetype kBudget = 48 << 20;
+  std::unordered_map<std::uint64_t, QImage> images_;
+  std::deque<std::uint64_t> order_;
+  qsizetype bytes_ = 0;
 };
 
 RasterCache& raster_cache() {
-    static RasterCache cache;
-    return cache;
+  static RasterCache cache;
+  return cache;
 }
 
 }  // namespace
 
 ShadowList shadow_list_from(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<ShadowList>()) return value.value<ShadowList>();
-    if (value.metaType() == QMetaType::fromType<QString>()) {
-        const QByteArray text = value.toString().toUtf8();
-        auto parsed = parse_box_shadow(std::string_view(text.constData(), size_t(text.size())));
-        if (parsed) return *parsed;
-        std::fprintf(stderr, "quorline-code: %s\n", parsed.error().c_str());
-    }
-    return {};
+  if (value.metaType() == QMetaType::fromType<ShadowList>()) return value.value<ShadowList>();
+  if (value.metaType() == QMetaType::fromType<QString>()) {
+    const QByteArray text = value.toString().toUtf8();
+    auto parsed = parse_box_shadow(std::string_view(text.constData(), size_t(text.size())));
+    if (parsed) return *parsed;
+    std::fprintf(stderr, "quorline-code: %s\n", parsed.error().c_str());
+  }
+  return {};
 }
 
 ShadowBox::ShadowBox(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
 void ShadowBox::changed() {
-    emit lookChanged();
-    update();
+  emit lookChanged();
+  update();
 }
 
 void ShadowBox::setRadius(qreal r) {
-    if (r == radius_) return;
-    radius_ = r;
-    changed();
+  if (r == radius_) return;
+  radius_ = r;
+  changed();
 }
 void ShadowBox::setColor(const QColor& c) {
-    if (c == color_) return;
-    color_ = c;
-    changed();
+  if (c == color_) return;
+  color_ = c;
+  changed();
 }
 void ShadowBox::setGradientFrom(const QColor& c) {
-    if (c == from_) return;
-    from_ = c;
-    changed();
+  if (c == from_) return;
+  from_ = c;
+  changed();
 }
 void ShadowBox::setGradientTo(const QColor& c) {
-    if (c == to_) return;
-    to_ = c;
-    changed();
+  if (c == to_) return;
+  to_ = c;
+  changed();
 }
 void ShadowBox::setGradientAngle(qreal a) {
-    if (a == angle_) return;
-    angle_ = a;
-    changed();
+  if (a == angle_) return;
+  angle_ = a;
+  changed();
 }
 void ShadowBox::setGradientFromStop(qreal s) {
-    if (s == from_stop_) return;
-    from_stop_ = s;
-    changed();
+  if (s == from_stop_) return;
+  from_stop_ = s;
+  changed();
 }
 void ShadowBox::setGradientToStop(qreal s) {
-    if (s == to_stop_) return;
-    to_stop_ = s;
-    changed();
+  if (s == to_stop_) return;
+  to_stop_ = s;
+  changed();
 }
 void ShadowBox::setShadows(const QVariant& v) {
-    ShadowList list = shadow_list_from(v);
-    shadows_value_ = v;
-    if (list == shadows_) return;
-    shadows_ = std::move(list);
-    changed();
+  ShadowList list = shadow_list_from(v);
+  shadows_value_ = v;
+  if (list == shadows_) return;
+  shadows_ = std::move(list);
+  changed();
 }
 
 void ShadowBox::set_force_raster(bool on) { g_force_raster = on; }
 
 BoxParams ShadowBox::params() const {
-    BoxParams s;
-    s.width = float(width());
-    s.height = float(height());
-    s.radius = float(radius_);
-    if (from_.isValid() && (from_.alpha() > 0 || (to_.isValid() && to_.alpha() > 0))) {
-        QColor to = to_.isValid() ? to_ : from_;
-        s.fill = BoxFill{premul_of(from_), premul_of(to), float(angle_), float(from_stop_), float(to_stop_)};
-    } else if (color_.isValid() && color_.alpha() > 0) {
-        s.fill = solid_fill(premul_of(color_));
-    }
-    s.shadows = shadows_;
-    return s;
+  BoxParams s;
+  s.width = float(width());
+  s.height = float(height());
+  s.radius = float(radius_);
+  if (from_.isValid() && (from_.alpha() > 0 || (to_.isValid() && to_.alpha() > 0))) {
+    QColor to = to_.isValid() ? to_ : from_;
+    s.fill = BoxFill{premul_of(from_), premul_of(to), float(angle_), float(from_stop_), float(to_stop_)};
+  } else if (color_.isValid() && color_.alpha() > 0) {
+    s.fill = solid_fill(premul_of(color_));
+  }
+  s.shadows = shadows_;
+  return s;
 }
 
 void ShadowBox::geometryChange(const QRectF& now, const QRectF& before) {
-    QQuickItem::geometryChange(now, before);
-    if (now.size() != before.size()) update();
+  QQuickItem::geometryChange(now, before);
+  if (now.size() != before.size()) update();
 }
 
 QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    QQuickWindow* win = window();
-    if (!win || width() <= 0 || height() <= 0) {
-        delete old;
-        texture_key_ = 0;
-        return nullptr;
-    }
-    const float dpr = float(win->effectiveDevicePixelRatio());
-    const bool raster =
-        g_force_raster || win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-    if (old && raster != raster_node_) {
-        delete old;
-        old = nullptr;
-        texture_key_ = 0;
-    }
-    raster_node_ = raster;
-    const BoxParams s = params();
+  QQuickWindow* win = window();
+  if (!win || width() <= 0 || height() <= 0) {
+    delete old;
+    texture_key_ = 0;
+    return nullptr;
+  }
+  const float dpr = float(win->effectiveDevicePixelRatio());
+  const bool raster = g_force_raster || win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+  if (old && raster != raster_node_) {
+    delete old;
+    old = nullptr;
+    texture_key_ = 0;
+  }
+  raster_node_ = raster;
+  const BoxParams s = params();
 
-    if (raster) {
-        auto* node = static_cast<QSGImageNode*>(old);
-        if (!node) {
-            node = win->createImageNode();
-            node->setOwnsTexture(true);
-            node->setFiltering(QSGTexture::Linear);
-        }
-        const std::uint64_t key = box_key(s, dpr);
-        const PreparedBox box = prepare_box(s);
-        if (key != texture_key_ || !node->texture()) {
-            QImage img = raster_cache().get(key, s, dpr);
-            node->setTexture(win->createTextureFromImage(img));
-            texture_key_ = key;
-        }
-        const QSize px = node->texture()->textureSize();
-        node->setRect(QRectF(-box.margin_left, -box.margin_top, px.width() / dpr, px.height() / dpr));
-        node->setSourceRect(QRectF(0, 0, px.width(), px.height()));
-        return node;
-    }
-
-    auto* node = static_cast<QSGGeometryNode*>(old);
+  if (raster) {
+    auto* node = static_cast<QSGImageNode*>(old);
     if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new BoxMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
+      node = win->createImageNode();
+      node->setOwnsTexture(true);
+      node->setFiltering(QSGTexture::Linear);
     }
+    const std::uint64_t key = box_key(s, dpr);
     const PreparedBox box = prepare_box(s);
-    const QRectF rect(-box.margin_left, -box.margin_top,
-                      std::ceil(box.width) + box.margin_left + box.margin_right,
-                      std::ceil(box.height) + box.margin_top + box.margin_bottom);
-    QSGGeometry::updateTexturedRectGeometry(node->geometry(), rect, rect);
-    node->markDirty(QSGNode::DirtyGeometry);
-    static_cast<BoxMaterial*>(node->material())->block = box_block(box, dpr);
-    node->markDirty(QSGNode::DirtyMaterial);
+    if (key != texture_key_ || !node->texture()) {
+      QImage img = raster_cache().get(key, s, dpr);
+      node->setTexture(win->createTextureFromImage(img));
+      texture_key_ = key;
+    }
+    const QSize px = node->texture()->textureSize();
+    node->setRect(QRectF(-box.margin_left, -box.margin_top, px.width() / dpr, px.height() / dpr));
+    node->setSourceRect(QRectF(0, 0, px.width(), px.height()));
     return node;
+  }
+
+  auto* node = static_cast<QSGGeometryNode*>(old);
+  if (!node) {
+    node = new QSGGeometryNode;
+    auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    node->setMaterial(new BoxMaterial);
+    node->setFlag(QSGNode::OwnsMaterial);
+  }
+  const PreparedBox box = prepare_box(s);
+  const QRectF rect(-box.margin_left, -box.margin_top, std::ceil(box.width) + box.margin_left + box.margin_right,
+                    std::ceil(box.height) + box.margin_top + box.margin_bottom);
+  QSGGeometry::updateTexturedRectGeometry(node->geometry(), rect, rect);
+  node->markDirty(QSGNode::DirtyGeometry);
+  static_cast<BoxMaterial*>(node->material())->block = box_block(box, dpr);
+  node->markDirty(QSGNode::DirtyMaterial);
+  return node;
 }
 
 }  // namespace qc::metal

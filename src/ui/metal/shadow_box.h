@@ -3,73 +3,73 @@
 // fragment shader (an analytic blurred rounded rectangle per layer). On the software scene
 // graph, where custom materials do not run, the same formula is rasterised on the CPU and
 // shown as an image, cached by everything that changes the pixels.
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickItem>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include "ui/metal/box_paint.h"
 
 namespace qc::metal {
 
 class ShadowBox : public QQuickItem {
-    Q_OBJECT
-    QML_NAMED_ELEMENT(ShadowBox)
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY lookChanged)
-    // Solid fill, used while gradientFrom is not set.
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
-    Q_PROPERTY(QColor gradientFrom READ gradientFrom WRITE setGradientFrom NOTIFY lookChanged)
-    Q_PROPERTY(QColor gradientTo READ gradientTo WRITE setGradientTo NOTIFY lookChanged)
-    Q_PROPERTY(qreal gradientAngle READ gradientAngle WRITE setGradientAngle NOTIFY lookChanged)
-    Q_PROPERTY(qreal gradientFromStop READ gradientFromStop WRITE setGradientFromStop NOTIFY lookChanged)
-    Q_PROPERTY(qreal gradientToStop READ gradientToStop WRITE setGradientToStop NOTIFY lookChanged)
-    // A palette shadow list or a box-shadow text.
-    Q_PROPERTY(QVariant shadows READ shadows WRITE setShadows NOTIFY lookChanged)
+  Q_OBJECT
+  QML_NAMED_ELEMENT(ShadowBox)
+  Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY lookChanged)
+  // Solid fill, used while gradientFrom is not set.
+  Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
+  Q_PROPERTY(QColor gradientFrom READ gradientFrom WRITE setGradientFrom NOTIFY lookChanged)
+  Q_PROPERTY(QColor gradientTo READ gradientTo WRITE setGradientTo NOTIFY lookChanged)
+  Q_PROPERTY(qreal gradientAngle READ gradientAngle WRITE setGradientAngle NOTIFY lookChanged)
+  Q_PROPERTY(qreal gradientFromStop READ gradientFromStop WRITE setGradientFromStop NOTIFY lookChanged)
+  Q_PROPERTY(qreal gradientToStop READ gradientToStop WRITE setGradientToStop NOTIFY lookChanged)
+  // A palette shadow list or a box-shadow text.
+  Q_PROPERTY(QVariant shadows READ shadows WRITE setShadows NOTIFY lookChanged)
 
-public:
-    explicit ShadowBox(QQuickItem* parent = nullptr);
+ public:
+  explicit ShadowBox(QQuickItem* parent = nullptr);
 
-    qreal radius() const { return radius_; }
-    void setRadius(qreal r);
-    QColor color() const { return color_; }
-    void setColor(const QColor& c);
-    QColor gradientFrom() const { return from_; }
-    void setGradientFrom(const QColor& c);
-    QColor gradientTo() const { return to_; }
-    void setGradientTo(const QColor& c);
-    qreal gradientAngle() const { return angle_; }
-    void setGradientAngle(qreal a);
-    qreal gradientFromStop() const { return from_stop_; }
-    void setGradientFromStop(qreal s);
-    qreal gradientToStop() const { return to_stop_; }
-    void setGradientToStop(qreal s);
-    QVariant shadows() const { return shadows_value_; }
-    void setShadows(const QVariant& v);
+  qreal radius() const { return radius_; }
+  void setRadius(qreal r);
+  QColor color() const { return color_; }
+  void setColor(const QColor& c);
+  QColor gradientFrom() const { return from_; }
+  void setGradientFrom(const QColor& c);
+  QColor gradientTo() const { return to_; }
+  void setGradientTo(const QColor& c);
+  qreal gradientAngle() const { return angle_; }
+  void setGradientAngle(qreal a);
+  qreal gradientFromStop() const { return from_stop_; }
+  void setGradientFromStop(qreal s);
+  qreal gradientToStop() const { return to_stop_; }
+  void setGradientToStop(qreal s);
+  QVariant shadows() const { return shadows_value_; }
+  void setShadows(const QVariant& v);
 
-    // What this item paints, in its current size.
-    BoxParams params() const;
+  // What this item paints, in its current size.
+  BoxParams params() const;
 
-    // Tests draw the CPU path on a GPU scene graph to compare it with the shader.
-    static void set_force_raster(bool on);
+  // Tests draw the CPU path on a GPU scene graph to compare it with the shader.
+  static void set_force_raster(bool on);
 
-signals:
-    void lookChanged();
+ signals:
+  void lookChanged();
 
-protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
-    void geometryChange(const QRectF& now, const QRectF& before) override;
+ protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+  void geometryChange(const QRectF& now, const QRectF& before) override;
 
-private:
-    void changed();
+ private:
+  void changed();
 
-    qreal radius_ = 0;
-    QColor color_ = Qt::transparent;
-    QColor from_, to_;
-    qreal angle_ = 180, from_stop_ = 0, to_stop_ = 1;
-    QVariant shadows_value_;
-    ShadowList shadows_;
-    std::uint64_t texture_key_ = 0;
-    bool raster_node_ = false;
+  qreal radius_ = 0;
+  QColor color_ = Qt::transparent;
+  QColor from_, to_;
+  qreal angle_ = 180, from_stop_ = 0, to_stop_ = 1;
+  QVariant shadows_value_;
+  ShadowList shadows_;
+  std::uint64_t texture_key_ = 0;
+  bool raster_node_ = false;
 };
 
 }  // namespace qc::metal

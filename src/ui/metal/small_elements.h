@@ -13,8 +13,8 @@ namespace qc::metal {
 enum class LedState : std::uint8_t { Green = 0, Amber = 1, Red = 2, Off = 3 };
 
 struct LedLook {
-    Hsla core, rim;   // gradient at 150°: core at 0 %, rim at 75 %
-    ShadowList shadows;
+  Hsla core, rim;  // gradient at 150°: core at 0 %, rim at 75 %
+  ShadowList shadows;
 };
 LedLook led_look(const Palette& p, LedState state);
 
@@ -25,14 +25,14 @@ inline constexpr double kLedPulseSeconds = 1.6;
 // Keeps each pulsing light's phase by its element id, so a light built again (a delegate
 // re-created, a view rebuilt) carries on its cycle instead of restarting it.
 class PulseClock {
-public:
-    using Clock = std::chrono::steady_clock;
-    // Cycle fraction of `id` at `now`; the first call for an id starts its cycle.
-    double phase(const QString& id, Clock::time_point now);
-    std::size_t size() const { return started_.size(); }
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Cycle fraction of `id` at `now`; the first call for an id starts its cycle.
+  double phase(const QString& id, Clock::time_point now);
+  std::size_t size() const { return started_.size(); }
 
-private:
-    std::unordered_map<QString, Clock::time_point> started_;
+ private:
+  std::unordered_map<QString, Clock::time_point> started_;
 };
 PulseClock& pulse_clock();
 
@@ -44,8 +44,8 @@ ShadowList pill_shadows(const Palette& p);
 ShadowList divider_shadows(const Palette& p);
 
 struct BadgeLook {
-    Hsla text;
-    Hsla background;
+  Hsla text;
+  Hsla background;
 };
 // Colour by index mod 6; background at 0.2 (dark palette) or 0.13 (light) of its alpha.
 BadgeLook count_badge_look(const Palette& p, std::size_t index);

@@ -9,11 +9,11 @@
 namespace qc::metal {
 
 struct PreviewBox {
-    float x = 0, y = 0, width = 0, height = 0;
-    float radius = 0;
-    std::optional<Hsla> color;
-    std::optional<themes::PreviewGradient> gradient;
-    const ShadowList* shadow = nullptr;
+  float x = 0, y = 0, width = 0, height = 0;
+  float radius = 0;
+  std::optional<Hsla> color;
+  std::optional<themes::PreviewGradient> gradient;
+  const ShadowList* shadow = nullptr;
 };
 
 // Rows centre children that have their own height and stretch the others; columns place

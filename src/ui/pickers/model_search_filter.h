@@ -10,27 +10,27 @@ namespace qc::pickers {
 
 // What the search reads of a catalog model.
 struct SearchModel {
-    std::string instance_id;
-    std::string model_id;
-    std::string display_name;
-    std::string description;
-    std::string kind_label;  // the provider kind's display name: "Claude", "Pi" or "jcode"
+  std::string instance_id;
+  std::string model_id;
+  std::string display_name;
+  std::string description;
+  std::string kind_label;  // the provider kind's display name: "Claude", "Pi" or "jcode"
 };
 
 // What the search reads of a catalog provider instance, with its models in catalog order.
 struct SearchInstance {
-    std::string id;
-    std::string name;        // the instance's `name` setting, as stored
-    std::string kind_label;  // "Claude", "Pi" or "jcode"
-    bool enabled = true;
-    std::vector<SearchModel> models;
+  std::string id;
+  std::string name;        // the instance's `name` setting, as stored
+  std::string kind_label;  // "Claude", "Pi" or "jcode"
+  bool enabled = true;
+  std::vector<SearchModel> models;
 };
 
 struct ModelSearchContext {
-    std::span<const SearchInstance> instances;  // the catalog, in order
-    std::vector<std::string> words;             // from search_words
-    // settings_store::is_model_hidden: an exact, case-sensitive entry of hidden_models.
-    std::function<bool(std::string_view model_key)> is_hidden;
+  std::span<const SearchInstance> instances;  // the catalog, in order
+  std::vector<std::string> words;             // from search_words
+  // settings_store::is_model_hidden: an exact, case-sensitive entry of hidden_models.
+  std::function<bool(std::string_view model_key)> is_hidden;
 };
 
 // "<instance id>:<model id>", nothing escaped.

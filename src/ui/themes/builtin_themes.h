@@ -9,12 +9,12 @@ namespace qc::themes {
 
 // One row of the table; every colour is a "#rrggbb" text.
 struct BuiltinTheme {
-    std::string_view id;    // stored in the light_theme / dark_theme settings
-    std::string_view name;  // display text
-    std::string_view background, background_alt, foreground, foreground_muted, accent;
-    std::string_view success, danger, warning, info;
-    std::string_view orange, pink, teal, purple, blue, indigo;
-    bool dark = false;
+  std::string_view id;    // stored in the light_theme / dark_theme settings
+  std::string_view name;  // display text
+  std::string_view background, background_alt, foreground, foreground_muted, accent;
+  std::string_view success, danger, warning, info;
+  std::string_view orange, pink, teal, purple, blue, indigo;
+  bool dark = false;
 };
 
 // The 21 rows in order: 14 dark, then 7 light.

@@ -10,13 +10,13 @@ namespace qc::metal {
 
 // Hue is a fraction of a full turn; every part is 0..1.
 struct Hsla {
-    float h = 0, s = 0, l = 0, a = 0;
-    bool operator==(const Hsla&) const = default;
+  float h = 0, s = 0, l = 0, a = 0;
+  bool operator==(const Hsla&) const = default;
 };
 
 struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Rgba&) const = default;
+  float r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Rgba&) const = default;
 };
 
 // The clamping constructor: each part limited to 0..1.

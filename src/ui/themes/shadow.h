@@ -8,10 +8,10 @@
 namespace qc::metal {
 
 struct ShadowLayer {
-    Hsla color;
-    float x = 0, y = 0, blur = 0, spread = 0;  // logical pixels
-    bool inset = false;
-    bool operator==(const ShadowLayer&) const = default;
+  Hsla color;
+  float x = 0, y = 0, blur = 0, spread = 0;  // logical pixels
+  bool inset = false;
+  bool operator==(const ShadowLayer&) const = default;
 };
 
 // Layers in the order they are written.

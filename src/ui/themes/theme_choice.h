@@ -8,9 +8,9 @@ namespace qc::themes {
 
 // Plain copies of the settings light_theme, theme_mode and dark_theme.
 struct ThemeSettings {
-    std::string light_theme = "bone";
-    std::string theme_mode = "system";  // "light", "dark" or "system"
-    std::string dark_theme = "graphite";
+  std::string light_theme = "bone";
+  std::string theme_mode = "system";  // "light", "dark" or "system"
+  std::string dark_theme = "graphite";
 };
 
 // "light" looks up (light_theme, light), "dark" (dark_theme, dark), anything else follows the

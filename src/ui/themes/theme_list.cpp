@@ -10,22 +10,22 @@ namespace qc::themes {
 namespace {
 
 struct List {
-    std::deque<metal::Palette> derived;  // deque: entries keep pointers into it
-    std::vector<ThemeEntry> entries;
+  std::deque<metal::Palette> derived;  // deque: entries keep pointers into it
+  std::vector<ThemeEntry> entries;
 };
 
 const List& list() {
-    static const List built = [] {
-        List l;
-        l.entries.push_back({"graphite", "Graphite", &metal::graphite()});
-        l.entries.push_back({"bone", "Bone", &metal::bone()});
-        for (const BuiltinTheme& row : builtin_themes()) {
-            l.derived.push_back(derive_palette(row));
-            l.entries.push_back({row.id, row.name, &l.derived.back()});
-        }
-        return l;
-    }();
-    return built;
+  static const List built = [] {
+    List l;
+    l.entries.push_back({"graphite", "Graphite", &metal::graphite()});
+    l.entries.push_back({"bone", "Bone", &metal::bone()});
+    for (const BuiltinTheme& row : builtin_themes()) {
+      l.derived.push_back(derive_palette(row));
+      l.entries.push_back({row.id, row.name, &l.derived.back()});
+    }
+    return l;
+  }();
+  return built;
 }
 
 constexpr std::string_view kQuorline[] = {"bone", "graphite"};
@@ -60,10 +60,10 @@ std::span<const ThemeEntry> theme_list() { return list().entries; }
 std::span<const ThemeFamily> theme_families() { return kFamilies; }
 
 const metal::Palette& find_palette(std::string_view id, bool dark) {
-    for (const ThemeEntry& e : theme_list()) {
-        if (e.id == id && e.palette->dark == dark) return *e.palette;
-    }
-    return dark ? metal::graphite() : metal::bone();
+  for (const ThemeEntry& e : theme_list()) {
+    if (e.id == id && e.palette->dark == dark) return *e.palette;
+  }
+  return dark ? metal::graphite() : metal::bone();
 }
 
 }  // namespace qc::themes

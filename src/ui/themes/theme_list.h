@@ -8,9 +8,9 @@
 namespace qc::themes {
 
 struct ThemeEntry {
-    std::string_view id;
-    std::string_view name;
-    const metal::Palette* palette;  // never null, lives until exit
+  std::string_view id;
+  std::string_view name;
+  const metal::Palette* palette;  // never null, lives until exit
 };
 
 // ("graphite", "Graphite"), ("bone", "Bone"), then the table rows: 23 entries. Built once, on
@@ -19,8 +19,8 @@ std::span<const ThemeEntry> theme_list();
 
 // The appearance settings' grouping of theme ids, light ids first within a family.
 struct ThemeFamily {
-    std::string_view name;
-    std::span<const std::string_view> ids;
+  std::string_view name;
+  std::span<const std::string_view> ids;
 };
 std::span<const ThemeFamily> theme_families();  // 10 families
 

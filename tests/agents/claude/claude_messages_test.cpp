@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "agents/core/agent_image.h"
 #include "agents/claude/claude_messages.h"
 #include "agents/claude/control_requests.h"
 #include "agents/claude/control_requests_pending.h"
 #include "agents/claude/permission_answers.h"
+#include "agents/core/agent_image.h"
 
 namespace qc::claude {
 namespace {
@@ -35,8 +35,9 @@ TEST(ClaudeUserMessage, ImagesFirstThenText) {
             R"({"type":"image","source":{"type":"base64","media_type":"image/png","data":"YWI="}},)"
             R"({"type":"image","source":{"type":"base64","media_type":"image/png","data":"Yw=="}}]},)"
             R"("parent_tool_use_id":null})");
-  EXPECT_EQ(compact(user_message(content_blocks("hi", {}))),
-            R"({"type":"user","message":{"role":"user","content":[{"type":"text","text":"hi"}]},"parent_tool_use_id":null})");
+  EXPECT_EQ(
+      compact(user_message(content_blocks("hi", {}))),
+      R"({"type":"user","message":{"role":"user","content":[{"type":"text","text":"hi"}]},"parent_tool_use_id":null})");
   EXPECT_EQ(compact(user_message(content_blocks("look", {{"image/webp", "AA=="}}))),
             R"({"type":"user","message":{"role":"user","content":[)"
             R"({"type":"image","source":{"type":"base64","media_type":"image/webp","data":"AA=="}},)"
@@ -47,10 +48,11 @@ TEST(ClaudeUserMessage, EveryMessageIsOneLine) {
   RecordingSink sink;
   send_user_message(sink, content_blocks("line one\nline two \"quoted\"\r\n\ttab \xC3\xA9", {}));
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0],
-            R"({"type":"user","message":{"role":"user","content":[{"type":"text","text":"line one\nline two \"quoted\"\r\n\ttab )"
-            "\xC3\xA9"
-            R"("}]},"parent_tool_use_id":null})");
+  EXPECT_EQ(
+      sink.messages[0],
+      R"({"type":"user","message":{"role":"user","content":[{"type":"text","text":"line one\nline two \"quoted\"\r\n\ttab )"
+      "\xC3\xA9"
+      R"("}]},"parent_tool_use_id":null})");
   EXPECT_EQ(sink.messages[0].find('\n'), std::string::npos);
 }
 
@@ -63,12 +65,16 @@ TEST(ClaudeUserMessage, ClosedChannelDropsSilently) {
 }
 
 TEST(ClaudeControlRequests, GoldenRequests) {
-  struct Row { json::Value request; const char* expected; };
+  struct Row {
+    json::Value request;
+    const char* expected;
+  };
   const Row rows[] = {
       {initialize_request(), R"({"subtype":"initialize"})"},
       {set_model_request("claude-opus"), R"({"subtype":"set_model","model":"claude-opus"})"},
       {set_model_request(std::nullopt), R"({"subtype":"set_model","model":"default"})"},
-      {set_permission_mode_request(PermissionMode::AcceptEdits), R"({"subtype":"set_permission_mode","mode":"acceptEdits"})"},
+      {set_permission_mode_request(PermissionMode::AcceptEdits),
+       R"({"subtype":"set_permission_mode","mode":"acceptEdits"})"},
       {set_permission_mode_request(PermissionMode::BypassPermissions),
        R"({"subtype":"set_permission_mode","mode":"bypassPermissions"})"},
       {apply_flag_settings_request(fast_mode_flag_settings(false)),
@@ -86,11 +92,16 @@ TEST(ClaudeControlRequests, FlagSettings) {
   EXPECT_EQ(launch_flag_settings(ReasoningChoice::default_choice(), false), std::nullopt);
   EXPECT_EQ(launch_flag_settings(ReasoningChoice::ultrathink(), false), std::nullopt);
   EXPECT_EQ(compact(*launch_flag_settings(ReasoningChoice::ultracode(), false)), R"({"ultracode":true})");
-  EXPECT_EQ(compact(*launch_flag_settings(ReasoningChoice::of_level(ReasoningLevel::High), true)), R"({"fastMode":true})");
-  EXPECT_EQ(compact(*launch_flag_settings(ReasoningChoice::ultracode(), true)), R"({"ultracode":true,"fastMode":true})");
+  EXPECT_EQ(compact(*launch_flag_settings(ReasoningChoice::of_level(ReasoningLevel::High), true)),
+            R"({"fastMode":true})");
+  EXPECT_EQ(compact(*launch_flag_settings(ReasoningChoice::ultracode(), true)),
+            R"({"ultracode":true,"fastMode":true})");
   EXPECT_EQ(compact(fast_mode_flag_settings(true)), R"({"fastMode":true})");
 
-  struct Row { ReasoningChoice choice; const char* expected; };
+  struct Row {
+    ReasoningChoice choice;
+    const char* expected;
+  };
   const Row rows[] = {
       {ReasoningChoice::default_choice(), R"({"effortLevel":null,"ultracode":false})"},
       {ReasoningChoice::ultrathink(), R"({"effortLevel":null,"ultracode":false})"},
@@ -98,13 +109,17 @@ TEST(ClaudeControlRequests, FlagSettings) {
       {ReasoningChoice::of_level(ReasoningLevel::Minimal), R"({"effortLevel":"minimal","ultracode":false})"},
       {ReasoningChoice::of_level(ReasoningLevel::Max), R"({"effortLevel":"max","ultracode":false})"},
   };
-  for (const Row& row : rows) EXPECT_EQ(compact(reasoning_flag_settings(row.choice)), row.expected) << wire_name(row.choice);
+  for (const Row& row : rows)
+    EXPECT_EQ(compact(reasoning_flag_settings(row.choice)), row.expected) << wire_name(row.choice);
 }
 
 TEST(ClaudeControlResponses, GoldenAnswers) {
   const json::Value input = json::Value::parse(R"({"command":"ls","z":1,"a":2})");
   const json::Value suggestions = json::Value::parse(R"([{"type":"addRules","rules":[{"toolName":"Bash"}]}])");
-  struct Row { json::Value answer; const char* expected; };
+  struct Row {
+    json::Value answer;
+    const char* expected;
+  };
   const Row rows[] = {
       {allow_answer(input), R"({"behavior":"allow","updatedInput":{"command":"ls","z":1,"a":2}})"},
       {always_answer(input, suggestions),
@@ -116,15 +131,17 @@ TEST(ClaudeControlResponses, GoldenAnswers) {
        R"({"behavior":"allow","updatedInput":{"questions":[{"question":"Q?"}],"answers":{"Q?":"Yes"}}})"},
       {questions_answer(json::Value::parse(R"({"other":1})"), json::Value::object()),
        R"({"behavior":"allow","updatedInput":{"questions":null,"answers":{}}})"},
-      {questions_dismissed_answer(), R"({"behavior":"deny","message":"The user dismissed the questions without answering."})"},
+      {questions_dismissed_answer(),
+       R"({"behavior":"deny","message":"The user dismissed the questions without answering."})"},
   };
   for (const Row& row : rows) EXPECT_EQ(compact(row.answer), row.expected);
 
   EXPECT_EQ(compact(control_response("req-1", deny_answer())),
             R"({"type":"control_response","response":{"subtype":"success","request_id":"req-1",)"
             R"("response":{"behavior":"deny","message":"The user declined this tool use."}}})");
-  EXPECT_EQ(compact(control_error_response("", "Unsupported control request")),
-            R"({"type":"control_response","response":{"subtype":"error","request_id":"","error":"Unsupported control request"}})");
+  EXPECT_EQ(
+      compact(control_error_response("", "Unsupported control request")),
+      R"({"type":"control_response","response":{"subtype":"error","request_id":"","error":"Unsupported control request"}})");
 }
 
 TEST(ClaudePendingControls, NumbersRequestsAndMatchesReplies) {
@@ -152,12 +169,14 @@ TEST(ClaudePendingControls, NumbersRequestsAndMatchesReplies) {
   EXPECT_FALSE(controls.take_reply(json::Value::parse(R"({"subtype":"success","request_id":"quorline-code-1"})")))
       << "a reply consumes its request";
 
-  auto failed = controls.take_reply(json::Value::parse(R"({"subtype":"error","request_id":"quorline-code-2","error":"no such model"})"));
+  auto failed = controls.take_reply(
+      json::Value::parse(R"({"subtype":"error","request_id":"quorline-code-2","error":"no such model"})"));
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->ok);
   EXPECT_EQ(failed->failure_text(), "Failed to switch model: no such model");
 
-  auto bare = controls.take_reply(json::Value::parse(R"({"subtype":"error","request_id":"quorline-code-3","error":5})"));
+  auto bare =
+      controls.take_reply(json::Value::parse(R"({"subtype":"error","request_id":"quorline-code-3","error":5})"));
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->failure_text(), "Failed to interrupt: unknown error");
   EXPECT_FALSE(controls.take_reply(json::Value::parse(R"({"subtype":"error","request_id":"quorline-code-4"})")));
@@ -181,15 +200,19 @@ TEST(ClaudeControlKinds, Labels) {
 }
 
 TEST(AgentImage, Base64AndMediaTypes) {
-  const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
                                                          {"foobar", "Zm9vYmFy"}};
   for (auto [in, out] : vectors) EXPECT_EQ(encode_base64(in), out);
   EXPECT_EQ(encode_base64(std::string("\xFF\xFE\x00\x01", 4)), "//4AAQ==");
 
   const std::pair<const char*, std::optional<std::string_view>> types[] = {
-      {"/a/shot.png", "image/png"}, {"b.JPG", "image/jpeg"},  {"c.jpeg", "image/jpeg"}, {"d.gif", "image/gif"},
-      {"e.webp", "image/webp"},     {"f.pdf", std::nullopt},  {"png", std::nullopt},    {"g.png.txt", std::nullopt}};
+      {"/a/shot.png", "image/png"}, {"b.JPG", "image/jpeg"}, {"c.jpeg", "image/jpeg"}, {"d.gif", "image/gif"},
+      {"e.webp", "image/webp"},     {"f.pdf", std::nullopt}, {"png", std::nullopt},    {"g.png.txt", std::nullopt}};
   for (auto [path, type] : types) EXPECT_EQ(image_media_type(path), type) << path;
 }
 

@@ -51,10 +51,10 @@ TEST(ResolveAgentProgram, TypedBinaryIsTrimmedAndExpandedUnchecked) {
 
 TEST(ResolveAgentProgram, SearchesPathThenHomeFallbacksSkippingUnusableCandidates) {
   TempTree t;
-  t.dir("a/claude");                           // a folder, not a program
-  t.file("b/claude", 0644);                    // no execute bit
+  t.dir("a/claude");         // a folder, not a program
+  t.file("b/claude", 0644);  // no execute bit
   std::string real = t.file("real/claude-bin");
-  t.link("c/claude", real);                    // a link to a program qualifies
+  t.link("c/claude", real);  // a link to a program qualifies
   t.file("home/.local/bin/claude");
   auto builtin = instance(Provider::Claude, "claude");
 
@@ -103,19 +103,27 @@ TEST(ResolveAgentProgram, PiUnderNodeVersionsTakesTheListingOrder) {
   }
   closedir(dir);
   auto env = env_of({{"PATH", t.path("empty")}, {"HOME", t.path("home")}});
-  if (std::filesystem::exists("/usr/local/bin/pi") || std::filesystem::exists("/usr/bin/pi")) GTEST_SKIP() << "a system pi exists";
+  if (std::filesystem::exists("/usr/local/bin/pi") || std::filesystem::exists("/usr/bin/pi"))
+    GTEST_SKIP() << "a system pi exists";
   EXPECT_EQ(resolve_agent_program(instance(Provider::Pi, "pi"), env),
             t.path("home/.nvm/versions/node/" + first + "/bin/pi"));
 }
 
 TEST(AgentCommand, CleansTheEnvironmentAndAddsHomeAndVariables) {
-  auto env = env_of({{"HOME", "/home/u"}, {"PATH", "/usr/bin:/bin"}, {"CLAUDECODE", "1"},
-                     {"CLAUDE_CODE_ENTRYPOINT", "cli"}, {"CLAUDE_PID", "7"}, {"KEEP", "yes"}});
+  auto env = env_of({{"HOME", "/home/u"},
+                     {"PATH", "/usr/bin:/bin"},
+                     {"CLAUDECODE", "1"},
+                     {"CLAUDE_CODE_ENTRYPOINT", "cli"},
+                     {"CLAUDE_PID", "7"},
+                     {"KEEP", "yes"}});
   auto i = instance(Provider::Claude, "claude");
   i.binary = "/opt/claude";
   i.home = " ~/.claude-work ";
-  i.env = {{" API_KEY ", "plain", false}, {"  ", "skipped", false}, {"TOKEN", "", true},
-           {"MISSING", "", true}, {"API_KEY", "later", false}};
+  i.env = {{" API_KEY ", "plain", false},
+           {"  ", "skipped", false},
+           {"TOKEN", "", true},
+           {"MISSING", "", true},
+           {"API_KEY", "later", false}};
   int loads = 0;
   auto cmd = agent_command(i, env, [&] {
     ++loads;
@@ -148,7 +156,8 @@ TEST(AgentCommand, PiGetsItsFolderFirstOnPathAndJcodeItsRuntimeFolder) {
   auto p = agent_command(pi, env);
   EXPECT_EQ(p->command.env.get("PATH"), "/opt/node/bin:/usr/bin:/bin");
   EXPECT_EQ(p->command.env.get("PI_CODING_AGENT_DIR"), "/cfg/pi");
-  EXPECT_EQ(agent_command(pi, env_of({{"PATH", "/usr/bin::/bin"}}))->command.env.get("PATH"), "/opt/node/bin:/usr/bin::/bin");
+  EXPECT_EQ(agent_command(pi, env_of({{"PATH", "/usr/bin::/bin"}}))->command.env.get("PATH"),
+            "/opt/node/bin:/usr/bin::/bin");
   EXPECT_EQ(agent_command(pi, env_of({}))->command.env.get("PATH"), "/opt/node/bin");
 
   auto jc = instance(Provider::Jcode, "jcode");

@@ -30,9 +30,18 @@ TEST(SplitLaunchArgs, SplitsLikeAShellWithoutExpanding) {
 
 TEST(ParseAutoCompactWindow, AcceptsSeparatedNumbersInRange) {
   const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> cases = {
-      {"300,000", 300000},  {"300_000", 300000}, {"300 000", 300000}, {"+250_000", 250000},
-      {"100000", 100000},   {"1000000", 1000000}, {"99999", std::nullopt}, {"1000001", std::nullopt},
-      {"-300000", std::nullopt}, {"3e5", std::nullopt}, {"+", std::nullopt}, {"", std::nullopt},
+      {"300,000", 300000},
+      {"300_000", 300000},
+      {"300 000", 300000},
+      {"+250_000", 250000},
+      {"100000", 100000},
+      {"1000000", 1000000},
+      {"99999", std::nullopt},
+      {"1000001", std::nullopt},
+      {"-300000", std::nullopt},
+      {"3e5", std::nullopt},
+      {"+", std::nullopt},
+      {"", std::nullopt},
       {"99999999999999999999999", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(parse_auto_compact_window(text), value) << text;

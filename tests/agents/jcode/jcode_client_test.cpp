@@ -48,7 +48,8 @@ TEST(JcodeClient, HoldsSessionRequestsUntilAttached) {
 
   // Once attached, session requests go out at once; the sections and the browser paragraph are spent.
   client.send_turn("again", {}, "Subagents section");
-  EXPECT_EQ(sink.messages.back(), R"({"req":"send_message","content":"again","images":[],"session_id":"saved-1","v":1,"id":5})");
+  EXPECT_EQ(sink.messages.back(),
+            R"({"req":"send_message","content":"again","images":[],"session_id":"saved-1","v":1,"id":5})");
 }
 
 TEST(JcodeClient, NewLaunchForgetsTheSessionButNotTheSentSections) {
@@ -107,22 +108,22 @@ TEST(JcodeClient, ErrorAnswers) {
 
   client.send_session_request(configure_tools(json::Value::object()));
   const std::uint64_t tools_id = client.counter();
-  Incoming busy = client.read(parse(
-      (R"({"reply_to":)" + std::to_string(tools_id) + R"(,"ev":"error","message":"session is busy"})").c_str()));
+  Incoming busy = client.read(
+      parse((R"({"reply_to":)" + std::to_string(tools_id) + R"(,"ev":"error","message":"session is busy"})").c_str()));
   EXPECT_TRUE(busy.tools_busy);
   EXPECT_TRUE(client.read(parse(R"({"ev":"turn_done"})")).reconfigure_tools);
   EXPECT_FALSE(client.read(parse(R"({"ev":"turn_done"})")).reconfigure_tools) << "only once";
 
   client.send_session_request(cancel());
   const std::uint64_t cancel_id = client.counter();
-  Incoming refused = client.read(parse(
-      (R"({"reply_to":)" + std::to_string(cancel_id) + R"(,"ev":"error","message":"no turn"})").c_str()));
+  Incoming refused = client.read(
+      parse((R"({"reply_to":)" + std::to_string(cancel_id) + R"(,"ev":"error","message":"no turn"})").c_str()));
   ASSERT_TRUE(refused.label);
   EXPECT_EQ(error_notice_text(refused.label, refused.message), "jcode couldn't stop the turn: no turn");
 
   // An id that is no longer pending, or none at all, answers no request.
-  Incoming stray = client.read(parse(
-      (R"({"reply_to":)" + std::to_string(cancel_id) + R"(,"ev":"error","message":"late"})").c_str()));
+  Incoming stray = client.read(
+      parse((R"({"reply_to":)" + std::to_string(cancel_id) + R"(,"ev":"error","message":"late"})").c_str()));
   EXPECT_EQ(stray.reply_to, cancel_id);
   EXPECT_FALSE(stray.label);
   EXPECT_FALSE(client.read(parse(R"({"reply_to":-1,"ev":"error","message":"x"})")).reply_to);

@@ -22,7 +22,8 @@ struct TempLog {
   fs::path path;
   TempLog() {
     static int n = 0;
-    path = fs::temp_directory_path() / ("qc-jcode-peer-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".log");
+    path = fs::temp_directory_path() /
+           ("qc-jcode-peer-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".log");
     fs::remove(path);
   }
   ~TempLog() { fs::remove(path); }
@@ -121,12 +122,12 @@ TEST(JcodePeer, NewSessionHandshakeAndTurn) {
 
   const auto received = log.lines();
   ASSERT_EQ(received.size(), 4u);
-  EXPECT_EQ(received[0], R"({"req":"hello","min_version":1,"max_version":1,"client":"quorline-code/0.1.6","v":1,"id":1})");
+  EXPECT_EQ(received[0],
+            R"({"req":"hello","min_version":1,"max_version":1,"client":"quorline-code/0.1.6","v":1,"id":1})");
   EXPECT_EQ(received[1], R"({"req":"create_session","working_dir":"/tmp/project","v":1,"id":2})");
   EXPECT_EQ(received[2], R"({"req":"set_model","model":"peer-model","session_id":"peer-session-1","v":1,"id":3})");
-  EXPECT_EQ(received[3],
-            R"({"req":"send_message","content":"hello there","images":[["image/png","iVBORw0KGgo="]],)"
-            R"("system_reminder":"Subagents section","session_id":"peer-session-1","v":1,"id":4})");
+  EXPECT_EQ(received[3], R"({"req":"send_message","content":"hello there","images":[["image/png","iVBORw0KGgo="]],)"
+                         R"("system_reminder":"Subagents section","session_id":"peer-session-1","v":1,"id":4})");
 }
 
 TEST(JcodePeer, LostSessionAndBusyTools) {
@@ -159,13 +160,15 @@ TEST(JcodePeer, LostSessionAndBusyTools) {
 TEST(JcodeCancel, AnsweringProgramEndsAtOnce) {
   TempLog log;
   const auto start = std::chrono::steady_clock::now();
-  jcode_cancel_session(process::Command{QC_JCODE_PEER, {"--known=agent-3", "--log=" + log.path.string()},
-                                        process::Environment::current(), "/"},
-                       "agent-3");
+  jcode_cancel_session(
+      process::Command{
+          QC_JCODE_PEER, {"--known=agent-3", "--log=" + log.path.string()}, process::Environment::current(), "/"},
+      "agent-3");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   const auto received = log.lines();
   ASSERT_EQ(received.size(), 3u);
-  EXPECT_EQ(received[0], R"({"v":1,"id":1,"req":"hello","min_version":1,"max_version":1,"client":"quorline-code/0.1.6"})");
+  EXPECT_EQ(received[0],
+            R"({"v":1,"id":1,"req":"hello","min_version":1,"max_version":1,"client":"quorline-code/0.1.6"})");
   EXPECT_EQ(received[1], R"({"v":1,"id":2,"req":"attach_session","session_id":"agent-3"})");
   EXPECT_EQ(received[2], R"({"v":1,"id":3,"req":"cancel","session_id":"agent-3"})");
 }
@@ -195,16 +198,17 @@ TEST(JcodeCancel, RunsAProviderInstanceWithItsLaunchArguments) {
 
 TEST(JcodeCancel, SilentProgramIsBoundedByTheWatchdog) {
   const auto start = std::chrono::steady_clock::now();
-  jcode_cancel_session(process::Command{QC_JCODE_PEER, {"--mute"}, process::Environment::current(), {}}, "s",
-                       300ms, 300ms);
+  jcode_cancel_session(process::Command{QC_JCODE_PEER, {"--mute"}, process::Environment::current(), {}}, "s", 300ms,
+                       300ms);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, 250ms);
   EXPECT_LT(took, 5s);
 
   // One that ignores SIGTERM is killed after the grace period.
   const auto start2 = std::chrono::steady_clock::now();
-  jcode_cancel_session(process::Command{QC_JCODE_PEER, {"--mute", "--ignore-term"}, process::Environment::current(), {}},
-                       "s", 200ms, 200ms);
+  jcode_cancel_session(
+      process::Command{QC_JCODE_PEER, {"--mute", "--ignore-term"}, process::Environment::current(), {}}, "s", 200ms,
+      200ms);
   const auto took2 = std::chrono::steady_clock::now() - start2;
   EXPECT_GE(took2, 350ms);
   EXPECT_LT(took2, 5s);

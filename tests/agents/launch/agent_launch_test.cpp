@@ -50,9 +50,17 @@ LaunchSpec launch_for(Provider kind, std::string program) {
   return s;
 }
 
-const Words kClaudeFixed = {"-p", "--input-format", "stream-json", "--output-format", "stream-json", "--verbose",
-                            "--include-partial-messages", "--permission-prompt-tool", "stdio",
-                            "--allow-dangerously-skip-permissions", "--permission-mode"};
+const Words kClaudeFixed = {"-p",
+                            "--input-format",
+                            "stream-json",
+                            "--output-format",
+                            "stream-json",
+                            "--verbose",
+                            "--include-partial-messages",
+                            "--permission-prompt-tool",
+                            "stdio",
+                            "--allow-dangerously-skip-permissions",
+                            "--permission-mode"};
 
 Words concat(Words a, const Words& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -77,14 +85,15 @@ TEST(PlanLaunch, CommandLinesByKind) {
     s.delegation = true;
     cases.push_back({"claude full", s, with_mcp(),
                      concat(kClaudeFixed, {"plan", "--model", "claude-sonnet-4-5", "--effort", "high", "--settings",
-                                           "{\"autoCompactWindow\":400000}", "--debug", "two words", "--mcp-config",
-                                           "", "--allowedTools", "mcp__quorline-code"})});
+                                           "{\"autoCompactWindow\":400000}", "--debug", "two words", "--mcp-config", "",
+                                           "--allowedTools", "mcp__quorline-code"})});
   }
   {
     auto s = launch_for(Provider::Claude, "/opt/claude");
     s.resume = "sess-1";
     s.permission_mode = PermissionMode::BypassPermissions;
-    cases.push_back({"claude no tools", s, with_mcp(), concat(kClaudeFixed, {"bypassPermissions", "--resume", "sess-1"})});
+    cases.push_back(
+        {"claude no tools", s, with_mcp(), concat(kClaudeFixed, {"bypassPermissions", "--resume", "sess-1"})});
   }
   {
     auto s = launch_for(Provider::Claude, "/opt/claude");
@@ -97,7 +106,9 @@ TEST(PlanLaunch, CommandLinesByKind) {
     s.effort = ReasoningLevel::Minimal;
     s.resume = "/s/file.jsonl";
     s.instance.args = "--no-skills";
-    cases.push_back({"pi full", s, bare_services(),
+    cases.push_back({"pi full",
+                     s,
+                     bare_services(),
                      {"--mode", "rpc", "--provider", "openrouter", "--model", "anthropic/claude", "--thinking",
                       "minimal", "--session", "/s/file.jsonl", "--no-skills"}});
   }
@@ -106,8 +117,8 @@ TEST(PlanLaunch, CommandLinesByKind) {
     s.model = "no-slash";
     auto services = bare_services();
     services.pi_extension_path = [] { return std::optional<std::string>("/data/pi/quorline-code.js"); };
-    cases.push_back({"pi model without slash", s, services,
-                     {"--mode", "rpc", "--extension", "/data/pi/quorline-code.js"}});
+    cases.push_back(
+        {"pi model without slash", s, services, {"--mode", "rpc", "--extension", "/data/pi/quorline-code.js"}});
   }
   {
     auto s = launch_for(Provider::Jcode, "/opt/jcode");
@@ -197,9 +208,10 @@ LaunchSpec runnable(Provider kind, std::string program) {
 
 TEST(LaunchAgent, CarriesLinesJsonAndTheExitToTheSession) {
   TempTree t;
-  auto launch = runnable(Provider::Jcode, fake_agent(t, "read first; echo \"got $first\"; echo '  '; "
-                                                      "echo ' {\"type\":\"x\"} '; echo oops >&2; echo '  ' >&2; "
-                                                      "printf 'bad \\377\\n'; exit 3"));
+  auto launch = runnable(Provider::Jcode, fake_agent(t,
+                                                     "read first; echo \"got $first\"; echo '  '; "
+                                                     "echo ' {\"type\":\"x\"} '; echo oops >&2; echo '  ' >&2; "
+                                                     "printf 'bad \\377\\n'; exit 3"));
   launch.cwd = t.root().string();
   EventLog log;
   auto agent = launch_agent(launch, log.receiver.sender(), bare_services());
@@ -249,9 +261,12 @@ TEST(LaunchAgent, StartFailuresAreTexts) {
 TEST(LaunchAgent, ClaudeGetsTheMcpConfigurationInAPrivateFile) {
   TempTree t;
   // The fake agent prints its arguments and the file it was given.
-  auto launch = runnable(Provider::Claude, fake_agent(t, "for a; do echo \"arg:$a\"; done; "
-                                                       "while [ $# -gt 0 ]; do [ \"$1\" = --mcp-config ] && cat \"$2\" && echo; shift; done; "
-                                                       "exec sleep 60"));
+  auto launch =
+      runnable(Provider::Claude,
+               fake_agent(t,
+                          "for a; do echo \"arg:$a\"; done; "
+                          "while [ $# -gt 0 ]; do [ \"$1\" = --mcp-config ] && cat \"$2\" && echo; shift; done; "
+                          "exec sleep 60"));
   launch.delegation = true;
   auto services = with_mcp();
   services.private_root = t.dir("run");
@@ -265,7 +280,8 @@ TEST(LaunchAgent, ClaudeGetsTheMcpConfigurationInAPrivateFile) {
       if (e.kind == AgentEvent::Kind::Json) return true;
     return false;
   }));
-  struct stat file {}, dir {};
+  struct stat file {
+  }, dir{};
   ASSERT_EQ(stat(path->c_str(), &file), 0);
   ASSERT_EQ(stat(std::filesystem::path(*path).parent_path().c_str(), &dir), 0);
   EXPECT_EQ(file.st_mode & 0777, 0600u);

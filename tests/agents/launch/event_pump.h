@@ -39,7 +39,9 @@ struct EventLog {
     while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
   }
-  bool pump_until_exit(int ms = 20000) { return pump_until([&] { return exited(); }, ms); }
+  bool pump_until_exit(int ms = 20000) {
+    return pump_until([&] { return exited(); }, ms);
+  }
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
     for (const auto& e : events)

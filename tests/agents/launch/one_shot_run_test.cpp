@@ -10,8 +10,8 @@ namespace {
 using Words = std::vector<std::string>;
 
 TEST(OneShotProgramArgs, ByKindModelAndLevel) {
-  const Words claude_fixed = {"-p", "--output-format", "text", "--no-session-persistence", "--tools", "",
-                              "--strict-mcp-config", "--model"};
+  const Words claude_fixed = {"-p", "--output-format",     "text",   "--no-session-persistence", "--tools",
+                              "",   "--strict-mcp-config", "--model"};
   auto with = [](Words a, const Words& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

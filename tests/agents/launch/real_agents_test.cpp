@@ -37,7 +37,8 @@ Peer find_peer(const std::string& name, const std::string& bin) {
   std::vector<std::string> dirs;
   if (const char* d = std::getenv("QC_TEST_PEERS_DIR"); d && *d) dirs.emplace_back(d);
   dirs.emplace_back("/var/cache/quorline-code/test-peers");
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) dirs.push_back(std::string(x) + "/quorline-code/test-peers");
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
+    dirs.push_back(std::string(x) + "/quorline-code/test-peers");
   if (const char* h = std::getenv("HOME"); h && *h) dirs.push_back(std::string(h) + "/.cache/quorline-code/test-peers");
   Peer peer;
   for (const auto& dir : dirs) {
@@ -49,12 +50,12 @@ Peer find_peer(const std::string& name, const std::string& bin) {
   return peer;
 }
 
-#define REQUIRE_PEER(peer, name)                                                                         \
-  do {                                                                                                   \
-    if ((peer).program.empty()) {                                                                        \
-      if (!(peer).failure.empty()) GTEST_SKIP() << name " could not be installed: " << (peer).failure;  \
-      FAIL() << name " is not installed: run scripts/install-test-peers.sh (the test command does)";     \
-    }                                                                                                    \
+#define REQUIRE_PEER(peer, name)                                                                       \
+  do {                                                                                                 \
+    if ((peer).program.empty()) {                                                                      \
+      if (!(peer).failure.empty()) GTEST_SKIP() << name " could not be installed: " << (peer).failure; \
+      FAIL() << name " is not installed: run scripts/install-test-peers.sh (the test command does)";   \
+    }                                                                                                  \
   } while (0)
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -216,8 +217,8 @@ TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
   EXPECT_FALSE(std::filesystem::exists(*config_path));
   EXPECT_TRUE(log.pump_until_exit());
   EXPECT_TRUE(group_gone(pgid));
-  std::cout << "claude timings: spawn " << spawn_ms << " ms, initialize answered " << init_ms
-            << " ms, turn result " << turn_ms << " ms, stop " << ms_since(t1) << " ms\n";
+  std::cout << "claude timings: spawn " << spawn_ms << " ms, initialize answered " << init_ms << " ms, turn result "
+            << turn_ms << " ms, stop " << ms_since(t1) << " ms\n";
   RecordProperty("turn_ms", static_cast<int>(turn_ms));
 }
 

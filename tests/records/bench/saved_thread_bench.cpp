@@ -50,7 +50,10 @@ qc::SavedThread big_thread() {
     const std::string small = output_text(2048);
     for (std::size_t i = 0; i < 20000; ++i) {
       switch (i % 4) {
-        case 0: t.items.push_back({qc::SavedItem::User{"Please look at item " + std::to_string(i), {"a.png"}, 1700000000000 + i}}); break;
+        case 0:
+          t.items.push_back(
+              {qc::SavedItem::User{"Please look at item " + std::to_string(i), {"a.png"}, 1700000000000 + i}});
+          break;
         case 1: t.items.push_back({qc::SavedItem::Assistant{output_text(600)}}); break;
         case 2: {
           qc::SavedItem::Tool tool;

@@ -1,7 +1,7 @@
 // The kit's elements in a live offscreen window, driven by element id.
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <gtest/gtest.h>
 
 #include "qml_scene.h"
 #include "ui/metal/controls.h"
@@ -58,106 +58,106 @@ Window {
 )QML";
 
 class Interaction : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scene = std::make_unique<QmlScene>(kScene);
-        ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
-    }
-    int prop(const char* name) const { return scene->root()->property(name).toInt(); }
-    std::unique_ptr<QmlScene> scene;
+ protected:
+  void SetUp() override {
+    scene = std::make_unique<QmlScene>(kScene);
+    ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
+  }
+  int prop(const char* name) const { return scene->root()->property(name).toInt(); }
+  std::unique_ptr<QmlScene> scene;
 };
 
 TEST_F(Interaction, EnabledButtonRunsItsHandlerAndDisabledDoesNot) {
-    ASSERT_TRUE(scene->click("save"));
-    ASSERT_TRUE(scene->click("save"));
-    EXPECT_EQ(prop("clicks"), 2);
-    ASSERT_TRUE(scene->click("nope"));
-    EXPECT_EQ(prop("disabledClicks"), 0);
-    EXPECT_NEAR(scene->item("nope")->opacity(), 0.4, 1e-6);
-    // A labelled Regular button is its text plus 15 on each side, 32 high.
-    QQuickItem* save = scene->item("save");
-    EXPECT_EQ(save->height(), 32);
-    QQuickItem* label = save->findChild<QQuickItem*>("label");
-    ASSERT_NE(label, nullptr);
-    EXPECT_NEAR(save->width(), label->implicitWidth() + 30, 1.0);  // layouts round up to whole pixels
+  ASSERT_TRUE(scene->click("save"));
+  ASSERT_TRUE(scene->click("save"));
+  EXPECT_EQ(prop("clicks"), 2);
+  ASSERT_TRUE(scene->click("nope"));
+  EXPECT_EQ(prop("disabledClicks"), 0);
+  EXPECT_NEAR(scene->item("nope")->opacity(), 0.4, 1e-6);
+  // A labelled Regular button is its text plus 15 on each side, 32 high.
+  QQuickItem* save = scene->item("save");
+  EXPECT_EQ(save->height(), 32);
+  QQuickItem* label = save->findChild<QQuickItem*>("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_NEAR(save->width(), label->implicitWidth() + 30, 1.0);  // layouts round up to whole pixels
 }
 
 TEST_F(Interaction, HoldingAButtonDownShowsThePressedFace) {
-    QQuickItem* save = scene->item("save");
-    const QPoint centre = save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint();
-    auto face_top = [&] { return save->property("look").toMap().value("top").value<QColor>(); };
-    const Palette& p = palette();
-    EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
-    QTest::mousePress(scene->window(), Qt::LeftButton, {}, centre);
-    EXPECT_EQ(face_top(), to_qcolor(p.primary_pressed_top));
-    QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, centre);
-    EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
-    EXPECT_EQ(prop("clicks"), 1);
+  QQuickItem* save = scene->item("save");
+  const QPoint centre = save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint();
+  auto face_top = [&] { return save->property("look").toMap().value("top").value<QColor>(); };
+  const Palette& p = palette();
+  EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, centre);
+  EXPECT_EQ(face_top(), to_qcolor(p.primary_pressed_top));
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, centre);
+  EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
+  EXPECT_EQ(prop("clicks"), 1);
 }
 
 TEST_F(Interaction, SwitchReportsTheOppositeAndShowsWhatItIsGiven) {
-    QQuickItem* track = scene->item("auto-resume");
-    QQuickItem* knob = track->findChild<QQuickItem*>("knob");
-    EXPECT_EQ(knob->x(), 3);
-    ASSERT_TRUE(scene->click("auto-resume"));
-    EXPECT_TRUE(scene->root()->property("flag").toBool());
-    EXPECT_EQ(knob->x(), 19);
-    ASSERT_TRUE(scene->click("auto-resume"));
-    EXPECT_FALSE(scene->root()->property("flag").toBool());
-    EXPECT_EQ(knob->x(), 3);
+  QQuickItem* track = scene->item("auto-resume");
+  QQuickItem* knob = track->findChild<QQuickItem*>("knob");
+  EXPECT_EQ(knob->x(), 3);
+  ASSERT_TRUE(scene->click("auto-resume"));
+  EXPECT_TRUE(scene->root()->property("flag").toBool());
+  EXPECT_EQ(knob->x(), 19);
+  ASSERT_TRUE(scene->click("auto-resume"));
+  EXPECT_FALSE(scene->root()->property("flag").toBool());
+  EXPECT_EQ(knob->x(), 3);
 }
 
 TEST_F(Interaction, SegmentedControlSwitches) {
-    ASSERT_TRUE(scene->click(indexed_id("usage-tab", 2)));
-    EXPECT_EQ(prop("tab"), 2);
-    ASSERT_TRUE(scene->click(indexed_id("usage-tab", 0)));
-    EXPECT_EQ(prop("tab"), 0);
-    // The track hugs its segments: their widths, two gaps of 2 and padding 3 on each side.
-    QQuickItem* track = scene->item("usage-tab");
-    double sum = 0;
-    for (int i = 0; i < 3; ++i) sum += scene->item(indexed_id("usage-tab", i))->width();
-    EXPECT_NEAR(track->width(), sum + 4 + 6, 0.01);
-    EXPECT_EQ(track->height(), 30);
+  ASSERT_TRUE(scene->click(indexed_id("usage-tab", 2)));
+  EXPECT_EQ(prop("tab"), 2);
+  ASSERT_TRUE(scene->click(indexed_id("usage-tab", 0)));
+  EXPECT_EQ(prop("tab"), 0);
+  // The track hugs its segments: their widths, two gaps of 2 and padding 3 on each side.
+  QQuickItem* track = scene->item("usage-tab");
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) sum += scene->item(indexed_id("usage-tab", i))->width();
+  EXPECT_NEAR(track->width(), sum + 4 + 6, 0.01);
+  EXPECT_EQ(track->height(), 30);
 }
 
 TEST_F(Interaction, DropdownOpensChecksAndPicks) {
-    QQuickItem* trigger = scene->item("time-format");
-    EXPECT_EQ(trigger->property("label").toString(), "12-hour");
-    EXPECT_EQ(trigger->height(), 26);
-    ASSERT_TRUE(scene->click("time-format"));
-    QObject* popup = scene->root()->findChild<QObject*>("dropdown-menu:time-format");
-    ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->property("opened").toBool() || popup->property("visible").toBool());
-    EXPECT_TRUE(trigger->property("selected").toBool());  // the open trigger looks pressed in
-    EXPECT_GE(popup->property("width").toDouble(), 200);
-    QTest::qWait(50);
-    const QString item1 = indexed_id("dropdown-menu:time-format", 1);
-    QQuickItem* checked = scene->item(item1);
-    ASSERT_NE(checked, nullptr);
-    EXPECT_TRUE(checked->property("checked").toBool());
-    EXPECT_FALSE(scene->item(indexed_id("dropdown-menu:time-format", 2))->property("checked").toBool());
-    ASSERT_TRUE(scene->click(indexed_id("dropdown-menu:time-format", 2)));
-    EXPECT_EQ(prop("picked"), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 2000));
-    EXPECT_FALSE(trigger->property("selected").toBool());
+  QQuickItem* trigger = scene->item("time-format");
+  EXPECT_EQ(trigger->property("label").toString(), "12-hour");
+  EXPECT_EQ(trigger->height(), 26);
+  ASSERT_TRUE(scene->click("time-format"));
+  QObject* popup = scene->root()->findChild<QObject*>("dropdown-menu:time-format");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->property("opened").toBool() || popup->property("visible").toBool());
+  EXPECT_TRUE(trigger->property("selected").toBool());  // the open trigger looks pressed in
+  EXPECT_GE(popup->property("width").toDouble(), 200);
+  QTest::qWait(50);
+  const QString item1 = indexed_id("dropdown-menu:time-format", 1);
+  QQuickItem* checked = scene->item(item1);
+  ASSERT_NE(checked, nullptr);
+  EXPECT_TRUE(checked->property("checked").toBool());
+  EXPECT_FALSE(scene->item(indexed_id("dropdown-menu:time-format", 2))->property("checked").toBool());
+  ASSERT_TRUE(scene->click(indexed_id("dropdown-menu:time-format", 2)));
+  EXPECT_EQ(prop("picked"), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 2000));
+  EXPECT_FALSE(trigger->property("selected").toBool());
 }
 
 TEST_F(Interaction, DropdownWithNoMatchingChoiceKeepsItsLabelPadding) {
-    QQuickItem* trigger = scene->item("diff-collapsed");
-    EXPECT_EQ(trigger->property("label").toString(), "");
-    EXPECT_EQ(trigger->height(), 26);
-    // Padding 11 on each side around the empty label, the gap of 6 and the 12 px chevron.
-    EXPECT_EQ(trigger->width(), 11 + 0 + 6 + 12 + 11);
+  QQuickItem* trigger = scene->item("diff-collapsed");
+  EXPECT_EQ(trigger->property("label").toString(), "");
+  EXPECT_EQ(trigger->height(), 26);
+  // Padding 11 on each side around the empty label, the gap of 6 and the 12 px chevron.
+  EXPECT_EQ(trigger->width(), 11 + 0 + 6 + 12 + 11);
 }
 
 TEST_F(Interaction, CopyButtonPutsTheCodeOnTheClipboard) {
-    const QString id = copy_code_id("echo hi");
-    QQuickItem* button = scene->item(id);
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->width(), 22);
-    EXPECT_EQ(button->height(), 22);
-    ASSERT_TRUE(scene->click(id));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "echo hi");
+  const QString id = copy_code_id("echo hi");
+  QQuickItem* button = scene->item(id);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->width(), 22);
+  EXPECT_EQ(button->height(), 22);
+  ASSERT_TRUE(scene->click(id));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "echo hi");
 }
 
 }  // namespace

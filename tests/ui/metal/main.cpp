@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QtQml/QQmlExtensionPlugin>
-#include <gtest/gtest.h>
 
 #include "assets/builtin_fonts.h"
 
@@ -9,9 +9,9 @@ Q_IMPORT_QML_PLUGIN(Quorline_ChatDockPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    qc::install_builtin_fonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  qc::install_builtin_fonts();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }

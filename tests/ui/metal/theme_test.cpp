@@ -1,10 +1,10 @@
 // Installing the palette: which palette the settings pick, identity compare, the widget
 // kit's mode, fonts and colour slots, and the QML face of the palette.
+#include <gtest/gtest.h>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QPalette>
-#include <gtest/gtest.h>
 
 #include "qml_scene.h"
 #include "ui/metal/kit_theme.h"
@@ -19,140 +19,140 @@ namespace qc::metal {
 namespace {
 
 class Theme : public ::testing::Test {
-protected:
-    void SetUp() override {
-        set_theme_settings_reader([this] { return settings; });
-    }
-    void TearDown() override { set_theme_settings_reader({}); }
-    themes::ThemeSettings settings;
+ protected:
+  void SetUp() override {
+    set_theme_settings_reader([this] { return settings; });
+  }
+  void TearDown() override { set_theme_settings_reader({}); }
+  themes::ThemeSettings settings;
 };
 
 TEST_F(Theme, FollowsTheSettingsAndTheWindowAndComparesByIdentity) {
-    settings = {"bone", "system", "graphite"};
-    apply_theme(false);
-    EXPECT_EQ(installed_palette(), &bone());
-    const int generation = kit_theme_generation();
-    EXPECT_FALSE(apply_theme(false));  // unchanged: nothing installed, the kit untouched
-    EXPECT_EQ(kit_theme_generation(), generation);
+  settings = {"bone", "system", "graphite"};
+  apply_theme(false);
+  EXPECT_EQ(installed_palette(), &bone());
+  const int generation = kit_theme_generation();
+  EXPECT_FALSE(apply_theme(false));  // unchanged: nothing installed, the kit untouched
+  EXPECT_EQ(kit_theme_generation(), generation);
 
-    // "system" with the window turning dark, then back.
-    EXPECT_TRUE(apply_theme(true));
-    EXPECT_EQ(&palette(), &graphite());
-    EXPECT_TRUE(kit_theme().dark);
-    EXPECT_EQ(kit_qpalette(kit_theme()).color(QPalette::Window), to_qcolor(graphite().window_bg));
-    // The platform's own palette stays readable: installing a dark theme does not make the
-    // (light) offscreen desktop look dark.
-    EXPECT_FALSE(system_appearance_dark());
-    EXPECT_TRUE(apply_theme(false));
-    EXPECT_EQ(&palette(), &bone());
-    EXPECT_FALSE(kit_theme().dark);
+  // "system" with the window turning dark, then back.
+  EXPECT_TRUE(apply_theme(true));
+  EXPECT_EQ(&palette(), &graphite());
+  EXPECT_TRUE(kit_theme().dark);
+  EXPECT_EQ(kit_qpalette(kit_theme()).color(QPalette::Window), to_qcolor(graphite().window_bg));
+  // The platform's own palette stays readable: installing a dark theme does not make the
+  // (light) offscreen desktop look dark.
+  EXPECT_FALSE(system_appearance_dark());
+  EXPECT_TRUE(apply_theme(false));
+  EXPECT_EQ(&palette(), &bone());
+  EXPECT_FALSE(kit_theme().dark);
 
-    settings = {"bone", "dark", "bone"};  // a light theme named as the dark one
-    apply_theme(false);
-    EXPECT_EQ(&palette(), &graphite());
-    settings = {"no-such-theme", "light", "graphite"};
-    apply_theme(true);
-    EXPECT_EQ(&palette(), &bone());
-    settings = {"bone", "dark", "dracula"};
-    apply_theme(false);
-    EXPECT_EQ(&palette(), &themes::find_palette("dracula", true));
-    EXPECT_EQ(active_palette_object().palette(), &palette());
-    EXPECT_EQ(active_palette_object().window_bg(), to_qcolor(palette().window_bg));
+  settings = {"bone", "dark", "bone"};  // a light theme named as the dark one
+  apply_theme(false);
+  EXPECT_EQ(&palette(), &graphite());
+  settings = {"no-such-theme", "light", "graphite"};
+  apply_theme(true);
+  EXPECT_EQ(&palette(), &bone());
+  settings = {"bone", "dark", "dracula"};
+  apply_theme(false);
+  EXPECT_EQ(&palette(), &themes::find_palette("dracula", true));
+  EXPECT_EQ(active_palette_object().palette(), &palette());
+  EXPECT_EQ(active_palette_object().window_bg(), to_qcolor(palette().window_bg));
 }
 
 TEST_F(Theme, KitTakesFontsMeasuresAndPaletteColours) {
-    settings = {"bone", "light", "graphite"};
-    apply_theme(false);
-    settings = {"bone", "dark", "graphite"};
-    apply_theme(false);
-    const KitTheme& kit = kit_theme();
-    const Palette& p = graphite();
-    EXPECT_EQ(kit.font_family, "Geist");
-    EXPECT_EQ(kit.mono_font_family, "Geist Mono");
-    EXPECT_EQ(kit.text_size, 12.5);
-    EXPECT_EQ(kit.radius, 12);
-    EXPECT_EQ(kit.radius_lg, 16);
-    EXPECT_TRUE(kit.shadows);
-    EXPECT_EQ(QGuiApplication::font().family(), "Geist");
-    using S = KitSlot;
-    struct {
-        S slot;
-        Hsla want;
-    } rows[] = {{S::Foreground, p.text_primary},
-                {S::TitleBarForeground, p.text_primary},
-                {S::Selection, at_opacity(p.text_primary, 16)},
-                {S::ScrollbarThumb, at_opacity(p.text_primary, 30)},
-                {S::Separator, p.divider},
-                {S::Background, p.window_bg},
-                {S::ListBackground, at_opacity(p.window_bg, 0)},
-                {S::SecondaryHover, p.shade_veil},
-                {S::LinkHover, at_opacity(p.info_text, 80)},
-                {S::SuccessBackground, at_opacity(p.success, 28)},
-                {S::ListEven, p.surface_sunken},
-                {S::Secondary, p.well_bottom},
-                {S::Popover, p.popover_bg},
-                {S::Danger, p.danger_text},
-                {S::Warning, p.warning}};
-    for (auto r : rows) EXPECT_EQ(kit.color(r.slot), to_qcolor(r.want)) << kit_slot_name(r.slot);
-    // 45 slots come from the palette; the rest keep the mode's base colours.
-    KitTheme marked = kit_base_theme(true);
-    for (QColor& c : marked.colors) c = QColor(1, 2, 3, 4);
-    sync_kit_theme(marked, graphite());
-    int from_palette = 0;
-    for (const QColor& c : marked.colors) from_palette += c != QColor(1, 2, 3, 4);
-    EXPECT_EQ(from_palette, 45);
+  settings = {"bone", "light", "graphite"};
+  apply_theme(false);
+  settings = {"bone", "dark", "graphite"};
+  apply_theme(false);
+  const KitTheme& kit = kit_theme();
+  const Palette& p = graphite();
+  EXPECT_EQ(kit.font_family, "Geist");
+  EXPECT_EQ(kit.mono_font_family, "Geist Mono");
+  EXPECT_EQ(kit.text_size, 12.5);
+  EXPECT_EQ(kit.radius, 12);
+  EXPECT_EQ(kit.radius_lg, 16);
+  EXPECT_TRUE(kit.shadows);
+  EXPECT_EQ(QGuiApplication::font().family(), "Geist");
+  using S = KitSlot;
+  struct {
+    S slot;
+    Hsla want;
+  } rows[] = {{S::Foreground, p.text_primary},
+              {S::TitleBarForeground, p.text_primary},
+              {S::Selection, at_opacity(p.text_primary, 16)},
+              {S::ScrollbarThumb, at_opacity(p.text_primary, 30)},
+              {S::Separator, p.divider},
+              {S::Background, p.window_bg},
+              {S::ListBackground, at_opacity(p.window_bg, 0)},
+              {S::SecondaryHover, p.shade_veil},
+              {S::LinkHover, at_opacity(p.info_text, 80)},
+              {S::SuccessBackground, at_opacity(p.success, 28)},
+              {S::ListEven, p.surface_sunken},
+              {S::Secondary, p.well_bottom},
+              {S::Popover, p.popover_bg},
+              {S::Danger, p.danger_text},
+              {S::Warning, p.warning}};
+  for (auto r : rows) EXPECT_EQ(kit.color(r.slot), to_qcolor(r.want)) << kit_slot_name(r.slot);
+  // 45 slots come from the palette; the rest keep the mode's base colours.
+  KitTheme marked = kit_base_theme(true);
+  for (QColor& c : marked.colors) c = QColor(1, 2, 3, 4);
+  sync_kit_theme(marked, graphite());
+  int from_palette = 0;
+  for (const QColor& c : marked.colors) from_palette += c != QColor(1, 2, 3, 4);
+  EXPECT_EQ(from_palette, 45);
 }
 
 TEST(PaletteObject, ExposesEveryFieldUnderItsOwnName) {
-    PaletteObject object(&bone());
-    const QMetaObject* meta = object.metaObject();
-    for (const PaletteColorField& f : palette_color_fields()) {
-        const QByteArray name(f.name.data(), qsizetype(f.name.size()));
-        const int i = meta->indexOfProperty(name.constData());
-        ASSERT_GE(i, 0) << name.constData();
-        EXPECT_EQ(meta->property(i).read(&object).value<QColor>(), to_qcolor(bone().*f.member)) << name.constData();
-    }
-    for (const PaletteShadowField& f : palette_shadow_fields()) {
-        const QByteArray name(f.name.data(), qsizetype(f.name.size()));
-        const int i = meta->indexOfProperty(name.constData());
-        ASSERT_GE(i, 0) << name.constData();
-        EXPECT_EQ(shadow_list_from(meta->property(i).read(&object)), bone().*f.member) << name.constData();
-    }
-    const int revision = object.revision();
-    object.set_palette(&bone());
-    EXPECT_EQ(object.revision(), revision);  // the same palette changes nothing
-    object.set_palette(&graphite());
-    EXPECT_EQ(object.revision(), revision + 1);
-    EXPECT_TRUE(object.dark());
+  PaletteObject object(&bone());
+  const QMetaObject* meta = object.metaObject();
+  for (const PaletteColorField& f : palette_color_fields()) {
+    const QByteArray name(f.name.data(), qsizetype(f.name.size()));
+    const int i = meta->indexOfProperty(name.constData());
+    ASSERT_GE(i, 0) << name.constData();
+    EXPECT_EQ(meta->property(i).read(&object).value<QColor>(), to_qcolor(bone().*f.member)) << name.constData();
+  }
+  for (const PaletteShadowField& f : palette_shadow_fields()) {
+    const QByteArray name(f.name.data(), qsizetype(f.name.size()));
+    const int i = meta->indexOfProperty(name.constData());
+    ASSERT_GE(i, 0) << name.constData();
+    EXPECT_EQ(shadow_list_from(meta->property(i).read(&object)), bone().*f.member) << name.constData();
+  }
+  const int revision = object.revision();
+  object.set_palette(&bone());
+  EXPECT_EQ(object.revision(), revision);  // the same palette changes nothing
+  object.set_palette(&graphite());
+  EXPECT_EQ(object.revision(), revision + 1);
+  EXPECT_TRUE(object.dark());
 }
 
 TEST(ThemePreview, LaysOutTheSameBoxesForEveryPalette) {
-    const auto g = layout_preview(themes::theme_preview(graphite()), 170, 120);
-    const auto b = layout_preview(themes::theme_preview(bone()), 170, 120);
-    ASSERT_EQ(g.size(), b.size());
-    for (std::size_t i = 0; i < g.size(); ++i) {
-        EXPECT_EQ(g[i].x, b[i].x);
-        EXPECT_EQ(g[i].y, b[i].y);
-        EXPECT_EQ(g[i].width, b[i].width);
-        EXPECT_EQ(g[i].height, b[i].height);
-    }
-    // Frame, then the side column's chip: padding 8, 30 wide.
-    ASSERT_GE(g.size(), 3u);
-    EXPECT_EQ(g[0].width, 170);
-    EXPECT_EQ(g[0].radius, 14);
-    EXPECT_EQ(g[1].x, 8);
-    EXPECT_EQ(g[1].width, 30);
-    // The main panel takes the rest of the row, full height less the padding.
-    auto panel = std::find_if(g.begin(), g.end(), [](const PreviewBox& x) { return x.radius == 10; });
-    ASSERT_NE(panel, g.end());
-    EXPECT_EQ(panel->x, 8 + 30 + 8);
-    EXPECT_EQ(panel->width, 170 - 8 - 30 - 8 - 8);
-    EXPECT_EQ(panel->height, 120 - 16);
-    // The primary dot sits at the control's right end, 4 in, centred in its 16 px.
-    const PreviewBox& dot = g.back();
-    EXPECT_EQ(dot.width, 8);
-    EXPECT_EQ(dot.x + dot.width, panel->x + panel->width - 8 - 4);
-    EXPECT_EQ(dot.y + dot.height / 2, panel->y + panel->height - 8 - 8);
+  const auto g = layout_preview(themes::theme_preview(graphite()), 170, 120);
+  const auto b = layout_preview(themes::theme_preview(bone()), 170, 120);
+  ASSERT_EQ(g.size(), b.size());
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    EXPECT_EQ(g[i].x, b[i].x);
+    EXPECT_EQ(g[i].y, b[i].y);
+    EXPECT_EQ(g[i].width, b[i].width);
+    EXPECT_EQ(g[i].height, b[i].height);
+  }
+  // Frame, then the side column's chip: padding 8, 30 wide.
+  ASSERT_GE(g.size(), 3u);
+  EXPECT_EQ(g[0].width, 170);
+  EXPECT_EQ(g[0].radius, 14);
+  EXPECT_EQ(g[1].x, 8);
+  EXPECT_EQ(g[1].width, 30);
+  // The main panel takes the rest of the row, full height less the padding.
+  auto panel = std::find_if(g.begin(), g.end(), [](const PreviewBox& x) { return x.radius == 10; });
+  ASSERT_NE(panel, g.end());
+  EXPECT_EQ(panel->x, 8 + 30 + 8);
+  EXPECT_EQ(panel->width, 170 - 8 - 30 - 8 - 8);
+  EXPECT_EQ(panel->height, 120 - 16);
+  // The primary dot sits at the control's right end, 4 in, centred in its 16 px.
+  const PreviewBox& dot = g.back();
+  EXPECT_EQ(dot.width, 8);
+  EXPECT_EQ(dot.x + dot.width, panel->x + panel->width - 8 - 4);
+  EXPECT_EQ(dot.y + dot.height / 2, panel->y + panel->height - 8 - 8);
 }
 
 }  // namespace
@@ -163,10 +163,10 @@ namespace {
 
 // The widget kit's own controls (Qt Quick Controls, Basic style) take the palette too.
 TEST(KitControls, FollowTheInstalledPalette) {
-    themes::ThemeSettings settings{"bone", "dark", "graphite"};
-    set_theme_settings_reader([&settings] { return settings; });
-    apply_theme(false);
-    testing::QmlScene scene(R"QML(
+  themes::ThemeSettings settings{"bone", "dark", "graphite"};
+  set_theme_settings_reader([&settings] { return settings; });
+  apply_theme(false);
+  testing::QmlScene scene(R"QML(
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
@@ -175,15 +175,15 @@ Window {
     TextField { objectName: "field"; text: "hello" }
 }
 )QML");
-    ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-    auto text_colour = [&] {
-        return scene.item("field")->property("palette").value<QObject*>()->property("text").value<QColor>();
-    };
-    EXPECT_EQ(text_colour(), to_qcolor(graphite().text_primary));
-    settings.theme_mode = "light";
-    apply_theme(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text_colour() == to_qcolor(bone().text_primary); }, 1000));
-    set_theme_settings_reader({});
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto text_colour = [&] {
+    return scene.item("field")->property("palette").value<QObject*>()->property("text").value<QColor>();
+  };
+  EXPECT_EQ(text_colour(), to_qcolor(graphite().text_primary));
+  settings.theme_mode = "light";
+  apply_theme(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return text_colour() == to_qcolor(bone().text_primary); }, 1000));
+  set_theme_settings_reader({});
 }
 
 }  // namespace

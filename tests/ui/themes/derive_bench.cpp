@@ -4,14 +4,14 @@
 
 // The one-time cost of the theme list: deriving every built-in row.
 static void BM_DeriveAllThemes(benchmark::State& state) {
-    qc::metal::graphite();
-    qc::metal::bone();
-    for (auto _ : state) {
-        for (const auto& row : qc::themes::builtin_themes()) {
-            auto p = qc::themes::derive_palette(row);
-            benchmark::DoNotOptimize(p.text_primary);
-        }
+  qc::metal::graphite();
+  qc::metal::bone();
+  for (auto _ : state) {
+    for (const auto& row : qc::themes::builtin_themes()) {
+      auto p = qc::themes::derive_palette(row);
+      benchmark::DoNotOptimize(p.text_primary);
     }
+  }
 }
 BENCHMARK(BM_DeriveAllThemes)->Unit(benchmark::kMicrosecond);
 

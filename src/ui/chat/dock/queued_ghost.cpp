@@ -3,11 +3,11 @@
 namespace qc::chat::dock {
 
 QueuedGhostLook queued_ghost_look(const metal::Palette& p) {
-    QueuedGhostLook look;
-    look.background = p.popover_bg;
-    look.shadows = &p.small_raised_shadow;
-    look.text = p.text_secondary;
-    return look;
+  QueuedGhostLook look;
+  look.background = p.popover_bg;
+  look.shadows = &p.small_raised_shadow;
+  look.text = p.text_secondary;
+  return look;
 }
 
 }  // namespace qc::chat::dock

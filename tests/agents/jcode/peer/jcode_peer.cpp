@@ -22,9 +22,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-void emit(const Json& value) {
-  std::cout << value.dump() << '\n' << std::flush;
-}
+void emit(const Json& value) { std::cout << value.dump() << '\n' << std::flush; }
 
 Json reply(std::uint64_t id, const char* ev) {
   Json value = Json::object();
@@ -49,11 +47,16 @@ int main(int argc, char** argv) {
   bool busy_tools = false, mute = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg.rfind("--known=", 0) == 0) known.insert(arg.substr(8));
-    else if (arg.rfind("--log=", 0) == 0) log_path = arg.substr(6);
-    else if (arg == "--busy-tools") busy_tools = true;
-    else if (arg == "--mute") mute = true;
-    else if (arg == "--ignore-term") std::signal(SIGTERM, SIG_IGN);
+    if (arg.rfind("--known=", 0) == 0)
+      known.insert(arg.substr(8));
+    else if (arg.rfind("--log=", 0) == 0)
+      log_path = arg.substr(6);
+    else if (arg == "--busy-tools")
+      busy_tools = true;
+    else if (arg == "--mute")
+      mute = true;
+    else if (arg == "--ignore-term")
+      std::signal(SIGTERM, SIG_IGN);
   }
 
   std::set<std::string> attached;
@@ -106,7 +109,8 @@ int main(int argc, char** argv) {
       emit(value);
     } else if (req == "list_sessions" || req == "peek_session") {
       Json value = reply(*id, req == "list_sessions" ? "sessions" : "history");
-      if (req == "list_sessions") value["sessions"] = Json::array();
+      if (req == "list_sessions")
+        value["sessions"] = Json::array();
       else {
         value["session_id"] = session;
         value["messages"] = Json::array({Json::object({{"role", "assistant"}, {"content", "Working on it"}})});

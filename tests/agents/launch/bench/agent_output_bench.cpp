@@ -38,7 +38,8 @@ void run_lines(benchmark::State& state, const char* script) {
     process::BatchReceiver<std::string> receiver([&](std::vector<std::string>&& batch) {
       ++batches;
       for (auto& l : batch) {
-        if (l == "\x01exit") exited = true;
+        if (l == "\x01exit")
+          exited = true;
         else {
           ++got;
           bytes += static_cast<std::int64_t>(l.size());
@@ -72,8 +73,10 @@ void run_agent(benchmark::State& state, const char* script) {
     agents::AgentEventReceiver receiver([&](std::vector<agents::AgentEvent>&& batch) {
       ++batches;
       for (auto& e : batch) {
-        if (e.kind == agents::AgentEvent::Kind::Exited) exited = true;
-        else ++got;
+        if (e.kind == agents::AgentEvent::Kind::Exited)
+          exited = true;
+        else
+          ++got;
       }
     });
     std::string path = "/tmp/qc-bench-agent.sh";
