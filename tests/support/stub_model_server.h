@@ -16,8 +16,9 @@ namespace qc::agents::test {
 
 class StubModelServer {
  public:
-  // Starts the server; `log_path` receives one JSON line per request it saw.
-  explicit StubModelServer(std::string log_path) : log_path_(std::move(log_path)) {
+  // Starts the server; `log_path` receives one JSON line per request it saw. `script_path`, when
+  // given, names the JSON script of replies (see stub_model_server.py).
+  explicit StubModelServer(std::string log_path, std::string script_path = {}) : log_path_(std::move(log_path)) {
     const char* source = std::getenv("QC_SOURCE_DIR");
 #ifdef QC_TEST_SOURCE_DIR
     if (!source || !*source) source = QC_TEST_SOURCE_DIR;
@@ -25,6 +26,7 @@ class StubModelServer {
     process::Command c;
     c.program = "/usr/bin/python3";
     c.args = {std::string(source ? source : ".") + "/tests/support/stub_model_server.py", log_path_};
+    if (!script_path.empty()) c.args.push_back(script_path);
     c.env.set("PATH", "/usr/bin:/bin");
     auto shared = shared_;
     process::OutputHandlers h;

@@ -8,15 +8,39 @@ other host arrives here and is refused and logged rather than leaving the machin
 
 Each request is logged as one JSON line to the file given as the first argument. Requests to
 "/mcp" are logged with their Authorization header and answered 404.
+
+An optional second argument names a script (JSON) that decides the replies:
+
+    {"rules": [{"marker": "use the tool", "steps": [STEP, STEP, ...]}, ...], "default": STEP}
+
+The rule whose marker occurs in the latest user message holding any rule's marker applies (the
+agents add texts of their own to later user messages); its step is chosen by how many assistant messages followed that message, the
+last step repeating. Without a matching rule the default step applies (else the plain reply). A
+STEP is an object with any of:
+    "text": the reply text; "chunks": how many deltas it is streamed in (default 1);
+    "thinking": a thinking block before the text;
+    "tool_use": [{"name": ..., "input": {...}}, ...] tool calls after the text (stop reason
+        "tool_use"); "id" may be given, else one is made;
+    "error": {"status": 529, "type": "overloaded_error", "message": "..."}: an error answer;
+    "delay_ms": a pause before each streamed delta (to interrupt a reply mid-stream).
+The log line of each request also holds the names of the tools offered ("tools") and the tool
+results the request carried ("tool_results": id, text, is_error).
 """
+import itertools
 import json
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 REPLY = "Hello from the stub."
 log_lock = threading.Lock()
 log_path = sys.argv[1] if len(sys.argv) > 1 else None
+script = {}
+if len(sys.argv) > 2:
+    with open(sys.argv[2], encoding="utf-8") as f:
+        script = json.load(f)
+tool_ids = itertools.count(1)
 
 
 def log(entry):
@@ -36,6 +60,46 @@ def last_user_text(body):
         texts = [b.get("text", "") for b in content or [] if isinstance(b, dict) and b.get("type") == "text"]
         return "\n".join(texts)
     return ""
+
+
+def content_text(content):
+    if isinstance(content, str):
+        return content
+    parts = []
+    for block in content or []:
+        if isinstance(block, dict) and block.get("type") == "text":
+            parts.append(block.get("text", ""))
+    return "\n".join(parts)
+
+
+def tool_results(body):
+    messages = body.get("messages", [])
+    if not messages or messages[-1].get("role") != "user" or isinstance(messages[-1].get("content"), str):
+        return []
+    out = []
+    for block in messages[-1].get("content") or []:
+        if isinstance(block, dict) and block.get("type") == "tool_result":
+            inner = block.get("content")
+            out.append({"id": block.get("tool_use_id"), "text": content_text(inner),
+                        "is_error": bool(block.get("is_error"))})
+    return out
+
+
+def choose_step(body):
+    """The script's step for this request, or None for the plain reply."""
+    messages = body.get("messages", [])
+    rules = script.get("rules", [])
+    for at in range(len(messages) - 1, -1, -1):
+        message = messages[at]
+        if message.get("role") != "user":
+            continue
+        text = content_text(message.get("content"))
+        for rule in rules:
+            if text and rule.get("marker", "") in text:
+                steps = rule.get("steps") or [{}]
+                replies = sum(1 for m in messages[at + 1:] if m.get("role") == "assistant")
+                return steps[min(replies, len(steps) - 1)]
+    return script.get("default")
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -97,34 +161,84 @@ class Handler(BaseHTTPRequestHandler):
             return
         model = body.get("model", "stub-model")
         log({"path": path, "model": model, "stream": bool(body.get("stream")), "user": last_user_text(body),
-             "api_key": self.headers.get("x-api-key") is not None})
+             "api_key": self.headers.get("x-api-key") is not None,
+             "tools": [t.get("name") for t in body.get("tools") or [] if isinstance(t, dict)],
+             "tool_results": tool_results(body)})
+        step = choose_step(body) or {}
+        if "error" in step:
+            error = step["error"]
+            self.send_json(int(error.get("status", 500)),
+                           {"type": "error", "error": {"type": error.get("type", "api_error"),
+                                                       "message": error.get("message", "stub error")}})
+            return
+        text = step.get("text", REPLY if "tool_use" not in step else "")
+        calls = []
+        for call in step.get("tool_use") or []:
+            calls.append({"type": "tool_use", "id": call.get("id") or f"toolu_stub_{next(tool_ids)}",
+                          "name": call["name"], "input": call.get("input", {})})
+        stop_reason = "tool_use" if calls else "end_turn"
         message = {"id": "msg_stub", "type": "message", "role": "assistant", "model": model, "content": [],
                    "stop_reason": None, "stop_sequence": None,
                    "usage": {"input_tokens": 10, "output_tokens": 1, "cache_creation_input_tokens": 0,
                              "cache_read_input_tokens": 0}}
+        blocks = []
+        if step.get("thinking"):
+            blocks.append({"type": "thinking", "thinking": step["thinking"], "signature": "stub"})
+        if text:
+            blocks.append({"type": "text", "text": text})
+        blocks.extend(calls)
         if not body.get("stream"):
-            message["content"] = [{"type": "text", "text": REPLY}]
-            message["stop_reason"] = "end_turn"
+            message["content"] = blocks
+            message["stop_reason"] = stop_reason
             message["usage"]["output_tokens"] = 5
             self.send_json(200, message)
             return
-        events = [
-            ("message_start", {"type": "message_start", "message": message}),
-            ("content_block_start", {"type": "content_block_start", "index": 0, "content_block": {"type": "text", "text": ""}}),
-            ("ping", {"type": "ping"}),
-            ("content_block_delta", {"type": "content_block_delta", "index": 0, "delta": {"type": "text_delta", "text": REPLY}}),
-            ("content_block_stop", {"type": "content_block_stop", "index": 0}),
-            ("message_delta", {"type": "message_delta", "delta": {"stop_reason": "end_turn", "stop_sequence": None},
-                               "usage": {"output_tokens": 5}}),
-            ("message_stop", {"type": "message_stop"}),
-        ]
-        payload = "".join(f"event: {name}\ndata: {json.dumps(data)}\n\n" for name, data in events).encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/event-stream")
         self.send_header("Cache-Control", "no-cache")
-        self.send_header("Content-Length", str(len(payload)))
+        self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(payload)
+        self.close_connection = True
+        delay = step.get("delay_ms", 0) / 1000.0
+
+        def send(name, data):
+            self.wfile.write(f"event: {name}\ndata: {json.dumps(data)}\n\n".encode())
+            self.wfile.flush()
+
+        try:
+            send("message_start", {"type": "message_start", "message": message})
+            send("ping", {"type": "ping"})
+            for index, block in enumerate(blocks):
+                if block["type"] == "thinking":
+                    send("content_block_start", {"type": "content_block_start", "index": index,
+                                                 "content_block": {"type": "thinking", "thinking": ""}})
+                    send("content_block_delta", {"type": "content_block_delta", "index": index,
+                                                 "delta": {"type": "thinking_delta", "thinking": block["thinking"]}})
+                    send("content_block_delta", {"type": "content_block_delta", "index": index,
+                                                 "delta": {"type": "signature_delta", "signature": "stub"}})
+                elif block["type"] == "text":
+                    send("content_block_start", {"type": "content_block_start", "index": index,
+                                                 "content_block": {"type": "text", "text": ""}})
+                    chunks = max(1, int(step.get("chunks", 1)))
+                    size = max(1, -(-len(block["text"]) // chunks))
+                    for at in range(0, len(block["text"]), size):
+                        if delay:
+                            time.sleep(delay)
+                        send("content_block_delta", {"type": "content_block_delta", "index": index,
+                                                     "delta": {"type": "text_delta", "text": block["text"][at:at + size]}})
+                else:
+                    send("content_block_start", {"type": "content_block_start", "index": index,
+                                                 "content_block": {"type": "tool_use", "id": block["id"],
+                                                                   "name": block["name"], "input": {}}})
+                    send("content_block_delta", {"type": "content_block_delta", "index": index,
+                                                 "delta": {"type": "input_json_delta",
+                                                           "partial_json": json.dumps(block["input"])}})
+                send("content_block_stop", {"type": "content_block_stop", "index": index})
+            send("message_delta", {"type": "message_delta", "delta": {"stop_reason": stop_reason, "stop_sequence": None},
+                                   "usage": {"output_tokens": 5}})
+            send("message_stop", {"type": "message_stop"})
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the agent hung up mid-reply (an interrupt)
 
 
 def main():
