@@ -5,8 +5,9 @@
 
 namespace qc {
 
-// The app-wide set of agent-browser session names whose daemon is alive.
-// Empty until the browser driver lands; the workspace header reads it.
+// A start-up stand-in for the app-wide set of agent-browser session names whose daemon is
+// alive. There is no browser driver yet, so the set stays empty, `changed` is never emitted,
+// and nothing reads it yet.
 class BrowserWatch : public QObject {
   Q_OBJECT
  public:

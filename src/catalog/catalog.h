@@ -7,8 +7,8 @@
 
 namespace qc {
 
-// One configured provider instance as the catalog knows it. Probe results (models,
-// slash commands, account data) arrive later; until then the lists are empty.
+// One configured provider instance as the catalog knows it. The lists stay empty and `probed`
+// false: the probes that would fill them (models, slash commands, account data) are not built.
 struct CatalogEntry {
   ProviderInstance instance;
   std::vector<std::string> models;
@@ -16,8 +16,10 @@ struct CatalogEntry {
   bool probed = false;
 };
 
-// The app-wide list of provider instances, in the order of the `providers` setting,
-// with the favourite model keys.
+// A start-up stand-in for the model catalog: the provider instances of the `providers` setting,
+// in that order, with the favourite model keys, as they were when it was built. It does not yet
+// probe the agent programs, know their models, reasoning levels, slash commands or account
+// data, check for releases or follow later changes of the settings, and nothing reads it yet.
 class Catalog {
  public:
   Catalog(const std::vector<ProviderInstance>& providers, std::vector<std::string> favorites);
@@ -31,8 +33,8 @@ class Catalog {
   std::vector<std::string> favorites_;
 };
 
-// Starts a probe of every instance, in catalog order, and returns at once. The probes
-// report back to the catalog later; no failure reaches the caller.
+// The start-up hook for probing every instance. The probes are not built: it does nothing, and
+// every entry stays unprobed.
 void probe_all_providers(Catalog& catalog);
 
 }  // namespace qc

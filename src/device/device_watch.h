@@ -4,8 +4,8 @@
 
 namespace qc {
 
-// The app-wide device state per machine, fed by the device host. Until the device host
-// exists there is no machine with devices, so the watch stays empty.
+// A start-up stand-in for the app-wide device state per machine. There is no device host yet
+// to feed it: it knows no machine, `changed` is never emitted, and nothing reads it yet.
 class DeviceWatch : public QObject {
   Q_OBJECT
  public:

@@ -2,7 +2,9 @@
 
 // Whole-file replacement for the program's JSON files: the bytes go to "<name>.json.tmp" beside
 // the target, are forced to disk, and the temporary file is renamed over the target, so a
-// reader (or a crash) only ever finds the old file or the new one.
+// reader (or a crash) only ever finds the old file or the new one. The temporary file is always
+// made new, never opened through whatever already sits at its name, and it is removed again
+// when the write fails.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +18,13 @@ namespace qc {
 
 struct WriteOptions {
   bool private_file = false;  // bits 0600 (secrets, settings) instead of 0666 less the umask
+  // A target that is a symbolic link is written through: the file it leads to is replaced and
+  // the link stays. The file it leads to must be a regular one or missing.
+  bool through_link = false;
 };
+
+// The error of a write through a link that leads to something other than a regular file.
+std::error_code not_a_regular_file_error();
 
 // The temporary file of a target: its last extension replaced by "json.tmp" ("state.json" ->
 // "state.json.tmp", "notes" -> "notes.json.tmp").
@@ -24,7 +32,7 @@ std::filesystem::path temporary_path(const std::filesystem::path& target);
 
 // Creates the parent folders (0777 less the umask), writes the bytes to the temporary file,
 // syncs it, renames it over the target and syncs the folder. Returns the first error; on any
-// error the target keeps its old content. Writes of one target must not overlap: use
+// error the target keeps its old content and no temporary file is left. Writes of one target must not overlap: use
 // FileWriter for targets that more than one thread writes.
 std::error_code write_atomically(const std::filesystem::path& target, std::string_view bytes,
                                  const WriteOptions& options = {});
@@ -60,8 +68,9 @@ class FileWriter {
   std::error_code remove();
 
   // The file failed to load: before the next write replaces it, keep it beside itself as
-  // "<name>.rejected-<milliseconds>". If it cannot be kept, that write fails and the file
-  // stays as it is.
+  // "<name>.rejected-<milliseconds>" (for a link: the content it leads to, beside the link). If
+  // it cannot be kept, that write fails and the file stays as it is. Nothing is kept when the
+  // target is no longer a regular file.
   void keep_rejected();
 
   std::optional<SaveFailure> last_failure() const;

@@ -8,7 +8,9 @@ namespace qc::settings_save {
 
 namespace {
 
-constexpr WriteOptions kPrivate{.private_file = true};  // the file holds link and hub keys
+// Owner-only: the file holds link and hub keys. Dotfile managers link settings.json into a
+// folder of their own; the link stays and its file is replaced.
+constexpr WriteOptions kPrivate{.private_file = true, .through_link = true};
 
 std::mutex g_mutex;  // guards the failure below
 std::optional<settings_store::SaveError> g_last_error;

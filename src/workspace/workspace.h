@@ -9,9 +9,10 @@ class QQuickWindow;
 
 namespace qc {
 
-// The root content of the main window: the holder of projects, threads, sessions and
-// chat views. For now it only carries the project path it was opened with and shows an
-// empty body; the workspace operations fill it.
+// A start-up stand-in for the workspace, the root content of the main window. It carries the
+// project path it was opened with, and the window shows an empty body. It does not yet read
+// state.json or the thread files, hold projects, threads, sessions or chat views, run the
+// periodic tick or save anything.
 class Workspace : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString projectPathText READ project_path_text CONSTANT)
@@ -27,8 +28,8 @@ class Workspace : public QObject {
   std::optional<std::string> project_path_;
 };
 
-// Runs synchronously when the application quits: saves what the workspace holds and
-// stops what it started. Registered by Workspace::create.
+// Runs synchronously when the application quits; registered by Workspace::create. The
+// stand-in holds nothing, so it saves and stops nothing yet.
 void workspace_quit_handler(Workspace& workspace);
 
 }  // namespace qc

@@ -59,6 +59,7 @@ TEST_F(StoreTest, FailuresLeaveTheOldFile) {
   error = qc::write_atomically(data / "state.json", "new");
   EXPECT_TRUE(error);
   EXPECT_TRUE(std::filesystem::is_directory(data / "state.json" / "inner"));
+  EXPECT_FALSE(std::filesystem::exists(qc::temporary_path(data / "state.json")));
 
   // A read-only folder: the temporary file cannot be created.
   if (::geteuid() != 0) {

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <random>
 
 #include "json/json.h"
@@ -34,12 +35,27 @@ TEST_F(StoreTest, KilledWhileSavingLeavesOldOrNew) {
   std::mt19937 rng(12345);
   std::uint64_t highest_seen = 0;
   for (int round = 0; round < 12; ++round) {
+    // The child tells through the pipe when its first save is done, so that each round kills
+    // it at a random moment of a later one, however slow the machine is.
+    int first_saved[2];
+    ASSERT_EQ(::pipe(first_saved), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(first_saved[0]);
       qc::FileWriter writer(target);
-      for (std::uint64_t n = 1 + round * 100000ull;; ++n) writer.write(version_text(n));
+      for (std::uint64_t n = 1 + round * 100000ull;; ++n) {
+        writer.write(version_text(n));
+        if (first_saved[1] >= 0 && ::write(first_saved[1], "s", 1) >= 0) {
+          ::close(first_saved[1]);
+          first_saved[1] = -1;
+        }
+      }
     }
+    ::close(first_saved[1]);
+    char saved = 0;
+    ASSERT_EQ(::read(first_saved[0], &saved, 1), 1) << "round " << round << ": the child ended before saving";
+    ::close(first_saved[0]);
     ::usleep(std::uniform_int_distribution<int>(2000, 40000)(rng));
     ::kill(child, SIGKILL);
     int status = 0;
