@@ -220,7 +220,8 @@ TEST(CopyCode, IdHashMatchesPythonSipHash13) {
     py.setProcessEnvironment(env);
     py.start(python, {"-c", "import sys; print(hash(bytes.fromhex(sys.argv[1])) & (2**64 - 1))",
                       QString::fromLatin1(bytes.toHex())});
-    ASSERT_TRUE(py.waitForFinished(10000));
+    // A loaded machine can take long to start Python; only a hang fails.
+    ASSERT_TRUE(py.waitForFinished(120000));
     const std::uint64_t expected = py.readAllStandardOutput().trimmed().toULongLong();
     EXPECT_EQ(copy_code_hash(text), expected);
   }
