@@ -135,12 +135,12 @@ std::optional<std::string> resolve_agent_program(const ProviderInstance& instanc
   return std::nullopt;
 }
 
-process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, const process::Environment& env,
-                                              const SecretsLoader& secrets) {
+Result<AgentCommand> agent_command(const ProviderInstance& instance, const process::Environment& env,
+                                   const SecretsLoader& secrets) {
   auto program = resolve_agent_program(instance, env);
   if (!program) {
-    return process::Failure("could not find the `" + std::string(program_name(instance.kind)) +
-                            "` CLI on PATH (set its path in Settings → Providers)");
+    return Failure("could not find the `" + std::string(program_name(instance.kind)) +
+                   "` CLI on PATH (set its path in Settings → Providers)");
   }
   AgentCommand out;
   out.program = *program;

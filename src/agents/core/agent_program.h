@@ -40,8 +40,8 @@ struct AgentCommand {
 // The command of an instance's program with the cleaned environment, the instance's home folder
 // and its environment variables. Fails only with the not-found text. An empty `secrets` reads
 // the store's secrets file.
-process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, const process::Environment& env,
-                                              const SecretsLoader& secrets = {});
+Result<AgentCommand> agent_command(const ProviderInstance& instance, const process::Environment& env,
+                                   const SecretsLoader& secrets = {});
 
 // The instance's trimmed name, else the kind's label ("Claude", "Pi", "jcode").
 std::string display_name(const ProviderInstance& instance);

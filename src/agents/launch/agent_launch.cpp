@@ -51,12 +51,12 @@ struct AgentProcess::PrivateFiles {
 
 namespace {
 
-process::Expected<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_file(const std::string& root,
-                                                                                  const std::string& content) {
+Result<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_file(const std::string& root,
+                                                                       const std::string& content) {
   auto files = std::make_shared<AgentProcess::PrivateFiles>();
   std::string templ = root + "/quorline-code-XXXXXX";
   if (!::mkdtemp(templ.data())) {
-    return process::Failure("couldn't write the MCP configuration", std::strerror(errno));
+    return Failure("couldn't write the MCP configuration", std::strerror(errno));
   }
   files->dir = templ;
   files->file = templ + "/mcp.json";
@@ -64,7 +64,7 @@ process::Expected<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_fil
   if (fd < 0) {
     int e = errno;
     files->file.clear();
-    return process::Failure("couldn't write the MCP configuration", std::strerror(e));
+    return Failure("couldn't write the MCP configuration", std::strerror(e));
   }
   const char* p = content.data();
   std::size_t left = content.size();
@@ -74,7 +74,7 @@ process::Expected<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_fil
     if (n <= 0) {
       int e = errno;
       ::close(fd);
-      return process::Failure("couldn't write the MCP configuration", std::strerror(e));
+      return Failure("couldn't write the MCP configuration", std::strerror(e));
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -98,7 +98,7 @@ std::string mcp_config_json(const McpEndpoint& endpoint) {
   return json::write_compact(config);
 }
 
-process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services) {
+Result<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services) {
   auto base = agent_command(launch.instance, services.environment, services.secrets);
   if (!base) return base.error();
   LaunchPlan plan;
@@ -213,8 +213,8 @@ std::optional<std::string> AgentProcess::private_config_path() const {
   return files_->file;
 }
 
-process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
-                                                              const LaunchServices& services) {
+Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
+                                                   const LaunchServices& services) {
   auto plan = plan_launch(launch, services);
   if (!plan) return plan.error();
 

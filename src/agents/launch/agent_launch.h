@@ -29,7 +29,7 @@ struct LaunchPlan {
 
 // Steps that decide the command line and environment; no process is started, but the MCP
 // services are asked for the thread's registration and endpoint.
-process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services);
+Result<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services);
 
 // Compact JSON of Claude Rido's MCP configuration for one endpoint.
 std::string mcp_config_json(const McpEndpoint& endpoint);
@@ -60,7 +60,7 @@ class AgentProcess : public MessageSink {
 // Plans and starts the program with piped streams and the threads "agent-stdin",
 // "agent-stdout" and "agent-stderr". Events: Json/Line for standard output, Line for standard
 // error, then Exited last. Errors are the launch's failure texts.
-process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
-                                                              const LaunchServices& services = {});
+Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
+                                                   const LaunchServices& services = {});
 
 }  // namespace qc::agents
