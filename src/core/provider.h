@@ -1,20 +1,28 @@
 #pragma once
 // The kind of agent program behind a provider instance.
 
-#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
-// The settings store declares the enumeration itself (provider instances carry it).
-#include "core/settings_enums.h"
+#include "core/enum_table.h"
 
 namespace qc {
 
-inline constexpr std::array<Provider, 3> kAllProviders{Provider::Claude, Provider::Pi, Provider::Jcode};
+enum class Provider : std::uint8_t { Claude, Pi, Jcode };
 
-std::string_view wire_name(Provider provider);
-std::string_view label(Provider provider);
+template <>
+struct EnumTable<Provider> {
+  static constexpr EnumRow<Provider> rows[] = {
+      {Provider::Claude, "claude", "Claude"},
+      {Provider::Pi, "pi", "Pi"},
+      {Provider::Jcode, "jcode", "jcode"},
+  };
+};
+
+inline constexpr auto kAllProviders = enum_values<Provider>();
+
 // Whole-text, case-sensitive match with the wire names.
-std::optional<Provider> parse_provider(std::string_view text);
+constexpr std::optional<Provider> parse_provider(std::string_view text) { return enum_from_text<Provider>(text); }
 
 }  // namespace qc

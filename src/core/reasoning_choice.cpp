@@ -1,31 +1,44 @@
 #include "core/reasoning_choice.h"
 
 namespace qc {
+namespace {
+
+// The variants that are no level; a level choice is named and shown as its level.
+struct VariantRow {
+  ReasoningChoice value;
+  std::string_view wire;
+  std::string_view label;
+};
+
+constexpr VariantRow kVariants[] = {
+    {ReasoningChoice::default_choice(), "default", "Default"},
+    {ReasoningChoice::ultracode(), "ultracode", "Ultracode"},
+    {ReasoningChoice::ultrathink(), "ultrathink", "Ultrathink"},
+};
+
+const VariantRow* variant_row(const ReasoningChoice& choice) {
+  for (const VariantRow& row : kVariants)
+    if (row.value == choice) return &row;
+  return nullptr;
+}
+
+}  // namespace
 
 std::string_view wire_name(const ReasoningChoice& choice) {
-  switch (choice.kind) {
-    case ReasoningChoice::Kind::Default: return "default";
-    case ReasoningChoice::Kind::Level: return wire_name(choice.level);
-    case ReasoningChoice::Kind::Ultracode: return "ultracode";
-    case ReasoningChoice::Kind::Ultrathink: return "ultrathink";
-  }
-  return "default";
+  if (choice.is_level()) return wire_name(choice.level);
+  const VariantRow* row = variant_row(choice);
+  return row ? row->wire : std::string_view();
 }
 
 std::string_view label(const ReasoningChoice& choice) {
-  switch (choice.kind) {
-    case ReasoningChoice::Kind::Default: return "Default";
-    case ReasoningChoice::Kind::Level: return label(choice.level);
-    case ReasoningChoice::Kind::Ultracode: return "Ultracode";
-    case ReasoningChoice::Kind::Ultrathink: return "Ultrathink";
-  }
-  return "Default";
+  if (choice.is_level()) return label(choice.level);
+  const VariantRow* row = variant_row(choice);
+  return row ? row->label : std::string_view();
 }
 
 std::optional<ReasoningChoice> parse_reasoning_choice(std::string_view text) {
-  if (text == "default") return ReasoningChoice::default_choice();
-  if (text == "ultracode") return ReasoningChoice::ultracode();
-  if (text == "ultrathink") return ReasoningChoice::ultrathink();
+  for (const VariantRow& row : kVariants)
+    if (row.wire == text) return row.value;
   if (auto level = parse_reasoning_level(text)) return ReasoningChoice::of_level(*level);
   return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The reasoning setting of a thread (and of the default_reasoning setting).
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -1,13 +1,14 @@
 #pragma once
-// A failure as a chain of texts, outermost context first; shown joined by ": ".
+// The outcome of an operation that can fail with a text for the user.
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace qc::process {
+namespace qc {
 
+// A failure as a chain of texts, outermost context first; shown joined by ": ".
 struct Failure {
   std::vector<std::string> chain;
 
@@ -29,10 +30,10 @@ struct Failure {
 
 // A value or the failure that prevented it.
 template <class T>
-class Expected {
+class Result {
  public:
-  Expected(T value) : value_(std::move(value)) {}
-  Expected(Failure failure) : failure_(std::move(failure)) {}
+  Result(T value) : value_(std::move(value)) {}
+  Result(Failure failure) : failure_(std::move(failure)) {}
 
   bool has_value() const { return value_.has_value(); }
   explicit operator bool() const { return has_value(); }
@@ -41,6 +42,7 @@ class Expected {
   T* operator->() { return &*value_; }
   const T* operator->() const { return &*value_; }
   T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
   const Failure& error() const { return failure_; }
 
  private:
@@ -48,4 +50,20 @@ class Expected {
   Failure failure_;
 };
 
-}  // namespace qc::process
+// Success, or the failure of an operation that gives nothing back.
+template <>
+class Result<void> {
+ public:
+  Result() = default;
+  Result(Failure failure) : failure_(std::move(failure)), failed_(true) {}
+
+  bool has_value() const { return !failed_; }
+  explicit operator bool() const { return has_value(); }
+  const Failure& error() const { return failure_; }
+
+ private:
+  Failure failure_;
+  bool failed_ = false;
+};
+
+}  // namespace qc

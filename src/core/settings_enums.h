@@ -1,92 +1,184 @@
 #pragma once
+// The settings enumerations, each with its table of wire names (its JSON texts, snake_case) and
+// labels (the settings pages' dropdowns and menus). Reading accepts exactly the wire names.
 
-// The settings enumerations. Each value leaves the program only as its snake_case text;
-// reading accepts exactly those texts, nothing else (no case folding, no aliases).
+#include <cstdint>
 
-#include <array>
-#include <cstddef>
-#include <optional>
-#include <span>
-#include <string_view>
-#include <type_traits>
+#include "core/enum_table.h"
+#include "core/provider.h"
 
 namespace qc {
 
-enum class Provider { Claude, Pi, Jcode };
-enum class ThemeMode { Light, Dark, System };
-enum class WorkspaceMode { Local, Worktree };
-enum class Submodules { Skip, TopLevel, Recursive };
-enum class BranchNaming { Static, Semantic, Custom };
-enum class WritingStyle { RepoConventions, Conventional, Custom };
-enum class UsageBar { Off, Claude, Codex };
-enum class SendShortcut { Enter, ModEnterMultiline, ModEnter };
-enum class FollowUp { Steer, Queue };
-enum class Streaming { Tokens, Paragraphs, Turn };
-enum class TimeFormat { System, Hour12, Hour24 };
-enum class DiffColors { RedGreen, BlueOrange };
-enum class ChatWidth { Comfortable, Wide, Full };
-enum class ThreadOrder { LastMessage, Created };
-enum class ProjectGrouping { Repository, RepositoryPath, Separate };
-enum class ProjectOrder { LastMessage, Name, Added, Manual };
-enum class QuitShortcut { Press, Hold, Double };
-enum class BackgroundActivity { Always, Balanced, Minimal };
+enum class ThemeMode : std::uint8_t { Light, Dark, System };
+enum class WorkspaceMode : std::uint8_t { Local, Worktree };
+enum class Submodules : std::uint8_t { Skip, TopLevel, Recursive };
+enum class BranchNaming : std::uint8_t { Static, Semantic, Custom };
+enum class WritingStyle : std::uint8_t { RepoConventions, Conventional, Custom };
+enum class UsageBar : std::uint8_t { Off, Claude, Codex };
+enum class SendShortcut : std::uint8_t { Enter, ModEnterMultiline, ModEnter };
+enum class FollowUp : std::uint8_t { Steer, Queue };
+enum class Streaming : std::uint8_t { Tokens, Paragraphs, Turn };
+enum class TimeFormat : std::uint8_t { System, Hour12, Hour24 };
+enum class DiffColors : std::uint8_t { RedGreen, BlueOrange };
+enum class ChatWidth : std::uint8_t { Comfortable, Wide, Full };
+enum class ThreadOrder : std::uint8_t { LastMessage, Created };
+enum class ProjectGrouping : std::uint8_t { Repository, RepositoryPath, Separate };
+enum class ProjectOrder : std::uint8_t { LastMessage, Name, Added, Manual };
+enum class QuitShortcut : std::uint8_t { Press, Hold, Double };
+enum class BackgroundActivity : std::uint8_t { Always, Balanced, Minimal };
 
-// Value texts in declaration order; `name` is the type's name for error texts.
-template <class E>
-struct EnumTexts;
-
-#define QC_ENUM_TEXTS(Type, ...)                                                  \
-  template <>                                                                     \
-  struct EnumTexts<Type> {                                                        \
-    static constexpr std::string_view name = #Type;                               \
-    static constexpr auto texts = std::to_array<std::string_view>({__VA_ARGS__}); \
+template <>
+struct EnumTable<ThemeMode> {
+  static constexpr EnumRow<ThemeMode> rows[] = {
+      {ThemeMode::Light, "light", "Light"},
+      {ThemeMode::Dark, "dark", "Dark"},
+      {ThemeMode::System, "system", "System"},
   };
-
-QC_ENUM_TEXTS(Provider, "claude", "pi", "jcode")
-QC_ENUM_TEXTS(ThemeMode, "light", "dark", "system")
-QC_ENUM_TEXTS(WorkspaceMode, "local", "worktree")
-QC_ENUM_TEXTS(Submodules, "skip", "top_level", "recursive")
-QC_ENUM_TEXTS(BranchNaming, "static", "semantic", "custom")
-QC_ENUM_TEXTS(WritingStyle, "repo_conventions", "conventional", "custom")
-QC_ENUM_TEXTS(UsageBar, "off", "claude", "codex")
-QC_ENUM_TEXTS(SendShortcut, "enter", "mod_enter_multiline", "mod_enter")
-QC_ENUM_TEXTS(FollowUp, "steer", "queue")
-QC_ENUM_TEXTS(Streaming, "tokens", "paragraphs", "turn")
-QC_ENUM_TEXTS(TimeFormat, "system", "hour12", "hour24")
-QC_ENUM_TEXTS(DiffColors, "red_green", "blue_orange")
-QC_ENUM_TEXTS(ChatWidth, "comfortable", "wide", "full")
-QC_ENUM_TEXTS(ThreadOrder, "last_message", "created")
-QC_ENUM_TEXTS(ProjectGrouping, "repository", "repository_path", "separate")
-QC_ENUM_TEXTS(ProjectOrder, "last_message", "name", "added", "manual")
-QC_ENUM_TEXTS(QuitShortcut, "press", "hold", "double")
-QC_ENUM_TEXTS(BackgroundActivity, "always", "balanced", "minimal")
-
-#undef QC_ENUM_TEXTS
-
-template <class E>
-concept SettingsEnum = std::is_enum_v<E> && requires {
-  EnumTexts<E>::texts;
 };
 
-// All value texts of E, in declaration order.
-template <SettingsEnum E>
-constexpr std::span<const std::string_view> enum_texts() {
-  return EnumTexts<E>::texts;
-}
+template <>
+struct EnumTable<WorkspaceMode> {
+  static constexpr EnumRow<WorkspaceMode> rows[] = {
+      {WorkspaceMode::Local, "local", "Current checkout"},
+      {WorkspaceMode::Worktree, "worktree", "New worktree"},
+  };
+};
 
-template <SettingsEnum E>
-constexpr std::string_view to_text(E value) {
-  return EnumTexts<E>::texts[static_cast<std::size_t>(value)];
-}
+template <>
+struct EnumTable<Submodules> {
+  static constexpr EnumRow<Submodules> rows[] = {
+      {Submodules::Skip, "skip", "Skip"},
+      {Submodules::TopLevel, "top_level", "Top level only"},
+      {Submodules::Recursive, "recursive", "Recursive"},
+  };
+};
 
-// Exact, byte-for-byte match against E's value texts.
-template <SettingsEnum E>
-constexpr std::optional<E> enum_from_text(std::string_view text) {
-  const auto& texts = EnumTexts<E>::texts;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i] == text) return static_cast<E>(i);
-  }
-  return std::nullopt;
-}
+template <>
+struct EnumTable<BranchNaming> {
+  static constexpr EnumRow<BranchNaming> rows[] = {
+      {BranchNaming::Static, "static", "Static prefix"},
+      {BranchNaming::Semantic, "semantic", "Semantic prefix"},
+      {BranchNaming::Custom, "custom", "Custom instructions"},
+  };
+};
+
+template <>
+struct EnumTable<WritingStyle> {
+  static constexpr EnumRow<WritingStyle> rows[] = {
+      {WritingStyle::RepoConventions, "repo_conventions", "Repository conventions"},
+      {WritingStyle::Conventional, "conventional", "Conventional Commits"},
+      {WritingStyle::Custom, "custom", "Custom instructions"},
+  };
+};
+
+template <>
+struct EnumTable<UsageBar> {
+  static constexpr EnumRow<UsageBar> rows[] = {
+      {UsageBar::Off, "off", "Off"},
+      {UsageBar::Claude, "claude", "Claude"},
+      {UsageBar::Codex, "codex", "Codex"},
+  };
+};
+
+template <>
+struct EnumTable<SendShortcut> {
+  static constexpr EnumRow<SendShortcut> rows[] = {
+      {SendShortcut::Enter, "enter", "Enter"},
+      {SendShortcut::ModEnterMultiline, "mod_enter_multiline", "Ctrl + Enter for multiline prompts"},
+      {SendShortcut::ModEnter, "mod_enter", "Ctrl + Enter always"},
+  };
+};
+
+template <>
+struct EnumTable<FollowUp> {
+  static constexpr EnumRow<FollowUp> rows[] = {
+      {FollowUp::Steer, "steer", "Steer"},
+      {FollowUp::Queue, "queue", "Queue"},
+  };
+};
+
+template <>
+struct EnumTable<Streaming> {
+  static constexpr EnumRow<Streaming> rows[] = {
+      {Streaming::Tokens, "tokens", "Stream every token"},
+      {Streaming::Paragraphs, "paragraphs", "Show finished paragraphs"},
+      {Streaming::Turn, "turn", "Wait for the full response"},
+  };
+};
+
+template <>
+struct EnumTable<TimeFormat> {
+  static constexpr EnumRow<TimeFormat> rows[] = {
+      {TimeFormat::System, "system", "System default"},
+      {TimeFormat::Hour12, "hour12", "12-hour"},
+      {TimeFormat::Hour24, "hour24", "24-hour"},
+  };
+};
+
+template <>
+struct EnumTable<DiffColors> {
+  static constexpr EnumRow<DiffColors> rows[] = {
+      {DiffColors::RedGreen, "red_green", "Red & green (default)"},
+      {DiffColors::BlueOrange, "blue_orange", "Blue & orange"},
+  };
+};
+
+template <>
+struct EnumTable<ChatWidth> {
+  static constexpr EnumRow<ChatWidth> rows[] = {
+      {ChatWidth::Comfortable, "comfortable", "Comfortable (default)"},
+      {ChatWidth::Wide, "wide", "Wide"},
+      {ChatWidth::Full, "full", "Full"},
+  };
+};
+
+template <>
+struct EnumTable<ThreadOrder> {
+  static constexpr EnumRow<ThreadOrder> rows[] = {
+      {ThreadOrder::LastMessage, "last_message", "Last user message"},
+      {ThreadOrder::Created, "created", "Created at"},
+  };
+};
+
+template <>
+struct EnumTable<ProjectGrouping> {
+  static constexpr EnumRow<ProjectGrouping> rows[] = {
+      {ProjectGrouping::Repository, "repository", "Group by repository"},
+      {ProjectGrouping::RepositoryPath, "repository_path", "Group by repository path"},
+      {ProjectGrouping::Separate, "separate", "Keep separate"},
+  };
+};
+
+template <>
+struct EnumTable<ProjectOrder> {
+  static constexpr EnumRow<ProjectOrder> rows[] = {
+      {ProjectOrder::LastMessage, "last_message", "Last user message"},
+      {ProjectOrder::Name, "name", "Name"},
+      {ProjectOrder::Added, "added", "Created at"},
+      {ProjectOrder::Manual, "manual", "Manual"},
+  };
+};
+
+template <>
+struct EnumTable<QuitShortcut> {
+  static constexpr EnumRow<QuitShortcut> rows[] = {
+      {QuitShortcut::Press, "press", "Direct"},
+      {QuitShortcut::Hold, "hold", "Hold"},
+      {QuitShortcut::Double, "double", "Double press"},
+  };
+};
+
+template <>
+struct EnumTable<BackgroundActivity> {
+  static constexpr EnumRow<BackgroundActivity> rows[] = {
+      {BackgroundActivity::Always, "always", "Performance"},
+      {BackgroundActivity::Balanced, "balanced", "Balanced"},
+      {BackgroundActivity::Minimal, "minimal", "Battery saver"},
+  };
+};
+
+// The settings records' name for the enumerations they read and write.
+template <class E>
+concept SettingsEnum = TableEnum<E>;
 
 }  // namespace qc

@@ -366,8 +366,8 @@ std::optional<ExitStatus> ChildProcess::wait_for(std::chrono::milliseconds timeo
 
 ExitStatus ChildProcess::wait() { return state_->wait_reaped(); }
 
-Expected<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command, const SpawnOptions& options,
-                                                            OutputHandlers handlers) {
+Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command, const SpawnOptions& options,
+                                                          OutputHandlers handlers) {
   const std::string context = "failed to start " + command.program;
   Prepared prep;
   prep.program = resolve_program(command);

@@ -74,8 +74,8 @@ class ChildProcess {
 
   // Starts the program; blocks only until it has been executed (or failed to be).
   // Errors: "failed to start <program>" with the system's text as cause.
-  static Expected<std::unique_ptr<ChildProcess>> spawn(const Command& command, const SpawnOptions& options,
-                                                       OutputHandlers handlers);
+  static Result<std::unique_ptr<ChildProcess>> spawn(const Command& command, const SpawnOptions& options,
+                                                     OutputHandlers handlers);
 
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

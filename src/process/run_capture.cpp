@@ -5,8 +5,8 @@
 
 namespace qc::process {
 
-Expected<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
-                                    const std::string& thread_prefix) {
+Result<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
+                                  const std::string& thread_prefix) {
   struct Shared {
     std::mutex mu;
     std::condition_variable cv;

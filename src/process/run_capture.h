@@ -16,7 +16,7 @@ struct CaptureResult {
 
 // Blocks until the program ended. With `input` none, standard input is the null device.
 // The child runs in its own group; what is left of the group when it exits is killed.
-Expected<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
-                                    const std::string& thread_prefix = "run");
+Result<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
+                                  const std::string& thread_prefix = "run");
 
 }  // namespace qc::process

@@ -1,11 +1,10 @@
 #include "agents/core/agent_program.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <vector>
 
+#include "agents/core/agent_backend.h"
 #include "paths/home_paths.h"
 #include "store/dirs.h"
 #include "store/secrets.h"
@@ -27,15 +26,6 @@ const std::array<std::string_view, 10> kInheritedAgentVariables = {
 };
 
 namespace {
-
-std::vector<std::string_view> home_fallbacks(Provider kind) {
-  switch (kind) {
-    case Provider::Claude: return {".local/bin/claude", ".claude/local/claude"};
-    case Provider::Pi: return {".local/bin/pi", ".npm-global/bin/pi", ".bun/bin/pi", ".volta/bin/pi"};
-    case Provider::Jcode: return {".local/bin/jcode", ".cargo/bin/jcode"};
-  }
-  return {};
-}
 
 bool qualifies(const std::string& path) {
   if (path.empty() || path[0] != '/') return false;
@@ -63,37 +53,13 @@ std::vector<std::string> split_path_list(std::string_view value) {
   return out;
 }
 
-// A folder put in front of a search path, whose own entries stay as they are; an empty or unset
-// search path adds none.
-std::string path_with_first(const std::string& folder, const std::optional<std::string>& search_path) {
-  if (!search_path || search_path->empty()) return folder;
-  return folder + ":" + *search_path;
-}
-
 }  // namespace
 
-std::string_view program_name(Provider kind) {
-  switch (kind) {
-    case Provider::Claude: return "claude";
-    case Provider::Pi: return "pi";
-    case Provider::Jcode: return "jcode";
-  }
-  return "claude";
-}
-
-std::string_view override_variable(Provider kind) {
-  switch (kind) {
-    case Provider::Claude: return "QUORLINE_CODE_CLAUDE_BIN";
-    case Provider::Pi: return "QUORLINE_CODE_PI_BIN";
-    case Provider::Jcode: return "QUORLINE_CODE_JCODE_BIN";
-  }
-  return "QUORLINE_CODE_CLAUDE_BIN";
-}
-
-std::optional<std::string> resolve_agent_program(const ProviderInstance& instance, const process::Environment& env) {
-  const std::string_view name = program_name(instance.kind);
+std::optional<std::string> resolve_agent_program(const AgentBackend& backend, const ProviderInstance& instance,
+                                                 const process::Environment& env) {
+  const std::string_view name = backend.program_name();
   if (instance.id == name) {
-    if (auto forced = env.get(override_variable(instance.kind))) return *forced;
+    if (auto forced = env.get(backend.override_variable())) return *forced;
   }
   const std::string_view typed = text::trim(instance.binary);
   if (!typed.empty()) return expand_home(typed, env.get("HOME"));
@@ -108,7 +74,7 @@ std::optional<std::string> resolve_agent_program(const ProviderInstance& instanc
   const std::string home = env.get("HOME").value_or("");
   const bool home_usable = !home.empty() && home[0] == '/';
   if (home_usable) {
-    for (auto rel : home_fallbacks(instance.kind)) {
+    for (auto rel : backend.home_fallbacks()) {
       std::string candidate = join(home, rel);
       if (qualifies(candidate)) return candidate;
     }
@@ -117,30 +83,20 @@ std::optional<std::string> resolve_agent_program(const ProviderInstance& instanc
     std::string candidate = join(dir, name);
     if (qualifies(candidate)) return candidate;
   }
-  if (instance.kind == Provider::Pi && home_usable) {
-    const std::string versions = join(home, ".nvm/versions/node");
-    if (DIR* dir = ::opendir(versions.c_str())) {
-      std::vector<std::string> candidates;  // in the listing's own order
-      while (dirent* entry = ::readdir(dir)) {
-        std::string_view n = entry->d_name;
-        if (n == "." || n == "..") continue;
-        candidates.push_back(join(join(versions, n), "bin/pi"));
-      }
-      ::closedir(dir);
-      for (const auto& candidate : candidates) {
-        if (qualifies(candidate)) return candidate;
-      }
+  if (home_usable) {
+    for (const auto& candidate : backend.late_fallbacks(home)) {
+      if (qualifies(candidate)) return candidate;
     }
   }
   return std::nullopt;
 }
 
-process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, const process::Environment& env,
-                                              const SecretsLoader& secrets) {
-  auto program = resolve_agent_program(instance, env);
+Result<AgentCommand> agent_command(const AgentBackend& backend, const ProviderInstance& instance,
+                                   const process::Environment& env, const SecretsLoader& secrets) {
+  auto program = resolve_agent_program(backend, instance, env);
   if (!program) {
-    return process::Failure("could not find the `" + std::string(program_name(instance.kind)) +
-                            "` CLI on PATH (set its path in Settings → Providers)");
+    return Failure("could not find the `" + std::string(backend.program_name()) +
+                   "` CLI on PATH (set its path in Settings → Providers)");
   }
   AgentCommand out;
   out.program = *program;
@@ -149,25 +105,7 @@ process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, 
   for (auto key : kInheritedAgentVariables) out.command.env.unset(key);
 
   const std::string_view home_text = text::trim(instance.home);
-  if (!home_text.empty()) {
-    const std::string home = expand_home(home_text, env.get("HOME"));
-    switch (instance.kind) {
-      case Provider::Claude: out.command.env.set("CLAUDE_CONFIG_DIR", home); break;
-      case Provider::Pi: out.command.env.set("PI_CODING_AGENT_DIR", home); break;
-      case Provider::Jcode: {
-        const std::filesystem::path runtime = std::filesystem::path(home) / "runtime";
-        std::error_code ec;
-        std::filesystem::create_directories(runtime, ec);
-        if (!ec && std::filesystem::is_directory(runtime, ec)) {
-          std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
-                                       std::filesystem::perm_options::replace, ec);
-          out.command.env.set("JCODE_RUNTIME_DIR", runtime.string());
-        }
-        out.command.env.set("JCODE_HOME", home);
-        break;
-      }
-    }
-  }
+  if (!home_text.empty()) backend.set_home(out.command, expand_home(home_text, env.get("HOME")));
 
   std::optional<std::map<std::string, std::string>> loaded;
   for (const auto& var : instance.env) {
@@ -182,13 +120,7 @@ process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, 
     }
   }
 
-  if (instance.kind == Provider::Pi) {
-    const auto slash = out.program.rfind('/');
-    std::string parent = slash == std::string::npos ? std::string() : out.program.substr(0, slash);
-    if (slash == 0) parent = "/";
-    if (!parent.empty() && parent.find(':') == std::string::npos)
-      out.command.env.set("PATH", path_with_first(parent, env.get("PATH")));
-  }
+  backend.finish_command(out, env);
   return out;
 }
 
@@ -210,12 +142,12 @@ std::optional<std::string> default_device_bin_dir() {
 std::string display_name(const ProviderInstance& instance) {
   const std::string_view name = text::trim(instance.name);
   if (!name.empty()) return std::string(name);
-  switch (instance.kind) {
-    case Provider::Claude: return "Claude";
-    case Provider::Pi: return "Pi";
-    case Provider::Jcode: return "jcode";
-  }
-  return "Claude";
+  return std::string(label(instance.kind));
+}
+
+std::string path_with_first(const std::string& folder, const std::optional<std::string>& search_path) {
+  if (!search_path || search_path->empty()) return folder;
+  return folder + ":" + *search_path;
 }
 
 void prepend_device_bin_to_path(process::Command& command, const std::string& device_bin_dir) {

@@ -1,6 +1,8 @@
 #pragma once
-// Finding an agent program on disk and preparing its environment from a provider instance.
+// Finding an agent program on disk and preparing its environment from a provider instance, by
+// the rules of its kind's backend.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,24 +10,24 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "process/child_process.h"
 #include "store/settings_lists.h"
 
 namespace qc::agents {
 
-// "claude", "pi", "jcode".
-std::string_view program_name(Provider kind);
-// "QUORLINE_CODE_CLAUDE_BIN", "QUORLINE_CODE_PI_BIN", "QUORLINE_CODE_JCODE_BIN".
-std::string_view override_variable(Provider kind);
+class AgentBackend;
 
 // The Claude Rido variables an agent must not inherit from the workbench, in order.
 extern const std::array<std::string_view, 10> kInheritedAgentVariables;
 
-// The program file of an instance: the kind's override variable (built-in instance only, as it
-// stands), else the typed `binary` (trimmed, "~" expanded), else the first executable regular
-// file among the PATH folders and the kind's fallback files. Candidates that are not absolute
-// (an empty PATH entry, HOME unset or relative) are skipped. `env` is the workbench's environment.
-std::optional<std::string> resolve_agent_program(const ProviderInstance& instance, const process::Environment& env);
+// The program file of an instance: the backend's override variable (built-in instance only, as
+// it stands), else the typed `binary` (trimmed, "~" expanded), else the first executable regular
+// file among the PATH folders, the backend's home fallbacks, /usr/local/bin and /usr/bin, then
+// the backend's late fallbacks. Candidates that are not absolute (an empty PATH entry, HOME unset
+// or relative) are skipped. `env` is the workbench's environment.
+std::optional<std::string> resolve_agent_program(const AgentBackend& backend, const ProviderInstance& instance,
+                                                 const process::Environment& env);
 
 // The secrets file's entries ("<instance id>/<KEY>" to value); read only when needed.
 using SecretsLoader = std::function<std::map<std::string, std::string>()>;
@@ -40,8 +42,8 @@ struct AgentCommand {
 // The command of an instance's program with the cleaned environment, the instance's home folder
 // and its environment variables. Fails only with the not-found text. An empty `secrets` reads
 // the store's secrets file.
-process::Expected<AgentCommand> agent_command(const ProviderInstance& instance, const process::Environment& env,
-                                              const SecretsLoader& secrets = {});
+Result<AgentCommand> agent_command(const AgentBackend& backend, const ProviderInstance& instance,
+                                   const process::Environment& env, const SecretsLoader& secrets = {});
 
 // The instance's trimmed name, else the kind's label ("Claude", "Pi", "jcode").
 std::string display_name(const ProviderInstance& instance);
@@ -52,6 +54,10 @@ std::optional<std::uint64_t> parse_auto_compact_window(std::string_view text);
 
 // The data folder's "device/bin", where the device tools live; none without a data folder.
 std::optional<std::string> default_device_bin_dir();
+
+// A folder put in front of a search path, whose own entries stay as they are; an empty or unset
+// search path adds none.
+std::string path_with_first(const std::string& folder, const std::optional<std::string>& search_path);
 
 // Puts the device tools' folder first on the command's PATH; unchanged when the folder holds ":".
 void prepend_device_bin_to_path(process::Command& command, const std::string& device_bin_dir);

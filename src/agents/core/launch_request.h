@@ -1,6 +1,8 @@
 #pragma once
-// What a session hands the launch of its agent program, and the services the launch wires in.
+// What a session hands the launch of its agent program, the services the launch wires in, and
+// the command the launch plans before anything is started.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace qc::agents {
 
-struct LaunchSpec {
+struct LaunchRequest {
   ProviderInstance instance;
   std::string cwd;
   std::string thread_id;
@@ -49,6 +51,16 @@ struct LaunchServices {
   // Parent of the private folder that holds Claude Rido's MCP configuration; empty picks
   // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
   std::string private_root;
+};
+
+// The command for a launch, before anything is started.
+struct LaunchPlan {
+  process::Command command;
+  std::string program;
+  // Claude Rido with MCP tools: the configuration text, and the argument that is to hold the
+  // path of the private file it is written to (left empty here).
+  std::optional<std::string> mcp_config;
+  std::optional<std::size_t> mcp_config_arg;
 };
 
 }  // namespace qc::agents

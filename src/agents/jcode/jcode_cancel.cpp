@@ -7,6 +7,7 @@
 
 #include "agents/core/agent_program.h"
 #include "agents/core/launch_args.h"
+#include "agents/jcode/jcode_backend.h"
 #include "agents/jcode/jcode_requests.h"
 
 namespace qc::jcode {
@@ -84,7 +85,7 @@ class WatchedLines : public LineSource {
 
 void jcode_cancel_session(process::Command command, std::string_view session_id, std::chrono::milliseconds watchdog,
                           std::chrono::milliseconds grace) {
-  for (const char* word : {"--no-update", "api", "--stdio"}) command.args.emplace_back(word);
+  append_api_arguments(command.args);
   command.cwd.clear();
 
   auto queue = std::make_shared<LineQueue>();
@@ -118,7 +119,7 @@ void jcode_cancel_session(process::Command command, std::string_view session_id,
 
 void jcode_cancel_session(const ProviderInstance& instance, std::string_view session_id,
                           const process::Environment& env) {
-  auto command = agents::agent_command(instance, env);
+  auto command = agents::agent_command(backend(), instance, env);
   if (!command) return;
   command->command.args = agents::split_launch_args(instance.args);
   jcode_cancel_session(std::move(command->command), session_id);

@@ -9,16 +9,12 @@
 #include <mutex>
 
 #include "agents/core/launch_args.h"
-#include "store/settings_lists.h"
+#include "agents/launch/agent_backends.h"
 #include "text/white_space.h"
 
 namespace qc::agents {
 
 namespace {
-
-void append(std::vector<std::string>& args, std::initializer_list<std::string_view> words) {
-  for (auto w : words) args.emplace_back(w);
-}
 
 std::string private_root(const LaunchServices& services) {
   if (!services.private_root.empty()) return services.private_root;
@@ -51,12 +47,12 @@ struct AgentProcess::PrivateFiles {
 
 namespace {
 
-process::Expected<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_file(const std::string& root,
-                                                                                  const std::string& content) {
+Result<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_file(const std::string& root,
+                                                                       const std::string& content) {
   auto files = std::make_shared<AgentProcess::PrivateFiles>();
   std::string templ = root + "/quorline-code-XXXXXX";
   if (!::mkdtemp(templ.data())) {
-    return process::Failure("couldn't write the MCP configuration", std::strerror(errno));
+    return Failure("couldn't write the MCP configuration", std::strerror(errno));
   }
   files->dir = templ;
   files->file = templ + "/mcp.json";
@@ -64,7 +60,7 @@ process::Expected<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_fil
   if (fd < 0) {
     int e = errno;
     files->file.clear();
-    return process::Failure("couldn't write the MCP configuration", std::strerror(e));
+    return Failure("couldn't write the MCP configuration", std::strerror(e));
   }
   const char* p = content.data();
   std::size_t left = content.size();
@@ -74,7 +70,7 @@ process::Expected<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_fil
     if (n <= 0) {
       int e = errno;
       ::close(fd);
-      return process::Failure("couldn't write the MCP configuration", std::strerror(e));
+      return Failure("couldn't write the MCP configuration", std::strerror(e));
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -85,65 +81,15 @@ process::Expected<std::shared_ptr<AgentProcess::PrivateFiles>> write_private_fil
 
 }  // namespace
 
-std::string mcp_config_json(const McpEndpoint& endpoint) {
-  json::Value server = json::Value::object();
-  server["type"] = "http";
-  server["url"] = endpoint.url;
-  server["headers"] = json::Value::object({{"Authorization", "Bearer " + endpoint.token}});
-  server["timeout"] = 3900000;
-  json::Value servers = json::Value::object();
-  servers["quorline-code"] = std::move(server);
-  json::Value config = json::Value::object();
-  config["mcpServers"] = std::move(servers);
-  return json::write_compact(config);
-}
-
-process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services) {
-  auto base = agent_command(launch.instance, services.environment, services.secrets);
+Result<LaunchPlan> plan_launch(const LaunchRequest& launch, const LaunchServices& services) {
+  const AgentBackend& kind = backend(launch.instance.kind);
+  auto base = agent_command(kind, launch.instance, services.environment, services.secrets);
   if (!base) return base.error();
   LaunchPlan plan;
   plan.command = std::move(base->command);
   plan.program = std::move(base->program);
   plan.command.cwd = launch.cwd;
-  auto& args = plan.command.args;
-  const auto launch_args = split_launch_args(launch.instance.args);
-
-  switch (launch.instance.kind) {
-    case Provider::Claude: {
-      append(args, {"-p", "--input-format", "stream-json", "--output-format", "stream-json", "--verbose",
-                    "--include-partial-messages", "--permission-prompt-tool", "stdio",
-                    "--allow-dangerously-skip-permissions", "--permission-mode"});
-      args.emplace_back(wire_name(launch.permission_mode));
-      if (launch.model) append(args, {"--model", *launch.model});
-      if (launch.effort) append(args, {"--effort", wire_name(*launch.effort)});
-      if (launch.resume) append(args, {"--resume", *launch.resume});
-      if (auto window = parse_auto_compact_window(launch.instance.auto_compact)) {
-        append(args, {"--settings"});
-        args.push_back("{\"autoCompactWindow\":" + std::to_string(*window) + "}");
-      }
-      args.insert(args.end(), launch_args.begin(), launch_args.end());
-      break;
-    }
-    case Provider::Pi: {
-      append(args, {"--mode", "rpc"});
-      if (launch.model) {
-        const auto slash = launch.model->find('/');
-        if (slash != std::string::npos) {
-          append(args, {"--provider", std::string_view(*launch.model).substr(0, slash)});
-          append(args, {"--model", std::string_view(*launch.model).substr(slash + 1)});
-        }
-      }
-      if (launch.effort) append(args, {"--thinking", wire_name(*launch.effort)});
-      if (launch.resume) append(args, {"--session", *launch.resume});
-      args.insert(args.end(), launch_args.begin(), launch_args.end());
-      break;
-    }
-    case Provider::Jcode: {
-      args.insert(args.end(), launch_args.begin(), launch_args.end());
-      append(args, {"--no-update", "api", "--stdio"});
-      break;
-    }
-  }
+  plan.command.args = kind.launch_arguments(launch, split_launch_args(launch.instance.args));
 
   // MCP wiring: only where the server is there and the thread offers tools.
   const bool server = services.set_mcp_thread_tools &&
@@ -152,39 +98,13 @@ process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const Launch
   if (server && (launch.delegation || launch.devices) && services.mcp_endpoint_for_thread) {
     endpoint = services.mcp_endpoint_for_thread(launch.thread_id);
   }
-  switch (launch.instance.kind) {
-    case Provider::Pi: {
-      if (services.pi_extension_path) {
-        if (auto path = services.pi_extension_path()) append(args, {"--extension", *path});
-      }
-      if (endpoint) {
-        plan.command.env.set("QUORLINE_CODE_MCP_URL", endpoint->url);
-        plan.command.env.set("QUORLINE_CODE_MCP_TOKEN", endpoint->token);
-      } else {
-        plan.command.env.unset("QUORLINE_CODE_MCP_URL");
-        plan.command.env.unset("QUORLINE_CODE_MCP_TOKEN");
-      }
-      break;
-    }
-    case Provider::Claude: {
-      // The token is a secret: it goes into a private file, never onto the command line, where
-      // every user of the machine could read it.
-      if (endpoint) {
-        plan.mcp_config = mcp_config_json(*endpoint);
-        append(args, {"--mcp-config"});
-        plan.mcp_config_arg = args.size();
-        args.emplace_back();
-        append(args, {"--allowedTools", "mcp__quorline-code"});
-      }
-      break;
-    }
-    case Provider::Jcode: break;
-  }
+  kind.wire_tools(launch, endpoint, services, plan);
 
   if (launch.devices && services.device_bin_dir) prepend_device_bin_to_path(plan.command, *services.device_bin_dir);
-  if (launch.instance.kind != Provider::Jcode && launch.browser_session && services.agent_browser_env) {
+  if (kind.takes_system_prompt() && launch.browser_session && services.agent_browser_env) {
     if (auto paragraph = services.agent_browser_env(plan.command, *launch.browser_session)) {
-      append(args, {"--append-system-prompt", *paragraph});
+      plan.command.args.emplace_back("--append-system-prompt");
+      plan.command.args.push_back(std::move(*paragraph));
     }
   }
   return plan;
@@ -213,8 +133,8 @@ std::optional<std::string> AgentProcess::private_config_path() const {
   return files_->file;
 }
 
-process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
-                                                              const LaunchServices& services) {
+Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, AgentEventSender events,
+                                                   const LaunchServices& services) {
   auto plan = plan_launch(launch, services);
   if (!plan) return plan.error();
 

@@ -17,22 +17,9 @@ namespace qc::agents {
 using AgentEventSender = std::shared_ptr<process::BatchSender<AgentEvent>>;
 using AgentEventReceiver = process::BatchReceiver<AgentEvent>;
 
-// The command for a launch, before anything is started.
-struct LaunchPlan {
-  process::Command command;
-  std::string program;
-  // Claude Rido with MCP tools: the configuration text, and the argument that is to hold the
-  // path of the private file it is written to (left empty here).
-  std::optional<std::string> mcp_config;
-  std::optional<std::size_t> mcp_config_arg;
-};
-
-// Steps that decide the command line and environment; no process is started, but the MCP
-// services are asked for the thread's registration and endpoint.
-process::Expected<LaunchPlan> plan_launch(const LaunchSpec& launch, const LaunchServices& services);
-
-// Compact JSON of Claude Rido's MCP configuration for one endpoint.
-std::string mcp_config_json(const McpEndpoint& endpoint);
+// Steps that decide the command line and environment, by the backend of the instance's kind; no
+// process is started, but the MCP services are asked for the thread's registration and endpoint.
+Result<LaunchPlan> plan_launch(const LaunchRequest& launch, const LaunchServices& services);
 
 // The running agent program. Dropping it kills the program's whole process group (never
 // blocking), closes its standard input and removes its private files; the reader threads then
@@ -60,7 +47,7 @@ class AgentProcess : public MessageSink {
 // Plans and starts the program with piped streams and the threads "agent-stdin",
 // "agent-stdout" and "agent-stderr". Events: Json/Line for standard output, Line for standard
 // error, then Exited last. Errors are the launch's failure texts.
-process::Expected<std::unique_ptr<AgentProcess>> launch_agent(const LaunchSpec& launch, AgentEventSender events,
-                                                              const LaunchServices& services = {});
+Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, AgentEventSender events,
+                                                   const LaunchServices& services = {});
 
 }  // namespace qc::agents

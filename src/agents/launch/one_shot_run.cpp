@@ -1,7 +1,6 @@
 #include "agents/launch/one_shot_run.h"
 
-#include <sys/stat.h>
-
+#include "agents/launch/agent_backends.h"
 #include "process/run_capture.h"
 #include "text/utf8.h"
 
@@ -9,34 +8,7 @@ namespace qc::agents {
 
 std::optional<std::vector<std::string>> one_shot_program_args(Provider kind, std::string_view model,
                                                               std::optional<ReasoningLevel> level) {
-  std::vector<std::string> args;
-  switch (kind) {
-    case Provider::Claude:
-      args = {"-p", "--output-format",     "text",    "--no-session-persistence", "--tools",
-              "",   "--strict-mcp-config", "--model", std::string(model)};
-      if (level && *level >= ReasoningLevel::Low) {
-        args.emplace_back("--effort");
-        args.emplace_back(wire_name(*level));
-      }
-      return args;
-    case Provider::Pi: {
-      args = {"-p", "--no-session", "--no-tools"};
-      const auto slash = model.find('/');
-      if (slash != std::string_view::npos) {
-        args.emplace_back("--provider");
-        args.emplace_back(model.substr(0, slash));
-        args.emplace_back("--model");
-        args.emplace_back(model.substr(slash + 1));
-      }
-      if (level) {
-        args.emplace_back("--thinking");
-        args.emplace_back(wire_name(*level));
-      }
-      return args;
-    }
-    case Provider::Jcode: return std::nullopt;
-  }
-  return std::nullopt;
+  return backend(kind).one_shot_arguments(model, level);
 }
 
 std::optional<std::string> run_one_shot(const ProviderInstance& instance, std::string_view model,

@@ -40,8 +40,8 @@ LaunchServices with_mcp(std::vector<std::string>* registered = nullptr) {
   return s;
 }
 
-LaunchSpec launch_for(Provider kind, std::string program) {
-  LaunchSpec s;
+LaunchRequest launch_for(Provider kind, std::string program) {
+  LaunchRequest s;
   s.instance.kind = kind;
   s.instance.id = "inst";
   s.instance.binary = std::move(program);
@@ -70,7 +70,7 @@ Words concat(Words a, const Words& b) {
 TEST(PlanLaunch, CommandLinesByKind) {
   struct Case {
     const char* name;
-    LaunchSpec launch;
+    LaunchRequest launch;
     LaunchServices services;
     Words args;
   };
@@ -200,7 +200,7 @@ std::string fake_agent(const TempTree& t, const std::string& body) {
   return t.file("bin/agent", 0755, "#!/bin/sh\n" + body + "\n");
 }
 
-LaunchSpec runnable(Provider kind, std::string program) {
+LaunchRequest runnable(Provider kind, std::string program) {
   auto s = launch_for(kind, std::move(program));
   s.cwd = "/tmp";
   return s;

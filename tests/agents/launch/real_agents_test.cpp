@@ -143,8 +143,8 @@ class RealAgent : public ::testing::Test {
   }
 
   // A launch in the test project, on one of the stub's models.
-  LaunchSpec launch_in_project(ProviderInstance instance, std::string thread_id, std::string model) {
-    LaunchSpec launch;
+  LaunchRequest launch_in_project(ProviderInstance instance, std::string thread_id, std::string model) {
+    LaunchRequest launch;
     launch.instance = std::move(instance);
     launch.cwd = tree.dir("project");
     launch.thread_id = std::move(thread_id);
@@ -160,7 +160,7 @@ class RealAgent : public ::testing::Test {
 TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
   Peer peer = find_peer("claude", "claude");
   REQUIRE_PEER(peer, "Claude Rido");
-  LaunchSpec launch = launch_in_project(claude_instance(peer.program), "1", "claude-stub-model");
+  LaunchRequest launch = launch_in_project(claude_instance(peer.program), "1", "claude-stub-model");
   launch.permission_mode = PermissionMode::Default;
   launch.effort = ReasoningLevel::Low;
   launch.delegation = true;
@@ -225,7 +225,7 @@ TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
 TEST_F(RealAgent, PiStartsAnswersGetStateAndEndsATurn) {
   Peer peer = find_peer("pi", "pi");
   REQUIRE_PEER(peer, "Pi");
-  LaunchSpec launch = launch_in_project(pi_instance(peer.program), "2", "stub/stub-model");
+  LaunchRequest launch = launch_in_project(pi_instance(peer.program), "2", "stub/stub-model");
 
   EventLog log;
   const auto t0 = Clock::now();

@@ -84,7 +84,7 @@ void run_agent(benchmark::State& state, const char* script) {
     std::fprintf(f, "#!/bin/sh\n%s\n", script);
     std::fclose(f);
     ::chmod(path.c_str(), 0755);
-    agents::LaunchSpec launch;
+    agents::LaunchRequest launch;
     launch.instance.kind = Provider::Jcode;
     launch.instance.id = "bench";
     launch.instance.binary = path;
