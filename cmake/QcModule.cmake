@@ -26,6 +26,8 @@ function(qc_module target)
     target_precompile_headers(${target} PRIVATE ${QC_PCH_CORE})
   endif()
   qc_warnings(${target})
+  set_target_properties(${target} PROPERTIES QC_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY QC_MODULES ${target})
 endfunction()
 
 # qc_test(<target> [GUI] [SOURCES ...] [LIBS ...])

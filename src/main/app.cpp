@@ -4,6 +4,7 @@
 #include <QQuickView>
 
 #include "catalog/catalog.h"
+#include "jobs/jobs.h"
 
 namespace qc {
 
@@ -11,7 +12,7 @@ namespace {
 App* g_app = nullptr;
 }
 
-App::App() : engine_(new QQmlEngine(this)) {
+App::App() : jobs_(std::make_unique<jobs::Jobs>()), engine_(new QQmlEngine(this)) {
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
   g_app = this;
 }

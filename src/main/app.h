@@ -15,6 +15,10 @@ class Catalog;
 class DeviceWatch;
 class Workspace;
 
+namespace jobs {
+class Jobs;
+}
+
 // The application context: owns the app-wide globals and the one QML engine.
 class App : public QObject {
   Q_OBJECT
@@ -25,6 +29,8 @@ class App : public QObject {
   static App* instance();
 
   QQmlEngine& engine() { return *engine_; }
+  // Background work of the whole program; waits for running jobs when the app goes.
+  jobs::Jobs& jobs() { return *jobs_; }
   Catalog* catalog() const { return catalog_.get(); }
   BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
@@ -39,6 +45,7 @@ class App : public QObject {
   void adopt_main_window(QQuickView* window);
 
  private:
+  std::unique_ptr<jobs::Jobs> jobs_;
   QQmlEngine* engine_ = nullptr;
   std::unique_ptr<Catalog> catalog_;
   BrowserWatch* browser_watch_ = nullptr;

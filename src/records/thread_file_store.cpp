@@ -13,8 +13,9 @@ json::Error parse_into(std::string_view text, SavedThread& out) {
 }
 }  // namespace
 
-std::vector<SavedThread> load_thread_records() {
-  return list_thread_records<SavedThread>(parse_into, [](const SavedThread& t) { return t.id; });
+std::vector<SavedThread> load_thread_records(const ParallelFor& parallel) {
+  return list_thread_records<SavedThread>(
+      parse_into, [](const SavedThread& t) { return t.id; }, parallel);
 }
 
 std::optional<SavedThread> read_thread_record(const std::filesystem::path& path) {

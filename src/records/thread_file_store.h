@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "records/saved_thread.h"
+#include "store/thread_files.h"
 
 namespace qc {
 
 // Every thread record that can be read from the threads folder, in the folder's listing order.
 // Files that do not hold a record are skipped with "quorline-code: skipping {path}: {error}".
-std::vector<SavedThread> load_thread_records();
+// `parallel` (the jobs module's parallel_for) spreads the reading over threads.
+std::vector<SavedThread> load_thread_records(const ParallelFor& parallel = {});
 
 // One thread file; none when it cannot be read (silently) or holds no record (with the
 // skipping line).

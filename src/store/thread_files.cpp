@@ -69,7 +69,8 @@ std::optional<std::filesystem::path> thread_file_path(std::string_view id) {
 }
 
 std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)>& prepare,
-                                           const std::function<ThreadParse(std::size_t, std::string_view)>& parse) {
+                                           const std::function<ThreadParse(std::size_t, std::string_view)>& parse,
+                                           const ParallelFor& parallel) {
   std::vector<std::filesystem::path> paths;
   if (auto dir = threads_dir()) {
     std::error_code error;
@@ -83,32 +84,28 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
   if (paths.empty()) return {};
 
   // Reading and parsing dominate start-up with many threads; files are independent, so they
-  // are spread over a few workers and the results are taken in listing order afterwards.
-  std::vector<Slot> slots(paths.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) slots[i] = read_one(paths[i], i, parse);
-  };
-  const std::size_t workers =
-      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, (paths.size() + 3) / 4});
-  std::vector<std::thread> pool;
-  for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
+  // are spread over the workers and the results are taken in listing order afterwards.
+  std::vector<Slot> results(paths.size());
+  auto read_at = [&](std::size_t i) { results[i] = read_one(paths[i], i, parse); };
+  if (parallel) {
+    parallel(paths.size(), read_at);
+  } else {
+    for (std::size_t i = 0; i < paths.size(); ++i) read_at(i);
+  }
 
   // Of files holding one id, keep the file named after it, else the first listed.
   std::unordered_map<std::string, std::size_t> chosen;
-  auto named_after = [&](std::size_t i) { return paths[i].stem().native() == slots[i].id_or_error; };
+  auto named_after = [&](std::size_t i) { return paths[i].stem().native() == results[i].id_or_error; };
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (slots[i].outcome != Outcome::parsed || !is_safe_thread_id(slots[i].id_or_error)) continue;
-    auto [it, inserted] = chosen.try_emplace(slots[i].id_or_error, i);
+    if (results[i].outcome != Outcome::parsed || !is_safe_thread_id(results[i].id_or_error)) continue;
+    auto [it, inserted] = chosen.try_emplace(results[i].id_or_error, i);
     if (!inserted && !named_after(it->second) && named_after(i)) it->second = i;
   }
 
   std::vector<std::size_t> kept;
   kept.reserve(paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    const Slot& slot = slots[i];
+    const Slot& slot = results[i];
     const std::string where = "skipping " + paths[i].string() + ": ";
     switch (slot.outcome) {
       case Outcome::unreadable: break;

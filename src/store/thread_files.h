@@ -39,9 +39,13 @@ struct ThreadParse {
 // silently; a parse error prints "skipping {path}: {error}". Of files holding the same id one is
 // kept (the one named after the id, else the first listed) and the others are skipped with a
 // line; a record whose id is not safe is skipped too. Returns the kept indices in listing order.
+// `parallel` spreads the reading over threads (the jobs module's parallel_for); without one the
+// files are read one after another.
+using ParallelFor = std::function<void(std::size_t count, const std::function<void(std::size_t)>& body)>;
 std::vector<std::size_t> list_thread_files(
     const std::function<void(std::size_t count)>& prepare,
-    const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse);
+    const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse,
+    const ParallelFor& parallel = {});
 
 // Reads one thread file: its record's id or none (not readable: silently; not a record:
 // "skipping {path}: {error}").
@@ -69,19 +73,20 @@ std::optional<SaveFailure> last_thread_save_failure(std::string_view id);
 //   Serialize: json::Error(const Record&, std::string& out)
 
 template <class Record, class Parse, class IdOf>
-std::vector<Record> list_thread_records(Parse&& parse, IdOf&& id_of) {
-  std::vector<std::optional<Record>> slots;
-  auto kept = list_thread_files([&](std::size_t count) { slots.resize(count); },
+std::vector<Record> list_thread_records(Parse&& parse, IdOf&& id_of, const ParallelFor& parallel = {}) {
+  std::vector<std::optional<Record>> read;
+  auto kept = list_thread_files([&](std::size_t count) { read.resize(count); },
                                 [&](std::size_t index, std::string_view text) -> ThreadParse {
                                   Record record;
                                   if (auto error = parse(text, record)) return {std::nullopt, *error};
                                   std::string id = id_of(record);
-                                  slots[index] = std::move(record);
+                                  read[index] = std::move(record);
                                   return {std::move(id), {}};
-                                });
+                                },
+                                parallel);
   std::vector<Record> records;
   records.reserve(kept.size());
-  for (std::size_t index : kept) records.push_back(std::move(*slots[index]));
+  for (std::size_t index : kept) records.push_back(std::move(*read[index]));
   return records;
 }
 

@@ -1,6 +1,7 @@
 // The thread files: listing with its "skipping" lines, ids that cannot be file names, saving,
 // deleting and the failures of each.
 #include "store/thread_files.h"
+#include "jobs/jobs.h"
 
 #include "store_fixture.h"
 #include "text/utf8.h"
@@ -36,7 +37,13 @@ class ThreadFiles : public StoreTest {
  protected:
   std::filesystem::path dir = app_dir / "threads";
 
-  std::vector<Record> list() { return qc::list_thread_records<Record>(parse_record, id_of); }
+  // Read over the jobs pool, as the program does, so the listing's order and choices are checked
+  // with parses finishing out of order.
+  std::vector<Record> list() {
+    return qc::list_thread_records<Record>(parse_record, id_of,
+                                           [this](std::size_t n, const auto& body) { jobs.parallel_for(n, body); });
+  }
+  qc::jobs::Jobs jobs;
 
   // Listed ids, sorted (the folder's order is the system's), and the skipping lines, sorted.
   std::pair<std::vector<std::string>, std::vector<std::string>> list_sorted() {

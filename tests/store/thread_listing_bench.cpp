@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "jobs/jobs.h"
 #include "json/json.h"
 #include "store/thread_files.h"
 #include "support/temp_dir.h"
@@ -77,7 +78,10 @@ class Fixture {
   }
   std::size_t bytes() const { return bytes_; }
 
+  qc::jobs::Jobs& jobs() { return jobs_; }
+
  private:
+  qc::jobs::Jobs jobs_;
   qc::test::TempDir dir_;
   std::size_t bytes_ = 0;
 };
@@ -90,7 +94,9 @@ Fixture& fixture() {
 void BM_ListThreads500x200KB(benchmark::State& state) {
   Fixture& f = fixture();
   for (auto _ : state) {
-    auto records = qc::list_thread_records<Thread>(parse_thread, [](const Thread& t) { return t.id; });
+    auto records = qc::list_thread_records<Thread>(
+        parse_thread, [](const Thread& t) { return t.id; },
+        [&](std::size_t n, const std::function<void(std::size_t)>& body) { f.jobs().parallel_for(n, body); });
     if (records.size() != 500) state.SkipWithError("not every thread was read");
     benchmark::DoNotOptimize(records);
   }

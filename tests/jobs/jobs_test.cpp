@@ -1,0 +1,177 @@
+#include "jobs/jobs.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <QtCore/QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace qc::jobs {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string thread_name() {
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  return name;
+}
+
+TEST(Jobs, ResultsArriveOnTheReceiversThreadAndWorkRunsElsewhere) {
+  Jobs jobs;
+  QObject receiver;
+  std::thread::id work_thread, done_thread;
+  std::vector<int> results;
+  for (int i = 0; i < 3; ++i) {
+    jobs.run(
+        &receiver,
+        [&, i] {
+          work_thread = std::this_thread::get_id();
+          return i * 10;
+        },
+        [&](int value) {
+          done_thread = std::this_thread::get_id();
+          results.push_back(value);
+        });
+  }
+  bool void_done = false;
+  jobs.run(
+      &receiver, [] {}, [&] { void_done = true; });
+  jobs.wait_idle();
+  EXPECT_NE(work_thread, std::this_thread::get_id());
+  EXPECT_EQ(done_thread, std::this_thread::get_id());
+  std::sort(results.begin(), results.end());
+  EXPECT_EQ(results, (std::vector<int>{0, 10, 20}));
+  EXPECT_TRUE(void_done);
+}
+
+TEST(Jobs, AReceiverThatDiedGetsNothingAndIsNotWaitedFor) {
+  Jobs jobs;
+  bool called = false;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  {
+    QObject receiver;
+    jobs.run(
+        &receiver,
+        [released] {
+          released.wait();
+          return 1;
+        },
+        [&](int) { called = true; });
+  }
+  release.set_value();
+  jobs.wait_idle();
+  // A result posted to a receiver that dies before it runs is dropped too.
+  // Whether the result is already queued or not yet sent when the receiver dies, it is dropped.
+  auto* late = new QObject;
+  std::atomic<bool> worked{false};
+  jobs.run(
+      late,
+      [&] {
+        worked = true;
+        return 2;
+      },
+      [&](int) { called = true; });
+  while (!worked) std::this_thread::sleep_for(1ms);
+  delete late;
+  jobs.wait_idle();
+  EXPECT_FALSE(called);
+}
+
+TEST(Jobs, ALaneRunsItsJobsOneAtATimeInOrderWhileOtherLanesGoOn) {
+  Jobs jobs;
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<int> inside{0}, most_inside{0};
+  std::promise<void> other_lane_ran;
+  auto other = other_lane_ran.get_future().share();
+  for (int i = 0; i < 40; ++i) {
+    jobs.run_in_lane("a", [&, i, other] {
+      if (i == 0) {
+        EXPECT_EQ(other.wait_for(10s), std::future_status::ready) << "lane b waited for lane a";
+      }
+      int now = ++inside;
+      most_inside = std::max(most_inside.load(), now);
+      std::this_thread::sleep_for(100us);
+      {
+        std::lock_guard lock(mutex);
+        order.push_back(i);
+      }
+      --inside;
+    });
+  }
+  jobs.run_in_lane("b", [&] { other_lane_ran.set_value(); });
+  jobs.wait_idle();
+  EXPECT_EQ(most_inside.load(), 1);
+  ASSERT_EQ(order.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(Jobs, LongJobsHaveNamedThreadsAndNeverStarveThePool) {
+  Jobs jobs;
+  QObject receiver;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  std::vector<std::string> names;
+  // More blocked long jobs than the pool has threads: a save must still get through.
+  for (int i = 0; i < 12; ++i) {
+    jobs.run_long(
+        "agent-probe", &receiver,
+        [released] {
+          released.wait();
+          return thread_name();
+        },
+        [&](std::string name) { names.push_back(name); });
+  }
+  std::promise<void> saved;
+  jobs.run_in_lane("settings.json", [&] { saved.set_value(); });
+  EXPECT_EQ(saved.get_future().wait_for(10s), std::future_status::ready);
+  release.set_value();
+  jobs.wait_idle();
+  ASSERT_EQ(names.size(), 12u);
+  for (const auto& name : names) EXPECT_EQ(name, "agent-probe");
+}
+
+TEST(Jobs, ParallelForCoversEveryIndexOnceAlsoWhenNested) {
+  Jobs jobs;
+  constexpr std::size_t outer = 16, inner = 1000;
+  std::vector<std::atomic<int>> hits(outer * inner);
+  for (int round = 0; round < 2; ++round) {
+    // Called from pool jobs as well as from this thread: nested loops must not deadlock.
+    for (std::size_t o = 0; o < outer; ++o) {
+      jobs.run([&, o] { jobs.parallel_for(inner, [&](std::size_t i) { ++hits[o * inner + i]; }); });
+    }
+    jobs.wait_idle();
+    jobs.parallel_for(outer * inner, [&](std::size_t i) { ++hits[i]; });
+  }
+  for (auto& h : hits) ASSERT_EQ(h.load(), 4);
+  jobs.parallel_for(0, [](std::size_t) { FAIL(); });
+}
+
+TEST(Jobs, AThrowingJobIsReportedAndTheOthersGoOn) {
+  Jobs jobs;
+  QObject receiver;
+  bool done_called = false;
+  int after = 0;
+  testing::internal::CaptureStderr();
+  jobs.run(
+      &receiver, []() -> int { throw std::runtime_error("disk on fire"); }, [&](int) { done_called = true; });
+  jobs.run_in_lane("x", [] { throw 3; });
+  jobs.run_in_lane("x", [&] { after = 1; });
+  jobs.wait_idle();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(done_called);
+  EXPECT_EQ(after, 1);
+  EXPECT_NE(err.find("quorline-code: a background job failed: disk on fire"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace qc::jobs
