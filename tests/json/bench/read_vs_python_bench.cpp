@@ -1,11 +1,13 @@
 // Reading agent output and thread files beside Python's json.loads on the same bytes, in the
 // same run: `python_mb_s` is Python's rate (best of three passes), `ratio` ours over Python's.
+// Both rates are by processor time, so that other work on the machine does not tilt them.
 //   BM_StreamLines: 100 MB of Claude stream-json lines, one line at a time, into agent events:
 //     many small text deltas, tool calls, and tool results of a few kB and some of several MB.
 //   BM_ThreadFile: a thread file of 20,000 items written by the records writer, into a record.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +22,12 @@
 namespace {
 
 using namespace qc;
+
+double cpu_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 std::string repeat_to(std::string_view unit, std::size_t bytes) {
   std::string s;
@@ -178,12 +186,12 @@ void BM_StreamLines(benchmark::State& state) {
   const double python = python_rate("lines", text);
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     for (auto line : lines) {
       auto event = agents::agent_stdout_event(line);
       benchmark::DoNotOptimize(event);
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += cpu_seconds() - start;
   }
   state.counters["lines"] = static_cast<double>(lines.size());
   report(state, text.size(), python, seconds);
@@ -194,9 +202,9 @@ void BM_ThreadFile(benchmark::State& state) {
   const double python = python_rate("whole", text);
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     auto read = SavedThread::parse(text);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += cpu_seconds() - start;
     if (!read) state.SkipWithError(read.error.c_str());
     benchmark::DoNotOptimize(read);
   }
