@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qtqml-models qml6-module-qtqml
   libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan1
-  nlohmann-json3-dev libvterm-dev libmd4c-dev libopenh264-dev
+  nlohmann-json3-dev libsimdjson-dev libvterm-dev libmd4c-dev libopenh264-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   nodejs npm chromium

@@ -1,4 +1,5 @@
 // Error texts and the typed value and record readers shared by every record of the program.
+#include "json/field_table.h"
 #include "json/float_text.h"
 #include "json/json.h"
 #include "text/utf8.h"
@@ -214,6 +215,13 @@ ObjectReader::ObjectReader(const Value& value, std::string_view description,
 ObjectReader::ObjectReader(const Value& value, std::string_view description, std::span<const std::string_view> fields)
     : value_(value), description_(description) {
   init(fields);
+}
+
+ObjectReader::ObjectReader(const Value& value, const Shape& shape) : value_(value), description_(shape.description) {
+  std::vector<std::string_view> keys;
+  keys.reserve(shape.fields.size());
+  for (const Field& f : shape.fields) keys.push_back(f.key);
+  init(keys);
 }
 
 void ObjectReader::init(std::span<const std::string_view> fields) {

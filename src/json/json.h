@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/members.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +23,9 @@
 
 namespace qc::json {
 
-using Value = nlohmann::ordered_json;
+// `Value` (json/value_fwd.h): objects keep their members in the order they were given.
+
+struct Shape;  // a record's field table (json/field_table.h)
 
 // ---------------------------------------------------------------------------------------------
 // Reading text
@@ -228,6 +232,9 @@ class ObjectReader {
   // ("struct SavedThread"); `fields` are the record's keys in declaration order.
   ObjectReader(const Value& value, std::string_view description, std::initializer_list<std::string_view> fields);
   ObjectReader(const Value& value, std::string_view description, std::span<const std::string_view> fields);
+  // The description and keys of a record's field table (json/field_table.h).
+  ObjectReader(const Value& value, const Shape& shape);
+  ObjectReader(Value&&, const Shape&) = delete;
   // The reader keeps a reference to the value: it must outlive the reader.
   ObjectReader(Value&&, std::string_view, std::initializer_list<std::string_view>) = delete;
   ObjectReader(Value&&, std::string_view, std::span<const std::string_view>) = delete;

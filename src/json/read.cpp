@@ -2,6 +2,7 @@
 // duplicate-key and depth policies and turns the parser's faults into short messages with the
 // line and column where they were met.
 #include "json/json.h"
+#include "json/read_strict.h"
 
 #include <algorithm>
 #include <cctype>
@@ -359,11 +360,10 @@ std::string ReadError::text() const {
   return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
 }
 
-ReadResult read(std::string_view text, const ReadOptions& options) {
+ReadResult read_strict(std::string_view text, const ReadOptions& options) {
   ReadResult result;
   // A byte-order mark is not JSON white space; the parser would skip it silently.
-  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-      static_cast<unsigned char>(text[2]) == 0xBF) {
+  if (has_byte_order_mark(text)) {
     result.error = ReadError{"expected value", 1, 1};
     return result;
   }

@@ -2,48 +2,9 @@
 
 #include <algorithm>
 
+#include "text/utf8.h"
+
 namespace qc::records {
-
-std::string length_expectation(const Shape& shape) {
-  return std::string(shape.description) + " with " + std::to_string(shape.fields.size()) + " elements";
-}
-
-namespace {
-const Field* field_named(const Shape& shape, std::string_view key) {
-  for (const Field& f : shape.fields)
-    if (f.key == key) return &f;
-  return nullptr;
-}
-
-// Follows `path` from the root record through record fields only; true when the object it
-// leads to is a record that has `key` among its own keys.
-bool repeats_own_key(const Shape& root, std::span<const json::PathStep> path, std::string_view key) {
-  const Shape* shape = &root;
-  bool list = false;
-  for (const json::PathStep& step : path) {
-    if (list) {
-      if (!step.element) return false;
-      list = false;
-      continue;
-    }
-    const Field* f = step.element ? (step.index < shape->fields.size() ? &shape->fields[step.index] : nullptr)
-                                  : field_named(*shape, step.key);
-    if (!f || !f->inner) return false;
-    shape = f->inner;
-    list = f->list;
-  }
-  return !list && field_named(*shape, key);
-}
-}  // namespace
-
-json::ReadOptions read_options(const Shape& root) {
-  json::ReadOptions options;
-  options.duplicates = json::Duplicates::last_wins;
-  options.reject_duplicate = [&root](std::span<const json::PathStep> path, std::string_view key) {
-    return repeats_own_key(root, path, key);
-  };
-  return options;
-}
 
 Status take(Value& v, std::string& out) {
   if (!v.is_string()) return fault(json::invalid_type(v, json::expect::string));
@@ -134,7 +95,7 @@ class Scanner {
             std::uint32_t low = hex4();
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          utf8(out, cp);
+          text::append_code_point(out, cp);
           break;
         }
         default: out += e; break;
@@ -211,23 +172,6 @@ class Scanner {
       v = v * 16 + static_cast<std::uint32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
     }
     return v;
-  }
-  static void utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
   }
 
   std::string_view t_;

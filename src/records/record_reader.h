@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "json/field_table.h"
 #include "json/json.h"
 
 namespace qc {
@@ -59,34 +60,12 @@ inline Status within(Status s, std::size_t index) {
   return s;
 }
 
-// How a field behaves when it is not given.
-enum class Need : std::uint8_t {
-  required,   // missing key or short array: fatal
-  optional,   // missing key: absent; in the array form the element must be there (null for absent)
-  defaulted,  // missing key or missing trailing element: the caller's default stays
-};
-
-struct Shape;
-
-struct Field {
-  std::string_view key;
-  Need need;
-  // A field holding a record (or, with `list`, a list of them). Only the keys of records are
-  // held to the duplicate rule; objects inside JSON values and unknown members are not.
-  const Shape* inner = nullptr;
-  bool list = false;
-};
-
-struct Shape {
-  std::string_view description;  // "struct SavedThread": names the record in type and length errors
-  std::span<const Field> fields;
-};
-
-// Reading options for the text of a record of `root`: a key repeated in one of the record's own
-// objects fails the read; elsewhere (unknown members, JSON values) the later value wins.
-json::ReadOptions read_options(const Shape& root);
-
-std::string length_expectation(const Shape& shape);  // "struct SavedThread with 38 elements"
+// The field tables of the records are the JSON layer's.
+using json::Field;
+using json::length_expectation;
+using json::Need;
+using json::read_options;
+using json::Shape;
 
 // Reads a record by `shape`. `read_field(index, value)` reads the field at `index` (declaration
 // order) from its value and returns its Status; fields not given keep what the caller put in

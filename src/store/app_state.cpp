@@ -1,9 +1,8 @@
 #include "store/app_state.h"
 
-#include <algorithm>
 #include <cmath>
-#include <span>
 
+#include "json/field_table.h"
 #include "store/dirs.h"
 #include "store/read_file.h"
 
@@ -12,23 +11,22 @@ namespace {
 
 using json::path_value;
 
-constexpr std::string_view kStateKeys[] = {"projects",           "active",           "project_scope",
-                                           "working_expanded",   "snoozed_expanded", "settled_expanded",
-                                           "collapsed_projects", "sidebar_width",    "terminal_height"};
-constexpr std::string_view kProjectKeys[] = {"path", "name", "added"};
-
-// A key given twice makes the file invalid only when it is one of the state's or a project's own
-// keys; unknown members are skipped whatever they hold.
-bool own_key_repeated(std::span<const json::PathStep> path, std::string_view key) {
-  auto among = [&](std::span<const std::string_view> keys) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-  };
-  if (path.empty()) return among(kStateKeys);
-  // A project: an element of the projects list, the "projects" member or the first element.
-  const bool in_projects =
-      path.size() == 2 && path[1].element && (path[0].element ? path[0].index == 0 : path[0].key == "projects");
-  return in_projects && among(kProjectKeys);
-}
+// Every field may be left out. A key given twice makes the file invalid only when it is one of
+// the state's or a project's own keys; unknown members are skipped whatever they hold.
+using json::Need;
+constexpr json::Field kProjectFields[] = {
+    {"path", Need::defaulted}, {"name", Need::defaulted}, {"added", Need::defaulted}};
+constexpr json::Shape kProjectShape{"struct SavedProject", kProjectFields};
+constexpr json::Field kStateFields[] = {{"projects", Need::defaulted, &kProjectShape, true},
+                                        {"active", Need::defaulted},
+                                        {"project_scope", Need::defaulted},
+                                        {"working_expanded", Need::defaulted},
+                                        {"snoozed_expanded", Need::defaulted},
+                                        {"settled_expanded", Need::defaulted},
+                                        {"collapsed_projects", Need::defaulted},
+                                        {"sidebar_width", Need::defaulted},
+                                        {"terminal_height", Need::defaulted}};
+constexpr json::Shape kStateShape{"struct AppState", kStateFields};
 
 json::Value size_value(const std::optional<float>& size) {
   if (!size || !std::isfinite(*size)) return nullptr;
@@ -82,7 +80,7 @@ std::string AppState::to_json() const {
 
 json::Error read_value(const json::Value& v, SavedProject& out) {
   SavedProject p;
-  json::ObjectReader r(v, "struct SavedProject", kProjectKeys);
+  json::ObjectReader r(v, kProjectShape);
   r.defaulted("path", p.path).defaulted("name", p.name).defaulted("added", p.added);
   if (auto e = r.finish()) return e;
   out = std::move(p);
@@ -91,7 +89,7 @@ json::Error read_value(const json::Value& v, SavedProject& out) {
 
 json::Error read_value(const json::Value& v, AppState& out) {
   AppState s;
-  json::ObjectReader r(v, "struct AppState", kStateKeys);
+  json::ObjectReader r(v, kStateShape);
   r.defaulted("projects", s.projects)
       .defaulted("active", s.active)
       .defaulted("project_scope", s.project_scope)
@@ -107,7 +105,7 @@ json::Error read_value(const json::Value& v, AppState& out) {
 }
 
 std::optional<AppState> parse_app_state(std::string_view text, std::string* error) {
-  auto parsed = json::read(text, {.duplicates = json::Duplicates::last_wins, .reject_duplicate = own_key_repeated});
+  auto parsed = json::read(text, json::read_options(kStateShape));
   if (!parsed) {
     if (error) *error = parsed.error.text();
     return std::nullopt;

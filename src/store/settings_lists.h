@@ -3,17 +3,12 @@
 // The list records kept inside the settings: provider instances with their environment and
 // custom models, usage hubs and saved remote environments.
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/settings_enums.h"
-
-namespace qc::json {
-using Value = nlohmann::ordered_json;
-}
+#include "json/value_fwd.h"
 
 namespace qc {
 

@@ -60,6 +60,10 @@ inline std::size_t utf8_invalid_length(std::string_view s, std::size_t i) { retu
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF; surrogates are written as they are,
+// for a reader of escapes that has already checked them).
+void append_code_point(std::string& out, char32_t cp);
+
 // Bytes as UTF-8 text, each maximal ill-formed subpart replaced by one U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 // The same for a string that is given away: valid text (the usual case) is moved, not copied.

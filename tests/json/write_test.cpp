@@ -1,5 +1,6 @@
 // The writers against Python's json module, byte for byte.
 #include "json/json.h"
+#include "support/random_json.h"
 
 #include <gtest/gtest.h>
 
@@ -72,85 +73,6 @@ void expect_like_python(const std::vector<json::Value>& values) {
   }
 }
 
-class RandomValues {
- public:
-  explicit RandomValues(unsigned seed) : rng_(seed) {}
-
-  json::Value any(int depth) {
-    std::uniform_int_distribution<int> kind(0, depth > 4 ? 5 : 7);
-    switch (kind(rng_)) {
-      case 0: return nullptr;
-      case 1: return std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
-      case 2: return std::uniform_int_distribution<std::int64_t>(INT64_MIN, -1)(rng_);
-      case 3:
-        return std::uniform_int_distribution<std::uint64_t>(0, UINT64_MAX)(rng_) >>
-               std::uniform_int_distribution<int>(0, 63)(rng_);
-      case 4: return number();
-      case 5: return text();
-      case 6: {
-        json::Value a = json::Value::array();
-        int n = std::uniform_int_distribution<int>(0, 4)(rng_);
-        for (int i = 0; i < n; ++i) a.push_back(any(depth + 1));
-        return a;
-      }
-      default: {
-        json::Value o = json::Value::object();
-        int n = std::uniform_int_distribution<int>(0, 4)(rng_);
-        for (int i = 0; i < n; ++i) o[text()] = any(depth + 1);
-        return o;
-      }
-    }
-  }
-
-  double number() {
-    switch (std::uniform_int_distribution<int>(0, 3)(rng_)) {
-      case 0: {  // any bit pattern that is a finite double
-        double d;
-        do {
-          std::uint64_t bits = rng_();
-          std::memcpy(&d, &bits, sizeof d);
-        } while (!std::isfinite(d));
-        return d;
-      }
-      case 1: return std::uniform_real_distribution<double>(-1e6, 1e6)(rng_);
-      case 2:
-        return std::ldexp(std::uniform_real_distribution<double>(1, 2)(rng_),
-                          std::uniform_int_distribution<int>(-70, 70)(rng_));
-      default: return static_cast<double>(std::uniform_int_distribution<int>(-100000, 100000)(rng_)) / 100.0;
-    }
-  }
-
-  std::string text() {
-    static const char* pieces[] = {"a",
-                                   "Z",
-                                   " ",
-                                   "\"",
-                                   "\\",
-                                   "/",
-                                   "\b",
-                                   "\f",
-                                   "\n",
-                                   "\r",
-                                   "\t",
-                                   "\x01",
-                                   "\x1f",
-                                   "\x7f",
-                                   "\xC3\xA9",
-                                   "\xE2\x82\xAC",
-                                   "\xF0\x9F\x98\x80",
-                                   "\xE2\x80\xA8",
-                                   "key",
-                                   "0"};
-    std::string s;
-    int n = std::uniform_int_distribution<int>(0, 6)(rng_);
-    for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 19)(rng_)];
-    return s;
-  }
-
- private:
-  std::mt19937_64 rng_;
-};
-
 }  // namespace
 
 TEST(JsonWrite, FixedValuesMatchPython) {
@@ -168,11 +90,11 @@ TEST(JsonWrite, FixedValuesMatchPython) {
 }
 
 TEST(JsonWrite, RandomValuesMatchPython) {
-  RandomValues gen(20261216);
+  qc::test::RandomJson gen(20261216);
   std::vector<json::Value> values;
-  for (int i = 0; i < 400; ++i) values.push_back(gen.any(0));
+  for (int i = 0; i < 400; ++i) values.push_back(gen.value(5));
   for (int i = 0; i < 2000; ++i)
-    values.push_back(json::Value::array({gen.number(), json::f32(static_cast<float>(gen.number()))}));
+    values.push_back(json::Value::array({gen.finite(), json::f32(static_cast<float>(gen.finite()))}));
   expect_like_python(values);
 }
 
@@ -194,9 +116,9 @@ TEST(JsonWrite, IllFormedUtf8BecomesReplacementCharacters) {
 }
 
 TEST(JsonWrite, FloatsReadBackExactly) {
-  RandomValues gen(7);
+  qc::test::RandomJson gen(7);
   for (int i = 0; i < 20000; ++i) {
-    double d = gen.number();
+    double d = gen.finite();
     std::string text;
     json::append_double(text, d);
     auto r = json::read(text);

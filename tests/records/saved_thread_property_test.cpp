@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <random>
-
 #include "records/record_fixtures.h"
 #include "records/saved_thread.h"
+#include "support/random_json.h"
 #include "support/temp_dir.h"
 
 namespace qc {
@@ -16,7 +13,7 @@ namespace {
 
 class Generator {
  public:
-  explicit Generator(std::uint64_t seed) : rng_(seed) {}
+  explicit Generator(std::uint64_t seed) : random_(seed) {}
 
   SavedThread thread() {
     SavedThread t;
@@ -125,68 +122,17 @@ class Generator {
     return ToolPair(text(), coin() ? json::Value() : value(2));
   }
 
-  json::Value value(int depth) {
-    switch (below(depth > 0 ? 8 : 6)) {
-      case 0: return nullptr;
-      case 1: return coin();
-      case 2: return u64();
-      case 3: return -static_cast<std::int64_t>(below(1000000)) - 1;
-      case 4: return finite();
-      case 5: return text();
-      case 6: {
-        json::Value a = json::Value::array();
-        for (auto n = below(4); n--;) a.push_back(value(depth - 1));
-        return a;
-      }
-      default: {
-        json::Value o = json::Value::object();
-        for (auto n = below(4); n--;) o[text()] = value(depth - 1);
-        return o;
-      }
-    }
-  }
-
-  // Text with quotes, back slashes, control characters and characters of every UTF-8 length.
-  std::string text() {
-    static const char* const pieces[] = {"a",    "Z", " ", "\"", "\\", "/", "\n", "\t", "\x01", "\x1f",
-                                         "\x7f", "é", "—", "€",  "𝄞",  "🚀", "0",  "{",  "]",    ":"};
-    std::string s;
-    for (auto n = below(8); n--;) s += pieces[below(std::size(pieces))];
-    return s;
-  }
+  json::Value value(int levels) { return random_.value(levels); }
+  std::string text() { return random_.text(); }
   std::optional<std::string> maybe_text() { return coin() ? std::optional<std::string>(text()) : std::nullopt; }
   std::filesystem::path path() { return "/" + text(); }
-
-  std::uint64_t u64() {
-    switch (below(4)) {
-      case 0: return below(3);
-      case 1: return 18446744073709551615u - below(2);
-      case 2: return 1700000000000 + below(1000000000);
-      default: return rng_();
-    }
-  }
+  std::uint64_t u64() { return random_.u64(); }
   std::optional<std::uint64_t> maybe_u64() { return coin() ? std::optional<std::uint64_t>(u64()) : std::nullopt; }
+  double finite() { return random_.finite(); }
+  bool coin() { return random_.coin(); }
+  std::size_t below(std::size_t n) { return random_.below(n); }
 
-  double finite() {
-    switch (below(4)) {
-      case 0: return 0.1 * static_cast<double>(below(100));
-      case 1: return -0.0;
-      case 2: return static_cast<double>(below(1u << 30)) * 1e16;
-      default: {
-        double d;
-        do {
-          std::uint64_t bits = rng_();
-          std::memcpy(&d, &bits, sizeof d);
-        } while (!std::isfinite(d));
-        return d;
-      }
-    }
-  }
-
-  bool coin() { return rng_() & 1; }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
-
-  std::mt19937_64 rng_;
+  test::RandomJson random_;
 };
 
 TEST(SavedThreadProperty, RandomRecordsRoundTripAndPythonReadsTheSameValue) {

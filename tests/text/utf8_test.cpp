@@ -57,5 +57,29 @@ TEST(Utf8, SequenceLengthAtAnOffset) {
   EXPECT_EQ(utf8_invalid_length(s, 2), 1u);
 }
 
+TEST(Utf8, CodePointsAreWrittenAtEveryLength) {
+  struct Case {
+    char32_t cp;
+    std::string_view bytes;
+  } cases[] = {{0x41, "A"},
+               {0x7F, "\x7F"},
+               {0x80, "\xC2\x80"},
+               {0xE9, "\xC3\xA9"},
+               {0x7FF, "\xDF\xBF"},
+               {0x800, "\xE0\xA0\x80"},
+               {0x20AC, "\xE2\x82\xAC"},
+               {0xFFFF, "\xEF\xBF\xBF"},
+               {0x10000, "\xF0\x90\x80\x80"},
+               {0x1F600, "\xF0\x9F\x98\x80"},
+               {0x10FFFF, "\xF4\x8F\xBF\xBF"}};
+  for (const auto& c : cases) {
+    std::string out = "x";
+    append_code_point(out, c.cp);
+    EXPECT_EQ(out.substr(1), c.bytes) << std::hex << static_cast<std::uint32_t>(c.cp);
+    EXPECT_TRUE(is_valid_utf8(out));
+    EXPECT_EQ(utf8_sequence_length(out, 1), c.bytes.size());
+  }
+}
+
 }  // namespace
 }  // namespace qc::text

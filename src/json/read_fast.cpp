@@ -1,0 +1,141 @@
+// The fast reader: simdjson validates the text and builds its own tape, which is turned into a
+// Value directly. It gives up (and the strict reader decides) on anything it cannot settle
+// exactly as the strict reader would.
+#include <simdjson.h>
+
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+#include "json/read_strict.h"
+
+namespace qc::json {
+namespace {
+
+namespace dom = simdjson::dom;
+
+// Texts up to this size share one parser per thread; a larger one gets a parser of its own so
+// that its buffers are given back afterwards.
+constexpr std::size_t kSharedParserLimit = 1 << 20;
+// Objects with more members than this check repeated keys with a set instead of a scan.
+constexpr std::size_t kScanLimit = 16;
+
+class Converter {
+ public:
+  explicit Converter(const ReadOptions& options) : options_(options) {}
+
+  bool convert(dom::element element, int open, Value& out) {
+    switch (element.type()) {
+      case dom::element_type::OBJECT: return object(dom::object(element), open, out);
+      case dom::element_type::ARRAY: return array(dom::array(element), open, out);
+      case dom::element_type::STRING: {
+        std::string_view s(element);
+        out = Value(std::string(s));
+        return true;
+      }
+      case dom::element_type::INT64: {
+        const std::int64_t n(element);
+        if (n < 0) {
+          out = Value(n);
+        } else {
+          zero_seen_ |= n == 0;
+          out = Value(static_cast<std::uint64_t>(n));
+        }
+        return true;
+      }
+      case dom::element_type::UINT64: out = Value(std::uint64_t(element)); return true;
+      case dom::element_type::DOUBLE: out = Value(double(element)); return true;
+      case dom::element_type::BOOL: out = Value(bool(element)); return true;
+      case dom::element_type::NULL_VALUE: out = Value(nullptr); return true;
+    }
+    return false;
+  }
+
+  // simdjson reads "-0" as the integer 0; the strict reader keeps it signed.
+  bool zero_seen() const { return zero_seen_; }
+
+ private:
+  bool object(dom::object object, int open, Value& out) {
+    if (open >= options_.max_depth) return false;
+    out = Value(Value::value_t::object);
+    auto& members = out.get_ref<Value::object_t&>();
+    members.reserve(object.size());  // never moves, so the set may point into its keys
+    std::unordered_set<std::string_view> keys;
+    for (dom::key_value_pair field : object) {
+      if (members.size() < kScanLimit) {
+        for (const auto& m : members)
+          if (m.first == field.key) return false;
+      } else {
+        if (keys.empty())
+          for (const auto& m : members) keys.insert(m.first);
+        if (!keys.insert(field.key).second) return false;
+      }
+      members.emplace_back(std::string(field.key), Value());
+      if (!convert(field.value, open + 1, members.back().second)) return false;
+    }
+    return true;
+  }
+
+  bool array(dom::array array, int open, Value& out) {
+    if (open >= options_.max_depth) return false;
+    out = Value(Value::value_t::array);
+    auto& elements = out.get_ref<Value::array_t&>();
+    elements.reserve(array.size());
+    for (dom::element element : array) {
+      elements.emplace_back();
+      if (!convert(element, open + 1, elements.back())) return false;
+    }
+    return true;
+  }
+
+  const ReadOptions& options_;
+  bool zero_seen_ = false;
+};
+
+// Whether the text may hold the number "-0" (a false alarm inside a string only costs time).
+bool may_hold_negative_zero(std::string_view text) {
+  for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 1)) {
+    if (at + 2 == text.size()) return true;
+    const char next = text[at + 2];
+    if (next == ',' || next == ']' || next == '}' || next == ' ' || next == '\t' || next == '\n' || next == '\r')
+      return true;
+  }
+  return false;
+}
+
+std::optional<Value> convert_document(dom::parser& parser, std::string_view text, const ReadOptions& options) {
+  dom::element root;
+  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+  Converter converter(options);
+  Value value;
+  if (!converter.convert(root, 0, value)) return std::nullopt;
+  if (converter.zero_seen() && may_hold_negative_zero(text)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Value> read_fast(std::string_view text, const ReadOptions& options) {
+  if (options.positions || has_byte_order_mark(text)) return std::nullopt;
+  try {
+    if (text.size() <= kSharedParserLimit) {
+      thread_local dom::parser shared;
+      return convert_document(shared, text, options);
+    }
+    dom::parser own;
+    return convert_document(own, text, options);
+  } catch (const std::exception&) {  // allocation failures: the strict reader reports them
+    return std::nullopt;
+  }
+}
+
+ReadResult read(std::string_view text, const ReadOptions& options) {
+  if (auto value = read_fast(text, options)) {
+    ReadResult result;
+    result.value = std::move(value);
+    return result;
+  }
+  return read_strict(text, options);
+}
+
+}  // namespace qc::json
