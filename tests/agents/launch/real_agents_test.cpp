@@ -16,6 +16,7 @@
 #include "agents/launch/one_shot_run.h"
 #include "support/stub_model_server.h"
 #include "support/temp_tree.h"
+#include "support/test_peers.h"
 
 using namespace std::chrono_literals;
 
@@ -25,38 +26,9 @@ namespace {
 using test::EventLog;
 using test::StubModelServer;
 using test::TempTree;
+using test::find_peer;
+using test::Peer;
 using Clock = std::chrono::steady_clock;
-
-struct Peer {
-  std::string program;
-  std::string failure;  // why the install failed, when it did
-};
-
-// The same folders as scripts/install-test-peers.sh, in its order.
-Peer find_peer(const std::string& name, const std::string& bin) {
-  std::vector<std::string> dirs;
-  if (const char* d = std::getenv("QC_TEST_PEERS_DIR"); d && *d) dirs.emplace_back(d);
-  dirs.emplace_back("/var/cache/quorline-code/test-peers");
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
-    dirs.push_back(std::string(x) + "/quorline-code/test-peers");
-  if (const char* h = std::getenv("HOME"); h && *h) dirs.push_back(std::string(h) + "/.cache/quorline-code/test-peers");
-  Peer peer;
-  for (const auto& dir : dirs) {
-    std::string program = dir + "/" + name + "/node_modules/.bin/" + bin;
-    if (::access(program.c_str(), X_OK) == 0) return Peer{program, ""};
-    std::ifstream failed(dir + "/" + name + ".install-failed");
-    if (failed && peer.failure.empty()) peer.failure.assign(std::istreambuf_iterator<char>(failed), {});
-  }
-  return peer;
-}
-
-#define REQUIRE_PEER(peer, name)                                                                       \
-  do {                                                                                                 \
-    if ((peer).program.empty()) {                                                                      \
-      if (!(peer).failure.empty()) GTEST_SKIP() << name " could not be installed: " << (peer).failure; \
-      FAIL() << name " is not installed: run scripts/install-test-peers.sh (the test command does)";   \
-    }                                                                                                  \
-  } while (0)
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 

@@ -1,0 +1,54 @@
+// The outside programs the tests talk to, installed by scripts/install-test-peers.sh into a
+// cache folder. Lookup follows the script's folders in its order.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace qc::test {
+
+struct Peer {
+  std::string program;
+  std::string failure;  // why the install failed, when it did
+};
+
+inline std::vector<std::string> test_peer_dirs() {
+  std::vector<std::string> dirs;
+  if (const char* d = std::getenv("QC_TEST_PEERS_DIR"); d && *d) dirs.emplace_back(d);
+  dirs.emplace_back("/var/cache/quorline-code/test-peers");
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
+    dirs.push_back(std::string(x) + "/quorline-code/test-peers");
+  if (const char* h = std::getenv("HOME"); h && *h) dirs.push_back(std::string(h) + "/.cache/quorline-code/test-peers");
+  return dirs;
+}
+
+// `<dir>/<name>/node_modules/.bin/<bin>` in the first folder that has it.
+inline Peer find_peer(const std::string& name, const std::string& bin) {
+  Peer peer;
+  for (const auto& dir : test_peer_dirs()) {
+    std::string program = dir + "/" + name + "/node_modules/.bin/" + bin;
+    if (::access(program.c_str(), X_OK) == 0) return Peer{program, ""};
+    std::ifstream failed(dir + "/" + name + ".install-failed");
+    if (failed && peer.failure.empty()) peer.failure.assign(std::istreambuf_iterator<char>(failed), {});
+  }
+  return peer;
+}
+
+inline Peer claude_peer() { return find_peer("claude", "claude"); }
+inline Peer pi_peer() { return find_peer("pi", "pi"); }
+
+}  // namespace qc::test
+
+// Skips when the install failed for a reason it wrote down; fails when nobody installed it.
+#define REQUIRE_PEER(peer, name)                                                                       \
+  do {                                                                                                 \
+    if ((peer).program.empty()) {                                                                      \
+      if (!(peer).failure.empty()) GTEST_SKIP() << name " could not be installed: " << (peer).failure; \
+      FAIL() << name " is not installed: run scripts/install-test-peers.sh (the test command does)";   \
+    }                                                                                                  \
+  } while (0)
