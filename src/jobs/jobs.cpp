@@ -1,4 +1,5 @@
 #include "jobs/jobs.h"
+#include "core/report.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRunnable>
@@ -48,9 +49,9 @@ void run_guarded(const Jobs::Task& task) {
   try {
     task();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "quorline-code: a background job failed: %s\n", e.what());
+    report_line(std::string("a background job failed: ") + e.what());
   } catch (...) {
-    std::fprintf(stderr, "quorline-code: a background job failed\n");
+    report_line("a background job failed");
   }
 }
 

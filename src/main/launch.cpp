@@ -1,4 +1,5 @@
 #include "main/launch.h"
+#include "core/report.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -97,7 +98,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   app.set_device_watch(install_device_watch(&app));
 
   if (auto error = bind_key_bindings()) {
-    std::fprintf(stderr, "quorline-code: %s\n", error->c_str());
+    report_line(*error);
     return false;
   }
 

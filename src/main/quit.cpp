@@ -1,4 +1,5 @@
 #include "main/quit.h"
+#include "core/report.h"
 
 #include <atomic>
 #include <cstdio>
@@ -164,7 +165,7 @@ bool confirm_quit(QQuickWindow* window) {
   toolkit::RootViewBase* root = toolkit::root_view(window);
   if (!root) {
     // Without a root view no dialog can be shown; quitting unasked still saves everything.
-    std::fprintf(stderr, "quorline-code: the window has no root view to ask before quitting\n");
+    report_line("the window has no root view to ask before quitting");
     return false;
   }
   toolkit::DialogModel* dialog = root->dialog();

@@ -157,21 +157,6 @@ std::error_code write_atomically(const std::filesystem::path& target, std::strin
 
 std::string SaveFailure::text() const { return "couldn't save " + path.string() + ": " + error; }
 
-void report_line(std::string_view line) {
-  std::string out = "quorline-code: ";
-  out += line;
-  out += '\n';
-  const char* at = out.data();
-  std::size_t left = out.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDERR_FILENO, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    at += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
 FileWriter::FileWriter(std::filesystem::path target, WriteOptions options)
     : target_(std::move(target)), options_(options) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/report.h"
+
 // Whole-file replacement for the program's JSON files: the bytes go to "<name>.json.tmp" beside
 // the target, are forced to disk, and the temporary file is renamed over the target, so a
 // reader (or a crash) only ever finds the old file or the new one. The temporary file is always
@@ -43,9 +45,6 @@ struct SaveFailure {
   std::string error;         // the system's error text
   std::string text() const;  // "couldn't save {path}: {error}"
 };
-
-// Prints "quorline-code: {line}" on standard error as one write.
-void report_line(std::string_view line);
 
 // The one writer of one target file. Writes are serialised; a write whose state was overtaken
 // while it waited is dropped (the newer state is written instead), and a write that carries a

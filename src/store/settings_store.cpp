@@ -1,4 +1,5 @@
 #include "store/settings_store.h"
+#include "core/report.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -648,7 +649,7 @@ bool regenerate_remote_key() {
   auto key = new_remote_key(&error);
   if (!key) {
     // No key from a weaker source: the old key stays and nothing is written.
-    std::fprintf(stderr, "quorline-code: couldn't make a new remote key: %s\n", error.c_str());
+    report_line("couldn't make a new remote key: " + error);
     return false;
   }
   set_remote_key(std::move(*key));

@@ -1,4 +1,5 @@
 #include "toolkit/action_handler.h"
+#include "core/report.h"
 
 #include <cstdio>
 #include <vector>
@@ -64,7 +65,7 @@ bool deliver_on_item(QQuickItem* item, const Action& action) {
 
 void warn_unknown(std::string_view name) {
   if (!ActionRegistry::instance().contains(name))
-    std::fprintf(stderr, "quorline-code: no action is named %.*s\n", static_cast<int>(name.size()), name.data());
+    report_line("no action is named " + std::string(name));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/metal/shadow_box.h"
+#include "core/report.h"
 
 #include <QQuickWindow>
 #include <QSGGeometryNode>
@@ -62,7 +63,7 @@ ShadowList shadow_list_from(const QVariant& value) {
     const QByteArray text = value.toString().toUtf8();
     auto parsed = parse_box_shadow(std::string_view(text.constData(), size_t(text.size())));
     if (parsed) return *parsed;
-    std::fprintf(stderr, "quorline-code: %s\n", parsed.error().c_str());
+    report_line(parsed.error());
   }
   return {};
 }

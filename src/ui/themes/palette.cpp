@@ -1,4 +1,5 @@
 #include "ui/themes/palette.h"
+#include "core/report.h"
 
 #include <array>
 #include <cstdio>
@@ -148,8 +149,7 @@ Palette build(const std::array<const char*, 12>& shadows, const std::array<const
     if (list) {
       p.*kShadowFields[i].member = *list;
     } else {
-      std::fprintf(stderr, "quorline-code: built-in shadow %s: %s\n", kShadowFields[i].name.data(),
-                   list.error().c_str());
+      report_line("built-in shadow " + std::string(kShadowFields[i].name) + ": " + list.error());
     }
   }
   for (std::size_t i = 0; i < kColorFields.size(); ++i) {
@@ -157,8 +157,7 @@ Palette build(const std::array<const char*, 12>& shadows, const std::array<const
     if (color) {
       p.*kColorFields[i].member = *color;
     } else {
-      std::fprintf(stderr, "quorline-code: built-in colour %s: %s\n", kColorFields[i].name.data(),
-                   color.error().c_str());
+      report_line("built-in colour " + std::string(kColorFields[i].name) + ": " + color.error());
     }
   }
   p.dark = dark;
