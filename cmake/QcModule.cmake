@@ -8,6 +8,29 @@ function(qc_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# Each precompiled header is built once, by a host target, and reused by every module or test
+# of its kind: building one per target cost about a tenth of a cold build. The compiler takes a
+# header only when it was made with the same code-generation flags, so hosts and users agree on
+# -fPIC; macros a user defines beyond its host's (QT_GUI_LIB, …) do not appear in these headers.
+set(QC_PCH_HOST_SOURCE ${CMAKE_BINARY_DIR}/pch_host.cpp)
+file(CONFIGURE OUTPUT ${QC_PCH_HOST_SOURCE} CONTENT "// Builds the shared precompiled header.\n")
+function(qc_pch_host target)
+  cmake_parse_arguments(H "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
+  add_library(${target} OBJECT ${QC_PCH_HOST_SOURCE})
+  target_link_libraries(${target} PRIVATE ${H_LIBS})
+  target_precompile_headers(${target} PRIVATE ${H_HEADERS})
+  target_compile_options(${target} PRIVATE -fPIC ${H_OPTIONS})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  qc_warnings(${target})
+endfunction()
+qc_pch_host(qc_pch_core HEADERS ${QC_PCH_CORE} LIBS nlohmann_json::nlohmann_json Threads::Threads)
+qc_pch_host(qc_pch_qt HEADERS ${QC_PCH_QT} LIBS nlohmann_json::nlohmann_json Threads::Threads Qt6::Core)
+# Test code is built for building speed (the code under test keeps the modules' flags): at -O2 -g
+# the tests took as long to compile as all the modules.
+set(QC_TEST_CODE_FLAGS -O1 -g1)
+qc_pch_host(qc_pch_test HEADERS <gtest/gtest.h> ${QC_PCH_CORE}
+  LIBS GTest::gtest GTest::gmock nlohmann_json::nlohmann_json Threads::Threads OPTIONS ${QC_TEST_CODE_FLAGS})
+
 # qc_module(<target> [QT] [SOURCES ...] [LIBS ...])
 # A static library from the *.cpp files of the current folder (or the given SOURCES).
 # QT chooses the Qt precompiled header; modules without it should link Qt Core at most.
@@ -20,10 +43,11 @@ function(qc_module target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json Threads::Threads ${M_LIBS})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fPIC)
   if(M_QT)
-    target_precompile_headers(${target} PRIVATE ${QC_PCH_QT})
+    target_precompile_headers(${target} REUSE_FROM qc_pch_qt)
   else()
-    target_precompile_headers(${target} PRIVATE ${QC_PCH_CORE})
+    target_precompile_headers(${target} REUSE_FROM qc_pch_core)
   endif()
   qc_warnings(${target})
   set_target_properties(${target} PROPERTIES QC_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -44,7 +68,8 @@ function(qc_test target)
   if(NOT T_GUI)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${QC_PCH_CORE})
+  target_compile_options(${target} PRIVATE -fPIC ${QC_TEST_CODE_FLAGS})
+  target_precompile_headers(${target} REUSE_FROM qc_pch_test)
   qc_warnings(${target})
   # Each test runs through env with these variables: a list in the ENVIRONMENT property of
   # discovered tests would be split apart on its way to CTest.
