@@ -2,7 +2,6 @@
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 
 #include <cstddef>
 #include <functional>
@@ -62,21 +61,27 @@ class Jobs {
   // Wraps work so that its result reaches done on the receiver's thread.
   template <class Work, class Done>
   Task deliver(QObject* receiver, Work work, Done done) {
-    return [state = state_, ticket = begin_job(), guard = QPointer<QObject>(receiver), work = std::move(work),
+    return [state = state_, ticket = begin_job(), courier = make_courier(receiver), work = std::move(work),
             done = std::move(done)]() mutable {
       using Result = std::invoke_result_t<Work&>;
       if constexpr (std::is_void_v<Result>) {
         work();
-        post(guard, ticket, [done = std::move(done)]() mutable { done(); });
+        post(courier, ticket, [done = std::move(done)]() mutable { done(); });
       } else {
         auto result = std::make_shared<Result>(work());
-        post(guard, ticket, [done = std::move(done), result]() mutable { done(std::move(*result)); });
+        post(courier, ticket, [done = std::move(done), result]() mutable { done(std::move(*result)); });
       }
     };
   }
   Task counted(Task work);
-  // Runs fn on receiver's thread; a receiver that is gone by then drops it.
-  static void post(const QPointer<QObject>& receiver, std::shared_ptr<Ticket> ticket, std::function<void()> fn);
+
+  // Carries a result to the receiver's thread. The receiver may die on its own thread while a
+  // worker posts, so the worker never touches it: it posts to the courier, which lives on the
+  // receiver's thread and is deleted there, and only there is the receiver looked at.
+  struct Courier;
+  static std::shared_ptr<Courier> make_courier(QObject* receiver);
+  // Runs fn on the receiver's thread; a receiver that is gone by then drops it.
+  static void post(const std::shared_ptr<Courier>& courier, std::shared_ptr<Ticket> ticket, std::function<void()> fn);
 
   void submit_pool(Task task);
   void submit_lane(const std::string& lane, Task task);

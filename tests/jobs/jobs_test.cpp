@@ -84,6 +84,15 @@ TEST(Jobs, AReceiverThatDiedGetsNothingAndIsNotWaitedFor) {
   delete late;
   jobs.wait_idle();
   EXPECT_FALSE(called);
+  // Receivers dying while their jobs hand over results, many times over: the workers never
+  // touch a dying receiver.
+  for (int i = 0; i < 500; ++i) {
+    auto* racing = new QObject;
+    jobs.run(racing, [] { return 3; }, [&](int) { called = true; });
+    delete racing;
+  }
+  jobs.wait_idle();
+  EXPECT_FALSE(called);
 }
 
 TEST(Jobs, ALaneRunsItsJobsOneAtATimeInOrderWhileOtherLanesGoOn) {
