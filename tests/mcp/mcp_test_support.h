@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "support/file_text.h"
 
@@ -51,7 +52,9 @@ bool pump_until(Pred done, int ms = 20000) {
 // A blocking TCP client on 127.0.0.1.
 class RawClient {
  public:
+  // A port of -1 gives a client that is not connected.
   explicit RawClient(int port) {
+    if (port < 0) return;
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -64,6 +67,15 @@ class RawClient {
   }
   RawClient(RawClient&& o) noexcept : fd_(o.fd_), connected_(o.connected_), pending_(std::move(o.pending_)) {
     o.fd_ = -1;
+  }
+  RawClient& operator=(RawClient&& o) noexcept {
+    if (this != &o) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(o.fd_, -1);
+      connected_ = o.connected_;
+      pending_ = std::move(o.pending_);
+    }
+    return *this;
   }
   bool connected() const { return connected_; }
 

@@ -209,7 +209,7 @@ TEST(TransportLimits, ConnectionsBeyondTheCapAreTurnedAway) {
   EXPECT_EQ(refused->status(), "503 Service Unavailable");
   EXPECT_TRUE(extra.closed_by_server());
   // Once one goes, a new client is served again.
-  open.erase(open.begin());
+  open.front() = RawClient(-1);  // closes the first
   for (int i = 0; i < 200 && server->open_connections() >= 3; ++i) std::this_thread::sleep_for(10ms);
   RawClient later(server->port());
   ASSERT_TRUE(later.send(post(kPing, bearer)));
