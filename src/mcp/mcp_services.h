@@ -19,9 +19,9 @@ namespace qc::mcp {
 class McpServices {
  public:
   struct Options {
-    McpServerOptions server;
+    McpServerOptions server = {};
     // Where the Pi extension goes; the default is the program's data folder.
-    std::function<std::optional<std::filesystem::path>()> data_dir;
+    std::function<std::optional<std::filesystem::path>()> data_dir = {};
   };
 
   // On the UI thread: tool calls are delivered there.
