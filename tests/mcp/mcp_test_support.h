@@ -30,6 +30,7 @@ inline std::string source_dir() {
 inline std::string golden_path(const std::string& name) { return source_dir() + "/tests/mcp/golden/" + name; }
 
 inline QCoreApplication& app() {
+  if (auto* existing = QCoreApplication::instance()) return *existing;
   static int argc = 1;
   static char name[] = "test_mcp";
   static char* argv[] = {name, nullptr};
