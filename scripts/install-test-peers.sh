@@ -16,13 +16,24 @@ peers_dir() {
 }
 
 DIR="$(peers_dir)"
+
+# peer_runs <folder> <package> <bin>: the program answers --version, or the library loads.
+peer_runs() {
+  local folder="$1" package="$2" bin="$3"
+  if [ "$bin" = "-" ]; then
+    (cd "$folder" && timeout 60 node -e "require.resolve('$package/package.json')")
+  else
+    HOME="$folder" timeout 60 "$folder/node_modules/.bin/$bin" --version
+  fi
+}
 mkdir -p "$DIR"
 
-# install_npm_peer <name> <package> <version> <bin>: <DIR>/<name>/node_modules/.bin/<bin>
+# install_npm_peer <name> <package> <version> <bin>: <DIR>/<name>/node_modules/.bin/<bin>.
+# A library without a program gives "-" as <bin>: it is checked by loading it with node.
 install_npm_peer() {
   local name="$1" package="$2" version="$3" bin="$4"
   local target="$DIR/$name" marker="$DIR/$name/.installed-$version"
-  if [ -f "$marker" ] && [ -x "$target/node_modules/.bin/$bin" ]; then
+  if [ -f "$marker" ] && { [ "$bin" = "-" ] || [ -x "$target/node_modules/.bin/$bin" ]; }; then
     return 0
   fi
   echo "quorline-code: installing $package@$version into $target" >&2
@@ -37,7 +48,7 @@ install_npm_peer() {
   fi
   if timeout 600 npm install --prefix "$staging" --no-audit --no-fund --no-save --loglevel=error \
       "$package@$version" > "$log" 2>&1 \
-     && HOME="$staging" timeout 60 "$staging/node_modules/.bin/$bin" --version >> "$log" 2>&1; then
+     && peer_runs "$staging" "$package" "$bin" >> "$log" 2>&1; then
     touch "$staging/.installed-$version"
     rm -rf "$target.old"
     [ -e "$target" ] && mv "$target" "$target.old"
@@ -54,3 +65,5 @@ install_npm_peer() {
 install_npm_peer claude @anthropic-ai/claude-code 2.1.348 claude
 # Pi's CLI "pi": 0.74.2 is the newest release that runs on Debian 12's Node 20.
 install_npm_peer pi @earendil-works/pi-coding-agent 0.74.2 pi
+# The official MCP client SDK, which the MCP server's tests connect with.
+install_npm_peer mcp-sdk @modelcontextprotocol/sdk 1.32.2 -

@@ -5,6 +5,7 @@
 
 #include "catalog/catalog.h"
 #include "jobs/jobs.h"
+#include "mcp/mcp_services.h"
 
 namespace qc {
 
@@ -12,7 +13,10 @@ namespace {
 App* g_app = nullptr;
 }
 
-App::App() : jobs_(std::make_unique<jobs::Jobs>()), engine_(new QQmlEngine(this)) {
+App::App()
+    : jobs_(std::make_unique<jobs::Jobs>()),
+      mcp_(std::make_unique<mcp::McpServices>()),
+      engine_(new QQmlEngine(this)) {
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
   g_app = this;
 }

@@ -18,6 +18,9 @@ class Workspace;
 namespace jobs {
 class Jobs;
 }
+namespace mcp {
+class McpServices;
+}
 
 // The application context: owns the app-wide globals and the one QML engine.
 class App : public QObject {
@@ -31,6 +34,9 @@ class App : public QObject {
   QQmlEngine& engine() { return *engine_; }
   // Background work of the whole program; waits for running jobs when the app goes.
   jobs::Jobs& jobs() { return *jobs_; }
+  // The MCP server the agents call back into (started at the first launch that needs it), its
+  // tool-call channel and the Pi extension file; `wire` fills a launch's hooks with them.
+  mcp::McpServices& mcp() { return *mcp_; }
   Catalog* catalog() const { return catalog_.get(); }
   BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
@@ -46,6 +52,7 @@ class App : public QObject {
 
  private:
   std::unique_ptr<jobs::Jobs> jobs_;
+  std::unique_ptr<mcp::McpServices> mcp_;
   QQmlEngine* engine_ = nullptr;
   std::unique_ptr<Catalog> catalog_;
   BrowserWatch* browser_watch_ = nullptr;

@@ -39,8 +39,23 @@ inline Peer find_peer(const std::string& name, const std::string& bin) {
   return peer;
 }
 
+// A library the script installs without a program: `<dir>/<name>/node_modules`, where node
+// resolves `package` from, in the first folder that has the package.
+inline Peer find_npm_library(const std::string& name, const std::string& package) {
+  Peer peer;
+  for (const auto& dir : test_peer_dirs()) {
+    std::string modules = dir + "/" + name + "/node_modules";
+    if (::access((modules + "/" + package + "/package.json").c_str(), R_OK) == 0) return Peer{modules, ""};
+    std::ifstream failed(dir + "/" + name + ".install-failed");
+    if (failed && peer.failure.empty()) peer.failure.assign(std::istreambuf_iterator<char>(failed), {});
+  }
+  return peer;
+}
+
 inline Peer claude_peer() { return find_peer("claude", "claude"); }
 inline Peer pi_peer() { return find_peer("pi", "pi"); }
+// The official MCP SDK; `program` is the node_modules folder that holds it.
+inline Peer mcp_sdk_peer() { return find_npm_library("mcp-sdk", "@modelcontextprotocol/sdk"); }
 
 }  // namespace qc::test
 

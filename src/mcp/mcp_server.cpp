@@ -1,0 +1,267 @@
+#include "mcp/mcp_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "mcp/http_connection.h"
+#include "mcp/mcp_methods.h"
+#include "store/remote_key.h"
+
+namespace qc::mcp {
+
+struct McpServer::Connection {
+  std::thread thread;
+  bool done = false;
+};
+
+namespace {
+
+bool same_token(std::string_view a, std::string_view b) {
+  // Length is not secret (every token has 48 digits); the bytes are compared without an early exit.
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string error_body(std::string_view text) {
+  json::Value body = json::Value::object();
+  body["error"] = text;
+  return json::write_compact(body);
+}
+
+}  // namespace
+
+std::unique_ptr<McpServer> McpServer::start(ToolCallSender calls, McpServerOptions options) {
+  if (!options.new_token) options.new_token = [] { return new_remote_key(); };
+  // No token, no server: a weaker source would let other local users guess their way in.
+  if (!options.new_token()) return nullptr;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t len = sizeof addr;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (stop < 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::unique_ptr<McpServer> server(new McpServer(fd, stop, ntohs(addr.sin_port), std::move(calls), std::move(options)));
+  try {
+    server->listener_ = std::thread([s = server.get()] {
+      pthread_setname_np(pthread_self(), "mcp-listener");
+      s->accept_loop();
+    });
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return server;
+}
+
+McpServer::McpServer(int listen_fd, int stop_fd, int port, ToolCallSender calls, McpServerOptions options)
+    : listen_fd_(listen_fd),
+      stop_fd_(stop_fd),
+      port_(port),
+      url_("http://127.0.0.1:" + std::to_string(port) + "/mcp"),
+      calls_(std::move(calls)),
+      options_(std::move(options)) {}
+
+McpServer::~McpServer() {
+  {
+    std::lock_guard lock(connections_mu_);
+    stopping_ = true;
+    for (auto* wait : waiting_) wait->cancel(kShuttingDown);
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto written = ::write(stop_fd_, &one, sizeof one);  // wakes every poll for good
+  if (listener_.joinable()) listener_.join();
+  std::list<Connection> all;
+  {
+    std::lock_guard lock(connections_mu_);
+    all.swap(connections_);
+  }
+  for (auto& c : all)
+    if (c.thread.joinable()) c.thread.join();
+  ::close(listen_fd_);
+  ::close(stop_fd_);
+}
+
+void McpServer::reap_finished() {
+  std::list<Connection> finished;
+  {
+    std::lock_guard lock(connections_mu_);
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      auto next = std::next(it);
+      if (it->done) finished.splice(finished.end(), connections_, it);
+      it = next;
+    }
+  }
+  for (auto& c : finished) c.thread.join();
+}
+
+std::size_t McpServer::open_connections() const {
+  std::lock_guard lock(connections_mu_);
+  std::size_t n = 0;
+  for (const auto& c : connections_) n += c.done ? 0 : 1;
+  return n;
+}
+
+void McpServer::accept_loop() {
+  for (;;) {
+    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      ::usleep(10000);
+      continue;
+    }
+    if (fds[1].revents) return;
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      // Out of descriptors and the like: pause briefly rather than spin on the same error.
+      if (errno != EINTR && errno != EAGAIN && errno != ECONNABORTED) ::usleep(10000);
+      continue;
+    }
+    reap_finished();
+    if (open_connections() >= options_.max_connections) {
+      HttpConnection refused(fd, ::dup(fd), stop_fd_, std::chrono::milliseconds(1000));
+      refused.respond("503 Service Unavailable", error_body("too many connections"));
+      continue;
+    }
+    std::lock_guard lock(connections_mu_);
+    auto& c = connections_.emplace_back();
+    try {
+      c.thread = std::thread([this, fd, self = &c] {
+        pthread_setname_np(pthread_self(), "mcp-connection");
+        serve(fd, self);
+        std::lock_guard done_lock(connections_mu_);
+        self->done = true;
+      });
+    } catch (const std::system_error&) {
+      connections_.pop_back();
+      ::close(fd);
+    }
+  }
+}
+
+void McpServer::serve(int fd, Connection*) {
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // a failure only costs latency
+  const int write_fd = ::dup(fd);
+  if (write_fd < 0) {
+    ::close(fd);
+    return;
+  }
+  HttpConnection conn(fd, write_fd, stop_fd_, options_.idle_timeout);
+  for (;;) {
+    auto read = conn.read_head();
+    if (!read.head) {
+      // A line too long or too many lines: the rest of the stream cannot be trusted to be in step.
+      switch (read.fault) {
+        case HeadFault::closed: break;
+        case HeadFault::request_line_long: conn.respond("414 URI Too Long", error_body("request line too long")); break;
+        case HeadFault::header_line_long:
+          conn.respond("431 Request Header Fields Too Large", error_body("header line too long"));
+          break;
+        case HeadFault::too_many_headers:
+          conn.respond("431 Request Header Fields Too Large", error_body("too many header lines"));
+          break;
+      }
+      return;
+    }
+    const RequestHead& head = *read.head;
+    std::optional<std::string> thread;
+    if (head.token) thread = thread_for_token(*head.token);
+    const bool post = head.method == "POST";
+    if (post && !thread && head.content_length > options_.unauthorised_body_limit) {
+      // A stranger does not get to make us read megabytes.
+      conn.respond("401 Unauthorized", error_body("unknown token"));
+      return;
+    }
+    const bool oversized = head.content_length > kBodyLimit;
+    auto body = conn.read_body(static_cast<std::size_t>(std::min<std::uint64_t>(head.content_length, kBodyLimit)));
+    if (!body) return;
+    bool ok;
+    if (!post) {
+      ok = conn.respond("405 Method Not Allowed", "");
+    } else if (!thread) {
+      ok = conn.respond("401 Unauthorized", error_body("unknown token"));
+    } else {
+      auto message = json::read(*body, {.duplicates = json::Duplicates::last_wins});
+      if (!message) {
+        ok = conn.respond("400 Bad Request", error_body(message.error.text()));
+      } else {
+        auto response = handle_mcp_request(*thread, *message.value, thread_tools(*thread),
+                                           [this](const std::string& t, std::string name, json::Value args) {
+                                             return call_tool(t, std::move(name), std::move(args));
+                                           });
+        ok = response ? conn.respond("200 OK", json::write_compact(*response)) : conn.respond("202 Accepted", "");
+      }
+    }
+    // Bytes past the capped body would be read as the next request: end the connection instead.
+    if (!ok || oversized) return;
+  }
+}
+
+ToolAnswer McpServer::call_tool(const std::string& thread, std::string name, json::Value arguments) {
+  ToolCallWait wait;
+  {
+    std::lock_guard lock(connections_mu_);
+    if (stopping_) return Failure(std::string(kShuttingDown));
+    waiting_.insert(&wait);
+  }
+  ToolCallRequest request{thread, std::move(name), std::move(arguments), wait.reply()};
+  ToolAnswer answer = calls_ && calls_->send(std::move(request)) ? wait.wait() : Failure(std::string(kShuttingDown));
+  std::lock_guard lock(connections_mu_);
+  waiting_.erase(&wait);
+  return answer;
+}
+
+std::optional<std::string> McpServer::thread_for_token(const std::string& token) const {
+  std::lock_guard lock(token_mu_);
+  std::optional<std::string> found;
+  for (const auto& [t, thread] : thread_by_token_)
+    if (same_token(t, token) && !found) found = thread;
+  return found;
+}
+
+std::optional<agents::McpEndpoint> McpServer::endpoint_for_thread(const std::string& thread) {
+  {
+    std::lock_guard lock(token_mu_);
+    if (auto it = token_by_thread_.find(thread); it != token_by_thread_.end())
+      return agents::McpEndpoint{url_, it->second};
+  }
+  auto token = options_.new_token();  // reads the random source: not under the lock
+  if (!token) return std::nullopt;
+  std::lock_guard lock(token_mu_);
+  auto [it, made] = token_by_thread_.emplace(thread, *token);
+  if (made) thread_by_token_.emplace_back(*token, thread);  // else a racing launch made it first
+  return agents::McpEndpoint{url_, it->second};
+}
+
+void McpServer::set_thread_tools(const std::string& thread, McpThreadTools tools) {
+  std::lock_guard lock(tools_mu_);
+  tools_by_thread_[thread] = tools;
+}
+
+McpThreadTools McpServer::thread_tools(const std::string& thread) const {
+  std::lock_guard lock(tools_mu_);
+  auto it = tools_by_thread_.find(thread);
+  return it == tools_by_thread_.end() ? McpThreadTools{.delegation = true, .devices = false} : it->second;
+}
+
+}  // namespace qc::mcp

@@ -1,0 +1,97 @@
+#pragma once
+// The loopback MCP server the agents call back into. Each request carries a bearer token that
+// binds it to one thread of the workbench; tool calls go to the tool-call channel and block
+// only their own connection.
+//
+// Threads: "mcp-listener" accepts, one "mcp-connection" serves each client. Both belong to the
+// server: its destructor wakes them (calls still waiting are answered as shutting down) and
+// joins them.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "agents/core/launch_request.h"
+#include "mcp/tool_call_channel.h"
+#include "mcp/tool_catalogue.h"
+
+namespace qc::mcp {
+
+struct McpServerOptions {
+  // A connection with no byte for this long, between or inside requests, is closed.
+  std::chrono::milliseconds idle_timeout = std::chrono::minutes(5);
+  // Clients beyond this many open connections are answered 503 and closed.
+  std::size_t max_connections = 32;
+  // A request without a known token whose body is larger is answered 401 without reading it.
+  std::size_t unauthorised_body_limit = 64u << 10;
+  // The source of tokens (48 hex digits from the system's random source); none when it fails.
+  std::function<std::optional<std::string>()> new_token = {};
+};
+
+class McpServer {
+ public:
+  // Binds 127.0.0.1 on a port the system picks and starts the listener; none when that fails
+  // or the random source gives no token.
+  static std::unique_ptr<McpServer> start(ToolCallSender calls, McpServerOptions options = {});
+  ~McpServer();
+  McpServer(const McpServer&) = delete;
+  McpServer& operator=(const McpServer&) = delete;
+
+  // "http://127.0.0.1:<port>/mcp".
+  const std::string& url() const { return url_; }
+  int port() const { return port_; }
+
+  // The thread's address and token; the token is made at the first call and kept. None when
+  // no token can be made.
+  std::optional<agents::McpEndpoint> endpoint_for_thread(const std::string& thread);
+  void set_thread_tools(const std::string& thread, McpThreadTools tools);
+  // A thread that never recorded its groups offers delegation only.
+  McpThreadTools thread_tools(const std::string& thread) const;
+
+  std::size_t open_connections() const;
+
+ private:
+  struct Connection;
+  McpServer(int listen_fd, int stop_fd, int port, ToolCallSender calls, McpServerOptions options);
+
+  void accept_loop();
+  void serve(int fd, Connection* self);
+  void reap_finished();
+  std::optional<std::string> thread_for_token(const std::string& token) const;
+  ToolAnswer call_tool(const std::string& thread, std::string name, json::Value arguments);
+
+  const int listen_fd_;
+  const int stop_fd_;
+  const int port_;
+  const std::string url_;
+  const ToolCallSender calls_;
+  const McpServerOptions options_;
+
+  // The token lock guards both token maps; the tools lock guards the tool groups. Neither is
+  // held with the other, nor over a call or any I/O. Tokens are found by a full scan in
+  // constant-time comparisons, so timing tells nothing about a guessed token.
+  mutable std::mutex token_mu_;
+  std::vector<std::pair<std::string, std::string>> thread_by_token_;
+  std::map<std::string, std::string> token_by_thread_;
+  mutable std::mutex tools_mu_;
+  std::map<std::string, McpThreadTools> tools_by_thread_;
+
+  mutable std::mutex connections_mu_;
+  std::list<Connection> connections_;
+  std::set<ToolCallWait*> waiting_;
+  bool stopping_ = false;
+
+  std::thread listener_;
+};
+
+}  // namespace qc::mcp
