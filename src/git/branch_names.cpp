@@ -120,6 +120,12 @@ std::string branch_name_prompt(const BranchNamingRequest& request) {
 }
 
 std::optional<std::string> name_worktree_branch(const BranchNamingRequest& request, const TextModelPrompt& model) {
+  auto name = ask_branch_name(request, model);
+  if (!name) return std::nullopt;
+  return rename_worktree_branch(request, std::move(*name));
+}
+
+std::optional<std::string> ask_branch_name(const BranchNamingRequest& request, const TextModelPrompt& model) {
   if (!model) return std::nullopt;
   auto reply = model(request.project, branch_name_prompt(request));
   if (!reply) return std::nullopt;
@@ -141,6 +147,10 @@ std::optional<std::string> name_worktree_branch(const BranchNamingRequest& reque
       break;
     }
   }
+  return name;
+}
+
+std::optional<std::string> rename_worktree_branch(const BranchNamingRequest& request, std::string name) {
   // A model's answer is outside text: it must be a branch name git accepts, never an option.
   if (!is_valid_branch_name(name)) return std::nullopt;
   if (branch_exists(request.repo, name)) {

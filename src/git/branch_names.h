@@ -45,6 +45,11 @@ inline constexpr std::size_t kBranchPromptMessageChars = 8000;
 // The prompt sent to the text model for a request.
 std::string branch_name_prompt(const BranchNamingRequest& request);
 
+// The two halves of naming: the model's answer shaped by the naming mode (slow, no git), then the
+// checks and the rename (git only), so the model's run never holds the repository's lane.
+std::optional<std::string> ask_branch_name(const BranchNamingRequest& request, const TextModelPrompt& model);
+std::optional<std::string> rename_worktree_branch(const BranchNamingRequest& request, std::string name);
+
 // Asks the model for a name, makes it valid and free, renames the temporary branch and carries
 // its pull-request base over. The new name, or none when anything fails (the temporary name
 // stays). Blocks: call it from a job.

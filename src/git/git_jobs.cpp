@@ -46,4 +46,18 @@ std::string repository_lane(const std::filesystem::path& folder) {
   return "git:" + start.string();
 }
 
+void load_project_git(jobs::Jobs& jobs, const std::vector<std::filesystem::path>& folders, QObject* receiver,
+                      std::function<void(ProjectGitInfo)> done) {
+  for (const auto& folder : folders) {
+    run_in_repository(
+        jobs, folder, receiver,
+        [folder] {
+          ProjectGitInfo info{folder, read_git_info(folder), std::nullopt};
+          if (info.facts) info.identity = git_repo_identity(folder);
+          return info;
+        },
+        [done](ProjectGitInfo info) { done(std::move(info)); });
+  }
+}
+
 }  // namespace qc::git

@@ -4,8 +4,13 @@
 // receiver's thread.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "git/project_facts.h"
 
 #include "jobs/jobs.h"
 
@@ -21,5 +26,17 @@ void run_in_repository(jobs::Jobs& jobs, const std::filesystem::path& folder, QO
                        Done done) {
   jobs.run_in_lane(repository_lane(folder), receiver, std::move(work), std::move(done));
 }
+
+// What a project learns from git once it is in the list.
+struct ProjectGitInfo {
+  std::filesystem::path folder;
+  std::optional<GitFacts> facts;
+  std::optional<GitIdentity> identity;  // only asked for when there are facts
+};
+
+// Reads the facts and identity of each folder, one job per folder in its repository's lane, so a
+// project shows at once and its git facts follow; `done` runs on the receiver's thread per folder.
+void load_project_git(jobs::Jobs& jobs, const std::vector<std::filesystem::path>& folders, QObject* receiver,
+                      std::function<void(ProjectGitInfo)> done);
 
 }  // namespace qc::git

@@ -97,4 +97,15 @@ std::optional<GitIdentity> git_repo_identity(const std::filesystem::path& folder
   return identity;
 }
 
+GitFactsRefresh git_facts_job(const std::vector<std::filesystem::path>& folders,
+                              const std::optional<std::filesystem::path>& status_folder) {
+  GitFactsRefresh refresh;
+  for (const auto& folder : folders) refresh.facts.emplace_back(read_git_info(folder), folder);
+  if (status_folder) {
+    refresh.status = repo_status(status_folder->string());
+    if (refresh.status) refresh.status_folder = status_folder;
+  }
+  return refresh;
+}
+
 }  // namespace qc::git

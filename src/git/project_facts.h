@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "git/repo_status.h"
 
 namespace qc::git {
 
@@ -31,5 +34,15 @@ std::optional<GitFacts> read_git_info(const std::filesystem::path& folder);
 
 // None when either query fails. Blocks: call it from a job.
 std::optional<GitIdentity> git_repo_identity(const std::filesystem::path& folder);
+
+// The periodic refresh: the facts of every folder in order, and the status of one folder (the
+// active thread's) when given. Blocks: call it from a job.
+struct GitFactsRefresh {
+  std::vector<std::pair<std::optional<GitFacts>, std::filesystem::path>> facts;
+  std::optional<std::filesystem::path> status_folder;  // none when it gave no status
+  std::optional<RepoStatus> status;
+};
+GitFactsRefresh git_facts_job(const std::vector<std::filesystem::path>& folders,
+                              const std::optional<std::filesystem::path>& status_folder);
 
 }  // namespace qc::git

@@ -123,14 +123,19 @@ void WorktreeFlow::apply_worktree_result(HeldMessage message, WorktreeOutcome ou
     if (naming && !text::trim(message.text).empty()) {
       BranchNamingRequest request{host_.project().string(), message.text,      naming->instructions, naming->prefix,
                                   made.root.string(),       made.branch,       made.repo.string(),   naming->mode};
-      run_in_repository(
-          jobs_, made.repo, this, [request, model = model_] { return name_worktree_branch(request, model); },
-          [this](std::optional<std::string> name) {
-            auto current = host_.worktree();
-            if (!name || !current) return;
-            current->branch = *name;
-            host_.set_worktree(current);
-            host_.notify();
+      jobs_.run_long(
+          "branch-name", this, [request, model = model_] { return ask_branch_name(request, model); },
+          [this, request](std::optional<std::string> name) {
+            if (!name) return;
+            run_in_repository(
+                jobs_, request.repo, this, [request, name = *name] { return rename_worktree_branch(request, name); },
+                [this](std::optional<std::string> renamed) {
+                  auto current = host_.worktree();
+                  if (!renamed || !current) return;
+                  current->branch = *renamed;
+                  host_.set_worktree(current);
+                  host_.notify();
+                });
           });
     }
     host_.set_worktree(worktree);

@@ -279,3 +279,40 @@ TEST_F(Projects, JobsOnOneRepositoryNeverOverlap) {
 
 }  // namespace
 }  // namespace qc::git::test
+
+namespace qc::git::test {
+namespace {
+
+TEST_F(Projects, RefreshAndStartUpLoadingRunOffTheCallingThread) {
+  const auto a = make_repo("a");
+  const auto b = make_repo("b");
+  std::filesystem::create_directories(path("plain"));
+  write("b/new", "1\n");
+  auto refresh = git_facts_job({a, path("plain"), b}, std::filesystem::path(b));
+  ASSERT_EQ(refresh.facts.size(), 3u);
+  EXPECT_TRUE(refresh.facts[0].first);
+  EXPECT_FALSE(refresh.facts[1].first);
+  EXPECT_EQ(refresh.facts[2].second, b);
+  ASSERT_TRUE(refresh.status);
+  EXPECT_EQ(refresh.status->files.size(), 1u);
+  EXPECT_FALSE(git_facts_job({}, path("plain")).status_folder);
+
+  jobs::Jobs jobs;
+  QObject receiver;
+  const auto caller = std::this_thread::get_id();
+  std::vector<ProjectGitInfo> loaded;
+  load_project_git(jobs, {a, path("plain")}, &receiver, [&](ProjectGitInfo info) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    loaded.push_back(std::move(info));
+  });
+  EXPECT_TRUE(loaded.empty());  // nothing was read on this thread
+  jobs.wait_idle();
+  ASSERT_EQ(loaded.size(), 2u);
+  for (const auto& info : loaded) {
+    EXPECT_EQ(info.facts.has_value(), info.folder == a);
+    EXPECT_EQ(info.identity.has_value(), info.folder == a);
+  }
+}
+
+}  // namespace
+}  // namespace qc::git::test
