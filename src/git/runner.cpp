@@ -36,7 +36,14 @@ Result<Captured> capture(const std::string& dir, const std::vector<std::string>&
 Result<ProgramOutput> run_program(const std::string& program, const std::vector<std::string>& args,
                                   const process::Environment& env,
                                   std::optional<std::chrono::milliseconds> time_limit) {
+  return run_program_in({}, program, args, env, time_limit);
+}
+
+Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std::string& program,
+                                     const std::vector<std::string>& args, const process::Environment& env,
+                                     std::optional<std::chrono::milliseconds> time_limit) {
   process::Command command;
+  command.cwd = cwd.string();
   command.program = program;
   command.args = args;
   command.env = env;

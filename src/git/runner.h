@@ -3,6 +3,7 @@
 // input closed, and an environment in which git can neither prompt nor be pointed elsewhere.
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ struct ProgramOutput {
 Result<ProgramOutput> run_program(const std::string& program, const std::vector<std::string>& args,
                                   const process::Environment& env,
                                   std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
+
+// The same with a working folder (for tools that find their repository from it).
+Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std::string& program,
+                                     const std::vector<std::string>& args, const process::Environment& env,
+                                     std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
 
 // The text for a start failure of a program: "<system text> (os error N)".
 std::string os_error_text(int error_number);
