@@ -1,0 +1,131 @@
+#include "git/diff.h"
+
+#include "git/counts.h"
+#include "git/runner.h"
+#include "text/text_cut.h"
+
+namespace qc::git {
+
+namespace {
+
+// git's C-style quoting of a path ("\t", "\n", "\"", "\\", octal bytes).
+std::string unquote_c(std::string_view quoted) {
+  std::string out;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    char c = quoted[i];
+    if (c != '\\' || i + 1 >= quoted.size()) {
+      out += c;
+      continue;
+    }
+    char e = quoted[++i];
+    switch (e) {
+      case 'a': out += '\a'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'v': out += '\v'; break;
+      default:
+        if (e >= '0' && e <= '3' && i + 2 < quoted.size()) {
+          int v = (e - '0') * 64 + (quoted[i + 1] - '0') * 8 + (quoted[i + 2] - '0');
+          out += static_cast<char>(v);
+          i += 2;
+        } else {
+          out += e;
+        }
+    }
+  }
+  return out;
+}
+
+std::string header_path(std::string_view rest) {
+  // git quotes names holding tabs, newlines, quotes or backslashes even with quotePath off.
+  if (!rest.empty() && rest.back() == '"') {
+    auto at = rest.rfind(" \"b/");
+    if (at != std::string_view::npos) return unquote_c(rest.substr(at + 4, rest.size() - at - 5));
+  }
+  auto at = rest.rfind(" b/");
+  if (at == std::string_view::npos) return std::string(rest);
+  return std::string(rest.substr(at + 3));
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_hunk_start(std::string_view token, char sign) {
+  if (token.empty() || token.front() != sign) return std::nullopt;
+  token.remove_prefix(1);
+  token = token.substr(0, token.find(','));
+  return parse_count32(token);
+}
+
+std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) {
+  std::vector<DiffFile> files;
+  std::uint32_t old_no = 0, new_no = 0;
+  for (auto line : text::split_lines(output)) {
+    if (line.size() >= 11 && line.starts_with("diff --git ")) {
+      files.push_back(DiffFile{header_path(line.substr(11)), {}, false});
+      continue;
+    }
+    if (files.empty()) continue;
+    DiffFile& file = files.back();
+    if (line.starts_with("@@")) {
+      file.lines.push_back(DiffLine{std::string(line), std::nullopt, std::nullopt, DiffLineKind::Hunk});
+      old_no = new_no = 0;
+      if (line.starts_with("@@ ")) {
+        auto rest = line.substr(3);
+        auto sp = rest.find(' ');
+        auto old_token = rest.substr(0, sp);
+        auto new_token = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
+        new_token = new_token.substr(0, new_token.find(' '));
+        auto o = parse_hunk_start(old_token, '-');
+        auto n = parse_hunk_start(new_token, '+');
+        if (o && n) {
+          old_no = *o;
+          new_no = *n;
+        }
+      }
+      continue;
+    }
+    if (line.size() >= 12 && line.starts_with("Binary files")) {
+      file.binary = true;
+      continue;
+    }
+    if (file.lines.empty() && (line.starts_with("---") || line.starts_with("+++"))) continue;
+    if (line.empty()) continue;
+    const std::string text(line.substr(1));
+    switch (line.front()) {
+      case ' ': file.lines.push_back(DiffLine{text, old_no++, new_no++, DiffLineKind::Context}); break;
+      case '-': file.lines.push_back(DiffLine{text, old_no++, std::nullopt, DiffLineKind::Removed}); break;
+      case '+': file.lines.push_back(DiffLine{text, std::nullopt, new_no++, DiffLineKind::Added}); break;
+      default: break;
+    }
+  }
+  if (hide_whitespace) {
+    std::erase_if(files, [](const DiffFile& f) { return !f.binary && f.lines.empty(); });
+  }
+  return files;
+}
+
+Result<std::vector<DiffFile>> read_diff(const std::string& dir, const std::string& base, const std::string& head,
+                                        const std::optional<std::string>& path, bool hide_whitespace) {
+  // Settings that would change the headers or the markers the parser reads are pinned here.
+  std::vector<std::string> args = {"--literal-pathspecs", "-c", "core.quotePath=false", "-c", "diff.suppressBlankEmpty=false",
+                                   "diff", "--no-color", "--no-ext-diff", "--no-textconv", "--no-relative",
+                                   "--src-prefix=a/", "--dst-prefix=b/", "--no-renames", "-U3"};
+  if (hide_whitespace) args.push_back("--ignore-all-space");
+  args.push_back("--end-of-options");
+  args.push_back(base);
+  args.push_back(head);
+  if (path) {
+    args.push_back("--");
+    args.push_back(*path);
+  }
+  RunOptions q;
+  q.query = true;
+  auto output = run(dir, args, q);
+  if (!output) return output.error();
+  return parse_diff(*output, hide_whitespace);
+}
+
+}  // namespace qc::git

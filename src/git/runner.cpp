@@ -1,0 +1,159 @@
+#include "git/runner.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "process/child_process.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
+
+namespace qc::git {
+
+namespace {
+
+// Variables that would send git to another repository, work tree or index than "-C" names.
+constexpr const char* kLocationVariables[] = {"GIT_DIR", "GIT_WORK_TREE", "GIT_INDEX_FILE", "GIT_COMMON_DIR"};
+
+using Captured = ProgramOutput;
+
+Result<Captured> capture(const std::string& dir, const std::vector<std::string>& args, const RunOptions& options) {
+  std::vector<std::string> full;
+  if (options.query) {
+    full.push_back("-c");
+    full.push_back("core.fsmonitor=false");
+  }
+  full.push_back("-C");
+  full.push_back(dir);
+  full.insert(full.end(), args.begin(), args.end());
+  return run_program("git", full, git_environment(options.index_file), options.time_limit);
+}
+
+}  // namespace
+
+Result<ProgramOutput> run_program(const std::string& program, const std::vector<std::string>& args,
+                                  const process::Environment& env,
+                                  std::optional<std::chrono::milliseconds> time_limit) {
+  return run_program_in({}, program, args, env, time_limit);
+}
+
+Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std::string& program,
+                                     const std::vector<std::string>& args, const process::Environment& env,
+                                     std::optional<std::chrono::milliseconds> time_limit) {
+  process::Command command;
+  command.cwd = cwd.string();
+  command.program = program;
+  command.args = args;
+  command.env = env;
+
+  struct Shared {
+    std::mutex mu;
+    std::condition_variable cv;
+    std::string out;
+    std::string err;
+    std::optional<process::ExitStatus> status;
+  };
+  auto shared = std::make_shared<Shared>();
+  process::SpawnOptions spawn;
+  spawn.stdin_mode = process::Stdio::Null;
+  spawn.stdout_output = process::OutputMode::Chunks;
+  spawn.thread_prefix = "git";
+  process::OutputHandlers handlers;
+  handlers.on_stdout = [shared](std::string&& chunk) {
+    std::lock_guard lock(shared->mu);
+    shared->out += chunk;
+    return true;
+  };
+  handlers.on_stderr = [shared](std::string&& line) {
+    std::lock_guard lock(shared->mu);
+    shared->err += line;
+    shared->err += '\n';
+  };
+  handlers.on_exit = [shared](const process::ExitStatus& status) {
+    {
+      std::lock_guard lock(shared->mu);
+      shared->status = status;
+    }
+    shared->cv.notify_all();
+  };
+  auto child = process::ChildProcess::spawn(command, spawn, std::move(handlers));
+  if (!child) return Failure(start_failure_text(child.error()));
+
+  ProgramOutput result;
+  std::unique_lock lock(shared->mu);
+  if (time_limit) {
+    if (!shared->cv.wait_for(lock, *time_limit, [&] { return shared->status.has_value(); })) {
+      result.timed_out = true;
+      lock.unlock();
+      (*child)->kill();
+      lock.lock();
+      shared->cv.wait(lock, [&] { return shared->status.has_value(); });
+    }
+  } else {
+    shared->cv.wait(lock, [&] { return shared->status.has_value(); });
+  }
+  result.status = *shared->status;
+  result.out = std::move(shared->out);
+  result.err = std::move(shared->err);
+  return result;
+}
+
+namespace {
+
+Result<std::string> finish(Result<Captured> captured, const RunOptions& options, bool decode) {
+  if (!captured) return captured.error();
+  if (captured->timed_out) {
+    auto secs = std::chrono::duration_cast<std::chrono::seconds>(*options.time_limit).count();
+    return Failure("git was stopped after " + std::to_string(secs) + " seconds without finishing.");
+  }
+  if (!captured->status.success()) {
+    return Failure(std::string(text::trim(text::sanitize_utf8(std::move(captured->err)))));
+  }
+  if (decode) return text::sanitize_utf8(std::move(captured->out));
+  return std::move(captured->out);
+}
+
+}  // namespace
+
+process::Environment git_environment(const std::optional<std::string>& index_file) {
+  auto env = process::Environment::current();
+  for (const char* name : kLocationVariables) env.unset(name);
+  if (index_file) env.set("GIT_INDEX_FILE", *index_file);
+  env.set("GIT_TERMINAL_PROMPT", "0");
+  if (!env.contains("GIT_SSH_COMMAND")) env.set("GIT_SSH_COMMAND", "ssh -o BatchMode=yes");
+  return env;
+}
+
+Result<std::string> run(const std::string& dir, const std::vector<std::string>& args, const RunOptions& options) {
+  return finish(capture(dir, args, options), options, true);
+}
+
+Result<std::string> run_bytes(const std::string& dir, const std::vector<std::string>& args,
+                              const RunOptions& options) {
+  return finish(capture(dir, args, options), options, false);
+}
+
+Result<std::string> run_git_with_index(const std::string& dir, const std::string& index_path,
+                                       const std::vector<std::string>& args) {
+  RunOptions options;
+  options.index_file = index_path;
+  options.query = true;
+  return run(dir, args, options);
+}
+
+std::string os_error_text(int error_number) {
+  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
+}
+
+std::string start_failure_text(const Failure& failure) {
+  // The spawner gives the system's text as the last link; find the number behind it.
+  const std::string cause = failure.chain.empty() ? std::string() : failure.chain.back();
+  for (int e = 1; e < 134; ++e) {
+    if (cause == std::strerror(e)) return os_error_text(e);
+  }
+  return cause.empty() ? failure.text() : cause;
+}
+
+}  // namespace qc::git

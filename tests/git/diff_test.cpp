@@ -1,0 +1,103 @@
+#include "git/diff.h"
+#include "git/turn_snapshot.h"
+#include "git_sandbox.h"
+
+namespace qc::git::test {
+namespace {
+
+using Diff = GitSandbox;
+
+std::vector<DiffLineKind> kinds(const DiffFile& f) {
+  std::vector<DiffLineKind> out;
+  for (const auto& l : f.lines) out.push_back(l.kind);
+  return out;
+}
+
+TEST(DiffParsing, NumbersLinesAndKeepsLateFileHeadersAsChanges) {
+  const std::string text =
+      "diff --git a/dir b/x b/dir b/x\n"
+      "index 1..2 100644\n"
+      "--- a/dir b/x\n"
+      "+++ b/dir b/x\n"
+      "@@ -3 +3 @@ ctx\n"
+      " same\n"
+      "---gone\n"
+      "+++added\r\n"
+      "\\ No newline at end of file\n"
+      "diff --git a/new b/new\n"
+      "@@ -0,0 +1,2 @@\n"
+      "+a\n"
+      "+b\n"
+      "diff --git a/img b/img\n"
+      "Binary files a/img and b/img differ\n"
+      "diff --git a/bad b/bad\n"
+      "@@ -x +1 @@\n"
+      " c\n";
+  auto files = parse_diff(text, false);
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0].path, "x");
+  using K = DiffLineKind;
+  EXPECT_EQ(kinds(files[0]), (std::vector<K>{K::Hunk, K::Context, K::Removed, K::Added}));
+  EXPECT_EQ(files[0].lines[1], (DiffLine{"same", 3, 3, K::Context}));
+  EXPECT_EQ(files[0].lines[2], (DiffLine{"--gone", 4, std::nullopt, K::Removed}));
+  EXPECT_EQ(files[0].lines[3], (DiffLine{"++added", std::nullopt, 4, K::Added}));
+  EXPECT_EQ(files[1].lines[1], (DiffLine{"a", std::nullopt, 1, K::Added}));
+  EXPECT_TRUE(files[2].binary);
+  EXPECT_TRUE(files[2].lines.empty());
+  EXPECT_EQ(files[3].lines[1], (DiffLine{"c", 0, 0, K::Context}));
+
+  EXPECT_EQ(parse_hunk_start("-+12,4", '-'), 12u);
+  EXPECT_FALSE(parse_hunk_start("+12", '-'));
+  EXPECT_FALSE(parse_hunk_start("-,4", '-'));
+}
+
+TEST_F(Diff, ReadsBetweenSnapshotTreesWhateverTheConfigSays) {
+  const auto repo = make_repo("r");
+  const std::string odd = "we\"ird\tname";
+  write("r/a.txt", "one\n\ntwo\n");
+  write("r/" + odd, "x\n");
+  write("r/spaces", "if (x) {\n  y();\n}\n");
+  git(repo, {"add", "."});
+  git(repo, {"commit", "-q", "-m", "files"});
+  auto index = SnapshotIndex::create();
+  auto base = snapshot_tree(repo, index->path());
+  ASSERT_TRUE(base);
+  write("r/a.txt", "one\n\nTWO\n");
+  write("r/" + odd, "y\n");
+  write("r/spaces", "if (x) {\n    y();\n}\n");
+  auto head = snapshot_tree(repo, index->path());
+  ASSERT_TRUE(head);
+
+  // Settings that would change prefixes, quoting, blank context lines and colours.
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"diff.noprefix", "true"}, {"diff.mnemonicPrefix", "true"}, {"core.quotePath", "true"},
+           {"diff.suppressBlankEmpty", "true"}, {"color.ui", "always"}, {"diff.relative", "true"}}) {
+    git(repo, {"config", key, value});
+  }
+  auto files = read_diff(repo, *base, *head, std::nullopt, false);
+  ASSERT_TRUE(files) << files.error().text();
+  ASSERT_EQ(files->size(), 3u);
+  EXPECT_EQ((*files)[0].path, "a.txt");
+  // The blank context line keeps its number: the line after it is 3.
+  const auto& a = (*files)[0].lines;
+  ASSERT_GE(a.size(), 4u);
+  EXPECT_EQ(a[2], (DiffLine{"", 2, 2, DiffLineKind::Context}));
+  EXPECT_EQ(a[3], (DiffLine{"two", 3, std::nullopt, DiffLineKind::Removed}));
+  EXPECT_EQ((*files)[2].path, odd);
+
+  auto one = read_diff(repo, *base, *head, odd, false);
+  ASSERT_TRUE(one);
+  ASSERT_EQ(one->size(), 1u);
+  EXPECT_EQ((*one)[0].path, odd);
+
+  auto hidden = read_diff(repo, *base, *head, std::string("spaces"), true);
+  ASSERT_TRUE(hidden);
+  EXPECT_TRUE(hidden->empty());
+
+  auto bad = read_diff(repo, "--output=" + path("written"), *head, std::nullopt, false);
+  EXPECT_FALSE(bad);
+  EXPECT_FALSE(std::filesystem::exists(path("written")));
+}
+
+}  // namespace
+}  // namespace qc::git::test
