@@ -23,8 +23,9 @@ STEP is an object with any of:
         "tool_use"); "id" may be given, else one is made;
     "error": {"status": 529, "type": "overloaded_error", "message": "..."}: an error answer;
     "delay_ms": a pause before each streamed delta (to interrupt a reply mid-stream).
-The log line of each request also holds the names of the tools offered ("tools") and the tool
-results the request carried ("tool_results": id, text, is_error).
+The log line of each request also holds the names of the tools offered ("tools"), the tool
+results the request carried ("tool_results": id, text, is_error) and how many messages of the
+conversation it sent ("messages", which shows whether an agent resumed an earlier one).
 """
 import itertools
 import json
@@ -163,7 +164,7 @@ class Handler(BaseHTTPRequestHandler):
         log({"path": path, "model": model, "stream": bool(body.get("stream")), "user": last_user_text(body),
              "api_key": self.headers.get("x-api-key") is not None,
              "tools": [t.get("name") for t in body.get("tools") or [] if isinstance(t, dict)],
-             "tool_results": tool_results(body)})
+             "tool_results": tool_results(body), "messages": len(body.get("messages", []))})
         step = choose_step(body) or {}
         if "error" in step:
             error = step["error"]
