@@ -14,8 +14,9 @@ An optional second argument names a script (JSON) that decides the replies:
     {"rules": [{"marker": "use the tool", "steps": [STEP, STEP, ...]}, ...], "default": STEP}
 
 The rule whose marker occurs in the latest user message holding any rule's marker applies (the
-agents add texts of their own to later user messages); its step is chosen by how many assistant messages followed that message, the
-last step repeating. Without a matching rule the default step applies (else the plain reply). A
+agents add texts of their own to later user messages); its step is chosen by how many assistant
+messages followed that message (or, when more, how many of the rule's tool calls the request
+answers), the last step repeating. Without a matching rule the default step applies (else the plain reply). A
 STEP is an object with any of:
     "text": the reply text; "chunks": how many deltas it is streamed in (default 1);
     "thinking": a thinking block before the text;
@@ -23,8 +24,9 @@ STEP is an object with any of:
         "tool_use"); "id" may be given, else one is made;
     "error": {"status": 529, "type": "overloaded_error", "message": "..."}: an error answer;
     "delay_ms": a pause before each streamed delta (to interrupt a reply mid-stream).
-The log line of each request also holds the names of the tools offered ("tools") and the tool
-results the request carried ("tool_results": id, text, is_error).
+The log line of each request also holds the names of the tools offered ("tools"), the tool
+results the request carried ("tool_results": id, text, is_error) and how many messages of the
+conversation it sent ("messages", which shows whether an agent resumed an earlier one).
 """
 import itertools
 import json
@@ -41,6 +43,7 @@ if len(sys.argv) > 2:
     with open(sys.argv[2], encoding="utf-8") as f:
         script = json.load(f)
 tool_ids = itertools.count(1)
+issued = {}  # tool call id -> the marker of the rule that made it
 
 
 def log(entry):
@@ -85,8 +88,25 @@ def tool_results(body):
     return out
 
 
+def answered_calls(body, marker):
+    """How many tool calls made for the rule's marker the request answers: Claude Rido reorders
+    a conversation (results and the next prompt end up after its tool calls), so the assistant
+    messages after the marker do not always tell how far the rule has got."""
+    ids = {i for i, m in issued.items() if m == marker}
+    return sum(1 for r in tool_results_anywhere(body) if r in ids)
+
+
+def tool_results_anywhere(body):
+    for message in body.get("messages", []):
+        if message.get("role") != "user" or isinstance(message.get("content"), str):
+            continue
+        for block in message.get("content") or []:
+            if isinstance(block, dict) and block.get("type") == "tool_result":
+                yield block.get("tool_use_id")
+
+
 def choose_step(body):
-    """The script's step for this request, or None for the plain reply."""
+    """The script's step for this request (None for the plain reply) and the marker of its rule."""
     messages = body.get("messages", [])
     rules = script.get("rules", [])
     for at in range(len(messages) - 1, -1, -1):
@@ -94,12 +114,17 @@ def choose_step(body):
         if message.get("role") != "user":
             continue
         text = content_text(message.get("content"))
-        for rule in rules:
-            if text and rule.get("marker", "") in text:
-                steps = rule.get("steps") or [{}]
-                replies = sum(1 for m in messages[at + 1:] if m.get("role") == "assistant")
-                return steps[min(replies, len(steps) - 1)]
-    return script.get("default")
+        # Claude Rido may merge several prompts into one message: the latest marker decides.
+        found = [(text.rfind(r.get("marker", "")), i) for i, r in enumerate(rules)
+                 if text and r.get("marker", "") in text]
+        if not found:
+            continue
+        rule = rules[max(found)[1]]
+        steps = rule.get("steps") or [{}]
+        replies = sum(1 for m in messages[at + 1:] if m.get("role") == "assistant")
+        replies = max(replies, answered_calls(body, rule.get("marker", "")))
+        return steps[min(replies, len(steps) - 1)], rule.get("marker", "")
+    return script.get("default"), None
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -163,8 +188,10 @@ class Handler(BaseHTTPRequestHandler):
         log({"path": path, "model": model, "stream": bool(body.get("stream")), "user": last_user_text(body),
              "api_key": self.headers.get("x-api-key") is not None,
              "tools": [t.get("name") for t in body.get("tools") or [] if isinstance(t, dict)],
-             "tool_results": tool_results(body)})
-        step = choose_step(body) or {}
+             "tool_results": tool_results(body), "messages": len(body.get("messages", [])),
+             "roles": [m.get("role") for m in body.get("messages", [])]})
+        step, marker = choose_step(body)
+        step = step or {}
         if "error" in step:
             error = step["error"]
             self.send_json(int(error.get("status", 500)),
@@ -176,6 +203,7 @@ class Handler(BaseHTTPRequestHandler):
         for call in step.get("tool_use") or []:
             calls.append({"type": "tool_use", "id": call.get("id") or f"toolu_stub_{next(tool_ids)}",
                           "name": call["name"], "input": call.get("input", {})})
+            issued[calls[-1]["id"]] = marker
         stop_reason = "tool_use" if calls else "end_turn"
         message = {"id": "msg_stub", "type": "message", "role": "assistant", "model": model, "content": [],
                    "stop_reason": None, "stop_sequence": None,

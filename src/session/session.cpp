@@ -1,0 +1,296 @@
+#include "session/session.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "agents/claude/claude_messages.h"
+#include "records/record_time.h"
+
+namespace qc {
+namespace {
+
+std::atomic<std::uint64_t> session_counter{1};
+
+std::filesystem::path temp_dir() {
+  const char* tmp = std::getenv("TMPDIR");
+  return (tmp && *tmp) ? std::filesystem::path(tmp) : std::filesystem::path("/tmp");
+}
+
+ReasoningChoice restored_reasoning(const std::string& text) {
+  if (auto choice = parse_reasoning_choice(text)) return *choice;
+  return ReasoningChoice::default_choice();
+}
+
+}  // namespace
+
+std::uint64_t peek_session_counter() { return session_counter.load(); }
+
+SessionServices SessionServices::defaults() {
+  SessionServices s;
+  s.provider_instance = [](const std::string& id, Provider kind) {
+    return settings_store::provider_instance_or_new(id, kind);
+  };
+  s.streaming = [] { return settings_store::streaming(); };
+  s.limited_thread_handling = [] { return settings_store::limited_thread_handling(); };
+  s.agent_browser = [](const std::string& project) { return settings_store::agent_browser_for(project); };
+  s.device_tools = [](const std::string&) { return false; };
+  return s;
+}
+
+Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, SessionServices services,
+                 QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  id = std::move(id_);
+  instance = std::move(setup.instance);
+  project = std::move(setup.project);
+  cwd = project;
+  model = std::move(setup.model);
+  worktree_plan = std::move(setup.worktree_plan);
+  fast_mode = setup.fast_mode;
+  provider = setup.provider;
+  permission_mode = setup.permission_mode;
+  mode_before_plan = setup.permission_mode == PermissionMode::Plan ? PermissionMode::Default : setup.permission_mode;
+  reasoning = setup.reasoning;
+  created = updated = last_message = created_ms;
+  const std::uint64_t n = session_counter.fetch_add(1);
+  snapshot_index_path =
+      temp_dir() / ("quorline-code-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".index");
+}
+
+Session::~Session() { drop_agent(); }
+
+std::unique_ptr<Session> Session::create_local(ThreadSetup setup, SessionServices services, QObject* parent) {
+  const std::uint64_t now = now_millis();
+  std::string new_id =
+      std::to_string(now) + "-" + std::to_string(::getpid()) + "-" + std::to_string(session_counter.load());
+  const bool planned = setup.worktree_plan.has_value();
+  auto session = std::make_unique<Session>(std::move(new_id), std::move(setup), now, std::move(services), parent);
+  if (planned)
+    session->status = SessionStatus::Idle;
+  else
+    session->start_agent(std::nullopt);
+  return session;
+}
+
+std::unique_ptr<Session> Session::restore(const SavedThread& r, SessionServices services, QObject* parent) {
+  ThreadSetup setup;
+  setup.instance = r.instance;
+  setup.project = r.project.string();
+  setup.model = r.model;
+  setup.worktree_plan = r.pending_worktree;
+  setup.fast_mode = r.fast_mode;
+  setup.provider = r.provider;
+  setup.permission_mode = parse_permission_mode(r.permission_mode).value_or(PermissionMode::Default);
+  setup.reasoning = restored_reasoning(r.reasoning);
+  auto s = std::make_unique<Session>(r.id, std::move(setup), r.created, std::move(services), parent);
+  s->status = SessionStatus::Idle;
+  s->title = r.title;
+  s->title_custom = r.title_custom;
+  s->cwd = r.cwd.string();
+  s->worktree = r.worktree;
+  s->pull_request = r.pull_request;
+  s->branch = r.branch;
+  s->resume_id = r.resume_id;
+  s->active_model = r.active_model;
+  s->total_cost = r.total_cost;
+  s->context_tokens = r.context_tokens;
+  s->context_window = r.context_window;
+  s->updated = r.updated;
+  s->last_message = r.last_message;
+  s->settled = r.settled;
+  s->pinned = r.pinned;
+  s->snoozed_until = r.snoozed_until;
+  s->settled_at = r.settled_at;
+  s->unread = r.unread;
+  s->woke = r.woke;
+  s->auto_settle = r.auto_settle;
+  s->archived = r.archived;
+  s->limit_resets = r.limit_resets;
+  s->resume_at = r.resume_at;
+  s->queue = r.queue;
+  s->turn_changes = r.turn_changes;
+  s->delegation = r.delegation;
+  s->items.reserve(r.items.size() + 1);
+  for (const auto& saved : r.items) s->items.push_back(restore_item(saved, false));
+  s->interrupted_turn = r.working;
+  if (r.working) s->push_notice("The app stopped while this thread was working.", false);
+  s->batch_first_added_ = s->items.size();
+  s->batch_changed_.clear();
+  return s;
+}
+
+SavedThread Session::to_record() const {
+  SavedThread r;
+  r.id = id;
+  r.instance = instance;
+  r.provider = provider;
+  r.title = title;
+  r.title_custom = title_custom;
+  r.project = project;
+  r.cwd = cwd;
+  r.worktree = worktree;
+  r.pending_worktree = worktree_plan;
+  r.pull_request = pull_request;
+  r.branch = branch;
+  r.resume_id = resume_id;
+  r.model = model;
+  r.active_model = active_model;
+  r.permission_mode = std::string(wire_name(permission_mode));
+  r.reasoning = std::string(wire_name(reasoning));
+  r.fast_mode = fast_mode;
+  r.total_cost = total_cost;
+  r.context_tokens = context_tokens;
+  r.context_window = context_window;
+  r.created = created;
+  r.updated = updated;
+  r.last_message = last_message;
+  r.settled = settled;
+  r.pinned = pinned;
+  r.snoozed_until = snoozed_until;
+  r.settled_at = settled_at;
+  r.unread = unread;
+  r.woke = woke;
+  r.auto_settle = auto_settle;
+  r.archived = archived;
+  r.limit_resets = limit_resets;
+  r.resume_at = resume_at;
+  r.queue = queue;
+  r.working = status == SessionStatus::Working;
+  r.items = items_to_saved(items);
+  r.turn_changes = turn_changes;
+  r.delegation = delegation;
+  return r;
+}
+
+std::optional<pid_t> Session::agent_pid() const {
+  if (auto* process = dynamic_cast<agents::AgentProcess*>(agent_.get())) return process->pid();
+  return std::nullopt;
+}
+
+void Session::attach_agent(std::unique_ptr<MessageSink> agent) {
+  drop_agent();
+  agent_ = std::move(agent);
+}
+
+// ---- requests ----
+
+void Session::send_agent_line(const json::Value& value) {
+  if (agent_) send_json_line(*agent_, value);
+}
+
+void Session::send_pi_request(json::Value request) {
+  ++request_counter;
+  if (!agent_) return;
+  request["id"] = claude::control_request_id(request_counter);
+  send_agent_line(request);
+}
+
+void Session::send_control_request(claude::ControlKind kind, json::Value request) {
+  ++request_counter;
+  if (!agent_) return;
+  const std::string request_id = claude::control_request_id(request_counter);
+  pending_controls[request_id] = kind;
+  claude::send_control_request(*agent_, request_id, std::move(request));
+}
+
+void Session::send_jcode_request(std::string label, json::Value request) {
+  ++request_counter;
+  if (!agent_) return;
+  request["v"] = 1;
+  request["id"] = request_counter;
+  jcode_requests[request_counter] = std::move(label);
+  send_agent_line(request);
+}
+
+void Session::send_jcode_session_request(std::string label, json::Value request) {
+  if (!jcode_session) {
+    awaiting_attach.push_back({std::move(request), std::move(label)});
+    return;
+  }
+  request["session_id"] = *jcode_session;
+  send_jcode_request(std::move(label), std::move(request));
+}
+
+// ---- lifecycle ----
+
+void Session::drop_agent() {
+  // No more events from this process. The receiver may be the one delivering the batch under
+  // way, so it goes once that returns.
+  if (pump_) {
+    pump_->close();
+    pump_.release()->deleteLater();
+  }
+  agent_.reset();
+}
+
+void Session::settle() {
+  pinned = false;
+  settled_at = now_millis();
+  woke = false;
+  json::Value action = {{"action", "settle"}};
+  if (relay_to_host(std::move(action))) {
+    settled = true;
+    notify();
+    return;
+  }
+  reveal_all_text();
+  drop_agent();
+  thinking = false;
+  content_index.reset();
+  turn_started.reset();
+  interrupt_requested = false;
+  pending_controls.clear();
+  end_streams();
+  for (std::size_t i : close_running_tools(items, "The thread was settled before the tool finished.")) touch(i);
+  if (status != SessionStatus::Exited) status = SessionStatus::Idle;
+  settled = true;
+  preparing = false;
+  notify();
+}
+
+void Session::shutdown() { drop_agent(); }
+
+void Session::record_output_rate(std::optional<std::uint64_t> count) {
+  if (!stream_started) return;
+  const auto started = *stream_started;
+  stream_started.reset();
+  const std::uint64_t n = count.value_or(streamed_count);
+  if (n < 16) return;
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  if (seconds >= 0.25) output_rate = static_cast<double>(n) / seconds;
+}
+
+bool Session::relay_to_host(json::Value action) {
+  if (!remote) return false;
+  // Without a host thread yet there is nothing to act on: the action is dropped.
+  if (remote->link && remote->host_thread) {
+    json::Value message = json::Value::object();
+    message["type"] = "action";
+    message["thread"] = *remote->host_thread;
+    message["action"] = std::move(action);
+    remote->link->send(std::move(message));
+  }
+  return true;
+}
+
+// ---- updates ----
+
+void Session::touch(std::size_t index) {
+  if (index < batch_first_added_) batch_changed_.insert(index);
+}
+
+void Session::notify() {
+  if (in_batch_) return;
+  ItemChanges changes;
+  changes.first_added = std::min(batch_first_added_, items.size());
+  changes.changed.assign(batch_changed_.begin(), batch_changed_.end());
+  changes.all = batch_all_;
+  batch_first_added_ = items.size();
+  batch_changed_.clear();
+  batch_all_ = false;
+  emit changed();
+  emit items_updated(changes);
+}
+
+}  // namespace qc

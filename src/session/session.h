@@ -1,0 +1,329 @@
+#pragma once
+// The live state of one thread: its agent program, the turns written to it, the transcript made
+// from its output, the queue, usage and flags. An entity on the UI thread; every change is a
+// method call that ends with `changed()` (once per batch of agent events).
+//
+// A session is local (its agent runs here as a child process) or a mirror of a thread on a
+// linked machine (`remote` present); every user operation is first offered to relay_to_host,
+// which forwards it for a mirror and lets the local code run otherwise.
+
+#include <QtCore/QObject>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "agents/claude/control_kind.h"
+#include "agents/core/agent_image.h"
+#include "agents/launch/agent_launch.h"
+#include "core/settings_enums.h"
+#include "records/saved_thread.h"
+#include "session/background_tasks.h"
+#include "session/session_types.h"
+#include "session/timeline_helpers.h"
+#include "session/timeline_item.h"
+#include "store/settings_store.h"
+
+namespace qc::jobs {
+class Jobs;
+}
+
+namespace qc {
+
+// What a session uses of its surroundings. defaults() reads the settings store; tests give
+// their own.
+struct SessionServices {
+  // Attachments are examined and read through it; without one they are read in place.
+  jobs::Jobs* jobs = nullptr;
+  agents::LaunchServices launch;
+  std::function<ProviderInstance(const std::string& id, Provider kind)> provider_instance;
+  std::function<Streaming()> streaming;
+  std::function<settings_store::LimitedThreadHandling()> limited_thread_handling;
+  std::function<bool(const std::string& project)> agent_browser;
+  std::function<bool(const std::string& project)> device_tools;
+  // Takes Claude Rido's answer to "initialize" (models, commands, account) for the instance.
+  std::function<void(const std::string& instance, const json::Value& reply)> claude_initialize_reply;
+
+  static SessionServices defaults();
+};
+
+// The link to the machine that runs a mirrored thread: takes one client message.
+class HostLink {
+ public:
+  virtual ~HostLink() = default;
+  virtual void send(json::Value client_message) = 0;
+};
+
+struct RemoteBinding {
+  std::shared_ptr<HostLink> link;
+  std::optional<std::string> host_thread;  // known once the host made the thread
+  bool awaiting_create = false;
+  std::uint64_t reference = 0;
+};
+
+// Which items one update added and changed, so a view can redraw only those rows.
+struct ItemChanges {
+  std::size_t first_added = 0;       // items from here on are new
+  std::vector<std::size_t> changed;  // earlier items that changed, ascending, no repeats
+  bool all = false;                  // the list was replaced (restore, mirror)
+};
+
+// Claude task bookkeeping.
+struct TaskEntry {
+  std::optional<std::string> tool_use_id;
+  std::chrono::steady_clock::time_point started;
+};
+
+// A pending request the agent's answer matches by id; the label names it in a failure notice.
+struct JcodeHeldRequest {
+  json::Value body;
+  std::string label;
+};
+
+class Session : public QObject {
+  Q_OBJECT
+
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  Session(std::string id, ThreadSetup setup, std::uint64_t created_ms, SessionServices services,
+          QObject* parent = nullptr);
+  ~Session() override;
+
+  // A new thread on this machine; without a worktree plan its agent starts at once.
+  static std::unique_ptr<Session> create_local(ThreadSetup setup, SessionServices services,
+                                               QObject* parent = nullptr);
+  // The session of a thread file read at start-up: idle, no agent.
+  static std::unique_ptr<Session> restore(const SavedThread& record, SessionServices services,
+                                          QObject* parent = nullptr);
+  // The thread file's record.
+  SavedThread to_record() const;
+
+  // ---- identity and placement ----
+  std::string id;
+  std::string instance;
+  std::string project;
+  std::string cwd;
+  std::string title = "New thread";
+  bool title_custom = false;
+  std::optional<Worktree> worktree;
+  std::optional<WorktreePlan> worktree_plan;
+  std::optional<PullRequest> pull_request;
+  std::optional<std::string> branch;
+  std::optional<Delegation> delegation;
+  std::optional<RemoteBinding> remote;
+
+  // ---- agent and model ----
+  Provider provider = Provider::Claude;
+  std::optional<std::string> model;
+  std::optional<std::string> active_model;
+  PermissionMode permission_mode = PermissionMode::Default;
+  PermissionMode mode_before_plan = PermissionMode::Default;
+  ReasoningChoice reasoning;
+  bool fast_mode = false;
+  std::optional<std::string> resume_id;
+  std::vector<ReasoningLevel> thinking_levels;
+
+  // ---- process and protocol ----
+  SessionStatus status = SessionStatus::Starting;
+  std::uint64_t request_counter = 0;
+  std::unordered_map<std::string, claude::ControlKind> pending_controls;
+  std::map<std::uint64_t, std::string> jcode_requests;
+  std::optional<std::string> jcode_session;
+  std::vector<JcodeHeldRequest> awaiting_attach;
+  std::optional<std::string> pending_system_reminder;
+  bool system_reminder_sent = false;
+  std::optional<std::unordered_map<std::uint64_t, std::size_t>> content_index;
+  std::deque<std::string> stderr_tail;  // at most kStderrTailLines
+  std::filesystem::path snapshot_index_path;
+  bool interrupt_requested = false;
+  bool thinking = false;
+  bool preparing = false;
+
+  // ---- timeline, queue and usage ----
+  Items items;
+  std::vector<QueuedMessage> queue;
+  std::vector<BackgroundTask> background_tasks;
+  std::map<std::string, TaskEntry, std::less<>> task_map;
+  std::vector<TurnChangesEntry> turn_changes;
+  std::map<std::uint64_t, std::set<std::string>> selections;
+  std::set<std::size_t> unfolded_turns;
+  std::set<std::string, std::less<>> streamed_messages;
+  std::optional<std::uint64_t> context_tokens;
+  std::optional<std::uint64_t> context_window;
+  std::optional<double> output_rate;
+  double total_cost = 0;
+  double last_reported_cost = 0;
+  double turn_cost = 0;
+
+  // ---- times (milliseconds since the epoch) and flags ----
+  std::uint64_t created = 0;
+  std::uint64_t updated = 0;
+  std::uint64_t last_message = 0;
+  std::optional<Clock::time_point> turn_started;
+  std::optional<Clock::time_point> stream_started;
+  std::uint64_t streamed_count = 0;
+  std::optional<std::uint64_t> snoozed_until;
+  std::optional<std::uint64_t> settled_at;
+  std::optional<std::uint64_t> limit_resets;
+  std::optional<std::uint64_t> resume_at;
+  bool settled = false;
+  bool pinned = false;
+  bool unread = false;
+  bool woke = false;
+  bool auto_settle = true;
+  bool archived = false;
+  bool interrupted_turn = false;
+
+  static constexpr std::size_t kStderrTailLines = 20;
+
+  bool agent_running() const { return agent_ != nullptr; }
+  bool is_mirror() const { return remote.has_value(); }
+  // The running agent's process id (tests stop it from outside).
+  std::optional<pid_t> agent_pid() const;
+  // Takes an agent's standard input from elsewhere (a recorded replay, a test) in place of a
+  // started program; its output is then given to apply_events.
+  void attach_agent(std::unique_ptr<MessageSink> agent);
+
+  // ---- requests to the agent (one counter for all three protocols) ----
+  void send_pi_request(json::Value request);
+  void send_control_request(claude::ControlKind kind, json::Value request);
+  void send_jcode_request(std::string label, json::Value request);
+  void send_jcode_session_request(std::string label, json::Value request);
+
+  // ---- agent start ----
+  void start_agent(std::optional<std::string> resume);
+
+  // ---- sending ----
+  void submit(std::string text, std::vector<std::filesystem::path> attachments);
+  void send_message(std::string text, std::vector<std::filesystem::path> attachments);
+  void send_hidden_prompt(std::string text);
+  void remove_queued_message(std::size_t index);
+  void move_queued_message(std::size_t from, std::size_t to);
+  void replace_queued_message(std::size_t index, std::string text, std::vector<std::filesystem::path> attachments);
+  void send_next_queued();
+
+  // ---- live controls ----
+  void interrupt();
+  void set_model(std::optional<std::string> model);
+  void set_permission_mode(PermissionMode mode);
+  void set_reasoning(ReasoningChoice choice);
+  void set_fast_mode(bool on);
+  void stop_task(const std::string& task_id);
+  void rename(std::string title);
+  bool restart_agent();
+  void move_to_background(std::size_t item);
+
+  // ---- questions and permission prompts ----
+  void receive_permission_request(const std::string& request_id, const json::Value& request);
+  void answer_permission(std::size_t item, PermissionDecision decision);
+  void skip_questions(std::size_t item);
+  void submit_question_answers(std::size_t item, std::vector<std::optional<std::string>> answers);
+  void advance_question(std::size_t item);
+  bool toggle_question_option(std::size_t item, std::size_t option);
+  void type_question_answer(std::size_t item, std::string text);
+  void toggle_selection(std::uint64_t key, const std::string& text);
+  bool selection_contains(std::uint64_t key, const std::string& text) const;
+  void clear_selection(std::uint64_t key);
+  void choose_question_option(std::size_t item, std::size_t option);
+  void apply_pi_ui_request(const json::Value& request);
+
+  // ---- lifecycle ----
+  void settle();
+  void shutdown();
+  void record_output_rate(std::optional<std::uint64_t> count);
+
+  // ---- the event pump and the readers (applied inside one update per batch) ----
+  void apply_events(std::vector<agents::AgentEvent>&& batch);
+  void apply_agent_event(agents::AgentEvent& event);
+  void apply_pi_event(const json::Value& event);
+  void apply_claude_event(const json::Value& value);
+
+  // ---- timeline bookkeeping ----
+  void push_notice(std::string text, bool error);
+  std::size_t push_tool_item(std::string id, std::string name, json::Value input);
+  std::size_t push_assistant_item(std::string text);
+  void append_assistant_delta(std::size_t index, std::string_view delta);
+  void reveal_item_text(std::size_t index);
+  void reveal_assistant_text(std::size_t index, std::size_t end);
+  void reveal_all_text();
+  std::optional<std::size_t> content_item(std::uint64_t content_index_key) const;
+  void finish_turn(std::uint64_t duration_ms, std::optional<double> cost);
+  void mark_turn_running();
+  void end_streams();
+  std::uint64_t turn_duration_ms() const;
+
+  // ---- remote ----
+  // Forwards a thread action to the host for a mirror (true); false for a local thread.
+  bool relay_to_host(json::Value action);
+
+  // Marks an item changed in the update under way (the pump reports it once per batch).
+  void touch(std::size_t index);
+  // Ends an update: one `changed()` and one `items_updated()`.
+  void notify();
+
+ signals:
+  void changed();
+  void items_updated(const qc::ItemChanges& changes);
+
+ private:
+  struct PendingWrite;
+  void write_turn(std::string text, std::vector<std::filesystem::path> attachments);
+  void flush_writes();
+  void deliver_turn(std::string text, std::vector<AgentImage> images);
+  void drop_agent();
+  void begin_turn_clock();
+
+  void apply_pi_response(const json::Value& event);
+  void apply_pi_message_update(const json::Value& event);
+  void apply_pi_message_end(const json::Value& event);
+  void apply_pi_turn_end();
+  void apply_pi_tool_end(const json::Value& event);
+  void apply_pi_model(const json::Value& model);
+
+  void apply_claude_system(const json::Value& value);
+  void apply_claude_tasks(const std::string& subtype, const json::Value& value);
+  void apply_claude_result(const json::Value& value);
+  void apply_claude_stream_event(const json::Value& event);
+  void apply_claude_control_request(const json::Value& value);
+  void apply_claude_control_response(const json::Value& response);
+  void apply_claude_user_message(const json::Value& message);
+  void apply_claude_usage(const json::Value& message);
+  void apply_claude_assistant_message(const json::Value& message);
+  void apply_subagent_assistant_message(const std::string& parent, const json::Value& message);
+  void apply_rate_limit(const json::Value& value);
+  void apply_agent_exit(std::optional<int> code);
+
+  void send_agent_line(const json::Value& value);
+  Streaming streaming() const;
+
+  SessionServices services_;
+  std::unique_ptr<MessageSink> agent_;
+  std::unique_ptr<agents::AgentEventReceiver> pump_;
+  std::deque<std::shared_ptr<PendingWrite>> writes_;
+
+  // The update under way.
+  std::size_t batch_first_added_ = 0;
+  std::set<std::size_t> batch_changed_;
+  bool batch_all_ = false;
+  bool in_batch_ = false;  // notify() waits for the end of the batch
+  // Pi releases before the "agent_settled" line end a turn with "agent_end" only; a later
+  // "agent_settled" for the same turn is then no second end.
+  bool pi_turn_ended_ = false;
+};
+
+// The process-wide session counter: the next value Session's constructor takes (starts at 1).
+std::uint64_t peek_session_counter();
+
+}  // namespace qc
+
+Q_DECLARE_METATYPE(qc::ItemChanges)

@@ -1,0 +1,205 @@
+// The event pump: each batch of the agent's events is applied in one update, then observers are
+// told once. Also the timeline effects all three protocols share.
+
+#include <exception>
+
+#include "records/record_time.h"
+#include "session/session.h"
+#include "text/utf8.h"
+
+namespace qc {
+namespace {
+
+std::string_view agent_name(Provider provider) {
+  switch (provider) {
+    case Provider::Claude: return "Claude Rido";
+    case Provider::Pi: return "Pi";
+    case Provider::Jcode: break;
+  }
+  return "jcode";
+}
+
+bool is_char_boundary(std::string_view text, std::size_t at) {
+  return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+Streaming Session::streaming() const {
+  return services_.streaming ? services_.streaming() : Streaming::Paragraphs;
+}
+
+void Session::apply_events(std::vector<agents::AgentEvent>&& batch) {
+  in_batch_ = true;
+  for (auto& event : batch) {
+    // A fault in one message must not take the thread (or the program) down with it.
+    try {
+      apply_agent_event(event);
+    } catch (const std::exception& e) {
+      push_notice(std::string("Couldn't apply the agent's output: ") + e.what(), true);
+    }
+  }
+  in_batch_ = false;
+  notify();
+}
+
+void Session::apply_agent_event(agents::AgentEvent& event) {
+  using Kind = agents::AgentEvent::Kind;
+  switch (event.kind) {
+    case Kind::Line:
+      if (stderr_tail.size() >= kStderrTailLines) stderr_tail.pop_front();
+      stderr_tail.push_back(std::move(event.line));
+      return;
+    case Kind::Exited:
+      apply_agent_exit(event.exit_code);
+      return;
+    case Kind::Json:
+      switch (provider) {
+        case Provider::Claude: apply_claude_event(event.json); return;
+        case Provider::Pi: apply_pi_event(event.json); return;
+        case Provider::Jcode: return;  // jcode's events have a reader of their own (later)
+      }
+  }
+}
+
+void Session::apply_agent_exit(std::optional<int> code) {
+  reveal_all_text();
+  agent_.reset();
+  end_streams();
+  thinking = false;
+  content_index.reset();
+  status = SessionStatus::Exited;
+  turn_started.reset();
+  for (std::size_t i : close_running_tools(items, "The agent exited before the tool finished.")) touch(i);
+  std::string text(agent_name(provider));
+  text += code ? " exited with status " + std::to_string(*code) + "." : std::string(" was terminated.");
+  if (!stderr_tail.empty()) {
+    text += "\n\n";
+    bool first = true;
+    for (const auto& line : stderr_tail) {
+      if (!first) text += '\n';
+      text += line;
+      first = false;
+    }
+  }
+  text += "\n\nSend a message to restart it.";
+  push_notice(std::move(text), true);
+}
+
+// ---- shared timeline effects ----
+
+void Session::push_notice(std::string text, bool error) { items.push_back({item::Notice{std::move(text), error}}); }
+
+std::size_t Session::push_tool_item(std::string tool_id, std::string name, json::Value input) {
+  item::Tool tool;
+  tool.id = std::move(tool_id);
+  tool.name = std::move(name);
+  tool.input = std::move(input);
+  if (is_subagent_tool_name(tool.name)) {
+    SubagentProgress progress;
+    progress.started = now_millis();
+    tool.subagent = std::move(progress);
+  }
+  items.push_back({std::move(tool)});
+  return items.size() - 1;
+}
+
+std::size_t Session::push_assistant_item(std::string text) {
+  item::Assistant a;
+  a.shown = text.size();
+  a.text = std::move(text);
+  items.push_back({std::move(a)});
+  return items.size() - 1;
+}
+
+void Session::append_assistant_delta(std::size_t index, std::string_view delta) {
+  if (index >= items.size()) return;
+  auto* a = items[index].as<item::Assistant>();
+  if (!a) return;
+  a->text.append(delta);
+  switch (streaming()) {
+    case Streaming::Tokens: a->shown = a->text.size(); break;
+    case Streaming::Turn: break;
+    case Streaming::Paragraphs: a->shown = std::max(a->shown, a->reveal.advance(a->text)); break;
+  }
+  touch(index);
+}
+
+void Session::reveal_item_text(std::size_t index) {
+  if (streaming() == Streaming::Turn || index >= items.size()) return;
+  if (auto* a = items[index].as<item::Assistant>()) {
+    if (a->shown != a->text.size()) touch(index);
+    a->shown = a->text.size();
+  }
+}
+
+void Session::reveal_assistant_text(std::size_t index, std::size_t end) {
+  if (index >= items.size()) return;
+  auto* a = items[index].as<item::Assistant>();
+  if (!a || end <= a->shown || end > a->text.size() || !is_char_boundary(a->text, end)) return;
+  a->shown = end;
+  touch(index);
+}
+
+void Session::reveal_all_text() {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (auto* a = items[i].as<item::Assistant>(); a && a->shown != a->text.size()) {
+      a->shown = a->text.size();
+      touch(i);
+    }
+}
+
+std::optional<std::size_t> Session::content_item(std::uint64_t key) const {
+  if (!content_index) return std::nullopt;
+  auto it = content_index->find(key);
+  if (it == content_index->end()) return std::nullopt;
+  return it->second;
+}
+
+void Session::finish_turn(std::uint64_t duration_ms, std::optional<double> cost) {
+  reveal_all_text();
+  turn_started.reset();
+  const std::uint64_t now = now_millis();
+  updated = now;
+  items.push_back({item::TurnEnd{cost, now, duration_ms}});
+}
+
+void Session::begin_turn_clock() {
+  turn_started = Clock::now();
+  turn_cost = 0;
+}
+
+void Session::mark_turn_running() {
+  updated = now_millis();
+  if (status != SessionStatus::Working) {
+    begin_turn_clock();
+    status = SessionStatus::Working;
+  }
+}
+
+void Session::end_streams() {
+  background_tasks.clear();
+  task_map.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* tool = items[i].as<item::Tool>();
+    if (!tool || tool->background != TaskStatus::Running) continue;
+    tool->background = TaskStatus::Stopped;
+    if (tool->subagent && !tool->subagent->finished) tool->subagent->mark_finished();
+    touch(i);
+  }
+}
+
+std::uint64_t Session::turn_duration_ms() const {
+  if (!turn_started) return 0;
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *turn_started).count());
+}
+
+void Session::send_next_queued() {
+  if (status == SessionStatus::Working || queue.empty()) return;
+  QueuedMessage next = std::move(queue.front());
+  queue.erase(queue.begin());
+  send_message(std::move(next.text), std::move(next.attachments));
+}
+
+}  // namespace qc

@@ -1,0 +1,162 @@
+// The road of a user's message into the agent: queueing, delivering, steering, and the turn
+// writer. Attachments are read through the jobs; turns still go out in the order they were sent.
+
+#include "agents/claude/claude_messages.h"
+#include "agents/jcode/jcode_requests.h"
+#include "agents/pi/pi_requests.h"
+#include "jobs/jobs.h"
+#include "records/record_time.h"
+#include "session/attachment_read.h"
+#include "session/queue_helpers.h"
+#include "session/session.h"
+#include "text/white_space.h"
+
+namespace qc {
+namespace {
+
+bool is_empty_message(const std::string& text, const std::vector<std::filesystem::path>& attachments) {
+  return text::is_blank(text) && attachments.empty();
+}
+
+}  // namespace
+
+struct Session::PendingWrite {
+  std::string text;
+  std::vector<AgentImage> images;
+  bool ready = false;
+};
+
+void Session::submit(std::string text, std::vector<std::filesystem::path> attachments) {
+  if (!remote && status == SessionStatus::Working) {
+    if (is_empty_message(text, attachments)) return;
+    queue.push_back({std::move(text), std::move(attachments)});
+    notify();
+    return;
+  }
+  send_message(std::move(text), std::move(attachments));
+}
+
+void Session::send_message(std::string text, std::vector<std::filesystem::path> attachments) {
+  if (is_empty_message(text, attachments)) return;
+  if (remote) {
+    // Mirrors forward the message to their host (later); nothing runs here.
+    json::Value action = {{"action", "send"}, {"text", text}};
+    relay_to_host(std::move(action));
+    return;
+  }
+  const std::uint64_t now = now_millis();
+  item::User user;
+  user.text = text;
+  for (const auto& a : attachments) user.attachments.push_back(attachment_display_name(a));
+  user.at = now;
+  items.push_back({std::move(user)});
+  updated = last_message = now;
+  settled = false;
+  settled_at.reset();
+  snoozed_until.reset();
+  woke = false;
+  resume_at.reset();
+  interrupted_turn = false;
+  if (status != SessionStatus::Working) begin_turn_clock();
+  write_turn(std::move(text), std::move(attachments));
+  notify();
+}
+
+void Session::send_hidden_prompt(std::string text) {
+  if (remote || text::is_blank(text)) return;
+  updated = now_millis();
+  resume_at.reset();
+  interrupted_turn = false;
+  if (status != SessionStatus::Working) begin_turn_clock();
+  write_turn(std::move(text), {});
+  notify();
+}
+
+void Session::write_turn(std::string text, std::vector<std::filesystem::path> attachments) {
+  auto write = std::make_shared<PendingWrite>();
+  writes_.push_back(write);
+  if (!needs_reading(attachments)) {
+    write->text = with_attached_files(std::move(text), read_turn_attachments(attachments).files);
+    write->ready = true;
+    flush_writes();
+    return;
+  }
+  auto work = [attachments = std::move(attachments)] { return read_turn_attachments(attachments); };
+  auto done = [this, write, text = std::move(text)](TurnAttachments read) mutable {
+    for (auto& notice : read.notices) push_notice(std::move(notice), true);
+    write->text = with_attached_files(std::move(text), read.files);
+    write->images = std::move(read.images);
+    write->ready = true;
+    flush_writes();
+    notify();
+  };
+  if (services_.jobs)
+    services_.jobs->run(this, std::move(work), std::move(done));
+  else
+    done(work());
+}
+
+void Session::flush_writes() {
+  while (!writes_.empty() && writes_.front()->ready) {
+    auto write = std::move(writes_.front());
+    writes_.pop_front();
+    deliver_turn(std::move(write->text), std::move(write->images));
+  }
+}
+
+void Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
+  if (text.empty() && images.empty()) return;
+  if (provider == Provider::Claude && reasoning.kind == ReasoningChoice::Kind::Ultrathink) text += "\n\nultrathink";
+  if (!agent_) {
+    start_agent(resume_id);
+    if (!agent_) {
+      status = SessionStatus::Exited;
+      turn_started.reset();
+      return;
+    }
+  }
+  const bool working = status == SessionStatus::Working;
+  switch (provider) {
+    case Provider::Claude: claude::send_user_message(*agent_, claude::content_blocks(text, images)); break;
+    case Provider::Pi: send_pi_request(pi::prompt(text, images, working)); break;
+    case Provider::Jcode:
+      if (working) {
+        auto steer = jcode::soft_interrupt(text, images);
+        send_jcode_session_request(steer.label, steer.body);
+      } else {
+        std::optional<std::string> reminder;
+        if (!system_reminder_sent) {
+          system_reminder_sent = true;
+          reminder = std::exchange(pending_system_reminder, std::nullopt);
+        }
+        auto send = jcode::send_message(text, images, reminder);
+        send_jcode_session_request(send.label, send.body);
+      }
+      break;
+  }
+  status = SessionStatus::Working;
+}
+
+void Session::remove_queued_message(std::size_t index) {
+  if (relay_to_host({{"action", "remove_queued"}, {"index", index}})) return;
+  if (index >= queue.size()) return;
+  queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+  notify();
+}
+
+void Session::move_queued_message(std::size_t from, std::size_t to) {
+  if (remote || from >= queue.size() || to >= queue.size() || from == to) return;
+  QueuedMessage m = std::move(queue[from]);
+  queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(from));
+  queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(to), std::move(m));
+  notify();
+}
+
+void Session::replace_queued_message(std::size_t index, std::string text,
+                                     std::vector<std::filesystem::path> attachments) {
+  if (remote || index >= queue.size()) return;
+  queue[index] = {std::move(text), std::move(attachments)};
+  notify();
+}
+
+}  // namespace qc

@@ -1,0 +1,75 @@
+// Starting the thread's agent program and writing each protocol's first requests.
+
+#include "agents/claude/control_requests.h"
+#include "agents/jcode/jcode_requests.h"
+#include "agents/pi/pi_requests.h"
+#include "session/session.h"
+
+namespace qc {
+
+void Session::start_agent(std::optional<std::string> resume) {
+  auto receiver = std::make_unique<agents::AgentEventReceiver>(
+      [this](std::vector<agents::AgentEvent>&& batch) { apply_events(std::move(batch)); }, this);
+
+  agents::LaunchRequest launch;
+  if (services_.provider_instance) {
+    launch.instance = services_.provider_instance(instance, provider);
+  } else {
+    launch.instance.id = instance;
+    launch.instance.kind = provider;
+  }
+  launch.cwd = cwd;
+  launch.thread_id = id;
+  launch.model = model;
+  launch.resume = std::move(resume);
+  if (services_.agent_browser && services_.agent_browser(project)) launch.browser_session = "quorline-" + id;
+  launch.delegation = !delegation.has_value();
+  launch.devices = services_.device_tools && services_.device_tools(project);
+  launch.permission_mode = permission_mode;
+  launch.effort = effort_level(reasoning);
+
+  auto started = agents::launch_agent(launch, receiver->sender(), services_.launch);
+  if (!started) {
+    status = SessionStatus::Exited;
+    push_notice(started.error().text(), true);
+    return;
+  }
+  status = SessionStatus::Starting;
+  last_reported_cost = 0;  // each agent process counts its cost from 0
+  stderr_tail.clear();
+  drop_agent();
+  agent_ = std::move(*started);
+
+  switch (provider) {
+    case Provider::Claude:
+      send_control_request(claude::ControlKind::Initialize, claude::initialize_request());
+      if (auto flags = claude::launch_flag_settings(reasoning, fast_mode))
+        send_control_request(claude::ControlKind::ApplyFlagSettings, claude::apply_flag_settings_request(*flags));
+      break;
+    case Provider::Pi:
+      send_pi_request(pi::get_state());
+      send_pi_request(pi::get_available_thinking_levels());
+      break;
+    case Provider::Jcode: {
+      awaiting_attach.clear();
+      jcode_session.reset();
+      pending_system_reminder.reset();
+      jcode_requests.clear();
+      system_reminder_sent = false;
+      auto hello = jcode::hello();
+      send_jcode_request(hello.label, hello.body);
+      auto open = launch.resume ? jcode::attach_session(*launch.resume) : jcode::create_session(cwd);
+      send_jcode_request(open.label, open.body);
+      if (model) {
+        auto set = jcode::set_model(*model);
+        send_jcode_session_request(set.label, set.body);
+      }
+      if (auto effort = jcode::set_reasoning_effort(reasoning))
+        send_jcode_session_request(effort->label, effort->body);
+      break;
+    }
+  }
+  pump_ = std::move(receiver);
+}
+
+}  // namespace qc

@@ -1,0 +1,337 @@
+// A session driving the real agent programs (installed from npm by scripts/install-test-peers.sh)
+// against the local stub model server, headless; nothing leaves the machine.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+
+#include <fstream>
+#include <iostream>
+
+#include "process/run_capture.h"
+#include "session/session.h"
+#include "support/stub_model_server.h"
+#include "support/temp_tree.h"
+#include "support/test_peers.h"
+
+namespace qc {
+namespace {
+
+using agents::test::StubModelServer;
+using agents::test::TempTree;
+
+QCoreApplication& app() {
+  static int argc = 1;
+  static char name[] = "test_session_real";
+  static char* argv[] = {name, nullptr};
+  static auto* instance = new QCoreApplication(argc, argv);
+  return *instance;
+}
+
+template <class Pred>
+bool pump_until(Pred done, int ms = 60000) {
+  QTimer tick;
+  tick.start(20);
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return done();
+}
+
+std::size_t count_turn_ends(const Session& s) {
+  std::size_t n = 0;
+  for (const auto& i : s.items) n += i.is<item::TurnEnd>();
+  return n;
+}
+
+std::string transcript(const Session& s) {
+  std::string out;
+  for (const auto& i : s.items) out += item_to_saved(i).serialize() + "\n";
+  return out;
+}
+
+std::optional<std::size_t> pending_permission(const Session& s) {
+  for (std::size_t i = 0; i < s.items.size(); ++i)
+    if (const auto* t = s.items[i].as<item::Tool>();
+        t && t->permission && t->permission->permission == PermissionState::Pending)
+      return i;
+  return std::nullopt;
+}
+
+std::string assistant_text(const Session& s) {
+  std::string out;
+  for (const auto& i : s.items)
+    if (const auto* a = i.as<item::Assistant>()) out += a->text;
+  return out;
+}
+
+// The assistant text between the user item with that text and the next user item.
+std::string reply_to(const Session& s, const std::string& prompt) {
+  std::string out;
+  bool in = false;
+  for (const auto& i : s.items) {
+    if (const auto* u = i.as<item::User>()) in = u->text == prompt;
+    if (const auto* a = i.as<item::Assistant>(); a && in) out += a->text;
+  }
+  return out;
+}
+
+class RealSession : public ::testing::Test {
+ protected:
+  TempTree tree;
+  std::unique_ptr<StubModelServer> stub;
+  std::string project;
+  std::string long_text;
+
+  void SetUp() override {
+    app();
+    project = tree.dir("project");
+    process::Command git;
+    git.program = "/usr/bin/git";
+    git.args = {"-C", project, "init", "-q"};
+    git.env.set("PATH", "/usr/bin:/bin");
+    process::run_capture(git, std::nullopt);
+    for (int i = 0; i < 40; ++i) long_text += "Line " + std::to_string(i) + " of a long answer.\n\n";
+    long_text += "```sh\necho done\n```\n";
+    json::Value script = {
+        {"rules",
+         json::Value::array(
+             {{{"marker", "Say hello"}, {"steps", json::Value::array({{{"text", "Hello from the stub."}}})}},
+              {{"marker", "run the command"},
+               {"steps",
+                json::Value::array({{{"tool_use", json::Value::array({{{"name", "Bash"},
+                                                                       {"input",
+                                                                        {{"command", "touch made-by-tool.txt"},
+                                                                         {"description", "Make a file"}}}}})}},
+                                    {{"text", "Ran it."}}})}},
+              {{"marker", "write the file"},
+               {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Write"},
+                                                                               {"input",
+                                                                                {{"file_path", project + "/denied.txt"},
+                                                                                 {"content", "no"}}}}})}},
+                                             {{"text", "Not written then."}}})}},
+              {{"marker", "pi runs a command"},
+               {"steps", json::Value::array(
+                             {{{"tool_use", json::Value::array({{{"name", "bash"},
+                                                                 {"input", {{"command", "echo from-pi-tool"}}}}})}},
+                              {{"text", "Pi ran it."}}})}},
+              {{"marker", "long answer"},
+               {"steps", json::Value::array({{{"text", long_text}, {"chunks", 40}, {"delay_ms", 60}}})}}})}};
+    std::ofstream(tree.path("script.json")) << json::write_compact(script);
+    stub = std::make_unique<StubModelServer>(tree.path("requests.jsonl"), tree.path("script.json"));
+    ASSERT_NE(stub->port(), 0) << stub->errors();
+  }
+
+  std::vector<json::Value> requests_with(const std::string& marker) {
+    std::vector<json::Value> out;
+    for (auto& r : stub->requests())
+      if (r.contains("user") && r["user"].is_string() && r["user"].get<std::string>().find(marker) != std::string::npos)
+        out.push_back(r);
+    return out;
+  }
+
+  SessionServices services(const ProviderInstance& instance) {
+    SessionServices s;
+    s.provider_instance = [instance](const std::string&, Provider) { return instance; };
+    s.streaming = [] { return Streaming::Paragraphs; };
+    s.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
+    s.agent_browser = [](const std::string&) { return false; };
+    s.device_tools = [](const std::string&) { return false; };
+    s.launch.environment = process::Environment();
+    s.launch.environment.set("HOME", tree.dir("home"));
+    s.launch.environment.set("PATH", "/usr/local/bin:/usr/bin:/bin");
+    s.launch.environment.set("TMPDIR", tree.dir("tmp"));
+    s.launch.environment.set("LANG", "C.UTF-8");
+    s.launch.private_root = tree.dir("run");
+    s.launch.secrets = [id = instance.id] {
+      return std::map<std::string, std::string>{{id + "/ANTHROPIC_API_KEY", "sk-stub-key"}};
+    };
+    return s;
+  }
+
+  void offline_env(ProviderInstance& instance) {
+    const std::string url = stub->url();
+    instance.env = {{"ANTHROPIC_BASE_URL", url, false},
+                    {"ANTHROPIC_API_KEY", "", true},
+                    {"DISABLE_TELEMETRY", "1", false},
+                    {"DISABLE_AUTOUPDATER", "1", false},
+                    {"DISABLE_ERROR_REPORTING", "1", false},
+                    {"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1", false},
+                    {"PI_OFFLINE", "1", false},
+                    {"PI_TELEMETRY", "0", false},
+                    {"HTTP_PROXY", url, false},
+                    {"HTTPS_PROXY", url, false},
+                    {"NO_PROXY", "127.0.0.1,localhost", false}};
+    if (::geteuid() == 0) instance.env.push_back({"IS_SANDBOX", "1", false});
+  }
+
+  ProviderInstance claude_instance(const std::string& program) {
+    ProviderInstance c;
+    c.id = "claude-test";
+    c.kind = Provider::Claude;
+    c.binary = program;
+    c.home = tree.dir("claude-config");
+    offline_env(c);
+    return c;
+  }
+
+  ProviderInstance pi_instance(const std::string& program) {
+    ProviderInstance p;
+    p.id = "pi-test";
+    p.kind = Provider::Pi;
+    p.binary = program;
+    p.home = tree.dir("pi-agent");
+    offline_env(p);
+    tree.file("pi-agent/models.json", 0600,
+              "{\"providers\":{\"stub\":{\"baseUrl\":\"" + stub->url() +
+                  "\",\"api\":\"anthropic-messages\",\"apiKey\":\"sk-stub-key\",\"models\":[{\"id\":\"stub-model\","
+                  "\"name\":\"Stub\",\"reasoning\":false,\"input\":[\"text\"],\"contextWindow\":100000,"
+                  "\"maxTokens\":1000,\"cost\":{\"input\":1,\"output\":2,\"cacheRead\":0,\"cacheWrite\":0}}]}}}");
+    return p;
+  }
+
+  std::unique_ptr<Session> start(const ProviderInstance& instance, std::string model) {
+    ThreadSetup setup;
+    setup.instance = instance.id;
+    setup.project = project;
+    setup.provider = instance.kind;
+    setup.model = std::move(model);
+    auto s = Session::create_local(setup, services(instance));
+    EXPECT_TRUE(s->agent_running()) << transcript(*s);
+    return s;
+  }
+
+  // Sends and waits for the turn's end.
+  bool turn(Session& s, const std::string& text, std::size_t turn_ends_after) {
+    s.send_message(text, {});
+    return pump_until([&] { return count_turn_ends(s) >= turn_ends_after || s.status == SessionStatus::Exited; });
+  }
+
+  std::string requests_text() {
+    std::string out;
+    for (const auto& r : stub->requests()) out += r.dump() + "\n";
+    return out;
+  }
+
+  void expect_nothing_left_the_machine() {
+    for (const auto& r : stub->requests()) EXPECT_FALSE(r.contains("unexpected")) << r.dump();
+  }
+};
+
+TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
+  auto peer = test::claude_peer();
+  REQUIRE_PEER(peer, "Claude Rido");
+  auto s = start(claude_instance(peer.program), "claude-stub-model");
+  ASSERT_TRUE(pump_until([&] { return s->status != SessionStatus::Starting; })) << transcript(*s);
+  ASSERT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
+
+  // A plain turn.
+  ASSERT_TRUE(turn(*s, "Say hello to the test.", 1)) << transcript(*s);
+  EXPECT_NE(assistant_text(*s).find("Hello from the stub."), std::string::npos) << transcript(*s);
+  ASSERT_TRUE(s->resume_id.has_value());
+  const std::string conversation = *s->resume_id;
+  std::cout << "claude total_cost_usd after one turn: " << s->last_reported_cost << "\n";
+
+  // A tool that needs permission, allowed.
+  s->send_message("Please run the command.", {});
+  ASSERT_TRUE(pump_until([&] { return pending_permission(*s).has_value() || s->status != SessionStatus::Working; }))
+      << transcript(*s);
+  auto asked = pending_permission(*s);
+  ASSERT_TRUE(asked) << transcript(*s);
+  EXPECT_EQ(s->items[*asked].as<item::Tool>()->name, "Bash");
+  s->answer_permission(*asked, PermissionDecision::Allow);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 2; })) << transcript(*s);
+  EXPECT_TRUE(std::filesystem::exists(project + "/made-by-tool.txt"));
+  EXPECT_EQ(s->items[*asked].as<item::Tool>()->state, ToolState::Done) << transcript(*s);
+
+  // One denied.
+  s->send_message("Now write the file.", {});
+  ASSERT_TRUE(pump_until([&] { return pending_permission(*s).has_value() || s->status != SessionStatus::Working; }));
+  asked = pending_permission(*s);
+  ASSERT_TRUE(asked) << transcript(*s);
+  s->answer_permission(*asked, PermissionDecision::Deny);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 3; })) << transcript(*s) << requests_text();
+  EXPECT_FALSE(std::filesystem::exists(project + "/denied.txt"));
+  EXPECT_EQ(s->items[*asked].as<item::Tool>()->state, ToolState::Error);
+  bool denial_reached_model = false;
+  for (auto& r : requests_with("write the file"))
+    for (auto& result : r["tool_results"]) denial_reached_model |= result["is_error"] == true;
+  EXPECT_TRUE(denial_reached_model);
+
+  // An interrupt mid-stream, with a follow-up queued behind it.
+  s->send_message("Give a long answer.", {});
+  ASSERT_TRUE(pump_until([&] { return assistant_text(*s).find("Line 3 ") != std::string::npos; })) << transcript(*s);
+  s->submit("Say hello after the interrupt.", {});
+  EXPECT_EQ(s->queue.size(), 1u);
+  s->interrupt();
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 5; }, 90000)) << transcript(*s);
+  EXPECT_TRUE(s->queue.empty());
+  EXPECT_EQ(reply_to(*s, "Give a long answer.").find("Line 39 "), std::string::npos) << "the long answer was not cut";
+  EXPECT_FALSE(requests_with("after the interrupt").empty());
+
+  // Restart: the next message resumes the same conversation in a new process.
+  EXPECT_TRUE(s->restart_agent());
+  EXPECT_FALSE(s->agent_running());
+  ASSERT_TRUE(turn(*s, "Say hello once more.", 6)) << transcript(*s);
+  EXPECT_EQ(s->resume_id, conversation);
+  auto resumed = requests_with("once more");
+  ASSERT_FALSE(resumed.empty());
+  EXPECT_GT(resumed.back()["messages"].get<int>(), 2) << "the conversation was not resumed";
+
+  // Killed from outside: the exit notice says so.
+  ASSERT_TRUE(s->agent_pid());
+  ::kill(*s->agent_pid(), SIGKILL);
+  ASSERT_TRUE(pump_until([&] { return s->status == SessionStatus::Exited; })) << transcript(*s);
+  const auto* last = s->items.back().as<item::Notice>();
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->error);
+  EXPECT_NE(last->text.find("Send a message to restart it."), std::string::npos) << last->text;
+  std::cout << "claude total cost " << s->total_cost << "\n" << transcript(*s);
+  expect_nothing_left_the_machine();
+}
+
+TEST_F(RealSession, PiTurnsToolInterruptQueueAndResume) {
+  auto peer = test::pi_peer();
+  REQUIRE_PEER(peer, "Pi");
+  auto s = start(pi_instance(peer.program), "stub/stub-model");
+  ASSERT_TRUE(pump_until([&] { return s->status != SessionStatus::Starting; })) << transcript(*s);
+  ASSERT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
+  ASSERT_TRUE(s->resume_id.has_value()) << "get_state named no session";
+  EXPECT_EQ(s->active_model, "stub/stub-model");
+
+  s->send_message("Say hello to the test.", {});
+  // The 0.74 line ends a turn with agent_end only; a turn must still end.
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 1 || s->status == SessionStatus::Exited; }, 60000))
+      << transcript(*s);
+  EXPECT_NE(assistant_text(*s).find("Hello from the stub."), std::string::npos) << transcript(*s);
+
+  ASSERT_TRUE(turn(*s, "Now pi runs a command.", 2)) << transcript(*s);
+  bool ran = false;
+  for (const auto& i : s->items)
+    if (const auto* t = i.as<item::Tool>()) ran |= t->result && t->result->find("from-pi-tool") != std::string::npos;
+  EXPECT_TRUE(ran) << transcript(*s);
+
+  s->send_message("Give a long answer.", {});
+  ASSERT_TRUE(pump_until([&] { return assistant_text(*s).find("Line 3 ") != std::string::npos; })) << transcript(*s);
+  s->submit("Say hello after the interrupt.", {});
+  s->interrupt();
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 4; }, 90000)) << transcript(*s);
+  EXPECT_TRUE(s->queue.empty());
+  EXPECT_FALSE(requests_with("after the interrupt").empty());
+
+  const auto session_file = s->resume_id;
+  EXPECT_TRUE(s->restart_agent());
+  ASSERT_TRUE(turn(*s, "Say hello once more.", 5)) << transcript(*s);
+  EXPECT_EQ(s->resume_id, session_file);
+  auto resumed = requests_with("once more");
+  ASSERT_FALSE(resumed.empty());
+  EXPECT_GT(resumed.back()["messages"].get<int>(), 2) << "the conversation was not resumed";
+  std::cout << "pi total cost " << s->total_cost << "\n" << transcript(*s);
+  expect_nothing_left_the_machine();
+}
+
+}  // namespace
+}  // namespace qc

@@ -1,0 +1,89 @@
+#pragma once
+// A session fed with agent events by hand, its agent's standard input recorded line by line.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agents/core/agent_event.h"
+#include "agents/core/message_sink.h"
+#include "session/session.h"
+
+namespace qc::test {
+
+struct RecordedInput : MessageSink {
+  std::shared_ptr<std::vector<json::Value>> lines = std::make_shared<std::vector<json::Value>>();
+  bool send(std::string message) override {
+    auto parsed = json::read(message);
+    lines->push_back(parsed ? std::move(*parsed.value) : json::Value(message));
+    return true;
+  }
+};
+
+inline json::Value parse(std::string_view text) {
+  auto parsed = json::read(text);
+  if (!parsed) ADD_FAILURE() << "bad JSON in the test: " << text << ": " << parsed.error.text();
+  return parsed ? std::move(*parsed.value) : json::Value();
+}
+
+inline ThreadSetup test_setup() {
+  ThreadSetup setup;
+  setup.instance = "i";
+  setup.project = "/w";
+  return setup;
+}
+
+class SessionFixture : public ::testing::Test {
+ protected:
+  Streaming streaming = Streaming::Tokens;
+  settings_store::LimitedThreadHandling limited{false, false};
+  std::shared_ptr<std::vector<json::Value>> written;
+  int notifications = 0;
+  std::vector<ItemChanges> changes;
+
+  SessionServices services() {
+    SessionServices s;
+    s.streaming = [this] { return streaming; };
+    s.limited_thread_handling = [this] { return limited; };
+    s.agent_browser = [](const std::string&) { return false; };
+    s.device_tools = [](const std::string&) { return false; };
+    return s;
+  }
+
+  std::unique_ptr<Session> make(Provider provider, bool with_agent = true) {
+    ThreadSetup setup;
+    setup.instance = "test";
+    setup.project = "/w/app";
+    setup.provider = provider;
+    auto s = std::make_unique<Session>("t-1", setup, 1000, services());
+    s->status = SessionStatus::Idle;
+    if (with_agent) attach(*s);
+    QObject::connect(s.get(), &Session::changed, [this] { ++notifications; });
+    QObject::connect(s.get(), &Session::items_updated, [this](const ItemChanges& c) { changes.push_back(c); });
+    return s;
+  }
+
+  void attach(Session& s) {
+    RecordedInput input;
+    written = input.lines;
+    s.attach_agent(std::make_unique<RecordedInput>(input));
+  }
+
+  // One batch of stdout lines, as the pump would apply it.
+  static void feed(Session& s, std::initializer_list<std::string_view> lines) {
+    std::vector<agents::AgentEvent> batch;
+    for (auto line : lines) batch.push_back(agents::AgentEvent::json_value(parse(line)));
+    s.apply_events(std::move(batch));
+  }
+
+  static std::vector<std::string> notices(const Session& s) {
+    std::vector<std::string> out;
+    for (const auto& i : s.items)
+      if (const auto* n = i.as<item::Notice>()) out.push_back((n->error ? "error: " : "") + n->text);
+    return out;
+  }
+};
+
+}  // namespace qc::test
