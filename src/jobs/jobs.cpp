@@ -2,7 +2,6 @@
 #include "core/report.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 #include <QtCore/QRunnable>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
@@ -81,33 +80,8 @@ Jobs::Task Jobs::counted(Task work) {
   return [ticket = begin_job(), work = std::move(work)] { work(); };
 }
 
-struct Jobs::Courier {
-  QPointer<QObject> receiver;  // read only on the receiver's thread
-  QObject* post_box = nullptr;
-  ~Courier() {
-    if (post_box) post_box->deleteLater();
-  }
-};
-
-std::shared_ptr<Jobs::Courier> Jobs::make_courier(QObject* receiver) {
-  auto courier = std::make_shared<Courier>();
-  if (!receiver) return courier;
-  courier->receiver = receiver;
-  courier->post_box = new QObject;
-  courier->post_box->moveToThread(receiver->thread());
-  return courier;
-}
-
-void Jobs::post(const std::shared_ptr<Courier>& courier, std::shared_ptr<Ticket> ticket, std::function<void()> fn) {
-  if (!courier->post_box) return;
-  // The call holds the courier, so its post box outlives the call; should the receiver be gone
-  // when it runs, the result is dropped with the ticket.
-  QMetaObject::invokeMethod(
-      courier->post_box,
-      [courier, ticket = std::move(ticket), fn = std::move(fn)] {
-        if (courier->receiver) fn();
-      },
-      Qt::QueuedConnection);
+void Jobs::post(const Mailbox& mailbox, std::shared_ptr<Ticket> ticket, std::function<void()> fn) {
+  mailbox.post([ticket = std::move(ticket), fn = std::move(fn)] { fn(); });
 }
 
 void Jobs::submit_pool(Task task) {

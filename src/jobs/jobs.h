@@ -3,6 +3,8 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 
+#include "jobs/mailbox.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -61,27 +63,23 @@ class Jobs {
   // Wraps work so that its result reaches done on the receiver's thread.
   template <class Work, class Done>
   Task deliver(QObject* receiver, Work work, Done done) {
-    return [state = state_, ticket = begin_job(), courier = make_courier(receiver), work = std::move(work),
+    return [state = state_, ticket = begin_job(), mailbox = Mailbox(receiver), work = std::move(work),
             done = std::move(done)]() mutable {
       using Result = std::invoke_result_t<Work&>;
       if constexpr (std::is_void_v<Result>) {
         work();
-        post(courier, ticket, [done = std::move(done)]() mutable { done(); });
+        post(mailbox, ticket, [done = std::move(done)]() mutable { done(); });
       } else {
         auto result = std::make_shared<Result>(work());
-        post(courier, ticket, [done = std::move(done), result]() mutable { done(std::move(*result)); });
+        post(mailbox, ticket, [done = std::move(done), result]() mutable { done(std::move(*result)); });
       }
     };
   }
   Task counted(Task work);
 
-  // Carries a result to the receiver's thread. The receiver may die on its own thread while a
-  // worker posts, so the worker never touches it: it posts to the courier, which lives on the
-  // receiver's thread and is deleted there, and only there is the receiver looked at.
-  struct Courier;
-  static std::shared_ptr<Courier> make_courier(QObject* receiver);
-  // Runs fn on the receiver's thread; a receiver that is gone by then drops it.
-  static void post(const std::shared_ptr<Courier>& courier, std::shared_ptr<Ticket> ticket, std::function<void()> fn);
+  // Runs fn on the mailbox's receiver's thread; a receiver that is gone by then drops it and
+  // with it the ticket.
+  static void post(const Mailbox& mailbox, std::shared_ptr<Ticket> ticket, std::function<void()> fn);
 
   void submit_pool(Task task);
   void submit_lane(const std::string& lane, Task task);
