@@ -1,7 +1,8 @@
 #include "git/worktree_flow.h"
 
+#include "jobs/mailbox.h"
+
 #include <QtCore/QMetaObject>
-#include <QtCore/QPointer>
 
 #include <sys/stat.h>
 
@@ -68,13 +69,10 @@ void WorktreeFlow::start_creation(WorktreePlan plan, HeldMessage message) {
   setup_.emplace();
   setup_->base = plan.base.value_or("HEAD");
   // Progress crosses to this thread one message at a time, in order, and stops when the flow goes.
-  QPointer<WorktreeFlow> self(this);
-  SetupProgress progress = [self](std::uint8_t step, SetupState state) {
-    QMetaObject::invokeMethod(
-        self.data(), [self, step, state] {
-          if (self) self->apply_progress(step, state);
-        },
-        Qt::QueuedConnection);
+  // The worker never looks at the flow itself: it may be going on the UI thread meanwhile.
+  jobs::Mailbox mailbox(this);
+  SetupProgress progress = [mailbox, this](std::uint8_t step, SetupState state) {
+    mailbox.post([this, step, state] { apply_progress(step, state); });
   };
   auto folder = worktrees_();
   const auto project = plan.project;
