@@ -13,11 +13,23 @@ namespace qc {
 class BrowserWatch;
 class Catalog;
 class DeviceWatch;
+class Quit;
 class Workspace;
 
 namespace jobs {
 class Jobs;
 }
+namespace metal {
+class ThemeState;
+}
+namespace settings {
+class SettingsService;
+}
+namespace toolkit {
+class ActionRegistry;
+class AppHooks;
+class KeyMap;
+}  // namespace toolkit
 
 // The application context: owns the app-wide globals and the one QML engine.
 class App : public QObject {
@@ -31,6 +43,16 @@ class App : public QObject {
   QQmlEngine& engine() { return *engine_; }
   // Background work of the whole program; waits for running jobs when the app goes.
   jobs::Jobs& jobs() { return *jobs_; }
+  // The settings service: changes announced by key, saved on a jobs lane.
+  settings::SettingsService& settings() { return *settings_; }
+  // The action types with the application-wide listeners, and the key map every window reads.
+  toolkit::ActionRegistry& actions() { return *actions_; }
+  toolkit::KeyMap& key_map() { return *key_map_; }
+  // Quitting: the quit handlers and the one way to quit; the Quit action and the quit dialog.
+  toolkit::AppHooks& hooks() { return *hooks_; }
+  Quit& quit() { return *quit_; }
+  // The installed palette and the widget kit's theme; made after the engine, so it outlives it.
+  metal::ThemeState& theme() { return *theme_; }
   Catalog* catalog() const { return catalog_.get(); }
   BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
@@ -46,7 +68,13 @@ class App : public QObject {
 
  private:
   std::unique_ptr<jobs::Jobs> jobs_;
+  std::unique_ptr<toolkit::ActionRegistry> actions_;
+  std::unique_ptr<toolkit::KeyMap> key_map_;
+  std::unique_ptr<toolkit::AppHooks> hooks_;
+  std::unique_ptr<settings::SettingsService> settings_;
   QQmlEngine* engine_ = nullptr;
+  metal::ThemeState* theme_ = nullptr;
+  Quit* quit_ = nullptr;
   std::unique_ptr<Catalog> catalog_;
   BrowserWatch* browser_watch_ = nullptr;
   DeviceWatch* device_watch_ = nullptr;
