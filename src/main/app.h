@@ -31,7 +31,8 @@ class AppHooks;
 class KeyMap;
 }  // namespace toolkit
 
-// The application context: owns the app-wide globals and the one QML engine.
+// The application context: owns the services of the program (no process-wide singletons; tests
+// make their own instances), the start-up globals and the one QML engine.
 class App : public QObject {
   Q_OBJECT
  public:
