@@ -2,15 +2,10 @@
 
 namespace qc {
 
-void register_actions() {
-  static const bool registered = [] {
-    auto& registry = toolkit::ActionRegistry::instance();
+void register_actions(toolkit::ActionRegistry& registry) {
 #define QC_REGISTER_MAIN_ACTION(Name) registry.add<actions::Name>();
-    QC_MAIN_ACTIONS(QC_REGISTER_MAIN_ACTION)
+  QC_MAIN_ACTIONS(QC_REGISTER_MAIN_ACTION)
 #undef QC_REGISTER_MAIN_ACTION
-    return true;
-  }();
-  (void)registered;
 }
 
 const std::vector<std::string_view>& action_names() {

@@ -32,9 +32,9 @@ namespace qc {
 
 inline constexpr std::string_view kActionPrefix = "quorline_code::";
 
-// Registers the program's action types with the toolkit's registry. Call once before the first
-// window opens; later calls do nothing.
-void register_actions();
+// Registers the program's action types with the application's registry. Call before the first
+// window opens; names already there stay as they are.
+void register_actions(toolkit::ActionRegistry& registry);
 
 // The full names of the program's actions, in declaration order.
 const std::vector<std::string_view>& action_names();

@@ -6,6 +6,13 @@
 #include "catalog/catalog.h"
 #include "jobs/jobs.h"
 #include "mcp/mcp_services.h"
+#include "main/quit.h"
+#include "settings/settings_service.h"
+#include "toolkit/action.h"
+#include "toolkit/action_handler.h"
+#include "toolkit/app_hooks.h"
+#include "toolkit/key_map.h"
+#include "ui/metal/theme.h"
 
 namespace qc {
 
@@ -16,8 +23,18 @@ App* g_app = nullptr;
 App::App()
     : jobs_(std::make_unique<jobs::Jobs>()),
       mcp_(std::make_unique<mcp::McpServices>()),
+      actions_(std::make_unique<toolkit::ActionRegistry>()),
+      key_map_(std::make_unique<toolkit::KeyMap>()),
+      hooks_(std::make_unique<toolkit::AppHooks>()),
+      settings_(std::make_unique<settings::SettingsService>(*jobs_)),
       engine_(new QQmlEngine(this)) {
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  // Children go in the order they were made: these after the engine, whose QML uses them.
+  theme_ = new metal::ThemeState(this);
+  quit_ = new Quit(*hooks_, this);
+  toolkit::set_engine_action_registry(*engine_, actions_.get());
+  metal::provide_theme(*engine_, *theme_);
+  metal::provide_jobs(*engine_, *jobs_);
   g_app = this;
 }
 

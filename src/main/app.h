@@ -13,6 +13,7 @@ namespace qc {
 class BrowserWatch;
 class Catalog;
 class DeviceWatch;
+class Quit;
 class Workspace;
 
 namespace jobs {
@@ -21,8 +22,20 @@ class Jobs;
 namespace mcp {
 class McpServices;
 }
+namespace metal {
+class ThemeState;
+}
+namespace settings {
+class SettingsService;
+}
+namespace toolkit {
+class ActionRegistry;
+class AppHooks;
+class KeyMap;
+}  // namespace toolkit
 
-// The application context: owns the app-wide globals and the one QML engine.
+// The application context: owns the services of the program (no process-wide singletons; tests
+// make their own instances), the start-up globals and the one QML engine.
 class App : public QObject {
   Q_OBJECT
  public:
@@ -37,6 +50,16 @@ class App : public QObject {
   // The MCP server the agents call back into (started at the first launch that needs it), its
   // tool-call channel and the Pi extension file; `wire` fills a launch's hooks with them.
   mcp::McpServices& mcp() { return *mcp_; }
+  // The settings service: changes announced by key, saved on a jobs lane.
+  settings::SettingsService& settings() { return *settings_; }
+  // The action types with the application-wide listeners, and the key map every window reads.
+  toolkit::ActionRegistry& actions() { return *actions_; }
+  toolkit::KeyMap& key_map() { return *key_map_; }
+  // Quitting: the quit handlers and the one way to quit; the Quit action and the quit dialog.
+  toolkit::AppHooks& hooks() { return *hooks_; }
+  Quit& quit() { return *quit_; }
+  // The installed palette and the widget kit's theme; made after the engine, so it outlives it.
+  metal::ThemeState& theme() { return *theme_; }
   Catalog* catalog() const { return catalog_.get(); }
   BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
@@ -53,7 +76,13 @@ class App : public QObject {
  private:
   std::unique_ptr<jobs::Jobs> jobs_;
   std::unique_ptr<mcp::McpServices> mcp_;
+  std::unique_ptr<toolkit::ActionRegistry> actions_;
+  std::unique_ptr<toolkit::KeyMap> key_map_;
+  std::unique_ptr<toolkit::AppHooks> hooks_;
+  std::unique_ptr<settings::SettingsService> settings_;
   QQmlEngine* engine_ = nullptr;
+  metal::ThemeState* theme_ = nullptr;
+  Quit* quit_ = nullptr;
   std::unique_ptr<Catalog> catalog_;
   BrowserWatch* browser_watch_ = nullptr;
   DeviceWatch* device_watch_ = nullptr;

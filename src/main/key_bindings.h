@@ -15,6 +15,6 @@ std::vector<toolkit::KeyBindingRow> terminal_passthrough_bindings();
 
 // Adds both batches to `map`, in this order. A row that does not parse is a fault of the table:
 // the answer names it, and start-up must stop.
-std::optional<std::string> bind_key_bindings(toolkit::KeyMap& map = toolkit::KeyMap::global());
+std::optional<std::string> bind_key_bindings(toolkit::KeyMap& map);
 
 }  // namespace qc

@@ -21,6 +21,7 @@
 #include "main/key_bindings.h"
 #include "main/main_window.h"
 #include "main/quit.h"
+#include "main/settings_links.h"
 #include "store/settings_store.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/dispatcher.h"
@@ -57,10 +58,7 @@ void init_widget_kit(App& app) {
   // The kit's controls are restyled by the design kit; Basic is the style that allows it.
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   install_icon_provider(app.engine());
-  metal::set_theme_settings_reader([] {
-    const settings_store::ThemeChoice choice = settings_store::theme_choice();
-    return themes::ThemeSettings{choice.light_theme, std::string(to_text(choice.theme_mode)), choice.dark_theme};
-  });
+  link_theme_settings(app.theme(), app.settings());
 }
 
 void init_catalog(App& app) {
@@ -80,36 +78,34 @@ void fail_main_window(const std::string& reason) {
 }
 
 void build_root_view(const std::optional<std::string>& project_path, QQuickView& window, App& app) {
-  metal::apply_theme(&window);
-  install_close_guard(&window);
-  toolkit::install_key_dispatcher(&window);
-  auto* workspace = Workspace::create(project_path, &window, &app);
+  // From now on the theme follows the desktop turning light or dark.
+  app.theme().follow_appearance();
+  app.quit().install_close_guard(&window);
+  toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
+  auto* workspace = Workspace::create(project_path, &window, &app, app.hooks());
   app.set_workspace(workspace);
   window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml")));
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
-  register_actions();  // before anything binds or builds an action by name
+  register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
   install_builtin_fonts();
   init_catalog(app);
   app.set_browser_watch(install_browser_watch(&app));
   app.set_device_watch(install_device_watch(&app));
 
-  if (auto error = bind_key_bindings()) {
+  if (auto error = bind_key_bindings(app.key_map())) {
     report_line(*error);
     return false;
   }
 
-  set_quit_settings_readers({
-      [] { return std::string(to_text(settings_store::quit_shortcut())); },
-      [] { return settings_store::confirm_close(); },
-  });
-  install_quit_handler();
+  link_quit_settings(app.quit(), app.settings());
+  app.quit().install_quit_handler(app.actions());
 
   // The one window closing ends the program; whether it may close is the close guard's call.
-  QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, [] { toolkit::quit_application(); });
+  QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, &app, [&app] { app.hooks().quit_application(); });
 
   const MainWindowOptions options = main_window_options();
   // The app id names the window to the desktop (Wayland app_id, X11 class).

@@ -452,6 +452,22 @@ void update(const std::function<void(Settings&)>& change) {
   settings_save::save(*copy, generation);
 }
 
+Change change(const std::function<void(Settings&)>& fn) {
+  Change result;
+  {
+    std::lock_guard lock(g_mutex);
+    ensure_loaded(g_slot);
+    result.before = *g_slot;
+    fn(*g_slot);
+    g_slot->normalize();
+    result.after = *g_slot;
+    result.generation = ++g_generation;
+  }
+  return result;
+}
+
+void save(const Settings& settings, std::uint64_t generation) { settings_save::save(settings, generation); }
+
 void restore_defaults() {
   update([](Settings& s) {
     Settings fresh = Settings::defaults();

@@ -1,8 +1,10 @@
 #pragma once
 
-// The process-wide settings record behind one lock. Reads hand out copies; every change runs
-// lock -> change -> normalize -> copy -> unlock -> write settings.json from the copy on the
-// caller's thread. The lock is not re-entrant: never call the store from inside `update`.
+// The process-wide settings record behind one lock, so any thread may read it. Reads hand out
+// copies; every change runs lock -> change -> normalize -> copy -> unlock -> write settings.json
+// from the copy on the caller's thread (the settings service of the application, src/settings,
+// takes the write off the UI thread with `change` and `save`). The lock is not re-entrant:
+// never call the store from inside `update`.
 
 #include <cstdint>
 #include <filesystem>
@@ -207,6 +209,16 @@ bool follow_pr_templates_for(const std::string& project);
 // ---- Changes (each one: change, normalize, save settings.json; the file is written even when
 // nothing changed) ----
 void update(const std::function<void(Settings&)>& change);
+
+// The same change without the write: the caller hands `after` and `generation` to `save`, on
+// whichever thread it likes. Saves of older generations never replace newer ones.
+struct Change {
+  Settings before;
+  Settings after;
+  std::uint64_t generation = 0;
+};
+Change change(const std::function<void(Settings&)>& fn);
+void save(const Settings& settings, std::uint64_t generation);
 void restore_defaults();
 void set_theme(std::string id, bool dark);
 // Stores the id as dark_theme when the theme's palette is dark, else as light_theme.

@@ -31,11 +31,11 @@ RootViewBase {
                 required property string kind
                 required property string title
                 required property string message
-                required property string borderColor
+                required property color borderColor
                 width: parent.width
                 height: toastColumn.implicitHeight + 20
                 radius: 8
-                color: "#2b2b2f"
+                color: root.look.toastBackground
                 border.width: 1
                 border.color: borderColor
                 Column {
@@ -48,7 +48,7 @@ RootViewBase {
                         visible: text.length > 0
                         width: parent.width
                         text: title
-                        color: "#f2f2f2"
+                        color: root.look.toastTitle
                         font.bold: true
                         wrapMode: Text.Wrap
                     }
@@ -57,7 +57,7 @@ RootViewBase {
                         visible: text.length > 0
                         width: parent.width
                         text: message
-                        color: "#d8d8d8"
+                        color: root.look.toastText
                         wrapMode: Text.Wrap
                     }
                 }
@@ -81,7 +81,7 @@ RootViewBase {
             hoverEnabled: true
             onWheel: (wheel) => wheel.accepted = true
         }
-        Rectangle { anchors.fill: parent; color: "#80000000" }
+        Rectangle { anchors.fill: parent; color: root.look.scrim }
 
         Rectangle {
             id: dialogBox
@@ -91,9 +91,9 @@ RootViewBase {
             width: Math.min(420, root.width - 48)
             height: dialogColumn.implicitHeight + 40
             radius: 10
-            color: "#2b2b2f"
+            color: root.look.dialogBackground
             border.width: 1
-            border.color: "#4a4a52"
+            border.color: root.look.dialogBorder
             Keys.onPressed: (event) => { event.accepted = root.dialog.handleKey(event.key) }
 
             Column {
@@ -105,7 +105,7 @@ RootViewBase {
                     objectName: "dialog-title"
                     width: parent.width
                     text: root.dialog.title
-                    color: "#f2f2f2"
+                    color: root.look.dialogTitle
                     font.bold: true
                     font.pixelSize: 16
                     wrapMode: Text.Wrap
@@ -114,7 +114,7 @@ RootViewBase {
                     objectName: "dialog-text"
                     width: parent.width
                     text: root.dialog.text
-                    color: "#d8d8d8"
+                    color: root.look.dialogText
                     wrapMode: Text.Wrap
                 }
                 Row {
@@ -123,15 +123,15 @@ RootViewBase {
                     Rectangle {
                         objectName: "dialog-cancel"
                         width: cancelLabel.implicitWidth + 24; height: 30; radius: 6
-                        color: cancelTap.pressed ? "#3a3a42" : "#34343a"
-                        Text { id: cancelLabel; anchors.centerIn: parent; text: root.dialog.cancelText; color: "#f2f2f2" }
+                        color: cancelTap.pressed ? root.look.cancelPressed : root.look.cancelFace
+                        Text { id: cancelLabel; anchors.centerIn: parent; text: root.dialog.cancelText; color: root.look.cancelText }
                         TapHandler { id: cancelTap; onTapped: root.dialog.dismiss() }
                     }
                     Rectangle {
                         objectName: "dialog-confirm"
                         width: confirmLabel.implicitWidth + 24; height: 30; radius: 6
-                        color: confirmTap.pressed ? "#3d6fd6" : "#4a7cf0"
-                        Text { id: confirmLabel; anchors.centerIn: parent; text: root.dialog.confirmText; color: "white" }
+                        color: confirmTap.pressed ? root.look.confirmPressed : root.look.confirmFace
+                        Text { id: confirmLabel; anchors.centerIn: parent; text: root.dialog.confirmText; color: root.look.confirmText }
                         TapHandler { id: confirmTap; onTapped: root.dialog.confirm() }
                     }
                 }

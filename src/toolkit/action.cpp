@@ -1,13 +1,11 @@
 #include "toolkit/action.h"
+#include "core/report.h"
+
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 namespace qc::toolkit {
-
-ActionRegistry& ActionRegistry::instance() {
-  static ActionRegistry registry;
-  return registry;
-}
 
 ActionRegistry::ActionRegistry() { add<NoAction>(); }
 
@@ -37,6 +35,29 @@ std::vector<std::string> ActionRegistry::names() const {
   out.reserve(records_.size());
   for (const auto& r : records_) out.push_back(r.name);
   return out;
+}
+
+void ActionRegistry::add_global_listener(std::string_view action_name, ActionListenerFn fn) {
+  if (!fn) return;
+  warn_if_unknown(action_name);
+  listeners_.push_back({std::string(action_name), std::move(fn)});
+}
+
+bool ActionRegistry::notify_global_listeners(const Action& action) const {
+  bool any = false;
+  // Copy: a listener may add listeners while it runs.
+  const std::vector<Listener> listeners = listeners_;
+  for (const auto& l : listeners) {
+    if (l.action != action.name()) continue;
+    l.fn(action);
+    any = true;
+  }
+  return any;
+}
+
+void ActionRegistry::warn_if_unknown(std::string_view name) const {
+  if (!contains(name))
+    report_line("no action is named " + std::string(name));
 }
 
 }  // namespace qc::toolkit

@@ -1,6 +1,7 @@
 #pragma once
 // Data-less commands that key bindings produce and views handle, and the registry that knows
 // every action type by name.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +66,14 @@ ActionTypeRecord unit_action_record() {
   return r;
 }
 
-// Process-wide; filled on the UI thread before the first window opens and read-only afterwards.
+using ActionListenerFn = std::function<void(const Action&)>;
+
+// Every action type by name, and the application-wide listeners of actions. One belongs to the
+// application (qc::App); tests make their own. Filled on the UI thread before the first window
+// opens and read-only afterwards.
 class ActionRegistry {
  public:
-  static ActionRegistry& instance();
+  ActionRegistry();  // knows NoAction
 
   // Registering a name twice keeps the first record and answers false.
   bool add(ActionTypeRecord record);
@@ -86,9 +91,22 @@ class ActionRegistry {
   std::vector<std::string> names() const;
   const std::vector<ActionTypeRecord>& records() const { return records_; }
 
+  // Runs for every dispatch of the named action that no item on the focus path kept (the
+  // bubbling phase, after the focus path), whichever view has the focus.
+  void add_global_listener(std::string_view action_name, ActionListenerFn fn);
+  // Runs the listeners of `action` in the order added; answers whether there was any.
+  bool notify_global_listeners(const Action& action) const;
+
+  // Reports a name no action type has on stderr ("no action is named …").
+  void warn_if_unknown(std::string_view name) const;
+
  private:
-  ActionRegistry();
+  struct Listener {
+    std::string action;
+    ActionListenerFn fn;
+  };
   std::vector<ActionTypeRecord> records_;
+  std::vector<Listener> listeners_;
 };
 
 }  // namespace qc::toolkit

@@ -1,10 +1,10 @@
 #include "toolkit/action_handler.h"
 #include "core/report.h"
 
-#include <cstdio>
 #include <vector>
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 #include "toolkit/key_context.h"
@@ -33,15 +33,7 @@ ItemActionHandlers* handlers_of(const QQuickItem* item) {
   return nullptr;
 }
 
-struct GlobalListener {
-  std::string action;
-  ActionListenerFn fn;
-};
-
-std::vector<GlobalListener>& global_listeners() {
-  static std::vector<GlobalListener> listeners;
-  return listeners;
-}
+constexpr const char* kRegistryProperty = "_qc_action_registry";
 
 int g_dispatch_depth = 0;
 
@@ -63,9 +55,8 @@ bool deliver_on_item(QQuickItem* item, const Action& action) {
   return false;
 }
 
-void warn_unknown(std::string_view name) {
-  if (!ActionRegistry::instance().contains(name))
-    report_line("no action is named " + std::string(name));
+void warn_unknown(const QObject* object, std::string_view name) {
+  if (const ActionRegistry* registry = engine_action_registry(object)) registry->warn_if_unknown(name);
 }
 
 }  // namespace
@@ -73,7 +64,7 @@ void warn_unknown(std::string_view name) {
 void ActionHandler::setAction(const QString& action) {
   if (action == action_) return;
   action_ = action;
-  warn_unknown(action_.toStdString());
+  warn_unknown(this, action_.toStdString());
   emit actionChanged();
 }
 
@@ -91,33 +82,29 @@ bool ActionHandler::trigger(const Action& action) {
 
 void add_action_handler(QQuickItem* item, std::string_view action_name, QObject* context, ActionHandlerFn fn) {
   if (!item || !fn) return;
-  warn_unknown(action_name);
+  warn_unknown(item, action_name);
   auto* set = handlers_of(item);
   if (!set) set = new ItemActionHandlers(item);
   set->handlers.push_back({std::string(action_name), context != nullptr, context, std::move(fn)});
 }
 
-void add_global_action_listener(std::string_view action_name, ActionListenerFn fn) {
-  if (!fn) return;
-  warn_unknown(action_name);
-  global_listeners().push_back({std::string(action_name), std::move(fn)});
+void set_engine_action_registry(QQmlEngine& engine, const ActionRegistry* registry) {
+  engine.setProperty(kRegistryProperty, QVariant::fromValue(const_cast<void*>(static_cast<const void*>(registry))));
 }
 
-bool deliver_action(QQuickItem* focused, const Action& action) {
+const ActionRegistry* engine_action_registry(const QObject* qml_object) {
+  const QQmlEngine* engine = qml_object ? qmlEngine(qml_object) : nullptr;
+  return engine ? static_cast<const ActionRegistry*>(engine->property(kRegistryProperty).value<void*>()) : nullptr;
+}
+
+bool deliver_action(QQuickItem* focused, const Action& action, const ActionRegistry* registry) {
   ++g_dispatch_depth;
   struct Leave {
     ~Leave() { --g_dispatch_depth; }
   } leave;
   for (QQuickItem* it = focused; it; it = dispatch_parent(it))
     if (deliver_on_item(it, action)) return true;
-  bool handled = false;
-  const std::vector<GlobalListener> listeners = global_listeners();
-  for (const auto& l : listeners) {
-    if (l.action != action.name()) continue;
-    l.fn(action);
-    handled = true;
-  }
-  return handled;
+  return registry && registry->notify_global_listeners(action);
 }
 
 bool dispatching_action() { return g_dispatch_depth > 0; }

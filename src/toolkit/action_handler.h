@@ -10,6 +10,7 @@
 
 #include "toolkit/action.h"
 
+class QQmlEngine;
 class QQuickItem;
 
 namespace qc::toolkit {
@@ -64,7 +65,6 @@ class ActionHandler : public QObject {
 
 // Answers true when it handled the action, false to pass it on.
 using ActionHandlerFn = std::function<bool(const Action&)>;
-using ActionListenerFn = std::function<void(const Action&)>;
 
 // A C++ handler on `item` for the action named `action_name`; it is dropped with the item and is
 // skipped once `context` (when given) has been destroyed.
@@ -75,13 +75,14 @@ void on_action(QQuickItem* item, QObject* context, std::function<bool()> fn) {
   add_action_handler(item, A::kName, context, [fn = std::move(fn)](const Action&) { return fn(); });
 }
 
-// Runs for every dispatch of the named action that no item on the focus path kept
-// (the bubbling phase, after the focus path), whichever view has the focus.
-void add_global_action_listener(std::string_view action_name, ActionListenerFn fn);
-
 // Delivers `action` along the path from `focused` up to the root, innermost first, then to the
-// application-wide listeners. Answers whether anything handled it.
-bool deliver_action(QQuickItem* focused, const Action& action);
+// application-wide listeners of `registry` (when given). Answers whether anything handled it.
+bool deliver_action(QQuickItem* focused, const Action& action, const ActionRegistry* registry);
+
+// The registry that handlers made by `engine` check their action names against (an unknown
+// name is reported on stderr). Without one the names go unchecked.
+void set_engine_action_registry(QQmlEngine& engine, const ActionRegistry* registry);
+const ActionRegistry* engine_action_registry(const QObject* qml_object);
 
 // True while an action is being delivered; work that must not run inside a dispatch defers itself.
 bool dispatching_action();

@@ -1,27 +1,46 @@
 #pragma once
-// Application-wide hooks: the handlers run when the application quits, and the one way to quit.
+// Quitting the application: the handlers run when it quits, and the one way to quit. One belongs
+// to the application (qc::App); tests make their own.
+#include <QMetaObject>
 #include <functional>
+#include <vector>
+
+class QObject;
 
 namespace qc::toolkit {
 
-// Registers a handler run once, synchronously, before the event loop ends (whichever way the
-// application quits). Handlers run in registration order.
-void on_app_quit(std::function<void()> handler);
+class AppHooks {
+ public:
+  AppHooks() = default;
+  ~AppHooks();
+  AppHooks(const AppHooks&) = delete;
+  AppHooks& operator=(const AppHooks&) = delete;
 
-// Quits the application: runs the app-quit handlers (once per process), then ends the event loop.
-void quit_application();
-// True once quit_application has been called.
-bool application_quitting();
+  // Registers a handler run once, synchronously, before the event loop ends (whichever way the
+  // application quits). Handlers run in registration order.
+  void on_app_quit(std::function<void()> handler);
 
-// Replaces the step that ends the event loop (QCoreApplication::quit by default); for tests.
-void set_application_quitter(std::function<void()> quitter);
+  // Quits the application: runs the app-quit handlers (once), then ends the event loop.
+  void quit_application();
+  // True once quit_application has been called.
+  bool application_quitting() const { return quitting_; }
 
-// Runs `fn` on the UI thread after the current event (and so after any action dispatch) is done.
+  // Replaces the step that ends the event loop (QCoreApplication::quit by default); for tests.
+  void set_application_quitter(std::function<void()> quitter) { quitter_ = std::move(quitter); }
+
+ private:
+  void run_quit_handlers();
+
+  std::vector<std::function<void()>> handlers_;
+  std::function<void()> quitter_;
+  bool handlers_ran_ = false;
+  bool quitting_ = false;
+  QMetaObject::Connection about_to_quit_;
+};
+
+// Runs `fn` on the UI thread after the current event (and so after any action dispatch) is done;
+// with a `context`, not at all once the context is gone.
 void defer(std::function<void()> fn);
-
-namespace testing {
-// Forgets that the application quit, so one test process can quit many times.
-void reset_app_quit_state();
-}  // namespace testing
+void defer(QObject* context, std::function<void()> fn);
 
 }  // namespace qc::toolkit

@@ -11,8 +11,8 @@
 
 namespace qc::toolkit {
 
-KeyDispatcher::KeyDispatcher(QQuickWindow* window, const KeyMap* map)
-    : QObject(window), window_(window), map_(map ? map : &KeyMap::global()) {
+KeyDispatcher::KeyDispatcher(QQuickWindow* window, const KeyMap& map, const ActionRegistry& registry)
+    : QObject(window), window_(window), map_(map), registry_(registry) {
   setObjectName(QStringLiteral("key-dispatcher"));
   window_->installEventFilter(this);
 }
@@ -22,7 +22,7 @@ QQuickItem* KeyDispatcher::focus_item() const {
   return item ? item : window_->contentItem();
 }
 
-bool KeyDispatcher::dispatch(const Action& action) { return deliver_action(focus_item(), action); }
+bool KeyDispatcher::dispatch(const Action& action) { return deliver_action(focus_item(), action, &registry_); }
 
 bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || event->type() != QEvent::KeyPress) return false;
@@ -30,21 +30,21 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
   const auto candidates = keystrokes_for_event(key->key(), key->modifiers());
   if (candidates.empty()) return false;
   QQuickItem* focused = focus_item();
-  const KeyBinding* binding = map_->match(candidates, context_chain(focused));
+  const KeyBinding* binding = map_.match(candidates, context_chain(focused));
   // No binding, or a masking one: the key goes on to the focused item as input.
   if (!binding || binding->action->type_id() == NoAction::static_type_id()) return false;
   // Unhandled actions fall through too, so a text field still gets its own ctrl-z.
-  return deliver_action(focused, *binding->action);
+  return deliver_action(focused, *binding->action, &registry_);
 }
 
 KeyDispatcher* key_dispatcher(QQuickWindow* window) {
   return window ? window->findChild<KeyDispatcher*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-KeyDispatcher* install_key_dispatcher(QQuickWindow* window, const KeyMap* map) {
+KeyDispatcher* install_key_dispatcher(QQuickWindow* window, const KeyMap& map, const ActionRegistry& registry) {
   if (!window) return nullptr;
   if (KeyDispatcher* existing = key_dispatcher(window)) return existing;
-  return new KeyDispatcher(window, map);
+  return new KeyDispatcher(window, map, registry);
 }
 
 bool dispatch_action(QQuickWindow* window, const Action& action) {

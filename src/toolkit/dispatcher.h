@@ -16,8 +16,9 @@ class KeyDispatcher : public QObject {
   Q_OBJECT
 
  public:
-  // A child of `window`; reads `map` (the global key map by default) at every key press.
-  explicit KeyDispatcher(QQuickWindow* window, const KeyMap* map = nullptr);
+  // A child of `window`; reads `map` at every key press and ends each dispatch with the
+  // application-wide listeners of `registry`. Both must outlive the window.
+  KeyDispatcher(QQuickWindow* window, const KeyMap& map, const ActionRegistry& registry);
 
   // Delivers an action at the window's current focus; answers whether anything handled it.
   bool dispatch(const Action& action);
@@ -30,11 +31,12 @@ class KeyDispatcher : public QObject {
 
  private:
   QQuickWindow* window_;
-  const KeyMap* map_;
+  const KeyMap& map_;
+  const ActionRegistry& registry_;
 };
 
 // Installs the dispatcher on `window` once; later calls return the same one.
-KeyDispatcher* install_key_dispatcher(QQuickWindow* window, const KeyMap* map = nullptr);
+KeyDispatcher* install_key_dispatcher(QQuickWindow* window, const KeyMap& map, const ActionRegistry& registry);
 KeyDispatcher* key_dispatcher(QQuickWindow* window);
 // Dispatches at the window's focus (for the command palette and tests); false without a dispatcher.
 bool dispatch_action(QQuickWindow* window, const Action& action);

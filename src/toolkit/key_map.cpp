@@ -35,11 +35,6 @@ std::optional<KeyBinding> KeyBinding::parse(const KeyBindingRow& entry, std::str
   return b;
 }
 
-KeyMap& KeyMap::global() {
-  static KeyMap map;
-  return map;
-}
-
 std::optional<std::string> KeyMap::add_bindings(const std::vector<KeyBindingRow>& batch) {
   std::vector<KeyBinding> parsed;
   parsed.reserve(batch.size());

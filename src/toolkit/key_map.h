@@ -35,11 +35,10 @@ struct KeyBinding {
   static std::optional<KeyBinding> parse(const KeyBindingRow& entry, std::string* error = nullptr);
 };
 
+// The application's key map belongs to qc::App and is read by every window's dispatcher; tests
+// make their own.
 class KeyMap {
  public:
-  // The application's key map, used by every window's dispatcher unless told otherwise.
-  static KeyMap& global();
-
   // Adds a batch after the bindings already there. All or nothing: when a row does not parse,
   // nothing is added and the answer names the row.
   std::optional<std::string> add_bindings(const std::vector<KeyBindingRow>& batch);

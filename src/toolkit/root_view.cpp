@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QQuickWindow>
 
+#include "toolkit/root_view_look.h"
+#include "ui/themes/palette.h"
+
 namespace qc::toolkit {
 namespace {
 
@@ -13,7 +16,17 @@ QHash<QQuickWindow*, RootViewBase*>& roots() {
 
 }  // namespace
 
-RootViewBase::RootViewBase(QQuickItem* parent) : QQuickItem(parent), toasts_(this), dialog_(this) {}
+RootViewBase::RootViewBase(QQuickItem* parent)
+    : QQuickItem(parent), toasts_(this), dialog_(this), palette_(&metal::bone()) {}
+
+void RootViewBase::set_palette(const metal::Palette* palette) {
+  if (!palette || palette == palette_) return;
+  palette_ = palette;
+  toasts_.set_palette(palette);
+  emit lookChanged();
+}
+
+QVariantMap RootViewBase::look() const { return root_view_look_map(root_view_look(*palette_)); }
 
 RootViewBase::~RootViewBase() { attach_to(nullptr); }
 

@@ -9,6 +9,10 @@
 
 class QQuickWindow;
 
+namespace qc::metal {
+struct Palette;
+}
+
 namespace qc::toolkit {
 
 class RootViewBase : public QQuickItem {
@@ -16,6 +20,8 @@ class RootViewBase : public QQuickItem {
   QML_ELEMENT
   Q_PROPERTY(qc::toolkit::ToastModel* toasts READ toasts CONSTANT)
   Q_PROPERTY(qc::toolkit::DialogModel* dialog READ dialog CONSTANT)
+  // The toasts' and the dialog's colours (root_view_look), from the active palette.
+  Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
 
  public:
   explicit RootViewBase(QQuickItem* parent = nullptr);
@@ -23,6 +29,14 @@ class RootViewBase : public QQuickItem {
 
   ToastModel* toasts() { return &toasts_; }
   DialogModel* dialog() { return &dialog_; }
+
+  // The palette the toasts and the dialog are drawn in (Bone until set); the theme sets it.
+  void set_palette(const metal::Palette* palette);
+  const metal::Palette& palette() const { return *palette_; }
+  QVariantMap look() const;
+
+ signals:
+  void lookChanged();
 
  protected:
   void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -33,6 +47,7 @@ class RootViewBase : public QQuickItem {
   ToastModel toasts_;
   DialogModel dialog_;
   QQuickWindow* window_ = nullptr;
+  const metal::Palette* palette_;
 };
 
 // The root view of `window`, or null when the window has none.

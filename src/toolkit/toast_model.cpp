@@ -2,9 +2,18 @@
 
 #include <QTimer>
 
+#include "toolkit/root_view_look.h"
+#include "ui/themes/palette.h"
+
 namespace qc::toolkit {
 
-ToastModel::ToastModel(QObject* parent) : QAbstractListModel(parent) {}
+ToastModel::ToastModel(QObject* parent) : QAbstractListModel(parent), palette_(&metal::bone()) {}
+
+void ToastModel::set_palette(const metal::Palette* palette) {
+  if (!palette || palette == palette_) return;
+  palette_ = palette;
+  if (count() > 0) emit dataChanged(index(0), index(count() - 1), {BorderRole});
+}
 
 int ToastModel::post(Toast toast) {
   toast.id = next_id_++;
@@ -41,16 +50,9 @@ QVariant ToastModel::data(const QModelIndex& index, int role) const {
     case KindRole: return t.kind;
     case TitleRole: return t.title;
     case MessageRole: return t.message;
-    case BorderRole: return toast_border_color(t.kind);
+    case BorderRole: return toast_border_color(t.kind, *palette_);
     default: return {};
   }
-}
-
-QString toast_border_color(const QString& kind) {
-  if (kind == QLatin1String("error")) return QStringLiteral("#d9534f");
-  if (kind == QLatin1String("warning")) return QStringLiteral("#e0a030");
-  if (kind == QLatin1String("success")) return QStringLiteral("#4caf50");
-  return QStringLiteral("#4a4a52");
 }
 
 QHash<int, QByteArray> ToastModel::roleNames() const {

@@ -7,6 +7,10 @@
 
 class QTimer;
 
+namespace qc::metal {
+struct Palette;
+}
+
 namespace qc::toolkit {
 
 inline constexpr int kDefaultToastLifetimeMs = 5000;
@@ -19,9 +23,6 @@ struct Toast {
   int id = 0;
 };
 
-// The edge colour that tells a toast's kind at a glance.
-QString toast_border_color(const QString& kind);
-
 class ToastModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -32,6 +33,9 @@ class ToastModel : public QAbstractListModel {
   enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole, BorderRole };
 
   explicit ToastModel(QObject* parent = nullptr);
+
+  // The palette the kinds' edge colours come from (Bone until set); never null.
+  void set_palette(const metal::Palette* palette);
 
   // Shows a toast; answers its id.
   int post(Toast toast);
@@ -55,6 +59,7 @@ class ToastModel : public QAbstractListModel {
  private:
   QList<Toast> toasts_;
   int next_id_ = 1;
+  const metal::Palette* palette_;
 };
 
 }  // namespace qc::toolkit

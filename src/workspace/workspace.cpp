@@ -11,11 +11,12 @@ namespace qc {
 Workspace::Workspace(std::optional<std::string> project_path, QObject* parent)
     : QObject(parent), project_path_(std::move(project_path)) {}
 
-Workspace* Workspace::create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app) {
+Workspace* Workspace::create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app,
+                             toolkit::AppHooks& hooks) {
   auto* workspace = new Workspace(std::move(project_path), app ? app : window);
   workspace->setObjectName(QStringLiteral("workspace-entity"));
   QPointer<Workspace> guard(workspace);
-  toolkit::on_app_quit([guard] {
+  hooks.on_app_quit([guard] {
     if (guard) workspace_quit_handler(*guard);
   });
   return workspace;

@@ -9,6 +9,10 @@ class QQuickWindow;
 
 namespace qc {
 
+namespace toolkit {
+class AppHooks;
+}
+
 // A start-up stand-in for the workspace, the root content of the main window. It carries the
 // project path it was opened with, and the window shows an empty body. It does not yet read
 // state.json or the thread files, hold projects, threads, sessions or chat views, run the
@@ -18,7 +22,9 @@ class Workspace : public QObject {
   Q_PROPERTY(QString projectPathText READ project_path_text CONSTANT)
  public:
   // `project_path` is the raw bytes from the command line, resolved or as typed.
-  static Workspace* create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app);
+  // Its quit handler is registered with `hooks`.
+  static Workspace* create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app,
+                           toolkit::AppHooks& hooks);
 
   const std::optional<std::string>& project_path() const { return project_path_; }
   QString project_path_text() const;

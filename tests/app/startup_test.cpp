@@ -124,10 +124,9 @@ TEST_F(MainWindow, OpensWithItsOptionsAndTheWorkspace) {
 // The key bindings, the quit listener and the close guard are live in the real window, with
 // the default settings ("hold", confirm_close on).
 TEST_F(MainWindow, QuitKeyAndCloseButtonGoThroughTheConfirmation) {
-  qc::testing::reset_quit_state();
   int quits = 0;
-  qc::toolkit::set_application_quitter([&] { ++quits; });
   qc::App app;
+  app.hooks().set_application_quitter([&] { ++quits; });
   ASSERT_TRUE(qc::launch(app, std::nullopt));
   QQuickView* window = main_window();
   ASSERT_NE(window, nullptr);
@@ -157,7 +156,6 @@ TEST_F(MainWindow, QuitKeyAndCloseButtonGoThroughTheConfirmation) {
   QTest::keyClick(window, Qt::Key_Return);
   QTest::qWait(50);
   EXPECT_EQ(quits, 1);
-  qc::toolkit::set_application_quitter({});
 }
 
 }  // namespace

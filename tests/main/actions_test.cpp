@@ -10,9 +10,9 @@ namespace qc {
 namespace {
 
 TEST(Actions, RegistryHoldsExactlyTheProgramsFortyFive) {
-  register_actions();
-  register_actions();  // a second call adds nothing
-  auto& registry = toolkit::ActionRegistry::instance();
+  toolkit::ActionRegistry registry;
+  register_actions(registry);
+  register_actions(registry);  // a second call adds nothing
   std::vector<std::string> ours;
   for (const auto& r : registry.records()) {
     if (!r.name.starts_with(kActionPrefix)) continue;
@@ -35,8 +35,8 @@ TEST(Actions, RegistryHoldsExactlyTheProgramsFortyFive) {
 }
 
 TEST(Actions, CloneEqualityAndBuildingFromData) {
-  register_actions();
-  auto& registry = toolkit::ActionRegistry::instance();
+  toolkit::ActionRegistry registry;
+  register_actions(registry);
   const auto from_object = registry.build("quorline_code::OpenProject", nlohmann::ordered_json{{"path", "/home/x"}});
   const auto from_null = registry.build("quorline_code::OpenProject", nlohmann::ordered_json());
   ASSERT_TRUE(from_object && from_null);

@@ -14,7 +14,6 @@ namespace qc {
 namespace {
 
 TEST(KeyBindings, TheTableParsesWithItsTwoBatchesInOrder) {
-  register_actions();
   EXPECT_EQ(default_key_bindings().size(), 56u);
   const auto passthrough = terminal_passthrough_bindings();
   EXPECT_EQ(passthrough.size(), 12u);
@@ -22,13 +21,15 @@ TEST(KeyBindings, TheTableParsesWithItsTwoBatchesInOrder) {
     EXPECT_EQ(b.context, "Terminal");
     EXPECT_TRUE(b.action->partial_eq(toolkit::NoAction())) << b.keystroke;
   }
+  toolkit::ActionRegistry registry;
+  register_actions(registry);
   toolkit::KeyMap map;
   ASSERT_EQ(bind_key_bindings(map), std::nullopt);
   ASSERT_EQ(map.bindings().size(), 68u);
   EXPECT_EQ(map.bindings()[55].keystroke_text, "shift-insert");
   EXPECT_EQ(map.bindings()[56].keystroke_text, "ctrl-k");
   for (const auto& b : map.bindings()) {
-    EXPECT_TRUE(toolkit::ActionRegistry::instance().contains(b.action->name())) << b.action->name();
+    EXPECT_TRUE(registry.contains(b.action->name())) << b.action->name();
     EXPECT_NE(b.action->name(), "quorline_code::OpenProject");
     EXPECT_NE(b.action->name(), "quorline_code::FocusSearch");
   }
@@ -75,10 +76,10 @@ Window {
 class BoundWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_actions();
+    register_actions(registry_);
     ASSERT_EQ(bind_key_bindings(map_), std::nullopt);
     ASSERT_TRUE(fx_.ok()) << fx_.error().toStdString();
-    toolkit::install_key_dispatcher(fx_.window(), &map_);
+    toolkit::install_key_dispatcher(fx_.window(), map_, registry_);
     using namespace actions;
     record(fx_.find("workspace"),
            {ToggleSidebar::kName, ToggleCommandPalette::kName, NewThread::kName, NewThreadLocal::kName,
@@ -117,6 +118,7 @@ class BoundWindow : public ::testing::Test {
   }
   QString terminal_keys() const { return fx_.window()->property("terminalKeys").toString(); }
 
+  toolkit::ActionRegistry registry_;
   toolkit::KeyMap map_;
   test::QmlWindow fx_{kFixture};
   std::vector<std::string> seen_;

@@ -38,20 +38,17 @@ Window {
 class Quitting : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_actions();
-    install_quit_handler();
-    testing::reset_quit_state();
-    toolkit::testing::reset_app_quit_state();
-    toolkit::set_application_quitter([this] {
+    register_actions(registry_);
+    quit_.install_quit_handler(registry_);
+    hooks_.set_application_quitter([this] {
       ++quits_;
       if (toolkit::dispatching_action()) ++quits_inside_dispatch_;
     });
-    set_quit_clock([this] { return now_; });
-    set_quit_settings_readers({[this] { return shortcut_; }, [this] { return confirm_close_; }});
+    quit_.set_clock([this] { return now_; });
     ASSERT_EQ(bind_key_bindings(map_), std::nullopt);
     ASSERT_TRUE(fx_.ok()) << fx_.error().toStdString();
-    toolkit::install_key_dispatcher(fx_.window(), &map_);
-    install_close_guard(fx_.window());
+    toolkit::install_key_dispatcher(fx_.window(), map_, registry_);
+    quit_.install_close_guard(fx_.window());
     ASSERT_TRUE(fx_.focus("composer"));
     root_ = toolkit::root_view(fx_.window());
     ASSERT_TRUE(root_);
@@ -60,13 +57,14 @@ class Quitting : public ::testing::Test {
   void TearDown() override {
     QCoreApplication::processEvents();  // run anything still scheduled while the fakes live
     EXPECT_EQ(quits_inside_dispatch_, 0) << "quitting must wait until the dispatch is over";
-    toolkit::set_application_quitter(nullptr);
-    set_quit_clock(nullptr);
-    set_quit_settings_readers({});
   }
+
+  // The settings as the settings service hands them on.
+  void sync_settings() { quit_.set_settings({shortcut_, confirm_close_}); }
 
   // One ctrl-q at `at` after the start, then the work scheduled after the dispatch.
   void ctrl_q(std::chrono::milliseconds at) {
+    sync_settings();
     now_ = start_ + at;
     QTest::keyClick(fx_.window(), Qt::Key_Q, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -79,6 +77,9 @@ class Quitting : public ::testing::Test {
   }
   toolkit::DialogModel* dialog() const { return root_->dialog(); }
 
+  toolkit::AppHooks hooks_;
+  toolkit::ActionRegistry registry_;
+  Quit quit_{hooks_};
   toolkit::KeyMap map_;
   test::QmlWindow fx_{kFixture};
   toolkit::RootViewBase* root_ = nullptr;
@@ -106,12 +107,12 @@ TEST_F(Quitting, PressWithConfirmationAsksAndEnterQuits) {
   EXPECT_EQ(dialog()->title(), "Quit Quorline Rido?");
   EXPECT_EQ(dialog()->text(), "Running agents and terminals stop. Press Enter to quit, or Escape to stay.");
   EXPECT_EQ(dialog()->confirm_text(), "Quit");
-  EXPECT_TRUE(quit_dialog_open());
+  EXPECT_TRUE(quit_.quit_dialog_open());
   EXPECT_EQ(quits_, 0);
   QTest::keyClick(fx_.window(), Qt::Key_Return);
   EXPECT_EQ(quits_, 1);
   EXPECT_FALSE(dialog()->is_open());
-  EXPECT_FALSE(quit_dialog_open());
+  EXPECT_FALSE(quit_.quit_dialog_open());
 }
 
 TEST_F(Quitting, EscapeStaysAndTheDialogIsNeverOpenedTwice) {
@@ -126,7 +127,7 @@ TEST_F(Quitting, EscapeStaysAndTheDialogIsNeverOpenedTwice) {
   EXPECT_EQ(dialog_changes, 1);
   QTest::keyClick(fx_.window(), Qt::Key_Escape);
   EXPECT_FALSE(dialog()->is_open());
-  EXPECT_FALSE(quit_dialog_open());
+  EXPECT_FALSE(quit_.quit_dialog_open());
   EXPECT_EQ(quits_, 0);
   EXPECT_EQ(fx_.window()->activeFocusItem(), fx_.find("composer"));
   // The record was not renewed by the presses that asked: still within 1.2 s of the first one.
@@ -145,7 +146,6 @@ TEST_F(Quitting, DoubleAndHoldWithTheRepeatWindow) {
   ctrl_q(2000ms);  // 0.5 s after the new record
   EXPECT_EQ(quits_, 1);
 
-  testing::reset_quit_state();
   shortcut_ = "hold";
   root_->toasts()->dismiss(root_->toasts()->toasts()[0].id);
   root_->toasts()->dismiss(root_->toasts()->toasts()[0].id);
@@ -177,6 +177,7 @@ TEST_F(Quitting, TheShortcutSettingIsReadAtEveryPress) {
 
 TEST_F(Quitting, CloseButtonFollowsConfirmClose) {
   confirm_close_ = true;
+  sync_settings();
   EXPECT_FALSE(fx_.window()->close());
   EXPECT_TRUE(fx_.window()->isVisible());
   ASSERT_TRUE(dialog()->is_open());
@@ -184,8 +185,14 @@ TEST_F(Quitting, CloseButtonFollowsConfirmClose) {
   QTest::keyClick(fx_.window(), Qt::Key_Return);
   EXPECT_EQ(quits_, 1);
 
-  toolkit::testing::reset_app_quit_state();
-  confirm_close_ = false;
+  // A second application context that has not quit: the guard asks again.
+  toolkit::AppHooks fresh_hooks;
+  fresh_hooks.set_application_quitter([this] { ++quits_; });
+  Quit fresh(fresh_hooks);
+  fresh.set_settings({shortcut_, false});
+  for (QObject* child : fx_.window()->children())
+    if (child->objectName() == "close-guard") delete child;
+  fresh.install_close_guard(fx_.window());
   EXPECT_TRUE(fx_.window()->close());
   EXPECT_FALSE(fx_.window()->isVisible());
   EXPECT_FALSE(dialog()->is_open());
@@ -193,11 +200,13 @@ TEST_F(Quitting, CloseButtonFollowsConfirmClose) {
 
 TEST_F(Quitting, ConfirmAsksOnlyWithConfirmCloseAndARootView) {
   confirm_close_ = true;
+  sync_settings();
   QQuickWindow bare;
-  EXPECT_FALSE(confirm_quit(&bare));  // nowhere to ask: quitting is not blocked
-  EXPECT_FALSE(quit_dialog_open());
+  EXPECT_FALSE(quit_.confirm_quit(&bare));  // nowhere to ask: quitting is not blocked
+  EXPECT_FALSE(quit_.quit_dialog_open());
   confirm_close_ = false;
-  EXPECT_FALSE(confirm_quit(fx_.window()));
+  sync_settings();
+  EXPECT_FALSE(quit_.confirm_quit(fx_.window()));
   EXPECT_FALSE(dialog()->is_open());
 }
 

@@ -77,13 +77,10 @@ Window {
 
 class Dispatcher : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    auto& r = ActionRegistry::instance();
+  void SetUp() override {
+    auto& r = registry_;
     r.add<NewThread>(), r.add<NewTerminal>(), r.add<Palette>(), r.add<Undo>(), r.add<Find>();
     r.add<Dismiss>(), r.add<Passed>(), r.add<Bubbled>();
-  }
-
-  void SetUp() override {
     ASSERT_FALSE(map_.add_bindings({
         bind<NewThread>("ctrl-n"),
         bind<Palette>("ctrl-k"),
@@ -97,7 +94,7 @@ class Dispatcher : public ::testing::Test {
         bind<NoAction>("tab", "Terminal"),
     }));
     ASSERT_TRUE(fx_.ok()) << fx_.error().toStdString();
-    install_key_dispatcher(fx_.window(), &map_);
+    install_key_dispatcher(fx_.window(), map_, registry_);
     QQuickItem* workspace = fx_.find("workspace");
     for (std::string_view name : {NewThread::kName, NewTerminal::kName, Palette::kName, Dismiss::kName})
       add_action_handler(workspace, name, nullptr, [this](const Action& a) {
@@ -117,6 +114,7 @@ class Dispatcher : public ::testing::Test {
   void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(fx_.window(), k, mods); }
   QString terminal_keys() const { return fx_.window()->property("terminalKeys").toString(); }
 
+  ActionRegistry registry_;
   KeyMap map_;
   test::QmlWindow fx_{kFixture};
   std::vector<std::string> seen_;
@@ -177,7 +175,7 @@ TEST_F(Dispatcher, QmlHandlerPassesOnAndGlobalListenersBubbleLast) {
     order.push_back("workspace");
     return false;
   });
-  add_global_action_listener(Bubbled::kName, [&](const Action&) { order.push_back("global"); });
+  registry_.add_global_listener(Bubbled::kName, [&](const Action&) { order.push_back("global"); });
   EXPECT_TRUE(dispatch_action(fx_.window(), Bubbled()));
   EXPECT_EQ(order, (std::vector<std::string>{"workspace", "global"}));
   EXPECT_FALSE(dispatching_action());

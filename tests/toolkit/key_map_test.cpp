@@ -90,7 +90,7 @@ TEST(KeyMap, ABadRowIsNamedAndNothingOfTheBatchIsAdded) {
 }
 
 TEST(ActionRegistry, KnowsTheNoOpAndBuildsByName) {
-  auto& registry = ActionRegistry::instance();
+  ActionRegistry registry;
   ASSERT_TRUE(registry.contains(NoAction::kName));
   EXPECT_TRUE(registry.add<Alpha>());
   EXPECT_FALSE(registry.add<Alpha>());  // a name is registered once

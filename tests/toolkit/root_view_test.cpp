@@ -3,6 +3,8 @@
 #include "support/test_paths.h"
 #include "toolkit/qml_fixture.h"
 #include "toolkit/root_view.h"
+#include "toolkit/root_view_look.h"
+#include "ui/themes/palette.h"
 
 namespace qc::toolkit {
 namespace {
@@ -47,12 +49,13 @@ TEST(RootView, ToastsShowAndExpire) {
   ASSERT_EQ(toasts->count(), 2);
   EXPECT_EQ(toasts->toasts()[0].message, "Thread ID copied");
   // Each kind is told apart by its edge.
-  const auto border = [&](int row) { return toasts->data(toasts->index(row), ToastModel::BorderRole).toString(); };
+  const auto border = [&](int row) { return toasts->data(toasts->index(row), ToastModel::BorderRole).value<QColor>(); };
   EXPECT_NE(border(0), border(1));
-  EXPECT_EQ(QStringList({toast_border_color("info"), toast_border_color("success"), toast_border_color("warning"),
-                         toast_border_color("error")})
-                .removeDuplicates(),
-            0);
+  for (const metal::Palette* p : {&metal::bone(), &metal::graphite()}) {
+    QStringList edges;
+    for (const char* kind : {"info", "success", "warning", "error"}) edges << toast_border_color(kind, *p).name();
+    EXPECT_EQ(edges.removeDuplicates(), 0) << edges.join(' ').toStdString();
+  }
   EXPECT_EQ(toasts->toasts()[0].lifetime_ms, kDefaultToastLifetimeMs);
   ASSERT_TRUE(QTest::qWaitFor([&] { return fx.count_items("toast") == 2; }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return toasts->count() == 1; }));
@@ -97,6 +100,56 @@ TEST(RootView, DialogTakesTheFocusAndAnswersEnterAndEscape) {
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(closed, 3);
   EXPECT_FALSE(fx.find("dialog-layer")->isVisible());
+}
+
+// Toasts and the dialog are drawn in the active palette: light in a light theme, dark in a dark one.
+TEST(RootView, ToastsAndTheDialogTakeThePalettesColours) {
+  test::QmlWindow fx(kFixture);
+  ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
+  RootViewBase* root = root_view(fx.window());
+  root->set_palette(&metal::bone());
+  const RootViewLook light = root_view_look(metal::bone());
+  EXPECT_GT(light.toast_background.lightnessF(), 0.8);
+  EXPECT_GT(light.dialog_background.lightnessF(), 0.8);
+  EXPECT_LT(light.toast_text.lightnessF(), 0.5);
+  EXPECT_LT(light.dialog_title.lightnessF(), 0.5);
+
+  Toast warning;
+  warning.kind = "warning";
+  warning.message = "Low disk space";
+  root->toasts()->post(warning);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fx.count_items("toast") == 1; }));
+  QQuickItem* toast = fx.find("toast");
+  ASSERT_TRUE(toast);
+  auto pixel_inside = [&] {
+    const QPoint at = toast->mapToScene(QPointF(toast->width() - 4, toast->height() / 2)).toPoint();
+    const QImage shot = fx.window()->grabWindow();
+    return shot.rect().contains(at) ? shot.pixelColor(at) : QColor();
+  };
+  // The toast over the window's own colour (popover surfaces are a touch translucent).
+  auto near = [&](const QColor& got, const QColor& toast_colour) {
+    const QColor under = fx.window()->color();
+    const double a = toast_colour.alphaF();
+    auto channel = [&](double top, double bottom) { return int(std::lround(255 * (top * a + bottom * (1 - a)))); };
+    return std::abs(got.red() - channel(toast_colour.redF(), under.redF())) <= 2 &&
+           std::abs(got.green() - channel(toast_colour.greenF(), under.greenF())) <= 2 &&
+           std::abs(got.blue() - channel(toast_colour.blueF(), under.blueF())) <= 2;
+  };
+  // Once the layer has laid the toast out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return near(pixel_inside(), light.toast_background); }, 1000))
+      << pixel_inside().name().toStdString();
+  EXPECT_EQ(toast->property("border").value<QObject*>()->property("color").value<QColor>(),
+            toast_border_color("warning", metal::bone()));
+
+  // The theme turns dark: the same toast follows, edge included.
+  int borders_changed = 0;
+  QObject::connect(root->toasts(), &ToastModel::dataChanged, [&] { ++borders_changed; });
+  root->set_palette(&metal::graphite());
+  EXPECT_EQ(borders_changed, 1);
+  const RootViewLook dark = root_view_look(metal::graphite());
+  EXPECT_LT(dark.toast_background.lightnessF(), 0.3);
+  EXPECT_EQ(root->look().value("toastBackground").value<QColor>(), dark.toast_background);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return near(pixel_inside(), dark.toast_background); }, 1000));
 }
 
 }  // namespace

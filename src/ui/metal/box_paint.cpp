@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
+
+#include "jobs/jobs.h"
 
 namespace qc::metal {
 namespace {
@@ -217,7 +218,7 @@ Premul shade_box(const PreparedBox& box, float x, float y, float px) {
   return shade_with(box, x, y, px, [&](std::size_t, const BoxLayer& l) { return layer_coverage(l, x, y, px); });
 }
 
-QImage rasterize_box(const PreparedBox& box, float dpr) {
+QImage rasterize_box(const PreparedBox& box, float dpr, jobs::Jobs* jobs) {
   float left = -box.margin_left, top = -box.margin_top;
   float right = std::ceil(box.width) + box.margin_right;
   float bottom = std::ceil(box.height) + box.margin_bottom;
@@ -256,18 +257,16 @@ QImage rasterize_box(const PreparedBox& box, float dpr) {
       }
     }
   };
-  // Large boxes (popovers with their wide soft layers) are split over a few threads.
-  const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-  if (threads == 1 || std::int64_t(w) * h < 60000) {
+  // Large boxes (popovers with their wide soft layers) are split into bands over the pool.
+  constexpr int kBands = 8;
+  if (!jobs || std::int64_t(w) * h < 60000) {
     rows(0, h);
   } else {
-    std::vector<std::thread> pool;
-    const int chunk = (h + threads - 1) / threads;
-    for (int t = 0; t < threads; ++t) {
-      const int from = t * chunk, to = std::min(h, from + chunk);
-      if (from < to) pool.emplace_back(rows, from, to);
-    }
-    for (std::thread& th : pool) th.join();
+    const int chunk = (h + kBands - 1) / kBands;
+    jobs->parallel_for(std::size_t(kBands), [&](std::size_t band) {
+      const int from = int(band) * chunk, to = std::min(h, from + chunk);
+      if (from < to) rows(from, to);
+    });
   }
   return img;
 }

@@ -13,6 +13,10 @@
 
 class QImage;
 
+namespace qc::jobs {
+class Jobs;
+}
+
 namespace qc::metal {
 
 // Layers past this count are dropped (the longest palette list has 8).
@@ -68,7 +72,8 @@ PreparedBox prepare_box(const BoxParams& params);
 Premul shade_box(const PreparedBox& box, float x, float y, float px);
 
 // CPU rendering of the whole painted area (the item plus its margins), premultiplied ARGB.
-QImage rasterize_box(const PreparedBox& box, float device_pixel_ratio);
+// Large boxes are split into bands over `jobs` when given.
+QImage rasterize_box(const PreparedBox& box, float device_pixel_ratio, jobs::Jobs* jobs = nullptr);
 
 // A stable key of everything that changes the painted pixels.
 std::uint64_t box_key(const BoxParams& params, float device_pixel_ratio);

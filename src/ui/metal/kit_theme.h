@@ -1,6 +1,6 @@
 #pragma once
 // The widget kit's theme: what Qt Quick Controls (Basic style) and plain Qt widgets draw
-// with. apply_theme switches its mode and overwrites its colour slots from the palette; the
+// with. ThemeState::apply switches its mode and overwrites its colour slots from the palette; the
 // slots then reach the kit through the application palette and font.
 #include <QColor>
 #include <QString>

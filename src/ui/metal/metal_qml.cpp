@@ -38,13 +38,15 @@ std::vector<DropdownChoice> choices_of(const QVariantList& list) {
 
 }  // namespace
 
-ActivePalette* ActivePalette::create(QQmlEngine*, QJSEngine*) {
-  auto* p = static_cast<ActivePalette*>(&active_palette_object());
+ActivePalette* ActivePalette::create(QQmlEngine* engine, QJSEngine*) {
+  auto* p = static_cast<ActivePalette*>(&theme_of(engine).active_palette_object());
   QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
   return p;
 }
 
-Metal* Metal::create(QQmlEngine* engine, QJSEngine*) { return new Metal(engine); }
+Metal* Metal::create(QQmlEngine* engine, QJSEngine*) { return new Metal(theme_of(engine), engine); }
+
+const Palette& Metal::palette() const { return theme_.palette(); }
 
 QVariantMap Metal::buttonMeasures(int size) const {
   const ButtonMeasures m = button_measures(MetalButtonSize(size));
@@ -166,12 +168,11 @@ QVariantList Metal::themePreviewBoxes(PaletteObject* object, qreal width, qreal 
 }
 
 PaletteObject* Metal::themePalette(const QString& id, bool dark) {
-  static std::unordered_map<const Palette*, PaletteObject*> objects;
   const QByteArray utf8 = id.toUtf8();
   const Palette* p = &themes::find_palette(std::string_view(utf8.constData(), size_t(utf8.size())), dark);
-  auto& slot = objects[p];
+  auto& slot = palettes_[p];
   if (!slot) {
-    slot = new PaletteObject(p);
+    slot = new PaletteObject(p, this);
     QJSEngine::setObjectOwnership(slot, QJSEngine::CppOwnership);
   }
   return slot;

@@ -4,6 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariant>
+#include <unordered_map>
 
 #include "ui/metal/palette_object.h"
 
@@ -11,6 +12,8 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace qc::metal {
+
+class ThemeState;
 
 class ActivePalette : public PaletteObject {
   Q_OBJECT
@@ -38,8 +41,9 @@ class Metal : public QObject {
   enum Face { NoFace = 0, SolidFace = 1, GradientFace = 2 };
   Q_ENUM(Face)
 
-  using QObject::QObject;
-  static Metal* create(QQmlEngine*, QJSEngine*);
+  // Every look reads the palette of `theme`, which outlives this.
+  Metal(ThemeState& theme, QObject* parent) : QObject(parent), theme_(theme) {}
+  static Metal* create(QQmlEngine* engine, QJSEngine*);
 
   // Every look reads the active palette; `revision` (ActivePalette.revision) only makes the
   // calling binding run again when the palette changes.
@@ -76,6 +80,12 @@ class Metal : public QObject {
                                              int revision = 0) const;
   // The palette of a theme (for previews), or the built-in one of that darkness.
   Q_INVOKABLE qc::metal::PaletteObject* themePalette(const QString& id, bool dark);
+
+ private:
+  const Palette& palette() const;
+
+  ThemeState& theme_;
+  std::unordered_map<const Palette*, PaletteObject*> palettes_;  // children of this
 };
 
 }  // namespace qc::metal

@@ -1,7 +1,7 @@
 #pragma once
 // A palette as QML sees it: every colour as a QColor, every shadow list as a value that
 // ShadowBox takes, and the dark flag. One object per palette; `ActivePalette` is the one
-// views bind to, and it announces `changed` when apply_theme installs another palette.
+// views bind to, and it announces `changed` when the theme state installs another palette.
 // (The property list is generated from the Palette record's fields, in record order.)
 #include <QtQml/qqmlregistration.h>
 #include <QColor>

@@ -1,6 +1,7 @@
 #include "ui/metal/shadow_box.h"
 #include "core/report.h"
 
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
@@ -8,11 +9,11 @@
 #include <QSGTexture>
 #include <cmath>
 #include <cstdio>
-#include <deque>
-#include <unordered_map>
 
 #include "ui/metal/box_material.h"
+#include "ui/metal/raster_cache.h"
 #include "ui/metal/shadow_list_value.h"
+#include "ui/metal/theme.h"
 
 namespace qc::metal {
 namespace {
@@ -23,36 +24,6 @@ Premul premul_of(const QColor& c) {
   float r, g, b, a;
   c.getRgbF(&r, &g, &b, &a);
   return {r * a, g * a, b * a, a};
-}
-
-// Rasterised boxes shared by every item: a screen of equal buttons rasterises once.
-class RasterCache {
- public:
-  QImage get(std::uint64_t key, const BoxParams& params, float dpr) {
-    if (auto it = images_.find(key); it != images_.end()) return it->second;
-    QImage img = rasterize_box(prepare_box(params), dpr);
-    bytes_ += img.sizeInBytes();
-    images_.emplace(key, img);
-    order_.push_back(key);
-    while (bytes_ > kBudget && order_.size() > 1) {
-      auto old = images_.find(order_.front());
-      bytes_ -= old->second.sizeInBytes();
-      images_.erase(old);
-      order_.pop_front();
-    }
-    return img;
-  }
-
- private:
-  static constexpr qsizetype kBudget = 48 << 20;
-  std::unordered_map<std::uint64_t, QImage> images_;
-  std::deque<std::uint64_t> order_;
-  qsizetype bytes_ = 0;
-};
-
-RasterCache& raster_cache() {
-  static RasterCache cache;
-  return cache;
 }
 
 }  // namespace
@@ -135,6 +106,12 @@ BoxParams ShadowBox::params() const {
   return s;
 }
 
+void ShadowBox::itemChange(ItemChange change, const ItemChangeData& value) {
+  // Looked up here on the UI thread; the render thread only reads it while the UI thread waits.
+  if (change == ItemSceneChange) jobs_ = jobs_of(qmlEngine(this));
+  QQuickItem::itemChange(change, value);
+}
+
 void ShadowBox::geometryChange(const QRectF& now, const QRectF& before) {
   QQuickItem::geometryChange(now, before);
   if (now.size() != before.size()) update();
@@ -167,7 +144,8 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const std::uint64_t key = box_key(s, dpr);
     const PreparedBox box = prepare_box(s);
     if (key != texture_key_ || !node->texture()) {
-      QImage img = raster_cache().get(key, s, dpr);
+      jobs::Jobs* jobs = jobs_;
+      QImage img = shared_raster_cache().get(key, [&] { return rasterize_box(box, dpr, jobs); });
       node->setTexture(win->createTextureFromImage(img));
       texture_key_ = key;
     }

@@ -2,13 +2,18 @@
 // A rounded box with its fill and a whole CSS-like shadow list, drawn in one pass by a
 // fragment shader (an analytic blurred rounded rectangle per layer). On the software scene
 // graph, where custom materials do not run, the same formula is rasterised on the CPU and
-// shown as an image, cached by everything that changes the pixels.
+// shown as an image, cached by everything that changes the pixels; large images are split over
+// the application's jobs (provide_jobs on the item's QML engine).
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickItem>
 #include <QVariant>
 
 #include "ui/metal/box_paint.h"
+
+namespace qc::jobs {
+class Jobs;
+}
 
 namespace qc::metal {
 
@@ -58,6 +63,7 @@ class ShadowBox : public QQuickItem {
  protected:
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
   void geometryChange(const QRectF& now, const QRectF& before) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
   void changed();
@@ -70,6 +76,7 @@ class ShadowBox : public QQuickItem {
   ShadowList shadows_;
   std::uint64_t texture_key_ = 0;
   bool raster_node_ = false;
+  jobs::Jobs* jobs_ = nullptr;
 };
 
 }  // namespace qc::metal

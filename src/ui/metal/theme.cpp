@@ -5,26 +5,21 @@
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QPalette>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QWindow>
 
+#include "toolkit/root_view.h"
 #include "ui/metal/metal_qml.h"
 #include "ui/themes/palette.h"
 
 namespace qc::metal {
 namespace {
 
-struct ThemeState {
-  ThemeSettingsReader reader;
-  const Palette* installed = nullptr;
-  KitTheme kit = kit_base_theme(false);
-  int generation = 0;
-};
-
-ThemeState& state() {
-  static ThemeState s;
-  return s;
-}
+constexpr const char* kThemeProperty = "_qc_theme";
+constexpr const char* kJobsProperty = "_qc_jobs";
+constexpr const char* kGenerationProperty = "_qc_kit_generation";
 
 // Qt Quick Controls take their colours from the window's palette (the style's own defaults
 // win over the application palette), so each Qt Quick window gets the kit's palette.
@@ -46,98 +41,138 @@ void push_palette_to_window(QQuickWindow* window, const QPalette& palette) {
       colors->setProperty(property.constData(), palette.color(group, role));
     }
   }
-  window->setProperty("_qc_kit_generation", state().generation);
-}
-
-// Windows made after the theme was applied get the kit's palette when they are first shown.
-class NewWindowWatcher : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      auto* window = qobject_cast<QQuickWindow*>(watched);
-      if (window && state().installed && window->property("_qc_kit_generation").toInt() != state().generation)
-        push_palette_to_window(window, kit_qpalette(state().kit));
-    }
-    return false;
-  }
-};
-
-// Hands the kit's theme to Qt: the application font, every Qt Quick window's palette, then a
-// redraw of every window. The application palette is left to the platform, so it keeps
-// telling whether the desktop is light or dark.
-void push_kit_to_qt(const KitTheme& kit) {
-  if (!qGuiApp) return;
-  static NewWindowWatcher* watcher = [] {
-    auto* w = new NewWindowWatcher(qGuiApp);
-    qGuiApp->installEventFilter(w);
-    return w;
-  }();
-  (void)watcher;
-  const QPalette palette = kit_qpalette(kit);
-  QFont font(kit.font_family);
-  font.setPointSizeF(kit.text_size * 72.0 / 96.0);
-  QGuiApplication::setFont(font);
-  for (QWindow* w : QGuiApplication::topLevelWindows()) {
-    if (auto* q = qobject_cast<QQuickWindow*>(w)) {
-      push_palette_to_window(q, palette);
-      q->update();
-    } else {
-      w->requestUpdate();
-    }
-  }
 }
 
 }  // namespace
 
-void set_theme_settings_reader(ThemeSettingsReader reader) { state().reader = std::move(reader); }
-
-const Palette& palette() {
-  const ThemeState& s = state();
-  if (s.installed) return *s.installed;
-  return s.kit.dark ? graphite() : bone();
+ThemeState::ThemeState(QObject* parent) : QObject(parent) {
+  if (qGuiApp) {
+    appearance_dark_ = system_appearance_dark();
+    // Sees windows made after the theme was applied when they are first shown, and the
+    // desktop's palette changes.
+    qGuiApp->installEventFilter(this);
+  }
 }
 
-const Palette& resolve_palette(bool window_dark) {
-  const ThemeState& s = state();
-  themes::ThemeSettings settings = s.reader ? s.reader() : themes::ThemeSettings{};
-  return themes::choose_palette(settings, window_dark);
+ThemeState::~ThemeState() {
+  if (qGuiApp) qGuiApp->removeEventFilter(this);
 }
 
-bool apply_theme(bool window_dark) {
+void ThemeState::set_settings(themes::ThemeSettings settings) {
+  settings_ = std::move(settings);
+  if (installed_) apply(appearance_dark_);
+}
+
+const Palette& ThemeState::palette() const {
+  if (installed_) return *installed_;
+  return kit_.dark ? graphite() : bone();
+}
+
+const Palette& ThemeState::resolve_palette(bool window_dark) const {
+  return themes::choose_palette(settings_, window_dark);
+}
+
+bool ThemeState::apply(bool window_dark) {
+  appearance_dark_ = window_dark;
   const Palette& chosen = resolve_palette(window_dark);
-  ThemeState& s = state();
-  if (s.installed == &chosen) return false;
-  s.installed = &chosen;
+  if (installed_ == &chosen) return false;
+  installed_ = &chosen;
   active_palette_object().set_palette(&chosen);
-  kit_set_mode(s.kit, chosen.dark);
-  sync_kit_theme(s.kit, chosen);
-  ++s.generation;
-  push_kit_to_qt(s.kit);
+  kit_set_mode(kit_, chosen.dark);
+  sync_kit_theme(kit_, chosen);
+  ++generation_;
+  push_kit_to_qt();
+  emit paletteChanged();
   return true;
 }
 
-bool system_appearance_dark() {
-  if (!qGuiApp) return false;
-  const QPalette p = QGuiApplication::palette();
+void ThemeState::follow_appearance() {
+  following_ = true;
+  if (qGuiApp) appearance_changed(QGuiApplication::palette());
+}
+
+bool ThemeState::appearance_changed(const QPalette& platform_palette) {
+  return apply(appearance_is_dark(platform_palette));
+}
+
+PaletteObject& ThemeState::active_palette_object() {
+  if (!active_) {
+    active_ = new ActivePalette(&palette(), this);
+    active_->setObjectName(QStringLiteral("ActivePalette"));
+    QJSEngine::setObjectOwnership(active_, QJSEngine::CppOwnership);
+  }
+  return *active_;
+}
+
+bool ThemeState::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ApplicationPaletteChange && watched == qGuiApp) {
+    // The desktop switched between light and dark while we run (or the palette changed
+    // otherwise: apply does nothing when the palette it calls for is installed already).
+    if (following_) appearance_changed(QGuiApplication::palette());
+  } else if (event->type() == QEvent::Show && installed_) {
+    auto* window = qobject_cast<QQuickWindow*>(watched);
+    if (window && window->property(kGenerationProperty).toInt() != generation_) {
+      push_to_window(window);
+    } else if (window) {
+      // The window had the kit's palette before its root view was loaded into it.
+      if (toolkit::RootViewBase* root = toolkit::root_view(window)) root->set_palette(&palette());
+    }
+  }
+  return false;
+}
+
+void ThemeState::push_to_window(QWindow* w) {
+  if (auto* q = qobject_cast<QQuickWindow*>(w)) {
+    push_palette_to_window(q, kit_qpalette(kit_));
+    q->setProperty(kGenerationProperty, generation_);
+    if (toolkit::RootViewBase* root = toolkit::root_view(q)) root->set_palette(&palette());
+    q->update();
+  } else {
+    w->requestUpdate();
+  }
+}
+
+// Hands the kit's theme to Qt: the application font, every Qt Quick window's palette and root
+// view, then a redraw of every window. The application palette is left to the platform, so it
+// keeps telling whether the desktop is light or dark.
+void ThemeState::push_kit_to_qt() {
+  if (!qGuiApp) return;
+  QFont font(kit_.font_family);
+  font.setPointSizeF(kit_.text_size * 72.0 / 96.0);
+  QGuiApplication::setFont(font);
+  for (QWindow* w : QGuiApplication::topLevelWindows()) push_to_window(w);
+}
+
+bool appearance_is_dark(const QPalette& p) {
   return p.color(QPalette::WindowText).lightnessF() > p.color(QPalette::Window).lightnessF();
 }
 
-bool apply_theme(const QWindow*) { return apply_theme(system_appearance_dark()); }
+bool system_appearance_dark() { return qGuiApp && appearance_is_dark(QGuiApplication::palette()); }
 
-const Palette* installed_palette() { return state().installed; }
-const KitTheme& kit_theme() { return state().kit; }
-int kit_theme_generation() { return state().generation; }
+void provide_theme(QQmlEngine& engine, ThemeState& theme) {
+  engine.setProperty(kThemeProperty, QVariant::fromValue<QObject*>(&theme));
+}
 
-PaletteObject& active_palette_object() {
-  // Lives until exit like the palettes it shows; QML is told it owns nothing here.
-  static ActivePalette* object = [] {
-    auto* o = new ActivePalette(nullptr, nullptr);
-    o->setObjectName(QStringLiteral("ActivePalette"));
-    return o;
-  }();
-  if (!object->palette()) object->set_palette(&palette());
-  return *object;
+ThemeState& theme_of(QQmlEngine* engine) {
+  if (!engine) {
+    static ThemeState detached;  // QML always names its engine; this only keeps the answer valid
+    return detached;
+  }
+  auto* theme = qobject_cast<ThemeState*>(engine->property(kThemeProperty).value<QObject*>());
+  if (!theme) {
+    // A theme of the engine's own, gone with it.
+    theme = new ThemeState(engine);
+    provide_theme(*engine, *theme);
+  }
+  return *theme;
+}
+
+void provide_jobs(QQmlEngine& engine, jobs::Jobs& jobs) {
+  engine.setProperty(kJobsProperty, QVariant::fromValue(static_cast<void*>(&jobs)));
+}
+
+jobs::Jobs* jobs_of(const QQmlEngine* engine) {
+  return engine ? static_cast<jobs::Jobs*>(engine->property(kJobsProperty).value<void*>()) : nullptr;
 }
 
 }  // namespace qc::metal

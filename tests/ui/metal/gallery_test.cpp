@@ -36,12 +36,14 @@ TEST(Gallery, EveryElementInFourThemes) {
   const QString out = qEnvironmentVariable("QC_BUILD_DIR", QDir::currentPath()) + "/metal-gallery";
   QDir().mkpath(out);
 
+  ThemeState theme;
   themes::ThemeSettings settings;
-  set_theme_settings_reader([&settings] { return settings; });
   settings.theme_mode = "dark";
   settings.dark_theme = "graphite";
-  apply_theme(true);
-  testing::QmlScene scene(file.readAll(), QUrl::fromLocalFile(QStringLiteral(QC_METAL_TEST_DIR "/Gallery.qml")));
+  theme.set_settings(settings);
+  theme.apply(true);
+  testing::QmlScene scene(file.readAll(), QUrl::fromLocalFile(QStringLiteral(QC_METAL_TEST_DIR "/Gallery.qml")),
+                          &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   QTest::qWait(100);
 
@@ -50,8 +52,8 @@ TEST(Gallery, EveryElementInFourThemes) {
     SCOPED_TRACE(t.id);
     settings.theme_mode = t.mode;
     (t.mode == std::string("dark") ? settings.dark_theme : settings.light_theme) = t.id;
-    apply_theme(true);
-    const Palette& p = palette();
+    theme.set_settings(settings);
+    const Palette& p = theme.palette();
     ASSERT_EQ(&p, &themes::find_palette(t.id, t.mode == std::string("dark")));
     QTest::qWait(50);
     const QImage img = scene.grab();
@@ -80,7 +82,6 @@ TEST(Gallery, EveryElementInFourThemes) {
   EXPECT_TRUE(popup->property("visible").toBool());
   EXPECT_EQ(scene.item("empty-popover")->width(), 8);
   EXPECT_EQ(scene.item("empty-popover")->height(), 8);
-  set_theme_settings_reader({});
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(Interaction, HoldingAButtonDownShowsThePressedFace) {
   QQuickItem* save = scene->item("save");
   const QPoint centre = save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint();
   auto face_top = [&] { return save->property("look").toMap().value("top").value<QColor>(); };
-  const Palette& p = palette();
+  const Palette& p = scene->theme().palette();
   EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
   QTest::mousePress(scene->window(), Qt::LeftButton, {}, centre);
   EXPECT_EQ(face_top(), to_qcolor(p.primary_pressed_top));

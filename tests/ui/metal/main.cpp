@@ -5,6 +5,7 @@
 #include "assets/builtin_fonts.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_ChatDockPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
 

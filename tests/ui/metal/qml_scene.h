@@ -9,13 +9,17 @@
 #include <memory>
 
 #include "assets/icon_image.h"
+#include "ui/metal/theme.h"
 
 namespace qc::metal::testing {
 
 class QmlScene {
  public:
-  explicit QmlScene(const QByteArray& qml, const QUrl& url = QUrl(QStringLiteral("qrc:/test/Scene.qml"))) {
+  // The kit draws with `theme` when given, else with a theme of the scene's own engine.
+  explicit QmlScene(const QByteArray& qml, const QUrl& url = QUrl(QStringLiteral("qrc:/test/Scene.qml")),
+                    ThemeState* theme = nullptr) {
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (theme) provide_theme(engine_, *theme);
     install_icon_provider(engine_);
     QQmlComponent component(&engine_);
     component.setData(qml, url);
@@ -32,6 +36,8 @@ class QmlScene {
   const QString& error() const { return error_; }
   QQuickWindow* window() const { return window_; }
   QObject* root() const { return root_.get(); }
+  QQmlEngine& engine() { return engine_; }
+  ThemeState& theme() { return theme_of(&engine_); }
 
   // Walks the visual tree: repeated parts and popup contents are not always QObject
   // children of the element that made them, and popups sit on the window's overlay.

@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "qml_scene.h"
+#include "toolkit/root_view.h"
 #include "ui/metal/kit_theme.h"
 #include "ui/metal/palette_object.h"
 #include "ui/metal/qcolor_convert.h"
@@ -20,10 +21,18 @@ namespace {
 
 class Theme : public ::testing::Test {
  protected:
-  void SetUp() override {
-    set_theme_settings_reader([this] { return settings; });
+  // The settings as the settings service hands them on, then the theme applied for a window.
+  bool apply_theme(bool window_dark) {
+    theme.set_settings(settings);
+    return theme.apply(window_dark);
   }
-  void TearDown() override { set_theme_settings_reader({}); }
+  const Palette& palette() const { return theme.palette(); }
+  const Palette* installed_palette() const { return theme.installed_palette(); }
+  const KitTheme& kit_theme() const { return theme.kit_theme(); }
+  int kit_theme_generation() const { return theme.kit_theme_generation(); }
+  PaletteObject& active_palette_object() { return theme.active_palette_object(); }
+
+  ThemeState theme;
   themes::ThemeSettings settings;
 };
 
@@ -58,6 +67,66 @@ TEST_F(Theme, FollowsTheSettingsAndTheWindowAndComparesByIdentity) {
   EXPECT_EQ(&palette(), &themes::find_palette("dracula", true));
   EXPECT_EQ(active_palette_object().palette(), &palette());
   EXPECT_EQ(active_palette_object().window_bg(), to_qcolor(palette().window_bg));
+}
+
+// The desktop switching between light and dark while the program runs: the platform's palette
+// changes, and with theme_mode "system" the theme follows it.
+TEST(ThemeAppearance, FollowsTheDesktopWhileRunning) {
+  QPalette dark, light;
+  dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  light.setColor(QPalette::Window, QColor(0xf4, 0xf4, 0xf4));
+  light.setColor(QPalette::WindowText, QColor(0x10, 0x10, 0x10));
+  EXPECT_TRUE(appearance_is_dark(dark));
+  EXPECT_FALSE(appearance_is_dark(light));
+
+  const QPalette original = QGuiApplication::palette();
+  ThemeState theme;  // the default settings: "system"
+  theme.follow_appearance();
+  EXPECT_EQ(theme.installed_palette(), &bone());  // the offscreen desktop is light
+  QGuiApplication::setPalette(dark);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return theme.installed_palette() == &graphite(); }, 1000));
+  EXPECT_TRUE(theme.kit_theme().dark);
+  QGuiApplication::setPalette(light);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return theme.installed_palette() == &bone(); }, 1000));
+
+  // A theme that is not told to follow stays as it was applied.
+  ThemeState still;
+  still.apply(false);
+  // A fixed mode ignores the desktop.
+  theme.set_settings({"bone", "light", "graphite"});
+  QGuiApplication::setPalette(dark);
+  QTest::qWait(20);
+  EXPECT_EQ(theme.installed_palette(), &bone());
+  EXPECT_EQ(still.installed_palette(), &bone());
+  EXPECT_TRUE(theme.appearance_dark());
+  // Back to "system": applied for the desktop as last seen.
+  theme.set_settings({"bone", "system", "graphite"});
+  EXPECT_EQ(theme.installed_palette(), &graphite());
+  QGuiApplication::setPalette(original);
+}
+
+// The root view's toasts and dialog are drawn in the installed palette, from the first show on.
+TEST(ThemeRootView, TakesEveryInstalledPalette) {
+  ThemeState theme;
+  theme.set_settings({"bone", "dark", "graphite"});
+  theme.apply(false);
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Toolkit
+Window {
+    width: 300; height: 200
+    RootView { anchors.fill: parent }
+}
+)QML",
+                          QUrl(QStringLiteral("qrc:/test/Scene.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  toolkit::RootViewBase* root = toolkit::root_view(scene.window());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(&root->palette(), &graphite());
+  theme.set_settings({"bone", "light", "graphite"});
+  EXPECT_EQ(&root->palette(), &bone());
 }
 
 TEST_F(Theme, KitTakesFontsMeasuresAndPaletteColours) {
@@ -163,9 +232,10 @@ namespace {
 
 // The widget kit's own controls (Qt Quick Controls, Basic style) take the palette too.
 TEST(KitControls, FollowTheInstalledPalette) {
+  ThemeState theme;
   themes::ThemeSettings settings{"bone", "dark", "graphite"};
-  set_theme_settings_reader([&settings] { return settings; });
-  apply_theme(false);
+  theme.set_settings(settings);
+  theme.apply(false);
   testing::QmlScene scene(R"QML(
 import QtQuick
 import QtQuick.Window
@@ -181,9 +251,8 @@ Window {
   };
   EXPECT_EQ(text_colour(), to_qcolor(graphite().text_primary));
   settings.theme_mode = "light";
-  apply_theme(false);
+  theme.set_settings(settings);  // applied again at once
   EXPECT_TRUE(QTest::qWaitFor([&] { return text_colour() == to_qcolor(bone().text_primary); }, 1000));
-  set_theme_settings_reader({});
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ struct Scene {
   Scene() {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     qc::install_icon_provider(engine);
+    // Dark, like the program's default theme on a dark desktop.
+    qc::metal::theme_of(&engine).apply(true);
     QQmlComponent c(&engine);
     c.setData(kScene, QUrl(QStringLiteral("qrc:/bench/Scene.qml")));
     root.reset(c.create());
@@ -128,7 +130,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   qc::install_builtin_fonts();
-  qc::metal::apply_theme(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,0 +1,38 @@
+#include "settings/settings_service.h"
+
+#include "jobs/jobs.h"
+#include "store/settings_patch.h"
+#include "store/settings_path.h"
+#include "store/settings_store.h"
+
+namespace qc::settings {
+
+SettingsService::SettingsService(jobs::Jobs& jobs, QObject* parent) : QObject(parent), jobs_(jobs) {}
+
+Settings SettingsService::snapshot() const { return settings_store::snapshot(); }
+
+QStringList SettingsService::update(const std::function<void(Settings&)>& change) {
+  settings_store::Change done = settings_store::change(change);
+  QStringList keys;
+  const json::Value differences = changed_settings(done.before, done.after);
+  for (const auto& [key, value] : differences.items()) keys << QString::fromStdString(key);
+  // One lane per file keeps the writes in order; the generation drops a copy that lost a race.
+  jobs_.run_in_lane(save_lane(), [record = std::move(done.after), generation = done.generation] {
+    settings_store::save(record, generation);
+  });
+  if (!keys.isEmpty()) emit changed(keys);
+  return keys;
+}
+
+std::string SettingsService::save_lane() {
+  const auto path = settings_path();
+  return path ? path->string() : std::string("settings.json");
+}
+
+bool any_key_of(const QStringList& keys, std::initializer_list<const char*> wanted) {
+  for (const char* key : wanted)
+    if (keys.contains(QLatin1String(key))) return true;
+  return false;
+}
+
+}  // namespace qc::settings
