@@ -21,7 +21,8 @@ json::Value delegation_tool_definitions() {
   delegate["task"] = property("string", "The complete, self-contained task for the child agent.");
   delegate["title"] = property("string", "A short title for the subagent, shown to the user.");
   delegate["target"] = std::move(target);
-  delegate["mode"] = property("string", "async (default) returns at once; wait blocks for the result.", {"async", "wait"});
+  delegate["mode"] =
+      property("string", "async (default) returns at once; wait blocks for the result.", {"async", "wait"});
   delegate["timeoutMs"] = property("number", "How long mode 'wait' waits. The child isn't stopped when it runs out.");
   tools.push_back(tool(
       "delegate_task",

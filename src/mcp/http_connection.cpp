@@ -156,8 +156,9 @@ std::optional<std::string> HttpConnection::read_body(std::size_t length) {
 }
 
 bool HttpConnection::respond(std::string_view status, std::string_view body) {
-  const std::string head = "HTTP/1.1 " + std::string(status) + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                           std::to_string(body.size()) + "\r\n\r\n";
+  const std::string head = "HTTP/1.1 " + std::string(status) +
+                           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\n\r\n";
   for (std::string_view part : {std::string_view(head), body}) {
     while (!part.empty()) {
       const ssize_t n = ::send(write_fd_, part.data(), part.size(), MSG_NOSIGNAL | MSG_DONTWAIT);

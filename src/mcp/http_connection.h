@@ -23,10 +23,10 @@ struct RequestHead {
 };
 
 enum class HeadFault {
-  closed,              // end of input, a read error, a line that is not UTF-8, idle or stopping
-  request_line_long,   // 414
-  header_line_long,    // 431
-  too_many_headers,    // 431
+  closed,             // end of input, a read error, a line that is not UTF-8, idle or stopping
+  request_line_long,  // 414
+  header_line_long,   // 431
+  too_many_headers,   // 431
 };
 
 // The value of a Content-Length header: an optional "+" and decimal digits, else 0.

@@ -61,7 +61,8 @@ std::unique_ptr<McpServer> McpServer::start(ToolCallSender calls, McpServerOptio
     ::close(fd);
     return nullptr;
   }
-  std::unique_ptr<McpServer> server(new McpServer(fd, stop, ntohs(addr.sin_port), std::move(calls), std::move(options)));
+  std::unique_ptr<McpServer> server(
+      new McpServer(fd, stop, ntohs(addr.sin_port), std::move(calls), std::move(options)));
   try {
     server->listener_ = std::thread([s = server.get()] {
       pthread_setname_np(pthread_self(), "mcp-listener");

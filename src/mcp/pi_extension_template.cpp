@@ -2,7 +2,8 @@
 
 namespace qc::mcp::detail {
 
-const std::string_view kPiExtensionTemplate = R"js(// Written by Quorline Rido, which loads it into the Pi agents it runs.
+const std::string_view kPiExtensionTemplate =
+    R"js(// Written by Quorline Rido, which loads it into the Pi agents it runs.
 // Changes are overwritten.
 
 const URL = process.env.__URL_ENV__ || "";

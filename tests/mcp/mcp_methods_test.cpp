@@ -51,8 +51,7 @@ TEST(McpMethods, IdsOfAnyKindComeBackSecond) {
 TEST(McpMethods, UnknownMethodsAreTheOnlyJsonRpcError) {
   EXPECT_EQ(respond(R"({"id":1,"method":"resources/list"})"),
             R"({"jsonrpc":"2.0","id":1,"error":{"code":-32601,"message":"unknown method resources/list"}})");
-  EXPECT_EQ(respond(R"({"id":1})"),
-            R"({"jsonrpc":"2.0","id":1,"error":{"code":-32601,"message":"unknown method "}})");
+  EXPECT_EQ(respond(R"({"id":1})"), R"({"jsonrpc":"2.0","id":1,"error":{"code":-32601,"message":"unknown method "}})");
   EXPECT_EQ(respond(R"({"id":1,"method":5})"),
             R"({"jsonrpc":"2.0","id":1,"error":{"code":-32601,"message":"unknown method "}})");
 }
@@ -99,8 +98,8 @@ TEST(McpMethods, ToolCallsPassNameAndArgumentsAsSent) {
   respond(R"({"id":4,"method":"tools/call","params":{"name":7}})", {true, false}, &calls);
   respond(R"({"id":5,"method":"tools/call"})", {true, false}, &calls);
   using Seen = std::tuple<std::string, std::string, std::string>;
-  EXPECT_EQ(calls.seen, (std::vector<Seen>{{"t1", "mcp__quorline-code__task_status", "[1]"}, {"t1", "", "{}"},
-                                           {"t1", "", "{}"}}));
+  EXPECT_EQ(calls.seen,
+            (std::vector<Seen>{{"t1", "mcp__quorline-code__task_status", "[1]"}, {"t1", "", "{}"}, {"t1", "", "{}"}}));
 }
 
 TEST(McpMethods, ResultsAreFramedWithTextImageAndErrorParts) {
@@ -112,7 +111,8 @@ TEST(McpMethods, ResultsAreFramedWithTextImageAndErrorParts) {
       {Failure("Quorline Rido has no tool named x."),
        R"({"content":[{"type":"text","text":"Quorline Rido has no tool named x."}],"isError":true})"},
       {json::Value("plain"), R"({"content":[{"type":"text","text":"\"plain\""}],"structuredContent":"plain"})"},
-      {parse(R"({"a":{}})"), R"({"content":[{"type":"text","text":"{\n  \"a\": {}\n}"}],"structuredContent":{"a":{}}})"},
+      {parse(R"({"a":{}})"),
+       R"({"content":[{"type":"text","text":"{\n  \"a\": {}\n}"}],"structuredContent":{"a":{}}})"},
       // The data leaves the screenshot, its last member standing where it stood.
       {parse(R"({"device":"d","screenshot":{"mimeType":"image/jpeg","data":"QUJD","width":3,"height":4}})"),
        R"({"content":[{"type":"text","text":"{\n  \"device\": \"d\",\n  \"screenshot\": {\n    \"mimeType\": \"image/jpeg\",\n    \"height\": 4,\n    \"width\": 3\n  }\n}"},)"

@@ -11,8 +11,8 @@
 #include "mcp/mcp_test_support.h"
 #include "mcp/prompt_sections.h"
 #include "process/run_capture.h"
-#include "text/white_space.h"
 #include "support/test_peers.h"
+#include "text/white_space.h"
 
 namespace qc::mcp {
 namespace {
@@ -81,8 +81,10 @@ TEST_F(SdkClient, InitializesListsTheThreadsToolsAndCallsThem) {
   ASSERT_EQ(shot["content"].size(), 2u);
   EXPECT_EQ(shot["content"][0]["type"], "text");
   EXPECT_EQ(shot["content"][0]["text"].get<std::string>().find("iVBOR"), std::string::npos);
-  EXPECT_EQ(json::write_compact(shot["content"][1]), R"({"type":"image","data":"iVBORw0KGgo=","mimeType":"image/png"})");
-  EXPECT_EQ(json::write_compact(shot["structuredContent"]["screenshot"]), R"({"mimeType":"image/png","height":3,"width":2})");
+  EXPECT_EQ(json::write_compact(shot["content"][1]),
+            R"({"type":"image","data":"iVBORw0KGgo=","mimeType":"image/png"})");
+  EXPECT_EQ(json::write_compact(shot["structuredContent"]["screenshot"]),
+            R"({"mimeType":"image/png","height":3,"width":2})");
   EXPECT_FALSE(shot.contains("isError") && shot["isError"] == true);
   EXPECT_EQ(out["calls"][1]["structuredContent"]["status"], "running");
   EXPECT_EQ(out["calls"][2]["isError"], true);
@@ -103,7 +105,8 @@ TEST_F(SdkClient, ToolsFollowEachThreadsFlags) {
   };
   for (const Case& c : {Case{"none", false, false}, Case{"devices", false, true}, Case{"unrecorded", true, false}}) {
     auto out = run_client(server->endpoint_for_thread(c.thread)->token);
-    EXPECT_EQ(json::write_compact(out["tools"]), json::write_compact(tool_catalogue(c.delegation, c.devices))) << c.thread;
+    EXPECT_EQ(json::write_compact(out["tools"]), json::write_compact(tool_catalogue(c.delegation, c.devices)))
+        << c.thread;
     EXPECT_EQ(out["instructions"].is_string() ? out["instructions"].get<std::string>() : std::string(),
               orchestrator_prompt_sections(c.delegation, c.devices))
         << c.thread;

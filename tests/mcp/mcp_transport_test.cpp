@@ -56,8 +56,10 @@ TEST_F(Transport, AnswersEachKindOfRequestAndKeepsTheConnection) {
   };
   const std::string len = "Content-Length: " + std::to_string(kPing.size()) + "\r\n";
   const Exchange cases[] = {
-      {"GET with a token", "GET /mcp HTTP/1.1\r\nAuthorization: " + bearer() + "\r\n\r\n", "405 Method Not Allowed", ""},
-      {"lower-case post", "post /mcp HTTP/1.1\r\nAuthorization: " + bearer() + "\r\n" + len + "\r\n" + std::string(kPing),
+      {"GET with a token", "GET /mcp HTTP/1.1\r\nAuthorization: " + bearer() + "\r\n\r\n", "405 Method Not Allowed",
+       ""},
+      {"lower-case post",
+       "post /mcp HTTP/1.1\r\nAuthorization: " + bearer() + "\r\n" + len + "\r\n" + std::string(kPing),
        "405 Method Not Allowed", ""},
       {"no authorization", post(kPing, ""), "401 Unauthorized", unknown},
       {"lower-case scheme", post(kPing, "bearer " + token), "401 Unauthorized", unknown},
@@ -73,18 +75,19 @@ TEST_F(Transport, AnswersEachKindOfRequestAndKeepsTheConnection) {
        "200 OK", pong},
       {"a line without a colon is skipped", with_headers("garbage\r\nAuthorization: " + bearer() + "\r\n" + len, kPing),
        "200 OK", pong},
-      {"plus sign", with_headers("Authorization: " + bearer() + "\r\nContent-Length: +" + std::to_string(kPing.size()) +
-                                     "\r\n",
-                                 kPing),
+      {"plus sign",
+       with_headers("Authorization: " + bearer() + "\r\nContent-Length: +" + std::to_string(kPing.size()) + "\r\n",
+                    kPing),
        "200 OK", pong},
-      {"no content-length", with_headers("Authorization: " + bearer() + "\r\n", ""), "400 Bad Request", "^\\{\"error\":\".+\"\\}$"},
+      {"no content-length", with_headers("Authorization: " + bearer() + "\r\n", ""), "400 Bad Request",
+       "^\\{\"error\":\".+\"\\}$"},
       {"12abc counts as 0", with_headers("Authorization: " + bearer() + "\r\nContent-Length: 12abc\r\n", ""),
        "400 Bad Request", "^\\{\"error\":\".+\"\\}$"},
-      {"-1 counts as 0", with_headers("Authorization: " + bearer() + "\r\nContent-Length: -1\r\n", ""), "400 Bad Request",
-       "^\\{\"error\":\".+\"\\}$"},
+      {"-1 counts as 0", with_headers("Authorization: " + bearer() + "\r\nContent-Length: -1\r\n", ""),
+       "400 Bad Request", "^\\{\"error\":\".+\"\\}$"},
       {"beyond 64 bits counts as 0",
-       with_headers("Authorization: " + bearer() + "\r\nContent-Length: 18446744073709551616\r\n", ""), "400 Bad Request",
-       "^\\{\"error\":\".+\"\\}$"},
+       with_headers("Authorization: " + bearer() + "\r\nContent-Length: 18446744073709551616\r\n", ""),
+       "400 Bad Request", "^\\{\"error\":\".+\"\\}$"},
       {"not JSON", post("{\"id\":", bearer()), "400 Bad Request", "^\\{\"error\":\".+\"\\}$"},
       {"two values", post("{} {}", bearer()), "400 Bad Request", "^\\{\"error\":\".+\"\\}$"},
       {"notification", post(R"({"jsonrpc":"2.0","method":"notifications/initialized"})", bearer()), "202 Accepted", ""},
@@ -103,8 +106,8 @@ TEST_F(Transport, AnswersEachKindOfRequestAndKeepsTheConnection) {
       EXPECT_EQ(r->body, c.body) << c.what;
     }
     // Always exactly these two headers.
-    EXPECT_EQ(r->head, "HTTP/1.1 " + c.status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                           std::to_string(r->body.size()))
+    EXPECT_EQ(r->head, "HTTP/1.1 " + c.status +
+                           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(r->body.size()))
         << c.what;
     // The connection stays open for the next request.
     ASSERT_TRUE(conn.send(post(kPing, bearer()))) << c.what;
@@ -116,7 +119,8 @@ TEST_F(Transport, AnswersEachKindOfRequestAndKeepsTheConnection) {
 
 TEST_F(Transport, PipelinedRequestsAreAnsweredInOrder) {
   RawClient conn = client();
-  ASSERT_TRUE(conn.send(post(R"({"id":"a","method":"ping"})", bearer()) + post(R"({"id":"b","method":"ping"})", bearer())));
+  ASSERT_TRUE(
+      conn.send(post(R"({"id":"a","method":"ping"})", bearer()) + post(R"({"id":"b","method":"ping"})", bearer())));
   auto first = conn.read_response();
   auto second = conn.read_response();
   ASSERT_TRUE(first && second);
@@ -243,8 +247,9 @@ TEST_F(Transport, ASlowToolCallBlocksOnlyItsOwnConnection) {
   std::atomic<bool> slow_done = false;
   std::thread slow([&] {
     RawClient conn = client();
-    conn.send(post(R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"task_status","arguments":{"taskId":"x"}}})",
-                   bearer()));
+    conn.send(post(
+        R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"task_status","arguments":{"taskId":"x"}}})",
+        bearer()));
     slow_answer = conn.read_response(20000);
     slow_done = true;
   });
@@ -271,7 +276,8 @@ TEST_F(Transport, CallsWithoutAHandlerGetTheNoSuchToolAnswerThroughTheChannel) {
   std::optional<RawClient::Response> answer;
   std::thread caller([&] {
     RawClient conn = client();
-    conn.send(post(R"({"id":1,"method":"tools/call","params":{"name":"mcp__quorline-code__delegate_task"}})", bearer()));
+    conn.send(
+        post(R"({"id":1,"method":"tools/call","params":{"name":"mcp__quorline-code__delegate_task"}})", bearer()));
     answer = conn.read_response(20000);
   });
   // The answer comes from the UI side: nothing arrives until the event loop runs.
@@ -334,9 +340,9 @@ TEST(TransportTokens, OnePerThreadKeptAcrossLaunchesAndNoServerWithoutRandomness
   EXPECT_EQ(McpServer::start(channel.sender(), {.new_token = [] { return std::optional<std::string>(); }}), nullptr);
   int calls = 0;
   auto flaky = McpServer::start(channel.sender(), {.new_token = [&]() -> std::optional<std::string> {
-                                                     if (++calls == 1) return std::string(48, 'c');
-                                                     return std::nullopt;
-                                                   }});
+                                  if (++calls == 1) return std::string(48, 'c');
+                                  return std::nullopt;
+                                }});
   ASSERT_NE(flaky, nullptr);
   EXPECT_FALSE(flaky->endpoint_for_thread("a"));
 }

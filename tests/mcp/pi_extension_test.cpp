@@ -45,8 +45,9 @@ process::CaptureResult run_node(std::vector<std::string> args, const process::En
 
 TEST(PiExtension, ContentIsValidJavaScriptWithEveryPlaceholderFilled) {
   const std::string content = pi_extension_content();
-  EXPECT_TRUE(content.starts_with("// Written by Quorline Rido, which loads it into the Pi agents it runs.\n"
-                                  "// Changes are overwritten.\n"));
+  EXPECT_TRUE(
+      content.starts_with("// Written by Quorline Rido, which loads it into the Pi agents it runs.\n"
+                          "// Changes are overwritten.\n"));
   for (const char* placeholder : {"__URL_ENV__", "__TOKEN_ENV__", "__TOOL_NAMES__"})
     EXPECT_EQ(content.find(placeholder), std::string::npos) << placeholder;
   EXPECT_NE(content.find("process.env.QUORLINE_CODE_MCP_URL"), std::string::npos);
@@ -69,7 +70,8 @@ TEST(PiExtension, WrittenWholeIntoAPrivateFolderOnlyWhenItDiffers) {
   EXPECT_EQ(*path, data / "pi" / "quorline-code.js");
   EXPECT_EQ(read_text(*path), pi_extension_content());
   EXPECT_EQ(mode_of(data / "pi"), 0700u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(data / "pi"), fs::directory_iterator()), 1) << "a temporary file stayed";
+  EXPECT_EQ(std::distance(fs::directory_iterator(data / "pi"), fs::directory_iterator()), 1)
+      << "a temporary file stayed";
 
   // An up-to-date file is left alone.
   const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
@@ -206,6 +208,36 @@ TEST(McpServicesWiring, TheLaunchGetsTheEndpointOnlyThroughItsHooks) {
   EXPECT_EQ(*std::next(ext), (dir.path() / "pi" / "quorline-code.js").string());
   EXPECT_EQ(pi_plan->command.env.get("QUORLINE_CODE_MCP_TOKEN"), services.endpoint_for_thread("thread-p")->token);
   EXPECT_EQ(services.thread_tools("thread-p"), (McpThreadTools{false, true}));
+}
+
+TEST(McpServicesWiring, WithoutAServerAgentsStartWithoutEndpointAndNothingIsRetried) {
+  test::app();
+  int tried = 0;
+  McpServices services({.server = {.new_token = [&] {
+                          ++tried;
+                          return std::optional<std::string>();
+                        }}});
+  agents::LaunchServices launch_services;
+  launch_services.environment = process::Environment();
+  launch_services.environment.set("PATH", "/usr/bin:/bin");
+  services.wire(launch_services);
+  agents::LaunchRequest claude;
+  claude.instance.id = "claude";
+  claude.instance.kind = Provider::Claude;
+  claude.instance.binary = "/bin/true";
+  claude.thread_id = "thread-c";
+  claude.delegation = true;
+  for (int launch = 0; launch < 2; ++launch) {
+    auto plan = agents::plan_launch(claude, launch_services);
+    ASSERT_TRUE(plan) << plan.error().text();
+    EXPECT_FALSE(plan->mcp_config);
+    EXPECT_EQ(std::find(plan->command.args.begin(), plan->command.args.end(), "--mcp-config"),
+              plan->command.args.end());
+  }
+  EXPECT_EQ(services.server(), nullptr);
+  EXPECT_FALSE(services.endpoint_for_thread("thread-c"));
+  EXPECT_EQ(services.thread_tools("thread-c"), (McpThreadTools{false, false}));
+  EXPECT_EQ(tried, 1);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ namespace {
 
 using agents::AgentEvent;
 using agents::test::StubModelServer;
-using qc::test::Peer;
 using agents::test::TempTree;
+using qc::test::Peer;
 
 std::string text_of(const json::Value& v, const char* key) {
   if (!v.is_object()) return {};

@@ -11,8 +11,8 @@
 namespace qc::mcp {
 namespace {
 
-using test::golden_path;
 using qc::test::read_text;
+using test::golden_path;
 
 TEST(ToolDefinitions, EachMatchesItsGoldenFileByteForByte) {
   json::Value all = json::Value::array();

@@ -54,9 +54,9 @@ BENCHMARK(BM_Ping32Connections)->Threads(32)->UseRealTime();
 
 void BM_ToolCallRoundTrip(benchmark::State& state) {
   RawClient conn(g_server->port());
-  const std::string call =
-      post(R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"task_status","arguments":{"taskId":"t"}}})",
-           g_bearer);
+  const std::string call = post(
+      R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"task_status","arguments":{"taskId":"t"}}})",
+      g_bearer);
   for (auto _ : state) {
     if (!conn.send(call)) state.SkipWithError("send failed");
     auto r = conn.read_response();
@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   g_bearer = "Bearer " + server->endpoint_for_thread("bench")->token;
   std::thread runner([&] {
     benchmark::RunSpecifiedBenchmarks();
-    QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
   });
   app.exec();
   runner.join();
