@@ -227,11 +227,12 @@ Result<std::filesystem::path> clone_or_init_project(const ProjectSource& source,
     case ForgeKind::GitHub:
     case ForgeKind::GitLab:
     case ForgeKind::Forgejo: {
-      const ForgeTool tool = forge.forge == ForgeKind::GitHub
-                                 ? ForgeTool{"gh", {"repo", "clone"}, "Install the GitHub CLI (gh) and run gh auth login."}
-                             : forge.forge == ForgeKind::GitLab
-                                 ? ForgeTool{"glab", {"repo", "clone"}, "Install the GitLab CLI (glab) and run glab auth login."}
-                                 : ForgeTool{"tea", {"clone"}, "Install the Gitea CLI (tea) and run tea login add."};
+      const ForgeTool tool =
+          forge.forge == ForgeKind::GitHub
+              ? ForgeTool{"gh", {"repo", "clone"}, "Install the GitHub CLI (gh) and run gh auth login."}
+          : forge.forge == ForgeKind::GitLab
+              ? ForgeTool{"glab", {"repo", "clone"}, "Install the GitLab CLI (glab) and run glab auth login."}
+              : ForgeTool{"tea", {"clone"}, "Install the Gitea CLI (tea) and run tea login add."};
       auto program = find_on_path(tool.program);
       if (!program) return Failure(tool.missing);
       if (forge.forge == ForgeKind::Forgejo && !is_gitea_client(*program)) {
@@ -254,13 +255,22 @@ Result<std::filesystem::path> clone_or_init_project(const ProjectSource& source,
         start = slash + 1;
       }
       if (parts.size() != 3) return Failure("Type organization/project/repo.");
-      return clone_with_git("https://dev.azure.com/" + percent(parts[0]) + "/" + percent(parts[1]) + "/_git/" +
-                                percent(parts[2]),
-                            *destination);
+      return clone_with_git(
+          "https://dev.azure.com/" + percent(parts[0]) + "/" + percent(parts[1]) + "/_git/" + percent(parts[2]),
+          *destination);
     }
     case ForgeKind::Bitbucket: return clone_with_git("https://bitbucket.org/" + repo + ".git", *destination);
   }
   return Failure("That doesn't look like a repository.");
+}
+
+std::filesystem::path add_project_parent(std::string_view setting, const std::optional<std::string>& home) {
+  const std::filesystem::path fallback = home && !home->empty() ? std::filesystem::path(*home) : "/";
+  if (!text::trim(setting).empty()) {
+    auto folder = expand_user_path(setting, fallback);
+    if (is_dir(folder)) return folder;
+  }
+  return fallback;
 }
 
 std::string project_source_label(const ProjectSource& source) {

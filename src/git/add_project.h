@@ -47,6 +47,10 @@ std::optional<std::string> run_quietly(const std::filesystem::path& program, con
 Result<std::filesystem::path> clone_or_init_project(const ProjectSource& source, const std::filesystem::path& parent,
                                                     const std::filesystem::path& base);
 
+// Where new repositories and clones go: the `add_project_dir` setting when it names an existing
+// folder ("~" meaning `home`), else the home folder, else "/".
+std::filesystem::path add_project_parent(std::string_view setting, const std::optional<std::string>& home);
+
 // What toasts call the repository of a request: its name, or "the repository".
 std::string project_source_label(const ProjectSource& source);
 

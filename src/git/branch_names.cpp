@@ -167,7 +167,8 @@ std::optional<std::string> rename_worktree_branch(const BranchNamingRequest& req
     return std::nullopt;
   }
   if (auto base = run(request.repo, {"config", "branch." + request.temporary_branch + ".gh-merge-base"})) {
-    run(request.repo, {"config", "--end-of-options", "branch." + name + ".gh-merge-base", std::string(text::trim(*base))});
+    run(request.repo,
+        {"config", "--end-of-options", "branch." + name + ".gh-merge-base", std::string(text::trim(*base))});
   }
   return name;
 }

@@ -27,7 +27,8 @@ std::optional<std::string> json_text_member(std::string_view reply, std::string_
 
 // Runs the text model once for a project with a prompt; its reply, or none. The launcher's
 // one-shot run serves here; tests pass a stub.
-using TextModelPrompt = std::function<std::optional<std::string>(const std::string& project, const std::string& prompt)>;
+using TextModelPrompt =
+    std::function<std::optional<std::string>(const std::string& project, const std::string& prompt)>;
 
 struct BranchNamingRequest {
   std::string project;

@@ -110,9 +110,20 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
 Result<std::vector<DiffFile>> read_diff(const std::string& dir, const std::string& base, const std::string& head,
                                         const std::optional<std::string>& path, bool hide_whitespace) {
   // Settings that would change the headers or the markers the parser reads are pinned here.
-  std::vector<std::string> args = {"--literal-pathspecs", "-c", "core.quotePath=false", "-c", "diff.suppressBlankEmpty=false",
-                                   "diff", "--no-color", "--no-ext-diff", "--no-textconv", "--no-relative",
-                                   "--src-prefix=a/", "--dst-prefix=b/", "--no-renames", "-U3"};
+  std::vector<std::string> args = {"--literal-pathspecs",
+                                   "-c",
+                                   "core.quotePath=false",
+                                   "-c",
+                                   "diff.suppressBlankEmpty=false",
+                                   "diff",
+                                   "--no-color",
+                                   "--no-ext-diff",
+                                   "--no-textconv",
+                                   "--no-relative",
+                                   "--src-prefix=a/",
+                                   "--dst-prefix=b/",
+                                   "--no-renames",
+                                   "-U3"};
   if (hide_whitespace) args.push_back("--ignore-all-space");
   args.push_back("--end-of-options");
   args.push_back(base);

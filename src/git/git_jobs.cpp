@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "git/add_project.h"
 #include "git/paths.h"
 #include "text/white_space.h"
 
@@ -58,6 +59,14 @@ void load_project_git(jobs::Jobs& jobs, const std::vector<std::filesystem::path>
         },
         [done](ProjectGitInfo info) { done(std::move(info)); });
   }
+}
+
+void clone_job(jobs::Jobs& jobs, const ProjectSource& source, const std::filesystem::path& parent,
+               const std::filesystem::path& base, QObject* receiver,
+               std::function<void(Result<std::filesystem::path>)> done) {
+  jobs.run_long(
+      "git-clone", receiver, [source, parent, base] { return clone_or_init_project(source, parent, base); },
+      [done](Result<std::filesystem::path> result) { done(std::move(result)); });
 }
 
 }  // namespace qc::git

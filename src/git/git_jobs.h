@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/result.h"
 #include "git/project_facts.h"
+#include "records/project_source.h"
 
 #include "jobs/jobs.h"
 
@@ -22,8 +24,7 @@ namespace qc::git {
 std::string repository_lane(const std::filesystem::path& folder);
 
 template <class Work, class Done>
-void run_in_repository(jobs::Jobs& jobs, const std::filesystem::path& folder, QObject* receiver, Work work,
-                       Done done) {
+void run_in_repository(jobs::Jobs& jobs, const std::filesystem::path& folder, QObject* receiver, Work work, Done done) {
   jobs.run_in_lane(repository_lane(folder), receiver, std::move(work), std::move(done));
 }
 
@@ -38,5 +39,11 @@ struct ProjectGitInfo {
 // project shows at once and its git facts follow; `done` runs on the receiver's thread per folder.
 void load_project_git(jobs::Jobs& jobs, const std::vector<std::filesystem::path>& folders, QObject* receiver,
                       std::function<void(ProjectGitInfo)> done);
+
+// Makes a new project's folder off the UI thread: a clone may run for minutes, so it gets a thread
+// of its own ("git-clone") rather than a pool thread; `done` runs on the receiver's thread.
+void clone_job(jobs::Jobs& jobs, const ProjectSource& source, const std::filesystem::path& parent,
+               const std::filesystem::path& base, QObject* receiver,
+               std::function<void(Result<std::filesystem::path>)> done);
 
 }  // namespace qc::git

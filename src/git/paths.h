@@ -12,7 +12,8 @@ std::filesystem::path real_path(const std::filesystem::path& path);
 
 // `path` relative to `top`, compared component by component on their real paths: empty when they
 // are the same folder, none when `path` does not lie below `top`.
-std::optional<std::filesystem::path> relative_below(const std::filesystem::path& path, const std::filesystem::path& top);
+std::optional<std::filesystem::path> relative_below(const std::filesystem::path& path,
+                                                    const std::filesystem::path& top);
 
 // Whether two paths name the same folder part by part ("a//b/" and "a/b" do).
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -29,7 +29,8 @@ void add_numstat(std::string_view numstat, GitFacts& facts) {
     if (tab1 == std::string_view::npos) continue;
     auto tab2 = line.find('\t', tab1 + 1);
     auto a = parse_count(line.substr(0, tab1));
-    auto r = parse_count(line.substr(tab1 + 1, tab2 == std::string_view::npos ? std::string_view::npos : tab2 - tab1 - 1));
+    auto r =
+        parse_count(line.substr(tab1 + 1, tab2 == std::string_view::npos ? std::string_view::npos : tab2 - tab1 - 1));
     if (a && r) {
       facts.added += *a;
       facts.removed += *r;

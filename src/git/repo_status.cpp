@@ -2,8 +2,8 @@
 
 #include "git/counts.h"
 #include "git/runner.h"
-#include "text/utf8.h"
 #include "text/text_cut.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace qc::git {
@@ -31,26 +31,16 @@ std::optional<std::string> trimmed_output(const Result<std::string>& result) {
 
 bool is_rename_or_copy(char code) { return code == 'R' || code == 'C'; }
 
-constexpr std::size_t kNumstatPathLimit = 4096;
-constexpr std::size_t kNumstatPathBytes = 256 * 1024;  // well inside the kernel's argument limit
-
 }  // namespace
 
 std::vector<FileChange> parse_porcelain_status(std::string_view output) {
-  return parse_porcelain_status(output, nullptr);
-}
-
-std::vector<FileChange> parse_porcelain_status(std::string_view output, std::vector<std::string>* sources) {
   std::vector<FileChange> files;
   const auto entries = split_nul(output);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto entry = entries[i];
     if (entry.size() < 4) continue;
     // A rename found in the work tree (after `add -N`) carries its source in the second column.
-    if (is_rename_or_copy(entry[0]) || is_rename_or_copy(entry[1])) {
-      ++i;
-      if (sources && i < entries.size()) sources->emplace_back(entries[i]);
-    }
+    if (is_rename_or_copy(entry[0]) || is_rename_or_copy(entry[1])) ++i;
     files.push_back(FileChange{std::string(entry.substr(3)), std::nullopt, std::nullopt});
   }
   return files;
@@ -89,25 +79,14 @@ std::optional<RepoStatus> repo_status(const std::string& dir) {
   status.top_level = trimmed_output(run(dir, {"rev-parse", "--show-toplevel"}, q)).value_or(dir);
   status.branch = trimmed_output(run(dir, {"symbolic-ref", "--short", "-q", "HEAD"}, q));
 
-  std::vector<std::string> sources;
   auto listed = run_bytes(dir, {"status", "--porcelain", "-z", "--untracked-files=all"}, q);
-  if (listed) status.files = parse_porcelain_status(*listed, &sources);
+  if (listed) status.files = parse_porcelain_status(*listed);
 
   const bool has_head = static_cast<bool>(run(dir, {"rev-parse", "--verify", "-q", "HEAD"}, q));
   if (has_head && !status.files.empty()) {
-    std::vector<std::string> args = {"--literal-pathspecs", "diff", "--numstat", "-z", "--no-relative",
-                                     "--no-ext-diff", "--no-textconv", "HEAD"};
-    // Naming the changed paths (and rename sources) spares git a second walk over the whole tree;
-    // past a few thousand the whole diff is cheaper than the argument list.
-    std::size_t bytes = 0;
-    for (const auto& f : status.files) bytes += f.path.size() + 1;
-    for (const auto& source : sources) bytes += source.size() + 1;
-    if (status.files.size() + sources.size() <= kNumstatPathLimit && bytes <= kNumstatPathBytes) {
-      args.push_back("--");
-      for (const auto& f : status.files) args.push_back(f.path);
-      for (auto& source : sources) args.push_back(std::move(source));
-    }
-    auto numstat = run_bytes(status.top_level, args, q);
+    // "-z" keeps paths as bytes (tabs, newlines, non-ASCII), "--no-relative" keeps them from the top.
+    auto numstat =
+        run_bytes(dir, {"diff", "--numstat", "-z", "--no-relative", "--no-ext-diff", "--no-textconv", "HEAD"}, q);
     if (numstat) apply_numstat_z(*numstat, status.files);
   }
   for (auto& file : status.files) {

@@ -34,8 +34,6 @@ std::optional<RepoStatus> repo_status(const std::string& dir);
 // The entries of `git status --porcelain -z`: one change per path, the source of a rename or copy
 // (in either column) dropped.
 std::vector<FileChange> parse_porcelain_status(std::string_view output);
-// The same, collecting the dropped rename and copy sources.
-std::vector<FileChange> parse_porcelain_status(std::string_view output, std::vector<std::string>* sources);
 
 // Applies `git diff --numstat -z` rows to the first file of the same path; a rename row counts
 // for its new path.

@@ -130,8 +130,7 @@ Result<std::string> run(const std::string& dir, const std::vector<std::string>& 
   return finish(capture(dir, args, options), options, true);
 }
 
-Result<std::string> run_bytes(const std::string& dir, const std::vector<std::string>& args,
-                              const RunOptions& options) {
+Result<std::string> run_bytes(const std::string& dir, const std::vector<std::string>& args, const RunOptions& options) {
   return finish(capture(dir, args, options), options, false);
 }
 

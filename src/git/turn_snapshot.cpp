@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "git/counts.h"
 #include "git/runner.h"
@@ -17,13 +18,16 @@ namespace qc::git {
 
 namespace {
 
-std::string private_base() {
+// The user's runtime folder first (private to them), then the temporary folder.
+std::vector<std::string> private_bases() {
+  std::vector<std::string> bases;
   for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
     const char* value = std::getenv(name);
     struct stat st {};
-    if (value && value[0] == '/' && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode)) return value;
+    if (value && value[0] == '/' && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode)) bases.emplace_back(value);
   }
-  return "/tmp";
+  bases.emplace_back("/tmp");
+  return bases;
 }
 
 // Copies `from` to a new file `to`; the target is never an existing file or a link.
@@ -55,9 +59,13 @@ bool copy_new_file(const std::string& from, const std::string& to) {
 
 std::shared_ptr<SnapshotIndex> SnapshotIndex::create() {
   // mkdtemp makes the folder with mode 0700 and fails rather than reuse or follow anything there.
-  std::string pattern = private_base() + "/quorline-code-XXXXXX";
-  if (!::mkdtemp(pattern.data())) return std::shared_ptr<SnapshotIndex>(new SnapshotIndex("", ""));
-  return std::shared_ptr<SnapshotIndex>(new SnapshotIndex(pattern, pattern + "/snapshot.index"));
+  for (const auto& base : private_bases()) {
+    std::string pattern = base + "/quorline-code-XXXXXX";
+    if (::mkdtemp(pattern.data())) {
+      return std::shared_ptr<SnapshotIndex>(new SnapshotIndex(pattern, pattern + "/snapshot.index"));
+    }
+  }
+  return std::shared_ptr<SnapshotIndex>(new SnapshotIndex("", ""));
 }
 
 SnapshotIndex::~SnapshotIndex() {
@@ -109,7 +117,8 @@ std::vector<FileChange> parse_tree_numstat(std::string_view output) {
 std::optional<TurnChanges> diff_tree_numstat(const std::string& dir, const std::string& base, const std::string& head) {
   RunOptions q;
   q.query = true;
-  auto output = run_bytes(dir, {"diff-tree", "-r", "-z", "--numstat", "--no-renames", "--end-of-options", base, head}, q);
+  auto output =
+      run_bytes(dir, {"diff-tree", "-r", "-z", "--numstat", "--no-renames", "--end-of-options", base, head}, q);
   if (!output) return std::nullopt;
   return TurnChanges{base, head, parse_tree_numstat(*output)};
 }

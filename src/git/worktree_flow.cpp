@@ -82,7 +82,8 @@ void WorktreeFlow::start_creation(WorktreePlan plan, HeldMessage message) {
       [this, message = std::move(message)](WorktreeOutcome outcome) mutable {
         // Queued behind the last progress messages, which were posted before the job ended.
         QMetaObject::invokeMethod(
-            this, [this, message = std::move(message), outcome = std::move(outcome)]() mutable {
+            this,
+            [this, message = std::move(message), outcome = std::move(outcome)]() mutable {
               apply_worktree_result(std::move(message), std::move(outcome));
             },
             Qt::QueuedConnection);
@@ -119,8 +120,8 @@ void WorktreeFlow::apply_worktree_result(HeldMessage message, WorktreeOutcome ou
     }
     auto naming = host_.branch_naming();
     if (naming && !text::trim(message.text).empty()) {
-      BranchNamingRequest request{host_.project().string(), message.text,      naming->instructions, naming->prefix,
-                                  made.root.string(),       made.branch,       made.repo.string(),   naming->mode};
+      BranchNamingRequest request{host_.project().string(), message.text, naming->instructions, naming->prefix,
+                                  made.root.string(),       made.branch,  made.repo.string(),   naming->mode};
       jobs_.run_long(
           "branch-name", this, [request, model = model_] { return ask_branch_name(request, model); },
           [this, request](std::optional<std::string> name) {
@@ -140,7 +141,8 @@ void WorktreeFlow::apply_worktree_result(HeldMessage message, WorktreeOutcome ou
     deliver(message);
     return;
   }
-  run_in_repository(jobs_, made.repo, this, [worktree] { discard_worktree(worktree); }, [] {});
+  run_in_repository(
+      jobs_, made.repo, this, [worktree] { discard_worktree(worktree); }, [] {});
   if (choice == SetupChoice::WorkLocally) {
     deliver(message);
   } else {

@@ -118,7 +118,8 @@ WorktreeOutcome create_worktree(const WorktreePlan& plan, const std::optional<st
         !run(repo.string(), {"fetch", "--quiet", "--end-of-options", "origin", start}, limited)) {
       report(progress, 0, SetupState::Failed);
     } else {
-      if (auto fetched = run(repo.string(), {"rev-parse", "--verify", "-q", "--end-of-options", "refs/remotes/origin/" + start})) {
+      if (auto fetched =
+              run(repo.string(), {"rev-parse", "--verify", "-q", "--end-of-options", "refs/remotes/origin/" + start})) {
         start_point = std::string(text::trim(*fetched));
       }
       report(progress, 0, SetupState::Done);
@@ -160,8 +161,8 @@ WorktreeOutcome create_worktree(const WorktreePlan& plan, const std::optional<st
 
 std::optional<std::string> restore_worktree(const Worktree& worktree) {
   run(worktree.repo.string(), {"worktree", "prune"});
-  auto added = run(worktree.repo.string(),
-                   {"worktree", "add", "--end-of-options", worktree.root.string(), worktree.branch});
+  auto added =
+      run(worktree.repo.string(), {"worktree", "add", "--end-of-options", worktree.root.string(), worktree.branch});
   if (!added) return added.error().text();
   return std::nullopt;
 }
@@ -172,8 +173,8 @@ void discard_worktree(const Worktree& worktree) {
 }
 
 std::optional<std::string> remove_worktree(const Worktree& worktree) {
-  auto removed = run(worktree.repo.string(),
-                     {"worktree", "remove", "--end-of-options", text::utf8_lossy(worktree.root.string())});
+  auto removed =
+      run(worktree.repo.string(), {"worktree", "remove", "--end-of-options", text::utf8_lossy(worktree.root.string())});
   if (!removed) return removed.error().text();
   return std::nullopt;
 }

@@ -11,7 +11,9 @@ TEST(BranchSlug, Table) {
       {"Add the Login page!", "add-the-login-page"},
       {"feature//Foo__bar", "feature/foo__bar"},
       {"  --x--  ", "x"},
-      {"\xC3\x9Cn\xC3\xAF" "code", "n-code"},
+      {"\xC3\x9Cn\xC3\xAF"
+       "code",
+       "n-code"},
       {"?!.,", "update"},
       {"it's \"quoted\" `here`", "its-quoted-here"},
   };
@@ -86,14 +88,14 @@ TEST_F(BranchNames, BadRepliesKeepTheTemporaryBranch) {
   auto r = request(BranchNaming::Custom);
   git(repo_, {"branch", "taken"});
   const char* replies[] = {
-      "{\"branch\": \"taken\"}",                 // custom names are not suffixed
-      "{\"name\": \"x\"}",                       // no branch member
-      "{\"branch\": 7}",                         // not a string
-      "{\"branch\": \"   \"}",                   // empty
-      "{\"branch\": \"-D\"}",                    // would be an option
+      "{\"branch\": \"taken\"}",  // custom names are not suffixed
+      "{\"name\": \"x\"}",        // no branch member
+      "{\"branch\": 7}",          // not a string
+      "{\"branch\": \"   \"}",    // empty
+      "{\"branch\": \"-D\"}",     // would be an option
       "{\"branch\": \"--force\"}",
-      "{\"branch\": \"has space\"}",             // not a branch name
-      "{\"branch\": \"@{-1}\"}",                 // an expansion, not a name
+      "{\"branch\": \"has space\"}",  // not a branch name
+      "{\"branch\": \"@{-1}\"}",      // an expansion, not a name
       "nothing useful",
   };
   for (const char* text : replies) {

@@ -69,9 +69,12 @@ TEST_F(Diff, ReadsBetweenSnapshotTreesWhateverTheConfigSays) {
   ASSERT_TRUE(head);
 
   // Settings that would change prefixes, quoting, blank context lines and colours.
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"diff.noprefix", "true"}, {"diff.mnemonicPrefix", "true"}, {"core.quotePath", "true"},
-           {"diff.suppressBlankEmpty", "true"}, {"color.ui", "always"}, {"diff.relative", "true"}}) {
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"diff.noprefix", "true"},
+                                                                                   {"diff.mnemonicPrefix", "true"},
+                                                                                   {"core.quotePath", "true"},
+                                                                                   {"diff.suppressBlankEmpty", "true"},
+                                                                                   {"color.ui", "always"},
+                                                                                   {"diff.relative", "true"}}) {
     git(repo, {"config", key, value});
   }
   auto files = read_diff(repo, *base, *head, std::nullopt, false);

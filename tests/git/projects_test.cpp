@@ -26,13 +26,13 @@ TEST_F(Projects, FactsCountChangesAndUntrackedText) {
   git(repo, {"add", "."});
   git(repo, {"commit", "-q", "-m", "f"});
   git(repo, {"branch", "feature"});
-  write("r/f", "1\nTWO\n3\n4\n");                       // +2 -1
-  write("r/bin", std::string("\0\2", 2));               // "-" counts nothing
-  write("r/two", "a\nb");                               // 2 lines without a final line feed
+  write("r/f", "1\nTWO\n3\n4\n");          // +2 -1
+  write("r/bin", std::string("\0\2", 2));  // "-" counts nothing
+  write("r/two", "a\nb");                  // 2 lines without a final line feed
   write("r/empty", "");
-  write("r/exact", std::string(1048575, 'a') + "\n");   // exactly 1 MiB: 1 line
-  write("r/over", std::string(1048577, '\n'));          // skipped
-  write("r/nul", std::string("a\n\0", 3));              // skipped
+  write("r/exact", std::string(1048575, 'a') + "\n");  // exactly 1 MiB: 1 line
+  write("r/over", std::string(1048577, '\n'));         // skipped
+  write("r/nul", std::string("a\n\0", 3));             // skipped
   auto facts = read_git_info(repo);
   ASSERT_TRUE(facts);
   EXPECT_EQ(facts->branch, "main");
@@ -90,8 +90,12 @@ TEST(ProjectPaths, ComponentsNotTextPrefixes) {
 
 TEST(ProjectNames, FromUrlsAndTypedFolders) {
   const std::pair<const char*, std::optional<std::string>> names[] = {
-      {"https://host/owner/repo.git/", "repo"}, {"git@host:owner/repo.git", "repo"}, {"https://host/x/.git", std::nullopt},
-      {"https://host/x/repo.GIT", "repo.GIT"},  {" /owner/repo/ ", "repo"},           {"..", std::nullopt},
+      {"https://host/owner/repo.git/", "repo"},
+      {"git@host:owner/repo.git", "repo"},
+      {"https://host/x/.git", std::nullopt},
+      {"https://host/x/repo.GIT", "repo.GIT"},
+      {" /owner/repo/ ", "repo"},
+      {"..", std::nullopt},
   };
   for (const auto& [url, name] : names) EXPECT_EQ(repo_name_from_url(url), name) << url;
   EXPECT_EQ(expand_user_path("~/a/../b", "/home/u"), std::filesystem::path("/home/u/b"));
@@ -108,9 +112,9 @@ TEST(CloneUrls, OnlyTheFormsPeopleType) {
                          "git://host/r", "file:///srv/r.git", "/srv/r.git", "./r", "../r", "r", "https://[::1]/r"}) {
     EXPECT_TRUE(is_allowed_clone_url(ok)) << ok;
   }
-  for (const char* bad : {"ext::sh -c touch% /tmp/pwned", "fd::3", "--upload-pack=touch /tmp/x", "-u",
-                          "http2::x", "foo::bar", "ftp://host/r", "ssh://-oProxyCommand=x/r", "-oProxyCommand=x:r",
-                          "https://host/r\nx"}) {
+  for (const char* bad :
+       {"ext::sh -c touch% /tmp/pwned", "fd::3", "--upload-pack=touch /tmp/x", "-u", "http2::x", "foo::bar",
+        "ftp://host/r", "ssh://-oProxyCommand=x/r", "-oProxyCommand=x:r", "https://host/r\nx"}) {
     EXPECT_FALSE(is_allowed_clone_url(bad)) << bad;
   }
 }
@@ -182,33 +186,41 @@ TEST_F(AddProjects, ForgeClientsGetTheirArgumentsAfterTheSeparator) {
   const auto repo = make_repo("src");
   const auto bare = add_origin(repo, "owner-repo.git");
   // Real Gitea client stand-in: says what it is and clones the bare repository.
-  fake_tool("tea", "if [ \"$1\" = --help ]; then echo 'tea - command line tool to interact with Gitea'; exit 0; fi\n"
-                   "printf '%s\\n' \"$@\" > '" + path("tea-args") + "'\n"
-                   "exec git clone -q '" + bare + "' \"$4\"\n");
+  fake_tool("tea",
+            "if [ \"$1\" = --help ]; then echo 'tea - command line tool to interact with Gitea'; exit 0; fi\n"
+            "printf '%s\\n' \"$@\" > '" +
+                path("tea-args") +
+                "'\n"
+                "exec git clone -q '" +
+                bare + "' \"$4\"\n");
   fake_tool("gh", "printf '%s\\n' \"$@\" > '" + path("gh-args") + "'\necho 'gh: not logged in' >&2\nexit 1\n");
   qc::test::ScopedEnv env_path("PATH", path_with_tools().c_str());
   const auto parent = root() / "projects";
 
-  auto tea = clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::Forgejo, " /owner/repo/ "}}, parent, root());
+  auto tea =
+      clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::Forgejo, " /owner/repo/ "}}, parent, root());
   ASSERT_TRUE(tea) << tea.error().text();
   EXPECT_EQ(*tea, parent / "repo");
   EXPECT_EQ(read("tea-args"), "clone\n--\nowner/repo\n" + (parent / "repo").string() + "\n");
   EXPECT_TRUE(std::filesystem::exists(parent / "repo" / "README"));
 
-  auto gh = clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::GitHub, "owner/other"}}, parent, root());
+  auto gh =
+      clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::GitHub, "owner/other"}}, parent, root());
   ASSERT_FALSE(gh);
   EXPECT_EQ(gh.error().text(), "gh: not logged in");
   EXPECT_EQ(read("gh-args"), "repo\nclone\n--\nowner/other\n" + (parent / "other").string() + "\n");
 
-  auto azure = clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::AzureDevOps, "org/proj"}}, parent, root());
+  auto azure =
+      clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::AzureDevOps, "org/proj"}}, parent, root());
   EXPECT_EQ(azure.error().text(), "Type organization/project/repo.");
-  auto dash = clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::GitHub, "/-x/--help"}}, parent, root());
+  auto dash =
+      clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::GitHub, "/-x/--help"}}, parent, root());
   EXPECT_FALSE(dash);
 }
 
 TEST_F(AddProjects, AnotherProgramCalledTeaIsNotRunAsTheClient) {
-  fake_tool("tea", "if [ \"$1\" = --help ]; then echo 'tea: the package runner'; exit 0; fi\ntouch '" +
-                       path("ran") + "'\n");
+  fake_tool("tea",
+            "if [ \"$1\" = --help ]; then echo 'tea: the package runner'; exit 0; fi\ntouch '" + path("ran") + "'\n");
   qc::test::ScopedEnv env_path("PATH", path_with_tools().c_str());
   auto result = clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::Forgejo, "o/r"}},
                                       root() / "projects", root());
@@ -217,7 +229,8 @@ TEST_F(AddProjects, AnotherProgramCalledTeaIsNotRunAsTheClient) {
   EXPECT_FALSE(std::filesystem::exists(path("ran")));
 
   qc::test::ScopedEnv empty("PATH", empty_folder().c_str());
-  auto none = clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::GitLab, "o/r"}}, root() / "projects", root());
+  auto none =
+      clone_or_init_project(ProjectSource{ProjectSource::Forge{ForgeKind::GitLab, "o/r"}}, root() / "projects", root());
   EXPECT_EQ(none.error().text(), "Install the GitLab CLI (glab) and run glab auth login.");
   auto no_git = clone_or_init_project(ProjectSource{ProjectSource::Url{"https://h/o/r"}}, root() / "projects", root());
   EXPECT_EQ(no_git.error().text(), "Git isn't installed.");
@@ -312,6 +325,35 @@ TEST_F(Projects, RefreshAndStartUpLoadingRunOffTheCallingThread) {
     EXPECT_EQ(info.facts.has_value(), info.folder == a);
     EXPECT_EQ(info.identity.has_value(), info.folder == a);
   }
+}
+
+}  // namespace
+}  // namespace qc::git::test
+
+namespace qc::git::test {
+namespace {
+
+TEST_F(AddProjects, ClonesRunOnAThreadOfTheirOwnAndComeBackHere) {
+  const auto repo = make_repo("src");
+  const auto bare = add_origin(repo, "lib.git");
+  std::filesystem::create_directories(path("chosen"));
+  EXPECT_EQ(add_project_parent("~/chosen", root().string()), std::filesystem::path(path("chosen")));
+  EXPECT_EQ(add_project_parent("~/missing", path("home")), std::filesystem::path(path("home")));
+  EXPECT_EQ(add_project_parent("", std::nullopt), std::filesystem::path("/"));
+
+  jobs::Jobs jobs;
+  QObject receiver;
+  const auto caller = std::this_thread::get_id();
+  std::optional<Result<std::filesystem::path>> outcome;
+  clone_job(jobs, ProjectSource{ProjectSource::Url{bare}}, root() / "projects", root(), &receiver,
+            [&](Result<std::filesystem::path> result) {
+              EXPECT_EQ(std::this_thread::get_id(), caller);
+              outcome.emplace(std::move(result));
+            });
+  jobs.wait_idle();
+  ASSERT_TRUE(outcome);
+  ASSERT_TRUE(*outcome) << outcome->error().text();
+  EXPECT_TRUE(std::filesystem::exists(**outcome / "README"));
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ using PullRequests = GitSandbox;
 
 TEST_F(PullRequests, OneResultPerPairInOrder) {
   // A scripted gh: a pull request in folders named "has-pr", none elsewhere; it records its arguments.
-  write("bin/gh",
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + path("gh-args") +
-            "'\ncase \"$PWD\" in *has-pr) echo '{\"state\":\"OPEN\",\"number\":7,\"url\":\"https://f/pr/7\",\"extra\":1}';;"
-            " *) echo 'no pull requests found' >&2; exit 1;; esac\n");
+  write("bin/gh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + path("gh-args") +
+                      "'\ncase \"$PWD\" in *has-pr) echo "
+                      "'{\"state\":\"OPEN\",\"number\":7,\"url\":\"https://f/pr/7\",\"extra\":1}';;"
+                      " *) echo 'no pull requests found' >&2; exit 1;; esac\n");
   ::chmod(path("bin/gh").c_str(), 0755);
   std::filesystem::create_directories(path("has-pr"));
   std::filesystem::create_directories(path("none"));

@@ -36,13 +36,13 @@ TEST_F(Status, ChangedFilesWithTheirCountsAndHostileNames) {
   git(repo, {"add", "."});
   git(repo, {"commit", "-q", "-m", "more"});
 
-  write("r/tracked", "one\nTWO\nthree\nfour\n");            // +2 -1
-  git(repo, {"mv", "old name", "new name"});                 // staged rename, content kept
-  write("r/bin", std::string("x\0z", 3));                    // binary: counts unknown
-  write("r/two lines", "a\nb");                              // untracked: 1 added
-  write("r/nul", std::string("a\n\0", 3));                   // untracked with NUL: unknown
-  write("r/exact", std::string(1048576, 'a'));               // exactly 1 MiB: read
-  write("r/over", std::string(1048577, '\n'));               // one byte more: unknown
+  write("r/tracked", "one\nTWO\nthree\nfour\n");  // +2 -1
+  git(repo, {"mv", "old name", "new name"});      // staged rename, content kept
+  write("r/bin", std::string("x\0z", 3));         // binary: counts unknown
+  write("r/two lines", "a\nb");                   // untracked: 1 added
+  write("r/nul", std::string("a\n\0", 3));        // untracked with NUL: unknown
+  write("r/exact", std::string(1048576, 'a'));    // exactly 1 MiB: read
+  write("r/over", std::string(1048577, '\n'));    // one byte more: unknown
   const std::string tab = "tab\there", newline = "new\nline", accents = "\xC3\xBCn\xC3\xAF", dash = "-dash";
   for (const auto& name : {tab, newline, accents, dash}) write("r/" + name, "1\n2\n");
   git(repo, {"add", "--", tab, newline, accents, dash});
@@ -180,9 +180,10 @@ TEST(StatusParsing, PorcelainAndNumstatRows) {
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0].path, "new");
   EXPECT_EQ(files[2].path, "y");
-  apply_numstat_z("+3\t4\tx\0-\t-\ty\0"
-                  "1\t2\t\0old\0new\0"s,
-                  files);
+  apply_numstat_z(
+      "+3\t4\tx\0-\t-\ty\0"
+      "1\t2\t\0old\0new\0"s,
+      files);
   EXPECT_EQ(files[0].added, 1u);
   EXPECT_EQ(files[0].removed, 2u);
   EXPECT_EQ(files[1].added, 3u);

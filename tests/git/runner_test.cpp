@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "git/runner.h"
-#include "text/white_space.h"
 #include "git_sandbox.h"
+#include "text/white_space.h"
 
 namespace qc::git::test {
 namespace {

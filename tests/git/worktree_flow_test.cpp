@@ -76,7 +76,8 @@ class Flow : public GitSandbox {
 
 TEST_F(Flow, ProceedMovesTheThreadAndNamesItsBranch) {
   session_.naming_ = BranchNamingSettings{BranchNaming::Static, "", ""};
-  auto& f = flow([](const std::string&, const std::string&) { return std::optional<std::string>("{\"branch\":\"add-search\"}"); });
+  auto& f = flow(
+      [](const std::string&, const std::string&) { return std::optional<std::string>("{\"branch\":\"add-search\"}"); });
   std::optional<WorktreePlan> plan = WorktreePlan{repo_, std::nullopt, false, Submodules::Skip};
   ASSERT_TRUE(f.on_send(plan, HeldMessage{"Add search", {}}));
   EXPECT_FALSE(plan);

@@ -50,8 +50,11 @@ TEST_F(Worktrees, FetchesTheBaseAndStartsAtOriginsCommit) {
   auto outcome = create(WorktreePlan{repo, std::string("main"), true, Submodules::TopLevel}, &steps);
   auto made = std::get_if<WorktreeMade>(&outcome);
   ASSERT_TRUE(made) << std::get<WorktreeFailed>(outcome).text;
-  EXPECT_EQ(steps, (Steps{{0, SetupState::Running}, {0, SetupState::Done}, {1, SetupState::Running},
-                          {1, SetupState::Done}, {2, SetupState::Skipped}}));
+  EXPECT_EQ(steps, (Steps{{0, SetupState::Running},
+                          {0, SetupState::Done},
+                          {1, SetupState::Running},
+                          {1, SetupState::Done},
+                          {2, SetupState::Skipped}}));
   EXPECT_EQ(head_of(made->root.string()), origin_head);
   EXPECT_EQ(made->cwd, made->root);
   EXPECT_EQ(made->root.parent_path(), root() / "worktrees" / "r");
