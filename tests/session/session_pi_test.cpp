@@ -140,6 +140,21 @@ TEST_F(PiEvents, StreamedContentAndTools) {
   EXPECT_EQ(s->items[2].as<item::Tool>()->state, ToolState::Running);
 }
 
+TEST_F(PiEvents, ACallNamedOnlyAtItsEndKeepsOneItem) {
+  // The 0.74 line's toolcall_start carries no id; toolcall_end names the call.
+  auto s = make(Provider::Pi);
+  feed(*s, {R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_start","contentIndex":0}})",
+            R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_end","contentIndex":0,"toolCall":{"id":"c7","name":"bash","arguments":{"command":"ls"}}}})",
+            R"({"type":"tool_execution_start","toolCallId":"c7","toolName":"bash"})",
+            R"({"type":"tool_execution_end","toolCallId":"c7","result":{"content":"out"}})"});
+  ASSERT_EQ(s->items.size(), 1u);
+  const auto& tool = *s->items[0].as<item::Tool>();
+  EXPECT_EQ(tool.id, "c7");
+  EXPECT_EQ(tool.name, "bash");
+  EXPECT_EQ(tool.result, "out");
+  EXPECT_EQ(tool.state, ToolState::Done);
+}
+
 TEST_F(PiEvents, UsageCostAndContext) {
   auto s = make(Provider::Pi);
   s->context_tokens = 7;
