@@ -100,8 +100,7 @@ class Session : public QObject {
   ~Session() override;
 
   // A new thread on this machine; without a worktree plan its agent starts at once.
-  static std::unique_ptr<Session> create_local(ThreadSetup setup, SessionServices services,
-                                               QObject* parent = nullptr);
+  static std::unique_ptr<Session> create_local(ThreadSetup setup, SessionServices services, QObject* parent = nullptr);
   // The session of a thread file read at start-up: idle, no agent.
   static std::unique_ptr<Session> restore(const SavedThread& record, SessionServices services,
                                           QObject* parent = nullptr);

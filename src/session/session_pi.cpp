@@ -16,7 +16,8 @@ namespace {
 
 std::uint64_t pi_usage_total_tokens(const json::Value& usage) {
   std::uint64_t total = 0;
-  for (const char* key : {"input", "cacheRead", "cacheWrite", "output"}) total += count_of(member(usage, key)).value_or(0);
+  for (const char* key : {"input", "cacheRead", "cacheWrite", "output"})
+    total += count_of(member(usage, key)).value_or(0);
   return total;
 }
 

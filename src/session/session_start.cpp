@@ -64,8 +64,7 @@ void Session::start_agent(std::optional<std::string> resume) {
         auto set = jcode::set_model(*model);
         send_jcode_session_request(set.label, set.body);
       }
-      if (auto effort = jcode::set_reasoning_effort(reasoning))
-        send_jcode_session_request(effort->label, effort->body);
+      if (auto effort = jcode::set_reasoning_effort(reasoning)) send_jcode_session_request(effort->label, effort->body);
       break;
     }
   }

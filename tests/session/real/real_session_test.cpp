@@ -117,29 +117,44 @@ class RealSession : public ::testing::Test {
          json::Value::array(
              {{{"marker", "Say hello"}, {"steps", json::Value::array({{{"text", "Hello from the stub."}}})}},
               {{"marker", "run the command"},
-               {"steps",
-                json::Value::array({{{"tool_use", json::Value::array({{{"name", "Bash"},
-                                                                       {"input",
-                                                                        {{"command", "touch made-by-tool.txt"},
-                                                                         {"description", "Make a file"}}}}})}},
-                                    {{"text", "Ran it."}}})}},
+               {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Bash"},
+                                                                                {"input",
+                                                                                 {{"command", "touch made-by-tool.txt"},
+                                                                                  {"description", "Make a file"}}}}})}},
+                                             {{"text", "Ran it."}}})}},
               {{"marker", "write the file"},
-               {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Write"},
-                                                                               {"input",
-                                                                                {{"file_path", project + "/denied.txt"},
-                                                                                 {"content", "no"}}}}})}},
-                                             {{"text", "Not written then."}}})}},
+               {"steps",
+                json::Value::array(
+                    {{{"tool_use",
+                       json::Value::array({{{"name", "Write"},
+                                            {"input", {{"file_path", project + "/denied.txt"}, {"content", "no"}}}}})}},
+                     {{"text", "Not written then."}}})}},
               {{"marker", "pi runs a command"},
                {"steps", json::Value::array(
-                             {{{"tool_use", json::Value::array({{{"name", "bash"},
-                                                                 {"input", {{"command", "echo from-pi-tool"}}}}})}},
+                             {{{"tool_use", json::Value::array(
+                                                {{{"name", "bash"}, {"input", {{"command", "echo from-pi-tool"}}}}})}},
                               {{"text", "Pi ran it."}}})}},
+              {{"marker", "ask me"},
+               {"steps",
+                json::Value::array(
+                    {{{"tool_use",
+                       json::Value::array({{{"name", "AskUserQuestion"},
+                                            {"input",
+                                             {{"questions",
+                                               json::Value::array({{{"question", "Which colour?"},
+                                                                    {"header", "Colour"},
+                                                                    {"multiSelect", false},
+                                                                    {"options", json::Value::array(
+                                                                                    {{{"label", "Red"}, {"description", "Warm"}},
+                                                                                     {{"label", "Blue"},
+                                                                                      {"description", "Cool"}}})}}})}}}}})}},
+                     {{"text", "Got it."}}})}},
               {{"marker", "Let pi ask first"},
                {"steps", json::Value::array(
-                             {{{"tool_use", json::Value::array({{{"name", "bash"},
-                                                                 {"input", {{"command", "echo guarded-yes"}}}}})}},
-                              {{"tool_use", json::Value::array({{{"name", "bash"},
-                                                                 {"input", {{"command", "echo chosen-ran"}}}}})}},
+                             {{{"tool_use", json::Value::array(
+                                                {{{"name", "bash"}, {"input", {{"command", "echo guarded-yes"}}}}})}},
+                              {{"tool_use",
+                                json::Value::array({{{"name", "bash"}, {"input", {{"command", "echo chosen-ran"}}}}})}},
                               {{"text", "Asked."}}})}},
               {{"marker", "long answer"},
                {"steps", json::Value::array({{{"text", long_text}, {"chunks", 40}, {"delay_ms", 60}}})}}})}};
@@ -301,13 +316,34 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
     for (auto& result : r["tool_results"]) denial_reached_model |= result["is_error"] == true;
   EXPECT_TRUE(denial_reached_model);
 
+  // A question answered.
+  s->send_message("Please ask me.", {});
+  ASSERT_TRUE(pump_until([&] { return pending_permission(*s).has_value() || s->status != SessionStatus::Working; }));
+  asked = pending_permission(*s);
+  ASSERT_TRUE(asked) << transcript(*s);
+  ASSERT_TRUE(s->items[*asked].as<item::Tool>()->questions) << transcript(*s);
+  EXPECT_TRUE(s->toggle_question_option(*asked, 1));
+  s->advance_question(*asked);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 4; })) << transcript(*s);
+  bool answer_reached_model = false;
+  for (auto& r : requests_with("ask me"))
+    for (auto& result : r["tool_results"]) answer_reached_model |= result["text"].dump().find("Blue") != std::string::npos;
+  EXPECT_TRUE(answer_reached_model) << requests_text();
+
+  // A model change on the running agent.
+  s->set_model("claude-stub-other");
+  ASSERT_TRUE(turn(*s, "Say hello with the other model.", 5)) << transcript(*s);
+  auto other = requests_with("other model");
+  ASSERT_FALSE(other.empty());
+  EXPECT_EQ(other.back()["model"], "claude-stub-other");
+
   // An interrupt mid-stream, with a follow-up queued behind it.
   s->send_message("Give a long answer.", {});
   ASSERT_TRUE(pump_until([&] { return assistant_text(*s).find("Line 3 ") != std::string::npos; })) << transcript(*s);
   s->submit("Say hello after the interrupt.", {});
   EXPECT_EQ(s->queue.size(), 1u);
   s->interrupt();
-  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 5; }, 90000)) << transcript(*s);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 7; }, 90000)) << transcript(*s);
   EXPECT_TRUE(s->queue.empty());
   EXPECT_EQ(reply_to(*s, "Give a long answer.").find("Line 39 "), std::string::npos) << "the long answer was not cut";
   EXPECT_FALSE(requests_with("after the interrupt").empty());
@@ -315,7 +351,7 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   // Restart: the next message resumes the same conversation in a new process.
   EXPECT_TRUE(s->restart_agent());
   EXPECT_FALSE(s->agent_running());
-  ASSERT_TRUE(turn(*s, "Say hello once more.", 6)) << transcript(*s);
+  ASSERT_TRUE(turn(*s, "Say hello once more.", 8)) << transcript(*s);
   EXPECT_EQ(s->resume_id, conversation);
   auto resumed = requests_with("once more");
   ASSERT_FALSE(resumed.empty());
