@@ -52,6 +52,8 @@ struct SessionServices {
   std::function<bool(const std::string& project)> device_tools;
   // Takes Claude Rido's answer to "initialize" (models, commands, account) for the instance.
   std::function<void(const std::string& instance, const json::Value& reply)> claude_initialize_reply;
+  // Sees each event of the agent before it is applied (recorded transcripts).
+  std::function<void(const agents::AgentEvent& event)> observe_event;
 
   static SessionServices defaults();
 };

@@ -32,6 +32,7 @@ void Session::apply_events(std::vector<agents::AgentEvent>&& batch) {
   for (auto& event : batch) {
     // A fault in one message must not take the thread (or the program) down with it.
     try {
+      if (services_.observe_event) services_.observe_event(event);
       apply_agent_event(event);
     } catch (const std::exception& e) {
       push_notice(std::string("Couldn't apply the agent's output: ") + e.what(), true);

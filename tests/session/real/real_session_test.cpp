@@ -138,16 +138,17 @@ class RealSession : public ::testing::Test {
                {"steps",
                 json::Value::array(
                     {{{"tool_use",
-                       json::Value::array({{{"name", "AskUserQuestion"},
-                                            {"input",
-                                             {{"questions",
-                                               json::Value::array({{{"question", "Which colour?"},
-                                                                    {"header", "Colour"},
-                                                                    {"multiSelect", false},
-                                                                    {"options", json::Value::array(
-                                                                                    {{{"label", "Red"}, {"description", "Warm"}},
-                                                                                     {{"label", "Blue"},
-                                                                                      {"description", "Cool"}}})}}})}}}}})}},
+                       json::Value::array(
+                           {{{"name", "AskUserQuestion"},
+                             {"input",
+                              {{"questions",
+                                json::Value::array(
+                                    {{{"question", "Which colour?"},
+                                      {"header", "Colour"},
+                                      {"multiSelect", false},
+                                      {"options",
+                                       json::Value::array({{{"label", "Red"}, {"description", "Warm"}},
+                                                           {{"label", "Blue"}, {"description", "Cool"}}})}}})}}}}})}},
                      {{"text", "Got it."}}})}},
               {{"marker", "Let pi ask first"},
                {"steps", json::Value::array(
@@ -187,8 +188,25 @@ class RealSession : public ::testing::Test {
     return out;
   }
 
+  // With QC_RECORD_FIXTURES set to a folder, the agent's output is written there as
+  // <name>.jsonl, one event a line, for the replay tests.
+  std::shared_ptr<std::ofstream> recording;
+  void record_as(const std::string& name) {
+    const char* dir = std::getenv("QC_RECORD_FIXTURES");
+    if (dir && *dir) recording = std::make_shared<std::ofstream>(std::string(dir) + "/" + name + ".jsonl");
+  }
+
   SessionServices services(const ProviderInstance& instance) {
     SessionServices s;
+    if (recording)
+      s.observe_event = [out = recording](const agents::AgentEvent& e) {
+        using Kind = agents::AgentEvent::Kind;
+        json::Value line = json::Value::object();
+        if (e.kind == Kind::Json) line["json"] = e.json;
+        if (e.kind == Kind::Line) line["line"] = e.line;
+        if (e.kind == Kind::Exited) line["exited"] = e.exit_code ? json::Value(*e.exit_code) : json::Value();
+        *out << json::write_compact(line) << "\n";
+      };
     s.provider_instance = [instance](const std::string&, Provider) { return instance; };
     s.streaming = [] { return Streaming::Paragraphs; };
     s.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
@@ -279,6 +297,7 @@ class RealSession : public ::testing::Test {
 TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   auto peer = test::claude_peer();
   REQUIRE_PEER(peer, "Claude Rido");
+  record_as("claude");
   auto s = start(claude_instance(peer.program), "claude-stub-model");
   ASSERT_TRUE(pump_until([&] { return s->status != SessionStatus::Starting; })) << transcript(*s);
   ASSERT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
@@ -327,7 +346,8 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 4; })) << transcript(*s);
   bool answer_reached_model = false;
   for (auto& r : requests_with("ask me"))
-    for (auto& result : r["tool_results"]) answer_reached_model |= result["text"].dump().find("Blue") != std::string::npos;
+    for (auto& result : r["tool_results"])
+      answer_reached_model |= result["text"].dump().find("Blue") != std::string::npos;
   EXPECT_TRUE(answer_reached_model) << requests_text();
 
   // A model change on the running agent.
@@ -425,6 +445,7 @@ void RealSession::pi_flow(const std::string& program) {
 TEST_F(RealSession, PiOfTheNode20Line) {
   auto peer = test::pi_peer();
   REQUIRE_PEER(peer, "Pi");
+  record_as("pi-0.74");
   pi_flow(peer.program);
 }
 
@@ -432,6 +453,7 @@ TEST_F(RealSession, CurrentPiOnNode22) {
   auto peer = test::pi_current_peer();
   REQUIRE_PEER(peer, "The current Pi");
   path = test::node22_bin_dir() + ":" + path;
+  record_as("pi-current");
   pi_flow(peer.program);
 }
 
