@@ -203,6 +203,10 @@ class Session : public QObject {
 
   // ---- agent start ----
   void start_agent(std::optional<std::string> resume);
+  // Worktree choices for a thread without messages; each starts the agent again where needed.
+  void set_worktree(std::optional<Worktree> worktree);
+  void move_to_worktree(Worktree worktree, std::string folder);
+  void set_worktree_plan(std::optional<WorktreePlan> plan);
 
   // ---- sending ----
   void submit(std::string text, std::vector<std::filesystem::path> attachments);
@@ -282,6 +286,7 @@ class Session : public QObject {
   void flush_writes();
   void deliver_turn(std::string text, std::vector<AgentImage> images);
   void drop_agent();
+  void stop_agent_for_worktree();
   void begin_turn_clock();
 
   void apply_pi_response(const json::Value& event);

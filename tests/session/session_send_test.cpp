@@ -167,6 +167,31 @@ TEST_F(Sending, RestartAndSettle) {
   EXPECT_FALSE(idle->restart_agent());
 }
 
+TEST_F(Sending, WorktreeChoicesBeforeTheFirstMessage) {
+  auto s = make(Provider::Claude);
+  s->project = s->cwd = "/w/app";
+  s->set_worktree(Worktree{"/w/app", "main", "/w/app"});  // the same folder: the agent stays
+  EXPECT_TRUE(s->agent_running());
+  EXPECT_TRUE(s->worktree);
+  s->set_worktree(Worktree{"/w/wt", "quorline/1", "/w/app"});
+  EXPECT_EQ(s->cwd, "/w/wt/");
+  EXPECT_FALSE(s->agent_running());  // restarted there; no program in this test
+  EXPECT_EQ(s->status, SessionStatus::Exited);
+
+  auto t = make(Provider::Claude);
+  WorktreePlan plan;
+  plan.project = "/w/app";
+  t->set_worktree_plan(plan);
+  EXPECT_FALSE(t->agent_running());
+  EXPECT_EQ(t->status, SessionStatus::Idle);
+
+  auto used = make(Provider::Claude);
+  used->send_message("hi", {});
+  used->set_worktree(Worktree{"/w/wt", "b", "/w/app"});
+  EXPECT_FALSE(used->worktree);
+  EXPECT_TRUE(used->agent_running());
+}
+
 TEST_F(Sending, RestoreAndSaveAgain) {
   SavedThread r;
   r.id = "1-2-3";

@@ -26,8 +26,8 @@ namespace {
 using test::EventLog;
 using test::StubModelServer;
 using test::TempTree;
-using test::find_peer;
-using test::Peer;
+using qc::test::find_peer;
+using qc::test::Peer;
 using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
