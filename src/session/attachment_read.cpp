@@ -19,7 +19,9 @@ std::string megabytes(std::uintmax_t bytes) {
   return buf;
 }
 
-std::string over_limit(std::uintmax_t bytes) { return "it is " + megabytes(bytes) + " MB, over the 5 MB limit for images"; }
+std::string over_limit(std::uintmax_t bytes) {
+  return "it is " + megabytes(bytes) + " MB, over the 5 MB limit for images";
+}
 
 }  // namespace
 

@@ -52,6 +52,8 @@ struct SessionServices {
   std::function<bool(const std::string& project)> device_tools;
   // Takes Claude Rido's answer to "initialize" (models, commands, account) for the instance.
   std::function<void(const std::string& instance, const json::Value& reply)> claude_initialize_reply;
+  // Sees each event of the agent before it is applied (recorded transcripts).
+  std::function<void(const agents::AgentEvent& event)> observe_event;
 
   static SessionServices defaults();
 };
@@ -100,8 +102,7 @@ class Session : public QObject {
   ~Session() override;
 
   // A new thread on this machine; without a worktree plan its agent starts at once.
-  static std::unique_ptr<Session> create_local(ThreadSetup setup, SessionServices services,
-                                               QObject* parent = nullptr);
+  static std::unique_ptr<Session> create_local(ThreadSetup setup, SessionServices services, QObject* parent = nullptr);
   // The session of a thread file read at start-up: idle, no agent.
   static std::unique_ptr<Session> restore(const SavedThread& record, SessionServices services,
                                           QObject* parent = nullptr);
@@ -202,6 +203,10 @@ class Session : public QObject {
 
   // ---- agent start ----
   void start_agent(std::optional<std::string> resume);
+  // Worktree choices for a thread without messages; each starts the agent again where needed.
+  void set_worktree(std::optional<Worktree> worktree);
+  void move_to_worktree(Worktree worktree, std::string folder);
+  void set_worktree_plan(std::optional<WorktreePlan> plan);
 
   // ---- sending ----
   void submit(std::string text, std::vector<std::filesystem::path> attachments);
@@ -281,6 +286,7 @@ class Session : public QObject {
   void flush_writes();
   void deliver_turn(std::string text, std::vector<AgentImage> images);
   void drop_agent();
+  void stop_agent_for_worktree();
   void begin_turn_clock();
 
   void apply_pi_response(const json::Value& event);

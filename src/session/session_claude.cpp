@@ -174,7 +174,8 @@ void Session::apply_claude_result(const json::Value& value) {
   status = SessionStatus::Idle;
   for (std::size_t i : close_running_tools(items, "The turn ended before the tool finished.")) touch(i);
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (auto* t = items[i].as<item::Tool>(); t && t->permission && t->permission->permission == PermissionState::Pending) {
+    if (auto* t = items[i].as<item::Tool>();
+        t && t->permission && t->permission->permission == PermissionState::Pending) {
       t->permission->permission = PermissionState::Cancelled;
       touch(i);
     }
@@ -206,8 +207,7 @@ void Session::apply_claude_result(const json::Value& value) {
   }
   const auto duration = count_of(member(value, "duration_ms"));
   const std::uint64_t duration_ms = duration ? *duration : turn_duration_ms();
-  if (auto window = context_window_from_model_usage(member(value, "modelUsage"), active_model))
-    context_window = window;
+  if (auto window = context_window_from_model_usage(member(value, "modelUsage"), active_model)) context_window = window;
   finish_turn(duration_ms, cost);
   if (limit_resets && *limit_resets > now_millis() && services_.limited_thread_handling) {
     const auto handling = services_.limited_thread_handling();
@@ -238,7 +238,8 @@ void Session::apply_claude_stream_event(const json::Value& event) {
       const std::size_t index = push_assistant_item(text_of(block, "text"));
       if (content_index) (*content_index)[ci] = index;
     } else if (kind == "tool_use") {
-      const std::size_t index = push_tool_item(text_of(block, "id"), name_or(block, "name", "Tool"), member(block, "input"));
+      const std::size_t index =
+          push_tool_item(text_of(block, "id"), name_or(block, "name", "Tool"), member(block, "input"));
       if (content_index) (*content_index)[ci] = index;
     } else if (kind == "thinking" || kind == "redacted_thinking") {
       thinking = true;

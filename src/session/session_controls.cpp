@@ -42,8 +42,8 @@ void Session::set_model(std::optional<std::string> new_model) {
       if (model) {
         const auto slash = model->find('/');
         if (slash != std::string::npos) {
-          send_pi_request(pi::set_model(std::string_view(*model).substr(0, slash),
-                                        std::string_view(*model).substr(slash + 1)));
+          send_pi_request(
+              pi::set_model(std::string_view(*model).substr(0, slash), std::string_view(*model).substr(slash + 1)));
           send_pi_request(pi::get_available_thinking_levels());
         }
       }
@@ -85,7 +85,8 @@ void Session::set_reasoning(ReasoningChoice choice) {
         break;
       case Provider::Jcode:
         if (agent_)
-          if (auto effort = jcode::set_reasoning_effort(choice)) send_jcode_session_request(effort->label, effort->body);
+          if (auto effort = jcode::set_reasoning_effort(choice))
+            send_jcode_session_request(effort->label, effort->body);
         break;
     }
   }

@@ -16,7 +16,8 @@ namespace {
 
 std::uint64_t pi_usage_total_tokens(const json::Value& usage) {
   std::uint64_t total = 0;
-  for (const char* key : {"input", "cacheRead", "cacheWrite", "output"}) total += count_of(member(usage, key)).value_or(0);
+  for (const char* key : {"input", "cacheRead", "cacheWrite", "output"})
+    total += count_of(member(usage, key)).value_or(0);
   return total;
 }
 
@@ -169,7 +170,16 @@ void Session::apply_pi_message_update(const json::Value& event) {
     const auto& tc = member(e, "toolCall");
     const std::string call = text_of(tc, "id");
     json::Value input = member(tc, "arguments");
-    if (auto index = find_tool_item_by_id(items, call)) {
+    auto index = find_tool_item_by_id(items, call);
+    // Pi's 0.74 line names the call only here: the item its start made takes the id and name.
+    if (!index)
+      if (auto started = content_item(ci); started && *started < items.size())
+        if (auto* tool = items[*started].as<item::Tool>(); tool && tool->id.empty() && !call.empty()) {
+          tool->id = call;
+          if (const auto& name = member(tc, "name"); name.is_string()) tool->name = name.get<std::string>();
+          index = started;
+        }
+    if (index) {
       items[*index].as<item::Tool>()->input = std::move(input);
       touch(*index);
     } else {

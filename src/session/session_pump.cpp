@@ -25,15 +25,14 @@ bool is_char_boundary(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-Streaming Session::streaming() const {
-  return services_.streaming ? services_.streaming() : Streaming::Paragraphs;
-}
+Streaming Session::streaming() const { return services_.streaming ? services_.streaming() : Streaming::Paragraphs; }
 
 void Session::apply_events(std::vector<agents::AgentEvent>&& batch) {
   in_batch_ = true;
   for (auto& event : batch) {
     // A fault in one message must not take the thread (or the program) down with it.
     try {
+      if (services_.observe_event) services_.observe_event(event);
       apply_agent_event(event);
     } catch (const std::exception& e) {
       push_notice(std::string("Couldn't apply the agent's output: ") + e.what(), true);
@@ -50,9 +49,7 @@ void Session::apply_agent_event(agents::AgentEvent& event) {
       if (stderr_tail.size() >= kStderrTailLines) stderr_tail.pop_front();
       stderr_tail.push_back(std::move(event.line));
       return;
-    case Kind::Exited:
-      apply_agent_exit(event.exit_code);
-      return;
+    case Kind::Exited: apply_agent_exit(event.exit_code); return;
     case Kind::Json:
       switch (provider) {
         case Provider::Claude: apply_claude_event(event.json); return;

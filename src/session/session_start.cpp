@@ -6,6 +6,19 @@
 #include "session/session.h"
 
 namespace qc {
+namespace {
+
+// Compared component by component: a trailing separator makes no other folder.
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  auto strip = [](std::filesystem::path p) {
+    p = p.lexically_normal();
+    if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return p;
+  };
+  return strip(a) == strip(b);
+}
+
+}  // namespace
 
 void Session::start_agent(std::optional<std::string> resume) {
   auto receiver = std::make_unique<agents::AgentEventReceiver>(
@@ -64,12 +77,72 @@ void Session::start_agent(std::optional<std::string> resume) {
         auto set = jcode::set_model(*model);
         send_jcode_session_request(set.label, set.body);
       }
-      if (auto effort = jcode::set_reasoning_effort(reasoning))
-        send_jcode_session_request(effort->label, effort->body);
+      if (auto effort = jcode::set_reasoning_effort(reasoning)) send_jcode_session_request(effort->label, effort->body);
       break;
     }
   }
   pump_ = std::move(receiver);
+}
+
+void Session::stop_agent_for_worktree() {
+  drop_agent();
+  pending_controls.clear();
+}
+
+void Session::set_worktree(std::optional<Worktree> new_worktree) {
+  if (remote || !items.empty()) return;
+  std::filesystem::path folder = project;
+  if (new_worktree) {
+    const std::filesystem::path repo = new_worktree->repo;
+    std::filesystem::path relative;
+    auto rel = std::filesystem::path(project).lexically_relative(repo);
+    // A project outside the repository (or the repository itself) works in the root.
+    if (!rel.empty() && *rel.begin() != ".." && rel != ".") relative = rel;
+    folder = new_worktree->root / relative;
+    if (relative.empty()) folder = new_worktree->root / "";
+  }
+  worktree = std::move(new_worktree);
+  worktree_plan.reset();
+  if (same_folder(folder, cwd)) {
+    notify();
+    return;
+  }
+  cwd = folder.string();
+  stop_agent_for_worktree();
+  start_agent(std::nullopt);
+  notify();
+}
+
+void Session::move_to_worktree(Worktree new_worktree, std::string folder) {
+  if (remote || !items.empty()) return;
+  stop_agent_for_worktree();
+  worktree_plan.reset();
+  cwd = std::move(folder);
+  worktree = std::move(new_worktree);
+  start_agent(std::nullopt);
+  notify();
+}
+
+void Session::set_worktree_plan(std::optional<WorktreePlan> plan) {
+  if (remote) {
+    if (!remote->host_thread) {
+      worktree_plan = std::move(plan);
+      notify();
+    }
+    return;
+  }
+  if (!items.empty() || worktree) return;
+  const bool had_plan = worktree_plan.has_value();
+  worktree_plan = std::move(plan);
+  if (!had_plan) {
+    if (worktree_plan) {
+      stop_agent_for_worktree();
+      status = SessionStatus::Idle;
+    }
+  } else if (!worktree_plan && !agent_) {
+    start_agent(std::nullopt);
+  }
+  notify();
 }
 
 }  // namespace qc

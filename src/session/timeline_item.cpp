@@ -107,62 +107,73 @@ TaskStatus parse_task_status(std::string_view text) {
 }
 
 TimelineItem restore_item(const SavedItem& saved, bool live) {
-  return std::visit(
-      Overload{
-          [](const SavedItem::User& u) { return TimelineItem{item::User{u.text, u.attachments, u.at}}; },
-          [](const SavedItem::Assistant& a) {
-            item::Assistant out;
-            out.text = a.text;
-            out.shown = a.text.size();
-            return TimelineItem{std::move(out)};
-          },
-          [live](const SavedItem::Tool& t) { return TimelineItem{restore_tool(t, live)}; },
-          [](const SavedItem::Notice& n) { return TimelineItem{item::Notice{n.text, n.error}}; },
-          [live](const SavedItem::Question& q) {
-            item::Question out{q.title, q.message, q.options, q.confirm, q.answer, {}};
-            if (!live && !out.answer) out.answer = "No answer";
-            return TimelineItem{std::move(out)};
-          },
-          [](const SavedItem::TaskEvent& e) {
-            return TimelineItem{item::TaskEvent{e.summary, parse_task_status(e.status)}};
-          },
-          [](const SavedItem::TurnEnd& e) { return TimelineItem{item::TurnEnd{e.cost, e.at, e.duration_ms}}; },
-      },
-      saved.kind);
+  return std::visit(Overload{
+                        [](const SavedItem::User& u) {
+                          return TimelineItem{item::User{u.text, u.attachments, u.at}};
+                        },
+                        [](const SavedItem::Assistant& a) {
+                          item::Assistant out;
+                          out.text = a.text;
+                          out.shown = a.text.size();
+                          return TimelineItem{std::move(out)};
+                        },
+                        [live](const SavedItem::Tool& t) { return TimelineItem{restore_tool(t, live)}; },
+                        [](const SavedItem::Notice& n) {
+                          return TimelineItem{item::Notice{n.text, n.error}};
+                        },
+                        [live](const SavedItem::Question& q) {
+                          item::Question out{q.title, q.message, q.options, q.confirm, q.answer, {}};
+                          if (!live && !out.answer) out.answer = "No answer";
+                          return TimelineItem{std::move(out)};
+                        },
+                        [](const SavedItem::TaskEvent& e) {
+                          return TimelineItem{item::TaskEvent{e.summary, parse_task_status(e.status)}};
+                        },
+                        [](const SavedItem::TurnEnd& e) {
+                          return TimelineItem{item::TurnEnd{e.cost, e.at, e.duration_ms}};
+                        },
+                    },
+                    saved.kind);
 }
 
 SavedItem item_to_saved(const TimelineItem& item) {
-  return std::visit(
-      Overload{
-          [](const item::User& u) { return SavedItem{SavedItem::User{u.text, u.attachments, u.at}}; },
-          [](const item::Assistant& a) { return SavedItem{SavedItem::Assistant{a.text}}; },
-          [](const item::Tool& t) {
-            SavedItem::Tool out;
-            out.id = t.id;
-            out.name = t.name;
-            out.input = t.input;
-            out.result = t.result;
-            out.state = std::string(tool_state_text(t.state));
-            if (t.permission) {
-              out.permission = std::string(permission_state_text(t.permission->permission));
-              if (t.permission->permission == PermissionState::Pending) out.suggestions = t.permission->suggestions;
-            }
-            out.subagent_tool_count = t.subagent_tool_count;
-            if (t.questions) out.answers = t.questions->answers;
-            if (t.background) out.background = std::string(task_status_text(*t.background));
-            out.subagent = t.subagent;
-            return SavedItem{std::move(out)};
-          },
-          [](const item::Notice& n) { return SavedItem{SavedItem::Notice{n.error, n.text}}; },
-          [](const item::Question& q) {
-            return SavedItem{SavedItem::Question{q.title, q.message, q.options, q.confirm, q.answer}};
-          },
-          [](const item::TaskEvent& e) {
-            return SavedItem{SavedItem::TaskEvent{e.summary, std::string(task_status_text(e.status))}};
-          },
-          [](const item::TurnEnd& e) { return SavedItem{SavedItem::TurnEnd{e.duration_ms, e.cost, e.at}}; },
-      },
-      item.kind);
+  return std::visit(Overload{
+                        [](const item::User& u) {
+                          return SavedItem{SavedItem::User{u.text, u.attachments, u.at}};
+                        },
+                        [](const item::Assistant& a) { return SavedItem{SavedItem::Assistant{a.text}}; },
+                        [](const item::Tool& t) {
+                          SavedItem::Tool out;
+                          out.id = t.id;
+                          out.name = t.name;
+                          out.input = t.input;
+                          out.result = t.result;
+                          out.state = std::string(tool_state_text(t.state));
+                          if (t.permission) {
+                            out.permission = std::string(permission_state_text(t.permission->permission));
+                            if (t.permission->permission == PermissionState::Pending)
+                              out.suggestions = t.permission->suggestions;
+                          }
+                          out.subagent_tool_count = t.subagent_tool_count;
+                          if (t.questions) out.answers = t.questions->answers;
+                          if (t.background) out.background = std::string(task_status_text(*t.background));
+                          out.subagent = t.subagent;
+                          return SavedItem{std::move(out)};
+                        },
+                        [](const item::Notice& n) {
+                          return SavedItem{SavedItem::Notice{n.error, n.text}};
+                        },
+                        [](const item::Question& q) {
+                          return SavedItem{SavedItem::Question{q.title, q.message, q.options, q.confirm, q.answer}};
+                        },
+                        [](const item::TaskEvent& e) {
+                          return SavedItem{SavedItem::TaskEvent{e.summary, std::string(task_status_text(e.status))}};
+                        },
+                        [](const item::TurnEnd& e) {
+                          return SavedItem{SavedItem::TurnEnd{e.duration_ms, e.cost, e.at}};
+                        },
+                    },
+                    item.kind);
 }
 
 std::vector<SavedItem> items_to_saved(const std::vector<TimelineItem>& items, std::size_t from) {

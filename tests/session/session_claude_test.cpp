@@ -58,7 +58,8 @@ TEST_F(ClaudeEvents, ResultNoticesAndDuration) {
   };
   const Row rows[] = {
       {R"({"type":"result","subtype":"success","is_error":false})", false, {}},
-      {R"({"type":"result","subtype":"success","is_error":true,"result":"API Error: 529"})", false,
+      {R"({"type":"result","subtype":"success","is_error":true,"result":"API Error: 529"})",
+       false,
        {"error: API Error: 529"}},
       {R"({"type":"result","subtype":"error_max_turns"})", false, {"error: error max turns"}},
       {R"({"type":"result","subtype":"error_during_execution","is_error":true})", true, {}},
@@ -119,8 +120,9 @@ TEST_F(ClaudeEvents, UnsupportedControlRequestsAreRefused) {
   feed(*s, {R"({"type":"control_request","request_id":"r7","request":{"subtype":"hook_callback"}})",
             R"({"type":"control_request","request":{"subtype":"mcp_message"}})"});
   ASSERT_EQ(written->size(), 2u);
-  EXPECT_EQ(json::write_compact((*written)[0]),
-            R"({"type":"control_response","response":{"subtype":"error","request_id":"r7","error":"Unsupported control request"}})");
+  EXPECT_EQ(
+      json::write_compact((*written)[0]),
+      R"({"type":"control_response","response":{"subtype":"error","request_id":"r7","error":"Unsupported control request"}})");
   EXPECT_EQ((*written)[1]["response"]["request_id"], "");
   auto idle = make(Provider::Claude, /*with_agent=*/false);
   feed(*idle, {R"({"type":"control_request","request_id":"r7","request":{"subtype":"x"}})"});
@@ -132,9 +134,11 @@ TEST_F(ClaudeEvents, ControlResponsesMatchTheSessionsRequests) {
   s->status = SessionStatus::Starting;
   s->send_control_request(claude::ControlKind::Initialize, parse(R"({"subtype":"initialize"})"));
   s->send_control_request(claude::ControlKind::SetModel, parse(R"({"subtype":"set_model","model":"x"})"));
-  feed(*s, {R"({"type":"control_response","response":{"subtype":"error","request_id":"quorline-code-2","error":"no such model"}})",
-            R"({"type":"control_response","response":{"subtype":"error","request_id":"quorline-code-2","error":"again"}})",
-            R"({"type":"control_response","response":{"subtype":"success","request_id":"quorline-code-1","response":{"current_permission_mode":"plan"}}})"});
+  feed(
+      *s,
+      {R"({"type":"control_response","response":{"subtype":"error","request_id":"quorline-code-2","error":"no such model"}})",
+       R"({"type":"control_response","response":{"subtype":"error","request_id":"quorline-code-2","error":"again"}})",
+       R"({"type":"control_response","response":{"subtype":"success","request_id":"quorline-code-1","response":{"current_permission_mode":"plan"}}})"});
   EXPECT_EQ(notices(*s), std::vector<std::string>{"error: Failed to switch model: no such model"});
   EXPECT_EQ(s->permission_mode, PermissionMode::Plan);
   EXPECT_EQ(s->status, SessionStatus::Idle);
@@ -150,18 +154,20 @@ TEST_F(ClaudeEvents, ControlResponsesMatchTheSessionsRequests) {
 
 TEST_F(ClaudeEvents, StreamedReplyIsShownOnceAndTheFinalMessageFixesToolInput) {
   auto s = make(Provider::Claude);
-  feed(*s, {R"({"type":"stream_event","event":{"type":"message_start","message":{"id":"m1"}}})",
-            R"({"type":"stream_event","event":{"type":"content_block_start","index":0,"content_block":{"type":"text","text":""}}})",
-            R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"Hel"}}})",
-            R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"lo"}}})",
-            R"({"type":"stream_event","event":{"type":"content_block_stop","index":0}})",
-            R"({"type":"stream_event","event":{"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"t1","name":"Bash"}}})",
-            R"({"type":"stream_event","event":{"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"{\"command\":"}}})",
-            R"({"type":"stream_event","event":{"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"\"ls\"}"}}})",
-            R"({"type":"stream_event","event":{"type":"content_block_stop","index":1}})",
-            R"({"type":"stream_event","event":{"type":"content_block_delta","index":7,"delta":{"type":"text_delta","text":"lost"}}})",
-            R"({"type":"stream_event","event":{"type":"message_stop"}})",
-            R"({"type":"assistant","message":{"id":"m1","content":[{"type":"text","text":"Hello"},{"type":"tool_use","id":"t1","name":"Bash","input":{"command":"ls -la"}}]}})"});
+  feed(
+      *s,
+      {R"({"type":"stream_event","event":{"type":"message_start","message":{"id":"m1"}}})",
+       R"({"type":"stream_event","event":{"type":"content_block_start","index":0,"content_block":{"type":"text","text":""}}})",
+       R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"Hel"}}})",
+       R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"lo"}}})",
+       R"({"type":"stream_event","event":{"type":"content_block_stop","index":0}})",
+       R"({"type":"stream_event","event":{"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"t1","name":"Bash"}}})",
+       R"({"type":"stream_event","event":{"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"{\"command\":"}}})",
+       R"({"type":"stream_event","event":{"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"\"ls\"}"}}})",
+       R"({"type":"stream_event","event":{"type":"content_block_stop","index":1}})",
+       R"({"type":"stream_event","event":{"type":"content_block_delta","index":7,"delta":{"type":"text_delta","text":"lost"}}})",
+       R"({"type":"stream_event","event":{"type":"message_stop"}})",
+       R"({"type":"assistant","message":{"id":"m1","content":[{"type":"text","text":"Hello"},{"type":"tool_use","id":"t1","name":"Bash","input":{"command":"ls -la"}}]}})"});
   ASSERT_EQ(s->items.size(), 2u);
   EXPECT_EQ(s->items[0].as<item::Assistant>()->text, "Hello");
   EXPECT_EQ(s->items[1].as<item::Tool>()->input, parse(R"({"command":"ls -la"})"));
@@ -180,12 +186,14 @@ TEST_F(ClaudeEvents, ResumeIdComesFromTheThreadsOwnMessagesOnly) {
 
 TEST_F(ClaudeEvents, ToolResultsAndInterruptions) {
   auto s = make(Provider::Claude);
-  feed(*s, {R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Bash","input":{}}]}})",
-            R"({"type":"control_request","request_id":"p1","request":{"subtype":"can_use_tool","tool_name":"Bash","tool_use_id":"t1","input":{}}})",
-            R"({"type":"user","message":{"content":[{"type":"tool_result","tool_use_id":"t1","is_error":true,"content":"denied"},
+  feed(
+      *s,
+      {R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Bash","input":{}}]}})",
+       R"({"type":"control_request","request_id":"p1","request":{"subtype":"can_use_tool","tool_name":"Bash","tool_use_id":"t1","input":{}}})",
+       R"({"type":"user","message":{"content":[{"type":"tool_result","tool_use_id":"t1","is_error":true,"content":"denied"},
                 {"type":"tool_result","tool_use_id":"nobody","content":"x"}]}})",
-            R"({"type":"user","message":{"content":"[Request interrupted by user]"}})",
-            R"({"type":"user","message":{"content":"[Request"}})"});
+       R"({"type":"user","message":{"content":"[Request interrupted by user]"}})",
+       R"({"type":"user","message":{"content":"[Request"}})"});
   const auto& tool = *s->items[0].as<item::Tool>();
   EXPECT_EQ(tool.state, ToolState::Error);
   EXPECT_EQ(tool.result, "denied");
@@ -196,14 +204,16 @@ TEST_F(ClaudeEvents, ToolResultsAndInterruptions) {
 TEST_F(ClaudeEvents, SystemMessagesAndTasks) {
   auto s = make(Provider::Claude);
   s->status = SessionStatus::Working;
-  feed(*s, {R"({"type":"system","subtype":"status","permissionMode":"plan"})",
-            R"({"type":"system","subtype":"hook","permissionMode":"nonsense"})",
-            R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Task","input":{}}]}})",
-            R"({"type":"system","subtype":"task_started","task_id":"k1","tool_use_id":"t1","is_backgrounded":true})",
-            R"({"type":"system","subtype":"background_tasks_changed","tasks":[{"task_id":"k1","description":"sub"},{"x":1}]})",
-            R"({"type":"system","subtype":"task_progress","tool_use_id":"t1","usage":{"tool_uses":3,"total_tokens":99},"last_tool_name":"Read","summary":"  reading  "})",
-            R"({"type":"system","subtype":"task_notification","task_id":"k1","tool_use_id":"t1","status":"completed"})",
-            R"({"type":"system","subtype":"task_notification","task_id":"k9","status":"completed"})"});
+  feed(
+      *s,
+      {R"({"type":"system","subtype":"status","permissionMode":"plan"})",
+       R"({"type":"system","subtype":"hook","permissionMode":"nonsense"})",
+       R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Task","input":{}}]}})",
+       R"({"type":"system","subtype":"task_started","task_id":"k1","tool_use_id":"t1","is_backgrounded":true})",
+       R"({"type":"system","subtype":"background_tasks_changed","tasks":[{"task_id":"k1","description":"sub"},{"x":1}]})",
+       R"({"type":"system","subtype":"task_progress","tool_use_id":"t1","usage":{"tool_uses":3,"total_tokens":99},"last_tool_name":"Read","summary":"  reading  "})",
+       R"({"type":"system","subtype":"task_notification","task_id":"k1","tool_use_id":"t1","status":"completed"})",
+       R"({"type":"system","subtype":"task_notification","task_id":"k9","status":"completed"})"});
   EXPECT_EQ(s->permission_mode, PermissionMode::Plan);
   const auto& tool = *s->items[0].as<item::Tool>();
   EXPECT_EQ(tool.background, TaskStatus::Completed);

@@ -20,12 +20,13 @@ TEST_F(PiEvents, ABatchIsOneUpdateThatNamesItsNewAndChangedItems) {
   EXPECT_EQ(changes[0].first_added, 0u);
   EXPECT_TRUE(changes[0].changed.empty());
 
-  feed(*s, {R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":0,"delta":"Hi"}})",
-            R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":0,"delta":" there"}})",
-            R"({"type":"tool_execution_start","toolCallId":"c1","toolName":"bash","args":{"cmd":"ls"}})"});
+  feed(*s,
+       {R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":0,"delta":"Hi"}})",
+        R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":0,"delta":" there"}})",
+        R"({"type":"tool_execution_start","toolCallId":"c1","toolName":"bash","args":{"cmd":"ls"}})"});
   EXPECT_EQ(notifications, 2);
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[1].first_added, 1u);                     // the tool item is new
+  EXPECT_EQ(changes[1].first_added, 1u);                       // the tool item is new
   EXPECT_EQ(changes[1].changed, std::vector<std::size_t>{0});  // the text grew, reported once
   EXPECT_EQ(s->items[0].as<item::Assistant>()->text, "Hi there");
   EXPECT_EQ(s->status, SessionStatus::Working);
@@ -53,16 +54,28 @@ TEST_F(PiEvents, ResponsesToTheSessionsCommands) {
   const Row rows[] = {
       {R"({"type":"response","command":"get_state","success":true,"data":{"sessionFile":"/s/f.jsonl","sessionId":"x",
           "model":{"provider":"stub","id":"m","contextWindow":1000},"thinkingLevel":"high"}})",
-       "/s/f.jsonl", {}, SessionStatus::Idle},
-      {R"({"type":"response","command":"get_state","success":true,"data":{"sessionId":"abc"}})", "abc", {},
+       "/s/f.jsonl",
+       {},
+       SessionStatus::Idle},
+      {R"({"type":"response","command":"get_state","success":true,"data":{"sessionId":"abc"}})",
+       "abc",
+       {},
        SessionStatus::Idle},
       {R"({"type":"response","command":"get_state","success":true,"data":{"sessionFile":null,"sessionId":"abc"}})",
-       std::nullopt, {}, SessionStatus::Idle},
-      {R"({"type":"response","command":"get_state","success":false,"error":"no state"})", "old",
-       {"error: Pi couldn't get state: no state"}, SessionStatus::Starting},
-      {R"({"type":"response","command":"prompt","success":false})", "old",
-       {"error: Pi couldn't prompt: unknown error"}, SessionStatus::Idle},
-      {R"({"type":"response","command":"prompt","success":true,"data":{"disposition":"handled"}})", "old", {},
+       std::nullopt,
+       {},
+       SessionStatus::Idle},
+      {R"({"type":"response","command":"get_state","success":false,"error":"no state"})",
+       "old",
+       {"error: Pi couldn't get state: no state"},
+       SessionStatus::Starting},
+      {R"({"type":"response","command":"prompt","success":false})",
+       "old",
+       {"error: Pi couldn't prompt: unknown error"},
+       SessionStatus::Idle},
+      {R"({"type":"response","command":"prompt","success":true,"data":{"disposition":"handled"}})",
+       "old",
+       {},
        SessionStatus::Idle},
   };
   for (const auto& row : rows) {
@@ -75,8 +88,10 @@ TEST_F(PiEvents, ResponsesToTheSessionsCommands) {
     EXPECT_EQ(s->status, row.status) << row.event;
   }
   auto s = make(Provider::Pi);
-  feed(*s, {rows[0].event,
-            R"({"type":"response","command":"get_available_thinking_levels","success":true,"data":{"levels":["off",3,"high","ultra"]}})"});
+  feed(
+      *s,
+      {rows[0].event,
+       R"({"type":"response","command":"get_available_thinking_levels","success":true,"data":{"levels":["off",3,"high","ultra"]}})"});
   EXPECT_EQ(s->active_model, "stub/m");
   EXPECT_EQ(s->model, "stub/m");
   EXPECT_EQ(s->context_window, 1000u);
@@ -107,7 +122,8 @@ TEST_F(PiEvents, NoticesOfTheAgent) {
     EXPECT_EQ(notices(*s), std::vector<std::string>{notice}) << event;
   }
   // Nothing for unknown kinds, non-string types, or an error after the user asked to stop.
-  for (const char* event : {R"({"type":"no_such_event"})", R"({"type":5})", R"({"type":"extension_ui_request","method":"notify"})"}) {
+  for (const char* event :
+       {R"({"type":"no_such_event"})", R"({"type":5})", R"({"type":"extension_ui_request","method":"notify"})"}) {
     auto s = make(Provider::Pi);
     feed(*s, {event});
     EXPECT_TRUE(s->items.empty()) << event;
@@ -120,16 +136,18 @@ TEST_F(PiEvents, NoticesOfTheAgent) {
 
 TEST_F(PiEvents, StreamedContentAndTools) {
   auto s = make(Provider::Pi);
-  feed(*s, {R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":1,"delta":"a"}})",
-            R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":1,"delta":"b"}})",
-            R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_start","contentIndex":2,"id":"c1","toolName":"read"}})",
-            R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_delta","contentIndex":2,"delta":"{\"p\":"}})",
-            R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_end","contentIndex":2,"toolCall":{"id":"c1","arguments":{"p":1}}}})",
-            R"({"type":"tool_execution_start","toolCallId":"c1","toolName":"read"})",
-            R"({"type":"tool_execution_start","toolCallId":"","toolName":"x"})",
-            R"({"type":"tool_execution_start","toolCallId":"","toolName":"x"})",
-            R"({"type":"tool_execution_end","toolCallId":"nope","result":{"content":"x"}})",
-            R"({"type":"tool_execution_end","toolCallId":"c1","isError":true,"result":{"content":[{"type":"text","text":"no file"},{"type":"image"}]}})"});
+  feed(
+      *s,
+      {R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":1,"delta":"a"}})",
+       R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","contentIndex":1,"delta":"b"}})",
+       R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_start","contentIndex":2,"id":"c1","toolName":"read"}})",
+       R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_delta","contentIndex":2,"delta":"{\"p\":"}})",
+       R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_end","contentIndex":2,"toolCall":{"id":"c1","arguments":{"p":1}}}})",
+       R"({"type":"tool_execution_start","toolCallId":"c1","toolName":"read"})",
+       R"({"type":"tool_execution_start","toolCallId":"","toolName":"x"})",
+       R"({"type":"tool_execution_start","toolCallId":"","toolName":"x"})",
+       R"({"type":"tool_execution_end","toolCallId":"nope","result":{"content":"x"}})",
+       R"({"type":"tool_execution_end","toolCallId":"c1","isError":true,"result":{"content":[{"type":"text","text":"no file"},{"type":"image"}]}})"});
   ASSERT_EQ(s->items.size(), 4u);  // one text, one tool for c1, two for the empty ids
   EXPECT_EQ(s->items[0].as<item::Assistant>()->text, "ab");
   const auto& tool = *s->items[1].as<item::Tool>();
@@ -140,15 +158,34 @@ TEST_F(PiEvents, StreamedContentAndTools) {
   EXPECT_EQ(s->items[2].as<item::Tool>()->state, ToolState::Running);
 }
 
+TEST_F(PiEvents, ACallNamedOnlyAtItsEndKeepsOneItem) {
+  // The 0.74 line's toolcall_start carries no id; toolcall_end names the call.
+  auto s = make(Provider::Pi);
+  feed(
+      *s,
+      {R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_start","contentIndex":0}})",
+       R"({"type":"message_update","assistantMessageEvent":{"type":"toolcall_end","contentIndex":0,"toolCall":{"id":"c7","name":"bash","arguments":{"command":"ls"}}}})",
+       R"({"type":"tool_execution_start","toolCallId":"c7","toolName":"bash"})",
+       R"({"type":"tool_execution_end","toolCallId":"c7","result":{"content":"out"}})"});
+  ASSERT_EQ(s->items.size(), 1u);
+  const auto& tool = *s->items[0].as<item::Tool>();
+  EXPECT_EQ(tool.id, "c7");
+  EXPECT_EQ(tool.name, "bash");
+  EXPECT_EQ(tool.result, "out");
+  EXPECT_EQ(tool.state, ToolState::Done);
+}
+
 TEST_F(PiEvents, UsageCostAndContext) {
   auto s = make(Provider::Pi);
   s->context_tokens = 7;
   feed(*s, {R"({"type":"message_end","message":{"role":"assistant","usage":{"input":0,"output":0}}})"});
   EXPECT_EQ(s->context_tokens, 7u);  // all counts 0 leave it
-  feed(*s, {R"({"type":"agent_start"})",
-            R"({"type":"message_end","message":{"role":"assistant","usage":{"input":10,"cacheRead":5,"output":2,"cost":{"total":0.25}}}})",
-            R"({"type":"message_end","message":{"role":"assistant","usage":{"input":12,"cost":{"total":1}}}})",
-            R"({"type":"agent_settled"})"});
+  feed(
+      *s,
+      {R"({"type":"agent_start"})",
+       R"({"type":"message_end","message":{"role":"assistant","usage":{"input":10,"cacheRead":5,"output":2,"cost":{"total":0.25}}}})",
+       R"({"type":"message_end","message":{"role":"assistant","usage":{"input":12,"cost":{"total":1}}}})",
+       R"({"type":"agent_settled"})"});
   EXPECT_EQ(s->context_tokens, 12u);
   EXPECT_DOUBLE_EQ(s->total_cost, 1.25);
   const auto* end = s->items.back().as<item::TurnEnd>();
@@ -199,8 +236,8 @@ TEST_F(PiEvents, ExitNoticeCarriesTheLastTwentyStderrLines) {
   for (int i = 1; i <= 3; ++i) batch.push_back(agents::AgentEvent::text_line("line " + std::to_string(i)));
   batch.push_back(agents::AgentEvent::exited(std::nullopt));
   s->apply_events(std::move(batch));
-  EXPECT_EQ(notices(*s),
-            std::vector<std::string>{"error: Pi was terminated.\n\nline 1\nline 2\nline 3\n\nSend a message to restart it."});
+  EXPECT_EQ(notices(*s), std::vector<std::string>{
+                             "error: Pi was terminated.\n\nline 1\nline 2\nline 3\n\nSend a message to restart it."});
   EXPECT_EQ(s->status, SessionStatus::Exited);
   EXPECT_FALSE(s->agent_running());
 
@@ -228,11 +265,11 @@ TEST_F(PiEvents, StreamingSettingDecidesWhatIsShown) {
     std::size_t after_deltas;
   };
   const std::string first = "Para.\n\nnext ";
-  for (const Row& row : {Row{Streaming::Tokens, first.size()}, Row{Streaming::Paragraphs, 7}, Row{Streaming::Turn, 0}}) {
+  for (const Row& row :
+       {Row{Streaming::Tokens, first.size()}, Row{Streaming::Paragraphs, 7}, Row{Streaming::Turn, 0}}) {
     streaming = row.mode;
     auto s = make(Provider::Pi);
-    feed(*s, {R"({"type":"agent_start"})",
-              R"({"type":"message_update","assistantMessageEvent":{"type":"text_start"}})",
+    feed(*s, {R"({"type":"agent_start"})", R"({"type":"message_update","assistantMessageEvent":{"type":"text_start"}})",
               R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","delta":"Para.\n\n"}})",
               R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","delta":"next "}})"});
     EXPECT_EQ(s->items[0].as<item::Assistant>()->shown, row.after_deltas);

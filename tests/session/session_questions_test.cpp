@@ -55,7 +55,9 @@ TEST_F(Permissions, AnswersGoBackWithTheRequestId) {
 
 TEST_F(Permissions, AlwaysNeverSwitchesToBypassingPermissionsInPassing) {
   auto s = make(Provider::Claude);
-  feed(*s, {R"({"type":"control_request","request_id":"p2","request":{"subtype":"can_use_tool","tool_name":"Bash","tool_use_id":"t1","input":{},
+  feed(
+      *s,
+      {R"({"type":"control_request","request_id":"p2","request":{"subtype":"can_use_tool","tool_name":"Bash","tool_use_id":"t1","input":{},
       "permission_suggestions":[{"type":"setMode","mode":"bypassPermissions","destination":"session"},{"type":"addRules","rules":[]}]}})"});
   s->answer_permission(0, PermissionDecision::Always);
   EXPECT_EQ((*written)[0]["response"]["response"]["updatedPermissions"], parse(R"([{"type":"addRules","rules":[]}])"));
@@ -66,17 +68,20 @@ TEST_F(Permissions, AlwaysNeverSwitchesToBypassingPermissionsInPassing) {
 
 TEST_F(Permissions, ARequestAttachesToItsCallAndASecondOneReplacesIt) {
   auto s = make(Provider::Claude);
-  feed(*s, {R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Bash","input":{"c":1}}]}})",
-            R"({"type":"control_request","request_id":"p1","request":{"subtype":"can_use_tool","tool_name":"Bash","tool_use_id":"t1","input":{"c":2}}})",
-            R"({"type":"control_request","request_id":"p2","request":{"subtype":"can_use_tool","tool_use_id":"t1","input":{"c":3}}})",
-            R"({"type":"control_request","request_id":"p3","request":{"subtype":"can_use_tool","input":{}}})"});
+  feed(
+      *s,
+      {R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Bash","input":{"c":1}}]}})",
+       R"({"type":"control_request","request_id":"p1","request":{"subtype":"can_use_tool","tool_name":"Bash","tool_use_id":"t1","input":{"c":2}}})",
+       R"({"type":"control_request","request_id":"p2","request":{"subtype":"can_use_tool","tool_use_id":"t1","input":{"c":3}}})",
+       R"({"type":"control_request","request_id":"p3","request":{"subtype":"can_use_tool","input":{}}})"});
   ASSERT_EQ(s->items.size(), 2u);
   EXPECT_EQ(s->items[0].as<item::Tool>()->input, parse(R"({"c":3})"));
   EXPECT_EQ(s->items[1].as<item::Tool>()->name, "Tool");
   s->answer_permission(0, PermissionDecision::Allow);
   EXPECT_EQ((*written)[0]["response"]["request_id"], "p2");
   EXPECT_EQ(s->items[0].as<item::Tool>()->state, ToolState::Running);  // the call keeps its own state
-  feed(*s, {R"({"type":"control_cancel_request","request_id":"p2"})", R"({"type":"control_cancel_request","request_id":"p3"})"});
+  feed(*s, {R"({"type":"control_cancel_request","request_id":"p2"})",
+            R"({"type":"control_cancel_request","request_id":"p3"})"});
   EXPECT_EQ(s->items[0].as<item::Tool>()->permission->permission, PermissionState::Allowed);
   EXPECT_EQ(s->items[1].as<item::Tool>()->permission->permission, PermissionState::Cancelled);
 }
@@ -101,8 +106,10 @@ TEST_F(Permissions, QuestionCardStepsAndSubmits) {
   EXPECT_TRUE(s->toggle_question_option(0, 1));  // single-select on the second question
   s->advance_question(0);
   ASSERT_EQ(written->size(), 1u);
-  EXPECT_EQ((*written)[0]["response"]["response"],
-            parse(R"({"behavior":"allow","updatedInput":{"questions":[{"question":"Colour?","header":"C","options":[{"label":"Red"},{"label":"Blue"}],"multiSelect":true},
+  EXPECT_EQ(
+      (*written)[0]["response"]["response"],
+      parse(
+          R"({"behavior":"allow","updatedInput":{"questions":[{"question":"Colour?","header":"C","options":[{"label":"Red"},{"label":"Blue"}],"multiSelect":true},
                                   {"question":"Size?","options":[{"label":"S"},{"label":"L"}]}],
                      "answers":{"Colour?":"Red, Blue","Size?":"L"}}})"));
   EXPECT_EQ(s->items[0].as<item::Tool>()->permission->permission, PermissionState::Allowed);

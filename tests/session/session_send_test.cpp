@@ -39,7 +39,7 @@ TEST_F(Sending, AttachmentsReachTheAgentAsThePartsSay) {
   t->status = SessionStatus::Idle;
   attach(*t);
   t->send_message("Look", {dir.path() / "ok.PNG", dir.path() / "big.JpG", "/tmp/report.pdf", dir.path() / ".png"});
-  EXPECT_TRUE(written->empty());  // the image is still being read
+  EXPECT_TRUE(written->empty());    // the image is still being read
   t->send_message("And then", {});  // waits behind it
   jobs.wait_idle();
   ASSERT_EQ(written->size(), 2u);
@@ -49,7 +49,8 @@ TEST_F(Sending, AttachmentsReachTheAgentAsThePartsSay) {
   EXPECT_EQ(content[0]["source"]["data"].get<std::string>().size(), 5'242'880u / 3 * 4 + 4);
   EXPECT_EQ(content[1]["text"], "Look\n\nAttached files:\n- /tmp/report.pdf\n- " + (dir.path() / ".png").string());
   EXPECT_EQ((*written)[1]["message"]["content"][0]["text"], "And then");
-  EXPECT_EQ(notices(*t), std::vector<std::string>{"error: Couldn't attach big.JpG: it is 5.0 MB, over the 5 MB limit for images"});
+  EXPECT_EQ(notices(*t),
+            std::vector<std::string>{"error: Couldn't attach big.JpG: it is 5.0 MB, over the 5 MB limit for images"});
   ASSERT_TRUE(t->items[0].is<item::User>());
   EXPECT_EQ(t->items[0].as<item::User>()->attachments,
             (std::vector<std::string>{"ok.PNG", "big.JpG", "report.pdf", ".png"}));
@@ -60,16 +61,18 @@ TEST_F(Sending, TurnFormsByProvider) {
   auto c = make(Provider::Claude);
   c->reasoning = ReasoningChoice::ultrathink();
   c->send_message("Hi", {});
-  EXPECT_EQ(json::write_compact((*written)[0]),
-            R"({"type":"user","message":{"role":"user","content":[{"type":"text","text":"Hi\n\nultrathink"}]},"parent_tool_use_id":null})");
+  EXPECT_EQ(
+      json::write_compact((*written)[0]),
+      R"({"type":"user","message":{"role":"user","content":[{"type":"text","text":"Hi\n\nultrathink"}]},"parent_tool_use_id":null})");
 
   auto p = make(Provider::Pi);
   p->reasoning = ReasoningChoice::ultrathink();
   p->send_message("first", {"/tmp/notes"});
   p->send_message("steer", {});
   ASSERT_EQ(written->size(), 2u);
-  EXPECT_EQ(json::write_compact((*written)[0]),
-            R"({"type":"prompt","message":"first\n\nAttached files:\n- /tmp/notes","images":[],"id":"quorline-code-1"})");
+  EXPECT_EQ(
+      json::write_compact((*written)[0]),
+      R"({"type":"prompt","message":"first\n\nAttached files:\n- /tmp/notes","images":[],"id":"quorline-code-1"})");
   EXPECT_EQ(json::write_compact((*written)[1]),
             R"({"type":"prompt","message":"steer","images":[],"streamingBehavior":"steer","id":"quorline-code-2"})");
   EXPECT_EQ(p->items.size(), 2u);
@@ -162,6 +165,31 @@ TEST_F(Sending, RestartAndSettle) {
   EXPECT_TRUE(idle->restart_agent());
   EXPECT_FALSE(idle->agent_running());
   EXPECT_FALSE(idle->restart_agent());
+}
+
+TEST_F(Sending, WorktreeChoicesBeforeTheFirstMessage) {
+  auto s = make(Provider::Claude);
+  s->project = s->cwd = "/w/app";
+  s->set_worktree(Worktree{"/w/app", "main", "/w/app"});  // the same folder: the agent stays
+  EXPECT_TRUE(s->agent_running());
+  EXPECT_TRUE(s->worktree);
+  s->set_worktree(Worktree{"/w/wt", "quorline/1", "/w/app"});
+  EXPECT_EQ(s->cwd, "/w/wt/");
+  EXPECT_FALSE(s->agent_running());  // restarted there; no program in this test
+  EXPECT_EQ(s->status, SessionStatus::Exited);
+
+  auto t = make(Provider::Claude);
+  WorktreePlan plan;
+  plan.project = "/w/app";
+  t->set_worktree_plan(plan);
+  EXPECT_FALSE(t->agent_running());
+  EXPECT_EQ(t->status, SessionStatus::Idle);
+
+  auto used = make(Provider::Claude);
+  used->send_message("hi", {});
+  used->set_worktree(Worktree{"/w/wt", "b", "/w/app"});
+  EXPECT_FALSE(used->worktree);
+  EXPECT_TRUE(used->agent_running());
 }
 
 TEST_F(Sending, RestoreAndSaveAgain) {

@@ -21,17 +21,17 @@ TEST(ParagraphReveal, Table) {
     std::size_t shown;
   };
   const Row rows[] = {
-      {"Para one.\n\nunfinis", 11},           // the paragraph and the blank line
-      {"Para one.\n", 0},                      // no blank line yet
-      {"```\ncode\n", 0},                      // an open fence shows nothing
-      {"```\ncode\n```\n", 13},                // the closing line shows all of it
-      {"```\ncode\n```python\n", 0},           // a tag inside an open fence does not close it
-      {"```\ncode\n~~~\n", 0},                 // tildes don't close a backtick fence
-      {"~~~\ncode\n~~~\n", 13},                // but do close their own
-      {"```\na\n\n````\n", 0},                 // four backticks don't close; a blank line inside counts not
-      {"```\na\n``````\n", 13},                // six do
-      {"```\ncode\n```", 0},                   // the closing line is not finished
-      {"a\n  \t\nb\n\n", 9},                   // white-space lines count as blank
+      {"Para one.\n\nunfinis", 11},   // the paragraph and the blank line
+      {"Para one.\n", 0},             // no blank line yet
+      {"```\ncode\n", 0},             // an open fence shows nothing
+      {"```\ncode\n```\n", 13},       // the closing line shows all of it
+      {"```\ncode\n```python\n", 0},  // a tag inside an open fence does not close it
+      {"```\ncode\n~~~\n", 0},        // tildes don't close a backtick fence
+      {"~~~\ncode\n~~~\n", 13},       // but do close their own
+      {"```\na\n\n````\n", 0},        // four backticks don't close; a blank line inside counts not
+      {"```\na\n``````\n", 13},       // six do
+      {"```\ncode\n```", 0},          // the closing line is not finished
+      {"a\n  \t\nb\n\n", 9},          // white-space lines count as blank
       {"", 0},
   };
   for (const auto& row : rows) {

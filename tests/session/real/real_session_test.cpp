@@ -68,6 +68,19 @@ std::string assistant_text(const Session& s) {
   return out;
 }
 
+std::optional<std::size_t> open_question(const Session& s) {
+  for (std::size_t i = 0; i < s.items.size(); ++i)
+    if (const auto* q = s.items[i].as<item::Question>(); q && !q->answer) return i;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> tool_with_result(const Session& s, const std::string& text) {
+  for (std::size_t i = 0; i < s.items.size(); ++i)
+    if (const auto* t = s.items[i].as<item::Tool>(); t && t->result && t->result->find(text) != std::string::npos)
+      return i;
+  return std::nullopt;
+}
+
 // The assistant text between the user item with that text and the next user item.
 std::string reply_to(const Session& s, const std::string& prompt) {
   std::string out;
@@ -85,6 +98,9 @@ class RealSession : public ::testing::Test {
   std::unique_ptr<StubModelServer> stub;
   std::string project;
   std::string long_text;
+  std::string path = "/usr/local/bin:/usr/bin:/bin";
+
+  void pi_flow(const std::string& program);
 
   void SetUp() override {
     app();
@@ -101,26 +117,65 @@ class RealSession : public ::testing::Test {
          json::Value::array(
              {{{"marker", "Say hello"}, {"steps", json::Value::array({{{"text", "Hello from the stub."}}})}},
               {{"marker", "run the command"},
-               {"steps",
-                json::Value::array({{{"tool_use", json::Value::array({{{"name", "Bash"},
-                                                                       {"input",
-                                                                        {{"command", "touch made-by-tool.txt"},
-                                                                         {"description", "Make a file"}}}}})}},
-                                    {{"text", "Ran it."}}})}},
+               {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Bash"},
+                                                                                {"input",
+                                                                                 {{"command", "touch made-by-tool.txt"},
+                                                                                  {"description", "Make a file"}}}}})}},
+                                             {{"text", "Ran it."}}})}},
               {{"marker", "write the file"},
-               {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Write"},
-                                                                               {"input",
-                                                                                {{"file_path", project + "/denied.txt"},
-                                                                                 {"content", "no"}}}}})}},
-                                             {{"text", "Not written then."}}})}},
+               {"steps",
+                json::Value::array(
+                    {{{"tool_use",
+                       json::Value::array({{{"name", "Write"},
+                                            {"input", {{"file_path", project + "/denied.txt"}, {"content", "no"}}}}})}},
+                     {{"text", "Not written then."}}})}},
               {{"marker", "pi runs a command"},
                {"steps", json::Value::array(
-                             {{{"tool_use", json::Value::array({{{"name", "bash"},
-                                                                 {"input", {{"command", "echo from-pi-tool"}}}}})}},
+                             {{{"tool_use", json::Value::array(
+                                                {{{"name", "bash"}, {"input", {{"command", "echo from-pi-tool"}}}}})}},
                               {{"text", "Pi ran it."}}})}},
+              {{"marker", "ask me"},
+               {"steps",
+                json::Value::array(
+                    {{{"tool_use",
+                       json::Value::array(
+                           {{{"name", "AskUserQuestion"},
+                             {"input",
+                              {{"questions",
+                                json::Value::array(
+                                    {{{"question", "Which colour?"},
+                                      {"header", "Colour"},
+                                      {"multiSelect", false},
+                                      {"options",
+                                       json::Value::array({{{"label", "Red"}, {"description", "Warm"}},
+                                                           {{"label", "Blue"}, {"description", "Cool"}}})}}})}}}}})}},
+                     {{"text", "Got it."}}})}},
+              {{"marker", "Let pi ask first"},
+               {"steps", json::Value::array(
+                             {{{"tool_use", json::Value::array(
+                                                {{{"name", "bash"}, {"input", {{"command", "echo guarded-yes"}}}}})}},
+                              {{"tool_use",
+                                json::Value::array({{{"name", "bash"}, {"input", {{"command", "echo chosen-ran"}}}}})}},
+                              {{"text", "Asked."}}})}},
               {{"marker", "long answer"},
                {"steps", json::Value::array({{{"text", long_text}, {"chunks", 40}, {"delay_ms", 60}}})}}})}};
     std::ofstream(tree.path("script.json")) << json::write_compact(script);
+    tree.file("pi-ext/ask.ts", 0644, R"(export default function (pi) {
+  pi.on("tool_call", async (event, ctx) => {
+    if (event.toolName !== "bash") return undefined;
+    const command = String((event.input && event.input.command) || "");
+    if (command.includes("guarded")) {
+      const ok = await ctx.ui.confirm("Run it?", command);
+      if (!ok) return { block: true, reason: "Blocked by the user" };
+    }
+    if (command.includes("chosen")) {
+      const choice = await ctx.ui.select("Run this one?", ["run", "skip"]);
+      if (choice !== "run") return { block: true, reason: "Skipped by the user" };
+    }
+    return undefined;
+  });
+}
+)");
     stub = std::make_unique<StubModelServer>(tree.path("requests.jsonl"), tree.path("script.json"));
     ASSERT_NE(stub->port(), 0) << stub->errors();
   }
@@ -133,8 +188,25 @@ class RealSession : public ::testing::Test {
     return out;
   }
 
+  // With QC_RECORD_FIXTURES set to a folder, the agent's output is written there as
+  // <name>.jsonl, one event a line, for the replay tests.
+  std::shared_ptr<std::ofstream> recording;
+  void record_as(const std::string& name) {
+    const char* dir = std::getenv("QC_RECORD_FIXTURES");
+    if (dir && *dir) recording = std::make_shared<std::ofstream>(std::string(dir) + "/" + name + ".jsonl");
+  }
+
   SessionServices services(const ProviderInstance& instance) {
     SessionServices s;
+    if (recording)
+      s.observe_event = [out = recording](const agents::AgentEvent& e) {
+        using Kind = agents::AgentEvent::Kind;
+        json::Value line = json::Value::object();
+        if (e.kind == Kind::Json) line["json"] = e.json;
+        if (e.kind == Kind::Line) line["line"] = e.line;
+        if (e.kind == Kind::Exited) line["exited"] = e.exit_code ? json::Value(*e.exit_code) : json::Value();
+        *out << json::write_compact(line) << "\n";
+      };
     s.provider_instance = [instance](const std::string&, Provider) { return instance; };
     s.streaming = [] { return Streaming::Paragraphs; };
     s.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
@@ -142,7 +214,8 @@ class RealSession : public ::testing::Test {
     s.device_tools = [](const std::string&) { return false; };
     s.launch.environment = process::Environment();
     s.launch.environment.set("HOME", tree.dir("home"));
-    s.launch.environment.set("PATH", "/usr/local/bin:/usr/bin:/bin");
+    s.launch.environment.set("PATH", path);
+    s.launch.pi_extension_path = [file = tree.path("pi-ext/ask.ts")] { return std::optional<std::string>(file); };
     s.launch.environment.set("TMPDIR", tree.dir("tmp"));
     s.launch.environment.set("LANG", "C.UTF-8");
     s.launch.private_root = tree.dir("run");
@@ -224,6 +297,7 @@ class RealSession : public ::testing::Test {
 TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   auto peer = test::claude_peer();
   REQUIRE_PEER(peer, "Claude Rido");
+  record_as("claude");
   auto s = start(claude_instance(peer.program), "claude-stub-model");
   ASSERT_TRUE(pump_until([&] { return s->status != SessionStatus::Starting; })) << transcript(*s);
   ASSERT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
@@ -261,13 +335,35 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
     for (auto& result : r["tool_results"]) denial_reached_model |= result["is_error"] == true;
   EXPECT_TRUE(denial_reached_model);
 
+  // A question answered.
+  s->send_message("Please ask me.", {});
+  ASSERT_TRUE(pump_until([&] { return pending_permission(*s).has_value() || s->status != SessionStatus::Working; }));
+  asked = pending_permission(*s);
+  ASSERT_TRUE(asked) << transcript(*s);
+  ASSERT_TRUE(s->items[*asked].as<item::Tool>()->questions) << transcript(*s);
+  EXPECT_TRUE(s->toggle_question_option(*asked, 1));
+  s->advance_question(*asked);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 4; })) << transcript(*s);
+  bool answer_reached_model = false;
+  for (auto& r : requests_with("ask me"))
+    for (auto& result : r["tool_results"])
+      answer_reached_model |= result["text"].dump().find("Blue") != std::string::npos;
+  EXPECT_TRUE(answer_reached_model) << requests_text();
+
+  // A model change on the running agent.
+  s->set_model("claude-stub-other");
+  ASSERT_TRUE(turn(*s, "Say hello with the other model.", 5)) << transcript(*s);
+  auto other = requests_with("other model");
+  ASSERT_FALSE(other.empty());
+  EXPECT_EQ(other.back()["model"], "claude-stub-other");
+
   // An interrupt mid-stream, with a follow-up queued behind it.
   s->send_message("Give a long answer.", {});
   ASSERT_TRUE(pump_until([&] { return assistant_text(*s).find("Line 3 ") != std::string::npos; })) << transcript(*s);
   s->submit("Say hello after the interrupt.", {});
   EXPECT_EQ(s->queue.size(), 1u);
   s->interrupt();
-  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 5; }, 90000)) << transcript(*s);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 7; }, 90000)) << transcript(*s);
   EXPECT_TRUE(s->queue.empty());
   EXPECT_EQ(reply_to(*s, "Give a long answer.").find("Line 39 "), std::string::npos) << "the long answer was not cut";
   EXPECT_FALSE(requests_with("after the interrupt").empty());
@@ -275,7 +371,7 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   // Restart: the next message resumes the same conversation in a new process.
   EXPECT_TRUE(s->restart_agent());
   EXPECT_FALSE(s->agent_running());
-  ASSERT_TRUE(turn(*s, "Say hello once more.", 6)) << transcript(*s);
+  ASSERT_TRUE(turn(*s, "Say hello once more.", 8)) << transcript(*s);
   EXPECT_EQ(s->resume_id, conversation);
   auto resumed = requests_with("once more");
   ASSERT_FALSE(resumed.empty());
@@ -293,44 +389,72 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   expect_nothing_left_the_machine();
 }
 
-TEST_F(RealSession, PiTurnsToolInterruptQueueAndResume) {
-  auto peer = test::pi_peer();
-  REQUIRE_PEER(peer, "Pi");
-  auto s = start(pi_instance(peer.program), "stub/stub-model");
+// Either Pi line: the 0.74 one ends a turn with agent_end only, the current one with
+// agent_settled; a turn of either must end, and an extension's questions reach the user.
+void RealSession::pi_flow(const std::string& program) {
+  auto s = start(pi_instance(program), "stub/stub-model");
   ASSERT_TRUE(pump_until([&] { return s->status != SessionStatus::Starting; })) << transcript(*s);
   ASSERT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
   ASSERT_TRUE(s->resume_id.has_value()) << "get_state named no session";
   EXPECT_EQ(s->active_model, "stub/stub-model");
 
-  s->send_message("Say hello to the test.", {});
-  // The 0.74 line ends a turn with agent_end only; a turn must still end.
-  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 1 || s->status == SessionStatus::Exited; }, 60000))
-      << transcript(*s);
+  ASSERT_TRUE(turn(*s, "Say hello to the test.", 1)) << transcript(*s);
   EXPECT_NE(assistant_text(*s).find("Hello from the stub."), std::string::npos) << transcript(*s);
 
   ASSERT_TRUE(turn(*s, "Now pi runs a command.", 2)) << transcript(*s);
-  bool ran = false;
-  for (const auto& i : s->items)
-    if (const auto* t = i.as<item::Tool>()) ran |= t->result && t->result->find("from-pi-tool") != std::string::npos;
-  EXPECT_TRUE(ran) << transcript(*s);
+  auto tool = tool_with_result(*s, "from-pi-tool");
+  ASSERT_TRUE(tool) << transcript(*s);
+  EXPECT_EQ(s->items[*tool].as<item::Tool>()->name, "bash");
+
+  // The extension asks before its commands run: confirmed, then a choice that skips.
+  s->send_message("Let pi ask first.", {});
+  ASSERT_TRUE(pump_until([&] { return open_question(*s).has_value() || count_turn_ends(*s) >= 3; })) << transcript(*s);
+  auto question = open_question(*s);
+  ASSERT_TRUE(question) << transcript(*s);
+  EXPECT_TRUE(s->items[*question].as<item::Question>()->confirm);
+  s->choose_question_option(*question, 0);
+  ASSERT_TRUE(pump_until([&] { return open_question(*s).has_value() || count_turn_ends(*s) >= 3; })) << transcript(*s);
+  question = open_question(*s);
+  ASSERT_TRUE(question) << transcript(*s);
+  EXPECT_EQ(s->items[*question].as<item::Question>()->options, (std::vector<std::string>{"run", "skip"}));
+  s->choose_question_option(*question, 1);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 3; })) << transcript(*s);
+  EXPECT_TRUE(tool_with_result(*s, "guarded-yes")) << transcript(*s);
+  EXPECT_FALSE(tool_with_result(*s, "chosen-ran")) << transcript(*s);
 
   s->send_message("Give a long answer.", {});
   ASSERT_TRUE(pump_until([&] { return assistant_text(*s).find("Line 3 ") != std::string::npos; })) << transcript(*s);
   s->submit("Say hello after the interrupt.", {});
   s->interrupt();
-  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 4; }, 90000)) << transcript(*s);
+  ASSERT_TRUE(pump_until([&] { return count_turn_ends(*s) >= 5; }, 90000)) << transcript(*s);
   EXPECT_TRUE(s->queue.empty());
+  EXPECT_EQ(reply_to(*s, "Give a long answer.").find("Line 39 "), std::string::npos) << "the long answer was not cut";
   EXPECT_FALSE(requests_with("after the interrupt").empty());
 
   const auto session_file = s->resume_id;
   EXPECT_TRUE(s->restart_agent());
-  ASSERT_TRUE(turn(*s, "Say hello once more.", 5)) << transcript(*s);
+  ASSERT_TRUE(turn(*s, "Say hello once more.", 6)) << transcript(*s);
   EXPECT_EQ(s->resume_id, session_file);
   auto resumed = requests_with("once more");
   ASSERT_FALSE(resumed.empty());
   EXPECT_GT(resumed.back()["messages"].get<int>(), 2) << "the conversation was not resumed";
   std::cout << "pi total cost " << s->total_cost << "\n" << transcript(*s);
   expect_nothing_left_the_machine();
+}
+
+TEST_F(RealSession, PiOfTheNode20Line) {
+  auto peer = test::pi_peer();
+  REQUIRE_PEER(peer, "Pi");
+  record_as("pi-0.74");
+  pi_flow(peer.program);
+}
+
+TEST_F(RealSession, CurrentPiOnNode22) {
+  auto peer = test::pi_current_peer();
+  REQUIRE_PEER(peer, "The current Pi");
+  path = test::node22_bin_dir() + ":" + path;
+  record_as("pi-current");
+  pi_flow(peer.program);
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ class SessionFixture : public ::testing::Test {
     s.limited_thread_handling = [this] { return limited; };
     s.agent_browser = [](const std::string&) { return false; };
     s.device_tools = [](const std::string&) { return false; };
+    // No agent program can be found: a start fails at once.
+    s.launch.environment = process::Environment();
+    s.launch.environment.set("PATH", "/nonexistent");
+    s.launch.environment.set("HOME", "/nonexistent");
     return s;
   }
 
