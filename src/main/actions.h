@@ -5,16 +5,17 @@
 
 #include "toolkit/action.h"
 
-#define QC_MAIN_ACTIONS(X)                                                                                             \
-  X(ToggleSidebar)                                                                                                     \
-  X(FocusSearch) X(ToggleCommandPalette) X(OpenProject) X(SelectTheme) X(CycleAppearance) X(OpenSettings) X(OpenUsage) \
-      X(NewThread) X(NewThreadLocal) X(NewThreadWithoutProject) X(NextThread) X(PreviousThread) X(SettleThread)        \
-          X(PinThread) X(UndoThreadAction) X(CopyThreadReference) X(OpenInEditor) X(ToggleRightPanel)                  \
-              X(ToggleProjectPanel) X(ToggleSubagents) X(ToggleBrowser) X(ToggleTerminal) X(NewTerminal)               \
-                  X(SplitTerminal) X(SplitTerminalVertical) X(CloseTerminal) X(Interrupt) X(ToggleModelPicker)         \
-                      X(ComposerEffort) X(ComposerMode) X(ComposerHost) X(ComposerWorkspace) X(ComposerBranch)         \
-                          X(ComposerPreviousWorktree) X(ComposerStash) X(FindInThread) X(TerminalCopy)                 \
-                              X(TerminalPaste) X(SelectPrevious) X(SelectNext) X(Dismiss) X(PaletteBack) X(Quit)       \
+#define QC_MAIN_ACTIONS(X)                                                                                           \
+  X(ToggleSidebar)                                                                                                   \
+  X(FocusSearch)                                                                                                     \
+  X(ToggleCommandPalette) X(OpenProject) X(SelectTheme) X(CycleAppearance) X(OpenSettings) X(OpenUsage) X(NewThread) \
+      X(NewThreadLocal) X(NewThreadWithoutProject) X(NextThread) X(PreviousThread) X(SettleThread) X(PinThread)      \
+          X(UndoThreadAction) X(CopyThreadReference) X(OpenInEditor) X(ToggleRightPanel) X(ToggleProjectPanel)       \
+              X(ToggleSubagents) X(ToggleBrowser) X(ToggleTerminal) X(NewTerminal) X(SplitTerminal)                  \
+                  X(SplitTerminalVertical) X(CloseTerminal) X(Interrupt) X(ToggleModelPicker) X(ComposerEffort)      \
+                      X(ComposerMode) X(ComposerHost) X(ComposerWorkspace) X(ComposerBranch)                         \
+                          X(ComposerPreviousWorktree) X(ComposerStash) X(FindInThread) X(TerminalCopy)               \
+                              X(TerminalPaste) X(SelectPrevious) X(SelectNext) X(Dismiss) X(PaletteBack) X(Quit)     \
                                   X(CloseSettings)
 
 namespace qc::actions {

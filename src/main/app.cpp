@@ -5,8 +5,8 @@
 
 #include "catalog/catalog.h"
 #include "jobs/jobs.h"
-#include "mcp/mcp_services.h"
 #include "main/quit.h"
+#include "mcp/mcp_services.h"
 #include "settings/settings_service.h"
 #include "toolkit/action.h"
 #include "toolkit/action_handler.h"

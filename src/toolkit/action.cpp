@@ -56,8 +56,7 @@ bool ActionRegistry::notify_global_listeners(const Action& action) const {
 }
 
 void ActionRegistry::warn_if_unknown(std::string_view name) const {
-  if (!contains(name))
-    report_line("no action is named " + std::string(name));
+  if (!contains(name)) report_line("no action is named " + std::string(name));
 }
 
 }  // namespace qc::toolkit

@@ -88,7 +88,8 @@ TEST(Jobs, AReceiverThatDiedGetsNothingAndIsNotWaitedFor) {
   // touch a dying receiver.
   for (int i = 0; i < 500; ++i) {
     auto* racing = new QObject;
-    jobs.run(racing, [] { return 3; }, [&](int) { called = true; });
+    jobs.run(
+        racing, [] { return 3; }, [&](int) { called = true; });
     delete racing;
   }
   jobs.wait_idle();

@@ -23,11 +23,11 @@ using namespace std::chrono_literals;
 namespace qc::agents {
 namespace {
 
+using ::qc::test::find_peer;
+using ::qc::test::Peer;
 using test::EventLog;
 using test::StubModelServer;
 using test::TempTree;
-using ::qc::test::find_peer;
-using ::qc::test::Peer;
 using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
