@@ -15,6 +15,7 @@
 #include "mcp/mcp_services.h"
 #include "mcp/mcp_test_support.h"
 #include "process/run_capture.h"
+#include "support/stub_agents.h"
 #include "support/stub_model_server.h"
 #include "support/temp_tree.h"
 #include "support/test_peers.h"
@@ -89,25 +90,6 @@ class RealAgentTools : public ::testing::Test {
     mcp->wire(services);
   }
 
-  void offline(ProviderInstance& instance) {
-    const std::string url = stub->url();
-    instance.env = {{"ANTHROPIC_BASE_URL", url, false},
-                    {"ANTHROPIC_API_KEY", "", true},
-                    {"DISABLE_TELEMETRY", "1", false},
-                    {"DISABLE_AUTOUPDATER", "1", false},
-                    {"DISABLE_ERROR_REPORTING", "1", false},
-                    {"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1", false},
-                    {"PI_OFFLINE", "1", false},
-                    {"PI_TELEMETRY", "0", false},
-                    {"HTTP_PROXY", url, false},
-                    {"HTTPS_PROXY", url, false},
-                    {"NO_PROXY", "127.0.0.1,localhost", false}};
-    if (::geteuid() == 0) instance.env.push_back({"IS_SANDBOX", "1", false});
-    services.secrets = [id = instance.id] {
-      return std::map<std::string, std::string>{{id + "/ANTHROPIC_API_KEY", "sk-stub-key"}};
-    };
-  }
-
   agents::LaunchRequest launch(ProviderInstance instance, std::string model) {
     agents::LaunchRequest l;
     l.instance = std::move(instance);
@@ -137,12 +119,8 @@ TEST_F(RealAgentTools, ClaudeCallsOurToolThroughItsConfigurationFile) {
   REQUIRE_PEER(peer, "Claude Rido");
   // Claude Rido names a server's tools with the server's name in front.
   start_stub("mcp__quorline-code__task_status");
-  ProviderInstance claude;
-  claude.id = "claude-test";
-  claude.kind = Provider::Claude;
-  claude.binary = peer.program;
-  claude.home = tree.dir("claude-config");
-  offline(claude);
+  ProviderInstance claude = qc::test::stub_claude(tree, peer.program, stub->url());
+  services.secrets = qc::test::stub_secrets(claude.id);
 
   Events events;
   auto agent = agents::launch_agent(launch(claude, "claude-stub-model"), events.receiver.sender(), services);
@@ -189,17 +167,8 @@ TEST_F(RealAgentTools, PiLoadsTheExtensionAndCallsOurTool) {
   Peer peer = qc::test::pi_peer();
   REQUIRE_PEER(peer, "Pi");
   start_stub("task_status");
-  ProviderInstance pi;
-  pi.id = "pi-test";
-  pi.kind = Provider::Pi;
-  pi.binary = peer.program;
-  pi.home = tree.dir("pi-agent");
-  offline(pi);
-  tree.file("pi-agent/models.json", 0600,
-            "{\"providers\":{\"stub\":{\"baseUrl\":\"" + stub->url() +
-                "\",\"api\":\"anthropic-messages\",\"apiKey\":\"sk-stub-key\",\"models\":[{\"id\":\"stub-model\","
-                "\"name\":\"Stub\",\"reasoning\":false,\"input\":[\"text\"],\"contextWindow\":100000,"
-                "\"maxTokens\":1000,\"cost\":{\"input\":0,\"output\":0,\"cacheRead\":0,\"cacheWrite\":0}}]}}}");
+  ProviderInstance pi = qc::test::stub_pi(tree, peer.program, stub->url());
+  services.secrets = qc::test::stub_secrets(pi.id);
 
   // What Pi is given must at least be valid JavaScript.
   auto extension = mcp->pi_extension_path();

@@ -14,6 +14,7 @@
 #include "agents/launch/agent_launch.h"
 #include "agents/launch/event_pump.h"
 #include "agents/launch/one_shot_run.h"
+#include "support/stub_agents.h"
 #include "support/stub_model_server.h"
 #include "support/temp_tree.h"
 #include "support/test_peers.h"
@@ -68,50 +69,14 @@ class RealAgent : public ::testing::Test {
     services.private_root = tree.dir("run");
   }
 
-  // Points the agent at the stub and keeps everything else on this machine.
-  void add_offline_env(ProviderInstance& instance) {
-    const std::string url = stub->url();
-    instance.env = {{"ANTHROPIC_BASE_URL", url, false},
-                    {"ANTHROPIC_API_KEY", "", true},  // from the secrets, as a user would keep it
-                    {"DISABLE_TELEMETRY", "1", false},
-                    {"DISABLE_AUTOUPDATER", "1", false},
-                    {"DISABLE_ERROR_REPORTING", "1", false},
-                    {"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1", false},
-                    {"PI_OFFLINE", "1", false},
-                    {"PI_TELEMETRY", "0", false},
-                    {"HTTP_PROXY", url, false},
-                    {"HTTPS_PROXY", url, false},
-                    {"NO_PROXY", "127.0.0.1,localhost", false}};
-    // CI runs as root, where Claude Rido refuses its permission-skipping flag outside a sandbox.
-    if (::geteuid() == 0) instance.env.push_back({"IS_SANDBOX", "1", false});
-    services.secrets = [id = instance.id] {
-      return std::map<std::string, std::string>{{id + "/ANTHROPIC_API_KEY", "sk-stub-key"}};
-    };
-  }
-
   ProviderInstance pi_instance(const std::string& program) {
-    ProviderInstance pi;
-    pi.id = "pi-test";
-    pi.kind = Provider::Pi;
-    pi.binary = program;
-    pi.home = tree.dir("pi-agent");
-    add_offline_env(pi);
-    tree.file("pi-agent/models.json", 0600,
-              "{\"providers\":{\"stub\":{\"baseUrl\":\"" + stub->url() +
-                  "\",\"api\":\"anthropic-messages\",\"apiKey\":\"sk-stub-key\",\"models\":[{\"id\":\"stub-model\","
-                  "\"name\":\"Stub\",\"reasoning\":false,\"input\":[\"text\"],\"contextWindow\":100000,"
-                  "\"maxTokens\":1000,\"cost\":{\"input\":0,\"output\":0,\"cacheRead\":0,\"cacheWrite\":0}}]}}}");
-    return pi;
+    services.secrets = ::qc::test::stub_secrets("pi-test");
+    return ::qc::test::stub_pi(tree, program, stub->url());
   }
 
   ProviderInstance claude_instance(const std::string& program) {
-    ProviderInstance claude;
-    claude.id = "claude-test";
-    claude.kind = Provider::Claude;
-    claude.binary = program;
-    claude.home = tree.dir("claude-config");
-    add_offline_env(claude);
-    return claude;
+    services.secrets = ::qc::test::stub_secrets("claude-test");
+    return ::qc::test::stub_claude(tree, program, stub->url());
   }
 
   // A launch in the test project, on one of the stub's models.

@@ -13,6 +13,7 @@
 
 #include "process/run_capture.h"
 #include "session/session.h"
+#include "support/stub_agents.h"
 #include "support/stub_model_server.h"
 #include "support/temp_tree.h"
 #include "support/test_peers.h"
@@ -219,51 +220,17 @@ class RealSession : public ::testing::Test {
     s.launch.environment.set("TMPDIR", tree.dir("tmp"));
     s.launch.environment.set("LANG", "C.UTF-8");
     s.launch.private_root = tree.dir("run");
-    s.launch.secrets = [id = instance.id] {
-      return std::map<std::string, std::string>{{id + "/ANTHROPIC_API_KEY", "sk-stub-key"}};
-    };
+    s.launch.secrets = ::qc::test::stub_secrets(instance.id);
     return s;
   }
 
-  void offline_env(ProviderInstance& instance) {
-    const std::string url = stub->url();
-    instance.env = {{"ANTHROPIC_BASE_URL", url, false},
-                    {"ANTHROPIC_API_KEY", "", true},
-                    {"DISABLE_TELEMETRY", "1", false},
-                    {"DISABLE_AUTOUPDATER", "1", false},
-                    {"DISABLE_ERROR_REPORTING", "1", false},
-                    {"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1", false},
-                    {"PI_OFFLINE", "1", false},
-                    {"PI_TELEMETRY", "0", false},
-                    {"HTTP_PROXY", url, false},
-                    {"HTTPS_PROXY", url, false},
-                    {"NO_PROXY", "127.0.0.1,localhost", false}};
-    if (::geteuid() == 0) instance.env.push_back({"IS_SANDBOX", "1", false});
-  }
-
   ProviderInstance claude_instance(const std::string& program) {
-    ProviderInstance c;
-    c.id = "claude-test";
-    c.kind = Provider::Claude;
-    c.binary = program;
-    c.home = tree.dir("claude-config");
-    offline_env(c);
-    return c;
+    return ::qc::test::stub_claude(tree, program, stub->url());
   }
 
+  // Priced, so that turns have a cost.
   ProviderInstance pi_instance(const std::string& program) {
-    ProviderInstance p;
-    p.id = "pi-test";
-    p.kind = Provider::Pi;
-    p.binary = program;
-    p.home = tree.dir("pi-agent");
-    offline_env(p);
-    tree.file("pi-agent/models.json", 0600,
-              "{\"providers\":{\"stub\":{\"baseUrl\":\"" + stub->url() +
-                  "\",\"api\":\"anthropic-messages\",\"apiKey\":\"sk-stub-key\",\"models\":[{\"id\":\"stub-model\","
-                  "\"name\":\"Stub\",\"reasoning\":false,\"input\":[\"text\"],\"contextWindow\":100000,"
-                  "\"maxTokens\":1000,\"cost\":{\"input\":1,\"output\":2,\"cacheRead\":0,\"cacheWrite\":0}}]}}}");
-    return p;
+    return ::qc::test::stub_pi(tree, program, stub->url(), /*priced=*/true);
   }
 
   std::unique_ptr<Session> start(const ProviderInstance& instance, std::string model) {
