@@ -4,7 +4,8 @@
 //     A reader thread parses each line as the agent's stdout reader does and hands the events
 //     through the pump's batch channel to the session on this thread. `ours_mb_s` is by
 //     processor time of both threads (Python's rate is by processor time too), `wall_mb_s` by the
-//     clock; `ratio` is ours over Python's; `peak_mb` is how far the peak resident size rose.
+//     clock; `ratio` is our best pass over Python's best; `peak_mb` is how far the peak resident
+//     size rose above what the input alone takes.
 //   BM_BatchAtThousandDeltasPerSecond: one long reply streamed 16 deltas per 16 ms frame, as the
 //     pump sees 1,000 deltas a second; the time the UI thread spends applying one batch.
 
@@ -52,14 +53,19 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The process's peak resident size so far, in bytes.
-double peak_resident() {
+// A figure of /proc/self/status ("VmHWM", "VmRSS") in bytes.
+double status_bytes(std::string_view key) {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024;
+    if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == ':')
+      return std::strtod(line.c_str() + key.size() + 1, nullptr) * 1024;
   return 0;
 }
+
+// Starts the peak resident size afresh from the current size, so that the peak of what follows
+// is not hidden by the making of the input.
+void reset_peak_resident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The recorded lines that one streamed reply and one tool call are made of.
 struct Recorded {
@@ -252,8 +258,9 @@ void BM_StreamIntoSession(benchmark::State& state) {
   const double python = python_rate(path);
   std::filesystem::remove_all(dir);
 
-  const double peak_before = peak_resident();
-  double cpu = 0, wall = 0;
+  reset_peak_resident();
+  const double resident_before = status_bytes("VmRSS");
+  double cpu = 0, wall = 0, best = 0;
   std::size_t items = 0, errors = 0, batches = 0;
   for (auto _ : state) {
     auto session = make_session();
@@ -276,7 +283,9 @@ void BM_StreamIntoSession(benchmark::State& state) {
     while (applied < expected) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     reader.join();
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    cpu += cpu_seconds() - cpu_start;
+    const double seconds = cpu_seconds() - cpu_start;
+    cpu += seconds;
+    best = best == 0 ? seconds : std::min(best, seconds);
     items = session->items.size();
     errors = error_notices(*session);
   }
@@ -287,10 +296,12 @@ void BM_StreamIntoSession(benchmark::State& state) {
   state.counters["mb"] = mb;
   state.counters["lines"] = static_cast<double>(lines.size());
   state.counters["ours_mb_s"] = ours;
+  state.counters["ours_best_mb_s"] = mb / best;
   state.counters["wall_mb_s"] = mb * iterations / wall;
   state.counters["python_mb_s"] = python;
-  state.counters["ratio"] = python > 0 ? ours / python : 0;
-  state.counters["peak_mb"] = (peak_resident() - peak_before) / 1e6;
+  // Python's figure is its best of three passes; so is ours here.
+  state.counters["ratio"] = python > 0 ? mb / best / python : 0;
+  state.counters["peak_mb"] = (status_bytes("VmHWM") - resident_before) / 1e6;
   state.counters["batches"] = static_cast<double>(batches) / iterations;
   state.counters["items"] = static_cast<double>(items);
   state.counters["error_notices"] = static_cast<double>(errors);
