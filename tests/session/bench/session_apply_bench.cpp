@@ -221,6 +221,14 @@ std::unique_ptr<Session> make_session() {
   return s;
 }
 
+// What the timeline holds of the tools' results: the large ones must have landed on their items.
+double result_bytes(const Session& s) {
+  double n = 0;
+  for (const auto& i : s.items)
+    if (const auto* tool = i.as<item::Tool>(); tool && tool->result) n += static_cast<double>(tool->result->size());
+  return n;
+}
+
 std::size_t error_notices(const Session& s) {
   std::size_t n = 0;
   for (const auto& i : s.items)
@@ -262,6 +270,7 @@ void BM_StreamIntoSession(benchmark::State& state) {
   const double resident_before = status_bytes("VmRSS");
   double cpu = 0, wall = 0, best = 0;
   std::size_t items = 0, errors = 0, batches = 0;
+  double results = 0;
   for (auto _ : state) {
     auto session = make_session();
     std::size_t applied = 0;
@@ -288,6 +297,7 @@ void BM_StreamIntoSession(benchmark::State& state) {
     best = best == 0 ? seconds : std::min(best, seconds);
     items = session->items.size();
     errors = error_notices(*session);
+    results = result_bytes(*session);
   }
   const double iterations = static_cast<double>(state.iterations());
   const double mb = static_cast<double>(text.size()) / 1e6;
@@ -304,6 +314,7 @@ void BM_StreamIntoSession(benchmark::State& state) {
   state.counters["peak_mb"] = (status_bytes("VmHWM") - resident_before) / 1e6;
   state.counters["batches"] = static_cast<double>(batches) / iterations;
   state.counters["items"] = static_cast<double>(items);
+  state.counters["result_mb"] = results / 1e6;
   state.counters["error_notices"] = static_cast<double>(errors);
 }
 
