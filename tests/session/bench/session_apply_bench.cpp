@@ -4,8 +4,8 @@
 //     A reader thread parses each line as the agent's stdout reader does and hands the events
 //     through the pump's batch channel to the session on this thread. `ours_mb_s` is by
 //     processor time of both threads (Python's rate is by processor time too), `wall_mb_s` by the
-//     clock; `ratio` is our best pass over Python's best; `peak_mb` is how far the peak resident
-//     size rose above what the input alone takes.
+//     clock, `reader_mb_s` and `ui_mb_s` by each thread's own time; `ratio` is our best pass over
+//     Python's best; `peak_mb` is how far the peak resident size rose above what the input takes.
 //   BM_BatchAtThousandDeltasPerSecond: one long reply streamed 16 deltas per 16 ms frame, as the
 //     pump sees 1,000 deltas a second; the time the UI thread spends applying one batch.
 
@@ -45,9 +45,9 @@ QCoreApplication& app() {
   return *instance;
 }
 
-double cpu_seconds() {
+double cpu_seconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
   timespec t{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  ::clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
@@ -266,7 +266,7 @@ void BM_StreamIntoSession(benchmark::State& state) {
 
   reset_peak_resident();
   const double resident_before = status_bytes("VmRSS");
-  double cpu = 0, wall = 0, best = 0;
+  double cpu = 0, wall = 0, best = 0, reading = 0;
   std::size_t items = 0, errors = 0, batches = 0;
   double results = 0;
   for (auto _ : state) {
@@ -283,9 +283,10 @@ void BM_StreamIntoSession(benchmark::State& state) {
 
     const double cpu_start = cpu_seconds();
     const auto wall_start = std::chrono::steady_clock::now();
-    std::thread reader([sender = pump.sender(), &lines] {
+    std::thread reader([sender = pump.sender(), &lines, &reading] {
       for (auto line : lines)
         if (auto event = agents::agent_stdout_event(line)) sender->send(std::move(*event));
+      reading += cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
     });
     while (applied < expected) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     reader.join();
@@ -306,6 +307,9 @@ void BM_StreamIntoSession(benchmark::State& state) {
   state.counters["ours_mb_s"] = ours;
   state.counters["ours_best_mb_s"] = mb / best;
   state.counters["wall_mb_s"] = mb * iterations / wall;
+  // Each side alone: the reader thread's parsing, the UI thread's applying (the rest).
+  state.counters["reader_mb_s"] = mb * iterations / reading;
+  state.counters["ui_mb_s"] = mb * iterations / (cpu - reading);
   state.counters["python_mb_s"] = python;
   // Python's figure is its best of three passes; so is ours here.
   state.counters["ratio"] = python > 0 ? mb / best / python : 0;
