@@ -334,7 +334,7 @@ void BM_BatchAtThousandDeltasPerSecond(benchmark::State& state) {
   for (std::size_t i = 0; i < kDeltas; ++i)
     deltas.push_back(agents::AgentEvent::json_value(r.deltas[i % r.deltas.size()]));
 
-  double total = 0, worst = 0;
+  double total = 0, worst = 0, reply = 0;
   std::size_t count = 0;
   for (auto _ : state) {
     auto session = make_session();
@@ -354,8 +354,11 @@ void BM_BatchAtThousandDeltasPerSecond(benchmark::State& state) {
       worst = std::max(worst, t);
       ++count;
     }
+    for (const auto& i : session->items)
+      if (const auto* a = i.as<item::Assistant>()) reply = std::max(reply, static_cast<double>(a->text.size()));
   }
   state.counters["deltas_per_batch"] = kPerBatch;
+  state.counters["reply_kb"] = reply / 1e3;
   state.counters["batch_mean_us"] = total / static_cast<double>(count) * 1e6;
   state.counters["batch_max_us"] = worst * 1e6;
   state.counters["frame_share_pct"] = total / static_cast<double>(count) / 0.016 * 100;
