@@ -6,6 +6,7 @@
 
 #include "agents/claude/claude_messages.h"
 #include "records/record_time.h"
+#include "session/one_shot_prompt.h"
 
 namespace qc {
 namespace {
@@ -35,6 +36,8 @@ SessionServices SessionServices::defaults() {
   s.limited_thread_handling = [] { return settings_store::limited_thread_handling(); };
   s.agent_browser = [](const std::string& project) { return settings_store::agent_browser_for(project); };
   s.device_tools = [](const std::string&) { return false; };
+  s.text_model_is_empty = [](const std::string& project) { return settings_store::text_model_unset_for(project); };
+  s.one_shot = run_one_shot_prompt;
   return s;
 }
 

@@ -28,6 +28,7 @@
 #include "core/settings_enums.h"
 #include "records/saved_thread.h"
 #include "session/background_tasks.h"
+#include "session/one_shot.h"
 #include "session/session_types.h"
 #include "session/timeline_helpers.h"
 #include "session/timeline_item.h"
@@ -52,6 +53,10 @@ struct SessionServices {
   std::function<bool(const std::string& project)> device_tools;
   // Takes Claude Rido's answer to "initialize" (models, commands, account) for the instance.
   std::function<void(const std::string& instance, const json::Value& reply)> claude_initialize_reply;
+  // Whether the project has no text model; generated titles need one.
+  std::function<bool(const std::string& project)> text_model_is_empty;
+  // Runs the text model once (through the jobs); without it no title is generated.
+  OneShotRunner one_shot;
   // Sees each event of the agent before it is applied (recorded transcripts).
   std::function<void(const agents::AgentEvent& event)> observe_event;
 
@@ -116,6 +121,7 @@ class Session : public QObject {
   std::string cwd;
   std::string title = "New thread";
   bool title_custom = false;
+  bool regenerating_title = false;  // not saved
   std::optional<Worktree> worktree;
   std::optional<WorktreePlan> worktree_plan;
   std::optional<PullRequest> pull_request;
@@ -228,6 +234,13 @@ class Session : public QObject {
   bool restart_agent();
   void move_to_background(std::size_t item);
 
+  // ---- titles ----
+  // The thread's first message names it at once, then the text model names it in the background
+  // unless the user has named it meanwhile.
+  void title_first_message(const std::string& source);
+  // Names the thread again from its first user message; one regeneration at a time.
+  void regenerate_title();
+
   // ---- questions and permission prompts ----
   void receive_permission_request(const std::string& request_id, const json::Value& request);
   void answer_permission(std::size_t item, PermissionDecision decision);
@@ -288,6 +301,8 @@ class Session : public QObject {
   void drop_agent();
   void stop_agent_for_worktree();
   void begin_turn_clock();
+  // Runs the title generator for the source through the jobs; false when none can run.
+  bool spawn_title_job(std::string source, std::function<void(std::optional<std::string>)> done);
 
   void apply_pi_response(const json::Value& event);
   void apply_pi_message_update(const json::Value& event);

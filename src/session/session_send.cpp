@@ -1,6 +1,8 @@
 // The road of a user's message into the agent: queueing, delivering, steering, and the turn
 // writer. Attachments are read through the jobs; turns still go out in the order they were sent.
 
+#include <algorithm>
+
 #include "agents/claude/claude_messages.h"
 #include "agents/jcode/jcode_requests.h"
 #include "agents/pi/pi_requests.h"
@@ -44,6 +46,8 @@ void Session::send_message(std::string text, std::vector<std::filesystem::path> 
     relay_to_host(std::move(action));
     return;
   }
+  const bool first_message =
+      std::none_of(items.begin(), items.end(), [](const TimelineItem& i) { return i.is<item::User>(); });
   const std::uint64_t now = now_millis();
   item::User user;
   user.text = text;
@@ -57,6 +61,7 @@ void Session::send_message(std::string text, std::vector<std::filesystem::path> 
   woke = false;
   resume_at.reset();
   interrupted_turn = false;
+  if (first_message) title_first_message(text::is_blank(text) ? attachment_names(attachments) : text);
   if (status != SessionStatus::Working) begin_turn_clock();
   write_turn(std::move(text), std::move(attachments));
   notify();

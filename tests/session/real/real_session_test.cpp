@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "agents/launch/one_shot_run.h"
+#include "jobs/jobs.h"
 #include "process/run_capture.h"
 #include "session/session.h"
 #include "support/stub_agents.h"
@@ -117,6 +119,14 @@ class RealSession : public ::testing::Test {
         {"rules",
          json::Value::array(
              {{{"marker", "Say hello"}, {"steps", json::Value::array({{{"text", "Hello from the stub."}}})}},
+              // Title prompts end with the message; these markers sit at their end.
+              {{"marker", "Say hello to the test.\n</message>"},
+               {"steps", json::Value::array({{{"text", "Title: \"Greeting the test.\"\nmore"}}})}},
+              {{"marker", "Overload the namer.\n</message>"},
+               {"steps",
+                json::Value::array(
+                    {{{"error",
+                       {{"status", 400}, {"type", "invalid_request_error"}, {"message", "no titles today"}}}}})}},
               {{"marker", "run the command"},
                {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Bash"},
                                                                                 {"input",
@@ -422,6 +432,48 @@ TEST_F(RealSession, CurrentPiOnNode22) {
   path = test::node22_bin_dir() + ":" + path;
   record_as("pi-current");
   pi_flow(peer.program);
+}
+
+TEST_F(RealSession, TitlesComeFromTheRealOneShot) {
+  auto peer = test::claude_peer();
+  REQUIRE_PEER(peer, "Claude Rido");
+  const ProviderInstance instance = claude_instance(peer.program);
+  jobs::Jobs jobs;
+  SessionServices with_titles = services(instance);
+  with_titles.jobs = &jobs;
+  with_titles.text_model_is_empty = [](const std::string&) { return false; };
+  with_titles.one_shot = [instance, env = with_titles.launch.environment, secrets = with_titles.launch.secrets](
+                             const std::filesystem::path&, const std::string& prompt) {
+    return agents::run_one_shot(instance, "haiku", std::nullopt, prompt, env, secrets);
+  };
+  ThreadSetup setup;
+  setup.instance = instance.id;
+  setup.project = project;
+  setup.provider = instance.kind;
+  setup.model = "claude-stub-model";
+
+  // The first message: its provisional title at once, then the model's, cleaned.
+  auto s = Session::create_local(setup, with_titles);
+  ASSERT_TRUE(pump_until([&] { return s->status != SessionStatus::Starting; })) << transcript(*s);
+  s->send_message("Say hello to the test.", {});
+  EXPECT_EQ(s->title, "Say hello to the test.");
+  ASSERT_TRUE(pump_until([&] { return s->title == "Greeting the test" && count_turn_ends(*s) >= 1; }))
+      << s->title << "\n"
+      << transcript(*s);
+  EXPECT_FALSE(s->title_custom);
+
+  // A failing model answer leaves the title as it was.
+  Session other("t-title", setup, 0, with_titles);
+  item::User first;
+  first.text = "Overload the namer.";
+  other.items.push_back({std::move(first)});
+  other.title = "Provisional";
+  other.regenerate_title();
+  ASSERT_TRUE(other.regenerating_title);
+  ASSERT_TRUE(pump_until([&] { return !other.regenerating_title; }));
+  EXPECT_EQ(other.title, "Provisional");
+  EXPECT_FALSE(requests_with("Overload the namer.\n</message>").empty()) << requests_text();
+  expect_nothing_left_the_machine();
 }
 
 }  // namespace
