@@ -109,6 +109,18 @@ class RealAgentTools : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The one call the stub asked for reached the channel from `thread`, and our answer reached the model.
+  void expect_one_call_answered(const std::string& thread, const std::string& lines) {
+    ASSERT_EQ(calls.size(), 1u) << lines;
+    EXPECT_EQ(calls[0].thread, thread);
+    EXPECT_EQ(calls[0].name, "task_status");
+    EXPECT_EQ(json::write_compact(calls[0].arguments), R"({"taskId":"task-7"})");
+    auto seen = tool_result_seen();
+    ASSERT_TRUE(seen) << "the stub never saw the tool result";
+    EXPECT_FALSE((*seen)["is_error"].get<bool>());
+    EXPECT_NE((*seen)["text"].get<std::string>().find("running"), std::string::npos) << seen->dump();
+  }
+
   void expect_nothing_left_the_machine() {
     for (const auto& r : stub->requests()) EXPECT_FALSE(r.contains("unexpected")) << r.dump();
   }
@@ -152,14 +164,7 @@ TEST_F(RealAgentTools, ClaudeCallsOurToolThroughItsConfigurationFile) {
       120000);
   ASSERT_NE(events.find(is_result), nullptr) << events.lines();
 
-  ASSERT_EQ(calls.size(), 1u) << events.lines();
-  EXPECT_EQ(calls[0].thread, "thread-claude");
-  EXPECT_EQ(calls[0].name, "task_status");
-  EXPECT_EQ(json::write_compact(calls[0].arguments), R"({"taskId":"task-7"})");
-  auto seen = tool_result_seen();
-  ASSERT_TRUE(seen) << "the stub never saw the tool result";
-  EXPECT_FALSE((*seen)["is_error"].get<bool>());
-  EXPECT_NE((*seen)["text"].get<std::string>().find("running"), std::string::npos) << seen->dump();
+  expect_one_call_answered("thread-claude", events.lines());
   expect_nothing_left_the_machine();
 }
 
@@ -188,14 +193,7 @@ TEST_F(RealAgentTools, PiLoadsTheExtensionAndCallsOurTool) {
   test::pump_until([&] { return events.find(agent_end) || events.exited(); }, 120000);
   ASSERT_NE(events.find(agent_end), nullptr) << events.lines();
 
-  ASSERT_EQ(calls.size(), 1u) << events.lines();
-  EXPECT_EQ(calls[0].thread, "thread-pi");
-  EXPECT_EQ(calls[0].name, "task_status");
-  EXPECT_EQ(json::write_compact(calls[0].arguments), R"({"taskId":"task-7"})");
-  auto seen = tool_result_seen();
-  ASSERT_TRUE(seen) << "the stub never saw the tool result";
-  EXPECT_FALSE((*seen)["is_error"].get<bool>());
-  EXPECT_NE((*seen)["text"].get<std::string>().find("running"), std::string::npos) << seen->dump();
+  expect_one_call_answered("thread-pi", events.lines());
 
   // The thread's four delegation tools were offered to the model, no subagent tool of another kind.
   bool offered = false;
