@@ -1,5 +1,8 @@
 #include "git/repo_status.h"
 
+#include <future>
+#include <unordered_map>
+
 #include "git/counts.h"
 #include "git/runner.h"
 #include "text/text_cut.h"
@@ -29,24 +32,60 @@ std::optional<std::string> trimmed_output(const Result<std::string>& result) {
   return text;
 }
 
-bool is_rename_or_copy(char code) { return code == 'R' || code == 'C'; }
-
 }  // namespace
 
-std::vector<FileChange> parse_porcelain_status(std::string_view output) {
-  std::vector<FileChange> files;
+PorcelainStatus parse_porcelain_v2(std::string_view output) {
+  PorcelainStatus parsed;
+  bool has_ab = false;
   const auto entries = split_nul(output);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto entry = entries[i];
-    if (entry.size() < 4) continue;
-    // A rename found in the work tree (after `add -N`) carries its source in the second column.
-    if (is_rename_or_copy(entry[0]) || is_rename_or_copy(entry[1])) ++i;
-    files.push_back(FileChange{std::string(entry.substr(3)), std::nullopt, std::nullopt});
+    if (entry.size() < 2 || entry[1] != ' ') continue;
+    const std::string_view rest = entry.substr(2);
+    // The path is what follows a fixed number of space-separated fields, so it may hold spaces.
+    std::size_t fields = 0;
+    switch (entry[0]) {
+      case '#': {
+        const auto space = rest.find(' ');
+        if (space == std::string_view::npos) break;
+        const auto key = rest.substr(0, space);
+        const auto value = rest.substr(space + 1);
+        if (key == "branch.oid") parsed.has_head = value != "(initial)";
+        if (key == "branch.head" && value != "(detached)") parsed.branch = std::string(value);
+        if (key == "branch.upstream") parsed.upstream = std::string(value);
+        if (key == "branch.ab") {
+          const auto minus = value.find(" -");
+          if (value.starts_with('+') && minus != std::string_view::npos) {
+            has_ab = true;
+            parsed.ahead = parse_count32(value.substr(1, minus - 1)).value_or(0);
+            parsed.behind = parse_count32(value.substr(minus + 2)).value_or(0);
+          }
+        }
+        continue;
+      }
+      case '1': fields = 7; break;
+      case '2': fields = 8; ++i; break;  // the source of a rename or copy follows as its own entry
+      case 'u': fields = 9; break;
+      case '?': fields = 0; break;
+      default: continue;
+    }
+    std::size_t at = 0;
+    for (std::size_t f = 0; f < fields && at != std::string_view::npos; ++f) {
+      at = rest.find(' ', at);
+      if (at != std::string_view::npos) ++at;
+    }
+    if (at == std::string_view::npos || at >= rest.size()) continue;
+    parsed.files.push_back(FileChange{std::string(rest.substr(at)), std::nullopt, std::nullopt});
   }
-  return files;
+  // An upstream that is gone has no counts; it is not followed.
+  if (!has_ab) parsed.upstream.reset();
+  return parsed;
 }
 
 void apply_numstat_z(std::string_view output, std::vector<FileChange>& files) {
+  std::unordered_map<std::string_view, std::size_t> first_of_path;
+  first_of_path.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) first_of_path.emplace(files[i].path, i);
   const auto pieces = split_nul(output);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const auto row = pieces[i];
@@ -61,61 +100,57 @@ void apply_numstat_z(std::string_view output, std::vector<FileChange>& files) {
       path = pieces[i + 2];
       i += 2;
     }
-    for (auto& file : files) {
-      if (file.path == path) {
-        file.added = parse_count(row.substr(0, tab1));
-        file.removed = parse_count(row.substr(tab1 + 1, tab2 - tab1 - 1));
-        break;
-      }
-    }
+    auto found = first_of_path.find(path);
+    if (found == first_of_path.end()) continue;
+    auto& file = files[found->second];
+    file.added = parse_count(row.substr(0, tab1));
+    file.removed = parse_count(row.substr(tab1 + 1, tab2 - tab1 - 1));
   }
 }
 
 std::optional<RepoStatus> repo_status(const std::string& dir) {
   RunOptions q;
   q.query = true;
-  if (!run(dir, {"rev-parse", "--is-inside-work-tree"}, q)) return std::nullopt;
+  // Fails outside a work tree (also inside a .git folder).
+  auto top = run(dir, {"rev-parse", "--show-toplevel"}, q);
+  if (!top) return std::nullopt;
   RepoStatus status;
-  status.top_level = trimmed_output(run(dir, {"rev-parse", "--show-toplevel"}, q)).value_or(dir);
-  status.branch = trimmed_output(run(dir, {"symbolic-ref", "--short", "-q", "HEAD"}, q));
+  status.top_level = trimmed_output(top).value_or(dir);
 
-  auto listed = run_bytes(dir, {"status", "--porcelain", "-z", "--untracked-files=all"}, q);
-  if (listed) status.files = parse_porcelain_status(*listed);
-
-  const bool has_head = static_cast<bool>(run(dir, {"rev-parse", "--verify", "-q", "HEAD"}, q));
-  if (has_head && !status.files.empty()) {
-    // "-z" keeps paths as bytes (tabs, newlines, non-ASCII), "--no-relative" keeps them from the top.
-    auto numstat =
-        run_bytes(dir, {"diff", "--numstat", "-z", "--no-relative", "--no-ext-diff", "--no-textconv", "HEAD"}, q);
-    if (numstat) apply_numstat_z(*numstat, status.files);
+  // One walk gives the files, the branch, its upstream and the counts against it.
+  auto listed = run_bytes(dir, {"status", "--porcelain=v2", "-z", "--branch", "--untracked-files=all"}, q);
+  PorcelainStatus parsed;
+  if (listed) {
+    parsed = parse_porcelain_v2(*listed);
+  } else {
+    // Without the list the branch and HEAD are still worth knowing.
+    parsed.branch = trimmed_output(run(dir, {"symbolic-ref", "--short", "-q", "HEAD"}, q));
+    parsed.has_head = static_cast<bool>(run(dir, {"rev-parse", "--verify", "-q", "HEAD"}, q));
   }
-  for (auto& file : status.files) {
-    if (file.added) continue;
-    if (auto bytes = read_text_file(status.top_level + "/" + file.path)) {
-      file.added = count_newlines(*bytes);
-      file.removed = 0;
+  status.files = std::move(parsed.files);
+  status.branch = std::move(parsed.branch);
+  status.upstream = std::move(parsed.upstream);
+  status.ahead = parsed.ahead;
+  status.behind = parsed.behind;
+  const bool has_head = parsed.has_head;
+
+  // The line counts walk the tree a second time: they run beside the small ref queries.
+  auto counted = std::async(std::launch::async, [&] {
+    if (status.files.empty()) return;
+    if (has_head) {
+      // "-z" keeps paths as bytes (tabs, newlines, non-ASCII), "--no-relative" keeps them from the top.
+      auto numstat =
+          run_bytes(dir, {"diff", "--numstat", "-z", "--no-relative", "--no-ext-diff", "--no-textconv", "HEAD"}, q);
+      if (numstat) apply_numstat_z(*numstat, status.files);
     }
-  }
-  // Paths are kept as bytes above so that files can be read; records hold text.
-  for (auto& file : status.files) file.path = text::sanitize_utf8(std::move(file.path));
-
-  status.upstream = trimmed_output(run(dir, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"}, q));
-  if (status.upstream) {
-    if (auto counts = run(dir, {"rev-list", "--left-right", "--count", "HEAD...@{upstream}"}, q)) {
-      std::vector<std::string_view> parts;
-      std::string_view rest = *counts;
-      while (!rest.empty()) {
-        auto start = rest.find_first_not_of(" \t\r\n\f\v");
-        if (start == std::string_view::npos) break;
-        auto end = rest.find_first_of(" \t\r\n\f\v", start);
-        parts.push_back(rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end);
+    for (auto& file : status.files) {
+      if (file.added) continue;
+      if (auto bytes = read_text_file(status.top_level + "/" + file.path)) {
+        file.added = count_newlines(*bytes);
+        file.removed = 0;
       }
-      if (parts.size() > 0) status.ahead = parse_count32(parts[0]).value_or(0);
-      if (parts.size() > 1) status.behind = parse_count32(parts[1]).value_or(0);
     }
-  }
+  });
 
   if (auto remotes = run(dir, {"remote"}, q)) {
     for (auto line : text::split_lines(*remotes)) {
@@ -143,6 +178,10 @@ std::optional<RepoStatus> repo_status(const std::string& dir) {
       status.ahead_of_default = parse_count32(text::trim(*count)).value_or(0);
     }
   }
+
+  counted.get();
+  // Paths are kept as bytes above so that files can be read; records hold text.
+  for (auto& file : status.files) file.path = text::sanitize_utf8(std::move(file.path));
   return status;
 }
 

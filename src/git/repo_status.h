@@ -31,9 +31,18 @@ struct RepoStatus {
 // leaves its fields unknown. Blocks while git runs: call it from a job.
 std::optional<RepoStatus> repo_status(const std::string& dir);
 
-// The entries of `git status --porcelain -z`: one change per path, the source of a rename or copy
-// (in either column) dropped.
-std::vector<FileChange> parse_porcelain_status(std::string_view output);
+// What `git status --porcelain=v2 -z --branch` tells: one change per path (the source of a
+// rename or copy dropped), the branch (none when detached), whether HEAD has a commit, and the
+// upstream with the counts against it (none when the upstream is gone).
+struct PorcelainStatus {
+  std::vector<FileChange> files;
+  std::optional<std::string> branch;
+  std::optional<std::string> upstream;
+  std::uint32_t ahead = 0;
+  std::uint32_t behind = 0;
+  bool has_head = false;
+};
+PorcelainStatus parse_porcelain_v2(std::string_view output);
 
 // Applies `git diff --numstat -z` rows to the first file of the same path; a rename row counts
 // for its new path.

@@ -60,6 +60,8 @@ Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std
   spawn.stdin_mode = process::Stdio::Null;
   spawn.stdout_output = process::OutputMode::Chunks;
   spawn.thread_prefix = "git";
+  // git and the forge clients only ever run behind the window's back.
+  spawn.nice_increment = 5;
   process::OutputHandlers handlers;
   handlers.on_stdout = [shared](std::string&& chunk) {
     std::lock_guard lock(shared->mu);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -402,17 +403,26 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
   const int child_out = options.stdout_mode == Stdio::Pipe ? out[1] : null_fd;
   const int child_err = options.stderr_mode == Stdio::Pipe ? err[1] : null_fd;
   const int death_signal = options.parent_death_signal;
+  const int nice_increment = options.nice_increment;
 
   pid_t pid = -1;
   int fork_errno = 0;
   auto do_fork = [&] {
     const pid_t parent = ::getpid();
-    pid = ::fork();
+    // vfork, not fork: fork copies the page tables of this large, many-threaded process, and every
+    // page its threads write afterwards faults and flushes the TLB of every processor, which
+    // stalls the window. The child borrows the memory until execve. All signals stay blocked
+    // until the child has reset its handlers, so none of ours runs in the child.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    pid = ::vfork();
     if (pid != 0) {
       if (pid < 0) fork_errno = errno;
+      ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
       return;
     }
-    // Child: only async-signal-safe calls from here on.
+    // Child: only async-signal-safe calls from here on, and nothing written but its own locals.
     auto fail = [&](int stage) {
       ExecFailure f{stage, errno};
       ssize_t ignored = ::write(report[1], &f, sizeof f);
@@ -439,6 +449,11 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
 #ifdef SYS_close_range
     ::syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */);
 #endif
+    if (nice_increment != 0) {
+      errno = 0;
+      const int now = ::getpriority(PRIO_PROCESS, 0);
+      if (errno == 0) ::setpriority(PRIO_PROCESS, 0, now + nice_increment);
+    }
     if (!prep.cwd.empty() && ::chdir(prep.cwd.c_str()) != 0) fail(1);
     ::execve(prep.program.c_str(), prep.argv.data(), prep.envp.data());
     fail(2);

@@ -54,6 +54,9 @@ struct SpawnOptions {
   bool end_group_with_leader = true;
   // Dropping the handle kills the process group.
   bool kill_on_drop = true;
+  // Added to the child's nice value, so that background helpers yield the processor to the window
+  // when the machine is busy.
+  int nice_increment = 0;
 };
 
 // Called on the reader threads. Lines come without their line ending, U+FFFD replacing bytes

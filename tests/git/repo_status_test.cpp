@@ -176,10 +176,24 @@ TEST_F(Status, DefaultBranchFallbacksAndDetachedHead) {
 
 TEST(StatusParsing, PorcelainAndNumstatRows) {
   using namespace std::string_literals;
-  auto files = parse_porcelain_status("R  new\0old\0 M x\0?? y\0ab\0"s);
-  ASSERT_EQ(files.size(), 3u);
+  const std::string oid(40, 'a');
+  auto parsed = parse_porcelain_v2("# branch.oid " + oid + "\0# branch.head feature x\0"s +
+                                   "# branch.upstream origin/f\0# branch.ab +2 -5\0"s +
+                                   "2 R. N... 100644 100644 100644 " + oid + " " + oid + " R100 new\0old\0"s +
+                                   "1 .M N... 100644 100644 100644 " + oid + " " + oid + " x\0"s +
+                                   "u UU N... 100644 100644 100644 100644 " + oid + " " + oid + " " + oid +
+                                   " both ways\0? y z\0! ignored\0"s);
+  EXPECT_TRUE(parsed.has_head);
+  EXPECT_EQ(parsed.branch, "feature x");
+  EXPECT_EQ(parsed.upstream, "origin/f");
+  EXPECT_EQ(parsed.ahead, 2u);
+  EXPECT_EQ(parsed.behind, 5u);
+  auto& files = parsed.files;
+  ASSERT_EQ(files.size(), 4u);
   EXPECT_EQ(files[0].path, "new");
-  EXPECT_EQ(files[2].path, "y");
+  EXPECT_EQ(files[2].path, "both ways");
+  EXPECT_EQ(files[3].path, "y z");
+  files.erase(files.begin() + 2);
   apply_numstat_z(
       "+3\t4\tx\0-\t-\ty\0"
       "1\t2\t\0old\0new\0"s,
@@ -188,6 +202,13 @@ TEST(StatusParsing, PorcelainAndNumstatRows) {
   EXPECT_EQ(files[0].removed, 2u);
   EXPECT_EQ(files[1].added, 3u);
   EXPECT_FALSE(files[2].added);
+
+  // A gone upstream has no counts and is not followed; an unborn branch has no HEAD.
+  auto unborn = parse_porcelain_v2("# branch.oid (initial)\0# branch.head main\0# branch.upstream origin/gone\0"s);
+  EXPECT_FALSE(unborn.has_head);
+  EXPECT_EQ(unborn.branch, "main");
+  EXPECT_FALSE(unborn.upstream);
+  EXPECT_FALSE(parse_porcelain_v2("# branch.oid " + oid + "\0# branch.head (detached)\0"s).branch);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +26,12 @@ std::size_t g_files = 100000;
 constexpr std::size_t kChanged = 1000;
 constexpr std::size_t kProjects = 30;
 fs::path g_root;
+
+qint64 thread_cpu_ns() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 void must(const qc::Result<std::string>& r, const char* what) {
   if (!r) {
@@ -105,7 +113,7 @@ void BM_StartupFactsUiGap(benchmark::State& state) {
     if (!fs::exists(dir)) make_repo(dir, 200, 20);
     folders.push_back(dir);
   }
-  double worst_gap = 0, load_ms = 0;
+  double worst_gap = 0, worst_busy = 0, load_ms = 0;
   for (auto _ : state) {
     qc::jobs::Jobs jobs;
     QObject receiver;
@@ -114,22 +122,35 @@ void BM_StartupFactsUiGap(benchmark::State& state) {
     qint64 gap = 0;
     QTimer tick;
     tick.setInterval(1);
+    // The wall gap also counts time the system gave to other processes; the processor time the
+    // UI thread itself spent between two ticks is what our code costs it.
+    qint64 busy = 0, cpu_at_tick = thread_cpu_ns();
     QObject::connect(&tick, &QTimer::timeout, [&] {
       gap = std::max(gap, since_tick.nsecsElapsed());
       since_tick.restart();
+      const qint64 now = thread_cpu_ns();
+      busy = std::max(busy, now - cpu_at_tick);
+      cpu_at_tick = now;
     });
     total.start();
     since_tick.start();
     tick.start();
-    qc::git::load_project_git(jobs, folders, &receiver, [&](qc::git::ProjectGitInfo) { ++loaded; });
-    while (loaded < folders.size()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // A real event loop: processEvents with a time limit spins, and the spinning thread would
+    // compete with the jobs it waits for.
+    QEventLoop loop;
+    qc::git::load_project_git(jobs, folders, &receiver, [&](qc::git::ProjectGitInfo) {
+      if (++loaded == folders.size()) loop.quit();
+    });
+    loop.exec();
     gap = std::max(gap, since_tick.nsecsElapsed());
     tick.stop();
     load_ms += static_cast<double>(total.nsecsElapsed()) / 1e6;
     worst_gap = std::max(worst_gap, static_cast<double>(gap) / 1e6);
+    worst_busy = std::max(worst_busy, static_cast<double>(busy) / 1e6);
     jobs.wait_idle();
   }
   state.counters["longest_ui_gap_ms"] = worst_gap;
+  state.counters["longest_ui_busy_ms"] = worst_busy;
   state.counters["all_loaded_ms"] = load_ms / static_cast<double>(state.iterations());
 }
 
