@@ -46,7 +46,7 @@ App::~App() {
 
 App* App::instance() { return g_app; }
 
-void App::set_catalog(std::unique_ptr<Catalog> catalog) { catalog_ = std::move(catalog); }
+void App::set_catalog(std::unique_ptr<catalog::Catalog> catalog) { catalog_ = std::move(catalog); }
 
 void App::adopt_main_window(QQuickView* window) {
   delete main_window_;

@@ -11,11 +11,13 @@ class QQuickView;
 namespace qc {
 
 class BrowserWatch;
-class Catalog;
 class DeviceWatch;
 class Quit;
 class Workspace;
 
+namespace catalog {
+class Catalog;
+}
 namespace jobs {
 class Jobs;
 }
@@ -60,12 +62,13 @@ class App : public QObject {
   Quit& quit() { return *quit_; }
   // The installed palette and the widget kit's theme; made after the engine, so it outlives it.
   metal::ThemeState& theme() { return *theme_; }
-  Catalog* catalog() const { return catalog_.get(); }
+  // What every agent program offers, kept up by its probes and the providers' settings.
+  catalog::Catalog* catalog() const { return catalog_.get(); }
   BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
   Workspace* workspace() const { return workspace_; }
 
-  void set_catalog(std::unique_ptr<Catalog> catalog);
+  void set_catalog(std::unique_ptr<catalog::Catalog> catalog);
   void set_browser_watch(BrowserWatch* watch) { browser_watch_ = watch; }
   void set_device_watch(DeviceWatch* watch) { device_watch_ = watch; }
   void set_workspace(Workspace* workspace) { workspace_ = workspace; }
@@ -83,7 +86,7 @@ class App : public QObject {
   QQmlEngine* engine_ = nullptr;
   metal::ThemeState* theme_ = nullptr;
   Quit* quit_ = nullptr;
-  std::unique_ptr<Catalog> catalog_;
+  std::unique_ptr<catalog::Catalog> catalog_;
   BrowserWatch* browser_watch_ = nullptr;
   DeviceWatch* device_watch_ = nullptr;
   Workspace* workspace_ = nullptr;

@@ -1,5 +1,6 @@
 #include "main/settings_links.h"
 
+#include "catalog/catalog.h"
 #include "settings/settings_service.h"
 #include "ui/metal/theme.h"
 
@@ -25,6 +26,13 @@ void link_quit_settings(Quit& quit, settings::SettingsService& settings) {
   QObject::connect(&settings, &settings::SettingsService::changed, &quit, [&quit, &settings](const QStringList& keys) {
     if (settings::any_key_of(keys, {"quit_shortcut", "confirm_close"}))
       quit.set_settings(quit_settings_of(settings.snapshot()));
+  });
+}
+
+void link_catalog_settings(catalog::Catalog& catalog, settings::SettingsService& settings) {
+  QObject::connect(&settings, &settings::SettingsService::changed, &catalog, [&catalog](const QStringList& keys) {
+    if (settings::any_key_of(keys, {"providers"})) catalog.sync_providers_from_settings();
+    if (settings::any_key_of(keys, {"model_order"})) catalog.rebuild_model_lists();
   });
 }
 

@@ -7,6 +7,9 @@
 
 namespace qc {
 
+namespace catalog {
+class Catalog;
+}
 namespace metal {
 class ThemeState;
 }
@@ -21,5 +24,8 @@ QuitSettings quit_settings_of(const Settings& settings);
 void link_theme_settings(metal::ThemeState& theme, settings::SettingsService& settings);
 // quit_shortcut, confirm_close.
 void link_quit_settings(Quit& quit, settings::SettingsService& settings);
+
+// providers: the catalog follows the instances; model_order: its model lists are sorted again.
+void link_catalog_settings(catalog::Catalog& catalog, settings::SettingsService& settings);
 
 }  // namespace qc

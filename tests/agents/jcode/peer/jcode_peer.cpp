@@ -6,6 +6,11 @@
 //   --busy-tools    answers the first "configure_tools" with a busy error
 //   --mute          reads but never answers
 //   --ignore-term   ignores SIGTERM (only SIGKILL ends it)
+//   --version       prints "jcode v0.9.1 (peer)" and ends
+//   --no-attach     creates sessions without ever saying "attached"
+//   --refuse-session  answers "create_session" with an error
+// JCODE_PEER_ARGS adds more of these, separated by blanks (for callers that fix the arguments).
+// "get_runtime_info" answers with a fixed set of routes.
 // Other arguments ("--no-update", "api", "--stdio") are accepted and ignored.
 
 #include <csignal>
@@ -13,8 +18,11 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,14 +47,37 @@ void error(std::optional<std::uint64_t> id, const std::string& message) {
   emit(value);
 }
 
+Json runtime_info(std::uint64_t id) {
+  Json value = reply(id, "runtime_info");
+  value["provider"] = "Anthropic";
+  value["model"] = "claude-opus-4-5";
+  value["routes"] = Json::array({
+      Json::object({{"available", true}, {"model", "claude-opus-4-5"}, {"provider", "Anthropic"},
+                    {"api_method", "claude-oauth"}}),
+      Json::object({{"available", true}, {"model", "gpt-5"}, {"provider", "OpenAI"}, {"api_method", "openai-api-key"}}),
+      Json::object({{"available", false}, {"model", "offline"}, {"provider", "X"}, {"api_method", "cursor"}}),
+      Json::object({{"available", true}, {"model", "llama-3"}, {"provider", "DeepInfra"}, {"api_method", "openrouter"}}),
+      Json::object({{"available", true}, {"model", "claude-opus-4-5"}, {"provider", "Again"}, {"api_method", "claude-oauth"}}),
+  });
+  return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::set<std::string> known;
   std::string log_path;
-  bool busy_tools = false, mute = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+  bool busy_tools = false, mute = false, no_attach = false, refuse_session = false;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (const char* more = std::getenv("JCODE_PEER_ARGS")) {
+    std::istringstream words(more);
+    for (std::string word; words >> word;) args.push_back(word);
+  }
+  for (const auto& arg : args) {
+    if (arg == "--version") {
+      std::cout << "jcode v0.9.1 (peer)\n";
+      return 0;
+    }
     if (arg.rfind("--known=", 0) == 0)
       known.insert(arg.substr(8));
     else if (arg.rfind("--log=", 0) == 0)
@@ -57,6 +88,10 @@ int main(int argc, char** argv) {
       mute = true;
     else if (arg == "--ignore-term")
       std::signal(SIGTERM, SIG_IGN);
+    else if (arg == "--no-attach")
+      no_attach = true;
+    else if (arg == "--refuse-session")
+      refuse_session = true;
   }
 
   std::set<std::string> attached;
@@ -87,6 +122,8 @@ int main(int argc, char** argv) {
       Json value = reply(*id, "hello");
       value["server_version"] = 1;
       emit(value);
+    } else if (req == "create_session" && refuse_session) {
+      error(id, "no sessions today");
     } else if (req == "attach_session" || req == "create_session") {
       std::string sid;
       if (req == "attach_session") {
@@ -104,6 +141,7 @@ int main(int argc, char** argv) {
         known.insert(sid);
       }
       attached.insert(sid);
+      if (no_attach) continue;
       Json value = reply(*id, "attached");
       value["session"] = Json::object({{"session_id", sid}});
       emit(value);
@@ -118,6 +156,8 @@ int main(int argc, char** argv) {
       emit(value);
     } else if (!attached.count(session)) {
       error(id, "unknown session");
+    } else if (req == "get_runtime_info") {
+      emit(runtime_info(*id));
     } else if (req == "set_model") {
       emit(reply(*id, "ok"));
       emit(Json::object({{"ev", "model_info"}, {"model", request.value("model", "")}, {"provider", "peer"}}));

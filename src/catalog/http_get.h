@@ -1,0 +1,26 @@
+#pragma once
+// One blocking HTTP GET through Qt Network (TLS certificates verified), bounded as a whole.
+// Never on the UI thread: it runs an event loop of its own on the calling thread.
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/result.h"
+
+namespace qc::catalog {
+
+inline constexpr const char* kUserAgent = "quorline-code/0.1.6";
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// The body of the answer, or a text for the user: the client's description when no answer came
+// (name resolution, connection, TLS, the time limit), "HTTP {status}: {error}" for a status of
+// 400 or more (the body's "error" string, else its first 120 characters trimmed).
+Result<std::string> http_get_json(const std::string& url, const HttpHeaders& headers, std::chrono::milliseconds limit);
+
+// The error text for a status of 400 or more and its body.
+std::string http_status_error(int status, const std::string& body);
+
+}  // namespace qc::catalog

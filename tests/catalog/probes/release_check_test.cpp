@@ -1,0 +1,222 @@
+// Release checks against a local HTTP server: registry- and forge-shaped answers, errors, and an
+// answer slower than the time limit, through the same code as a real check.
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <fstream>
+
+#include "catalog/http_get.h"
+#include "catalog/probe.h"
+#include "catalog/release_check.h"
+#include "json/json.h"
+#include "probe_support.h"
+#include "support/stub_model_server.h"
+#include "support/temp_tree.h"
+
+namespace qc::catalog {
+namespace {
+
+using agents::test::TempTree;
+
+// release_server.py as a child process, answering from a table of paths.
+class ReleaseServer {
+ public:
+  ReleaseServer(TempTree& tree, const json::Value& routes) : routes_path_(tree.path("routes.json")) {
+    std::ofstream(routes_path_) << routes.dump();
+    const char* source = std::getenv("QC_SOURCE_DIR");
+    if (!source || !*source) source = QC_TEST_SOURCE_DIR;
+    process::Command c{"/usr/bin/python3",
+                       {std::string(source) + "/tests/catalog/probes/release_server.py", routes_path_}, {}, {}};
+    c.env.set("PATH", "/usr/bin:/bin");
+    process::OutputHandlers h;
+    h.on_stdout = [shared = shared_](std::string&& line) {
+      std::lock_guard lock(shared->mutex);
+      if (line.rfind("PORT ", 0) == 0) shared->port = std::stoi(line.substr(5));
+      shared->changed.notify_all();
+      return true;
+    };
+    process::SpawnOptions options;
+    options.stderr_mode = process::Stdio::Null;
+    options.thread_prefix = "release";
+    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait_for(lock, std::chrono::seconds(20), [&] { return shared_->port != 0; });
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(shared_->port); }
+  int port() const { return shared_->port; }
+  // The requests seen: path and headers.
+  std::vector<json::Value> requests() const {
+    std::vector<json::Value> out;
+    std::ifstream in(routes_path_ + ".log");
+    for (std::string line; std::getline(in, line);)
+      if (auto v = json::read(line)) out.push_back(*v.value);
+    return out;
+  }
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int port = 0;
+  };
+  std::string routes_path_;
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  std::unique_ptr<process::ChildProcess> child_;
+};
+
+json::Value route(int status, std::string body, double delay = 0) {
+  json::Value r = json::Value::object();
+  r["status"] = status;
+  r["body"] = std::move(body);
+  r["delay"] = delay;
+  return r;
+}
+
+std::string header(const json::Value& request, const std::string& name) {
+  for (const auto& pair : request["headers"])
+    if (pair[0].get<std::string>() == name) return pair[1].get<std::string>();
+  return {};
+}
+
+struct ReleaseChecks : ::testing::Test {
+  void SetUp() override { test::app(); }
+  TempTree tree;
+  ReleaseSources sources(const ReleaseServer& server) const {
+    ReleaseSources s;
+    s.npm_registry = server.url() + "/";  // npm reports its registry with a trailing slash
+    s.forge_api_base = server.url();
+    s.jcode_owner = "owner";
+    s.limit = std::chrono::milliseconds(1500);
+    return s;
+  }
+};
+
+TEST_F(ReleaseChecks, RegistryAndForgeAnswers) {
+  json::Value routes = json::Value::object();
+  routes["/@anthropic-ai/claude-code/latest"] = route(200, R"({"name":"@anthropic-ai/claude-code","version":"2.1.400"})");
+  routes["/repos/owner/jcode/releases/latest"] = route(200, R"({"tag_name":"vv2"})");
+  ReleaseServer server(tree, routes);
+  ASSERT_NE(server.port(), 0);
+  const auto s = sources(server);
+
+  EXPECT_EQ(latest_release(Provider::Claude, s), "2.1.400");
+  EXPECT_FALSE(latest_release(Provider::Pi, s));  // 404
+  EXPECT_EQ(latest_release(Provider::Jcode, s), "2");
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0]["path"], "/@anthropic-ai/claude-code/latest");
+  EXPECT_EQ(header(seen[0], "User-Agent"), "quorline-code/0.1.6");
+  EXPECT_EQ(seen[1]["path"], "/@earendil-works/pi-coding-agent/latest");
+  EXPECT_EQ(seen[2]["path"], "/repos/owner/jcode/releases/latest");
+  EXPECT_EQ(header(seen[2], "Accept"), "application/vnd.github+json");
+}
+
+TEST_F(ReleaseChecks, UnusableAnswersGiveNoVersion) {
+  const char* bodies[] = {R"({"version":2})", "not json", R"({"other":"1.0"})", R"(["1.0"])"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    json::Value routes = json::Value::object();
+    routes["/@earendil-works/pi-coding-agent/latest"] = route(200, body);
+    routes["/repos/owner/jcode/releases/latest"] = route(200, R"({"tag_name":1.4})");
+    TempTree own;
+    ReleaseServer server(own, routes);
+    EXPECT_FALSE(latest_release(Provider::Pi, sources(server)));
+    EXPECT_FALSE(latest_release(Provider::Jcode, sources(server)));
+  }
+  ReleaseSources none;
+  EXPECT_FALSE(release_url(Provider::Claude, none));  // no npm: no check
+  EXPECT_FALSE(release_url(Provider::Jcode, none));   // no owner: no check
+}
+
+TEST_F(ReleaseChecks, SlowAnswerEndsAtTheLimit) {
+  json::Value routes = json::Value::object();
+  routes["/@anthropic-ai/claude-code/latest"] = route(200, R"({"version":"9.9.9"})", 5);
+  ReleaseServer server(tree, routes);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(latest_release(Provider::Claude, sources(server)));
+  EXPECT_LT(timer.elapsed(), 4000);
+  auto direct = http_get_json(server.url() + "/@anthropic-ai/claude-code/latest", {}, std::chrono::milliseconds(300));
+  ASSERT_FALSE(direct);
+  EXPECT_EQ(direct.error().text(), "no answer within 0.3 s");
+}
+
+TEST_F(ReleaseChecks, ErrorTexts) {
+  json::Value routes = json::Value::object();
+  routes["/empty-error"] = route(500, R"({"error":""})");
+  routes["/named-error"] = route(503, R"({"error":"down for maintenance"})");
+  routes["/plain"] = route(500, "   Bad gateway  \n");
+  routes["/long"] = route(502, "  " + std::string(300, 'x'));
+  routes["/blank"] = route(404, "  ");
+  routes["/ok"] = route(200, "{}");
+  ReleaseServer server(tree, routes);
+  const auto get = [&](const char* path) { return http_get_json(server.url() + path, {}, std::chrono::seconds(5)); };
+  EXPECT_EQ(get("/empty-error").error().text(), "HTTP 500");
+  EXPECT_EQ(get("/named-error").error().text(), "HTTP 503: down for maintenance");
+  EXPECT_EQ(get("/plain").error().text(), "HTTP 500: Bad gateway");
+  EXPECT_EQ(get("/long").error().text(), "HTTP 502: " + std::string(120, 'x'));
+  EXPECT_EQ(get("/blank").error().text(), "HTTP 404");
+  EXPECT_EQ(*get("/ok"), "{}");
+  // Extra headers follow the user agent in their order.
+  ASSERT_TRUE(http_get_json(server.url() + "/ok", {{"X-One", "1"}, {"X-Two", "2"}}, std::chrono::seconds(5)));
+  const auto last = server.requests().back();
+  EXPECT_EQ(header(last, "X-One"), "1");
+  EXPECT_EQ(header(last, "X-Two"), "2");
+  // Nobody listening: the client's own description.
+  const int closed = server.port();
+  auto refused = http_get_json("http://127.0.0.1:1/", {}, std::chrono::seconds(5));
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(refused.error().text().empty());
+  (void)closed;
+}
+
+TEST_F(ReleaseChecks, AnswersAreReusedForAnHour) {
+  json::Value routes = json::Value::object();
+  routes["/@anthropic-ai/claude-code/latest"] = route(200, R"({"version":"2.1.400"})");
+  ReleaseServer server(tree, routes);
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(5);
+  int lookups = 0;
+  ReleaseChecker checker([&] { ++lookups; return sources(server); }, [&] { return now; });
+  EXPECT_EQ(checker.latest_release(Provider::Claude), "2.1.400");
+  now += std::chrono::minutes(59);
+  EXPECT_EQ(checker.latest_release(Provider::Claude), "2.1.400");
+  EXPECT_EQ(server.requests().size(), 1u);
+  now += std::chrono::minutes(2);
+  EXPECT_EQ(checker.latest_release(Provider::Claude), "2.1.400");
+  EXPECT_EQ(server.requests().size(), 2u);
+  // Failures are not kept: the next probe asks again.
+  EXPECT_FALSE(checker.latest_release(Provider::Pi));
+  EXPECT_FALSE(checker.latest_release(Provider::Pi));
+  EXPECT_EQ(server.requests().size(), 4u);
+  EXPECT_EQ(lookups, 1);
+}
+
+TEST_F(ReleaseChecks, ProbeCarriesTheCheckOnlyWhenAsked) {
+  json::Value routes = json::Value::object();
+  routes["/@earendil-works/pi-coding-agent/latest"] = route(200, R"({"version":"1.10.0"})");
+  ReleaseServer server(tree, routes);
+  ProbeContext context;
+  context.env = process::Environment();
+  context.env.set("PATH", tree.dir("empty"));
+  context.env.set("HOME", tree.dir("home"));
+  auto checker = std::make_shared<ReleaseChecker>([&] { return sources(server); });
+  context.latest_release = [checker](Provider kind) { return checker->latest_release(kind); };
+  ProviderInstance pi;
+  pi.id = "pi";
+  pi.kind = Provider::Pi;
+  // The program is missing, and the check runs all the same.
+  auto report = run_probe({pi, true}, context);
+  EXPECT_EQ(std::get<ProbeStatus>(report.outcome), ProbeStatus::missing());
+  EXPECT_EQ(report.latest_version, "1.10.0");
+  EXPECT_FALSE(run_probe({pi, false}, context).latest_version);
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(NpmRegistry, NoneWithoutNpm) {
+  process::Environment env;
+  env.set("PATH", "/nonexistent");
+  EXPECT_FALSE(npm_configured_registry(env, std::chrono::seconds(5)));
+}
+
+}  // namespace
+}  // namespace qc::catalog
