@@ -134,6 +134,8 @@ static_assert(kIconNames.size() == 117);
 
 // Answered by load, never listed.
 constexpr std::array kForgeLogos = {u"gitlab", u"azuredevops", u"bitbucket", u"forgejo"};
+// Also answered by load only: the filled star of the model picker and Claude's mark.
+constexpr std::array kUnlistedIcons = {u"star-fill", u"asterisk"};
 
 struct Entry {
   QString path;
@@ -159,6 +161,9 @@ const Tables& tables() {
     }
     for (const char16_t* name : kForgeLogos) {
       out.logos.push_back(make_entry(QStringLiteral("icons/brands/%1.svg").arg(QString::fromUtf16(name))));
+    }
+    for (const char16_t* name : kUnlistedIcons) {
+      out.logos.push_back(make_entry(QStringLiteral("icons/%1.svg").arg(QString::fromUtf16(name))));
     }
     for (const auto& e : out.listed) out.sorted.push_back(&e);
     for (const auto& e : out.logos) out.sorted.push_back(&e);

@@ -5,8 +5,8 @@
 
 namespace qc {
 
-// The application's asset source: the program's own icons (117 listed icons and
-// four forge logos, by exact path), everything else from the widget kit's source.
+// The application's asset source: the program's own icons (117 listed icons, and four forge
+// logos and two more icons by exact path only), everything else from the widget kit's source.
 class IconAssets final : public AssetSource {
  public:
   explicit IconAssets(const AssetSource& kit = kit_asset_source()) : kit_(&kit) {}

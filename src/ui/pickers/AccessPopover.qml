@@ -1,0 +1,23 @@
+import QtQuick
+import Quorline.Metal
+import Quorline.Assets
+
+// The access popover: one row per offered mode.
+PopoverSurface {
+    id: root
+    property QtObject picker: null
+    Repeater {
+        model: root.picker ? root.picker.rows : []
+        delegate: OptionRow {
+            required property var modelData
+            objectName: modelData.id
+            width: Math.max(256, implicitWidth)
+            icon: modelData.icon
+            label: modelData.label
+            description: modelData.description
+            selected: modelData.selected
+            disabled: modelData.disabled
+            onClicked: root.picker.choose(modelData.id)
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#include "ui/pickers/access_picker.h"
+
+#include "session/session.h"
+
+namespace qc::pickers {
+
+namespace {
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+AccessPicker::AccessPicker(Session& session, std::function<std::optional<catalog::ModelEntry>()> current_model,
+                           QObject* parent)
+    : QObject(parent), session_(session), current_model_(std::move(current_model)) {
+  connect(&session_, &Session::changed, this, &AccessPicker::refresh);
+  refresh();
+}
+
+void AccessPicker::refresh() {
+  rows_ = access_rows(session_.provider, current_model_ ? current_model_() : std::nullopt, session_.permission_mode);
+  emit rowsChanged();
+}
+
+QVariantList AccessPicker::rows() const {
+  QVariantList list;
+  for (const auto& r : rows_) {
+    list.push_back(QVariantMap{{"id", qs(r.id)},
+                               {"icon", qs(r.icon)},
+                               {"label", qs(r.label)},
+                               {"description", qs(r.description)},
+                               {"clickable", r.clickable},
+                               {"disabled", r.disabled},
+                               {"selected", r.selected}});
+  }
+  return list;
+}
+
+void AccessPicker::choose(const QString& id) {
+  for (const auto& r : rows_) {
+    if (qs(r.id) != id) continue;
+    if (r.clickable) choose_access_mode(session_, r.mode);
+    return;
+  }
+}
+
+ReasoningPicker::ReasoningPicker(Session& session, std::function<std::vector<ReasoningOffer>()> offers,
+                                 QObject* parent)
+    : QObject(parent), session_(session), offers_(std::move(offers)) {
+  connect(&session_, &Session::changed, this, &ReasoningPicker::refresh);
+  refresh();
+}
+
+void ReasoningPicker::refresh() {
+  rows_.clear();
+  for (auto& offer : offers_())
+    rows_.push_back(reasoning_option_row(session_.reasoning, offer.choice, std::move(offer.label),
+                                         std::move(offer.description), offer.is_default));
+  emit rowsChanged();
+}
+
+QVariantList ReasoningPicker::rows() const {
+  QVariantList list;
+  for (const auto& r : rows_) {
+    list.push_back(QVariantMap{{"label", qs(r.label)},
+                               {"description", qs(r.description)},
+                               {"isDefault", r.is_default},
+                               {"selected", r.selected},
+                               {"id", qs("reasoning-" + std::string(wire_name(r.choice)))}});
+  }
+  return list;
+}
+
+void ReasoningPicker::choose(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
+  session_.set_reasoning(rows_[static_cast<std::size_t>(index)].choice);
+}
+
+}  // namespace qc::pickers

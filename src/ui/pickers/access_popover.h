@@ -1,0 +1,56 @@
+#pragma once
+// The access popover's rows and the reasoning list's rows, with what their clicks do to the
+// thread, and the tooltip of a model's visibility switch in the provider settings.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/model_entry.h"
+#include "core/permission_mode.h"
+#include "core/provider.h"
+#include "core/reasoning_choice.h"
+#include "store/settings_lists.h"
+
+namespace qc {
+class Session;
+}
+
+namespace qc::pickers {
+
+struct AccessRow {
+  PermissionMode mode = PermissionMode::Default;
+  std::string id;  // "access-" and the wire name
+  std::string icon;
+  std::string label;
+  std::string description;
+  bool clickable = true;
+  bool disabled = false;  // drawn disabled (auto mode the model lacks)
+  bool selected = false;
+};
+
+// Claude offers four modes (plan has its own switch); Pi and jcode only full access, as a row that
+// informs and does nothing.
+std::vector<AccessRow> access_rows(Provider kind, const std::optional<catalog::ModelEntry>& current_model,
+                                   PermissionMode current_mode);
+
+// In plan mode the choice is where the thread returns when plan mode ends; otherwise the mode
+// changes now (and a running Claude agent is told).
+void choose_access_mode(Session& session, PermissionMode mode);
+
+struct ReasoningRow {
+  ReasoningChoice choice;
+  std::string label;
+  std::string description;
+  bool is_default = false;  // the "Default" tag
+  bool selected = false;
+};
+
+ReasoningRow reasoning_option_row(const ReasoningChoice& current, const ReasoningChoice& choice, std::string label,
+                                  std::string description, bool is_default);
+
+// "Custom models are always shown in the picker", "Hidden from picker" or "Shown in picker".
+std::string model_visibility_tooltip(const ProviderInstance& instance, std::string_view model_id, bool hidden);
+
+}  // namespace qc::pickers
