@@ -1,0 +1,314 @@
+#include "ui/chat/transcript/markdown_blocks.h"
+
+#include <md4c.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace qc::transcript {
+
+namespace {
+
+using Block = MarkdownBlock;
+
+void escape_into(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+}
+
+std::string attribute(const MD_ATTRIBUTE& a) { return a.text ? std::string(a.text, a.size) : std::string(); }
+
+struct ListState {
+  bool ordered = false;
+  unsigned next = 1;
+};
+
+// Walks md4c's callbacks and flattens the tree into leaf blocks.
+struct Builder {
+  std::vector<Block> blocks;
+  std::vector<ListState> lists;
+  int quotes = 0;
+  std::string pending_marker;
+  Block::Task pending_task = Block::Task::None;
+  // The leaf being filled, if any.
+  bool in_leaf = false;
+  bool implicit_leaf = false;
+  Block leaf;
+  // Table state.
+  bool in_table = false;
+  bool in_head = false;
+  Block row;
+  std::string cell;
+  bool in_cell = false;
+  int cell_align = 0;
+
+  std::string& inline_target() { return in_cell ? cell : leaf.html; }
+
+  void start_leaf(Block::Kind kind) {
+    leaf = Block{};
+    leaf.kind = kind;
+    leaf.quote_depth = quotes;
+    leaf.list_depth = static_cast<int>(lists.size());
+    leaf.marker = std::move(pending_marker);
+    leaf.task = pending_task;
+    pending_marker.clear();
+    pending_task = Block::Task::None;
+    in_leaf = true;
+    implicit_leaf = false;
+  }
+  void end_leaf() {
+    if (!in_leaf) return;
+    blocks.push_back(std::move(leaf));
+    in_leaf = false;
+  }
+
+  int enter_block(MD_BLOCKTYPE type, void* detail) {
+    // Text straight in a tight list item ends where the item's next block begins.
+    if (in_leaf && implicit_leaf) end_leaf();
+    switch (type) {
+      case MD_BLOCK_QUOTE: ++quotes; break;
+      case MD_BLOCK_UL: lists.push_back({false, 1}); break;
+      case MD_BLOCK_OL: lists.push_back({true, static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start}); break;
+      case MD_BLOCK_LI: {
+        auto* li = static_cast<MD_BLOCK_LI_DETAIL*>(detail);
+        if (!lists.empty()) {
+          ListState& l = lists.back();
+          pending_marker = l.ordered ? std::to_string(l.next++) + "." : "•";
+        }
+        pending_task = !li->is_task ? Block::Task::None : (li->task_mark == ' ' ? Block::Task::Open : Block::Task::Done);
+        break;
+      }
+      case MD_BLOCK_HR: start_leaf(Block::Kind::Rule); end_leaf(); break;
+      case MD_BLOCK_H:
+        start_leaf(Block::Kind::Heading);
+        leaf.level = static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
+        break;
+      case MD_BLOCK_CODE:
+        start_leaf(Block::Kind::Code);
+        leaf.language = attribute(static_cast<MD_BLOCK_CODE_DETAIL*>(detail)->lang);
+        break;
+      case MD_BLOCK_P:
+        if (!in_table) start_leaf(Block::Kind::Paragraph);
+        break;
+      case MD_BLOCK_TABLE: in_table = true; break;
+      case MD_BLOCK_THEAD: in_head = true; break;
+      case MD_BLOCK_TBODY: in_head = false; break;
+      case MD_BLOCK_TR:
+        row = Block{};
+        row.kind = Block::Kind::TableRow;
+        row.quote_depth = quotes;
+        row.list_depth = static_cast<int>(lists.size());
+        row.header_row = in_head;
+        break;
+      case MD_BLOCK_TH:
+      case MD_BLOCK_TD:
+        in_cell = true;
+        cell.clear();
+        cell_align = static_cast<int>(static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align);
+        break;
+      default: break;
+    }
+    return 0;
+  }
+
+  int leave_block(MD_BLOCKTYPE type, void*) {
+    switch (type) {
+      case MD_BLOCK_QUOTE: --quotes; break;
+      case MD_BLOCK_UL:
+      case MD_BLOCK_OL:
+        if (!lists.empty()) lists.pop_back();
+        break;
+      case MD_BLOCK_LI:
+        if (in_leaf && implicit_leaf) end_leaf();
+        // An item without text of its own (a bare marker) still shows its marker.
+        if (!pending_marker.empty()) {
+          start_leaf(Block::Kind::Paragraph);
+          end_leaf();
+        }
+        break;
+      case MD_BLOCK_H:
+      case MD_BLOCK_CODE: end_leaf(); break;
+      case MD_BLOCK_P:
+        if (!in_table) end_leaf();
+        break;
+      case MD_BLOCK_TABLE: in_table = false; break;
+      case MD_BLOCK_TR:
+        row.html.clear();
+        for (std::size_t i = 0; i < row.cells.size(); ++i) row.html += (i ? "\t" : "") + row.cells[i];
+        blocks.push_back(std::move(row));
+        break;
+      case MD_BLOCK_TH:
+      case MD_BLOCK_TD:
+        row.cells.push_back(std::move(cell));
+        row.alignments.push_back(cell_align);
+        in_cell = false;
+        break;
+      default: break;
+    }
+    return 0;
+  }
+
+  int enter_span(MD_SPANTYPE type, void* detail) {
+    std::string& out = inline_target();
+    switch (type) {
+      case MD_SPAN_EM: out += "<i>"; break;
+      case MD_SPAN_STRONG: out += "<b>"; break;
+      case MD_SPAN_CODE: out += "<tt>"; break;
+      case MD_SPAN_DEL: out += "<s>"; break;
+      case MD_SPAN_A:
+        out += "<a href=\"";
+        escape_into(out, attribute(static_cast<MD_SPAN_A_DETAIL*>(detail)->href));
+        out += "\">";
+        break;
+      default: break;
+    }
+    return 0;
+  }
+
+  int leave_span(MD_SPANTYPE type, void*) {
+    std::string& out = inline_target();
+    switch (type) {
+      case MD_SPAN_EM: out += "</i>"; break;
+      case MD_SPAN_STRONG: out += "</b>"; break;
+      case MD_SPAN_CODE: out += "</tt>"; break;
+      case MD_SPAN_DEL: out += "</s>"; break;
+      case MD_SPAN_A: out += "</a>"; break;
+      default: break;
+    }
+    return 0;
+  }
+
+  int text(MD_TEXTTYPE type, const MD_CHAR* data, MD_SIZE size) {
+    const std::string_view t(data, size);
+    if (in_leaf && leaf.kind == Block::Kind::Code) {
+      leaf.code += t;
+      return 0;
+    }
+    if (!in_leaf && !in_cell) {  // text straight in a tight list item
+      start_leaf(Block::Kind::Paragraph);
+      implicit_leaf = true;
+    }
+    std::string& out = inline_target();
+    switch (type) {
+      case MD_TEXT_BR: out += "<br>"; break;
+      case MD_TEXT_SOFTBR: out += ' '; break;
+      case MD_TEXT_NULLCHAR: out += "\xEF\xBF\xBD"; break;
+      case MD_TEXT_ENTITY: {
+        // Entities stay as written when they are HTML ones the text item knows; others as text.
+        if (t == "&amp;" || t == "&lt;" || t == "&gt;" || t == "&quot;" || t == "&nbsp;") {
+          out += t;
+        } else {
+          escape_into(out, t);
+        }
+        break;
+      }
+      default: escape_into(out, t);
+    }
+    return 0;
+  }
+};
+
+constexpr unsigned kFlags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
+
+bool is_blank_line(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+// A fence opener or closer: up to three spaces, then three or more backticks or tildes.
+std::optional<std::pair<char, std::size_t>> fence(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && i < 3 && line[i] == ' ') ++i;
+  if (i >= line.size() || (line[i] != '`' && line[i] != '~')) return std::nullopt;
+  const char c = line[i];
+  std::size_t n = 0;
+  while (i + n < line.size() && line[i + n] == c) ++n;
+  if (n < 3) return std::nullopt;
+  return std::pair{c, n};
+}
+
+}  // namespace
+
+std::vector<MarkdownBlock> parse_markdown_blocks(std::string_view text) {
+  Builder b;
+  MD_PARSER parser{};
+  parser.abi_version = 0;
+  parser.flags = kFlags;
+  parser.enter_block = [](MD_BLOCKTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->enter_block(t, d); };
+  parser.leave_block = [](MD_BLOCKTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->leave_block(t, d); };
+  parser.enter_span = [](MD_SPANTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->enter_span(t, d); };
+  parser.leave_span = [](MD_SPANTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->leave_span(t, d); };
+  parser.text = [](MD_TEXTTYPE t, const MD_CHAR* s, MD_SIZE n, void* u) { return static_cast<Builder*>(u)->text(t, s, n); };
+  md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &b);
+  b.end_leaf();
+  return std::move(b.blocks);
+}
+
+std::vector<std::size_t> markdown_chunk_starts(std::string_view text) {
+  std::vector<std::size_t> starts{0};
+  std::optional<std::pair<char, std::size_t>> open;
+  std::size_t at = 0;
+  bool after_blank = false;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    const std::string_view line = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+    if (open) {
+      auto f = fence(line);
+      if (f && f->first == open->first && f->second >= open->second) open.reset();
+      after_blank = false;
+    } else if (is_blank_line(line)) {
+      after_blank = true;
+    } else {
+      // Indented lines after a blank one may continue a list item or an indented code block.
+      if (after_blank && at > 0 && line[0] != ' ' && line[0] != '\t' && starts.back() != at) starts.push_back(at);
+      after_blank = false;
+      open = fence(line);
+    }
+    at = next;
+  }
+  return starts;
+}
+
+std::size_t MarkdownDocument::update(std::string_view text) {
+  const auto starts = markdown_chunk_starts(text);
+  std::vector<std::string_view> pieces;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    pieces.push_back(text.substr(starts[i], end - starts[i]));
+  }
+  std::size_t same = 0;
+  while (same < pieces.size() && same < chunks_.size() && chunks_[same].text == pieces[same]) ++same;
+  const std::size_t first_changed = same < chunks_.size() ? chunks_[same].first_block : blocks_.size();
+  blocks_.resize(same == 0 ? 0 : chunks_[same - 1].first_block + chunks_[same - 1].block_count);
+  chunks_.resize(same);
+  parsed_ = 0;
+  for (std::size_t i = same; i < pieces.size(); ++i) {
+    auto parsed = parse_markdown_blocks(pieces[i]);
+    ++parsed_;
+    chunks_.push_back(Chunk{std::string(pieces[i]), blocks_.size(), parsed.size()});
+    for (auto& block : parsed) blocks_.push_back(std::move(block));
+  }
+  return std::min(first_changed, blocks_.size());
+}
+
+bool openable_link(std::string_view href) {
+  auto starts = [&](std::string_view scheme) {
+    if (href.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      char c = href[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != scheme[i]) return false;
+    }
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
+
+}  // namespace qc::transcript

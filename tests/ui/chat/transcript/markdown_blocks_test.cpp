@@ -1,0 +1,80 @@
+// Replies as markdown blocks: what each construct becomes, and the chunked update while a reply
+// streams (the same blocks as a fresh parse, only the last chunk parsed again).
+#include <gtest/gtest.h>
+
+#include "ui/chat/transcript/markdown_blocks.h"
+
+namespace qc::transcript {
+namespace {
+
+using Kind = MarkdownBlock::Kind;
+
+TEST(MarkdownBlocks, Constructs) {
+  const auto blocks = parse_markdown_blocks(
+      "# Title *x*\n\nSome **bold**, `code`, ~~gone~~ and [a link](https://x.test/?a=1&b=2) <b>raw</b>.\n\n"
+      "- one\n- [x] done\n  - nested\n\n3. three\n4. four\n\n> quoted\n\n```cpp\nint a = 1 < 2;\n```\n\n"
+      "| A | B |\n|:--|--:|\n| 1 | *2* |\n\n---\n");
+  ASSERT_EQ(blocks.size(), 12u);
+  EXPECT_EQ(blocks[0].kind, Kind::Heading);
+  EXPECT_EQ(blocks[0].level, 1);
+  EXPECT_EQ(blocks[0].html, "Title <i>x</i>");
+  EXPECT_EQ(blocks[1].html,
+            "Some <b>bold</b>, <tt>code</tt>, <s>gone</s> and <a href=\"https://x.test/?a=1&amp;b=2\">a link</a> "
+            "&lt;b&gt;raw&lt;/b&gt;.");
+  EXPECT_EQ(blocks[2].marker, "•");
+  EXPECT_EQ(blocks[2].list_depth, 1);
+  EXPECT_EQ(blocks[3].task, MarkdownBlock::Task::Done);
+  EXPECT_EQ(blocks[3].html, "done");
+  EXPECT_EQ(blocks[4].list_depth, 2);
+  EXPECT_EQ(blocks[5].marker, "3.");
+  EXPECT_EQ(blocks[6].marker, "4.");
+  EXPECT_EQ(blocks[7].quote_depth, 1);
+  EXPECT_EQ(blocks[8].kind, Kind::Code);
+  EXPECT_EQ(blocks[8].language, "cpp");
+  EXPECT_EQ(blocks[8].code, "int a = 1 < 2;\n");
+  EXPECT_EQ(blocks[9].kind, Kind::TableRow);
+  EXPECT_TRUE(blocks[9].header_row);
+  EXPECT_EQ(blocks[9].alignments, (std::vector<int>{1, 3}));
+  EXPECT_EQ(blocks[10].cells, (std::vector<std::string>{"1", "<i>2</i>"}));
+  EXPECT_EQ(blocks[11].kind, Kind::Rule);
+}
+
+TEST(MarkdownBlocks, ChunksCutOnlyOutsideFences) {
+  const std::string text = "a\n\nb\n\n```\nx\n\ny\n```\n\n  indented\n\nc";
+  const auto starts = markdown_chunk_starts(text);
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    pieces.push_back(text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]));
+  EXPECT_EQ(pieces, (std::vector<std::string>{"a\n\n", "b\n\n", "```\nx\n\ny\n```\n\n  indented\n\n", "c"}));
+}
+
+TEST(MarkdownBlocks, StreamingMatchesAFreshParse) {
+  const std::string reply =
+      "Here is the plan:\n\n1. Read the code\n2. Change it\n\n```sh\nmake test\n\nmake install\n```\n\n"
+      "| k | v |\n|---|---|\n| a | b |\n\nDone, **all** good.\n";
+  MarkdownDocument live;
+  std::size_t most_parsed = 0;
+  for (std::size_t n = 1; n <= reply.size(); ++n) {
+    const std::string_view prefix(reply.data(), n);
+    live.update(prefix);
+    if (n > 40) most_parsed = std::max(most_parsed, live.parsed_chunks());
+    MarkdownDocument fresh;
+    fresh.update(prefix);
+    ASSERT_EQ(live.blocks(), fresh.blocks()) << "after " << n << " bytes";
+  }
+  EXPECT_LE(most_parsed, 2u);  // one appended byte parses the last chunk (and a new one)
+  // The chunked blocks agree with one parse of the whole reply.
+  EXPECT_EQ(live.blocks(), parse_markdown_blocks(reply));
+}
+
+TEST(MarkdownBlocks, OnlyWebLinksOpen) {
+  EXPECT_TRUE(openable_link("https://example.test/a"));
+  EXPECT_TRUE(openable_link("HTTP://example.test"));
+  EXPECT_FALSE(openable_link("file:///etc/passwd"));
+  EXPECT_FALSE(openable_link("javascript:alert(1)"));
+  EXPECT_FALSE(openable_link("https://"));
+  EXPECT_FALSE(openable_link("/tmp/x"));
+}
+
+}  // namespace
+}  // namespace qc::transcript
