@@ -77,6 +77,15 @@ bool filter_names_project(const std::optional<ProjectFilter>& filter, const Thre
   return filter && same_path(filter->path, project.path) && filter->host == project.host;
 }
 
+std::optional<std::optional<ProjectFilter>> toggled_project_filter(const std::optional<ProjectFilter>& filter,
+                                                                   const std::vector<ProjectFilter>& projects,
+                                                                   std::size_t index) {
+  if (index >= projects.size()) return std::nullopt;
+  const ProjectFilter& p = projects[index];
+  if (filter && same_path(filter->path, p.path) && filter->host == p.host) return std::optional<ProjectFilter>{};
+  return std::optional<ProjectFilter>{p};
+}
+
 RowMenu choose_row_menu(bool clicked_in_selection, std::size_t listed_selection, bool grouped) {
   if (clicked_in_selection && listed_selection > 0) return grouped ? RowMenu::GroupedSelection : RowMenu::Selection;
   return grouped ? RowMenu::GroupedThread : RowMenu::Thread;

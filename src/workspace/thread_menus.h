@@ -104,9 +104,17 @@ void fill_session_facts(ThreadMenuFacts& facts, const Session& session, std::uin
 struct ProjectFilter {
   std::string path;
   std::optional<std::string> host;
+  bool operator==(const ProjectFilter&) const = default;
 };
 // Whether the filter names the project: the same path and the same host (or both none).
 bool filter_names_project(const std::optional<ProjectFilter>& filter, const ThreadMenuFacts::Project& project);
+
+// "Filter by" / "Show all projects" for the project at `index` of `projects`: the filter becomes
+// that project, or none when it names it already. None (nothing happens) when the list shrank
+// below the index since the menu was built.
+std::optional<std::optional<ProjectFilter>> toggled_project_filter(const std::optional<ProjectFilter>& filter,
+                                                                   const std::vector<ProjectFilter>& projects,
+                                                                   std::size_t index);
 
 // Which menu a right click on a row opens.
 enum class RowMenu : std::uint8_t { Thread, Selection, GroupedThread, GroupedSelection };

@@ -256,3 +256,25 @@ TEST(DraftMenu, ByProjectKind) {
 
 }  // namespace
 }  // namespace qc
+
+namespace qc {
+namespace {
+
+TEST(ProjectFilterToggle, SetsClearsAndIgnoresStaleIndices) {
+  const std::vector<ProjectFilter> projects = {{"/a", std::nullopt}, {"/a", "host-b"}};
+  const auto set = toggled_project_filter(std::nullopt, projects, 1);
+  ASSERT_TRUE(set && *set);
+  EXPECT_EQ((*set)->host, "host-b");
+  // Filtering by the project that is the filter already clears it; the same path on this
+  // machine is another project.
+  const auto cleared = toggled_project_filter(ProjectFilter{"/a/", "host-b"}, projects, 1);
+  ASSERT_TRUE(cleared);
+  EXPECT_FALSE(*cleared);
+  const auto other = toggled_project_filter(ProjectFilter{"/a", "host-b"}, projects, 0);
+  ASSERT_TRUE(other && *other);
+  EXPECT_EQ((*other)->host, std::nullopt);
+  EXPECT_EQ(toggled_project_filter(std::nullopt, projects, 2), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qc
