@@ -1,7 +1,7 @@
 #include "clock/clock.h"
 
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 #include "store/settings_store.h"
 
@@ -10,8 +10,7 @@ namespace qc::clock {
 namespace {
 
 std::time_t seconds_of(WallTime at) {
-  return static_cast<std::time_t>(
-      std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count());
+  return static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count());
 }
 
 std::tm local_tm(WallTime at) {
@@ -26,7 +25,7 @@ std::tm local_tm(WallTime at) {
 bool twelve_hour(TimeFormat format, std::optional<std::string_view> locale) {
   if (format == TimeFormat::Hour12) return true;
   if (format == TimeFormat::Hour24 || !locale) return false;
-  static constexpr std::string_view kTwelve[] = {"en_US", "en_CA", "en_AU", "en_NZ", "en_PH", "en_IN",
+  static constexpr std::string_view kTwelve[] = {"en_US", "en_CA", "en_AU", "en_NZ", "en_PH",  "en_IN",
                                                  "es_MX", "es_US", "hi_IN", "ko_KR", "fil_PH", "ar_"};
   for (std::string_view prefix : kTwelve) {
     if (locale->starts_with(prefix)) return true;
@@ -44,8 +43,7 @@ std::optional<std::string> time_locale() {
 
 bool twelve_hour() {
   const auto locale = time_locale();
-  return twelve_hour(settings_store::time_format(),
-                     locale ? std::optional<std::string_view>(*locale) : std::nullopt);
+  return twelve_hour(settings_store::time_format(), locale ? std::optional<std::string_view>(*locale) : std::nullopt);
 }
 
 std::string format_time(WallTime at, bool twelve) {

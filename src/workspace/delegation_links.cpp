@@ -6,9 +6,7 @@ namespace qc {
 
 namespace {
 
-bool id_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-}
+bool id_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }
 
 std::optional<std::string> task_text(const json::Value& v) {
   if (!v.is_object()) return std::nullopt;

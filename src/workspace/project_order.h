@@ -15,7 +15,7 @@ namespace qc {
 // What the order of one project is decided by. Times are milliseconds since the epoch.
 struct ProjectSortKey {
   struct Thread {
-    std::size_t item_count = 0;     // a thread without items is a draft never sent
+    std::size_t item_count = 0;  // a thread without items is a draft never sent
     std::uint64_t last_message = 0;
   };
   std::string name;

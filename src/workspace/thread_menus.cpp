@@ -114,7 +114,8 @@ Menu thread_context_menu(const ThreadMenuFacts& t, bool from_sidebar, const std:
   m.max_width = 384;
   auto& e = m.entries;
   const std::uint64_t k = t.thread;
-  if (t.branch) e.push_back(entry("New thread on " + *t.branch, "message-square-plus", on_one(MenuCommand::NewThreadOnBranch, k)));
+  if (t.branch)
+    e.push_back(entry("New thread on " + *t.branch, "message-square-plus", on_one(MenuCommand::NewThreadOnBranch, k)));
   e.push_back(t.pinned ? entry("Unpin thread", "pin-off", on_one(MenuCommand::UnpinThread, k))
                        : entry("Pin thread", "pin", on_one(MenuCommand::PinThread, k)));
   e.push_back(t.settled ? entry("Un-settle thread", "circle-check", on_one(MenuCommand::UnsettleThread, k))
@@ -132,15 +133,15 @@ Menu thread_context_menu(const ThreadMenuFacts& t, bool from_sidebar, const std:
   e.push_back(entry("Rename thread", "pencil", std::move(rename)));
   if (t.has_first_message) {
     e.push_back(entry(t.regenerating ? "Regenerating\u2026" : "Regenerate title", "refresh-cw",
-                     on_one(MenuCommand::RegenerateTitles, k), !t.regenerating));
+                      on_one(MenuCommand::RegenerateTitles, k), !t.regenerating));
   }
   e.push_back(entry("Mark unread", "mail-open", on_one(MenuCommand::MarkUnread, k)));
   if (from_sidebar && t.project) {
     MenuAction a = on_one(MenuCommand::ToggleProjectFilter, k);
     a.project = t.project->index;
-    e.push_back(entry(filter_names_project(filter, *t.project) ? std::string("Show all projects")
-                                                                : "Filter by " + t.project->name,
-                     "folder-tree", std::move(a)));
+    e.push_back(entry(
+        filter_names_project(filter, *t.project) ? std::string("Show all projects") : "Filter by " + t.project->name,
+        "folder-tree", std::move(a)));
   }
   MenuEntry auto_settle;
   auto_settle.kind = Kind::Submenu;
@@ -191,7 +192,8 @@ Menu selection_context_menu(const std::vector<ThreadMenuFacts>& threads, const s
   if (!regenerating) {
     const bool any = !titled.empty();
     const std::size_t count = titled.size();
-    e.push_back(entry(counted("Regenerate titles", count), "", on(MenuCommand::RegenerateTitles, std::move(titled)), any));
+    e.push_back(
+        entry(counted("Regenerate titles", count), "", on(MenuCommand::RegenerateTitles, std::move(titled)), any));
   } else {
     e.push_back(entry(counted("Regenerating\u2026", n), "", {}, false));
   }
@@ -207,7 +209,8 @@ Menu grouped_selection_context_menu(const std::vector<ThreadMenuFacts>& threads)
   bool any_working = false;
   for (const auto& t : threads) any_working = any_working || t.working;
   m.entries.push_back(entry(counted("Mark unread", n), "", on(MenuCommand::MarkUnread, keys(threads))));
-  m.entries.push_back(entry(counted("Archive", n), "", on(MenuCommand::ArchiveBySettling, keys(threads)), !any_working));
+  m.entries.push_back(
+      entry(counted("Archive", n), "", on(MenuCommand::ArchiveBySettling, keys(threads)), !any_working));
   m.entries.push_back(danger(counted("Delete", n), "", on(MenuCommand::DeleteThreads, keys(threads))));
   return m;
 }
@@ -243,7 +246,8 @@ Menu draft_context_menu(const DraftMenuFacts& d, const std::optional<std::string
   copy.enabled = d.folder || d.branch;
   m.entries.push_back(std::move(copy));
   const bool real_project = d.project && !(scratch && same_path(*scratch, d.project->path));
-  if (real_project) m.entries.push_back(entry("Project settings", "settings", on_one(MenuCommand::ProjectSettings, d.thread)));
+  if (real_project)
+    m.entries.push_back(entry("Project settings", "settings", on_one(MenuCommand::ProjectSettings, d.thread)));
   m.entries.push_back(separator());
   m.entries.push_back(danger("Discard draft", "trash", on_one(MenuCommand::DiscardDraft, d.thread)));
   return m;

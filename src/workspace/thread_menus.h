@@ -20,14 +20,14 @@ enum class MenuCommand : std::uint8_t {
   None,
   NewThreadOnBranch,
   PinThread,
-  UnpinThread,     // asks first when confirm_unpin is on
-  UnpinThreads,    // the selection: never asks
+  UnpinThread,   // asks first when confirm_unpin is on
+  UnpinThreads,  // the selection: never asks
   SettleThreads,
   UnsettleThread,
   WakeThread,
-  SnoozeUntil,     // `time_ms`
+  SnoozeUntil,  // `time_ms`
   CustomSnooze,
-  RenameThread,    // `flag`: from the sidebar
+  RenameThread,  // `flag`: from the sidebar
   RegenerateTitles,
   MarkUnread,
   ToggleProjectFilter,  // `project`
@@ -37,9 +37,9 @@ enum class MenuCommand : std::uint8_t {
   CopyBranch,           // `text`
   CopyThreadId,         // `text`
   ProjectSettings,
-  ArchiveThread,        // asks first when confirm_archive is on
-  ArchiveBySettling,    // the grouped selection: asks first when confirm_archive is on
-  DeleteThreads,        // asks first when confirm_delete is on
+  ArchiveThread,      // asks first when confirm_archive is on
+  ArchiveBySettling,  // the grouped selection: asks first when confirm_archive is on
+  DeleteThreads,      // asks first when confirm_delete is on
   DiscardDraft,
 };
 

@@ -26,9 +26,9 @@ struct SidebarSections {
 };
 
 struct NavigationInput {
-  bool grouped = false;                 // legacy_sidebar or group_by_project
-  std::vector<NavEntry> grouped_list;   // the grouped list, group after group
-  std::string search_text;              // trimmed and lower-cased
+  bool grouped = false;                // legacy_sidebar or group_by_project
+  std::vector<NavEntry> grouped_list;  // the grouped list, group after group
+  std::string search_text;             // trimmed and lower-cased
   std::vector<NavEntry> search_results;
   SidebarSections sections;
   bool working_expanded = false;

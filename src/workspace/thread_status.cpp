@@ -17,7 +17,8 @@ StatusFacts status_facts(const Session& session) {
 bool has_open_request(const Items& items) {
   for (const TimelineItem& it : items) {
     if (const auto* q = it.as<item::Question>(); q && !q->answer) return true;
-    if (const auto* t = it.as<item::Tool>(); t && t->permission && t->permission->permission == PermissionState::Pending) {
+    if (const auto* t = it.as<item::Tool>();
+        t && t->permission && t->permission->permission == PermissionState::Pending) {
       return true;
     }
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "process/child_process.h"
+#include "session/session.h"
 #include "text/text_cut.h"
 #include "workspace/workspace_paths.h"
 
@@ -104,8 +105,10 @@ std::optional<std::string> delegation_summary_line(const Items& items) {
 
 std::string delegated_result_message(std::string_view child_id, std::string_view child_title, int code,
                                      const std::optional<std::string>& summary) {
-  std::string_view outcome = code == 2 ? "completed" : code == 3 ? "failed" : code == 4 ? "was stopped by the user"
-                                                                                          : "stopped";
+  std::string_view outcome = code == 2   ? "completed"
+                             : code == 3 ? "failed"
+                             : code == 4 ? "was stopped by the user"
+                                         : "stopped";
   std::string out = "[Quorline Rido] Delegated task ";
   out += child_id;
   out += " (\"";
@@ -120,5 +123,7 @@ std::string delegated_result_message(std::string_view child_id, std::string_view
   }
   return out;
 }
+
+void deliver_delegated_result(Session& parent, std::string message) { parent.submit(std::move(message), {}); }
 
 }  // namespace qc

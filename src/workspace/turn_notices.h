@@ -15,6 +15,8 @@
 
 namespace qc {
 
+class Session;
+
 // What the listener saw of a thread last time: whether its agent was working and whether it
 // waited for the user.
 struct NoticeFlags {
@@ -27,9 +29,9 @@ struct NoticeInput {
   std::optional<NoticeFlags> previous;  // none before the thread's first event
   NoticeFlags now;
   bool settled = false;
-  bool exited = false;            // the agent program has exited
-  const Items* items = nullptr;   // null counts as none
-  bool active_thread = false;     // the thread is the one the window shows
+  bool exited = false;           // the agent program has exited
+  const Items* items = nullptr;  // null counts as none
+  bool active_thread = false;    // the thread is the one the window shows
   bool settings_open = false;
   bool window_active = false;
   settings_store::NotificationSettings settings{};
@@ -78,5 +80,9 @@ std::optional<std::string> delegation_summary_line(const Items& items);
 // The message a parent gets when nobody waits for its child's result.
 std::string delegated_result_message(std::string_view child_id, std::string_view child_title, int status_code,
                                      const std::optional<std::string>& summary);
+
+// Hands the message to the parent: a new turn when it is idle, else a queued message that its
+// next turn end sends, so a result that arrives while the parent works is never lost.
+void deliver_delegated_result(Session& parent, std::string message);
 
 }  // namespace qc

@@ -59,7 +59,8 @@ std::optional<UndoLog::Clock::time_point> UndoLog::next_deadline() const {
   if (entries_.empty() || !window_end_) return std::nullopt;
   Clock::time_point next = *window_end_;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].payload && !entries_[i].agent_released && records_[i] + kWindow < next) next = records_[i] + kWindow;
+    if (entries_[i].payload && !entries_[i].agent_released && records_[i] + kWindow < next)
+      next = records_[i] + kWindow;
   }
   return next;
 }

@@ -81,10 +81,10 @@ TEST(TimeFormat, SystemFollowsTheLocale) {
     bool twelve;
   };
   const Case cases[] = {
-      {TimeFormat::System, "en_US.UTF-8", true}, {TimeFormat::System, "en_GB.UTF-8", false},
-      {TimeFormat::System, "ar_EG", true},       {TimeFormat::System, "fil_PH", true},
+      {TimeFormat::System, "en_US.UTF-8", true},  {TimeFormat::System, "en_GB.UTF-8", false},
+      {TimeFormat::System, "ar_EG", true},        {TimeFormat::System, "fil_PH", true},
       {TimeFormat::System, "de_DE.UTF-8", false}, {TimeFormat::System, std::nullopt, false},
-      {TimeFormat::Hour12, "de_DE", true},       {TimeFormat::Hour24, "en_US", false},
+      {TimeFormat::Hour12, "de_DE", true},        {TimeFormat::Hour24, "en_US", false},
   };
   for (const Case& c : cases) EXPECT_EQ(twelve_hour(c.format, c.locale), c.twelve) << c.locale.value_or("none");
 }

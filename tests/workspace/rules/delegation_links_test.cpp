@@ -27,7 +27,9 @@ json::Value args(std::optional<std::string> task) {
   return v;
 }
 
-std::size_t members_of(const Items& items, std::size_t i) { return items[i].as<item::Tool>()->subagent->members.size(); }
+std::size_t members_of(const Items& items, std::size_t i) {
+  return items[i].as<item::Tool>()->subagent->members.size();
+}
 
 TEST(DelegationLinks, TakeThreadId) {
   EXPECT_EQ(take_thread_id("ab-12,rest"), "ab-12");

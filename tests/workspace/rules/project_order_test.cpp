@@ -14,7 +14,8 @@ ProjectSortKey project(std::string name, std::uint64_t added, std::vector<Thread
 
 TEST(ProjectOrder, FewProjectsAndManualNeverMove) {
   const std::vector<ProjectSortKey> three = {project("b", 1), project("a", 3), project("c", 2)};
-  for (ProjectOrder order : {ProjectOrder::LastMessage, ProjectOrder::Name, ProjectOrder::Added, ProjectOrder::Manual}) {
+  for (ProjectOrder order :
+       {ProjectOrder::LastMessage, ProjectOrder::Name, ProjectOrder::Added, ProjectOrder::Manual}) {
     EXPECT_EQ(sorted_project_indices({}, order), Order{});
     EXPECT_EQ(sorted_project_indices({project("x", 5)}, order), Order{0});
   }
@@ -30,19 +31,27 @@ TEST(ProjectOrder, ByTable) {
   };
   const Case cases[] = {
       {"names ignore case and equal names keep their order",
-       {project("beta", 0), project("Alpha", 0), project("alpha", 0), project("Zeta", 0)}, ProjectOrder::Name,
+       {project("beta", 0), project("Alpha", 0), project("alpha", 0), project("Zeta", 0)},
+       ProjectOrder::Name,
        {1, 2, 0, 3}},
       {"a prefix comes first", {project("abc", 0), project("ab", 0)}, ProjectOrder::Name, {1, 0}},
       // "Été" as bytes would sort before "éta"; lower-cased it is "été", after "éta".
-      {"lower-casing is not only A to Z", {project("\xC3\x89t\xC3\xA9", 0), project("\xC3\xA9ta", 0)},
-       ProjectOrder::Name, {1, 0}},
-      {"added: newest first, same instant keeps order", {project("a", 5), project("b", 9), project("c", 5)},
-       ProjectOrder::Added, {1, 0, 2}},
+      {"lower-casing is not only A to Z",
+       {project("\xC3\x89t\xC3\xA9", 0), project("\xC3\xA9ta", 0)},
+       ProjectOrder::Name,
+       {1, 0}},
+      {"added: newest first, same instant keeps order",
+       {project("a", 5), project("b", 9), project("c", 5)},
+       ProjectOrder::Added,
+       {1, 0, 2}},
       {"last message: drafts do not count, the latest thread does",
-       {project("a", 0, {{1, 500}, {0, 9000}}), project("b", 0, {{1, 100}, {1, 800}})}, ProjectOrder::LastMessage,
+       {project("a", 0, {{1, 500}, {0, 9000}}), project("b", 0, {{1, 100}, {1, 800}})},
+       ProjectOrder::LastMessage,
        {1, 0}},
       {"last message: drafts only rank by the added time",
-       {project("old", 0, {{1, 60'000}}), project("new", 119'000, {{0, 0}})}, ProjectOrder::LastMessage, {1, 0}},
+       {project("old", 0, {{1, 60'000}}), project("new", 119'000, {{0, 0}})},
+       ProjectOrder::LastMessage,
+       {1, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(sorted_project_indices(c.projects, c.order), c.want) << c.what;
 }

@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "workspace/thread_menus.h"
 #include "workspace/thread_status.h"
+#include "workspace/turn_notices.h"
 
 namespace qc {
 namespace {
@@ -41,6 +42,16 @@ TEST(SessionFacts, MenuFactsFromTheSession) {
   EXPECT_FALSE(f.has_first_message);
   fill_session_facts(f, *s, 2'000);
   EXPECT_FALSE(f.snoozed);  // a snooze time that has come counts as awake
+}
+
+TEST(SessionFacts, DelegatedResultQueuesWhileTheParentWorks) {
+  SavedThread r;
+  r.id = "parent";
+  const auto parent = restored(r);
+  parent->status = SessionStatus::Working;
+  deliver_delegated_result(*parent, "[Quorline Rido] Delegated task c (\"A\") completed. It gave no answer.");
+  ASSERT_EQ(parent->queue.size(), 1u);
+  EXPECT_EQ(parent->queue[0].text, "[Quorline Rido] Delegated task c (\"A\") completed. It gave no answer.");
 }
 
 }  // namespace

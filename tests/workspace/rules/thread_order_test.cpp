@@ -40,26 +40,29 @@ TEST(ThreadOrder, SidebarOrderByShelves) {
   const Case cases[] = {
       {"collapsed shelves: pinned and inbox only", [](NavigationInput&) {}, {1, 2, 3}},
       {"a collapsed shelf still gives its active thread", [](NavigationInput& in) { in.active = 5; }, {1, 2, 3, 5}},
-      {"the active settled thread and no other settled", [](NavigationInput& in) { in.active = 112; },
-       {1, 2, 3, 112}},
-      {"expanded shelves", [](NavigationInput& in) {
+      {"the active settled thread and no other settled", [](NavigationInput& in) { in.active = 112; }, {1, 2, 3, 112}},
+      {"expanded shelves",
+       [](NavigationInput& in) {
          in.working_expanded = in.snoozed_expanded = true;
          in.settled_expanded = true;
          in.settled_limit = 2;
        },
        {1, 2, 3, 4, 5, 6, 100, 101}},
-      {"settled limit plus the active one further down", [](NavigationInput& in) {
+      {"settled limit plus the active one further down",
+       [](NavigationInput& in) {
          in.settled_expanded = true;
          in.settled_limit = 10;
          in.active = 113;
        },
        {1, 2, 3, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 113}},
-      {"search text: the results, whatever the shelves", [](NavigationInput& in) {
+      {"search text: the results, whatever the shelves",
+       [](NavigationInput& in) {
          in.search_text = "fix";
          in.search_results = entries({6, 2});
        },
        {6, 2}},
-      {"grouped sidebar: the grouped list", [](NavigationInput& in) {
+      {"grouped sidebar: the grouped list",
+       [](NavigationInput& in) {
          in.grouped = true;
          in.search_text = "fix";
          in.grouped_list = entries({3, 1});
@@ -124,7 +127,8 @@ TEST(ThreadOrder, NewThreadDecision) {
       {"no project, no environment: local folder page", {0, false, false, 0, {}, 0}, {Kind::PaletteLocalFolder, 0}},
       {"no project, an environment: environments page", {0, true, false, 0, {}, 1}, {Kind::PaletteEnvironments, 0}},
       {"three projects: new-thread page", {3, false, true, 2, {}, 0}, {Kind::PaletteNewThread, 0}},
-      {"three projects, grouped sidebar: the active thread's project", {3, true, true, 2, {}, 0},
+      {"three projects, grouped sidebar: the active thread's project",
+       {3, true, true, 2, {}, 0},
        {Kind::StartThread, 2}},
       {"forced without an active thread: the filtered project", {3, true, false, 2, 1, 0}, {Kind::StartThread, 1}},
       {"one project starts at once", {1, false, false, 0, {}, 0}, {Kind::StartThread, 0}},

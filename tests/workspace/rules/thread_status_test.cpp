@@ -23,8 +23,8 @@ TEST(ThreadStatus, CodesByTable) {
   const Case cases[] = {
       {"first message, no turn end yet", items({user()}), SessionStatus::Idle, 0},
       {"finished turn", items({user(), assistant("done"), turn_end()}), SessionStatus::Idle, 2},
-      {"error notice after the last user message, even before a turn end",
-       items({user(), notice(true), turn_end()}), SessionStatus::Idle, 3},
+      {"error notice after the last user message, even before a turn end", items({user(), notice(true), turn_end()}),
+       SessionStatus::Idle, 3},
       {"an older error notice does not count", items({user(), notice(true), turn_end(), user(), turn_end()}),
        SessionStatus::Idle, 2},
       {"a plain notice is no failure", items({user(), notice(false), turn_end()}), SessionStatus::Idle, 2},

@@ -11,7 +11,9 @@ using Clock = UndoLog::Clock;
 const Clock::time_point t0{};
 
 UndoEntry entry(std::uint64_t thread, UndoKind kind) { return {thread, kind, std::nullopt, {}, false}; }
-UndoEntry draft(std::uint64_t thread) { return {thread, UndoKind::Discarded, DraftPayload{"/p", std::nullopt}, {}, false}; }
+UndoEntry draft(std::uint64_t thread) {
+  return {thread, UndoKind::Discarded, DraftPayload{"/p", std::nullopt}, {}, false};
+}
 
 std::vector<std::uint64_t> threads(const std::vector<UndoEntry>& batch) {
   std::vector<std::uint64_t> out;
@@ -127,10 +129,8 @@ TEST(UndoReversal, RestoresFlagsAndKeepsTheActivityTime) {
       {"settled", entry(1, UndoKind::Settled), settled, make(false, false, false)},
       {"snoozed", entry(1, UndoKind::Snoozed), snoozed, make(false, false, false)},
       {"unpinned", entry(1, UndoKind::Unpinned), unpinned, make(true, false, false)},
-      {"archived while pinned: pinned and in the inbox again", archive_pinned, archived,
-       make(true, false, false)},
-      {"archived when already settled: settled as it was", archive_settled, archived,
-       make(false, true, false, 40)},
+      {"archived while pinned: pinned and in the inbox again", archive_pinned, archived, make(true, false, false)},
+      {"archived when already settled: settled as it was", archive_settled, archived, make(false, true, false, 40)},
   };
   for (const Case& c : cases) {
     Thread t = c.before;

@@ -27,8 +27,8 @@ TEST(SamePath, ByComponents) {
     bool same;
   };
   const Case cases[] = {
-      {"/a//b/", "/a/b", true}, {"/a/./b", "/a/b", true},  {"/a/../b", "/b", false}, {"./a", "a", false},
-      {"/x/y/", "/x/y", true},  {"x", "/x", false},        {"/", "//", true},        {"/A", "/a", false},
+      {"/a//b/", "/a/b", true}, {"/a/./b", "/a/b", true}, {"/a/../b", "/b", false}, {"./a", "a", false},
+      {"/x/y/", "/x/y", true},  {"x", "/x", false},       {"/", "//", true},        {"/A", "/a", false},
       {"./", ".", true},        {"a/./", "a", true},
   };
   for (const Case& c : cases) EXPECT_EQ(same_path(c.a, c.b), c.same) << c.a << " vs " << c.b;
@@ -50,7 +50,7 @@ TEST(FindOnPath, FoldersFirstThenNames) {
 TEST(FindOnPath, SkipsWhatWouldNotRun) {
   TempDir dir;
   const auto bin = dir / "bin";
-  make_file(bin / "plain", 0644);                 // no execute bit
+  make_file(bin / "plain", 0644);                     // no execute bit
   std::filesystem::create_directories(bin / "tool");  // a folder of that name
   make_file(dir / "later" / "tool", 0755);
   make_file(dir / "later" / "plain", 0755);
