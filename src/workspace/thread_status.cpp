@@ -1,0 +1,63 @@
+#include "workspace/thread_status.h"
+
+#include "session/session.h"
+
+namespace qc {
+
+StatusFacts status_facts(const Session& session) {
+  StatusFacts f;
+  f.items = &session.items;
+  f.turn = session.status;
+  f.delegation = session.delegation;
+  f.just_sent = session.turn_started.has_value();
+  f.cut_off = session.interrupted_turn;
+  return f;
+}
+
+bool has_open_request(const Items& items) {
+  for (const TimelineItem& it : items) {
+    if (const auto* q = it.as<item::Question>(); q && !q->answer) return true;
+    if (const auto* t = it.as<item::Tool>();
+        t && t->permission && t->permission->permission == PermissionState::Pending) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool needs_attention(const StatusFacts& facts) {
+  if (facts.mirror_without_timeline) return facts.host_attention;
+  return facts.items && has_open_request(*facts.items);
+}
+
+int status_code(const StatusFacts& f) {
+  using namespace thread_status;
+  if (f.delegation && f.delegation->cancelled && f.turn != SessionStatus::Working) return kCancelled;
+  if (needs_attention(f)) return kWaiting;
+  if (f.turn == SessionStatus::Working || f.just_sent) return kWorking;
+  if (f.turn == SessionStatus::Exited) return kFailed;
+  static const Items none;
+  const Items& items = f.items ? *f.items : none;
+  bool any_turn_end = false;
+  for (const TimelineItem& it : items) any_turn_end = any_turn_end || it.is<item::TurnEnd>();
+  if (!any_turn_end) return f.cut_off ? kCutOff : kWorking;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (const auto* n = it->as<item::Notice>(); n && n->error) return kFailed;
+    if (it->is<item::User>()) return kFinished;
+  }
+  return kFinished;
+}
+
+int status_code(const Session& session) { return status_code(status_facts(session)); }
+
+std::string_view delegated_task_word(int code) {
+  switch (code) {
+    case thread_status::kWorking:
+    case thread_status::kWaiting: return "running";
+    case thread_status::kFinished: return "completed";
+    case thread_status::kFailed: return "failed";
+    default: return "stopped";
+  }
+}
+
+}  // namespace qc
