@@ -162,8 +162,9 @@ TEST_F(JcodePeerSession, ASwarmMemberIsFollowedUntilItIsDone) {
 
   // The first poll comes after 3 seconds: the list says done, the peek gives the latest line;
   // the next poll finds nothing running and ends the poller.
-  ASSERT_TRUE(pump_until([&] { return tool->subagent->members[0].status == "completed"; }, 10000));
-  EXPECT_EQ(tool->subagent->members[0].summary, "Working on it");
+  const auto& member = tool->subagent->members[0];
+  ASSERT_TRUE(pump_until([&] { return member.status == "completed" && member.summary; }, 10000));
+  EXPECT_EQ(member.summary, "Working on it");
   ASSERT_TRUE(pump_until([&] { return !s->swarm_polling(); }, 10000));
   EXPECT_EQ(received("list_sessions").size(), 1u);
 }
