@@ -49,7 +49,8 @@ class JcodePeerSession : public test::SessionFixture {
   }
   void TearDown() override { jobs.wait_idle(); }
 
-  std::unique_ptr<Session> start(std::string extra_args = {}) {
+  std::unique_ptr<Session> start(std::string extra_args = {},
+                                 std::function<void(SessionServices&)> adjust = nullptr) {
     SessionServices svc = services();
     svc.jobs = &jobs;
     const std::string args = "'--log=" + log.string() + "' " + extra_args;
@@ -63,6 +64,7 @@ class JcodePeerSession : public test::SessionFixture {
     };
     svc.jcode_tool_config = [](bool, bool) { return parse(R"({"disabled":["swarm","schedule"],"custom":[]})"); };
     svc.prompt_sections = [](bool delegation, bool) { return delegation ? "You may delegate." : ""; };
+    if (adjust) adjust(svc);
     ThreadSetup setup = test::test_setup();
     setup.provider = Provider::Jcode;
     setup.project = dir.path().string();
@@ -114,6 +116,30 @@ TEST_F(JcodePeerSession, TurnsGoOutAfterTheHandshakeAndTheFirstCarriesTheReminde
   EXPECT_FALSE(sends[1].contains("system_reminder"));
   EXPECT_EQ(received("configure_tools").size(), 1u);
   EXPECT_TRUE(notices(*s).empty()) << test_notices(*s);
+}
+
+TEST_F(JcodePeerSession, TheBrowserParagraphRidesOnTheFirstMessageWhenTheToolIsThere) {
+  for (bool found : {true, false}) {
+    auto s = start({}, [found](SessionServices& svc) {
+      svc.agent_browser = [](const std::string&) { return true; };
+      svc.find_agent_browser = [found]() -> std::optional<std::string> {
+        return found ? std::optional<std::string>("/opt/ab/agent-browser") : std::nullopt;
+      };
+    });
+    if (!found) {
+      EXPECT_FALSE(s->pending_system_reminder);
+      continue;
+    }
+    ASSERT_TRUE(s->pending_system_reminder);
+    const std::string p = *s->pending_system_reminder;
+    EXPECT_NE(p.find("CLI at `/opt/ab/agent-browser`. Its session is `quorline-t-peer`; pass `--session "
+                     "quorline-t-peer` to every command."),
+              std::string::npos)
+        << p;
+    s->send_message("hello", {});
+    ASSERT_TRUE(pump_until([&] { return turn_ends(*s) == 1; }));
+    EXPECT_EQ(received("send_message").back().value("system_reminder", ""), "You may delegate.\n\n" + p);
+  }
 }
 
 TEST_F(JcodePeerSession, ABusyToolSetupIsRetriedWhenTheTurnEnds) {
