@@ -63,6 +63,14 @@ SessionServices SessionServices::defaults() {
   s.text_model_is_empty = [](const std::string& project) { return settings_store::text_model_unset_for(project); };
   s.one_shot = run_one_shot_prompt;
   s.find_agent_browser = [] { return find_on_path("agent-browser"); };
+  s.branch_naming = [](const std::string& project) -> std::optional<git::BranchNamingSettings> {
+    if (settings_store::text_model_unset_for(project)) return std::nullopt;
+    auto b = settings_store::branch_settings_for(project);
+    return git::BranchNamingSettings{b.branch_naming, b.branch_prefix, b.branch_instructions};
+  };
+  s.branch_model = [](const std::string& project, const std::string& prompt) {
+    return run_one_shot_prompt(project, prompt);
+  };
   s.cancel_swarm_agent = [](const ProviderInstance& instance, const std::string& session_id) {
     return jcode::jcode_cancel_session(instance, session_id);
   };

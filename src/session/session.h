@@ -27,6 +27,7 @@
 #include "agents/jcode/jcode_requests.h"
 #include "agents/launch/agent_launch.h"
 #include "core/settings_enums.h"
+#include "git/worktree_flow.h"
 #include "records/saved_thread.h"
 #include "session/background_tasks.h"
 #include "session/one_shot.h"
@@ -71,6 +72,13 @@ struct SessionServices {
   // Cancels a swarm agent's jcode session with a one-off client; true once jcode confirmed it.
   // Blocking: runs on a long-job thread.
   std::function<bool(const ProviderInstance& instance, const std::string& session_id)> cancel_swarm_agent;
+
+  // The project's branch naming for a new worktree's branch; none when it has no text model.
+  std::function<std::optional<git::BranchNamingSettings>(const std::string& project)> branch_naming;
+  // The text model that names a worktree's branch (run on a long job).
+  git::TextModelPrompt branch_model;
+  // The folder new worktrees go in; without it the setting decides.
+  std::function<std::optional<std::filesystem::path>()> worktrees_dir;
 
   static SessionServices defaults();
 };
@@ -238,6 +246,11 @@ class Session : public QObject {
   void set_worktree(std::optional<Worktree> worktree);
   void move_to_worktree(Worktree worktree, std::string folder);
   void set_worktree_plan(std::optional<WorktreePlan> plan);
+  // The worktree being made for the first turn (the setup card), until the next send after it
+  // ended; none on a clean success once the message went to the agent.
+  const git::WorktreeSetup* worktree_setup() const;
+  // The setup card's "Work locally" and "Cancel"; taken only while the worktree is being made.
+  bool set_setup_choice(git::SetupChoice choice);
 
   // ---- sending ----
   void submit(std::string text, std::vector<std::filesystem::path> attachments);
@@ -378,7 +391,13 @@ class Session : public QObject {
   void send_agent_line(const json::Value& value);
   Streaming streaming() const;
 
+  friend class SessionWorktreeHost;
+  // Hands the message to the worktree flow when a worktree must be made or brought back first.
+  bool hold_for_worktree(const std::string& text, const std::vector<std::filesystem::path>& attachments);
+
   SessionServices services_;
+  std::unique_ptr<git::WorktreeSessionHost> worktree_host_;
+  std::unique_ptr<git::WorktreeFlow> worktree_flow_;
   std::unique_ptr<MessageSink> agent_;
   std::unique_ptr<agents::AgentEventReceiver> pump_;
   std::deque<std::shared_ptr<PendingWrite>> writes_;

@@ -62,6 +62,11 @@ void Session::send_message(std::string text, std::vector<std::filesystem::path> 
   resume_at.reset();
   interrupted_turn = false;
   if (first_message) title_first_message(text::is_blank(text) ? attachment_names(attachments) : text);
+  // A planned worktree is made, or a vanished one brought back, before the turn goes out.
+  if (hold_for_worktree(text, attachments)) {
+    notify();
+    return;
+  }
   if (status != SessionStatus::Working) begin_turn_clock();
   write_turn(std::move(text), std::move(attachments));
   notify();

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
-
 #include <fstream>
 
 #include "jobs/jobs.h"
+#include "session/support/pump.h"
 #include "session/support/session_fixture.h"
 #include "support/temp_dir.h"
 
@@ -19,21 +16,8 @@ namespace {
 
 using test::parse;
 
-template <class Pred>
-bool pump_until(Pred done, int ms = 20000) {
-  QTimer tick;
-  tick.start(20);
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return done();
-}
-
-std::size_t turn_ends(const Session& s) {
-  std::size_t n = 0;
-  for (const auto& i : s.items) n += i.is<item::TurnEnd>();
-  return n;
-}
+using test::pump_until;
+using test::turn_ends;
 
 class JcodePeerSession : public test::SessionFixture {
  protected:
@@ -41,12 +25,7 @@ class JcodePeerSession : public test::SessionFixture {
   std::filesystem::path log = dir / "received.jsonl";
   jobs::Jobs jobs;
 
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_session";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  }
+  void SetUp() override { test::ensure_app(); }
   void TearDown() override { jobs.wait_idle(); }
 
   std::unique_ptr<Session> start(std::string extra_args = {},
