@@ -316,7 +316,8 @@ class Session : public QObject {
   void apply_events(std::vector<agents::AgentEvent>&& batch);
   void apply_agent_event(agents::AgentEvent& event);
   void apply_pi_event(const json::Value& event);
-  void apply_claude_event(const json::Value& value);
+  // Takes what it keeps out of the value (tool results move into their items).
+  void apply_claude_event(json::Value& value);
   void apply_jcode_event(const json::Value& value);
   std::size_t jcode_message_item(const std::string& message_id);
 
@@ -373,7 +374,7 @@ class Session : public QObject {
   void apply_claude_stream_event(const json::Value& event);
   void apply_claude_control_request(const json::Value& value);
   void apply_claude_control_response(const json::Value& response);
-  void apply_claude_user_message(const json::Value& message);
+  void apply_claude_user_message(json::Value& message);
   void apply_claude_usage(const json::Value& message);
   void apply_claude_assistant_message(const json::Value& message);
   void apply_subagent_assistant_message(const std::string& parent, const json::Value& message);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "agents/jcode/jcode_requests.h"
+#include "session/agent_events.h"
 #include "session/json_access.h"
 #include "session/session.h"
 #include "session/swarm_members.h"
@@ -113,7 +114,8 @@ void Session::apply_jcode_event(const json::Value& value) {
     }
   } else if (ev == "tool_exec") {
     if (auto index = find_tool_item(items, text_of(value, "call_id"))) {
-      complete_tool_input(*items[*index].as<item::Tool>());
+      auto* tool = items[*index].as<item::Tool>();
+      finish_tool_input(tool->input, tool->partial_input);
       touch(*index);
     }
   } else if (ev == "tool_done") {
@@ -188,7 +190,7 @@ void Session::apply_jcode_tool_done(const json::Value& value) {
   else
     index = push_tool_item(call_id, text_of(value, "name"), nullptr);
   auto* tool = items[index].as<item::Tool>();
-  complete_tool_input(*tool);
+  finish_tool_input(tool->input, tool->partial_input);
   tool->state = error ? ToolState::Error : ToolState::Done;
   if (error) {
     tool->result = text::is_blank(output) ? *error : output + "\n\n" + *error;

@@ -79,12 +79,4 @@ std::optional<std::string> non_agent_kind(std::optional<std::string> role) {
   return role;
 }
 
-void complete_tool_input(item::Tool& tool) {
-  if (!tool.input.is_null()) return;
-  auto parsed = json::read(tool.partial_input, json::ReadOptions{json::Duplicates::last_wins});
-  if (!parsed) return;
-  tool.input = std::move(*parsed.value);
-  tool.partial_input.clear();
-}
-
 }  // namespace qc

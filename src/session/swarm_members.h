@@ -32,7 +32,4 @@ inline std::string default_agent_label() { return "Agent"; }
 // A role as a member kind: none for "agent" (the plain kind) and for no role.
 std::optional<std::string> non_agent_kind(std::optional<std::string> role);
 
-// Parses a tool item's streamed argument text into its input when it has none yet.
-void complete_tool_input(item::Tool& tool);
-
 }  // namespace qc
