@@ -196,8 +196,8 @@ void Session::stop_target(const StopTarget& target) {
 std::unique_ptr<Session> start_delegated_task(ThreadSetup setup, const DelegationParent& parent,
                                               std::optional<std::string> title, std::string task,
                                               SessionServices services, QObject* qt_parent) {
-  auto session = std::make_unique<Session>(new_thread_id(), std::move(setup), now_millis(), std::move(services),
-                                           qt_parent);
+  auto session =
+      std::make_unique<Session>(new_thread_id(), std::move(setup), now_millis(), std::move(services), qt_parent);
   session->status = SessionStatus::Idle;
   session->cwd = parent.cwd;
   session->branch = parent.branch;

@@ -60,8 +60,6 @@ const git::WorktreeSetup* Session::worktree_setup() const {
   return &*worktree_flow_->setup();
 }
 
-bool Session::set_setup_choice(git::SetupChoice choice) {
-  return worktree_flow_ && worktree_flow_->set_choice(choice);
-}
+bool Session::set_setup_choice(git::SetupChoice choice) { return worktree_flow_ && worktree_flow_->set_choice(choice); }
 
 }  // namespace qc

@@ -28,8 +28,7 @@ class JcodePeerSession : public test::SessionFixture {
   void SetUp() override { test::ensure_app(); }
   void TearDown() override { jobs.wait_idle(); }
 
-  std::unique_ptr<Session> start(std::string extra_args = {},
-                                 std::function<void(SessionServices&)> adjust = nullptr) {
+  std::unique_ptr<Session> start(std::string extra_args = {}, std::function<void(SessionServices&)> adjust = nullptr) {
     SessionServices svc = services();
     svc.jobs = &jobs;
     const std::string args = "'--log=" + log.string() + "' " + extra_args;
@@ -89,6 +88,11 @@ TEST_F(JcodePeerSession, TurnsGoOutAfterTheHandshakeAndTheFirstCarriesTheReminde
   EXPECT_EQ(s->status, SessionStatus::Idle);
   EXPECT_EQ(s->active_model, "peer-model");  // the held set_model went out after the attach
 
+  // "hello" and "create_session" at once; the session's own requests once jcode named it.
+  std::vector<std::string> order;
+  for (const auto& v : received()) order.push_back(v.value("req", "") + (v.contains("session_id") ? "+sid" : ""));
+  EXPECT_EQ(order, (std::vector<std::string>{"hello", "create_session", "set_model+sid", "configure_tools+sid",
+                                             "send_message+sid", "send_message+sid"}));
   const auto sends = received("send_message");
   ASSERT_EQ(sends.size(), 2u);
   EXPECT_EQ(sends[0].value("system_reminder", ""), "You may delegate.");

@@ -40,7 +40,7 @@ TEST_F(JcodeEvents, AnAnswerConsumesItsRequestAndErrorsNameIt) {
   for (const auto& row : rows) {
     auto s = attached();
     s->jcode_requests[7] = row.label;
-      const std::string answer = std::string(R"({"reply_to":7,"ev":"error","message":")") + row.message + "\"}";
+    const std::string answer = std::string(R"({"reply_to":7,"ev":"error","message":")") + row.message + "\"}";
     feed(*s, {answer});
     EXPECT_EQ(notices(*s), row.notices) << row.label;
     EXPECT_TRUE(s->jcode_requests.empty()) << row.label;
@@ -101,8 +101,9 @@ TEST_F(JcodeEvents, StreamedTextGoesToOneItemPerMessageUntilTheTurnEnds) {
   feed(*s, {R"({"ev":"reasoning_delta"})"});
   EXPECT_TRUE(s->thinking);
   EXPECT_EQ(s->status, SessionStatus::Working);
-  feed(*s, {R"({"ev":"text_delta","message_id":"a","text":"Hel"})", R"({"ev":"text_delta","message_id":"a","text":"lo"})",
-            R"({"ev":"text_delta","message_id":"b","text":"Other"})", R"({"ev":"text_done","message_id":"a"})"});
+  feed(*s,
+       {R"({"ev":"text_delta","message_id":"a","text":"Hel"})", R"({"ev":"text_delta","message_id":"a","text":"lo"})",
+        R"({"ev":"text_delta","message_id":"b","text":"Other"})", R"({"ev":"text_done","message_id":"a"})"});
   EXPECT_FALSE(s->thinking);
   ASSERT_EQ(s->items.size(), 2u);
   EXPECT_EQ(s->items[0].as<item::Assistant>()->text, "Hello");

@@ -162,7 +162,8 @@ TEST_F(Swarm, APeekAnswerSetsTheMembersLatestLine) {
   auto s = with_swarm();
   s->refresh_swarm();
   const auto peek_id = written->back().value("id", 0);
-  const std::string answer = R"({"reply_to":)" + std::to_string(peek_id) + R"(,"ev":"history","session_id":"m1","messages":[
+  const std::string answer =
+      R"({"reply_to":)" + std::to_string(peek_id) + R"(,"ev":"history","session_id":"m1","messages":[
       {"role":"assistant","content":"  Fixed the parser \r\nand more"},
       {"role":"user","content":"go on"},
       {"role":"assistant","content":"  \n "}]})";
@@ -222,7 +223,8 @@ TEST_F(Swarm, ADelegatedTaskIsAChildThreadThatStartsOnTheTask) {
     std::string expected;
     bool custom;
   };
-  const Row rows[] = {{"  Fix the login  ", "Fix the login", true}, {"   ", "Write the parser", false},
+  const Row rows[] = {{"  Fix the login  ", "Fix the login", true},
+                      {"   ", "Write the parser", false},
                       {std::nullopt, "Write the parser", false}};
   for (const auto& row : rows) {
     ThreadSetup setup = test::test_setup();

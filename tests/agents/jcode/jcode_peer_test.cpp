@@ -219,8 +219,8 @@ TEST(JcodeCancel, SilentProgramIsBoundedByTheWatchdog) {
 
 TEST(JcodeCancel, MissingProgramReturnsAtOnce) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(
-      jcode_cancel_session(process::Command{"/nonexistent/jcode", {}, process::Environment::current(), {}}, "s", 2s, 2s));
+  EXPECT_FALSE(jcode_cancel_session(process::Command{"/nonexistent/jcode", {}, process::Environment::current(), {}},
+                                    "s", 2s, 2s));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 

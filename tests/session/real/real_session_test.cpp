@@ -170,12 +170,13 @@ class RealSession : public ::testing::Test {
                               {{"text", "Asked."}}})}},
               // A subagent call: the parent hands the helper its prompt, the helper answers it.
               {{"marker", "Delegate to a helper"},
-               {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Task"},
-                                                                                {"input",
-                                                                                 {{"description", "Helper work"},
-                                                                                  {"prompt", "Do the helper subtask."},
-                                                                                  {"subagent_type", "general-purpose"}}}}})}},
-                                             {{"text", "The helper is done."}}})}},
+               {"steps",
+                json::Value::array({{{"tool_use", json::Value::array({{{"name", "Task"},
+                                                                       {"input",
+                                                                        {{"description", "Helper work"},
+                                                                         {"prompt", "Do the helper subtask."},
+                                                                         {"subagent_type", "general-purpose"}}}}})}},
+                                    {{"text", "The helper is done."}}})}},
               {{"marker", "Do the helper subtask"},
                {"steps", json::Value::array({{{"text", "Helper subtask finished."}}})}},
               {{"marker", "Refuse this turn"},
@@ -411,13 +412,15 @@ TEST_F(RealSession, ClaudeSubagentAndAModelError) {
   ASSERT_TRUE(turn(*s, "Refuse this turn.", 2)) << transcript(*s);
   ASSERT_TRUE(pump_until([&] {
     for (const auto& i : s->items)
-      if (const auto* e = i.as<item::TaskEvent>(); e && e->summary.find("Helper subtask finished.") != std::string::npos)
+      if (const auto* e = i.as<item::TaskEvent>();
+          e && e->summary.find("Helper subtask finished.") != std::string::npos)
         return true;
     return false;
   })) << transcript(*s);
   bool refused = false;
   for (const auto& i : s->items)
-    if (const auto* n = i.as<item::Notice>(); n && n->error) refused |= n->text.find("the stub refuses this turn") != std::string::npos;
+    if (const auto* n = i.as<item::Notice>(); n && n->error)
+      refused |= n->text.find("the stub refuses this turn") != std::string::npos;
   EXPECT_TRUE(refused) << transcript(*s);
   EXPECT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
   EXPECT_EQ(s->resume_id, conversation);

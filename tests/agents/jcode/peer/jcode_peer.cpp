@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
     } else if (req == "tool_result" && !waiting_call.empty() && request.value("call_id", "") == waiting_call) {
       emit(reply(*id, "ok"));
       waiting_call.clear();
-      emit(Json::object({{"ev", "text_delta"}, {"message_id", "t"}, {"text", "tool said: " + request.value("output", "")}}));
+      emit(Json::object(
+          {{"ev", "text_delta"}, {"message_id", "t"}, {"text", "tool said: " + request.value("output", "")}}));
       emit(Json::object({{"ev", "turn_done"}}));
     } else if (req == "set_reasoning_effort" || req == "tool_result" || req == "soft_interrupt") {
       emit(reply(*id, "ok"));
@@ -156,17 +157,21 @@ int main(int argc, char** argv) {
         const bool swarm = content == "start a swarm";
         const std::string call = swarm ? "sw1" : "c1";
         emit(Json::object({{"ev", "tool_start"}, {"call_id", call}, {"name", swarm ? "swarm" : "bash"}}));
-        emit(Json::object({{"ev", "tool_input_delta"}, {"call_id", call}, {"delta", swarm ? "{\"label\":" : "{\"cmd\":"}}));
+        emit(Json::object(
+            {{"ev", "tool_input_delta"}, {"call_id", call}, {"delta", swarm ? "{\"label\":" : "{\"cmd\":"}}));
         emit(Json::object({{"ev", "tool_input_delta"}, {"delta", swarm ? "\"Peer helper\"}" : "\"ls\"}"}}));
         emit(Json::object({{"ev", "tool_exec"}, {"call_id", call}}));
         if (swarm) swarm_parent = session;
-        emit(Json::object({{"ev", "tool_done"}, {"call_id", call}, {"output", swarm ? "Spawned new agent: peer-agent-1" : "a.txt"}}));
+        emit(Json::object(
+            {{"ev", "tool_done"}, {"call_id", call}, {"output", swarm ? "Spawned new agent: peer-agent-1" : "a.txt"}}));
         emit(Json::object({{"ev", "turn_done"}}));
         continue;
       }
       if (content == "call the app") {
         waiting_call = "k1";
-        emit(Json::object({{"ev", "tool_call"}, {"call_id", waiting_call}, {"name", "delegate_task"},
+        emit(Json::object({{"ev", "tool_call"},
+                           {"call_id", waiting_call},
+                           {"name", "delegate_task"},
                            {"input", Json::object({{"task", "sub"}})}}));
         continue;
       }
