@@ -50,6 +50,35 @@ std::string value_text(const json::Value& value) {
   return json::write_compact(value);
 }
 
+std::string take_value_text(json::Value& value) {
+  if (value.is_string()) return std::move(value.get_ref<std::string&>());
+  if (!value.is_array()) return value_text(value);
+  std::string out;
+  bool first = true;
+  for (auto& block : value) {
+    if (!block.is_object()) continue;
+    auto type = block.find("type");
+    if (type == block.end() || !type->is_string()) continue;
+    auto text = block.find("text");
+    if (type->get_ref<const std::string&>() == "text" && text != block.end() && text->is_string()) {
+      if (first) {
+        out = std::move(text->get_ref<std::string&>());
+      } else {
+        out += '\n';
+        out += text->get_ref<const std::string&>();
+      }
+      first = false;
+      continue;
+    }
+    auto piece = content_block_text(block);
+    if (!piece) continue;
+    if (!first) out += '\n';
+    out += *piece;
+    first = false;
+  }
+  return out;
+}
+
 void finish_tool_input(json::Value& input, std::string& streamed_input) {
   if (!input.is_null()) return;
   // Agents may repeat a key; the later value wins, as in their own parsers.

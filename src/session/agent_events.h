@@ -12,6 +12,8 @@ namespace qc {
 // The plain text of a tool result or message content: null gives "", a string itself, an array
 // the texts of its blocks joined by "\n", anything else its compact JSON.
 std::string value_text(const json::Value& value);
+// The same, taking the texts out of the value instead of copying them (multi-MB tool results).
+std::string take_value_text(json::Value& value);
 
 // "[image]" for an image block, the "text" of a text block, none for every other block.
 std::optional<std::string> content_block_text(const json::Value& block);

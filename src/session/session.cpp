@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <QtCore/QTimer>
+
 #include <cstdlib>
 
 #include "agents/claude/claude_messages.h"
+#include "agents/jcode/jcode_cancel.h"
 #include "records/record_time.h"
 #include "session/one_shot_prompt.h"
 
@@ -23,9 +26,30 @@ ReasoningChoice restored_reasoning(const std::string& text) {
   return ReasoningChoice::default_choice();
 }
 
+// An executable of that name in a folder of PATH.
+std::optional<std::string> find_on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (folder.empty()) continue;
+    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate))
+      return candidate.string();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::uint64_t peek_session_counter() { return session_counter.load(); }
+
+std::string new_thread_id() {
+  return std::to_string(now_millis()) + "-" + std::to_string(::getpid()) + "-" + std::to_string(session_counter.load());
+}
 
 SessionServices SessionServices::defaults() {
   SessionServices s;
@@ -38,6 +62,18 @@ SessionServices SessionServices::defaults() {
   s.device_tools = [](const std::string&) { return false; };
   s.text_model_is_empty = [](const std::string& project) { return settings_store::text_model_unset_for(project); };
   s.one_shot = run_one_shot_prompt;
+  s.find_agent_browser = [] { return find_on_path("agent-browser"); };
+  s.branch_naming = [](const std::string& project) -> std::optional<git::BranchNamingSettings> {
+    if (settings_store::text_model_unset_for(project)) return std::nullopt;
+    auto b = settings_store::branch_settings_for(project);
+    return git::BranchNamingSettings{b.branch_naming, b.branch_prefix, b.branch_instructions};
+  };
+  s.branch_model = [](const std::string& project, const std::string& prompt) {
+    return run_one_shot_prompt(project, prompt);
+  };
+  s.cancel_swarm_agent = [](const ProviderInstance& instance, const std::string& session_id) {
+    return jcode::jcode_cancel_session(instance, session_id);
+  };
   return s;
 }
 
@@ -65,8 +101,7 @@ Session::~Session() { drop_agent(); }
 
 std::unique_ptr<Session> Session::create_local(ThreadSetup setup, SessionServices services, QObject* parent) {
   const std::uint64_t now = now_millis();
-  std::string new_id =
-      std::to_string(now) + "-" + std::to_string(::getpid()) + "-" + std::to_string(session_counter.load());
+  std::string new_id = new_thread_id();
   const bool planned = setup.worktree_plan.has_value();
   auto session = std::make_unique<Session>(std::move(new_id), std::move(setup), now, std::move(services), parent);
   if (planned)

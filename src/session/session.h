@@ -24,8 +24,10 @@
 
 #include "agents/claude/control_kind.h"
 #include "agents/core/agent_image.h"
+#include "agents/jcode/jcode_requests.h"
 #include "agents/launch/agent_launch.h"
 #include "core/settings_enums.h"
+#include "git/worktree_flow.h"
 #include "records/saved_thread.h"
 #include "session/background_tasks.h"
 #include "session/one_shot.h"
@@ -33,6 +35,8 @@
 #include "session/timeline_helpers.h"
 #include "session/timeline_item.h"
 #include "store/settings_store.h"
+
+class QTimer;
 
 namespace qc::jobs {
 class Jobs;
@@ -59,6 +63,22 @@ struct SessionServices {
   OneShotRunner one_shot;
   // Sees each event of the agent before it is applied (recorded transcripts).
   std::function<void(const agents::AgentEvent& event)> observe_event;
+  // The app's tools offered to a jcode agent and the prompt sections that describe them, for the
+  // thread's flags (the MCP module's); without them jcode keeps its own tools and no sections go.
+  std::function<json::Value(bool delegation, bool devices)> jcode_tool_config;
+  std::function<std::string(bool delegation, bool devices)> prompt_sections;
+  // The browser tool ("agent-browser") the jcode paragraph names; none when it isn't installed.
+  std::function<std::optional<std::string>()> find_agent_browser;
+  // Cancels a swarm agent's jcode session with a one-off client; true once jcode confirmed it.
+  // Blocking: runs on a long-job thread.
+  std::function<bool(const ProviderInstance& instance, const std::string& session_id)> cancel_swarm_agent;
+
+  // The project's branch naming for a new worktree's branch; none when it has no text model.
+  std::function<std::optional<git::BranchNamingSettings>(const std::string& project)> branch_naming;
+  // The text model that names a worktree's branch (run on a long job).
+  git::TextModelPrompt branch_model;
+  // The folder new worktrees go in; without it the setting decides.
+  std::function<std::optional<std::filesystem::path>()> worktrees_dir;
 
   static SessionServices defaults();
 };
@@ -82,6 +102,14 @@ struct ItemChanges {
   std::size_t first_added = 0;       // items from here on are new
   std::vector<std::size_t> changed;  // earlier items that changed, ascending, no repeats
   bool all = false;                  // the list was replaced (restore, mirror)
+};
+
+// A jcode agent calls one of the app's tools; the workspace runs it and answers through
+// Session::answer_jcode_tool_call.
+struct AppToolCall {
+  std::string call_id;
+  std::string name;
+  json::Value input;
 };
 
 // Claude task bookkeeping.
@@ -146,6 +174,9 @@ class Session : public QObject {
   std::unordered_map<std::string, claude::ControlKind> pending_controls;
   std::map<std::uint64_t, std::string> jcode_requests;
   std::optional<std::string> jcode_session;
+  std::optional<std::string> jcode_provider;
+  std::map<std::string, std::size_t, std::less<>> jcode_messages;  // message id -> assistant item
+  bool jcode_tools_stale = false;
   std::vector<JcodeHeldRequest> awaiting_attach;
   std::optional<std::string> pending_system_reminder;
   bool system_reminder_sent = false;
@@ -206,6 +237,8 @@ class Session : public QObject {
   void send_control_request(claude::ControlKind kind, json::Value request);
   void send_jcode_request(std::string label, json::Value request);
   void send_jcode_session_request(std::string label, json::Value request);
+  void create_jcode_session();
+  void configure_jcode_tools();
 
   // ---- agent start ----
   void start_agent(std::optional<std::string> resume);
@@ -213,6 +246,11 @@ class Session : public QObject {
   void set_worktree(std::optional<Worktree> worktree);
   void move_to_worktree(Worktree worktree, std::string folder);
   void set_worktree_plan(std::optional<WorktreePlan> plan);
+  // The worktree being made for the first turn (the setup card), until the next send after it
+  // ended; none on a clean success once the message went to the agent.
+  const git::WorktreeSetup* worktree_setup() const;
+  // The setup card's "Work locally" and "Cancel"; taken only while the worktree is being made.
+  bool set_setup_choice(git::SetupChoice choice);
 
   // ---- sending ----
   void submit(std::string text, std::vector<std::filesystem::path> attachments);
@@ -254,6 +292,20 @@ class Session : public QObject {
   void clear_selection(std::uint64_t key);
   void choose_question_option(std::size_t item, std::size_t option);
   void apply_pi_ui_request(const json::Value& request);
+  void answer_jcode_tool_call(const std::string& call_id, const jcode::ToolOutcome& outcome);
+
+  // ---- subagents and swarms ----
+  // Starts the poller (every 3 seconds) when none runs and a swarm is active.
+  void ensure_swarm_poller();
+  bool swarm_polling() const { return swarm_poller_ != nullptr; }
+  // One poll: the list and one peek per running member; false (and the poller ends) when no
+  // agent runs or no swarm is active.
+  bool refresh_swarm();
+  void apply_swarm_sessions(const json::Value& sessions);
+  void apply_swarm_history(const std::string& session_id, const json::Value& messages);
+  void add_spawned_swarm_member(std::size_t tool_item, const std::string& output);
+  // What the subagents panel asks to stop; a delegated thread is the workspace's to stop.
+  void stop_target(const StopTarget& target);
 
   // ---- lifecycle ----
   void settle();
@@ -264,7 +316,10 @@ class Session : public QObject {
   void apply_events(std::vector<agents::AgentEvent>&& batch);
   void apply_agent_event(agents::AgentEvent& event);
   void apply_pi_event(const json::Value& event);
-  void apply_claude_event(const json::Value& value);
+  // Takes what it keeps out of the value (tool results move into their items).
+  void apply_claude_event(json::Value& value);
+  void apply_jcode_event(const json::Value& value);
+  std::size_t jcode_message_item(const std::string& message_id);
 
   // ---- timeline bookkeeping ----
   void push_notice(std::string text, bool error);
@@ -292,6 +347,8 @@ class Session : public QObject {
  signals:
   void changed();
   void items_updated(const qc::ItemChanges& changes);
+  // Sent after the update that read the call.
+  void app_tool_called(const qc::AppToolCall& call);
 
  private:
   struct PendingWrite;
@@ -317,17 +374,31 @@ class Session : public QObject {
   void apply_claude_stream_event(const json::Value& event);
   void apply_claude_control_request(const json::Value& value);
   void apply_claude_control_response(const json::Value& response);
-  void apply_claude_user_message(const json::Value& message);
+  void apply_claude_user_message(json::Value& message);
   void apply_claude_usage(const json::Value& message);
   void apply_claude_assistant_message(const json::Value& message);
   void apply_subagent_assistant_message(const std::string& parent, const json::Value& message);
   void apply_rate_limit(const json::Value& value);
   void apply_agent_exit(std::optional<int> code);
+  void apply_jcode_error(const std::optional<std::string>& label, const json::Value& value);
+  void apply_jcode_attached(const json::Value& value);
+  void apply_jcode_tool_done(const json::Value& value);
+  void apply_jcode_turn_done();
+  void apply_jcode_usage(const json::Value& value);
+  void poll_swarm();
+  void stop_swarm_poller();
+  void emit_app_tool_calls();
 
   void send_agent_line(const json::Value& value);
   Streaming streaming() const;
 
+  friend class SessionWorktreeHost;
+  // Hands the message to the worktree flow when a worktree must be made or brought back first.
+  bool hold_for_worktree(const std::string& text, const std::vector<std::filesystem::path>& attachments);
+
   SessionServices services_;
+  std::unique_ptr<git::WorktreeSessionHost> worktree_host_;
+  std::unique_ptr<git::WorktreeFlow> worktree_flow_;
   std::unique_ptr<MessageSink> agent_;
   std::unique_ptr<agents::AgentEventReceiver> pump_;
   std::deque<std::shared_ptr<PendingWrite>> writes_;
@@ -340,7 +411,23 @@ class Session : public QObject {
   // Pi releases before the "agent_settled" line end a turn with "agent_end" only; a later
   // "agent_settled" for the same turn is then no second end.
   bool pi_turn_ended_ = false;
+  std::unique_ptr<QTimer> swarm_poller_;
+  std::vector<AppToolCall> app_tool_calls_;  // read in the update under way
 };
+
+// The child thread of a delegation: a new local session in the parent's folder and branch,
+// linked to it, that has been sent the task. The caller makes it part of the workspace.
+struct DelegationParent {
+  std::string id;
+  std::string cwd;
+  std::optional<std::string> branch;
+};
+std::unique_ptr<Session> start_delegated_task(ThreadSetup setup, const DelegationParent& parent,
+                                              std::optional<std::string> title, std::string task,
+                                              SessionServices services, QObject* qt_parent = nullptr);
+
+// A new local thread's id: the time in milliseconds, the process id and the session counter.
+std::string new_thread_id();
 
 // The process-wide session counter: the next value Session's constructor takes (starts at 1).
 std::uint64_t peek_session_counter();
@@ -348,3 +435,4 @@ std::uint64_t peek_session_counter();
 }  // namespace qc
 
 Q_DECLARE_METATYPE(qc::ItemChanges)
+Q_DECLARE_METATYPE(qc::AppToolCall)

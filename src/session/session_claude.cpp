@@ -24,7 +24,7 @@ std::string name_or(const json::Value& v, const char* key, const char* fallback)
 
 }  // namespace
 
-void Session::apply_claude_event(const json::Value& value) {
+void Session::apply_claude_event(json::Value& value) {
   const auto& parent_v = member(value, "parent_tool_use_id");
   const std::optional<std::string> parent =
       parent_v.is_string() ? std::optional<std::string>(parent_v.get<std::string>()) : std::nullopt;
@@ -36,7 +36,8 @@ void Session::apply_claude_event(const json::Value& value) {
   if (!type_v.is_string()) return;
   const std::string& type = type_v.get_ref<const std::string&>();
   if (type == "user") {
-    if (!parent) apply_claude_user_message(member(value, "message"));
+    if (!parent)
+      if (auto message = value.find("message"); message != value.end()) apply_claude_user_message(*message);
   } else if (type == "system") {
     apply_claude_system(value);
   } else if (type == "result") {
@@ -325,10 +326,13 @@ void Session::apply_subagent_assistant_message(const std::string& parent, const 
   touch(*i);
 }
 
-void Session::apply_claude_user_message(const json::Value& message) {
-  const auto& content = member(message, "content");
+void Session::apply_claude_user_message(json::Value& message) {
+  if (!message.is_object()) return;
+  auto content_it = message.find("content");
+  if (content_it == message.end()) return;
+  json::Value& content = *content_it;
   json::Value single;
-  const json::Value* blocks = &content;
+  json::Value* blocks = &content;
   if (content.is_string()) {
     single = json::Value::array();
     single.push_back(json::Value{{"type", "text"}, {"text", content}});
@@ -336,7 +340,7 @@ void Session::apply_claude_user_message(const json::Value& message) {
   } else if (!content.is_array()) {
     return;
   }
-  for (const auto& block : *blocks) {
+  for (auto& block : *blocks) {
     const std::string kind = text_of(block, "type");
     if (kind == "text") {
       const auto& text = member(block, "text");
@@ -345,9 +349,10 @@ void Session::apply_claude_user_message(const json::Value& message) {
         push_notice("Interrupted.", false);
     } else if (kind == "tool_result") {
       const bool is_error = bool_of(member(block, "is_error")).value_or(false);
-      std::string text = value_text(member(block, "content"));
       auto i = find_tool_item_by_id(items, text_of(block, "tool_use_id"));
       if (!i) continue;
+      auto result = block.is_object() ? block.find("content") : block.end();
+      std::string text = result != block.end() ? take_value_text(*result) : std::string();
       auto& tool = *items[*i].as<item::Tool>();
       tool.result = std::move(text);
       tool.state = is_error ? ToolState::Error : ToolState::Done;

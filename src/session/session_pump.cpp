@@ -40,6 +40,7 @@ void Session::apply_events(std::vector<agents::AgentEvent>&& batch) {
   }
   in_batch_ = false;
   notify();
+  emit_app_tool_calls();
 }
 
 void Session::apply_agent_event(agents::AgentEvent& event) {
@@ -54,7 +55,7 @@ void Session::apply_agent_event(agents::AgentEvent& event) {
       switch (provider) {
         case Provider::Claude: apply_claude_event(event.json); return;
         case Provider::Pi: apply_pi_event(event.json); return;
-        case Provider::Jcode: return;  // jcode's events have a reader of their own (later)
+        case Provider::Jcode: apply_jcode_event(event.json); return;
       }
   }
 }

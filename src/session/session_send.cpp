@@ -62,6 +62,11 @@ void Session::send_message(std::string text, std::vector<std::filesystem::path> 
   resume_at.reset();
   interrupted_turn = false;
   if (first_message) title_first_message(text::is_blank(text) ? attachment_names(attachments) : text);
+  // A planned worktree is made, or a vanished one brought back, before the turn goes out.
+  if (hold_for_worktree(text, attachments)) {
+    notify();
+    return;
+  }
   if (status != SessionStatus::Working) begin_turn_clock();
   write_turn(std::move(text), std::move(attachments));
   notify();
@@ -131,8 +136,13 @@ void Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
       } else {
         std::optional<std::string> reminder;
         if (!system_reminder_sent) {
+          std::string sections;
+          if (services_.prompt_sections)
+            sections = services_.prompt_sections(!delegation.has_value(),
+                                                 services_.device_tools && services_.device_tools(project));
           system_reminder_sent = true;
-          reminder = std::exchange(pending_system_reminder, std::nullopt);
+          reminder = jcode::system_reminder(sections, pending_system_reminder.value_or(std::string()));
+          pending_system_reminder.reset();
         }
         auto send = jcode::send_message(text, images, reminder);
         send_jcode_session_request(send.label, send.body);

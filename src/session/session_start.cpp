@@ -64,15 +64,27 @@ void Session::start_agent(std::optional<std::string> resume) {
       send_pi_request(pi::get_available_thinking_levels());
       break;
     case Provider::Jcode: {
+      // A fresh protocol state for the new process; the reminder rides on its first message.
       awaiting_attach.clear();
       jcode_session.reset();
+      jcode_provider.reset();
       pending_system_reminder.reset();
+      if (launch.browser_session && services_.find_agent_browser)
+        if (auto tool = services_.find_agent_browser())
+          pending_system_reminder = jcode::browser_paragraph(*tool, *launch.browser_session);
+      stop_swarm_poller();
       jcode_requests.clear();
+      jcode_messages.clear();
+      jcode_tools_stale = false;
       system_reminder_sent = false;
       auto hello = jcode::hello();
       send_jcode_request(hello.label, hello.body);
-      auto open = launch.resume ? jcode::attach_session(*launch.resume) : jcode::create_session(cwd);
-      send_jcode_request(open.label, open.body);
+      if (launch.resume) {
+        auto open = jcode::attach_session(*launch.resume);
+        send_jcode_request(open.label, open.body);
+      } else {
+        create_jcode_session();
+      }
       if (model) {
         auto set = jcode::set_model(*model);
         send_jcode_session_request(set.label, set.body);

@@ -38,6 +38,18 @@ struct EnumTable<PermissionDecision> {
   };
 };
 
+// What the subagents panel asks a session to stop.
+struct StopTarget {
+  enum class Kind : std::uint8_t { Task, Thread, SwarmAgent, Turn };
+  Kind kind = Kind::Turn;
+  std::string id;  // the task id, the delegated thread's id or the swarm agent's jcode session id
+
+  static StopTarget task(std::string id) { return {Kind::Task, std::move(id)}; }
+  static StopTarget thread(std::string id) { return {Kind::Thread, std::move(id)}; }
+  static StopTarget swarm_agent(std::string id) { return {Kind::SwarmAgent, std::move(id)}; }
+  static StopTarget turn() { return {Kind::Turn, {}}; }
+};
+
 struct ThreadSetup {
   std::string instance;
   std::string project;

@@ -72,7 +72,7 @@ TEST_P(Replay, TimelineStatusesAndAnswersMatchTheGoldens) {
   const std::string name = GetParam();
   std::ifstream in(fixtures_dir() / (name + ".jsonl"));
   ASSERT_TRUE(in) << "no fixture " << name;
-  auto s = make(name == "claude" ? Provider::Claude : Provider::Pi);
+  auto s = make(name.starts_with("claude") ? Provider::Claude : Provider::Pi);
   s->status = SessionStatus::Starting;
   std::string statuses(wire_name(s->status));
   std::set<std::string> kinds;
@@ -111,7 +111,7 @@ TEST_P(Replay, TimelineStatusesAndAnswersMatchTheGoldens) {
   std::cout << name << " message kinds: " << seen << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(RealAgents, Replay, ::testing::Values("claude", "pi-0.74", "pi-current"),
+INSTANTIATE_TEST_SUITE_P(RealAgents, Replay, ::testing::Values("claude", "claude-task", "pi-0.74", "pi-current"),
                          [](const auto& info) {
                            std::string n = info.param;
                            for (char& c : n)

@@ -12,15 +12,19 @@
 
 namespace qc::jcode {
 
-void cancel_exchange(MessageSink& to_program, LineSource& from_program, std::string_view session_id) {
+bool cancel_exchange(MessageSink& to_program, LineSource& from_program, std::string_view session_id) {
   for (const json::Value& request : cancel_client_requests(session_id)) send_json_line(to_program, request);
   while (auto line = from_program.read_line()) {
     auto parsed = json::read(*line, json::ReadOptions{json::Duplicates::last_wins});
     if (!parsed || !parsed.value->is_object()) continue;
     const json::Value& value = *parsed.value;
     auto reply = value.find("reply_to");
-    if (reply != value.end() && reply->is_number_unsigned() && reply->get<std::uint64_t>() == kCancelRequestId) return;
+    if (reply != value.end() && reply->is_number_unsigned() && reply->get<std::uint64_t>() == kCancelRequestId) {
+      auto ev = value.find("ev");
+      return !(ev != value.end() && ev->is_string() && ev->get_ref<const std::string&>() == "error");
+    }
   }
+  return false;
 }
 
 namespace {
@@ -83,7 +87,7 @@ class WatchedLines : public LineSource {
 
 }  // namespace
 
-void jcode_cancel_session(process::Command command, std::string_view session_id, std::chrono::milliseconds watchdog,
+bool jcode_cancel_session(process::Command command, std::string_view session_id, std::chrono::milliseconds watchdog,
                           std::chrono::milliseconds grace) {
   append_api_arguments(command.args);
   command.cwd.clear();
@@ -105,24 +109,25 @@ void jcode_cancel_session(process::Command command, std::string_view session_id,
     queue->changed.notify_all();
   };
   auto spawned = process::ChildProcess::spawn(command, options, std::move(handlers));
-  if (!spawned) return;
+  if (!spawned) return false;
   process::ChildProcess& child = **spawned;
 
   ChildStdin to_program(child);
   WatchedLines from_program(queue, child, watchdog, grace);
-  cancel_exchange(to_program, from_program, session_id);
+  const bool cancelled = cancel_exchange(to_program, from_program, session_id);
 
   child.close_stdin();
   child.kill();
   child.wait();
+  return cancelled;
 }
 
-void jcode_cancel_session(const ProviderInstance& instance, std::string_view session_id,
+bool jcode_cancel_session(const ProviderInstance& instance, std::string_view session_id,
                           const process::Environment& env) {
   auto command = agents::agent_command(backend(), instance, env);
-  if (!command) return;
+  if (!command) return false;
   command->command.args = agents::split_launch_args(instance.args);
-  jcode_cancel_session(std::move(command->command), session_id);
+  return jcode_cancel_session(std::move(command->command), session_id);
 }
 
 }  // namespace qc::jcode

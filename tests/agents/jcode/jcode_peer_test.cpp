@@ -160,10 +160,10 @@ TEST(JcodePeer, LostSessionAndBusyTools) {
 TEST(JcodeCancel, AnsweringProgramEndsAtOnce) {
   TempLog log;
   const auto start = std::chrono::steady_clock::now();
-  jcode_cancel_session(
+  EXPECT_TRUE(jcode_cancel_session(
       process::Command{
           QC_JCODE_PEER, {"--known=agent-3", "--log=" + log.path.string()}, process::Environment::current(), "/"},
-      "agent-3");
+      "agent-3"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   const auto received = log.lines();
   ASSERT_EQ(received.size(), 3u);
@@ -180,7 +180,7 @@ TEST(JcodeCancel, RunsAProviderInstanceWithItsLaunchArguments) {
   instance.kind = Provider::Jcode;
   instance.binary = QC_JCODE_PEER;
   instance.args = "--known=agent-3 '--log=" + log.path.string() + "'";
-  jcode_cancel_session(instance, "agent-3");
+  EXPECT_TRUE(jcode_cancel_session(instance, "agent-3"));
   const auto received = log.lines();
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[2], R"({"v":1,"id":3,"req":"cancel","session_id":"agent-3"})");
@@ -192,16 +192,21 @@ TEST(JcodeCancel, RunsAProviderInstanceWithItsLaunchArguments) {
   process::Environment empty;
   empty.set("PATH", "/nonexistent");
   const auto start = std::chrono::steady_clock::now();
-  jcode_cancel_session(missing, "s", empty);
+  EXPECT_FALSE(jcode_cancel_session(missing, "s", empty));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+TEST(JcodeCancel, ARefusedCancelIsNoStop) {
+  // jcode doesn't know the session: the attach and the cancel are answered with errors.
+  EXPECT_FALSE(jcode_cancel_session(process::Command{QC_JCODE_PEER, {}, process::Environment::current(), "/"}, "gone"));
 }
 
 TEST(JcodeCancel, SilentProgramIsBoundedByTheWatchdog) {
   // A program that never answers would hold the client forever without the watchdog; the bound
   // is generous so that a loaded machine cannot fail it.
   const auto start = std::chrono::steady_clock::now();
-  jcode_cancel_session(process::Command{QC_JCODE_PEER, {"--mute"}, process::Environment::current(), {}}, "s", 300ms,
-                       300ms);
+  EXPECT_FALSE(jcode_cancel_session(process::Command{QC_JCODE_PEER, {"--mute"}, process::Environment::current(), {}},
+                                    "s", 300ms, 300ms));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 
   // One that ignores SIGTERM is killed after the grace period: the call returns at all.
@@ -214,7 +219,8 @@ TEST(JcodeCancel, SilentProgramIsBoundedByTheWatchdog) {
 
 TEST(JcodeCancel, MissingProgramReturnsAtOnce) {
   const auto start = std::chrono::steady_clock::now();
-  jcode_cancel_session(process::Command{"/nonexistent/jcode", {}, process::Environment::current(), {}}, "s", 2s, 2s);
+  EXPECT_FALSE(jcode_cancel_session(process::Command{"/nonexistent/jcode", {}, process::Environment::current(), {}},
+                                    "s", 2s, 2s));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 

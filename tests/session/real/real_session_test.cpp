@@ -168,6 +168,22 @@ class RealSession : public ::testing::Test {
                               {{"tool_use",
                                 json::Value::array({{{"name", "bash"}, {"input", {{"command", "echo chosen-ran"}}}}})}},
                               {{"text", "Asked."}}})}},
+              // A subagent call: the parent hands the helper its prompt, the helper answers it.
+              {{"marker", "Delegate to a helper"},
+               {"steps",
+                json::Value::array({{{"tool_use", json::Value::array({{{"name", "Task"},
+                                                                       {"input",
+                                                                        {{"description", "Helper work"},
+                                                                         {"prompt", "Do the helper subtask."},
+                                                                         {"subagent_type", "general-purpose"}}}}})}},
+                                    {{"text", "The helper is done."}}})}},
+              {{"marker", "Do the helper subtask"},
+               {"steps", json::Value::array({{{"text", "Helper subtask finished."}}})}},
+              {{"marker", "Refuse this turn"},
+               {"steps", json::Value::array({{{"error",
+                                               {{"status", 400},
+                                                {"type", "invalid_request_error"},
+                                                {"message", "the stub refuses this turn"}}}}})}},
               {{"marker", "long answer"},
                {"steps", json::Value::array({{{"text", long_text}, {"chunks", 40}, {"delay_ms", 60}}})}}})}};
     std::ofstream(tree.path("script.json")) << json::write_compact(script);
@@ -363,6 +379,52 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   EXPECT_TRUE(last->error);
   EXPECT_NE(last->text.find("Send a message to restart it."), std::string::npos) << last->text;
   std::cout << "claude total cost " << s->total_cost << "\n" << transcript(*s);
+  expect_nothing_left_the_machine();
+}
+
+TEST_F(RealSession, ClaudeSubagentAndAModelError) {
+  auto peer = test::claude_peer();
+  REQUIRE_PEER(peer, "Claude Rido");
+  record_as("claude-task");
+  auto s = start(claude_instance(peer.program), "claude-stub-model");
+  ASSERT_TRUE(pump_until([&] { return s->status != SessionStatus::Starting; })) << transcript(*s);
+
+  // The subagent's own messages come tagged with the parent call; the thread keeps its own
+  // conversation to resume.
+  s->send_message("Delegate to a helper, please.", {});
+  ASSERT_TRUE(pump_until([&] {
+    if (auto asked = pending_permission(*s)) s->answer_permission(*asked, PermissionDecision::Allow);
+    return count_turn_ends(*s) >= 1 || s->status == SessionStatus::Exited;
+  })) << transcript(*s);
+  const auto conversation = s->resume_id;
+  ASSERT_TRUE(conversation) << transcript(*s);
+  const item::Tool* task = nullptr;
+  for (const auto& i : s->items)
+    if (const auto* t = i.as<item::Tool>(); t && t->subagent) task = t;
+  ASSERT_TRUE(task) << transcript(*s) << requests_text();
+  EXPECT_EQ(task->name, "Task");
+  EXPECT_EQ(task->state, ToolState::Done) << transcript(*s);
+  EXPECT_NE(reply_to(*s, "Delegate to a helper, please.").find("The helper is done."), std::string::npos)
+      << transcript(*s);
+
+  // The model refuses a turn: the thread says so and goes idle. This Claude Rido runs the
+  // helper in the background; its end arrives as a task notification meanwhile.
+  ASSERT_TRUE(turn(*s, "Refuse this turn.", 2)) << transcript(*s);
+  ASSERT_TRUE(pump_until([&] {
+    for (const auto& i : s->items)
+      if (const auto* e = i.as<item::TaskEvent>();
+          e && e->summary.find("Helper subtask finished.") != std::string::npos)
+        return true;
+    return false;
+  })) << transcript(*s);
+  bool refused = false;
+  for (const auto& i : s->items)
+    if (const auto* n = i.as<item::Notice>(); n && n->error)
+      refused |= n->text.find("the stub refuses this turn") != std::string::npos;
+  EXPECT_TRUE(refused) << transcript(*s);
+  EXPECT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
+  EXPECT_EQ(s->resume_id, conversation);
+  std::cout << transcript(*s);
   expect_nothing_left_the_machine();
 }
 

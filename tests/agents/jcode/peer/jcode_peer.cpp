@@ -12,6 +12,12 @@
 // JCODE_PEER_ARGS adds more of these, separated by blanks (for callers that fix the arguments).
 // "get_runtime_info" answers with a fixed set of routes.
 // Other arguments ("--no-update", "api", "--stdio") are accepted and ignored.
+//
+// A "send_message" is echoed back as text, unless its content is one of these:
+//   "run a tool"     a "bash" tool call with streamed input and its output
+//   "start a swarm"  a "swarm" call that spawns "peer-agent-1", which "list_sessions" then reports
+//                    as done and "peek_session" as having said "Working on it"
+//   "call the app"   asks the client to run its "delegate_task" tool and echoes the answer
 
 #include <csignal>
 #include <cstdio>
@@ -95,6 +101,8 @@ int main(int argc, char** argv) {
   }
 
   std::set<std::string> attached;
+  std::string swarm_parent;  // the session that spawned peer-agent-1
+  std::string waiting_call;  // the app tool call waiting for its result
   int created = 0;
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -147,9 +155,14 @@ int main(int argc, char** argv) {
       emit(value);
     } else if (req == "list_sessions" || req == "peek_session") {
       Json value = reply(*id, req == "list_sessions" ? "sessions" : "history");
-      if (req == "list_sessions")
+      if (req == "list_sessions") {
         value["sessions"] = Json::array();
-      else {
+        if (!swarm_parent.empty())
+          value["sessions"].push_back(Json::object({{"session_id", "peer-agent-1"},
+                                                    {"parent_session_id", swarm_parent},
+                                                    {"swarm_status", "done"},
+                                                    {"agent_label", "Peer helper"}}));
+      } else {
         value["session_id"] = session;
         value["messages"] = Json::array({Json::object({{"role", "assistant"}, {"content", "Working on it"}})});
       }
@@ -161,6 +174,12 @@ int main(int argc, char** argv) {
     } else if (req == "set_model") {
       emit(reply(*id, "ok"));
       emit(Json::object({{"ev", "model_info"}, {"model", request.value("model", "")}, {"provider", "peer"}}));
+    } else if (req == "tool_result" && !waiting_call.empty() && request.value("call_id", "") == waiting_call) {
+      emit(reply(*id, "ok"));
+      waiting_call.clear();
+      emit(Json::object(
+          {{"ev", "text_delta"}, {"message_id", "t"}, {"text", "tool said: " + request.value("output", "")}}));
+      emit(Json::object({{"ev", "turn_done"}}));
     } else if (req == "set_reasoning_effort" || req == "tool_result" || req == "soft_interrupt") {
       emit(reply(*id, "ok"));
     } else if (req == "configure_tools") {
@@ -173,6 +192,29 @@ int main(int argc, char** argv) {
     } else if (req == "send_message") {
       const std::string message_id = "m" + std::to_string(*id);
       emit(reply(*id, "message_accepted"));
+      const std::string content = request.value("content", std::string());
+      if (content == "run a tool" || content == "start a swarm") {
+        const bool swarm = content == "start a swarm";
+        const std::string call = swarm ? "sw1" : "c1";
+        emit(Json::object({{"ev", "tool_start"}, {"call_id", call}, {"name", swarm ? "swarm" : "bash"}}));
+        emit(Json::object(
+            {{"ev", "tool_input_delta"}, {"call_id", call}, {"delta", swarm ? "{\"label\":" : "{\"cmd\":"}}));
+        emit(Json::object({{"ev", "tool_input_delta"}, {"delta", swarm ? "\"Peer helper\"}" : "\"ls\"}"}}));
+        emit(Json::object({{"ev", "tool_exec"}, {"call_id", call}}));
+        if (swarm) swarm_parent = session;
+        emit(Json::object(
+            {{"ev", "tool_done"}, {"call_id", call}, {"output", swarm ? "Spawned new agent: peer-agent-1" : "a.txt"}}));
+        emit(Json::object({{"ev", "turn_done"}}));
+        continue;
+      }
+      if (content == "call the app") {
+        waiting_call = "k1";
+        emit(Json::object({{"ev", "tool_call"},
+                           {"call_id", waiting_call},
+                           {"name", "delegate_task"},
+                           {"input", Json::object({{"task", "sub"}})}}));
+        continue;
+      }
       std::string text = "echo: " + request.value("content", std::string());
       if (request.contains("images")) text += " (" + std::to_string(request["images"].size()) + " images)";
       emit(Json::object({{"ev", "text_delta"}, {"message_id", message_id}, {"text", text}}));
