@@ -119,13 +119,19 @@ TEST(RealProbes, PiFillsTheCatalogOnBothVersions) {
     const auto& entry = rig.probe(instance);
 
     ASSERT_EQ(entry.status, ProbeStatus::ready()) << entry.status.message;
-    EXPECT_EQ(ids(entry.probed_models), (Strings{"stub/stub-model"}));
-    EXPECT_EQ(ids(entry.models), (Strings{"stub/stub-model", "stub/extra"}));
-    const auto& m = entry.models[0];
+    // Pi lists its own Anthropic models too, since the stub's key is in the environment.
+    const auto probed = ids(entry.probed_models);
+    const auto stub_model = std::find(probed.begin(), probed.end(), "stub/stub-model");
+    ASSERT_NE(stub_model, probed.end());
+    ASSERT_EQ(entry.models.size(), probed.size() + 1);
+    EXPECT_EQ(entry.models.back().id, "stub/extra");  // custom models after the probed ones
+    EXPECT_EQ(entry.models.back().description, "Custom");
+    const auto& m = entry.models[stub_model - probed.begin()];
     EXPECT_EQ(m.display_name, "Stub");
     EXPECT_EQ(m.description, "Stub");
     EXPECT_EQ(m.context_window, 100000u);
     EXPECT_EQ(m.efforts, (std::vector<ReasoningLevel>{ReasoningLevel::Off}));
+    EXPECT_EQ(m.kind, Provider::Pi);
     // The version comes from the real "--version", wherever that program prints it.
     ASSERT_TRUE(entry.version);
     std::string printed = rig.real_version(v.peer.program);
