@@ -63,9 +63,8 @@ void ProbeProcess::finish() {
 }
 
 std::variant<ProbeProcess, ProbeStatus> start_probe_process(const ProviderInstance& instance,
-                                                            const ProbeContext& context,
-                                                            std::vector<std::string> args, bool keep_stderr,
-                                                            LineFilter filter) {
+                                                            const ProbeContext& context, std::vector<std::string> args,
+                                                            bool keep_stderr, LineFilter filter) {
   auto command = agents::agent_command(instance, context.env, context.secrets);
   if (!command) return ProbeStatus::missing();
   command->command.args = std::move(args);

@@ -208,7 +208,8 @@ TEST(ClaudeProbe, ProgramsThatMisbehave) {
   {
     ProbeRig rig;
     ProviderInstance claude = qc::test::stub_claude(rig.tree, "", "http://127.0.0.1:9");
-    claude.binary = rig.script("complains", "echo 'first line' >&2\necho '  ' >&2\necho 'Invalid API key' >&2\nexit 1\n");
+    claude.binary =
+        rig.script("complains", "echo 'first line' >&2\necho '  ' >&2\necho 'Invalid API key' >&2\nexit 1\n");
     EXPECT_EQ(rig.probe(claude, quick).status, ProbeStatus::failed("Invalid API key"));
   }
   {
@@ -226,10 +227,11 @@ TEST(ClaudeProbe, ProgramsThatMisbehave) {
     ProbeRig rig;
     ProviderInstance claude = qc::test::stub_claude(rig.tree, "", "http://127.0.0.1:9");
     claude.binary = rig.script(
-        "half", "read line\n"
-                "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"success\",\"request_id\":\"probe-init\","
-                "\"response\":{\"models\":[{\"value\":\"opus\"}],\"claude_code_version\":\"9.9.9\"}}}'\n"
-                "exec sleep 60\n");
+        "half",
+        "read line\n"
+        "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"success\",\"request_id\":\"probe-init\","
+        "\"response\":{\"models\":[{\"value\":\"opus\"}],\"claude_code_version\":\"9.9.9\"}}}'\n"
+        "exec sleep 60\n");
     const auto& entry = rig.probe(claude, quick);
     EXPECT_EQ(entry.status, ProbeStatus::ready());
     EXPECT_EQ(ids(entry.models), (Strings{"opus"}));
@@ -241,10 +243,11 @@ TEST(ClaudeProbe, ProgramsThatMisbehave) {
     ProbeRig rig;
     ProviderInstance claude = qc::test::stub_claude(rig.tree, "", "http://127.0.0.1:9");
     claude.binary = rig.script(
-        "refuses", "read line\nread line\n"
-                   "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-init\"}}'\n"
-                   "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-usage\"}}'\n"
-                   "exec sleep 60\n");
+        "refuses",
+        "read line\nread line\n"
+        "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-init\"}}'\n"
+        "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-usage\"}}'\n"
+        "exec sleep 60\n");
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(rig.probe(claude, quick).status, ProbeStatus::failed("Claude Rido didn't answer"));
@@ -266,8 +269,9 @@ TEST(ProbeVersion, ParsesAndIsBounded) {
   timer.start();
   EXPECT_FALSE(probe_version({hung, {}, rig.env(), {}}, std::chrono::milliseconds(300)));
   EXPECT_LT(timer.elapsed(), 3000);
-  EXPECT_EQ(probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, std::chrono::seconds(5)),
-            "3.4.5");
+  EXPECT_EQ(
+      probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, std::chrono::seconds(5)),
+      "3.4.5");
   EXPECT_FALSE(probe_version({rig.tree.path("absent"), {}, rig.env(), {}}, std::chrono::seconds(5)));
 }
 
@@ -277,7 +281,8 @@ TEST(ProbeCancel, QuittingStopsAWaitingProbe) {
   s.jobs = &rig.jobs;
   s.update_checks = [] { return false; };
   s.probe.env = rig.env();
-  auto catalog = std::make_unique<Catalog>(std::move(s), std::vector<ProviderInstance>{jcode_peer("--mute")}, Strings{});
+  auto catalog =
+      std::make_unique<Catalog>(std::move(s), std::vector<ProviderInstance>{jcode_peer("--mute")}, Strings{});
   catalog->probe_all_providers();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   QElapsedTimer timer;

@@ -25,8 +25,8 @@ class ReleaseServer {
     std::ofstream(routes_path_) << routes.dump();
     const char* source = std::getenv("QC_SOURCE_DIR");
     if (!source || !*source) source = QC_TEST_SOURCE_DIR;
-    process::Command c{"/usr/bin/python3",
-                       {std::string(source) + "/tests/catalog/probes/release_server.py", routes_path_}, {}, {}};
+    process::Command c{
+        "/usr/bin/python3", {std::string(source) + "/tests/catalog/probes/release_server.py", routes_path_}, {}, {}};
     c.env.set("PATH", "/usr/bin:/bin");
     process::OutputHandlers h;
     h.on_stdout = [shared = shared_](std::string&& line) {
@@ -93,7 +93,8 @@ struct ReleaseChecks : ::testing::Test {
 
 TEST_F(ReleaseChecks, RegistryAndForgeAnswers) {
   json::Value routes = json::Value::object();
-  routes["/@anthropic-ai/claude-code/latest"] = route(200, R"({"name":"@anthropic-ai/claude-code","version":"2.1.400"})");
+  routes["/@anthropic-ai/claude-code/latest"] =
+      route(200, R"({"name":"@anthropic-ai/claude-code","version":"2.1.400"})");
   routes["/repos/owner/jcode/releases/latest"] = route(200, R"({"tag_name":"vv2"})");
   ReleaseServer server(tree, routes);
   ASSERT_NE(server.port(), 0);
@@ -176,7 +177,12 @@ TEST_F(ReleaseChecks, AnswersAreReusedForAnHour) {
   ReleaseServer server(tree, routes);
   auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(5);
   int lookups = 0;
-  ReleaseChecker checker([&] { ++lookups; return sources(server); }, [&] { return now; });
+  ReleaseChecker checker(
+      [&] {
+        ++lookups;
+        return sources(server);
+      },
+      [&] { return now; });
   EXPECT_EQ(checker.latest_release(Provider::Claude), "2.1.400");
   now += std::chrono::minutes(59);
   EXPECT_EQ(checker.latest_release(Provider::Claude), "2.1.400");
