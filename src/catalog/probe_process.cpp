@@ -83,7 +83,8 @@ std::variant<ProbeProcess, ProbeStatus> start_probe_process(const ProviderInstan
   process::OutputHandlers handlers;
   handlers.on_stdout = [channel = probe.channel, filter = std::move(filter)](std::string&& line) {
     if (!channel->listening()) return false;
-    auto parsed = json::read(line);
+    // Agents write one object per line; a repeated key keeps its last value, as elsewhere.
+    auto parsed = json::read(line, {.duplicates = json::Duplicates::last_wins});
     if (!parsed) return true;
     auto [value, more] = filter(std::move(*parsed.value));
     if (value) channel->push(std::move(*value));
