@@ -276,6 +276,7 @@ TEST(ProbeVersion, ParsesAndIsBounded) {
 }
 
 TEST(ProbeCancel, QuittingStopsAWaitingProbe) {
+  test::app();  // wait_idle runs the deliveries through it
   ProbeRig rig;
   CatalogServices s;
   s.jobs = &rig.jobs;
