@@ -123,7 +123,8 @@ void Catalog::health_tick(std::chrono::steady_clock::time_point now, std::uint64
 }
 
 void Catalog::sync_providers_from_settings() {
-  const auto instances = services_.provider_instances ? services_.provider_instances() : std::vector<ProviderInstance>{};
+  const auto instances =
+      services_.provider_instances ? services_.provider_instances() : std::vector<ProviderInstance>{};
   const auto order = services_.model_order ? services_.model_order() : std::vector<std::string>{};
   std::vector<CatalogEntry> next;
   std::vector<std::string> to_probe;
@@ -202,19 +203,11 @@ std::vector<ModelDropdownGroup> Catalog::model_dropdown_groups(bool leave_out_jc
       group.options.push_back({std::move(key), model_option_label(model)});
     }
     switch (e.status.kind) {
-      case ProbeStatus::Kind::Checking:
-        group.empty_caption = "Asking for its models…";
-        break;
-      case ProbeStatus::Kind::Missing:
-        group.empty_caption = "Not installed";
-        break;
-      case ProbeStatus::Kind::Failed:
-        group.empty_caption = "Didn't list its models";
-        break;
+      case ProbeStatus::Kind::Checking: group.empty_caption = "Asking for its models…"; break;
+      case ProbeStatus::Kind::Missing: group.empty_caption = "Not installed"; break;
+      case ProbeStatus::Kind::Failed: group.empty_caption = "Didn't list its models"; break;
       case ProbeStatus::Kind::Ready:
-      case ProbeStatus::Kind::Off:
-        group.empty_caption = "No models";
-        break;
+      case ProbeStatus::Kind::Off: group.empty_caption = "No models"; break;
     }
     groups.push_back(std::move(group));
   }

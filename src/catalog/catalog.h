@@ -67,8 +67,8 @@ class Catalog : public QObject {
   Q_OBJECT
  public:
   // One entry per instance, in order (new_catalog_entry); nothing is probed yet.
-  Catalog(CatalogServices services, const std::vector<ProviderInstance>& providers,
-          std::vector<std::string> favorites, QObject* parent = nullptr);
+  Catalog(CatalogServices services, const std::vector<ProviderInstance>& providers, std::vector<std::string> favorites,
+          QObject* parent = nullptr);
   ~Catalog() override;
 
   const std::vector<CatalogEntry>& entries() const { return entries_; }

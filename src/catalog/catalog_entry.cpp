@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include "text/white_space.h"
@@ -32,15 +33,20 @@ void rebuild_model_list(CatalogEntry& entry, const std::vector<std::string>& mod
     list.push_back(std::move(model));
   }
   // The rank of a key is its first position in model_order; the ranks are looked up once per
-  // model rather than at every comparison, which gives the same order.
-  std::unordered_map<std::string, std::size_t> first_position;
-  first_position.reserve(model_order.size());
-  for (std::size_t i = 0; i < model_order.size(); ++i) first_position.emplace(model_order[i], i);
+  // model rather than at every comparison, which gives the same order. Only keys of this
+  // instance can match, so only they are indexed.
+  const std::string prefix = entry.instance.id + ":";
+  std::unordered_map<std::string_view, std::size_t> first_position;
+  for (std::size_t i = 0; i < model_order.size(); ++i) {
+    const std::string_view key = model_order[i];
+    if (key.size() >= prefix.size() && key.compare(0, prefix.size(), prefix) == 0)
+      first_position.emplace(key.substr(prefix.size()), i);
+  }
   constexpr auto unlisted = std::numeric_limits<std::size_t>::max();
   std::vector<std::pair<std::size_t, std::size_t>> ranks;  // rank, index in `list`
   ranks.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
-    auto found = first_position.find(model_key(list[i]));
+    auto found = first_position.find(list[i].id);
     ranks.emplace_back(found == first_position.end() ? unlisted : found->second, i);
   }
   std::stable_sort(ranks.begin(), ranks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -37,7 +37,7 @@ struct CatalogEntry {
   std::optional<std::string> version;
   std::optional<std::string> latest_version;
   ProbeStatus status;
-  std::optional<json::Value> usage;     // the agent's plan-usage reply
+  std::optional<json::Value> usage;       // the agent's plan-usage reply
   std::optional<std::int64_t> probed_at;  // ms since the epoch when a probe result was applied
   bool probing = false;
 };

@@ -30,7 +30,8 @@ Result<std::string> http_get_json(const std::string& url, const HttpHeaders& hea
   client.setCookieJar(nullptr);
   QNetworkRequest request(QUrl(QString::fromStdString(url)));
   request.setRawHeader("User-Agent", kUserAgent);
-  for (const auto& [name, value] : headers) request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+  for (const auto& [name, value] : headers)
+    request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
   std::unique_ptr<QNetworkReply> reply(client.get(request));
@@ -48,7 +49,8 @@ Result<std::string> http_get_json(const std::string& url, const HttpHeaders& hea
   if (!reply->isFinished()) loop.exec();
   deadline.stop();
 
-  if (timed_out) return Failure("no answer within " + QString::number(limit.count() / 1000.0, 'g', 3).toStdString() + " s");
+  if (timed_out)
+    return Failure("no answer within " + QString::number(limit.count() / 1000.0, 'g', 3).toStdString() + " s");
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) return Failure(reply->errorString().toStdString());
   const std::string body = reply->readAll().toStdString();

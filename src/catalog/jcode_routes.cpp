@@ -38,11 +38,12 @@ std::optional<ModelEntry> read_jcode_route(const std::string& instance, const js
   model.display_name = *model_name;
   model.description = provider;
   const auto table = jcode_route_methods();
-  const auto known = std::find_if(table.begin(), table.end(),
-                                  [&](const JcodeRouteMethod& row) { return row.api_method == method; });
+  const auto known =
+      std::find_if(table.begin(), table.end(), [&](const JcodeRouteMethod& row) { return row.api_method == method; });
   if (known != table.end()) {
     model.id = std::string(known->label) + ":" + *model_name;
-    if (!known->description_suffix.empty()) model.description = provider + " · " + std::string(known->description_suffix);
+    if (!known->description_suffix.empty())
+      model.description = provider + " · " + std::string(known->description_suffix);
     model.efforts = known->efforts;
   } else {
     model.id = other_route_id(provider, method, *model_name);
@@ -57,8 +58,8 @@ ProbeData read_jcode_runtime_info(const std::string& instance, const json::Value
     for (const auto& route : routes) {
       auto model = read_jcode_route(instance, route);
       if (!model) continue;
-      const bool seen = std::any_of(data.models.begin(), data.models.end(),
-                                    [&](const ModelEntry& m) { return m.id == model->id; });
+      const bool seen =
+          std::any_of(data.models.begin(), data.models.end(), [&](const ModelEntry& m) { return m.id == model->id; });
       if (!seen) data.models.push_back(std::move(*model));
     }
   }

@@ -49,8 +49,7 @@ ModelChoice model_choice_for(const std::optional<ModelChoice>& thread, const Mod
   choice.kind = model.kind;
   choice.fast_mode = choice.fast_mode && model.fast_mode;
   switch (choice.reasoning.kind) {
-    case ReasoningChoice::Kind::Default:
-      break;
+    case ReasoningChoice::Kind::Default: break;
     case ReasoningChoice::Kind::Level:
       if (!accepts(model, choice.reasoning.level)) choice.reasoning = ReasoningChoice::default_choice();
       break;
@@ -104,9 +103,7 @@ ModelChoice default_model_choice(const std::optional<ModelChoice>& active_thread
         }
       }
       switch (parsed->kind) {
-        case ReasoningChoice::Kind::Default:
-          choice.reasoning = *parsed;
-          break;
+        case ReasoningChoice::Kind::Default: choice.reasoning = *parsed; break;
         case ReasoningChoice::Kind::Level:
           choice.reasoning = !model || accepts(*model, parsed->level) ? *parsed : ReasoningChoice::default_choice();
           break;

@@ -6,9 +6,8 @@ std::string model_key(const std::string& instance, const std::string& id) { retu
 std::string model_key(const ModelEntry& model) { return model_key(model.instance, model.id); }
 
 const std::vector<ReasoningLevel>& standard_effort_levels() {
-  static const std::vector<ReasoningLevel> levels = {ReasoningLevel::Low, ReasoningLevel::Medium,
-                                                     ReasoningLevel::High, ReasoningLevel::Xhigh,
-                                                     ReasoningLevel::Max};
+  static const std::vector<ReasoningLevel> levels = {ReasoningLevel::Low, ReasoningLevel::Medium, ReasoningLevel::High,
+                                                     ReasoningLevel::Xhigh, ReasoningLevel::Max};
   return levels;
 }
 

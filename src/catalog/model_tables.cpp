@@ -33,8 +33,7 @@ std::span<const IdPattern> claude_new_model_table() {
 }
 
 std::span<const ProviderWord> provider_word_table() {
-  static const ProviderWord rows[] = {
-      {"ai", "AI"}, {"xai", "xAI"}, {"openai", "OpenAI"}, {"openrouter", "OpenRouter"}};
+  static const ProviderWord rows[] = {{"ai", "AI"}, {"xai", "xAI"}, {"openai", "OpenAI"}, {"openrouter", "OpenRouter"}};
   return rows;
 }
 

@@ -44,7 +44,7 @@ std::span<const ProviderWord> provider_word_table();
 // One kind of jcode route, by its "api_method".
 struct JcodeRouteMethod {
   std::string_view api_method;
-  std::string_view label;              // the id's prefix before ":"
+  std::string_view label;               // the id's prefix before ":"
   std::string_view description_suffix;  // after "{provider} · "; empty: the provider alone
   std::vector<ReasoningLevel> efforts;
 };

@@ -12,8 +12,7 @@ ModelTraits claude_model_traits(const ModelEntry& model) {
   if (model.kind != Provider::Claude) return {};
   std::string_view base = model.resolved.empty() ? model.id : model.resolved;
   constexpr std::string_view wide = "[1m]";
-  while (base.size() >= wide.size() && base.substr(base.size() - wide.size()) == wide)
-    base.remove_suffix(wide.size());
+  while (base.size() >= wide.size() && base.substr(base.size() - wide.size()) == wide) base.remove_suffix(wide.size());
   if (base.empty()) return {ReasoningLevel::High, false, false};
 
   ModelTraits traits;
@@ -67,7 +66,8 @@ std::string provider_display_name(std::string_view text) {
 }
 
 std::string model_option_label(const ModelEntry& model) {
-  if (model.kind == Provider::Pi || model.kind == Provider::Jcode) return model.display_name + " · " + model.description;
+  if (model.kind == Provider::Pi || model.kind == Provider::Jcode)
+    return model.display_name + " · " + model.description;
   if (model.legacy) return model.display_name + " (legacy)";
   return model.display_name;
 }

@@ -25,7 +25,8 @@ std::optional<QDateTime> parse_json_timestamp(const json::Value& value) {
   if (value.is_number_integer() || value.is_number_unsigned()) {
     return QDateTime::fromMSecsSinceEpoch(value.get<std::int64_t>(), QTimeZone::utc());
   }
-  if (value.is_number_float()) return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(value.get<double>()), QTimeZone::utc());
+  if (value.is_number_float())
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(value.get<double>()), QTimeZone::utc());
   if (value.is_string()) {
     auto parsed = QDateTime::fromString(QString::fromStdString(value.get<std::string>()), Qt::ISODateWithMs);
     if (parsed.isValid() && parsed.timeSpec() != Qt::LocalTime) return parsed.toUTC();
@@ -109,8 +110,7 @@ std::vector<PlanLimit> claude_usage_rows(const json::Value& usage) {
 PlanLimitRows plan_limit_rows(UsageBar source, const std::string& instance, std::span<const CatalogEntry> entries,
                               const std::optional<UsageBarState>& codex) {
   switch (source) {
-    case UsageBar::Off:
-      return {PlanLimitRows::Note{""}};
+    case UsageBar::Off: return {PlanLimitRows::Note{""}};
     case UsageBar::Claude: {
       const CatalogEntry* chosen = nullptr;
       for (const auto& e : entries)
@@ -126,7 +126,8 @@ PlanLimitRows plan_limit_rows(UsageBar source, const std::string& instance, std:
           }
       if (!chosen) {
         for (const auto& e : entries)
-          if (e.instance.kind == Provider::Claude && e.instance.enabled && !e.probed_at) return {PlanLimitRows::Pending{}};
+          if (e.instance.kind == Provider::Claude && e.instance.enabled && !e.probed_at)
+            return {PlanLimitRows::Pending{}};
         return {PlanLimitRows::Note{"Claude reports no plan limits for this login."}};
       }
       return {claude_usage_rows(*chosen->usage)};

@@ -19,7 +19,7 @@ struct PlanLimit {
   std::string label;
   std::string severity;  // "normal", "warning" or "critical"
   std::optional<std::string> window;
-  double percent = 0;  // share of the limit used
+  double percent = 0;                  // share of the limit used
   std::optional<QDateTime> resets_at;  // local time
   bool active = false;
   friend bool operator==(const PlanLimit&, const PlanLimit&) = default;

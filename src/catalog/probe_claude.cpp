@@ -29,10 +29,10 @@ ProbeOutcome probe_claude(const ProviderInstance& instance, const ProbeContext& 
     if (reply::text(reply::member(value, "type")) != "control_response") return {std::nullopt, true};
     return {reply::member(value, "response"), true};
   };
-  auto started = detail::start_probe_process(
-      instance, context,
-      {"-p", "--input-format", "stream-json", "--output-format", "stream-json", "--verbose", "--no-session-persistence"},
-      true, filter);
+  auto started = detail::start_probe_process(instance, context,
+                                             {"-p", "--input-format", "stream-json", "--output-format", "stream-json",
+                                              "--verbose", "--no-session-persistence"},
+                                             true, filter);
   if (auto* status = std::get_if<ProbeStatus>(&started)) return *status;
   auto& probe = std::get<detail::ProbeProcess>(started);
   if (!probe.child->write_line(control_request_line("probe-init", "initialize")) ||

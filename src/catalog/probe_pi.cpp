@@ -17,7 +17,8 @@ ProbeOutcome probe_pi(const ProviderInstance& instance, const ProbeContext& cont
     probe.finish();
     return detail::write_failure();
   }
-  auto answer = probe.channel->pop_until(detail::ValueChannel::Clock::now() + context.limits.pi, context.cancelled.get());
+  auto answer =
+      probe.channel->pop_until(detail::ValueChannel::Clock::now() + context.limits.pi, context.cancelled.get());
   probe.finish();
 
   if (!answer) return ProbeStatus::failed("pi didn't list its models");

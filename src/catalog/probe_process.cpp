@@ -63,9 +63,8 @@ void ProbeProcess::finish() {
 }
 
 std::variant<ProbeProcess, ProbeStatus> start_probe_process(const ProviderInstance& instance,
-                                                            const ProbeContext& context,
-                                                            std::vector<std::string> args, bool keep_stderr,
-                                                            LineFilter filter) {
+                                                            const ProbeContext& context, std::vector<std::string> args,
+                                                            bool keep_stderr, LineFilter filter) {
   auto command = agents::agent_command(instance, context.env, context.secrets);
   if (!command) return ProbeStatus::missing();
   command->command.args = std::move(args);
@@ -84,7 +83,8 @@ std::variant<ProbeProcess, ProbeStatus> start_probe_process(const ProviderInstan
   process::OutputHandlers handlers;
   handlers.on_stdout = [channel = probe.channel, filter = std::move(filter)](std::string&& line) {
     if (!channel->listening()) return false;
-    auto parsed = json::read(line);
+    // Agents write one object per line; a repeated key keeps its last value, as elsewhere.
+    auto parsed = json::read(line, {.duplicates = json::Duplicates::last_wins});
     if (!parsed) return true;
     auto [value, more] = filter(std::move(*parsed.value));
     if (value) channel->push(std::move(*value));

@@ -23,7 +23,7 @@ class ValueChannel {
   using Clock = std::chrono::steady_clock;
 
   void push(json::Value value);
-  void close();          // the program's output ended
+  void close();           // the program's output ended
   void stop_listening();  // the job is done
   bool listening() const;
   // The next value; none when the deadline passed, the output ended with nothing left or the
@@ -67,9 +67,8 @@ using LineFilter = std::function<std::pair<std::optional<json::Value>, bool>(jso
 // The instance's program with `args`, in $TMPDIR (else /tmp), standard input and output piped,
 // standard error piped when `keep_stderr`. Missing program: Missing; start failure: Failed.
 std::variant<ProbeProcess, ProbeStatus> start_probe_process(const ProviderInstance& instance,
-                                                            const ProbeContext& context,
-                                                            std::vector<std::string> args, bool keep_stderr,
-                                                            LineFilter filter);
+                                                            const ProbeContext& context, std::vector<std::string> args,
+                                                            bool keep_stderr, LineFilter filter);
 
 // Failed with the system's text for a request that could not be written.
 ProbeStatus write_failure();

@@ -93,8 +93,9 @@ std::optional<std::string> probe_version(const process::Command& base, std::chro
   std::unique_lock lock(collected->mutex);
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!collected->done && std::chrono::steady_clock::now() < deadline && !(cancelled && cancelled->load()))
-    collected->done_changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)),
-                                       [&] { return collected->done; });
+    collected->done_changed.wait_until(
+        lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)),
+        [&] { return collected->done; });
   if (!collected->done) {
     lock.unlock();
     (*child)->kill();
@@ -113,17 +114,12 @@ std::optional<std::string> probe_instance_version(const ProviderInstance& instan
 ProbeReport run_probe(const ProbeRequest& request, const ProbeContext& context) {
   ProbeReport report{ProbeStatus::missing(), std::nullopt};
   switch (request.instance.kind) {
-    case Provider::Claude:
-      report.outcome = probe_claude(request.instance, context);
-      break;
-    case Provider::Pi:
-      report.outcome = probe_pi(request.instance, context);
-      break;
-    case Provider::Jcode:
-      report.outcome = probe_jcode(request.instance, context);
-      break;
+    case Provider::Claude: report.outcome = probe_claude(request.instance, context); break;
+    case Provider::Pi: report.outcome = probe_pi(request.instance, context); break;
+    case Provider::Jcode: report.outcome = probe_jcode(request.instance, context); break;
   }
-  if (request.check_updates && context.latest_release) report.latest_version = context.latest_release(request.instance.kind);
+  if (request.check_updates && context.latest_release)
+    report.latest_version = context.latest_release(request.instance.kind);
   return report;
 }
 

@@ -1,8 +1,10 @@
 #include "jobs/mailbox.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 
 namespace qc::jobs {
 
@@ -10,7 +12,13 @@ struct Mailbox::Box {
   QPointer<QObject> receiver;  // read only on the receiver's thread
   QObject* post_box = nullptr;
   ~Box() {
-    if (post_box) post_box->deleteLater();
+    if (!post_box) return;
+    // A call still queued when the application ends is destroyed while Qt holds the lock of the
+    // posted events: posting a deletion from there would wait for that lock forever.
+    if (QCoreApplication::closingDown() && post_box->thread() == QThread::currentThread())
+      delete post_box;
+    else
+      post_box->deleteLater();
   }
 };
 

@@ -63,8 +63,8 @@ void init_widget_kit(App& app) {
 
 void init_catalog(App& app) {
   const Settings settings = settings_store::snapshot();
-  app.set_catalog(std::make_unique<catalog::Catalog>(catalog::CatalogServices::defaults(app.jobs()),
-                                                     settings.providers, settings.favorites));
+  app.set_catalog(std::make_unique<catalog::Catalog>(catalog::CatalogServices::defaults(app.jobs()), settings.providers,
+                                                     settings.favorites));
   link_catalog_settings(*app.catalog(), app.settings());
   app.catalog()->probe_all_providers();
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -32,6 +35,13 @@ struct ProgramRun {
   bool still_running = false;
 };
 
+// The catalog's probes at start-up would ask the npm registry for releases: nothing may leave the
+// machine in a test.
+void no_release_checks(const std::filesystem::path& config_home) {
+  std::filesystem::create_directories(config_home / "quorline-code");
+  std::ofstream(config_home / "quorline-code" / "settings.json") << R"({"update_checks": false})";
+}
+
 ProgramRun run_program(const QStringList& args, const QStringList& env_changes, int wait_ms) {
   qc::test::TempDir home;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -40,6 +50,7 @@ ProgramRun run_program(const QStringList& args, const QStringList& env_changes, 
   env.insert("HOME", QString::fromStdString(home.path().string()));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
   env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+  no_release_checks(home / "config");
   for (const auto& change : env_changes) {
     const auto eq = change.indexOf('=');
     env.insert(change.left(eq), change.mid(eq + 1));
@@ -84,6 +95,7 @@ class MainWindow : public ::testing::Test {
     qputenv("HOME", QByteArray::fromStdString(home_.path().string()));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home_ / "config").string()));
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home_ / "data").string()));
+    no_release_checks(home_ / "config");
   }
   QQuickView* main_window() {
     for (QWindow* w : QGuiApplication::topLevelWindows())

@@ -23,8 +23,8 @@ TEST(RebuildModelList, OrdersListedKeysFirstAndKeepsTheRestInTheirOrder) {
 
 TEST(RebuildModelList, AddsCustomModelsOnceAfterTheProbedOnes) {
   auto p = instance("pi", Provider::Pi);
-  p.custom_models = {{"stub/a", "  "}, {"  ", "blank slug"}, {"stub/known", "Dup"}, {"stub/b", " Bee "},
-                     {"stub/a", "again"}};
+  p.custom_models = {
+      {"stub/a", "  "}, {"  ", "blank slug"}, {"stub/known", "Dup"}, {"stub/b", " Bee "}, {"stub/a", "again"}};
   auto entry = new_catalog_entry(p);
   entry.probed_models = {model("pi", "stub/known", Provider::Pi)};
   rebuild_model_list(entry, {});

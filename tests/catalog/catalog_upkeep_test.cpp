@@ -23,7 +23,9 @@ struct Fixture {
     CatalogServices s;
     s.provider_instances = [this] { return settings; };
     s.model_order = [this] { return order; };
-    s.is_model_hidden = [this](const std::string& key) { return std::find(hidden.begin(), hidden.end(), key) != hidden.end(); };
+    s.is_model_hidden = [this](const std::string& key) {
+      return std::find(hidden.begin(), hidden.end(), key) != hidden.end();
+    };
     s.update_checks = [] { return false; };
     s.set_favorites = [this](Strings keys) { saved_favorites = std::move(keys); };
     s.now_ms = [] { return std::int64_t{1000}; };
@@ -142,7 +144,8 @@ TEST(CatalogInitializeReply, TakesAccountModelsAndCommands) {
                  R"("},"models":)" + models + R"(,"commands":[{"name":"c","builtin":true}]})");
   };
   f.catalog->apply_claude_initialize_reply(
-      "claude", reply("a@b.c", "max", R"([{"value":"default","resolvedModel":"r"},{"value":"opus","resolvedModel":"r"}])"));
+      "claude",
+      reply("a@b.c", "max", R"([{"value":"default","resolvedModel":"r"},{"value":"opus","resolvedModel":"r"}])"));
   EXPECT_EQ(f.at("claude").status, ProbeStatus::ready());
   EXPECT_EQ(f.at("claude").plan_label, "max Subscription");
   EXPECT_EQ(ids(f.at("claude").models), (Strings{"opus"}));
@@ -180,7 +183,8 @@ TEST(CatalogFavorites, ToggleMovesToTheEndAndSaves) {
 TEST(CatalogDropdowns, GroupsLabelsAndCaptions) {
   auto work = instance("work");
   work.name = " Work ";
-  Fixture f({work, instance("pi", Provider::Pi), instance("jc", Provider::Jcode), instance("off", Provider::Pi, false)});
+  Fixture f(
+      {work, instance("pi", Provider::Pi), instance("jc", Provider::Jcode), instance("off", Provider::Pi, false)});
   auto legacy = model("work", "claude-opus-4-5");
   legacy.display_name = "Claude Opus 4.5";
   legacy.legacy = true;

@@ -79,8 +79,7 @@ TEST(ModelChoiceFor, KeepsWhatTheModelAccepts) {
 TEST(DefaultModelChoice, AppliesTheProjectsDefaults) {
   auto low = model("claude", "sonnet");
   low.efforts = {L::Low, L::Medium};
-  std::vector<CatalogEntry> entries{entry_with(instance("claude"), {low}),
-                                    entry_with(instance("pi", Provider::Pi), {}),
+  std::vector<CatalogEntry> entries{entry_with(instance("claude"), {low}), entry_with(instance("pi", Provider::Pi), {}),
                                     entry_with(instance("off", Provider::Pi, false), {})};
   auto with = [&](ModelDefaults d) { return default_model_choice(std::nullopt, d, entries); };
 

@@ -57,7 +57,8 @@ TEST(PlanLimitRows, BySource) {
   using Note = PlanLimitRows::Note;
   EXPECT_EQ(std::get<Note>(plan_limit_rows(UsageBar::Off, "claude", entries, {}).value), Note{""});
   // Enabled and never probed: pending; once probed without usage: the note.
-  EXPECT_TRUE(std::holds_alternative<PlanLimitRows::Pending>(plan_limit_rows(UsageBar::Claude, "x", entries, {}).value));
+  EXPECT_TRUE(
+      std::holds_alternative<PlanLimitRows::Pending>(plan_limit_rows(UsageBar::Claude, "x", entries, {}).value));
   entries[0].probed_at = 1;
   EXPECT_EQ(std::get<Note>(plan_limit_rows(UsageBar::Claude, "x", entries, {}).value).text,
             "Claude reports no plan limits for this login.");

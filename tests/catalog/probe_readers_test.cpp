@@ -72,8 +72,9 @@ TEST(ClaudeInitializeReply, DefaultNamesAndAccount) {
   EXPECT_EQ(data.account_email, "a@b.c");
   EXPECT_EQ(data.plan_label, "max Subscription");
   EXPECT_FALSE(data.version);
-  EXPECT_EQ(read_claude_initialize_reply("c", parse(R"({"account":{"subscriptionType":"Max subscription"}})")).plan_label,
-            "Max subscription");
+  EXPECT_EQ(
+      read_claude_initialize_reply("c", parse(R"({"account":{"subscriptionType":"Max subscription"}})")).plan_label,
+      "Max subscription");
   const auto empty = read_claude_initialize_reply("c", parse("[1,2]"));
   EXPECT_TRUE(empty.models.empty());
   EXPECT_FALSE(empty.default_model);
@@ -146,16 +147,26 @@ TEST(JcodeRoutes, ByMethod) {
        "OpenAI · Subscription", openai},
       {R"({"available":true,"model":"m","provider":"GitHub","api_method":"copilot"})", "copilot:m", "GitHub", {}},
       {R"({"available":true,"model":"llama-3","provider":"Groq","api_method":"openai-compatible:groq"})",
-       "groq:llama-3", "Groq", {}},
+       "groq:llama-3",
+       "Groq",
+       {}},
       {R"({"available":true,"model":"llama-3","api_method":"openai-compatible:"})", ":llama-3", "", {}},
       {R"({"available":true,"model":"llama-3","provider":"DeepInfra","api_method":"openrouter"})",
-       "llama-3@DeepInfra", "DeepInfra", {L::Low, L::Medium, L::High}},
-      {R"({"available":true,"model":"llama-3","provider":"OpenRouter","api_method":"openrouter"})", "llama-3",
-       "OpenRouter", {L::Low, L::Medium, L::High}},
-      {R"({"available":true,"model":"llama-3","provider":"auto","api_method":"openrouter"})", "llama-3", "auto",
+       "llama-3@DeepInfra",
+       "DeepInfra",
        {L::Low, L::Medium, L::High}},
-      {R"({"available":true,"model":"g","provider":"Antigravity","api_method":"openrouter"})", "antigravity:g",
-       "Antigravity", {L::Low, L::Medium, L::High}},
+      {R"({"available":true,"model":"llama-3","provider":"OpenRouter","api_method":"openrouter"})",
+       "llama-3",
+       "OpenRouter",
+       {L::Low, L::Medium, L::High}},
+      {R"({"available":true,"model":"llama-3","provider":"auto","api_method":"openrouter"})",
+       "llama-3",
+       "auto",
+       {L::Low, L::Medium, L::High}},
+      {R"({"available":true,"model":"g","provider":"Antigravity","api_method":"openrouter"})",
+       "antigravity:g",
+       "Antigravity",
+       {L::Low, L::Medium, L::High}},
       {R"({"available":true,"model":"q","provider":"Local"})", "q", "Local", {}},
       {R"({"available":false,"model":"q"})", nullptr, "", {}},
       {R"({"model":"q"})", nullptr, "", {}},

@@ -26,7 +26,8 @@ const Data& data() {
       ProviderInstance p;
       p.id = "instance-" + std::to_string(i);
       p.kind = i % 3 == 0 ? Provider::Claude : i % 3 == 1 ? Provider::Pi : Provider::Jcode;
-      for (int c = 0; c < 5; ++c) p.custom_models.push_back({"custom/model-" + std::to_string(c), "Custom " + std::to_string(c)});
+      for (int c = 0; c < 5; ++c)
+        p.custom_models.push_back({"custom/model-" + std::to_string(c), "Custom " + std::to_string(c)});
       auto entry = new_catalog_entry(p);
       for (int m = 0; m < kModels - 5; ++m) {
         ModelEntry model;

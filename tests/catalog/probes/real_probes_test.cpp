@@ -119,13 +119,19 @@ TEST(RealProbes, PiFillsTheCatalogOnBothVersions) {
     const auto& entry = rig.probe(instance);
 
     ASSERT_EQ(entry.status, ProbeStatus::ready()) << entry.status.message;
-    EXPECT_EQ(ids(entry.probed_models), (Strings{"stub/stub-model"}));
-    EXPECT_EQ(ids(entry.models), (Strings{"stub/stub-model", "stub/extra"}));
-    const auto& m = entry.models[0];
+    // Pi lists its own Anthropic models too, since the stub's key is in the environment.
+    const auto probed = ids(entry.probed_models);
+    const auto stub_model = std::find(probed.begin(), probed.end(), "stub/stub-model");
+    ASSERT_NE(stub_model, probed.end());
+    ASSERT_EQ(entry.models.size(), probed.size() + 1);
+    EXPECT_EQ(entry.models.back().id, "stub/extra");  // custom models after the probed ones
+    EXPECT_EQ(entry.models.back().description, "Custom");
+    const auto& m = entry.models[stub_model - probed.begin()];
     EXPECT_EQ(m.display_name, "Stub");
     EXPECT_EQ(m.description, "Stub");
     EXPECT_EQ(m.context_window, 100000u);
     EXPECT_EQ(m.efforts, (std::vector<ReasoningLevel>{ReasoningLevel::Off}));
+    EXPECT_EQ(m.kind, Provider::Pi);
     // The version comes from the real "--version", wherever that program prints it.
     ASSERT_TRUE(entry.version);
     std::string printed = rig.real_version(v.peer.program);
@@ -202,7 +208,8 @@ TEST(ClaudeProbe, ProgramsThatMisbehave) {
   {
     ProbeRig rig;
     ProviderInstance claude = qc::test::stub_claude(rig.tree, "", "http://127.0.0.1:9");
-    claude.binary = rig.script("complains", "echo 'first line' >&2\necho '  ' >&2\necho 'Invalid API key' >&2\nexit 1\n");
+    claude.binary =
+        rig.script("complains", "echo 'first line' >&2\necho '  ' >&2\necho 'Invalid API key' >&2\nexit 1\n");
     EXPECT_EQ(rig.probe(claude, quick).status, ProbeStatus::failed("Invalid API key"));
   }
   {
@@ -220,10 +227,11 @@ TEST(ClaudeProbe, ProgramsThatMisbehave) {
     ProbeRig rig;
     ProviderInstance claude = qc::test::stub_claude(rig.tree, "", "http://127.0.0.1:9");
     claude.binary = rig.script(
-        "half", "read line\n"
-                "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"success\",\"request_id\":\"probe-init\","
-                "\"response\":{\"models\":[{\"value\":\"opus\"}],\"claude_code_version\":\"9.9.9\"}}}'\n"
-                "exec sleep 60\n");
+        "half",
+        "read line\n"
+        "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"success\",\"request_id\":\"probe-init\","
+        "\"response\":{\"models\":[{\"value\":\"opus\"}],\"claude_code_version\":\"9.9.9\"}}}'\n"
+        "exec sleep 60\n");
     const auto& entry = rig.probe(claude, quick);
     EXPECT_EQ(entry.status, ProbeStatus::ready());
     EXPECT_EQ(ids(entry.models), (Strings{"opus"}));
@@ -235,10 +243,11 @@ TEST(ClaudeProbe, ProgramsThatMisbehave) {
     ProbeRig rig;
     ProviderInstance claude = qc::test::stub_claude(rig.tree, "", "http://127.0.0.1:9");
     claude.binary = rig.script(
-        "refuses", "read line\nread line\n"
-                   "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-init\"}}'\n"
-                   "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-usage\"}}'\n"
-                   "exec sleep 60\n");
+        "refuses",
+        "read line\nread line\n"
+        "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-init\"}}'\n"
+        "echo '{\"type\":\"control_response\",\"response\":{\"subtype\":\"error\",\"request_id\":\"probe-usage\"}}'\n"
+        "exec sleep 60\n");
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(rig.probe(claude, quick).status, ProbeStatus::failed("Claude Rido didn't answer"));
@@ -260,18 +269,21 @@ TEST(ProbeVersion, ParsesAndIsBounded) {
   timer.start();
   EXPECT_FALSE(probe_version({hung, {}, rig.env(), {}}, std::chrono::milliseconds(300)));
   EXPECT_LT(timer.elapsed(), 3000);
-  EXPECT_EQ(probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, std::chrono::seconds(5)),
-            "3.4.5");
+  EXPECT_EQ(
+      probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, std::chrono::seconds(5)),
+      "3.4.5");
   EXPECT_FALSE(probe_version({rig.tree.path("absent"), {}, rig.env(), {}}, std::chrono::seconds(5)));
 }
 
 TEST(ProbeCancel, QuittingStopsAWaitingProbe) {
+  test::app();  // wait_idle runs the deliveries through it
   ProbeRig rig;
   CatalogServices s;
   s.jobs = &rig.jobs;
   s.update_checks = [] { return false; };
   s.probe.env = rig.env();
-  auto catalog = std::make_unique<Catalog>(std::move(s), std::vector<ProviderInstance>{jcode_peer("--mute")}, Strings{});
+  auto catalog =
+      std::make_unique<Catalog>(std::move(s), std::vector<ProviderInstance>{jcode_peer("--mute")}, Strings{});
   catalog->probe_all_providers();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   QElapsedTimer timer;

@@ -5,9 +5,11 @@
 #include <QtCore/QElapsedTimer>
 #include <fstream>
 
+#include "catalog/catalog.h"
 #include "catalog/http_get.h"
 #include "catalog/probe.h"
 #include "catalog/release_check.h"
+#include "jobs/jobs.h"
 #include "json/json.h"
 #include "probe_support.h"
 #include "support/stub_model_server.h"
@@ -25,8 +27,8 @@ class ReleaseServer {
     std::ofstream(routes_path_) << routes.dump();
     const char* source = std::getenv("QC_SOURCE_DIR");
     if (!source || !*source) source = QC_TEST_SOURCE_DIR;
-    process::Command c{"/usr/bin/python3",
-                       {std::string(source) + "/tests/catalog/probes/release_server.py", routes_path_}, {}, {}};
+    process::Command c{
+        "/usr/bin/python3", {std::string(source) + "/tests/catalog/probes/release_server.py", routes_path_}, {}, {}};
     c.env.set("PATH", "/usr/bin:/bin");
     process::OutputHandlers h;
     h.on_stdout = [shared = shared_](std::string&& line) {
@@ -93,7 +95,8 @@ struct ReleaseChecks : ::testing::Test {
 
 TEST_F(ReleaseChecks, RegistryAndForgeAnswers) {
   json::Value routes = json::Value::object();
-  routes["/@anthropic-ai/claude-code/latest"] = route(200, R"({"name":"@anthropic-ai/claude-code","version":"2.1.400"})");
+  routes["/@anthropic-ai/claude-code/latest"] =
+      route(200, R"({"name":"@anthropic-ai/claude-code","version":"2.1.400"})");
   routes["/repos/owner/jcode/releases/latest"] = route(200, R"({"tag_name":"vv2"})");
   ReleaseServer server(tree, routes);
   ASSERT_NE(server.port(), 0);
@@ -176,7 +179,12 @@ TEST_F(ReleaseChecks, AnswersAreReusedForAnHour) {
   ReleaseServer server(tree, routes);
   auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(5);
   int lookups = 0;
-  ReleaseChecker checker([&] { ++lookups; return sources(server); }, [&] { return now; });
+  ReleaseChecker checker(
+      [&] {
+        ++lookups;
+        return sources(server);
+      },
+      [&] { return now; });
   EXPECT_EQ(checker.latest_release(Provider::Claude), "2.1.400");
   now += std::chrono::minutes(59);
   EXPECT_EQ(checker.latest_release(Provider::Claude), "2.1.400");
@@ -209,6 +217,35 @@ TEST_F(ReleaseChecks, ProbeCarriesTheCheckOnlyWhenAsked) {
   EXPECT_EQ(std::get<ProbeStatus>(report.outcome), ProbeStatus::missing());
   EXPECT_EQ(report.latest_version, "1.10.0");
   EXPECT_FALSE(run_probe({pi, false}, context).latest_version);
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(ReleaseChecks, CatalogProbeChecksOnItsJobThread) {
+  json::Value routes = json::Value::object();
+  routes["/@earendil-works/pi-coding-agent/latest"] = route(200, R"({"version":"1.10.0"})");
+  ReleaseServer server(tree, routes);
+  jobs::Jobs jobs;
+  bool checks = true;
+  CatalogServices s;
+  s.jobs = &jobs;
+  s.update_checks = [&] { return checks; };
+  s.probe.env = process::Environment();
+  s.probe.env.set("PATH", tree.dir("empty"));
+  s.probe.env.set("HOME", tree.dir("home"));
+  s.releases = std::make_shared<ReleaseChecker>([&] { return sources(server); });
+  ProviderInstance pi;
+  pi.id = "pi";
+  pi.kind = Provider::Pi;
+  Catalog catalog(std::move(s), {pi}, {});
+  catalog.probe_provider("pi");
+  ASSERT_TRUE(test::pump_until([&] { return !catalog.entry("pi")->probing; }, 20000));
+  EXPECT_EQ(catalog.entry("pi")->status, ProbeStatus::missing());
+  EXPECT_EQ(catalog.entry("pi")->latest_version, "1.10.0");
+  // With update checks off the next probe asks nothing, and the version found stays.
+  checks = false;
+  catalog.probe_provider("pi");
+  ASSERT_TRUE(test::pump_until([&] { return !catalog.entry("pi")->probing; }, 20000));
+  EXPECT_EQ(catalog.entry("pi")->latest_version, "1.10.0");
   EXPECT_EQ(server.requests().size(), 1u);
 }
 

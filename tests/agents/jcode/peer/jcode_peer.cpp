@@ -21,10 +21,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,12 +58,16 @@ Json runtime_info(std::uint64_t id) {
   value["provider"] = "Anthropic";
   value["model"] = "claude-opus-4-5";
   value["routes"] = Json::array({
-      Json::object({{"available", true}, {"model", "claude-opus-4-5"}, {"provider", "Anthropic"},
+      Json::object({{"available", true},
+                    {"model", "claude-opus-4-5"},
+                    {"provider", "Anthropic"},
                     {"api_method", "claude-oauth"}}),
       Json::object({{"available", true}, {"model", "gpt-5"}, {"provider", "OpenAI"}, {"api_method", "openai-api-key"}}),
       Json::object({{"available", false}, {"model", "offline"}, {"provider", "X"}, {"api_method", "cursor"}}),
-      Json::object({{"available", true}, {"model", "llama-3"}, {"provider", "DeepInfra"}, {"api_method", "openrouter"}}),
-      Json::object({{"available", true}, {"model", "claude-opus-4-5"}, {"provider", "Again"}, {"api_method", "claude-oauth"}}),
+      Json::object(
+          {{"available", true}, {"model", "llama-3"}, {"provider", "DeepInfra"}, {"api_method", "openrouter"}}),
+      Json::object(
+          {{"available", true}, {"model", "claude-opus-4-5"}, {"provider", "Again"}, {"api_method", "claude-oauth"}}),
   });
   return value;
 }
