@@ -102,6 +102,86 @@ WallTime local_time_at(WallTime now, int days, int hour) {
   return WallTime(std::chrono::seconds(*best));
 }
 
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long days_from_civil(long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+long local_day_number(WallTime at) {
+  const std::tm tm = local_tm(at);
+  return days_from_civil(tm.tm_year + 1900L, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday));
+}
+
+constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+std::string month_abbreviation(int month) { return std::string(kMonths[month]).substr(0, 3); }
+
+}  // namespace
+
+long day_distance(WallTime at, WallTime now) { return local_day_number(at) - local_day_number(now); }
+
+std::string time_of_day(WallTime at) { return format_time(at); }
+
+std::string moment_label(WallTime at, WallTime now, bool twelve) {
+  const std::string t = format_time(at, twelve);
+  const long d = day_distance(at, now);
+  if (d == 0) return t;
+  if (d == -1) return "yesterday " + t;
+  if (d == 1) return "tomorrow " + t;
+  if (d >= 2 && d <= 6) return weekday_abbreviation(at) + " " + t;
+  const std::tm tm = local_tm(at);
+  std::string date = month_abbreviation(tm.tm_mon) + " " + std::to_string(tm.tm_mday);
+  if (tm.tm_year != local_tm(now).tm_year) date += " " + std::to_string(tm.tm_year + 1900);
+  return date + ", " + t;
+}
+
+std::string moment_label(WallTime at) { return moment_label(at, std::chrono::system_clock::now(), twelve_hour()); }
+
+std::string timeline_stamp(WallTime at, WallTime now, bool twelve) {
+  const std::string t = format_time(at, twelve);
+  const long d = day_distance(at, now);
+  if (d == 0) return t;
+  if (d == -1) return "yesterday at " + t;
+  const std::tm tm = local_tm(at);
+  std::string date = std::to_string(tm.tm_mon + 1) + "/" + std::to_string(tm.tm_mday);
+  if (tm.tm_year != local_tm(now).tm_year) date += "/" + std::to_string(tm.tm_year + 1900);
+  return date + " " + t;
+}
+
+std::string timeline_stamp(WallTime at) {
+  return timeline_stamp(at, std::chrono::system_clock::now(), twelve_hour());
+}
+
+std::string long_stamp(WallTime at, bool twelve) {
+  const std::tm tm = local_tm(at);
+  const int day = tm.tm_mday;
+  const char* suffix = "th";
+  if (day < 11 || day > 13) {
+    switch (day % 10) {
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
+    }
+  }
+  return format_time(at, twelve) + ", " + std::to_string(day) + suffix + " " + kMonths[tm.tm_mon] + " " +
+         std::to_string(tm.tm_year + 1900);
+}
+
+std::string long_stamp(WallTime at) { return long_stamp(at, twelve_hour()); }
+
+WallTime local_moment(long days, unsigned hour) {
+  return local_time_at(std::chrono::system_clock::now(), static_cast<int>(days), hour > 23 ? 24 : static_cast<int>(hour));
+}
+
 std::uint64_t to_millis(WallTime at) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
   return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);

@@ -35,6 +35,24 @@ int local_weekday(WallTime at);
 // 23, gives `now`.
 WallTime local_time_at(WallTime now, int days, int hour);
 
+// The labels of the views, each in the local zone, with `now` for "today":
+// the time of day ("3:07 PM" or "15:07" by the setting and the locale);
+std::string time_of_day(WallTime at);
+// near moments with a day word: "yesterday 9:00", "tomorrow 9:00", "Wed 9:00" (2 to 6 days ahead),
+// else "Jan 5, 9:00" or "Jan 5 2027, 9:00";
+std::string moment_label(WallTime at, WallTime now, bool twelve_hour);
+std::string moment_label(WallTime at);
+// the transcript's stamp: "9:00", "yesterday at 9:00", "1/5 9:00", "1/5/2025 9:00";
+std::string timeline_stamp(WallTime at, WallTime now, bool twelve_hour);
+std::string timeline_stamp(WallTime at);
+// its tooltip: "3:07 PM, 21st March 2026".
+std::string long_stamp(WallTime at, bool twelve_hour);
+std::string long_stamp(WallTime at);
+// The local calendar days from `now`'s date to `at`'s (negative in the past).
+long day_distance(WallTime at, WallTime now);
+// hour:00 local time `days` days from today (local_time_at from now).
+WallTime local_moment(long days, unsigned hour);
+
 // Milliseconds since the epoch, as the thread records keep times.
 std::uint64_t to_millis(WallTime at);
 

@@ -98,3 +98,43 @@ TEST(TimeFormat, LocaleIsTheFirstNonEmptyVariable) {
 
 }  // namespace
 }  // namespace qc::clock
+
+namespace qc::clock {
+namespace {
+
+TEST(Labels, DayWordsStampsAndLongForms) {
+  test::ScopedTz tz("UTC0");
+  const WallTime now = utc(2026, 1, 1, 0, 30);  // Thursday, just after midnight
+  struct Case {
+    WallTime at;
+    const char* moment;
+    const char* stamp;
+  } cases[] = {
+      {utc(2026, 1, 1, 15, 7), "3:07 PM", "3:07 PM"},
+      {utc(2025, 12, 31, 23, 59), "yesterday 11:59 PM", "yesterday at 11:59 PM"},  // last year, one day back
+      {utc(2026, 1, 2, 9, 0), "tomorrow 9:00 AM", "1/2 9:00 AM"},
+      {utc(2026, 1, 4, 0, 5), "Sun 12:05 AM", "1/4 12:05 AM"},
+      {utc(2026, 1, 8, 9, 0), "Jan 8, 9:00 AM", "1/8 9:00 AM"},  // seven days ahead: a date
+      {utc(2025, 12, 29, 9, 0), "Dec 29 2025, 9:00 AM", "12/29/2025 9:00 AM"},  // the past never gets a weekday
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(moment_label(c.at, now, true), c.moment);
+    EXPECT_EQ(timeline_stamp(c.at, now, true), c.stamp);
+  }
+  EXPECT_EQ(moment_label(utc(2026, 1, 2, 15, 7), now, false), "tomorrow 15:07");
+  EXPECT_EQ(long_stamp(utc(2026, 3, 21, 15, 7), true), "3:07 PM, 21st March 2026");
+  EXPECT_EQ(long_stamp(utc(2026, 3, 12, 0, 5), false), "00:05, 12th March 2026");
+  EXPECT_EQ(long_stamp(utc(2026, 3, 23, 1, 0), false), "01:00, 23rd March 2026");
+  EXPECT_EQ(long_stamp(utc(2026, 3, 2, 1, 0), false), "01:00, 2nd March 2026");
+}
+
+TEST(Labels, DayDistanceCountsLocalCalendarDays) {
+  test::ScopedTz tz(kCentralEurope);
+  // 23:59 and 00:01 local time are one day apart; 25 hours across the autumn change also one.
+  EXPECT_EQ(day_distance(utc(2026, 5, 1, 22, 1), utc(2026, 5, 1, 21, 59)), 1);
+  EXPECT_EQ(day_distance(utc(2026, 10, 25, 22, 30), utc(2026, 10, 24, 21, 30)), 1);
+  EXPECT_EQ(day_distance(utc(2026, 5, 1, 8), utc(2026, 5, 3, 8)), -2);
+}
+
+}  // namespace
+}  // namespace qc::clock
