@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "git/runner.h"
+#include "process/program_path.h"
 #include "text/text_cut.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
@@ -71,22 +72,7 @@ struct ForgeTool {
 }  // namespace
 
 std::optional<std::filesystem::path> find_on_path(std::string_view name) {
-  const char* path = std::getenv("PATH");
-  if (!path || name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-  std::string_view rest = path;
-  while (true) {
-    auto colon = rest.find(':');
-    std::string_view dir = rest.substr(0, colon);
-    if (!dir.empty() && dir.front() == '/') {
-      std::filesystem::path candidate = std::filesystem::path(std::string(dir)) / std::string(name);
-      struct stat st {};
-      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
-        return candidate;
-      }
-    }
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
+  if (auto found = process::find_program(name)) return std::filesystem::path(*found);
   return std::nullopt;
 }
 

@@ -32,8 +32,15 @@ struct SetupStep {
   std::optional<std::chrono::steady_clock::time_point> finished;
 };
 
+// Steps 0 to 3, pending.
+inline std::array<SetupStep, 4> numbered_steps() {
+  std::array<SetupStep, 4> steps;
+  for (std::uint8_t i = 0; i < steps.size(); ++i) steps[i].id = i;
+  return steps;
+}
+
 struct WorktreeSetup {
-  std::array<SetupStep, 4> steps{SetupStep{0}, SetupStep{1}, SetupStep{2}, SetupStep{3}};
+  std::array<SetupStep, 4> steps = numbered_steps();
   std::string base;
   std::optional<std::string> branch;
   std::optional<std::string> path;

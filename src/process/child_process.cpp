@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "process/line_splitter.h"
+#include "process/program_path.h"
 
 namespace qc::process {
 
@@ -53,29 +54,11 @@ bool make_pipe(int fds[2]) {
   return fds[0] >= 0 && fds[1] >= 0;
 }
 
-bool is_executable_file(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
-}
-
 // A name without a slash is looked up in the child's PATH (absolute folders only).
 std::string resolve_program(const Command& command) {
   if (command.program.find('/') != std::string::npos) return command.program;
-  auto path = command.env.get("PATH");
-  if (!path) return {};
-  std::size_t start = 0;
-  while (start <= path->size()) {
-    auto end = path->find(':', start);
-    if (end == std::string::npos) end = path->size();
-    std::string dir = path->substr(start, end - start);
-    if (!dir.empty() && dir[0] == '/') {
-      std::string candidate = dir + "/" + command.program;
-      if (is_executable_file(candidate)) return candidate;
-    }
-    start = end + 1;
-  }
-  return {};
+  const auto path = command.env.get("PATH");
+  return find_program(command.program, path ? std::optional<std::string_view>(*path) : std::nullopt).value_or("");
 }
 
 int pidfd_open_compat(pid_t pid) {

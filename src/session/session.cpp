@@ -8,6 +8,7 @@
 
 #include "agents/claude/claude_messages.h"
 #include "agents/jcode/jcode_cancel.h"
+#include "process/program_path.h"
 #include "records/record_time.h"
 #include "session/one_shot_prompt.h"
 
@@ -27,21 +28,6 @@ ReasoningChoice restored_reasoning(const std::string& text) {
 }
 
 // An executable of that name in a folder of PATH.
-std::optional<std::string> find_on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (!path) return std::nullopt;
-  std::string_view rest(path);
-  while (!rest.empty()) {
-    const auto colon = rest.find(':');
-    const std::string_view folder = rest.substr(0, colon);
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    if (folder.empty()) continue;
-    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-    if (::access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate))
-      return candidate.string();
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -62,7 +48,7 @@ SessionServices SessionServices::defaults() {
   s.device_tools = [](const std::string&) { return false; };
   s.text_model_is_empty = [](const std::string& project) { return settings_store::text_model_unset_for(project); };
   s.one_shot = run_one_shot_prompt;
-  s.find_agent_browser = [] { return find_on_path("agent-browser"); };
+  s.find_agent_browser = [] { return process::find_program("agent-browser"); };
   s.branch_naming = [](const std::string& project) -> std::optional<git::BranchNamingSettings> {
     if (settings_store::text_model_unset_for(project)) return std::nullopt;
     auto b = settings_store::branch_settings_for(project);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "process/program_path.h"
 #include "store/dirs.h"
 
 namespace qc {
@@ -46,21 +47,15 @@ std::optional<std::filesystem::path> scratch_dir() { return scratch_dir(data_dir
 
 std::optional<std::filesystem::path> find_on_path(const std::vector<std::string>& names,
                                                   std::optional<std::string_view> path_value) {
+  // Folder by folder, each name in turn, like the Part's search; the folder rules are the
+  // process module's.
   if (!path_value) return std::nullopt;
   std::string_view rest = *path_value;
   while (true) {
     const auto colon = rest.find(':');
     const std::string_view dir = rest.substr(0, colon);
-    if (dir.starts_with('/')) {
-      for (const std::string& name : names) {
-        if (name.empty() || name.find('/') != std::string::npos) continue;
-        std::filesystem::path candidate = std::filesystem::path(std::string(dir)) / name;
-        struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
-          return candidate;
-        }
-      }
-    }
+    for (const std::string& name : names)
+      if (auto found = process::find_program(name, dir)) return std::filesystem::path(*found);
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }

@@ -9,20 +9,9 @@
 namespace qc::clock {
 namespace {
 
-// The rules of Central Europe: summer time from the last Sunday of March 02:00 to the last
-// Sunday of October 03:00. In 2026 those are 29 March and 25 October.
-constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+using test::kCentralEurope;
 
-WallTime utc(int y, int mo, int d, int h, int mi = 0, int s = 0) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  return WallTime(std::chrono::seconds(timegm(&tm)));
-}
+using test::utc;
 
 TEST(LocalTimeAt, WholeHoursAcrossDaylightSavingChanges) {
   test::ScopedTz tz(kCentralEurope);

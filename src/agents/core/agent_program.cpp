@@ -6,6 +6,7 @@
 
 #include "agents/core/agent_backend.h"
 #include "paths/home_paths.h"
+#include "process/program_path.h"
 #include "store/dirs.h"
 #include "store/secrets.h"
 #include "text/white_space.h"
@@ -27,29 +28,12 @@ const std::array<std::string_view, 10> kInheritedAgentVariables = {
 
 namespace {
 
-bool qualifies(const std::string& path) {
-  if (path.empty() || path[0] != '/') return false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
-}
+bool qualifies(const std::string& path) { return !path.empty() && path[0] == '/' && process::is_executable_file(path); }
 
 std::string join(std::string_view dir, std::string_view name) {
   std::string out(dir);
   if (!out.empty() && out.back() != '/') out += '/';
   out += name;
-  return out;
-}
-
-std::vector<std::string> split_path_list(std::string_view value) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start <= value.size()) {
-    auto end = value.find(':', start);
-    if (end == std::string_view::npos) end = value.size();
-    out.emplace_back(value.substr(start, end - start));
-    start = end + 1;
-  }
   return out;
 }
 
@@ -65,11 +49,7 @@ std::optional<std::string> resolve_agent_program(const AgentBackend& backend, co
   if (!typed.empty()) return expand_home(typed, env.get("HOME"));
 
   if (auto path = env.get("PATH")) {
-    for (const auto& dir : split_path_list(*path)) {
-      if (dir.empty() || dir[0] != '/') continue;
-      std::string candidate = join(dir, name);
-      if (qualifies(candidate)) return candidate;
-    }
+    if (auto found = process::find_program(name, *path)) return *found;
   }
   const std::string home = env.get("HOME").value_or("");
   const bool home_usable = !home.empty() && home[0] == '/';

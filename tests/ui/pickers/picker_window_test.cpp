@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include "catalog/catalog.h"
 #include "picker_fixture.h"
@@ -101,6 +102,15 @@ std::unique_ptr<Session> make_session(Provider provider, std::string instance) {
   return s;
 }
 
+// A choice rebuilds the popover's rows; what comes next waits for their new layout.
+void settle(QmlScene& scene) { (void)QQuickTest::qWaitForPolish(scene.window()); }
+
+bool click(QmlScene& scene, const QString& name) {
+  if (!scene.click(name)) return false;
+  settle(scene);
+  return true;
+}
+
 TEST(PickerWindow, ViewsSearchKeysAndFavourites) {
   PickerCatalogFixture f;
   metal::ThemeState theme;
@@ -114,7 +124,7 @@ TEST(PickerWindow, ViewsSearchKeysAndFavourites) {
   picker.on_choose = [&](const catalog::ModelEntry& m) { chosen.push_back(catalog::model_key(m)); };
   scene.item("picker-view")->setProperty("picker", QVariant::fromValue(static_cast<QObject*>(&picker)));
   picker.reset_picker_for_session();
-  QTest::qWait(30);
+  settle(scene);
 
   // A favourite resolves: the favourites view, with its row.
   EXPECT_FALSE(picker.state().selected_instance);
@@ -122,17 +132,17 @@ TEST(PickerWindow, ViewsSearchKeysAndFavourites) {
   shoot(scene, theme, "model-picker-favorites");
 
   // The provider view by its rail button; the current row is there, legacy models behind their header.
-  ASSERT_TRUE(scene.click("rail-claude"));
+  ASSERT_TRUE(click(scene, "rail-claude"));
   EXPECT_EQ(picker.state().selected_instance, "claude");
   EXPECT_NE(scene.item("model-claude:sonnet"), nullptr);
   EXPECT_EQ(scene.item("model-claude:claude-3-opus"), nullptr);
-  ASSERT_TRUE(scene.click("legacy-models"));
-  QTest::qWait(20);
+  ASSERT_TRUE(click(scene, "legacy-models"));
+  settle(scene);
   EXPECT_NE(scene.item("model-claude:claude-3-opus"), nullptr);
   shoot(scene, theme, "model-picker-provider");
 
   // The star saves the favourites and does not choose the row.
-  ASSERT_TRUE(scene.click("star-claude:sonnet"));
+  ASSERT_TRUE(click(scene, "star-claude:sonnet"));
   EXPECT_EQ(f.saved, (std::vector<std::string>{"pi:local/llama", "claude:sonnet"}));
   EXPECT_TRUE(chosen.empty());
 
@@ -145,28 +155,30 @@ TEST(PickerWindow, ViewsSearchKeysAndFavourites) {
   QTest::keyClick(scene.window(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(picker.state().selected_instance, "pi");
   for (char c : std::string("haiku")) QTest::keyClick(scene.window(), c);
-  QTest::qWait(20);
+  settle(scene);
   EXPECT_EQ(picker.search_text(), "haiku");
   EXPECT_FALSE(scene.item("model-rail")->isVisible());
   shoot(scene, theme, "model-picker-search");
 
   // Ctrl+1 chooses the first row; after the first message other instances' rows are locked.
   QTest::keyClick(scene.window(), Qt::Key_1, Qt::ControlModifier);
+  settle(scene);
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0], picker.view().rows[0].key);
   thread.item_count = 2;
   picker.set_search_text("work haiku");
+  settle(scene);
   ASSERT_FALSE(picker.view().rows.empty());
   EXPECT_TRUE(picker.view().rows[0].locked);
   QTest::keyClick(scene.window(), Qt::Key_1, Qt::ControlModifier);
-  ASSERT_TRUE(scene.click("model-work:haiku"));
+  ASSERT_TRUE(click(scene, "model-work:haiku"));
   EXPECT_EQ(chosen.size(), 1u);
   shoot(scene, theme, "model-picker-locked");
 
   // A disabled instance shows its notice.
   picker.set_search_text("");
   picker.select_instance(std::string("jc"));
-  QTest::qWait(20);
+  settle(scene);
   EXPECT_EQ(picker.notice().toStdString(), "jcode is turned off in Settings → Providers.");
   EXPECT_TRUE(scene.item("provider-notice")->isVisible());
 }
@@ -189,20 +201,20 @@ TEST(PickerWindow, AccessAndReasoningPopoversByAgentKind) {
   });
   scene.item("access-view")->setProperty("picker", QVariant::fromValue(static_cast<QObject*>(&access)));
   scene.item("reasoning-view")->setProperty("picker", QVariant::fromValue(static_cast<QObject*>(&reasoning)));
-  QTest::qWait(30);
+  settle(scene);
 
-  ASSERT_TRUE(scene.click("access-acceptEdits"));
+  ASSERT_TRUE(click(scene, "access-acceptEdits"));
   EXPECT_EQ(claude->permission_mode, PermissionMode::AcceptEdits);
-  ASSERT_TRUE(scene.click("access-auto"));  // not for this model: nothing changes
+  ASSERT_TRUE(click(scene, "access-auto"));  // not for this model: nothing changes
   EXPECT_EQ(claude->permission_mode, PermissionMode::AcceptEdits);
-  ASSERT_TRUE(scene.click("reasoning-high"));
+  ASSERT_TRUE(click(scene, "reasoning-high"));
   EXPECT_EQ(claude->reasoning, ReasoningChoice::of_level(ReasoningLevel::High));
   EXPECT_TRUE(reasoning.reasoning()[3].selected);
   shoot(scene, theme, "access-reasoning-claude");
 
   // In plan mode the choice is only where the thread returns.
   claude->permission_mode = PermissionMode::Plan;
-  ASSERT_TRUE(scene.click("access-default"));
+  ASSERT_TRUE(click(scene, "access-default"));
   EXPECT_EQ(claude->permission_mode, PermissionMode::Plan);
   EXPECT_EQ(claude->mode_before_plan, PermissionMode::Default);
 
@@ -211,10 +223,10 @@ TEST(PickerWindow, AccessAndReasoningPopoversByAgentKind) {
   pi->permission_mode = PermissionMode::BypassPermissions;
   AccessPicker pi_access(*pi, [] { return std::optional<catalog::ModelEntry>(); });
   scene.item("access-view")->setProperty("picker", QVariant::fromValue(static_cast<QObject*>(&pi_access)));
-  QTest::qWait(30);
+  settle(scene);
   ASSERT_EQ(pi_access.access().size(), 1u);
   EXPECT_EQ(scene.item("access-default"), nullptr);
-  ASSERT_TRUE(scene.click("access-bypassPermissions"));
+  ASSERT_TRUE(click(scene, "access-bypassPermissions"));
   EXPECT_EQ(pi->permission_mode, PermissionMode::BypassPermissions);
   shoot(scene, theme, "access-pi");
 }

@@ -14,22 +14,12 @@ namespace {
 using clock::WallTime;
 using namespace std::chrono_literals;
 
-// Central European rules; summer time starts Sunday 29 March 2026 at 02:00.
-constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+using test::kCentralEurope;
 // A made-up zone whose summer time starts on the last Sunday of March at 09:00, so that 09:00
 // does not exist that day, and ends on the last Sunday of October at 10:00.
 constexpr const char* kNineOClockChange = "AAA-1BBB,M3.5.0/9,M10.5.0/10";
 
-WallTime utc(int y, int mo, int d, int h, int mi = 0, int s = 0) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  return WallTime(std::chrono::seconds(timegm(&tm)));
-}
+using test::utc;
 
 std::vector<std::string> labels(const std::vector<SnoozePreset>& presets) {
   std::vector<std::string> out;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "text/ascii_case.h"
+
 namespace qc::transcript {
 
 namespace {
@@ -252,16 +254,17 @@ std::vector<MarkdownBlock> parse_markdown_blocks(std::string_view text) {
 
 std::vector<std::size_t> markdown_chunk_starts(std::string_view text) {
   std::vector<std::size_t> starts{0};
-  std::optional<std::pair<char, std::size_t>> open;
+  char open_char = 0;  // the fence that is open, if any
+  std::size_t open_len = 0;
   std::size_t at = 0;
   bool after_blank = false;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
     const std::string_view line = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
-    if (open) {
+    if (open_char) {
       auto f = fence(line);
-      if (f && f->first == open->first && f->second >= open->second) open.reset();
+      if (f && f->first == open_char && f->second >= open_len) open_char = 0;
       after_blank = false;
     } else if (is_blank_line(line)) {
       after_blank = true;
@@ -269,7 +272,10 @@ std::vector<std::size_t> markdown_chunk_starts(std::string_view text) {
       // Indented lines after a blank one may continue a list item or an indented code block.
       if (after_blank && at > 0 && line[0] != ' ' && line[0] != '\t' && starts.back() != at) starts.push_back(at);
       after_blank = false;
-      open = fence(line);
+      if (auto f = fence(line)) {
+        open_char = f->first;
+        open_len = f->second;
+      }
     }
     at = next;
   }
@@ -302,9 +308,7 @@ bool openable_link(std::string_view href) {
   auto starts = [&](std::string_view scheme) {
     if (href.size() <= scheme.size()) return false;
     for (std::size_t i = 0; i < scheme.size(); ++i) {
-      char c = href[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != scheme[i]) return false;
+      if (text::ascii_lower(href[i]) != scheme[i]) return false;
     }
     return true;
   };

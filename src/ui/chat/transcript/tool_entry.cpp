@@ -1,18 +1,12 @@
 #include "ui/chat/transcript/tool_entry.h"
 
 #include "json/json.h"
+#include "text/ascii_case.h"
 #include "text/text_cut.h"
 
 namespace qc::transcript {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 bool has_string(const json::Value& input, std::string_view key) { return first_string_field(input, {key}).has_value(); }
 
@@ -71,7 +65,7 @@ ToolEntryHeader tool_entry_header(const item::Tool& tool, std::string_view folde
 
 std::vector<DetailSection> tool_detail_sections(const item::Tool& tool) {
   std::vector<DetailSection> out;
-  const std::string lower = ascii_lower(tool.name);
+  const std::string lower = text::ascii_lower(tool.name);
   const json::Value& in = tool.input;
   auto add = [&](std::string label, std::string_view text) {
     out.push_back(DetailSection{std::move(label), truncate_with_note(text, kDetailLimit)});
@@ -100,7 +94,7 @@ std::vector<DetailSection> tool_detail_sections(const item::Tool& tool) {
 }
 
 std::optional<std::string> tool_plan(const item::Tool& tool) {
-  if (ascii_lower(tool.name) != "exitplanmode") return std::nullopt;
+  if (text::ascii_lower(tool.name) != "exitplanmode") return std::nullopt;
   return first_string_field(tool.input, {"plan"});
 }
 

@@ -3,18 +3,12 @@
 #include "json/json.h"
 #include "mcp/tool_catalogue.h"
 #include "session/timeline_helpers.h"
+#include "text/ascii_case.h"
 #include "text/text_cut.h"
 
 namespace qc::transcript {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string_view first_line(std::string_view text) {
   const auto end = text.find('\n');
@@ -178,7 +172,7 @@ std::optional<std::string> first_string_field(const json::Value& input, std::ini
 std::string summary_line(std::string_view text) { return std::string(text::cut_chars(first_line(text), 200)); }
 
 std::string tool_detail(std::string_view name, const json::Value& input) {
-  const std::string lower = ascii_lower(name);
+  const std::string lower = text::ascii_lower(name);
   std::string detail;
   const json::Value* todos = member(input, "todos");
   if (lower == "todowrite" && todos && todos->is_array()) {
@@ -204,7 +198,7 @@ ToolSummary tool_summary(std::string_view name, const json::Value& input, std::s
   if (auto s = delegation_summary(name, input)) return *s;
   if (auto s = device_summary(name, input)) return *s;
 
-  const std::string lower = ascii_lower(name);
+  const std::string lower = text::ascii_lower(name);
   ToolSummary s;
   if (auto named = named_summary(lower, name, input, folder)) {
     s.text = std::move(named->first);
