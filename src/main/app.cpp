@@ -41,6 +41,9 @@ App::App()
 App::~App() {
   delete main_window_;
   main_window_ = nullptr;
+  // The workspace's sessions and writes use the services below, so it goes before them.
+  delete workspace_;
+  workspace_ = nullptr;
   if (g_app == this) g_app = nullptr;
 }
 
