@@ -5,6 +5,7 @@
 
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
+#include "session/thread_rules.h"
 #include "workspace/delegation_links.h"
 
 namespace qc {
@@ -255,10 +256,7 @@ void Workspace::focus_thread(std::size_t project, Session* session) {
   active_ = session;
   focus_index_ = project;
   branch_refresh_at = now() - std::chrono::seconds(4);
-  if (session && session->unread) {
-    session->unread = false;
-    mark_dirty(session);
-  }
+  if (session) read_rule(*session);
   emit changed();
 }
 
@@ -269,25 +267,6 @@ void Workspace::mark_dirty(Session* session) {
 bool Workspace::is_dirty(const Session* session) const {
   auto it = books_.find(session);
   return it != books_.end() && it->second.generation != it->second.saved;
-}
-
-void Workspace::delete_thread(Session* session) {
-  auto index = project_of(session);
-  if (!index) return;
-  auto& threads = projects_[*index].threads;
-  threads.erase(std::find(threads.begin(), threads.end(), session));
-  if (auto it = books_.find(session); it != books_.end()) {
-    disconnect(it->second.changed);
-    books_.erase(it);
-  }
-  surfaces.erase(session);
-  if (settle_confirm && settle_confirm->first == session) settle_confirm.reset();
-  if (archive_confirm && archive_confirm->first == session) archive_confirm.reset();
-  if (active_ == session) active_ = nullptr;
-  if (!session->is_mirror()) writer_->remove(session->id);
-  session->shutdown();
-  session->deleteLater();
-  emit changed();
 }
 
 void Workspace::toast(WorkspaceToast t) const {

@@ -104,8 +104,26 @@ class Workspace : public QObject {
   void focus_thread(std::size_t project, Session* session);
   // The thread changed in a way its own signal does not announce: save it at the next tick.
   void mark_dirty(Session* session);
-  // Removes the thread and its file; a save still in flight does not bring it back.
+  // Removes the thread and its file; a save still in flight does not bring it back. A
+  // worktree that only this thread used goes too (asked first unless the setting says not to).
   void delete_thread(Session* session);
+  // Forgets the thread here: its agent stops and it leaves its project (no file is touched).
+  void discard_thread(Session* session);
+
+  // ---- thread operations ----
+  // A new thread in the project, made active; none for an index that is no project.
+  Session* new_thread(std::size_t project, std::optional<WorktreePlan> plan = std::nullopt);
+  // The title the user typed, trimmed; an empty one is refused with a toast.
+  void rename_thread(Session* session, const std::string& text);
+  void archive_thread(Session* session);
+  // With `confirm_settle` on, the first press only arms the confirmation.
+  void settle_thread(Session* session);
+  void settle_threads(const std::vector<Session*>& sessions);
+  void restore_archived_thread(Session* session);
+  // Stops a delegated child thread from the subagents panel.
+  void stop_subagent(const std::string& child_id);
+  // Archived threads that are no delegated children, newest first.
+  std::vector<std::pair<std::size_t, Session*>> archived_threads() const;
 
   // ---- housekeeping ----
   void tick();

@@ -49,6 +49,8 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
   };
   s.draft_setup = default_draft_setup;
   s.continue_after_restart = [] { return settings_store::continue_after_restart(); };
+  s.confirm_settle = [] { return settings_store::confirm_settle(); };
+  s.cleanup_deleted_worktrees = [] { return settings_store::cleanup_deleted_worktrees(); };
   s.background_activity = [] { return settings_store::background_activity(); };
   s.health_check_secs = [] { return settings_store::health_check_secs(); };
   s.auto_settle_inactive_for = [](const std::string& p) { return settings_store::auto_settle_inactive_for(p); };

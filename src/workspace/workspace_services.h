@@ -36,6 +36,8 @@ struct WorkspaceServices {
   std::function<ThreadSetup(const std::string& project)> draft_setup;
 
   std::function<bool()> continue_after_restart;
+  std::function<bool()> confirm_settle;
+  std::function<bool()> cleanup_deleted_worktrees;
   std::function<BackgroundActivity()> background_activity;
   std::function<std::uint64_t()> health_check_secs;
   std::function<settings_store::AutoSettleInactive(const std::string& project)> auto_settle_inactive_for;
@@ -53,6 +55,9 @@ struct WorkspaceServices {
   std::function<std::filesystem::path()> current_dir;
 
   std::function<void(WorkspaceToast)> toast;
+  // Asks the user in the window (a dialog with the text); `confirmed` runs on yes. Without one
+  // the question counts as answered no.
+  std::function<void(std::string text, std::function<void()> confirmed)> confirm;
   // The housekeeping tick's period; 0 leaves the timer off (tests call tick() themselves).
   int tick_interval_ms = 2000;
 

@@ -9,6 +9,7 @@
 #include "git/pull_requests.h"
 #include "git/repo_status.h"
 #include "jobs/jobs.h"
+#include "session/thread_rules.h"
 #include "workspace/thread_upkeep.h"
 #include "workspace/workspace.h"
 
@@ -246,30 +247,20 @@ void Workspace::run_upkeep() {
       facts.archived = s->archived;
       facts.pinned = s->pinned;
       const UpkeepDue due = upkeep_due(facts, rule, now_ms);
-      if (due.wake) {
-        s->snoozed_until.reset();
-        s->updated = now_ms;
-        s->woke = true;
-        mark_dirty(s);
-        s->notify();
-      }
+      if (due.wake) wake_due_thread(*s, now_ms);
       if (due.resume) {
-        s->resume_at.reset();
-        mark_dirty(s);
         std::error_code error;
         const std::filesystem::path folder = s->cwd.empty() ? s->project : s->cwd;
         if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
           // The worktree was cleaned away: no agent is started in a folder that is gone.
           s->push_notice("The thread's folder " + folder.string() + " is gone, so it was not continued.", true);
+          s->resume_at.reset();
           s->notify();
         } else {
-          s->send_message("The usage limit has reset. Continue where you left off.", {});
+          resume_limited_thread(*s);
         }
       }
-      if (due.settle) {
-        s->settle();
-        mark_dirty(s);
-      }
+      if (due.settle) s->settle();
     }
   }
 }
