@@ -13,6 +13,7 @@
 #include "toolkit/app_hooks.h"
 #include "toolkit/key_map.h"
 #include "ui/metal/theme.h"
+#include "workspace/workspace.h"
 
 namespace qc {
 

@@ -90,6 +90,9 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     if (app.catalog()) probe_all_providers(*app.catalog());
   };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
+  QObject::connect(&window, &QWindow::activeChanged, workspace, [workspace, view] {
+    if (view && view->isActive()) workspace->window_activated();
+  });
   QPointer<Workspace> guard(workspace);
   app.hooks().on_app_quit([guard] {
     if (guard) workspace_quit_handler(*guard);

@@ -79,6 +79,7 @@ SessionServices Workspace::session_services() const {
 }
 
 void Workspace::restore(SavedWorkspace saved) {
+  if (quitting_ || ready_) return;
   AppState& state = saved.state;
   working_expanded = state.working_expanded;
   snoozed_expanded = state.snoozed_expanded;
@@ -162,14 +163,20 @@ void Workspace::continue_interrupted(Session& session) {
       "The app restarted while you were working, which interrupted your last turn. Continue where you left off.", {});
 }
 
-AppState Workspace::app_state() const {
-  AppState state;
-  std::optional<std::filesystem::path> scratch = services_.scratch_dir ? services_.scratch_dir() : std::nullopt;
-  for (const auto& project : projects_) {
+std::vector<SavedProject> saved_projects(const std::vector<Project>& projects,
+                                         const std::optional<std::filesystem::path>& scratch) {
+  std::vector<SavedProject> saved;
+  for (const auto& project : projects) {
     if (project.environment) continue;
     if (scratch && same_path(project.path, *scratch)) continue;
-    state.projects.push_back({project.path, project.name, project.added});
+    saved.push_back({project.path, project.name, project.added});
   }
+  return saved;
+}
+
+AppState Workspace::app_state() const {
+  AppState state;
+  state.projects = saved_projects(projects_, services_.scratch_dir ? services_.scratch_dir() : std::nullopt);
   if (active_) state.active = active_->id;
   if (project_scope && !project_scope->second) state.project_scope = project_scope->first;
   for (const auto& path : collapsed_projects) state.collapsed_projects.emplace_back(path);  // a set: sorted

@@ -22,6 +22,8 @@
 
 #include "git/git_jobs.h"
 #include "git/project_facts.h"
+#include "git/ref_switch.h"
+#include "records/project_source.h"
 #include "git/repo_status.h"
 #include "session/session.h"
 #include "store/app_state.h"
@@ -95,12 +97,22 @@ class Workspace : public QObject {
   // when there is none yet.
   std::size_t ensure_project(std::string path, std::optional<std::string> name = std::nullopt);
   std::optional<std::size_t> find_project(const std::string& path) const;
+  // Makes a project from a folder, a new repository or a clone, then starts a thread in it. A
+  // folder or new repository is made at once; a clone runs on a thread of its own.
+  void add_project(std::optional<std::string> environment, ProjectSource source);
+  void finish_clone(const std::string& label, Result<std::filesystem::path> result);
+  // Switches the folder to a ref (or a new branch) in the background, then applies the result.
+  void switch_ref(std::filesystem::path folder, std::string ref, bool create);
+  void finish_switch_ref(const git::RefSwitchResult& result);
 
   // ---- threads ----
   // Adds a session to a project (the workspace owns it from now on).
   Session* add_thread(std::size_t project, std::unique_ptr<Session> session);
   // A new empty thread in the project, made active.
   Session* new_draft(std::size_t project);
+  // A new thread in the project that takes the place of the active thread when that is an
+  // empty draft.
+  Session* new_thread_from_draft(std::size_t project);
   void focus_thread(std::size_t project, Session* session);
   // The thread changed in a way its own signal does not announce: save it at the next tick.
   void mark_dirty(Session* session);
@@ -126,6 +138,8 @@ class Workspace : public QObject {
   std::vector<std::pair<std::size_t, Session*>> archived_threads() const;
 
   // ---- housekeeping ----
+  // The window became active: the user is back, and branch status is refreshed at the next tick.
+  void window_activated();
   void tick();
   // The saving step of the tick; true when a write was started.
   bool save_changed();
@@ -195,6 +209,11 @@ class Workspace : public QObject {
   bool quitting_ = false;
   QTimer tick_timer_;
 };
+
+// The projects as state.json keeps them: this machine's only, in list order, the scratch
+// folder's left out.
+std::vector<SavedProject> saved_projects(const std::vector<Project>& projects,
+                                         const std::optional<std::filesystem::path>& scratch);
 
 // Runs once when the application quits: the synchronous save, then every agent stops.
 void workspace_quit_handler(Workspace& workspace);

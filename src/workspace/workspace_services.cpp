@@ -1,8 +1,10 @@
 #include "workspace/workspace_services.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "git/add_project.h"
 #include "git/worktrees.h"
 #include "records/record_time.h"
 
@@ -57,6 +59,15 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
   s.worktree_cleanup_for = [](const std::string& p) { return settings_store::worktree_cleanup_for(p); };
   s.worktrees_dir = [] { return git::worktrees_dir(); };
   s.platform_profile = read_platform_profile;
+  s.add_project_parent = [] {
+    const char* home = std::getenv("HOME");
+    return git::add_project_parent(settings_store::add_project_dir(),
+                                   home ? std::optional<std::string>(home) : std::nullopt);
+  };
+  s.home = [] {
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : "/");
+  };
   s.now = [] { return Clock::now(); };
   s.wall_ms = [] { return now_millis(); };
   s.window_active = [] { return false; };

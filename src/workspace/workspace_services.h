@@ -43,6 +43,9 @@ struct WorkspaceServices {
   std::function<settings_store::AutoSettleInactive(const std::string& project)> auto_settle_inactive_for;
   std::function<settings_store::WorktreeCleanup(const std::string& project)> worktree_cleanup_for;
   std::function<std::optional<std::filesystem::path>()> worktrees_dir;
+  // Where new repositories and clones go, and what typed folders are relative to.
+  std::function<std::filesystem::path()> add_project_parent;
+  std::function<std::filesystem::path()> home;
   // The trimmed text of the ACPI platform profile; none when it cannot be read.
   std::function<std::optional<std::string>()> platform_profile;
 

@@ -144,8 +144,9 @@ void Workspace::delete_thread(Session* session) {
           if (!self) return;
           self->services_.jobs->run(
               self, [wt] { return git::force_remove_worktree(wt); },
-              [self](std::optional<std::string> failure) {
-                if (self && failure) self->toast({"error", "Couldn't remove the worktree", *failure});
+              [self, name = wt.root.filename().string()](std::optional<std::string> failure) {
+                if (self && failure)
+                  self->toast({"error", "Failed to delete worktree", "Could not remove " + name + ". " + *failure});
               });
         });
       }

@@ -35,6 +35,12 @@ bool busy(const Session& s) { return s.status == SessionStatus::Working || s.pre
 
 }  // namespace
 
+void Workspace::window_activated() {
+  last_active_at = now();
+  branch_refresh_at = now() - std::chrono::seconds(4);
+  emit redraw();
+}
+
 void Workspace::tick() {
   const auto t = now();
   const bool window_active = services_.window_active && services_.window_active();
@@ -100,6 +106,8 @@ ActivityLevel Workspace::activity_level() {
 // ---- saving ----
 
 bool Workspace::save_changed() {
+  // Before the restore nothing is known yet, and an empty state must not replace the saved one.
+  if (!ready_) return false;
   SaveBatch batch;
   std::string json = app_state().to_json();
   if (json != state_json_) {
@@ -147,6 +155,7 @@ void Workspace::apply_save(SaveOutcome outcome) {
 }
 
 void Workspace::save_all_now() {
+  if (!ready_) return;
   SaveBatch batch;
   for (const auto& project : projects_) {
     if (project.environment) continue;

@@ -136,6 +136,16 @@ TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithItems) {
   jobs.wait_idle();
 }
 
+TEST_F(Saving, QuittingBeforeTheRestoreLeavesTheSavedStateAlone) {
+  seed(2);
+  const std::string state = read_text(app_dir / "state.json");
+  Workspace w(std::nullopt, services());
+  w.start();
+  w.quit();  // the read has not been applied yet
+  EXPECT_EQ(read_text(app_dir / "state.json"), state);
+  jobs.wait_idle();
+}
+
 // ---- a process killed while it saves ----
 
 constexpr const char* kChildFlag = "QC_WORKSPACE_SAVE_CHILD";

@@ -259,6 +259,22 @@ TEST_F(Tick, OnlyOneBranchStatusRefreshRunsAtATime) {
   EXPECT_NE(w->branch_refresh_at, started);
 }
 
+TEST_F(Tick, ActivatingTheWindowAsksForBranchStatusAtTheNextTick) {
+  open();
+  advance(2s);
+  w->tick();  // the first focus asked for one
+  jobs.wait_idle();
+  ASSERT_FALSE(w->branch_refresh_pending);
+  advance(2s);
+  w->tick();
+  EXPECT_FALSE(w->branch_refresh_pending);  // two seconds after the last: not yet
+  w->window_activated();
+  advance(2s);
+  w->tick();
+  EXPECT_TRUE(w->branch_refresh_pending);
+  jobs.wait_idle();
+}
+
 TEST_F(Tick, IdleThreadsAreNeverWritten) {
   settle_rule = {false, 1};
   for (int i = 0; i < 200; ++i) write_thread(thread_record("idle-" + std::to_string(i), project.string()));
