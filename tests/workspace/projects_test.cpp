@@ -46,7 +46,9 @@ TEST_F(Projects, AFolderBecomesAProjectWithANewThreadThatReplacesTheEmptyDraft) 
   ASSERT_NE(w->active(), nullptr);
   EXPECT_EQ(w->project_of(w->active()), *index);
   EXPECT_EQ(w->projects()[*index].name, "app");
-  if (draft_empty) EXPECT_FALSE(w->project_of(draft));  // the empty draft made way
+  if (draft_empty) {
+    EXPECT_FALSE(w->project_of(draft));  // the empty draft made way
+  }
   EXPECT_TRUE(toasts.empty());
 }
 
