@@ -2,7 +2,8 @@
 //
 // BM_StartUp/<threads>: from the start of the read until the workspace is ready (the files parsed
 //   in parallel, the sessions built), best of the iterations; `peak_ratio` is the growth of the
-//   resident set's peak over the transcripts' size (goal under 1.5); `python_ms` reads and parses
+//   resident set's peak over the transcripts' size (goal under 1.5), `held_ratio` what stays
+//   resident once the workspace is ready; `python_ms` reads and parses
 //   the same files with Python's json.loads in the same run, `time_ratio` is ours over that.
 // BM_IdleTick: the UI-thread time of one tick with 200 idle threads (goal under 1 ms) and the
 //   files it wrote (goal 0).
@@ -114,7 +115,7 @@ void BM_StartUp(benchmark::State& state) {
   Folder folder(count, std::size_t(state.range(1)));
   const auto [python_ms, python_peak] = python_reference(folder.threads);
   jobs::Jobs jobs;
-  double best_ms = 1e300, peak_mb = 0;
+  double best_ms = 1e300, peak_mb = 0, held_mb = 0;
   for (auto _ : state) {
     const std::size_t before = status_kib("VmRSS:");
     reset_peak();
@@ -125,6 +126,7 @@ void BM_StartUp(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     best_ms = std::min(best_ms, ms);
     peak_mb = std::max(peak_mb, double(status_kib("VmHWM:") - before) / 1024.0);
+    held_mb = std::max(held_mb, double(status_kib("VmRSS:") - before) / 1024.0);
     state.PauseTiming();
     jobs.wait_idle();
     w.reset();
@@ -135,6 +137,8 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["ready_ms"] = best_ms;
   state.counters["peak_mb"] = peak_mb;
   state.counters["peak_ratio"] = peak_mb / mb;
+  state.counters["held_ratio"] = held_mb / mb;  // what stays resident once ready
+  state.counters["item_bytes"] = double(sizeof(TimelineItem));  // fixed cost of each item in memory
   state.counters["peak_goal"] = 1.5;
   state.counters["python_ms"] = python_ms;
   state.counters["python_peak_ratio"] = python_peak;
