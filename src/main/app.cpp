@@ -45,6 +45,10 @@ App::~App() {
   // The workspace's sessions and writes use the services below, so it goes before them.
   delete workspace_;
   workspace_ = nullptr;
+  // Results still on their way are delivered (to receivers now gone) while the application's
+  // event queue can still take the mailboxes' own clean-up; left for the application's end,
+  // freeing them there would post into the queue it is tearing down.
+  jobs_->wait_idle();
   if (g_app == this) g_app = nullptr;
 }
 
