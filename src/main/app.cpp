@@ -13,6 +13,7 @@
 #include "toolkit/app_hooks.h"
 #include "toolkit/key_map.h"
 #include "ui/metal/theme.h"
+#include "workspace/workspace.h"
 
 namespace qc {
 
@@ -41,6 +42,13 @@ App::App()
 App::~App() {
   delete main_window_;
   main_window_ = nullptr;
+  // The workspace's sessions and writes use the services below, so it goes before them.
+  delete workspace_;
+  workspace_ = nullptr;
+  // Results still on their way are delivered (to receivers now gone) while the application's
+  // event queue can still take the mailboxes' own clean-up; left for the application's end,
+  // freeing them there would post into the queue it is tearing down.
+  jobs_->wait_idle();
   if (g_app == this) g_app = nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "core/report.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -25,6 +26,7 @@
 #include "store/settings_store.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/dispatcher.h"
+#include "toolkit/root_view.h"
 #include "ui/metal/theme.h"
 #include "workspace/workspace.h"
 
@@ -69,6 +71,37 @@ void init_catalog(App& app) {
   app.catalog()->probe_all_providers();
 }
 
+// The headless workspace with the window's side wired in: its toasts, whether the window is
+// active, the catalog's probes and the quit hook.
+Workspace* make_workspace(const std::optional<std::string>& project_path, QQuickView& window, App& app) {
+  WorkspaceServices services = WorkspaceServices::defaults(app.jobs());
+  QPointer<QQuickView> view(&window);
+  services.window_active = [view] { return view && view->isActive(); };
+  services.toast = [view](WorkspaceToast toast) {
+    if (!view) return;
+    auto* root = toolkit::root_view(view);
+    if (!root) return;
+    toolkit::Toast t;
+    t.kind = QString::fromStdString(toast.kind);
+    t.title = QString::fromStdString(toast.title);
+    t.message = QString::fromStdString(toast.message);
+    root->toasts()->post(std::move(t));
+  };
+  services.probe_providers = [&app] {
+    if (app.catalog()) probe_all_providers(*app.catalog());
+  };
+  auto* workspace = new Workspace(project_path, std::move(services), &app);
+  QObject::connect(&window, &QWindow::activeChanged, workspace, [workspace, view] {
+    if (view && view->isActive()) workspace->window_activated();
+  });
+  QPointer<Workspace> guard(workspace);
+  app.hooks().on_app_quit([guard] {
+    if (guard) workspace_quit_handler(*guard);
+  });
+  workspace->start();
+  return workspace;
+}
+
 }  // namespace
 
 void fail_main_window(const std::string& reason) {
@@ -83,7 +116,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   app.theme().follow_appearance();
   app.quit().install_close_guard(&window);
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
-  auto* workspace = Workspace::create(project_path, &window, &app, app.hooks());
+  auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
   window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml")));

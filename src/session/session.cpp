@@ -98,6 +98,14 @@ std::unique_ptr<Session> Session::create_local(ThreadSetup setup, SessionService
 }
 
 std::unique_ptr<Session> Session::restore(const SavedThread& r, SessionServices services, QObject* parent) {
+  Items restored;
+  restored.reserve(r.items.size() + 1);
+  for (const auto& saved : r.items) restored.push_back(restore_item(saved, false));
+  return restore(r, std::move(restored), std::move(services), parent);
+}
+
+std::unique_ptr<Session> Session::restore(const SavedThread& r, Items restored_items, SessionServices services,
+                                          QObject* parent) {
   ThreadSetup setup;
   setup.instance = r.instance;
   setup.project = r.project.string();
@@ -135,8 +143,7 @@ std::unique_ptr<Session> Session::restore(const SavedThread& r, SessionServices 
   s->queue = r.queue;
   s->turn_changes = r.turn_changes;
   s->delegation = r.delegation;
-  s->items.reserve(r.items.size() + 1);
-  for (const auto& saved : r.items) s->items.push_back(restore_item(saved, false));
+  s->items = std::move(restored_items);
   s->interrupted_turn = r.working;
   if (r.working) s->push_notice("The app stopped while this thread was working.", false);
   s->batch_first_added_ = s->items.size();

@@ -139,6 +139,10 @@ class Session : public QObject {
   // The session of a thread file read at start-up: idle, no agent.
   static std::unique_ptr<Session> restore(const SavedThread& record, SessionServices services,
                                           QObject* parent = nullptr);
+  // The same with the record's items already restored (`record.items` is not read): start-up
+  // makes them off the UI thread.
+  static std::unique_ptr<Session> restore(const SavedThread& record, Items restored_items, SessionServices services,
+                                          QObject* parent = nullptr);
   // The thread file's record.
   SavedThread to_record() const;
 

@@ -1,25 +1,58 @@
 #include "workspace/workspace.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
 
-#include "toolkit/app_hooks.h"
+#include "git/git_jobs.h"
+#include "jobs/jobs.h"
+#include "session/thread_rules.h"
+#include "workspace/delegation_links.h"
 
 namespace qc {
 
-Workspace::Workspace(std::optional<std::string> project_path, QObject* parent)
-    : QObject(parent), project_path_(std::move(project_path)) {}
+namespace {
 
-Workspace* Workspace::create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app,
-                             toolkit::AppHooks& hooks) {
-  auto* workspace = new Workspace(std::move(project_path), app ? app : window);
-  workspace->setObjectName(QStringLiteral("workspace-entity"));
-  QPointer<Workspace> guard(workspace);
-  hooks.on_app_quit([guard] {
-    if (guard) workspace_quit_handler(*guard);
-  });
-  return workspace;
+// Folders compared part by part, so "a/b/", "a//b" and "a/b" are one folder.
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
+  auto parts = [](const std::filesystem::path& p) {
+    std::vector<std::string> out;
+    for (const auto& part : p.lexically_normal())
+      if (!part.empty()) out.push_back(part.string());
+    return out;
+  };
+  return parts(a) == parts(b);
+}
+
+std::string display_name(const std::filesystem::path& path) {
+  std::filesystem::path p = path;
+  while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
+  auto last = p.filename().string();
+  return last.empty() ? path.string() : last;
+}
+
+std::optional<float> saved_size(float value) {
+  const float rounded = std::round(value);
+  if (rounded == 280.0f) return std::nullopt;
+  return rounded;
+}
+
+}  // namespace
+
+Workspace::Workspace(std::optional<std::string> project_path, WorkspaceServices services, QObject* parent)
+    : QObject(parent), project_path_(std::move(project_path)), services_(std::move(services)),
+      writer_(std::make_unique<WorkspaceWriter>(*services_.jobs)) {
+  setObjectName(QStringLiteral("workspace-entity"));
+  const auto start = now();
+  last_active_at = branch_refresh_at = upkeep_at = health_check_at = minute_redraw_at = start;
+  tick_timer_.setInterval(services_.tick_interval_ms);
+  connect(&tick_timer_, &QTimer::timeout, this, &Workspace::tick);
+}
+
+Workspace::~Workspace() {
+  tick_timer_.stop();
+  for (auto& [session, book] : books_) disconnect(book.changed);
+  // Writes in flight finish before their files' owner goes.
+  writer_->wait_idle();
 }
 
 QString Workspace::project_path_text() const {
@@ -27,8 +60,224 @@ QString Workspace::project_path_text() const {
   return QString::fromUtf8(project_path_->data(), qsizetype(project_path_->size()));
 }
 
-void workspace_quit_handler(Workspace&) {
-  // Nothing is held yet that would need saving or stopping.
+void Workspace::start() {
+  jobs::Jobs* jobs = services_.jobs;
+  jobs->run(
+      this,
+      [jobs] {
+        return read_saved_workspace(
+            [jobs](std::size_t count, const std::function<void(std::size_t)>& body) { jobs->parallel_for(count, body); });
+      },
+      [this](SavedWorkspace saved) { restore(std::move(saved)); });
+}
+
+SessionServices Workspace::session_services() const {
+  if (services_.session_services) return services_.session_services();
+  SessionServices s = SessionServices::defaults();
+  s.jobs = services_.jobs;
+  return s;
+}
+
+void Workspace::restore(SavedWorkspace saved) {
+  if (quitting_ || ready_) return;
+  AppState& state = saved.state;
+  working_expanded = state.working_expanded;
+  snoozed_expanded = state.snoozed_expanded;
+  settled_expanded = state.settled_expanded;
+  for (const auto& path : state.collapsed_projects) collapsed_projects.insert(path.string());
+  sidebar_width = state.sidebar_width ? std::max(*state.sidebar_width, 208.0f) : 280.0f;
+  terminal_height = state.terminal_height.value_or(280.0f);
+  for (const auto& project : state.projects) {
+    const std::size_t index = ensure_project(
+        project.path.string(), project.name.empty() ? std::nullopt : std::optional<std::string>(project.name));
+    projects_[index].added = project.added;
+  }
+
+  const bool continue_after_restart = services_.continue_after_restart && services_.continue_after_restart();
+  std::optional<std::pair<std::size_t, Session*>> reopen;
+  const SessionServices session_base = session_services();
+  for (auto& thread : saved.threads) {
+    const std::size_t index = ensure_project(thread.record.project.string());
+    auto session = Session::restore(thread.record, std::move(thread.items), session_base);
+    writer_->seed(thread.record.id, thread.file_hash);
+    Session* s = add_thread(index, std::move(session));
+    // A restored thread is on disk as it was read, unless the restore itself changed it.
+    Book& book = books_[s];
+    if (!thread.record.working) book.saved = book.generation;
+    if (state.active && *state.active == s->id) reopen = std::make_pair(index, s);
+    if (thread.record.working && !s->settled && continue_after_restart) continue_interrupted(*s);
+  }
+  saved.threads.clear();
+  saved.threads.shrink_to_fit();
+
+  relink_delegations();
+
+  if (state.project_scope) {
+    if (auto index = find_project(state.project_scope->string()))
+      project_scope = std::make_pair(projects_[*index].path, std::nullopt);
+  }
+  state_json_ = app_state().to_json();
+
+  if (project_path_) {
+    const std::size_t index = ensure_project(*project_path_);
+    new_draft(index);
+  } else if (reopen) {
+    focus_thread(reopen->first, reopen->second);
+  } else {
+    open_first_thread(std::nullopt);
+  }
+
+  if (services_.tick_interval_ms > 0) tick_timer_.start();
+  ready_ = true;
+  emit readyChanged();
+  emit changed();
+}
+
+void Workspace::open_first_thread(const std::optional<std::string>&) {
+  std::optional<std::size_t> index;
+  for (std::size_t i = 0; i < projects_.size(); ++i) {
+    if (!projects_[i].environment) {
+      index = i;
+      break;
+    }
+  }
+  if (!index) {
+    std::filesystem::path dir = services_.current_dir ? services_.current_dir() : std::filesystem::path(".");
+    std::error_code error;
+    auto real = std::filesystem::canonical(dir, error);
+    index = ensure_project((error ? dir : real).string());
+  }
+  new_draft(*index);
+}
+
+void Workspace::continue_interrupted(Session& session) {
+  // A folder removed meanwhile (a cleaned worktree) must not become an agent's working folder.
+  std::error_code error;
+  const std::filesystem::path folder = session.cwd.empty() ? session.project : session.cwd;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    session.push_notice("The thread's folder " + folder.string() + " is gone, so it was not continued.", true);
+    session.notify();
+    return;
+  }
+  session.send_message(
+      "The app restarted while you were working, which interrupted your last turn. Continue where you left off.", {});
+}
+
+std::vector<SavedProject> saved_projects(const std::vector<Project>& projects,
+                                         const std::optional<std::filesystem::path>& scratch) {
+  std::vector<SavedProject> saved;
+  for (const auto& project : projects) {
+    if (project.environment) continue;
+    if (scratch && same_path(project.path, *scratch)) continue;
+    saved.push_back({project.path, project.name, project.added});
+  }
+  return saved;
+}
+
+AppState Workspace::app_state() const {
+  AppState state;
+  state.projects = saved_projects(projects_, services_.scratch_dir ? services_.scratch_dir() : std::nullopt);
+  if (active_) state.active = active_->id;
+  if (project_scope && !project_scope->second) state.project_scope = project_scope->first;
+  for (const auto& path : collapsed_projects) state.collapsed_projects.emplace_back(path);  // a set: sorted
+  state.working_expanded = working_expanded;
+  state.snoozed_expanded = snoozed_expanded;
+  state.settled_expanded = settled_expanded;
+  state.sidebar_width = saved_size(sidebar_width);
+  state.terminal_height = saved_size(terminal_height);
+  return state;
+}
+
+std::optional<std::size_t> Workspace::find_project(const std::string& path) const {
+  for (std::size_t i = 0; i < projects_.size(); ++i)
+    if (!projects_[i].environment && same_path(projects_[i].path, path)) return i;
+  return std::nullopt;
+}
+
+std::size_t Workspace::ensure_project(std::string path, std::optional<std::string> name) {
+  if (auto index = find_project(path)) return *index;
+  Project project;
+  project.name = name ? *name : display_name(path);
+  project.path = std::move(path);
+  project.added = services_.wall_ms ? services_.wall_ms() : 0;
+  projects_.push_back(std::move(project));
+  // The project shows at once; its git facts follow from the repository's lane.
+  git::load_project_git(*services_.jobs, {projects_.back().path}, this,
+                        [this](git::ProjectGitInfo info) { apply_project_git(std::move(info)); });
+  emit changed();
+  return projects_.size() - 1;
+}
+
+void Workspace::apply_project_git(git::ProjectGitInfo info) {
+  for (auto& project : projects_) {
+    if (project.environment || !same_path(project.path, info.folder)) continue;
+    project.git = info.facts;
+    project.identity = info.identity;
+    if (info.facts) git_facts[project.path] = *info.facts;
+  }
+  emit changed();
+}
+
+std::vector<Session*> Workspace::threads() const {
+  std::vector<Session*> all;
+  for (const auto& project : projects_) all.insert(all.end(), project.threads.begin(), project.threads.end());
+  return all;
+}
+
+Session* Workspace::find_thread(std::string_view id) const {
+  for (const auto& project : projects_)
+    for (Session* s : project.threads)
+      if (s->id == id) return s;
+  return nullptr;
+}
+
+std::optional<std::size_t> Workspace::project_of(const Session* session) const {
+  for (std::size_t i = 0; i < projects_.size(); ++i) {
+    const auto& threads = projects_[i].threads;
+    if (std::find(threads.begin(), threads.end(), session) != threads.end()) return i;
+  }
+  return std::nullopt;
+}
+
+Session* Workspace::add_thread(std::size_t project, std::unique_ptr<Session> session) {
+  Session* s = session.release();
+  s->setParent(this);
+  projects_.at(project).threads.push_back(s);
+  Book& book = books_[s];
+  book.changed = connect(s, &Session::changed, this, [this, s] {
+    if (auto it = books_.find(s); it != books_.end()) ++it->second.generation;
+  });
+  emit changed();
+  return s;
+}
+
+Session* Workspace::new_draft(std::size_t project) {
+  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_.at(project).path) : ThreadSetup{};
+  setup.project = projects_.at(project).path;
+  Session* s = add_thread(project, Session::create_local(std::move(setup), session_services()));
+  focus_thread(project, s);
+  return s;
+}
+
+void Workspace::focus_thread(std::size_t project, Session* session) {
+  active_ = session;
+  focus_index_ = project;
+  branch_refresh_at = now() - std::chrono::seconds(4);
+  if (session) read_rule(*session);
+  emit changed();
+}
+
+void Workspace::mark_dirty(Session* session) {
+  if (auto it = books_.find(session); it != books_.end()) ++it->second.generation;
+}
+
+bool Workspace::is_dirty(const Session* session) const {
+  auto it = books_.find(session);
+  return it != books_.end() && it->second.generation != it->second.saved;
+}
+
+void Workspace::toast(WorkspaceToast t) const {
+  if (services_.toast) services_.toast(std::move(t));
 }
 
 }  // namespace qc

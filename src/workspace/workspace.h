@@ -1,41 +1,221 @@
 #pragma once
+// The workspace: the entity behind the main window. It holds the projects with their threads
+// (one Session each), which thread is active, the persisted window state, the clocks of the
+// housekeeping tick and the one writer of the thread files and state.json. Everything runs on
+// the UI thread; blocking work goes through the jobs and comes back here.
 
-#include <QObject>
-#include <QString>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
-class QQuickWindow;
+#include "git/git_jobs.h"
+#include "git/project_facts.h"
+#include "git/ref_switch.h"
+#include "records/project_source.h"
+#include "git/repo_status.h"
+#include "session/session.h"
+#include "store/app_state.h"
+#include "workspace/saved_workspace.h"
+#include "workspace/workspace_services.h"
+#include "workspace/workspace_writer.h"
 
 namespace qc {
 
-namespace toolkit {
-class AppHooks;
-}
+struct Project {
+  std::string path;
+  std::vector<Session*> threads;  // owned by the workspace, in the project's own order
+  std::string name;
+  std::optional<git::GitFacts> git;
+  std::optional<git::GitIdentity> identity;
+  std::optional<std::string> environment;  // the linked machine it lives on; none here
+  std::uint64_t added = 0;                 // milliseconds since the Unix epoch
+};
 
-// A start-up stand-in for the workspace, the root content of the main window. It carries the
-// project path it was opened with, and the window shows an empty body. It does not yet read
-// state.json or the thread files, hold projects, threads, sessions or chat views, run the
-// periodic tick or save anything.
+// Right-panel surface of a thread (the values are what the views store).
+enum class Surface : std::uint8_t { Picker = 0, Subagents = 1, Browser = 2, Device = 3, Terminal = 4 };
+
+enum class ActivityLevel : std::uint8_t { Full, Reduced };
+
 class Workspace : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString projectPathText READ project_path_text CONSTANT)
+  Q_PROPERTY(bool ready READ is_ready NOTIFY readyChanged)
+
  public:
-  // `project_path` is the raw bytes from the command line, resolved or as typed.
-  // Its quit handler is registered with `hooks`.
-  static Workspace* create(std::optional<std::string> project_path, QQuickWindow* window, QObject* app,
-                           toolkit::AppHooks& hooks);
+  using Clock = WorkspaceServices::Clock;
+
+  Workspace(std::optional<std::string> project_path, WorkspaceServices services, QObject* parent = nullptr);
+  ~Workspace() override;
+
+  // Reads state.json and the thread files through the jobs (parsed in parallel off the UI
+  // thread) and restores them here when they arrive; `ready` follows.
+  void start();
+  // The restore itself, on the UI thread: projects, sessions, links, the first thread.
+  void restore(SavedWorkspace saved);
+  bool is_ready() const { return ready_; }
 
   const std::optional<std::string>& project_path() const { return project_path_; }
   QString project_path_text() const;
 
+  // ---- state ----
+  const std::vector<Project>& projects() const { return projects_; }
+  Session* active() const { return active_; }
+  std::size_t focus_index() const { return focus_index_; }
+  std::vector<Session*> threads() const;  // every thread, project order then thread order
+  Session* find_thread(std::string_view id) const;
+  std::optional<std::size_t> project_of(const Session* session) const;
+  std::optional<std::pair<std::string, std::optional<std::string>>> project_scope;
+  std::set<std::string> collapsed_projects;
+  bool working_expanded = false;
+  bool snoozed_expanded = false;
+  bool settled_expanded = false;
+  float sidebar_width = 280.0f;
+  float terminal_height = 280.0f;
+  std::map<Session*, Surface> surfaces;
+  std::optional<Surface> default_surface;
+  bool sidebar_open = true;
+  std::map<std::string, git::GitFacts> git_facts;  // by folder
+  std::optional<std::pair<std::string, git::RepoStatus>> repo_status;
+
+  // The persisted part, as state.json takes it.
+  AppState app_state() const;
+
+  // ---- projects ----
+  // The project of a folder on this machine, made (and its git facts loaded in the background)
+  // when there is none yet.
+  std::size_t ensure_project(std::string path, std::optional<std::string> name = std::nullopt);
+  std::optional<std::size_t> find_project(const std::string& path) const;
+  // Makes a project from a folder, a new repository or a clone, then starts a thread in it. A
+  // folder or new repository is made at once; a clone runs on a thread of its own.
+  void add_project(std::optional<std::string> environment, ProjectSource source);
+  void finish_clone(const std::string& label, Result<std::filesystem::path> result);
+  // Switches the folder to a ref (or a new branch) in the background, then applies the result.
+  void switch_ref(std::filesystem::path folder, std::string ref, bool create);
+  void finish_switch_ref(const git::RefSwitchResult& result);
+
+  // ---- threads ----
+  // Adds a session to a project (the workspace owns it from now on).
+  Session* add_thread(std::size_t project, std::unique_ptr<Session> session);
+  // A new empty thread in the project, made active.
+  Session* new_draft(std::size_t project);
+  // A new thread in the project that takes the place of the active thread when that is an
+  // empty draft.
+  Session* new_thread_from_draft(std::size_t project);
+  void focus_thread(std::size_t project, Session* session);
+  // The thread changed in a way its own signal does not announce: save it at the next tick.
+  void mark_dirty(Session* session);
+  // Removes the thread and its file; a save still in flight does not bring it back. A
+  // worktree that only this thread used goes too (asked first unless the setting says not to).
+  void delete_thread(Session* session);
+  // Forgets the thread here: its agent stops and it leaves its project (no file is touched).
+  void discard_thread(Session* session);
+
+  // ---- thread operations ----
+  // A new thread in the project, made active; none for an index that is no project.
+  Session* new_thread(std::size_t project, std::optional<WorktreePlan> plan = std::nullopt);
+  // The title the user typed, trimmed; an empty one is refused with a toast.
+  void rename_thread(Session* session, const std::string& text);
+  void archive_thread(Session* session);
+  // With `confirm_settle` on, the first press only arms the confirmation.
+  void settle_thread(Session* session);
+  void settle_threads(const std::vector<Session*>& sessions);
+  void restore_archived_thread(Session* session);
+  // Stops a delegated child thread from the subagents panel.
+  void stop_subagent(const std::string& child_id);
+  // Archived threads that are no delegated children, newest first.
+  std::vector<std::pair<std::size_t, Session*>> archived_threads() const;
+
+  // ---- housekeeping ----
+  // The window became active: the user is back, and branch status is refreshed at the next tick.
+  void window_activated();
+  void tick();
+  // The saving step of the tick; true when a write was started.
+  bool save_changed();
+  // Every thread with items and the state, at once, after the writes in flight (quit).
+  void save_all_now();
+  // The quit hook: saves synchronously and stops every agent.
+  void quit();
+  void refresh_branch_status();
+  ActivityLevel activity_level();
+  WorkspaceWriter& writer() { return *writer_; }
+  std::size_t save_failures_in_a_row() const { return failed_saves_; }
+
+  // Clocks of the tick (monotonic).
+  Clock::time_point last_active_at;
+  Clock::time_point branch_refresh_at;
+  bool branch_refresh_pending = false;
+  Clock::time_point upkeep_at;
+  Clock::time_point health_check_at;
+  Clock::time_point minute_redraw_at;
+  std::optional<Clock::time_point> pr_refresh_at;
+  std::optional<Clock::time_point> worktree_cleanup_at;
+  std::optional<std::pair<Session*, Clock::time_point>> settle_confirm;
+  std::optional<std::pair<Session*, Clock::time_point>> archive_confirm;
+
+  // The compact JSON of the state last handed to the writer.
+  const std::string& last_state_json() const { return state_json_; }
+  // Whether the thread changed since its last save (or was never saved).
+  bool is_dirty(const Session* session) const;
+
+ signals:
+  void changed();
+  void readyChanged();
+  // A workspace redraw: the views read the workspace again.
+  void redraw();
+
  private:
-  Workspace(std::optional<std::string> project_path, QObject* parent);
+  struct Book {
+    std::uint64_t generation = 1;
+    std::uint64_t saved = 0;      // generation on disk
+    std::uint64_t in_flight = 0;  // generation handed to the writer and not yet answered
+    QMetaObject::Connection changed;
+  };
+
+  Clock::time_point now() const { return services_.now(); }
+  SessionServices session_services() const;
+  void relink_delegations();
+  void continue_interrupted(Session& session);
+  void open_first_thread(const std::optional<std::string>& active_id);
+  void apply_project_git(git::ProjectGitInfo info);
+  void apply_save(SaveOutcome outcome);
+  void run_upkeep();
+  void refresh_pull_requests();
+  void clean_worktrees();
+  void toast(WorkspaceToast toast) const;
+
   std::optional<std::string> project_path_;
+  WorkspaceServices services_;
+  std::unique_ptr<WorkspaceWriter> writer_;
+  std::vector<Project> projects_;
+  std::unordered_map<const Session*, Book> books_;
+  Session* active_ = nullptr;
+  std::size_t focus_index_ = 0;
+  std::string state_json_;
+  std::size_t failed_saves_ = 0;
+  bool failure_shown_ = false;
+  bool ready_ = false;
+  bool quitting_ = false;
+  QTimer tick_timer_;
 };
 
-// Runs synchronously when the application quits; registered by Workspace::create. The
-// stand-in holds nothing, so it saves and stops nothing yet.
+// The projects as state.json keeps them: this machine's only, in list order, the scratch
+// folder's left out.
+std::vector<SavedProject> saved_projects(const std::vector<Project>& projects,
+                                         const std::optional<std::filesystem::path>& scratch);
+
+// Runs once when the application quits: the synchronous save, then every agent stops.
 void workspace_quit_handler(Workspace& workspace);
 
 }  // namespace qc

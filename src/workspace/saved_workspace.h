@@ -1,0 +1,36 @@
+#pragma once
+// What the last run left on disk, read off the UI thread: state.json and every thread file,
+// the files parsed in parallel and their items already made into timeline items, so the UI
+// thread only builds the sessions.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "records/saved_thread.h"
+#include "session/timeline_item.h"
+#include "store/app_state.h"
+#include "store/thread_files.h"
+
+namespace qc {
+
+struct RestoredThread {
+  SavedThread record;  // its `items` moved out into `items`
+  std::vector<TimelineItem> items;
+  std::uint64_t file_hash = 0;  // of the file's bytes, so an unchanged thread is never rewritten
+};
+
+struct SavedWorkspace {
+  AppState state;
+  std::vector<RestoredThread> threads;  // in the order the threads folder lists them
+};
+
+// The hash the writer compares bytes by (64-bit FNV-1a over the length and the bytes).
+std::uint64_t content_hash(std::string_view bytes);
+
+// Never fails: a missing or broken state.json gives the defaults, unreadable thread files are
+// passed over and broken ones skipped with their line on stderr.
+SavedWorkspace read_saved_workspace(const ParallelFor& parallel = {});
+
+}  // namespace qc

@@ -1,0 +1,79 @@
+#pragma once
+// What the workspace uses of its surroundings: the jobs, the sessions' services, the settings it
+// reads, the clocks, the window's state and where its notices go. defaults() reads the settings
+// store and the real clocks; tests give their own.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/settings_enums.h"
+#include "session/session.h"
+#include "store/settings_store.h"
+
+namespace qc::jobs {
+class Jobs;
+}
+
+namespace qc {
+
+// A notice for the window's toasts; the window decides how it looks.
+struct WorkspaceToast {
+  std::string kind = "info";  // "info", "success", "warning" or "error"
+  std::string title;
+  std::string message;
+};
+
+struct WorkspaceServices {
+  using Clock = std::chrono::steady_clock;
+
+  jobs::Jobs* jobs = nullptr;
+  std::function<SessionServices()> session_services;
+  // The agent, model and mode of a new draft in a project (the catalog's choice).
+  std::function<ThreadSetup(const std::string& project)> draft_setup;
+
+  std::function<bool()> continue_after_restart;
+  std::function<bool()> confirm_settle;
+  std::function<bool()> cleanup_deleted_worktrees;
+  std::function<BackgroundActivity()> background_activity;
+  std::function<std::uint64_t()> health_check_secs;
+  std::function<settings_store::AutoSettleInactive(const std::string& project)> auto_settle_inactive_for;
+  std::function<settings_store::WorktreeCleanup(const std::string& project)> worktree_cleanup_for;
+  std::function<std::optional<std::filesystem::path>()> worktrees_dir;
+  // Where new repositories and clones go, and what typed folders are relative to.
+  std::function<std::filesystem::path()> add_project_parent;
+  std::function<std::filesystem::path()> home;
+  // The trimmed text of the ACPI platform profile; none when it cannot be read.
+  std::function<std::optional<std::string>()> platform_profile;
+
+  // The catalog's refresh of the provider instances; nothing when absent.
+  std::function<void()> probe_providers;
+
+  std::function<Clock::time_point()> now;
+  std::function<std::uint64_t()> wall_ms;  // milliseconds since the Unix epoch
+  std::function<bool()> window_active;
+  std::function<std::filesystem::path()> current_dir;
+
+  std::function<void(WorkspaceToast)> toast;
+  // Asks the user in the window (a dialog with the text); `confirmed` runs on yes. Without one
+  // the question counts as answered no.
+  std::function<void(std::string text, std::function<void()> confirmed)> confirm;
+  // The housekeeping tick's period; 0 leaves the timer off (tests call tick() themselves).
+  int tick_interval_ms = 2000;
+
+  // Rules kept elsewhere, used when given: the thread status code (0 and 1 running, 2 completed,
+  // 3 failed, 4 and 5 stopped) and the scratch folder, whose project is never saved.
+  std::function<int(const Session&)> status_code;
+  std::function<std::optional<std::filesystem::path>()> scratch_dir;
+  // Seen after each branch-status refresh result is applied (views, tests).
+  std::function<void()> redraw;
+
+  // Reads the settings store, the real clocks and the process's folder; no window (inactive)
+  // and no toasts until the window gives its own.
+  static WorkspaceServices defaults(jobs::Jobs& jobs);
+};
+
+}  // namespace qc

@@ -1,0 +1,171 @@
+// Thread operations: new threads, rename, archive, settle, restore, stop and delete.
+#include <QPointer>
+
+#include <algorithm>
+
+#include "git/worktrees.h"
+#include "jobs/jobs.h"
+#include "session/thread_rules.h"
+#include "store/thread_files.h"
+#include "workspace/thread_upkeep.h"
+#include "workspace/workspace.h"
+
+namespace qc {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
+}
+
+bool folder_exists(const std::filesystem::path& p) {
+  std::error_code error;
+  return std::filesystem::exists(p, error);
+}
+
+}  // namespace
+
+Session* Workspace::new_thread(std::size_t project, std::optional<WorktreePlan> plan) {
+  if (project >= projects_.size() || projects_[project].environment) return nullptr;
+  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_[project].path) : ThreadSetup{};
+  setup.project = projects_[project].path;
+  setup.worktree_plan = std::move(plan);
+  Session* s = add_thread(project, Session::create_local(std::move(setup), session_services()));
+  focus_thread(project, s);
+  return s;
+}
+
+void Workspace::rename_thread(Session* session, const std::string& text) {
+  const std::string title = trimmed(text);
+  if (title.empty()) {
+    toast({"warning", "", "Thread title cannot be empty"});
+  } else if (title != session->title) {
+    session->rename(title);
+  }
+  emit redraw();
+}
+
+void Workspace::archive_thread(Session* session) {
+  session->settle();
+  session->archived = true;
+  session->pinned = false;
+  session->notify();
+  emit changed();
+}
+
+void Workspace::settle_thread(Session* session) {
+  const bool confirmed = settle_confirm && settle_confirm->first == session &&
+                         whole_seconds(settle_confirm->second, now()) < 3;
+  if (!confirmed && services_.confirm_settle && services_.confirm_settle()) {
+    settle_confirm = std::make_pair(session, now());
+    emit redraw();
+    return;
+  }
+  settle_threads({session});
+}
+
+void Workspace::settle_threads(const std::vector<Session*>& sessions) {
+  settle_confirm.reset();
+  for (Session* s : sessions)
+    if (!s->settled) s->settle();
+  emit changed();
+}
+
+void Workspace::restore_archived_thread(Session* session) {
+  auto project = project_of(session);
+  if (!project) return;
+  session->archived = false;
+  unsettle_rule(*session, services_.wall_ms ? services_.wall_ms() : 0);
+  focus_thread(*project, session);
+}
+
+void Workspace::stop_subagent(const std::string& child_id) {
+  if (Session* child = find_thread(child_id)) child_stop_rule(*child);
+  emit redraw();
+}
+
+std::vector<std::pair<std::size_t, Session*>> Workspace::archived_threads() const {
+  std::vector<std::pair<std::size_t, Session*>> found;
+  for (std::size_t i = 0; i < projects_.size(); ++i)
+    for (Session* s : projects_[i].threads)
+      if (s->archived && !s->delegation) found.emplace_back(i, s);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.second->updated > b.second->updated; });
+  return found;
+}
+
+void Workspace::discard_thread(Session* session) {
+  auto index = project_of(session);
+  if (!index) return;
+  auto& threads = projects_[*index].threads;
+  threads.erase(std::find(threads.begin(), threads.end(), session));
+  if (auto it = books_.find(session); it != books_.end()) {
+    disconnect(it->second.changed);
+    books_.erase(it);
+  }
+  surfaces.erase(session);
+  if (settle_confirm && settle_confirm->first == session) settle_confirm.reset();
+  if (archive_confirm && archive_confirm->first == session) archive_confirm.reset();
+  if (active_ == session) active_ = nullptr;
+  stop_agent_rule(*session);
+  session->deleteLater();
+}
+
+void Workspace::delete_thread(Session* session) {
+  if (!project_of(session)) return;
+  const std::string id = session->id;
+  const bool mirror = session->is_mirror();
+  const bool was_active = active_ == session;
+  std::optional<Worktree> worktree;
+  if (session->worktree && folder_exists(session->worktree->root)) {
+    const auto root = session->worktree->root;
+    const auto all = threads();
+    const bool shared = std::any_of(all.begin(), all.end(), [&](Session* other) {
+      return other != session && other->worktree && other->worktree->root == root;
+    });
+    if (!shared) worktree = session->worktree;
+  }
+  if (mirror) session->relay_to_host({{"action", "delete"}});
+  discard_thread(session);
+
+  if (!mirror) {
+    // The writer's lane: a save of this thread still in flight can never bring it back.
+    writer_->remove(id);
+    if (worktree) {
+      if (services_.cleanup_deleted_worktrees && services_.cleanup_deleted_worktrees()) {
+        services_.jobs->run([wt = *worktree] { git::remove_worktree(wt); });
+      } else if (services_.confirm) {
+        const std::string text = "This thread is the only one linked to this worktree:\n" +
+                                 worktree->root.filename().string() + "\n\nDelete the worktree too?";
+        QPointer<Workspace> self(this);
+        services_.confirm(text, [self, wt = *worktree] {
+          if (!self) return;
+          self->services_.jobs->run(
+              self, [wt] { return git::force_remove_worktree(wt); },
+              [self, name = wt.root.filename().string()](std::optional<std::string> failure) {
+                if (self && failure)
+                  self->toast({"error", "Failed to delete worktree", "Could not remove " + name + ". " + *failure});
+              });
+        });
+      }
+    }
+  }
+
+  if (was_active) {
+    // The newest remaining thread takes its place.
+    Session* next = nullptr;
+    std::size_t next_project = 0;
+    for (std::size_t i = 0; i < projects_.size(); ++i)
+      for (Session* s : projects_[i].threads)
+        if (!next || s->updated > next->updated) {
+          next = s;
+          next_project = i;
+        }
+    if (next) focus_thread(next_project, next);
+  }
+  emit changed();
+}
+
+}  // namespace qc

@@ -1,0 +1,162 @@
+#include "workspace/workspace_writer.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "core/report.h"
+#include "jobs/jobs.h"
+#include "store/dirs.h"
+#include "store/thread_files.h"
+#include "workspace/saved_workspace.h"
+
+namespace qc {
+
+struct WorkspaceWriter::State {
+  std::mutex io;  // one batch or removal at a time, whichever thread runs it
+  mutable std::mutex mutex;
+  std::condition_variable idle;
+  std::size_t pending = 0;
+  std::unordered_map<std::string, std::uint64_t> hashes;  // of the bytes each file holds
+  std::set<std::string, std::less<>> deleted;
+  std::size_t files_written = 0;
+
+  bool is_deleted(const std::string& id) const {
+    std::lock_guard lock(mutex);
+    return deleted.count(id) != 0;
+  }
+
+  void begin() {
+    std::lock_guard lock(mutex);
+    ++pending;
+  }
+  void end() {
+    std::lock_guard lock(mutex);
+    if (--pending == 0) idle.notify_all();
+  }
+
+  SaveOutcome write(const SaveBatch& batch) {
+    std::lock_guard io_lock(io);
+    SaveOutcome outcome;
+    const bool has_folder = threads_dir().has_value();
+    for (const auto& entry : batch.threads) {
+      const SavedThread& record = entry.record;
+      SaveOutcome::Thread result{record.id, entry.generation, false};
+      if (is_deleted(record.id)) {
+        outcome.threads.push_back(std::move(result));
+        continue;
+      }
+      if (!has_folder) {
+        // Without a data folder nothing is written, and nothing is left to retry.
+        result.saved = true;
+        outcome.threads.push_back(std::move(result));
+        continue;
+      }
+      std::string bytes;
+      bytes.reserve(128);
+      if (auto error = record.serialize(bytes)) {
+        report_thread_serialize_failure(record.id, *error);
+        outcome.failures.push_back({thread_file_path(record.id).value_or(record.id), *error});
+        outcome.threads.push_back(std::move(result));
+        continue;
+      }
+      const std::uint64_t hash = content_hash(bytes);
+      {
+        std::lock_guard lock(mutex);
+        auto it = hashes.find(record.id);
+        result.saved = it != hashes.end() && it->second == hash;
+      }
+      if (!result.saved) {
+        auto path = thread_file_path(record.id);
+        if (!path) {
+          SaveFailure failure{*threads_dir() / record.id, "the thread id can't be used as a file name"};
+          report_line("couldn't save thread " + record.id + ": " + failure.error);
+          outcome.failures.push_back(std::move(failure));
+        } else if (auto error = file_writer(*path).write(std::move(bytes))) {
+          SaveFailure failure{*path, error.message()};
+          report_line(failure.text());
+          outcome.failures.push_back(std::move(failure));
+        } else {
+          std::lock_guard lock(mutex);
+          hashes[record.id] = hash;
+          ++files_written;
+          ++outcome.files_written;
+          result.saved = true;
+        }
+      }
+      outcome.threads.push_back(std::move(result));
+    }
+    if (batch.state) {
+      save_app_state(*batch.state);
+      if (auto failure = last_app_state_save_failure())
+        outcome.failures.push_back(std::move(*failure));
+      else
+        outcome.state_saved = true;
+    }
+    return outcome;
+  }
+
+  void remove(const std::string& id) {
+    std::lock_guard io_lock(io);
+    delete_thread_record(id);
+    std::lock_guard lock(mutex);
+    hashes.erase(id);
+  }
+};
+
+WorkspaceWriter::WorkspaceWriter(jobs::Jobs& jobs)
+    : jobs_(jobs), state_(std::make_shared<State>()),
+      lane_("workspace-save:" + data_dir().value_or(std::filesystem::path()).string()) {}
+
+WorkspaceWriter::~WorkspaceWriter() { wait_idle(); }
+
+void WorkspaceWriter::seed(const std::string& id, std::uint64_t hash) {
+  std::lock_guard lock(state_->mutex);
+  state_->hashes[id] = hash;
+}
+
+void WorkspaceWriter::submit(SaveBatch batch, QObject* receiver, std::function<void(SaveOutcome)> done) {
+  state_->begin();
+  auto shared = std::make_shared<SaveBatch>(std::move(batch));
+  jobs_.run_in_lane(
+      lane_, receiver,
+      [state = state_, shared]() mutable {
+        SaveOutcome outcome = state->write(*shared);
+        shared.reset();  // the snapshot goes with the write, not with the delivery
+        state->end();
+        return outcome;
+      },
+      [done = std::move(done)](SaveOutcome outcome) {
+        if (done) done(std::move(outcome));
+      });
+}
+
+void WorkspaceWriter::remove(const std::string& id) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->deleted.insert(id);
+    ++state_->pending;
+  }
+  jobs_.run_in_lane(lane_, [state = state_, id] {
+    state->remove(id);
+    state->end();
+  });
+}
+
+SaveOutcome WorkspaceWriter::write_now(SaveBatch batch) {
+  wait_idle();
+  return state_->write(batch);
+}
+
+void WorkspaceWriter::wait_idle() {
+  std::unique_lock lock(state_->mutex);
+  state_->idle.wait(lock, [&] { return state_->pending == 0; });
+}
+
+std::size_t WorkspaceWriter::files_written() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->files_written;
+}
+
+}  // namespace qc

@@ -1,0 +1,78 @@
+#pragma once
+// The one writer of the workspace's files. Thread files, state.json and thread deletions go
+// through one jobs lane in the order they were asked for, so an older snapshot never lands after
+// a newer one and a deleted thread never comes back from a save still in flight. Bytes equal to
+// the ones last written (or read at start-up) are not written again.
+
+#include <QtCore/QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/saved_thread.h"
+#include "store/app_state.h"
+#include "store/atomic_file.h"
+
+namespace qc::jobs {
+class Jobs;
+}
+
+namespace qc {
+
+struct SaveBatch {
+  struct Thread {
+    SavedThread record;
+    std::uint64_t generation = 0;  // the session's change count the record was taken at
+  };
+  std::vector<Thread> threads;
+  std::optional<AppState> state;
+  bool empty() const { return threads.empty() && !state; }
+};
+
+struct SaveOutcome {
+  struct Thread {
+    std::string id;
+    std::uint64_t generation = 0;
+    bool saved = false;  // on disk now (written, or already held these bytes)
+  };
+  std::vector<Thread> threads;
+  std::vector<SaveFailure> failures;  // in the order met
+  bool state_saved = false;
+  std::size_t files_written = 0;  // thread files actually replaced
+};
+
+class WorkspaceWriter {
+ public:
+  explicit WorkspaceWriter(jobs::Jobs& jobs);
+  ~WorkspaceWriter();
+  WorkspaceWriter(const WorkspaceWriter&) = delete;
+  WorkspaceWriter& operator=(const WorkspaceWriter&) = delete;
+
+  // The file of thread `id` holds bytes with this hash (read at start-up).
+  void seed(const std::string& id, std::uint64_t hash);
+
+  // Converts and writes the batch on the lane; `done` gets the outcome on the receiver's thread.
+  void submit(SaveBatch batch, QObject* receiver, std::function<void(SaveOutcome)> done);
+  // Removes the thread's file after every write asked for before; from now on no write of that
+  // id reaches the disk, not even one already queued.
+  void remove(const std::string& id);
+  // Waits for the writes in flight, then writes the batch on the calling thread (quit).
+  SaveOutcome write_now(SaveBatch batch);
+  // Blocks until every write and removal asked for so far is done.
+  void wait_idle();
+
+  // Thread files replaced since the start (tests, benchmarks).
+  std::size_t files_written() const;
+
+ private:
+  struct State;
+  jobs::Jobs& jobs_;
+  std::shared_ptr<State> state_;
+  std::string lane_;
+};
+
+}  // namespace qc

@@ -1,0 +1,184 @@
+// Start-up of a workspace with many saved threads, and the housekeeping tick over idle ones.
+//
+// BM_StartUp/<threads>: from the start of the read until the workspace is ready (the files parsed
+//   in parallel, the sessions built), best of the iterations; `peak_ratio` is the growth of the
+//   resident set's peak over the transcripts' size (goal under 1.5), `held_ratio` what stays
+//   resident once the workspace is ready; `python_ms` reads and parses
+//   the same files with Python's json.loads in the same run, `time_ratio` is ours over that.
+// BM_IdleTick: the UI-thread time of one tick with 200 idle threads (goal under 1 ms) and the
+//   files it wrote (goal 0).
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "jobs/jobs.h"
+#include "records/saved_thread.h"
+#include "support/file_text.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "workspace/workspace.h"
+
+using namespace qc;
+
+namespace {
+
+std::size_t status_kib(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::stoull(line.substr(std::string(key).size()));
+  return 0;
+}
+
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+SavedThread bench_thread(std::size_t n, const std::string& project, std::size_t items) {
+  SavedThread t;
+  t.id = "bench-" + std::to_string(n);
+  t.instance = "claude";
+  t.title = "Thread " + std::to_string(n);
+  t.project = project;
+  t.cwd = project;
+  t.created = 1000;
+  t.updated = 2000;
+  for (std::size_t i = 0; i < items; ++i) {
+    switch (i % 4) {
+      case 0: t.items.push_back({SavedItem::User{"Please look at file " + std::to_string(i) + " and fix it.", {}, 1}}); break;
+      case 1: t.items.push_back({SavedItem::Assistant{std::string(1500, 'a' + char(i % 26)) + "\n\nDone."}}); break;
+      case 2: {
+        SavedItem::Tool tool;
+        tool.id = "call-" + std::to_string(i);
+        tool.name = "Read";
+        tool.input = json::Value{{"file_path", "/src/file" + std::to_string(i) + ".cpp"}};
+        tool.result = std::string(1200, 'r');
+        tool.state = "done";
+        t.items.push_back({tool});
+        break;
+      }
+      default: t.items.push_back({SavedItem::TurnEnd{1200, 0.01, 3}}); break;
+    }
+  }
+  return t;
+}
+
+struct Folder {
+  test::TempDir root;
+  test::ScopedEnv data{"XDG_DATA_HOME", (root.path() / "data").c_str()};
+  test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").c_str()};
+  std::filesystem::path threads = root.path() / "data/quorline-code/threads";
+  std::size_t bytes = 0;
+
+  Folder(std::size_t count, std::size_t items) {
+    std::filesystem::create_directories(threads);
+    std::filesystem::create_directories(root.path() / "p");
+    for (std::size_t i = 0; i < count; ++i) {
+      auto text = bench_thread(i, (root.path() / "p").string(), items).serialize();
+      bytes += text.bytes->size();
+      test::write_text(threads / ("bench-" + std::to_string(i) + ".json"), *text.bytes);
+    }
+  }
+};
+
+WorkspaceServices bench_services(jobs::Jobs& jobs) {
+  WorkspaceServices s = WorkspaceServices::defaults(jobs);
+  s.tick_interval_ms = 0;
+  s.continue_after_restart = [] { return false; };
+  s.auto_settle_inactive_for = [](const std::string&) { return settings_store::AutoSettleInactive{false, 1}; };
+  s.worktree_cleanup_for = [](const std::string&) { return settings_store::WorktreeCleanup{std::nullopt, false, false}; };
+  s.session_services = [&jobs] {
+    SessionServices ss = SessionServices::defaults();
+    ss.jobs = &jobs;
+    ss.launch.environment = process::Environment();
+    ss.launch.environment.set("PATH", "/nonexistent");
+    return ss;
+  };
+  return s;
+}
+
+std::pair<double, double> python_reference(const std::filesystem::path& folder) {
+  const std::string command = "python3 " + std::string(QC_PYTHON_STARTUP) + " " + folder.string();
+  double ms = 0, ratio = 0;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    if (std::fscanf(out, "%lf %lf", &ms, &ratio) != 2) ms = ratio = 0;
+    ::pclose(out);
+  }
+  return {ms, ratio};
+}
+
+void BM_StartUp(benchmark::State& state) {
+  const std::size_t count = std::size_t(state.range(0));
+  Folder folder(count, std::size_t(state.range(1)));
+  const auto [python_ms, python_peak] = python_reference(folder.threads);
+  jobs::Jobs jobs;
+  double best_ms = 1e300, peak_mb = 0, held_mb = 0;
+  for (auto _ : state) {
+    const std::size_t before = status_kib("VmRSS:");
+    reset_peak();
+    const auto start = std::chrono::steady_clock::now();
+    auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
+    w->start();
+    while (!w->is_ready()) jobs.wait_idle();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    best_ms = std::min(best_ms, ms);
+    peak_mb = std::max(peak_mb, double(status_kib("VmHWM:") - before) / 1024.0);
+    held_mb = std::max(held_mb, double(status_kib("VmRSS:") - before) / 1024.0);
+    state.PauseTiming();
+    jobs.wait_idle();
+    w.reset();
+    state.ResumeTiming();
+  }
+  const double mb = double(folder.bytes) / (1024.0 * 1024.0);
+  state.counters["transcripts_mb"] = mb;
+  state.counters["ready_ms"] = best_ms;
+  state.counters["peak_mb"] = peak_mb;
+  state.counters["peak_ratio"] = peak_mb / mb;
+  state.counters["held_ratio"] = held_mb / mb;  // what stays resident once ready
+  state.counters["item_bytes"] = double(sizeof(TimelineItem));  // fixed cost of each item in memory
+  state.counters["peak_goal"] = 1.5;
+  state.counters["python_ms"] = python_ms;
+  state.counters["python_peak_ratio"] = python_peak;
+  state.counters["time_ratio"] = python_ms > 0 ? best_ms / python_ms : 0;
+}
+
+void BM_IdleTick(benchmark::State& state) {
+  Folder folder(200, 40);
+  jobs::Jobs jobs;
+  auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
+  w->start();
+  while (!w->is_ready()) jobs.wait_idle();
+  w->save_changed();
+  jobs.wait_idle();
+  const std::size_t written = w->writer().files_written();
+  double total_ms = 0, worst_ms = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    w->tick();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    total_ms += ms;
+    worst_ms = std::max(worst_ms, ms);
+  }
+  jobs.wait_idle();
+  state.counters["tick_ms"] = total_ms / double(state.iterations());
+  state.counters["worst_ms"] = worst_ms;
+  state.counters["goal_ms"] = 1.0;
+  state.counters["files_written"] = double(w->writer().files_written() - written);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUp)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_StartUp)->Args({1000, 400})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,219 @@
+// Saving: only changed threads are written, by one ordered writer, and nothing is ever torn,
+// resurrected or silently lost.
+#include "workspace_fixture.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <random>
+
+#include "store/thread_files.h"
+
+extern char** environ;
+
+using namespace qc;
+using namespace qc::test;
+
+namespace {
+
+class Saving : public WorkspaceFixture {
+ protected:
+  std::filesystem::path project = root.path() / "p";
+
+  void seed(std::size_t threads, std::size_t items = 1) {
+    std::filesystem::create_directories(project);
+    AppState state;
+    state.projects.push_back({project, "p", 1});
+    write_state(state);
+    for (std::size_t i = 0; i < threads; ++i) write_thread(thread_record("t-" + std::to_string(i), project, items));
+  }
+
+  // One tick's save, then its writes.
+  std::size_t save(Workspace& w) {
+    const std::size_t before = w.writer().files_written();
+    w.save_changed();
+    jobs.wait_idle();
+    return w.writer().files_written() - before;
+  }
+
+  // Started, with the new draft (whose agent cannot start here, a notice in it) saved.
+  std::unique_ptr<Workspace> start_settled() {
+    auto w = start();
+    save(*w);
+    save(*w);
+    return w;
+  }
+};
+
+TEST_F(Saving, OneChangedThreadAmong200WritesOneFile) {
+  seed(200);
+  auto w = start_settled();
+  EXPECT_EQ(save(*w), 0u);
+  w->find_thread("t-7")->rename("Renamed");
+  EXPECT_EQ(save(*w), 1u);
+  EXPECT_NE(read_text(threads_dir / "t-7.json").find("\"Renamed\""), std::string::npos);
+  EXPECT_FALSE(w->is_dirty(w->find_thread("t-7")));
+  EXPECT_EQ(save(*w), 0u);
+}
+
+TEST_F(Saving, AChangeAndItsChangeBackWriteNothing) {
+  seed(3);
+  auto w = start_settled();
+  const auto state_before = std::filesystem::last_write_time(app_dir / "state.json");
+  w->collapsed_projects.insert(project.string());
+  w->collapsed_projects.erase(project.string());
+  Session* t = w->find_thread("t-1");
+  t->pinned = true;
+  w->mark_dirty(t);
+  t->pinned = false;
+  w->mark_dirty(t);
+  ASSERT_TRUE(w->is_dirty(t));
+  EXPECT_EQ(save(*w), 0u);
+  EXPECT_EQ(std::filesystem::last_write_time(app_dir / "state.json"), state_before);
+  EXPECT_FALSE(w->is_dirty(t));
+}
+
+TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
+  seed(200, 50);
+  auto w = start_settled();
+  for (Session* s : w->threads()) s->rename("changed " + s->id);
+  ASSERT_TRUE(w->save_changed());  // 200 threads on their way to disk
+  w->delete_thread(w->find_thread("t-150"));
+  w->delete_thread(w->find_thread("t-0"));
+  jobs.wait_idle();
+  EXPECT_FALSE(std::filesystem::exists(threads_dir / "t-150.json"));
+  EXPECT_FALSE(std::filesystem::exists(threads_dir / "t-0.json"));
+  EXPECT_NE(read_text(threads_dir / "t-149.json").find("changed t-149"), std::string::npos);
+  // The quit-time save does not bring it back either.
+  w->quit();
+  EXPECT_FALSE(std::filesystem::exists(threads_dir / "t-150.json"));
+  EXPECT_EQ(thread_files().size(), 199u);  // and the draft
+}
+
+TEST_F(Saving, AFailedSaveKeepsTheThreadDirtyAndIsShownAfterRepeatedFailures) {
+  seed(1);
+  auto w = start_settled();
+  // A file where the threads folder should be: every thread write fails.
+  std::filesystem::rename(threads_dir, root.path() / "moved");
+  write_text(threads_dir, "not a folder");
+  Session* t = w->find_thread("t-0");
+  t->rename("Unsaved");
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) save(*w);
+  EXPECT_TRUE(toasts.empty());
+  save(*w);
+  save(*w);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("quorline-code: couldn't save " + (threads_dir / "t-0.json").string()), std::string::npos) << err;
+  ASSERT_EQ(toasts.size(), 1u);  // once per run of failures
+  EXPECT_EQ(toasts[0].kind, "error");
+  EXPECT_NE(toasts[0].message.find("couldn't save"), std::string::npos);
+  EXPECT_TRUE(w->is_dirty(t));
+
+  std::filesystem::remove(threads_dir);
+  EXPECT_EQ(save(*w), 1u);
+  EXPECT_FALSE(w->is_dirty(t));
+  EXPECT_EQ(w->save_failures_in_a_row(), 0u);
+  EXPECT_NE(read_text(threads_dir / "t-0.json").find("Unsaved"), std::string::npos);
+}
+
+TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithItems) {
+  seed(20, 50);
+  auto w = start();
+  for (Session* s : w->threads()) s->rename("first " + s->id);
+  w->save_changed();
+  for (Session* s : w->threads()) s->rename("last " + s->id);
+  w->quit();  // no wait for the jobs: the quit itself waits
+  for (int i = 0; i < 20; ++i) {
+    const std::string id = "t-" + std::to_string(i);
+    EXPECT_NE(read_text(threads_dir / (id + ".json")).find("last " + id), std::string::npos) << id;
+  }
+  EXPECT_EQ(thread_files().size(), 21u);  // and the draft, which holds its start failure
+  auto state = parse_app_state(read_text(app_dir / "state.json"));
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->active, w->active()->id);
+  jobs.wait_idle();
+}
+
+TEST_F(Saving, QuittingBeforeTheRestoreLeavesTheSavedStateAlone) {
+  seed(2);
+  const std::string state = read_text(app_dir / "state.json");
+  Workspace w(std::nullopt, services());
+  w.start();
+  w.quit();  // the read has not been applied yet
+  EXPECT_EQ(read_text(app_dir / "state.json"), state);
+  jobs.wait_idle();
+}
+
+// ---- a process killed while it saves ----
+
+constexpr const char* kChildFlag = "QC_WORKSPACE_SAVE_CHILD";
+
+// Run only as the child of KilledAtRandomMomentsLeavesEveryFileWhole: saves for ever.
+TEST_F(Saving, ChildThatSavesUntilKilled) {
+  const char* fd_text = std::getenv(kChildFlag);
+  if (!fd_text) GTEST_SKIP() << "run by KilledAtRandomMomentsLeavesEveryFileWhole";
+  int ready_fd = std::atoi(fd_text);
+  ScopedEnv data_home{"XDG_DATA_HOME", std::getenv("QC_WORKSPACE_SAVE_DATA")};
+  auto w = start();
+  for (std::uint64_t round = 0;; ++round) {
+    for (Session* s : w->threads()) {
+      if (s->id.rfind("t-", 0) != 0) continue;
+      s->push_assistant_item(std::string(200 + round % 500, char('a' + round % 26)));
+      s->rename("round " + std::to_string(round));
+    }
+    w->sidebar_width = 300.0f + float(round % 50);
+    w->save_changed();
+    if (round % 3 == 0) jobs.wait_idle();
+    if (ready_fd >= 0 && round > 2) {
+      [[maybe_unused]] auto n = ::write(ready_fd, "s", 1);
+      ::close(ready_fd);
+      ready_fd = -1;
+    }
+  }
+}
+
+TEST_F(Saving, KilledAtRandomMomentsLeavesEveryFileWhole) {
+  seed(12, 300);
+  std::mt19937 rng(20261217);
+  for (int round = 0; round < 8; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::string fd = std::to_string(ready[1]);
+    ScopedEnv flag{kChildFlag, fd.c_str()};
+    ScopedEnv where{"QC_WORKSPACE_SAVE_DATA", data.c_str()};
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=Saving.ChildThatSavesUntilKilled";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ), 0);
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "round " << round << ": the child ended before saving";
+    ::close(ready[0]);
+    ::usleep(std::uniform_int_distribution<int>(1000, 60000)(rng));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+    std::size_t records = 0;
+    for (auto& entry : std::filesystem::directory_iterator(threads_dir)) {
+      if (entry.path().extension() != ".json") continue;
+      const bool seeded = entry.path().filename().string().rfind("t-", 0) == 0;
+      auto parsed = SavedThread::parse(read_text(entry.path()));
+      ASSERT_TRUE(parsed) << "round " << round << ": " << entry.path() << ": " << parsed.error;
+      records += seeded;
+    }
+    EXPECT_EQ(records, 12u);
+    std::string error;
+    ASSERT_TRUE(parse_app_state(read_text(app_dir / "state.json"), &error)) << "round " << round << ": " << error;
+  }
+  // And the next start reads all of it.
+  auto w = start();
+  EXPECT_GE(w->threads().size(), 13u);  // the twelve, the drafts of the runs and a new one
+  jobs.wait_idle();
+}
+
+}  // namespace
