@@ -88,7 +88,7 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     root->toasts()->post(std::move(t));
   };
   services.probe_providers = [&app] {
-    if (app.catalog()) probe_all_providers(*app.catalog());
+    if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
   };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
   QObject::connect(&window, &QWindow::activeChanged, workspace, [workspace, view] {

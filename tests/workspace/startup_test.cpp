@@ -192,7 +192,7 @@ TEST(ChildSummary, TakesTheFirstNonBlankLineOfTheNewestAnswer) {
   };
   for (const auto& c : cases) {
     Items items;
-    for (const auto& text : c.answers) items.push_back({item::Assistant{text}});
+    for (const auto& text : c.answers) items.push_back({item::Assistant{text, 0, {}}});
     EXPECT_EQ(child_summary(items), c.summary);
   }
 }
