@@ -27,6 +27,7 @@
 #include "agents/jcode/jcode_requests.h"
 #include "agents/launch/agent_launch.h"
 #include "core/settings_enums.h"
+#include "git/turn_snapshot.h"
 #include "git/worktree_flow.h"
 #include "records/saved_thread.h"
 #include "session/background_tasks.h"
@@ -336,6 +337,9 @@ class Session : public QObject {
   std::optional<std::size_t> content_item(std::uint64_t content_index_key) const;
   void finish_turn(std::uint64_t duration_ms, std::optional<double> cost);
   void mark_turn_running();
+  // Records the work tree as the turn begins (a job); the turn's end compares against it and
+  // keeps the files the turn changed in `turn_changes`.
+  void start_turn_snapshot();
   void end_streams();
   std::uint64_t turn_duration_ms() const;
 
@@ -356,6 +360,11 @@ class Session : public QObject {
 
  private:
   struct PendingWrite;
+  void collect_turn_changes(std::size_t turn_end);
+  std::shared_ptr<git::SnapshotIndex> snapshot_index_;
+  // The turn-start tree, filled by a job in the repository's lane, read by the turn end's job
+  // in the same lane (so after it); none between turns.
+  std::shared_ptr<std::optional<std::string>> snapshot_start_;
   void write_turn(std::string text, std::vector<std::filesystem::path> attachments);
   void flush_writes();
   void deliver_turn(std::string text, std::vector<AgentImage> images);

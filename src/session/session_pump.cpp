@@ -1,8 +1,11 @@
 // The event pump: each batch of the agent's events is applied in one update, then observers are
 // told once. Also the timeline effects all three protocols share.
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
+#include "git/git_jobs.h"
 #include "records/record_time.h"
 #include "session/session.h"
 #include "text/utf8.h"
@@ -160,6 +163,43 @@ void Session::finish_turn(std::uint64_t duration_ms, std::optional<double> cost)
   const std::uint64_t now = now_millis();
   updated = now;
   items.push_back({item::TurnEnd{cost, now, duration_ms}});
+  collect_turn_changes(items.size() - 1);
+}
+
+void Session::start_turn_snapshot() {
+  if (!services_.jobs || cwd.empty() || is_mirror()) return;
+  if (!snapshot_index_) snapshot_index_ = git::SnapshotIndex::create();
+  if (snapshot_index_->path().empty()) return;
+  auto start = std::make_shared<std::optional<std::string>>();
+  snapshot_start_ = start;  // a later turn's start replaces an earlier one not yet collected
+  services_.jobs->run_in_lane(git::repository_lane(cwd), [dir = cwd, index = snapshot_index_, start] {
+    *start = git::snapshot_tree(dir, index->path());
+  });
+}
+
+void Session::collect_turn_changes(std::size_t turn_end) {
+  auto start = std::exchange(snapshot_start_, nullptr);
+  if (!start || !services_.jobs) return;
+  services_.jobs->run_in_lane(
+      git::repository_lane(cwd), this,
+      [dir = cwd, index = snapshot_index_, start]() -> std::optional<TurnChanges> {
+        if (!*start) return std::nullopt;
+        const auto head = git::snapshot_tree(dir, index->path());
+        if (!head) return std::nullopt;
+        return git::diff_tree_numstat(dir, **start, *head);
+      },
+      [this, turn_end](std::optional<TurnChanges> changes) {
+        if (!changes || changes->files.empty()) return;  // a turn that changed nothing keeps no entry
+        auto it = std::find_if(turn_changes.begin(), turn_changes.end(),
+                               [&](const TurnChangesEntry& e) { return e.first == turn_end; });
+        if (it != turn_changes.end()) {
+          it->second = std::move(*changes);
+        } else {
+          turn_changes.emplace_back(turn_end, std::move(*changes));
+        }
+        if (turn_end < items.size()) touch(turn_end);
+        notify();
+      });
 }
 
 void Session::begin_turn_clock() {
@@ -172,6 +212,7 @@ void Session::mark_turn_running() {
   if (status != SessionStatus::Working) {
     begin_turn_clock();
     status = SessionStatus::Working;
+    if (!snapshot_start_) start_turn_snapshot();  // a turn the agent began on its own
   }
 }
 

@@ -126,6 +126,7 @@ void Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
     }
   }
   const bool working = status == SessionStatus::Working;
+  if (!working) start_turn_snapshot();
   switch (provider) {
     case Provider::Claude: claude::send_user_message(*agent_, claude::content_blocks(text, images)); break;
     case Provider::Pi: send_pi_request(pi::prompt(text, images, working)); break;
