@@ -17,17 +17,10 @@ namespace {
 
 std::atomic<std::uint64_t> session_counter{1};
 
-std::filesystem::path temp_dir() {
-  const char* tmp = std::getenv("TMPDIR");
-  return (tmp && *tmp) ? std::filesystem::path(tmp) : std::filesystem::path("/tmp");
-}
-
 ReasoningChoice restored_reasoning(const std::string& text) {
   if (auto choice = parse_reasoning_choice(text)) return *choice;
   return ReasoningChoice::default_choice();
 }
-
-// An executable of that name in a folder of PATH.
 
 }  // namespace
 
@@ -78,9 +71,7 @@ Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, S
   mode_before_plan = setup.permission_mode == PermissionMode::Plan ? PermissionMode::Default : setup.permission_mode;
   reasoning = setup.reasoning;
   created = updated = last_message = created_ms;
-  const std::uint64_t n = session_counter.fetch_add(1);
-  snapshot_index_path =
-      temp_dir() / ("quorline-code-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".index");
+  session_counter.fetch_add(1);  // every session counts, so thread ids made later differ
 }
 
 Session::~Session() { drop_agent(); }

@@ -187,7 +187,6 @@ class Session : public QObject {
   bool system_reminder_sent = false;
   std::optional<std::unordered_map<std::uint64_t, std::size_t>> content_index;
   std::deque<std::string> stderr_tail;  // at most kStderrTailLines
-  std::filesystem::path snapshot_index_path;
   bool interrupt_requested = false;
   bool thinking = false;
   bool preparing = false;
