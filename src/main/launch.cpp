@@ -23,6 +23,9 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/settings_links.h"
+#include "mcp/mcp_services.h"
+#include "mcp/prompt_sections.h"
+#include "mcp/tool_catalogue.h"
 #include "store/settings_store.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/dispatcher.h"
@@ -86,6 +89,18 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     t.title = QString::fromStdString(toast.title);
     t.message = QString::fromStdString(toast.message);
     root->toasts()->post(std::move(t));
+  };
+  // The sessions the workspace makes reach the MCP server, and a running Claude Rido's answer to
+  // "initialize" refreshes its instance in the catalog.
+  services.session_services = [base = services.session_services, &app] {
+    SessionServices s = base();
+    app.mcp().wire(s.launch);
+    s.jcode_tool_config = mcp::jcode_tool_config;
+    s.prompt_sections = mcp::orchestrator_prompt_sections;
+    s.claude_initialize_reply = [&app](const std::string& instance, const json::Value& reply) {
+      if (app.catalog()) app.catalog()->apply_claude_initialize_reply(instance, reply);
+    };
+    return s;
   };
   services.probe_providers = [&app] {
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
