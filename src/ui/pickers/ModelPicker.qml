@@ -62,7 +62,7 @@ Item {
                                     visible: !modelData.favorites
                                     anchors.centerIn: parent
                                     size: 20
-                                    kind: modelData.kind
+                                    path: modelData.icon; tint: modelData.iconTint
                                 }
                                 Icon {
                                     visible: modelData.favorites

@@ -55,7 +55,7 @@ Rectangle {
             }
             Row {
                 spacing: 4
-                ProviderIcon { anchors.verticalCenter: parent.verticalCenter; size: 12; kind: root.row.kind }
+                ProviderIcon { anchors.verticalCenter: parent.verticalCenter; size: 12; path: root.row.icon; tint: root.row.iconTint }
                 Text {
                     text: root.row.caption
                     font.pixelSize: 12

@@ -16,7 +16,10 @@ AccessPicker::AccessPicker(Session& session, std::function<std::optional<catalog
 }
 
 void AccessPicker::refresh() {
-  rows_ = access_rows(session_.provider, current_model_ ? current_model_() : std::nullopt, session_.permission_mode);
+  // The session changes with every streamed batch; the rows (and the view's delegates) only when they differ.
+  auto rows = access_rows(session_.provider, current_model_ ? current_model_() : std::nullopt, session_.permission_mode);
+  if (rows == rows_) return;
+  rows_ = std::move(rows);
   emit rowsChanged();
 }
 
@@ -50,10 +53,12 @@ ReasoningPicker::ReasoningPicker(Session& session, std::function<std::vector<Rea
 }
 
 void ReasoningPicker::refresh() {
-  rows_.clear();
+  std::vector<ReasoningRow> rows;
   for (auto& offer : offers_())
-    rows_.push_back(reasoning_option_row(session_.reasoning, offer.choice, std::move(offer.label),
-                                         std::move(offer.description), offer.is_default));
+    rows.push_back(reasoning_option_row(session_.reasoning, offer.choice, std::move(offer.label),
+                                        std::move(offer.description), offer.is_default));
+  if (rows == rows_) return;
+  rows_ = std::move(rows);
   emit rowsChanged();
 }
 

@@ -28,6 +28,7 @@ struct AccessRow {
   bool clickable = true;
   bool disabled = false;  // drawn disabled (auto mode the model lacks)
   bool selected = false;
+  friend bool operator==(const AccessRow&, const AccessRow&) = default;
 };
 
 // Claude offers four modes (plan has its own switch); Pi and jcode only full access, as a row that
@@ -45,6 +46,7 @@ struct ReasoningRow {
   std::string description;
   bool is_default = false;  // the "Default" tag
   bool selected = false;
+  friend bool operator==(const ReasoningRow&, const ReasoningRow&) = default;
 };
 
 ReasoningRow reasoning_option_row(const ReasoningChoice& current, const ReasoningChoice& choice, std::string label,

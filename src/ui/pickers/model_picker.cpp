@@ -15,7 +15,8 @@ QVariantMap row_map(const PickerRow& row) {
   return {{"key", qs(row.key)},
           {"name", qs(row.entry.display_name)},
           {"caption", qs(row.caption)},
-          {"kind", qs(std::string(wire_name(row.entry.kind)))},
+          {"icon", qs(provider_icon_path(row.entry.kind))},
+          {"iconTint", row.entry.kind == Provider::Claude ? qs(std::string(kClaudeMarkColor)) : QString()},
           {"number", static_cast<int>(row.number)},
           {"isNew", row.is_new},
           {"current", row.current},
@@ -46,12 +47,21 @@ ModelPicker::ModelPicker(catalog::Catalog& catalog, std::function<PickerThread()
 ModelPicker::ModelPicker(catalog::Catalog& catalog, Session& session, std::function<bool(std::string_view)> is_hidden,
                          QObject* parent)
     : ModelPicker(catalog, [s = &session] { return picker_thread(*s); }, std::move(is_hidden), parent) {
-  connect(&session, &Session::changed, this, &ModelPicker::refresh);
+  // A streaming session changes many times a second; the picker reads only its instance, its
+  // model and whether the conversation started.
+  connect(&session, &Session::changed, this, [this, s = &session] {
+    const PickerThread now = picker_thread(*s);
+    if (now.instance == shown_thread_.instance && now.model == shown_thread_.model &&
+        (now.item_count > 0) == (shown_thread_.item_count > 0))
+      return;
+    refresh();
+  });
 }
 
 void ModelPicker::refresh() {
   PickerCatalog catalog{catalog_.entries(), catalog_.favorites(), is_hidden_};
-  view_ = build_picker_view(catalog, thread_(), state_);
+  shown_thread_ = thread_();
+  view_ = build_picker_view(catalog, shown_thread_, state_);
   emit viewChanged();
 }
 
@@ -171,7 +181,8 @@ QVariantList ModelPicker::rail() const {
     list.push_back(QVariantMap{{"id", qs(b.id)},
                                {"tooltip", qs(b.tooltip)},
                                {"badge", qs(b.badge)},
-                               {"kind", qs(std::string(wire_name(b.kind)))},
+                               {"icon", qs(provider_icon_path(b.kind))},
+                               {"iconTint", b.kind == Provider::Claude ? qs(std::string(kClaudeMarkColor)) : QString()},
                                {"favorites", b.id == kFavoritesRail},
                                {"selected", b.selected}});
   }

@@ -86,6 +86,7 @@ class ModelPicker : public QObject {
   std::function<bool(std::string_view)> is_hidden_;
   PickerState state_;
   PickerView view_;
+  PickerThread shown_thread_;  // what the view was built from
 };
 
 // What the picker reads of a session.

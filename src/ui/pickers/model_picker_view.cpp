@@ -58,6 +58,15 @@ bool shows_new_tag(const ModelEntry& model) {
 
 }  // namespace
 
+std::string provider_icon_path(Provider kind) {
+  switch (kind) {
+    case Provider::Claude: return "icons/asterisk.svg";
+    case Provider::Pi: return "icons/pi.svg";
+    case Provider::Jcode: return "icons/feather.svg";
+  }
+  return "icons/asterisk.svg";
+}
+
 std::string instance_display_name(const std::vector<CatalogEntry>& entries, std::string_view instance) {
   const CatalogEntry* entry = find_entry(entries, instance);
   if (!entry) return std::string(instance);

@@ -67,6 +67,11 @@ struct PickerView {
   const PickerRow* numbered(std::size_t number) const;
 };
 
+// The icon of an agent kind: Claude's mark, Pi's and jcode's kit icons.
+std::string provider_icon_path(Provider kind);
+// Claude's mark keeps its own orange; the others take the text colour.
+inline constexpr std::string_view kClaudeMarkColor = "#d97757";
+
 // The instance's trimmed name, else its kind's label; an id the catalog lacks stands for itself.
 std::string instance_display_name(const std::vector<catalog::CatalogEntry>& entries, std::string_view instance);
 

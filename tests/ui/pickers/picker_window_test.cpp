@@ -233,3 +233,33 @@ TEST(PickerWindow, AccessAndReasoningPopoversByAgentKind) {
 
 }  // namespace
 }  // namespace qc::pickers::test
+
+namespace qc::pickers::test {
+namespace {
+
+TEST(PickerWindow, StreamingChangesOfTheThreadDoNotRebuildThePickers) {
+  PickerCatalogFixture f;
+  auto s = make_session(Provider::Claude, "claude");
+  ModelPicker picker(*f.catalog, *s, [](std::string_view) { return false; });
+  AccessPicker access(*s, [] { return std::optional<catalog::ModelEntry>(); });
+  int views = 0, rows = 0;
+  QObject::connect(&picker, &ModelPicker::viewChanged, [&] { ++views; });
+  QObject::connect(&access, &AccessPicker::rowsChanged, [&] { ++rows; });
+
+  s->items.push_back(TimelineItem{item::User{"hi", {}, 0}});
+  emit s->changed();  // the conversation started: rows of other instances lock
+  EXPECT_EQ(views, 1);
+  s->items.push_back(TimelineItem{item::Assistant{"streaming", 0, {}}});
+  emit s->changed();  // a delta: nothing the pickers show
+  emit s->changed();
+  EXPECT_EQ(views, 1);
+  EXPECT_EQ(rows, 0);
+  s->model = "opus";
+  s->permission_mode = PermissionMode::AcceptEdits;
+  emit s->changed();
+  EXPECT_EQ(views, 2);
+  EXPECT_EQ(rows, 1);
+}
+
+}  // namespace
+}  // namespace qc::pickers::test
