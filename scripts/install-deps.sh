@@ -13,7 +13,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan1
   nlohmann-json3-dev libsimdjson-dev libvterm-dev libmd4c-dev libopenh264-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm dbus at-spi2-core python3-pyatspi
   nodejs npm chromium
 )
 

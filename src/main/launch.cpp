@@ -74,6 +74,20 @@ void init_catalog(App& app) {
   app.catalog()->probe_all_providers();
 }
 
+// The provider instances an orchestrating agent may delegate to: enabled, and not switched off
+// in the catalog, with their visible models.
+std::vector<CapabilityInstance> usable_instances(const catalog::Catalog* catalog) {
+  std::vector<CapabilityInstance> out;
+  if (!catalog) return out;
+  for (const auto& entry : catalog->entries()) {
+    if (!entry.instance.enabled || entry.status.kind == catalog::ProbeStatus::Kind::Off) continue;
+    CapabilityInstance instance{entry.instance.id, entry.instance.kind, entry.instance.name, {}};
+    for (const auto& model : entry.models) instance.models.push_back({model.id, model.display_name, model.description});
+    out.push_back(std::move(instance));
+  }
+  return out;
+}
+
 // The headless workspace with the window's side wired in: its toasts, whether the window is
 // active, the catalog's probes and the quit hook.
 Workspace* make_workspace(const std::optional<std::string>& project_path, QQuickView& window, App& app) {
@@ -105,7 +119,14 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   services.probe_providers = [&app] {
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
   };
+  services.usable_instances = [&app] { return usable_instances(app.catalog()); };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
+  // From now on the agents' calls of the app's own tools are the workspace's to answer.
+  QPointer<Workspace> router(workspace);
+  app.mcp().tool_calls().set_handler([router](mcp::ToolCallRequest request) {
+    if (!router) return;  // the reply is dropped: the agent hears the call was dropped
+    router->handle_tool_call(request.thread, request.name, request.arguments, RouterReply(std::move(request.reply)));
+  });
   QObject::connect(&window, &QWindow::activeChanged, workspace, [workspace, view] {
     if (view && view->isActive()) workspace->window_activated();
   });

@@ -50,7 +50,10 @@ Workspace::Workspace(std::optional<std::string> project_path, WorkspaceServices 
 
 Workspace::~Workspace() {
   tick_timer_.stop();
-  for (auto& [session, book] : books_) disconnect(book.changed);
+  for (auto& [session, book] : books_) {
+    disconnect(book.changed);
+    disconnect(book.tool_calls);
+  }
   // Writes in flight finish before their files' owner goes.
   writer_->wait_idle();
 }
@@ -243,10 +246,7 @@ Session* Workspace::add_thread(std::size_t project, std::unique_ptr<Session> ses
   Session* s = session.release();
   s->setParent(this);
   projects_.at(project).threads.push_back(s);
-  Book& book = books_[s];
-  book.changed = connect(s, &Session::changed, this, [this, s] {
-    if (auto it = books_.find(s); it != books_.end()) ++it->second.generation;
-  });
+  listen_to(s);
   emit changed();
   return s;
 }

@@ -5,6 +5,7 @@
 // the UI thread; blocking work goes through the jobs and comes back here.
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
 
@@ -28,6 +29,8 @@
 #include "session/session.h"
 #include "store/app_state.h"
 #include "workspace/saved_workspace.h"
+#include "workspace/tool_router.h"
+#include "workspace/turn_notices.h"
 #include "workspace/workspace_services.h"
 #include "workspace/workspace_writer.h"
 
@@ -137,6 +140,22 @@ class Workspace : public QObject {
   // Archived threads that are no delegated children, newest first.
   std::vector<std::pair<std::size_t, Session*>> archived_threads() const;
 
+  // ---- the app's own tools, as the agents call them ----
+  // Answers the call once through `reply`, now or (a waiting delegate_task) later.
+  void handle_tool_call(const std::string& thread, const std::string& tool, const json::Value& arguments,
+                        RouterReply reply);
+  // Makes the child thread of a delegate_task call and starts its first turn.
+  Result<Session*> delegate_task(Session& caller, const json::Value& arguments);
+  // The caller's child named by "taskId".
+  Result<Session*> find_delegated_task(const Session& caller, const json::Value& arguments) const;
+  json::Value run_task_status(Session& child);
+  json::Value run_task_cancel(Session& child);
+  // Holds the reply until the child's turn ends or the wait's time is up.
+  void wait_for_delegated_task(Session& caller, Session& child, const json::Value& arguments, RouterReply reply);
+  void expire_delegation_wait(std::uint64_t id);
+  std::size_t delegation_wait_count() const { return delegation_waits_.size(); }
+  int thread_status_code(const Session& session) const;
+
   // ---- housekeeping ----
   // The window became active: the user is back, and branch status is refreshed at the next tick.
   void window_activated();
@@ -181,7 +200,30 @@ class Workspace : public QObject {
     std::uint64_t saved = 0;      // generation on disk
     std::uint64_t in_flight = 0;  // generation handed to the writer and not yet answered
     QMetaObject::Connection changed;
+    QMetaObject::Connection tool_calls;
   };
+  // A waiting delegate_task call; the child may be deleted meanwhile, then its last record answers.
+  struct DelegationWait {
+    std::string child_thread;
+    QPointer<Session> child;
+    RouterReply reply;
+    std::uint64_t id = 0;
+    std::unique_ptr<QTimer> timer;
+    std::optional<json::Value> last_record;
+  };
+  struct PendingMember {
+    json::Value arguments;
+    SubagentMember member;
+  };
+
+  void listen_to(Session* session);
+  void on_session_changed(Session* session);
+  void notify_turn(Session& session);
+  void report_delegated_child(Session& child);
+  bool update_delegate_member(Session& parent, const Session& child, int code);
+  std::size_t answer_delegation_waits(const Session& child);
+  void keep_wait_records(const Session& child);
+  void attach_pending_members(Session& parent);
 
   Clock::time_point now() const { return services_.now(); }
   SessionServices session_services() const;
@@ -200,6 +242,10 @@ class Workspace : public QObject {
   std::unique_ptr<WorkspaceWriter> writer_;
   std::vector<Project> projects_;
   std::unordered_map<const Session*, Book> books_;
+  std::vector<DelegationWait> delegation_waits_;
+  std::uint64_t last_wait_id_ = 0;
+  std::map<std::string, std::vector<PendingMember>> unattached_members_;  // by parent id
+  std::map<const Session*, NoticeFlags> last_status_;
   Session* active_ = nullptr;
   std::size_t focus_index_ = 0;
   std::string state_json_;

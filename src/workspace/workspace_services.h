@@ -13,6 +13,8 @@
 #include "core/settings_enums.h"
 #include "session/session.h"
 #include "store/settings_store.h"
+#include "workspace/tool_router.h"
+#include "workspace/turn_notices.h"
 
 namespace qc::jobs {
 class Jobs;
@@ -70,6 +72,16 @@ struct WorkspaceServices {
   std::function<std::optional<std::filesystem::path>()> scratch_dir;
   // Seen after each branch-status refresh result is applied (views, tests).
   std::function<void()> redraw;
+
+  // The delegation tools: the configured provider instances (the settings store's when absent)
+  // and those the catalog offers the orchestrator (none when absent).
+  std::function<std::vector<ProviderInstance>()> provider_instances;
+  std::function<std::vector<CapabilityInstance>()> usable_instances;
+  // Turn notices: the settings (the store's when absent), whether the settings view is open,
+  // and the desktop's programs (the system's when absent).
+  std::function<settings_store::NotificationSettings()> notification_settings;
+  std::function<bool()> settings_open;
+  std::function<NoticeTools()> notice_tools;
 
   // Reads the settings store, the real clocks and the process's folder; no window (inactive)
   // and no toasts until the window gives its own.

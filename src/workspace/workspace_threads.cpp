@@ -103,8 +103,11 @@ void Workspace::discard_thread(Session* session) {
   threads.erase(std::find(threads.begin(), threads.end(), session));
   if (auto it = books_.find(session); it != books_.end()) {
     disconnect(it->second.changed);
+    disconnect(it->second.tool_calls);
     books_.erase(it);
   }
+  keep_wait_records(*session);
+  last_status_.erase(session);
   surfaces.erase(session);
   if (settle_confirm && settle_confirm->first == session) settle_confirm.reset();
   if (archive_confirm && archive_confirm->first == session) archive_confirm.reset();

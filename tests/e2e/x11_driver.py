@@ -1,0 +1,125 @@
+"""Drives the real program in a real X server: Xvfb for the display, xdotool for the keys and
+the pointer, and the accessibility tree (AT-SPI, which Qt publishes) to find where things are.
+Run under dbus-run-session, so the accessibility bus is the test's own."""
+import os
+import shutil
+import subprocess
+import time
+
+
+class Display:
+    def __init__(self, width=1400, height=900):
+        read_fd, write_fd = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as f:
+            while not number.endswith(b"\n"):
+                chunk = f.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+
+    def env(self):
+        return {"DISPLAY": self.name}
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+def xdotool(display, *args):
+    out = subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": display.name},
+                         capture_output=True, text=True, timeout=30)
+    return out.stdout.strip()
+
+
+def screenshot(display, path):
+    """The whole screen as a PNG (xwd piped through netpbm)."""
+    env = {**os.environ, "DISPLAY": display.name}
+    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True, timeout=30).stdout
+    pnm = subprocess.run(["xwdtopnm"], input=xwd, capture_output=True, timeout=30).stdout
+    png = subprocess.run(["pnmtopng"], input=pnm, capture_output=True, timeout=30).stdout
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def wait_for(check, timeout=30.0, step=0.2, what="condition"):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = check()
+        if value:
+            return value
+        time.sleep(step)
+    raise TimeoutError(f"timed out waiting for {what}")
+
+
+class Accessible:
+    """The program's accessibility tree, read afresh on each search."""
+
+    def __init__(self, app_name):
+        import pyatspi  # Debian's python3-pyatspi
+        self.pyatspi = pyatspi
+        self.app_name = app_name
+
+    def app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            child = desktop.getChildAtIndex(i)
+            if child is not None and child.name == self.app_name:
+                return child
+        return None
+
+    def find_all(self, name=None, role=None, contains=None):
+        app = self.app()
+        if app is None:
+            return []
+        found = []
+        stack = [app]
+        while stack:
+            node = stack.pop()
+            try:
+                node_name = node.name or ""
+                node_role = node.getRoleName()
+                count = node.childCount
+            except Exception:
+                continue
+            if ((name is None or node_name == name) and (role is None or node_role == role)
+                    and (contains is None or contains in node_name)):
+                found.append(node)
+            for i in range(count - 1, -1, -1):
+                try:
+                    stack.append(node.getChildAtIndex(i))
+                except Exception:
+                    pass
+        return found
+
+    def find(self, **kw):
+        nodes = self.find_all(**kw)
+        return nodes[0] if nodes else None
+
+    def showing(self, node):
+        try:
+            return node.getState().contains(self.pyatspi.STATE_SHOWING)
+        except Exception:
+            return False
+
+    def center(self, node):
+        box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return box.x + box.width // 2, box.y + box.height // 2
+
+    def names(self):
+        return [(n.getRoleName(), n.name) for n in self.find_all() if n.name]
+
+
+def click(display, x, y, button=1):
+    xdotool(display, "mousemove", "--sync", str(x), str(y))
+    time.sleep(0.05)
+    xdotool(display, "click", str(button))
+
+
+def have_tools():
+    return all(shutil.which(t) for t in ("Xvfb", "xdotool", "xwd", "xwdtopnm", "pnmtopng", "dbus-run-session"))
