@@ -1,6 +1,7 @@
 #include "main/launch.h"
 #include "core/report.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
@@ -31,6 +32,7 @@
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
 #include "ui/metal/theme.h"
+#include "workspace/confirm_prompts.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
@@ -103,6 +105,21 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     t.title = QString::fromStdString(toast.title);
     t.message = QString::fromStdString(toast.message);
     root->toasts()->post(std::move(t));
+  };
+  services.confirm = [view](std::string text, std::function<void()> confirmed) {
+    auto* root = view ? toolkit::root_view(view) : nullptr;
+    if (!root) return;  // no window to ask in: the answer is no
+    const ConfirmMessage message = confirm_message(text);
+    toolkit::DialogContent content;
+    content.title = QString::fromStdString(message.title);
+    content.text = QString::fromStdString(message.detail.value_or(std::string()));
+    content.confirm_text = QStringLiteral("Confirm");
+    content.on_confirm = std::move(confirmed);
+    root->dialog()->show(std::move(content));
+  };
+  services.copy_text = [toast = services.toast](const std::string& text, const std::string& notice) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    if (toast) toast({"success", notice, text});
   };
   // The sessions the workspace makes reach the MCP server, and a running Claude Rido's answer to
   // "initialize" refreshes its instance in the catalog.

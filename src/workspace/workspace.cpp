@@ -46,6 +46,8 @@ Workspace::Workspace(std::optional<std::string> project_path, WorkspaceServices 
   last_active_at = branch_refresh_at = upkeep_at = health_check_at = minute_redraw_at = start;
   tick_timer_.setInterval(services_.tick_interval_ms);
   connect(&tick_timer_, &QTimer::timeout, this, &Workspace::tick);
+  undo_timer_.setSingleShot(true);
+  connect(&undo_timer_, &QTimer::timeout, this, &Workspace::expire_undo);
 }
 
 Workspace::~Workspace() {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,8 +30,11 @@
 #include "session/session.h"
 #include "store/app_state.h"
 #include "workspace/saved_workspace.h"
+#include "workspace/thread_menus.h"
+#include "workspace/thread_order.h"
 #include "workspace/tool_router.h"
 #include "workspace/turn_notices.h"
+#include "workspace/undo_log.h"
 #include "workspace/workspace_services.h"
 #include "workspace/workspace_writer.h"
 
@@ -142,6 +146,43 @@ class Workspace : public QObject {
 
   // ---- the app's own tools, as the agents call them ----
   // Answers the call once through `reply`, now or (a waiting delegate_task) later.
+  // ---- thread actions (the menus, rows and keys act through these) ----
+  // The workspace's key of a thread: stable while the workspace lives, 0 for none.
+  std::uint64_t thread_key(const Session* session) const;
+  Session* thread_by_key(std::uint64_t key) const;
+  std::vector<Session*> threads_by_keys(const std::vector<std::uint64_t>& keys) const;
+  std::optional<std::string> thread_path(const Session* session) const;
+  std::optional<std::string> thread_branch(const Session* session) const;
+  void pin_thread(Session* session);
+  void unpin_thread(Session* session);  // asks first when confirm_unpin is on
+  void unpin_threads(const std::vector<Session*>& sessions);
+  void unsettle_thread(Session* session);
+  void snooze_thread(const std::vector<Session*>& sessions, std::uint64_t until_ms);
+  void wake_thread(Session* session);
+  void mark_threads_unread(const std::vector<Session*>& sessions);
+  void discard_draft(Session* session);
+  void confirm_delete_threads(const std::vector<Session*>& sessions);
+  void regenerate_titles(const std::vector<Session*>& sessions);
+  // A new thread in the source's project, on its worktree and branch, opened.
+  Session* new_thread_on_branch(Session* source);
+  // Sets the project filter to project n, or clears it when it names that project already.
+  void toggle_project_filter(std::size_t project);
+  // Before the active thread leaves the visible list: the next pinned or inbox thread opens.
+  void move_selection_off(Session* session);
+  void push_undo(UndoEntry entry);
+  // The undo window's end, when due at now(); the timer calls it.
+  void expire_undo();
+  bool undo_thread_action();
+  std::optional<std::string> undo_bar_label() const { return undo_.label(); }
+  const UndoLog& undo_log() const { return undo_; }
+  // Runs a menu entry's command with the data captured when the menu was built.
+  void run_menu_action(const MenuAction& action);
+  // The facts a thread's menus are built from, read now.
+  ThreadMenuFacts menu_facts(const Session& session) const;
+  // The sidebar's sections for move_selection_off; the sidebar installs its own.
+  std::function<SidebarSections()> sidebar_sections;
+  std::vector<std::uint64_t> selection;  // the sidebar's multi-selection, by key
+
   void handle_tool_call(const std::string& thread, const std::string& tool, const json::Value& arguments,
                         RouterReply reply);
   // Makes the child thread of a delegate_task call and starts its first turn.
@@ -193,6 +234,10 @@ class Workspace : public QObject {
   void readyChanged();
   // A workspace redraw: the views read the workspace again.
   void redraw();
+  // Requests the window answers: an inline rename, the custom snooze dialog, a settings page.
+  void renameRequested(quint64 key, bool fromSidebar);
+  void customSnoozeRequested(const QList<quint64>& keys);
+  void settingsPageRequested(const QString& title);
 
  private:
   struct Book {
@@ -201,6 +246,7 @@ class Workspace : public QObject {
     std::uint64_t in_flight = 0;  // generation handed to the writer and not yet answered
     QMetaObject::Connection changed;
     QMetaObject::Connection tool_calls;
+    std::uint64_t key = 0;
   };
   // A waiting delegate_task call; the child may be deleted meanwhile, then its last record answers.
   struct DelegationWait {
@@ -216,7 +262,11 @@ class Workspace : public QObject {
     SubagentMember member;
   };
 
-  void listen_to(Session* session);
+  void listen_to(Session* session, std::uint64_t key = 0);
+  // Takes the thread out of its project and the workspace's books; the session lives on.
+  void detach_thread(Session* session);
+  void archive_now(Session* session);
+  void arm_undo_timer();
   void on_session_changed(Session* session);
   void notify_turn(Session& session);
   void report_delegated_child(Session& child);
@@ -242,6 +292,11 @@ class Workspace : public QObject {
   std::unique_ptr<WorkspaceWriter> writer_;
   std::vector<Project> projects_;
   std::unordered_map<const Session*, Book> books_;
+  std::unordered_map<std::uint64_t, Session*> by_key_;
+  std::uint64_t last_key_ = 0;
+  UndoLog undo_;
+  QTimer undo_timer_;
+  std::map<std::uint64_t, Session*> discarded_;  // drafts an undo can bring back, by key
   std::vector<DelegationWait> delegation_waits_;
   std::uint64_t last_wait_id_ = 0;
   std::map<std::string, std::vector<PendingMember>> unattached_members_;  // by parent id

@@ -7,8 +7,10 @@
 
 namespace qc {
 
-void Workspace::listen_to(Session* session) {
+void Workspace::listen_to(Session* session, std::uint64_t key) {
   Book& book = books_[session];
+  book.key = key ? key : ++last_key_;
+  by_key_[book.key] = session;
   book.changed = connect(session, &Session::changed, this, [this, session] {
     if (auto it = books_.find(session); it != books_.end()) ++it->second.generation;
     on_session_changed(session);

@@ -52,6 +52,10 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
   s.draft_setup = default_draft_setup;
   s.continue_after_restart = [] { return settings_store::continue_after_restart(); };
   s.confirm_settle = [] { return settings_store::confirm_settle(); };
+  s.confirm_unpin = [] { return settings_store::confirm_unpin(); };
+  s.confirm_archive = [] { return settings_store::confirm_archive(); };
+  s.confirm_delete = [] { return settings_store::confirm_delete(); };
+  s.text_model_missing = [](const std::string& p) { return settings_store::text_model_unset_for(p); };
   s.cleanup_deleted_worktrees = [] { return settings_store::cleanup_deleted_worktrees(); };
   s.background_activity = [] { return settings_store::background_activity(); };
   s.health_check_secs = [] { return settings_store::health_check_secs(); };

@@ -39,6 +39,13 @@ struct WorkspaceServices {
 
   std::function<bool()> continue_after_restart;
   std::function<bool()> confirm_settle;
+  std::function<bool()> confirm_unpin;
+  std::function<bool()> confirm_archive;
+  std::function<bool()> confirm_delete;
+  // Whether the project has no text generation model for titles.
+  std::function<bool(const std::string& project)> text_model_missing;
+  // Puts text on the clipboard and shows `notice` with it.
+  std::function<void(const std::string& text, const std::string& notice)> copy_text;
   std::function<bool()> cleanup_deleted_worktrees;
   std::function<BackgroundActivity()> background_activity;
   std::function<std::uint64_t()> health_check_secs;

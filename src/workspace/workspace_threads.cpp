@@ -8,6 +8,7 @@
 #include "session/thread_rules.h"
 #include "store/thread_files.h"
 #include "workspace/thread_upkeep.h"
+#include "workspace/branch_thread_plan.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -48,10 +49,18 @@ void Workspace::rename_thread(Session* session, const std::string& text) {
 }
 
 void Workspace::archive_thread(Session* session) {
+  move_selection_off(session);
+  UndoPrior prior{session->pinned, session->settled, session->settled_at};
+  const bool was_archived = session->archived;
   session->settle();
   session->archived = true;
   session->pinned = false;
   session->notify();
+  if (!was_archived) {
+    UndoEntry entry{thread_key(session), UndoKind::Archived};
+    entry.prior = prior;
+    push_undo(std::move(entry));
+  }
   emit changed();
 }
 
@@ -68,8 +77,12 @@ void Workspace::settle_thread(Session* session) {
 
 void Workspace::settle_threads(const std::vector<Session*>& sessions) {
   settle_confirm.reset();
-  for (Session* s : sessions)
-    if (!s->settled) s->settle();
+  for (Session* s : sessions) {
+    if (s->settled) continue;
+    move_selection_off(s);
+    s->settle();
+    push_undo({thread_key(s), UndoKind::Settled});
+  }
   emit changed();
 }
 
@@ -96,22 +109,44 @@ std::vector<std::pair<std::size_t, Session*>> Workspace::archived_threads() cons
   return found;
 }
 
-void Workspace::discard_thread(Session* session) {
+void Workspace::detach_thread(Session* session) {
   auto index = project_of(session);
   if (!index) return;
   auto& threads = projects_[*index].threads;
   threads.erase(std::find(threads.begin(), threads.end(), session));
+  std::erase(selection, thread_key(session));
   if (auto it = books_.find(session); it != books_.end()) {
     disconnect(it->second.changed);
     disconnect(it->second.tool_calls);
+    by_key_.erase(it->second.key);
     books_.erase(it);
   }
-  keep_wait_records(*session);
   last_status_.erase(session);
   surfaces.erase(session);
   if (settle_confirm && settle_confirm->first == session) settle_confirm.reset();
   if (archive_confirm && archive_confirm->first == session) archive_confirm.reset();
   if (active_ == session) active_ = nullptr;
+}
+
+Session* Workspace::new_thread_on_branch(Session* source) {
+  std::vector<ProjectThreads> listing;
+  for (const Project& p : projects_) {
+    ProjectThreads pt;
+    pt.remote = p.environment.has_value();
+    for (Session* s : p.threads) pt.threads.push_back(thread_key(s));
+    listing.push_back(std::move(pt));
+  }
+  auto plan = plan_new_thread_on_branch(listing, thread_key(source), source->worktree, thread_branch(source));
+  if (!plan || plan->remote) return nullptr;
+  Session* s = new_thread(plan->project);
+  if (s && plan->worktree) s->set_worktree(plan->worktree);
+  return s;
+}
+
+void Workspace::discard_thread(Session* session) {
+  if (!project_of(session)) return;
+  detach_thread(session);
+  keep_wait_records(*session);
   stop_agent_rule(*session);
   session->deleteLater();
 }

@@ -1,0 +1,415 @@
+// The user's actions on whole threads, their undo, and the menu commands that start them.
+#include <QtCore/QList>
+
+#include <algorithm>
+
+#include "session/thread_rules.h"
+#include "session/timeline_helpers.h"
+#include "workspace/confirm_prompts.h"
+#include "workspace/thread_status.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_paths.h"
+
+namespace qc {
+
+namespace {
+
+std::uint64_t wall_now(const WorkspaceServices& services) { return services.wall_ms ? services.wall_ms() : 0; }
+
+}  // namespace
+
+std::uint64_t Workspace::thread_key(const Session* session) const {
+  if (auto it = books_.find(session); it != books_.end()) return it->second.key;
+  for (const auto& [key, draft] : discarded_)
+    if (draft == session) return key;
+  return 0;
+}
+
+Session* Workspace::thread_by_key(std::uint64_t key) const {
+  auto it = by_key_.find(key);
+  return it == by_key_.end() ? nullptr : it->second;
+}
+
+std::vector<Session*> Workspace::threads_by_keys(const std::vector<std::uint64_t>& keys) const {
+  std::vector<Session*> out;
+  for (auto key : keys)
+    if (Session* s = thread_by_key(key)) out.push_back(s);  // a thread gone since the menu was built is skipped
+  return out;
+}
+
+std::optional<std::string> Workspace::thread_path(const Session* session) const {
+  if (session->worktree) return session->worktree->root.string();
+  if (auto index = project_of(session)) return projects_[*index].path;
+  return std::nullopt;
+}
+
+std::optional<std::string> Workspace::thread_branch(const Session* session) const {
+  if (session->worktree) return session->worktree->branch;
+  if (auto index = project_of(session)) {
+    const auto& git = projects_[*index].git;
+    if (git && git->branch) return *git->branch;
+  }
+  return std::nullopt;
+}
+
+ThreadMenuFacts Workspace::menu_facts(const Session& session) const {
+  ThreadMenuFacts facts;
+  fill_session_facts(facts, session, wall_now(services_));
+  facts.thread = thread_key(&session);
+  facts.branch = thread_branch(&session);
+  facts.folder = thread_path(&session);
+  if (auto index = project_of(&session)) {
+    const Project& p = projects_[*index];
+    facts.project = ThreadMenuFacts::Project{*index, p.path, p.environment, p.name};
+  }
+  return facts;
+}
+
+void Workspace::pin_thread(Session* session) {
+  pin_rule(*session, true);
+  emit changed();
+}
+
+void Workspace::unpin_threads(const std::vector<Session*>& sessions) {
+  for (Session* s : sessions) {
+    if (!s->pinned) continue;
+    pin_rule(*s, false);
+    push_undo({thread_key(s), UndoKind::Unpinned});
+  }
+  selection.clear();
+  emit changed();
+}
+
+void Workspace::unpin_thread(Session* session) {
+  if (!(services_.confirm_unpin && services_.confirm_unpin())) {
+    const bool was = session->pinned;
+    pin_rule(*session, false);
+    if (was) push_undo({thread_key(session), UndoKind::Unpinned});
+    emit changed();
+    return;
+  }
+  if (!services_.confirm) return;
+  QPointer<Workspace> self(this);
+  QPointer<Session> target(session);
+  services_.confirm(unpin_thread_prompt(session->title), [self, target] {
+    if (!self || !target) return;
+    const bool was = target->pinned;
+    pin_rule(*target, false);
+    if (was) self->push_undo({self->thread_key(target), UndoKind::Unpinned});
+    emit self->changed();
+  });
+}
+
+void Workspace::unsettle_thread(Session* session) {
+  unsettle_rule(*session, wall_now(services_));
+  emit changed();
+}
+
+void Workspace::wake_thread(Session* session) {
+  wake_rule(*session, wall_now(services_));
+  emit changed();
+}
+
+void Workspace::snooze_thread(const std::vector<Session*>& sessions, std::uint64_t until_ms) {
+  for (Session* s : sessions) {
+    if (needs_attention(status_facts(*s)) || s->worktree_plan) continue;
+    move_selection_off(s);
+    const auto before = s->snoozed_until;
+    snooze_rule(*s, until_ms, wall_now(services_));
+    if (before != s->snoozed_until) push_undo({thread_key(s), UndoKind::Snoozed});
+  }
+  emit changed();
+}
+
+void Workspace::mark_threads_unread(const std::vector<Session*>& sessions) {
+  for (Session* s : sessions) mark_unread(*s);
+  selection.clear();
+  emit changed();
+}
+
+void Workspace::discard_draft(Session* session) {
+  auto index = project_of(session);
+  if (!index) return;
+  const Project& project = projects_[*index];
+  DraftPayload payload{project.path, project.environment};
+  const std::uint64_t key = thread_key(session);
+  const bool was_active = active_ == session;
+  const std::size_t project_index = *index;
+  detach_thread(session);
+  discarded_[key] = session;
+  emit changed();
+  if (was_active) new_thread(project_index);
+  UndoEntry entry{key, UndoKind::Discarded};
+  entry.payload = std::move(payload);
+  push_undo(std::move(entry));
+}
+
+void Workspace::confirm_delete_threads(const std::vector<Session*>& sessions) {
+  if (sessions.empty()) return;
+  std::vector<QPointer<Session>> targets(sessions.begin(), sessions.end());
+  auto run = [self = QPointer<Workspace>(this), targets] {
+    if (!self) return;
+    for (const auto& s : targets)
+      if (s) self->delete_thread(s);
+    self->selection.clear();
+    emit self->changed();
+  };
+  if (services_.confirm_delete && !services_.confirm_delete()) {
+    run();
+    return;
+  }
+  // Deleting loses the conversation: without a way to ask, nothing is deleted.
+  if (services_.confirm) services_.confirm(delete_threads_prompt(sessions.size(), sessions.front()->title), run);
+}
+
+void Workspace::regenerate_titles(const std::vector<Session*>& sessions) {
+  if (sessions.empty()) return;
+  const bool none_has_model = std::all_of(sessions.begin(), sessions.end(), [&](Session* s) {
+    return services_.text_model_missing && services_.text_model_missing(s->project);
+  });
+  if (none_has_model) {
+    toast({"error", sessions.size() == 1 ? "Failed to regenerate thread title" : "Failed to regenerate thread titles",
+           "Pick a text generation model under Settings → General first."});
+    return;
+  }
+  for (Session* s : sessions) s->regenerate_title();
+  selection.clear();
+  emit changed();
+}
+
+void Workspace::toggle_project_filter(std::size_t project) {
+  if (project >= projects_.size()) return;  // the list shrank since the menu was built
+  const Project& p = projects_[project];
+  const bool same = project_scope && same_path(project_scope->first, p.path) && project_scope->second == p.environment;
+  if (same)
+    project_scope.reset();
+  else
+    project_scope = std::make_pair(p.path, p.environment);
+  selection.clear();
+  emit changed();
+}
+
+void Workspace::move_selection_off(Session* session) {
+  if (!session || session != active_) return;
+  std::vector<std::uint64_t> list;
+  if (sidebar_sections) {
+    const SidebarSections sections = sidebar_sections();
+    for (const auto& e : sections.pinned) list.push_back(e.thread);
+    for (const auto& e : sections.inbox) list.push_back(e.thread);
+  } else {
+    // Without a sidebar: pinned threads, then the rest of the inbox, newest first.
+    std::vector<Session*> shown;
+    const std::uint64_t now_ms = wall_now(services_);
+    for (Session* s : threads()) {
+      if (s->archived || s->settled || s->delegation || !first_user_message_text(s->items)) continue;
+      if (s->snoozed_until && *s->snoozed_until > now_ms) continue;
+      shown.push_back(s);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const Session* a, const Session* b) {
+      if (a->pinned != b->pinned) return a->pinned;
+      return a->updated > b->updated;
+    });
+    for (Session* s : shown) list.push_back(thread_key(s));
+  }
+  const std::uint64_t key = thread_key(session);
+  std::optional<std::uint64_t> next;
+  if (auto it = std::find(list.begin(), list.end(), key); it != list.end()) {
+    if (it + 1 != list.end())
+      next = *(it + 1);
+    else if (it != list.begin())
+      next = *(it - 1);
+  } else if (!list.empty()) {
+    next = list.front();
+  }
+  if (next)
+    if (Session* s = thread_by_key(*next); s && s != session)
+      if (auto project = project_of(s)) {
+        focus_thread(*project, s);
+        return;
+      }
+  auto project = project_of(session);
+  new_thread(project ? *project : focus_index_);
+}
+
+void Workspace::push_undo(UndoEntry entry) {
+  undo_.push(std::move(entry), now());
+  arm_undo_timer();
+  emit redraw();
+}
+
+void Workspace::arm_undo_timer() {
+  auto deadline = undo_.next_deadline();
+  if (!deadline) {
+    undo_timer_.stop();
+    return;
+  }
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now());
+  undo_timer_.start(static_cast<int>(std::max<std::int64_t>(0, wait.count())));
+}
+
+void Workspace::expire_undo() {
+  auto expiry = undo_.expire(now());
+  for (const UndoEntry& entry : expiry.release) {
+    // The draft can no longer come back: its agent goes, and the session with it.
+    if (auto it = discarded_.find(entry.thread); it != discarded_.end()) {
+      stop_agent_rule(*it->second);
+      it->second->deleteLater();
+      discarded_.erase(it);
+    }
+  }
+  arm_undo_timer();
+  if (expiry.cleared || !expiry.release.empty()) emit redraw();
+}
+
+bool Workspace::undo_thread_action() {
+  auto batch = undo_.take_batch();
+  if (batch.empty()) return false;
+  for (const UndoEntry& entry : batch) {
+    if (entry.kind == UndoKind::Discarded) {
+      auto it = discarded_.find(entry.thread);
+      if (it == discarded_.end()) continue;
+      Session* draft = it->second;
+      discarded_.erase(it);
+      std::optional<std::size_t> project;
+      if (entry.payload)
+        for (std::size_t i = 0; i < projects_.size(); ++i)
+          if (same_path(projects_[i].path, entry.payload->project_path) &&
+              projects_[i].environment == entry.payload->project_host)
+            project = i;
+      if (!project) {
+        stop_agent_rule(*draft);
+        draft->deleteLater();
+        continue;
+      }
+      projects_[*project].threads.push_back(draft);
+      listen_to(draft, entry.thread);
+      continue;
+    }
+    Session* s = thread_by_key(entry.thread);
+    if (!s) continue;
+    const auto updated = s->updated;
+    switch (entry.kind) {
+      case UndoKind::Settled: unsettle_rule(*s, wall_now(services_)); break;
+      case UndoKind::Snoozed: wake_rule(*s, wall_now(services_)); break;
+      case UndoKind::Unpinned: pin_rule(*s, true); break;
+      case UndoKind::Archived:
+        s->archived = false;
+        s->pinned = entry.prior.pinned;
+        s->settled = entry.prior.settled;
+        s->settled_at = entry.prior.settled_at;
+        break;
+      case UndoKind::Discarded: break;
+    }
+    s->updated = updated;
+    s->notify();
+  }
+  emit changed();
+  return true;
+}
+
+void Workspace::run_menu_action(const MenuAction& action) {
+  const std::vector<Session*> listed = threads_by_keys(action.threads);
+  Session* first = listed.empty() ? nullptr : listed.front();
+  switch (action.command) {
+    case MenuCommand::None: break;
+    case MenuCommand::NewThreadOnBranch:
+      if (first) new_thread_on_branch(first);
+      break;
+    case MenuCommand::PinThread:
+      if (first) pin_thread(first);
+      break;
+    case MenuCommand::UnpinThread:
+      if (first) unpin_thread(first);
+      break;
+    case MenuCommand::UnpinThreads: unpin_threads(listed); break;
+    case MenuCommand::SettleThreads:
+      settle_threads(listed);
+      if (listed.size() > 1) selection.clear();
+      break;
+    case MenuCommand::UnsettleThread:
+      if (first) unsettle_thread(first);
+      break;
+    case MenuCommand::WakeThread:
+      if (first) wake_thread(first);
+      break;
+    case MenuCommand::SnoozeUntil:
+      if (action.time_ms) snooze_thread(listed, *action.time_ms);
+      break;
+    case MenuCommand::CustomSnooze: {
+      QList<quint64> keys;
+      for (Session* s : listed) keys.push_back(thread_key(s));
+      if (!keys.isEmpty()) emit customSnoozeRequested(keys);
+      break;
+    }
+    case MenuCommand::RenameThread:
+      if (first) emit renameRequested(thread_key(first), action.flag);
+      break;
+    case MenuCommand::RegenerateTitles: regenerate_titles(listed); break;
+    case MenuCommand::MarkUnread: mark_threads_unread(listed); break;
+    case MenuCommand::ToggleProjectFilter:
+      if (action.project) toggle_project_filter(*action.project);
+      break;
+    case MenuCommand::SetAutoSettle:
+      if (first) {
+        first->auto_settle = action.flag;
+        first->notify();
+      }
+      break;
+    case MenuCommand::CopyPath:
+      if (!action.text) {
+        toast({"error", "Path unavailable", "This thread does not have a workspace path to copy."});
+      } else if (services_.copy_text) {
+        services_.copy_text(*action.text, "Path copied");
+      }
+      break;
+    case MenuCommand::CopyThreadPath:
+      if (first)
+        if (auto path = thread_path(first); path && services_.copy_text) services_.copy_text(*path, "Path copied");
+      break;
+    case MenuCommand::CopyBranch:
+      if (action.text && services_.copy_text) services_.copy_text(*action.text, "Branch copied");
+      break;
+    case MenuCommand::CopyThreadId: {
+      const std::optional<std::string> id = first ? std::optional<std::string>(first->id) : action.text;
+      if (id && services_.copy_text) services_.copy_text(*id, "Thread ID copied");
+      break;
+    }
+    case MenuCommand::ProjectSettings: emit settingsPageRequested(QStringLiteral("General")); break;
+    case MenuCommand::ArchiveThread: {
+      if (!first) break;
+      if (!(services_.confirm_archive && services_.confirm_archive())) {
+        archive_thread(first);
+        break;
+      }
+      if (!services_.confirm) break;
+      services_.confirm(archive_thread_prompt(first->title),
+                        [self = QPointer<Workspace>(this), target = QPointer<Session>(first)] {
+                          if (self && target) self->archive_thread(target);
+                        });
+      break;
+    }
+    case MenuCommand::ArchiveBySettling: {
+      if (listed.empty()) break;
+      std::vector<QPointer<Session>> targets(listed.begin(), listed.end());
+      auto run = [self = QPointer<Workspace>(this), targets] {
+        if (!self) return;
+        std::vector<Session*> live;
+        for (const auto& t : targets)
+          if (t) live.push_back(t);
+        self->settle_threads(live);
+        self->selection.clear();
+      };
+      if (!(services_.confirm_archive && services_.confirm_archive()))
+        run();
+      else if (services_.confirm)
+        services_.confirm(archive_selection_prompt(listed.size()), run);
+      break;
+    }
+    case MenuCommand::DeleteThreads: confirm_delete_threads(listed); break;
+    case MenuCommand::DiscardDraft:
+      if (first) discard_draft(first);
+      break;
+  }
+}
+
+}  // namespace qc

@@ -1,0 +1,193 @@
+// The undoable thread actions, their 5 s window, and the menu commands that start them.
+#include "workspace_fixture.h"
+
+#include <QtCore/QCoreApplication>
+
+#include "session/timeline_helpers.h"
+
+using namespace qc;
+using namespace qc::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ThreadActions : public WorkspaceFixture {
+ protected:
+  std::filesystem::path project = root.path() / "p";
+  std::unique_ptr<Workspace> w;
+  bool confirm_delete = true;
+  bool confirm_archive = false;
+  std::vector<std::string> questions;
+  std::vector<std::function<void()>> answers;
+  std::vector<std::pair<std::string, std::string>> copied;
+
+  void SetUp() override {
+    std::filesystem::create_directories(project);
+    AppState state;
+    state.projects.push_back({project, "p", 1});
+    write_state(state);
+    for (int i = 0; i < 4; ++i) {
+      SavedThread t = thread_record("t-" + std::to_string(i), project.string());
+      t.updated = 1000 + i;
+      write_thread(t);
+    }
+    auto s = services();
+    s.confirm_delete = [this] { return confirm_delete; };
+    s.confirm_archive = [this] { return confirm_archive; };
+    s.text_model_missing = [](const std::string&) { return true; };
+    s.copy_text = [this](const std::string& text, const std::string& notice) { copied.emplace_back(text, notice); };
+    s.confirm = [this](std::string text, std::function<void()> yes) {
+      questions.push_back(std::move(text));
+      answers.push_back(std::move(yes));
+    };
+    w = std::make_unique<Workspace>(std::nullopt, std::move(s));
+    w->start();
+    jobs.wait_idle();
+  }
+  void TearDown() override { jobs.wait_idle(); }
+
+  Session* t(int i) { return w->find_thread("t-" + std::to_string(i)); }
+  std::string label() { return w->undo_bar_label().value_or("<none>"); }
+};
+
+TEST_F(ThreadActions, OneUndoTakesBackTheLatestBatchAndKeepsActivityTimes) {
+  w->settle_threads({t(0), t(1), t(2)});
+  EXPECT_EQ(label(), "Settled 3 threads");
+  advance(1s);
+  w->pin_thread(t(3));
+  w->unpin_thread(t(3));
+  EXPECT_EQ(label(), "Unpinned 1 thread");
+
+  ASSERT_TRUE(w->undo_thread_action());
+  EXPECT_TRUE(t(3)->pinned);
+  EXPECT_EQ(label(), "Settled 3 threads");
+  ASSERT_TRUE(w->undo_thread_action());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(t(i)->settled) << i;
+    EXPECT_FALSE(t(i)->settled_at) << i;
+    EXPECT_EQ(t(i)->updated, 1000u + i) << "undo keeps the place in time-ordered lists";
+  }
+  EXPECT_FALSE(w->undo_thread_action()) << "an empty list hands the keystroke on";
+}
+
+TEST_F(ThreadActions, TheWindowClosesFiveSecondsAfterTheLatestRecordForEveryEntry) {
+  w->snooze_thread({t(0)}, wall + 3'600'000);
+  advance(4s);
+  w->snooze_thread({t(1)}, wall + 3'600'000);
+  EXPECT_EQ(label(), "Snoozed 2 threads") << "two single snoozes form one run";
+  advance(4s);
+  w->expire_undo();
+  EXPECT_EQ(label(), "Snoozed 2 threads") << "the second record restarted the window";
+  advance(1s);
+  w->expire_undo();
+  EXPECT_FALSE(w->undo_bar_label());
+  EXPECT_FALSE(w->undo_thread_action());
+  EXPECT_TRUE(t(0)->snoozed_until);
+}
+
+TEST_F(ThreadActions, UndoingAnArchiveRestoresThePinAndSettledFlagsItHad) {
+  w->pin_thread(t(0));
+  w->archive_thread(t(0));
+  EXPECT_TRUE(t(0)->archived);
+  EXPECT_FALSE(t(0)->pinned);
+  EXPECT_EQ(label(), "Archived 1 thread");
+  ASSERT_TRUE(w->undo_thread_action());
+  EXPECT_FALSE(t(0)->archived);
+  EXPECT_TRUE(t(0)->pinned);
+  EXPECT_FALSE(t(0)->settled);
+}
+
+TEST_F(ThreadActions, LeavingTheActiveThreadOpensTheNextVisibleOneOrANewDraft) {
+  // Newest first: t-3, t-2, t-1, t-0.
+  w->focus_thread(0, t(1));
+  w->snooze_thread({t(1)}, wall + 60'000);
+  EXPECT_EQ(w->active(), t(0)) << "the next inbox thread";
+  w->snooze_thread({t(3)}, wall + 60'000);
+  w->focus_thread(0, t(0));
+  w->settle_threads({t(0)});
+  EXPECT_EQ(w->active(), t(2)) << "the last entry gives way to the one before it";
+  const std::size_t before = w->threads().size();
+  w->archive_thread(t(2));
+  ASSERT_TRUE(w->active());
+  EXPECT_EQ(w->threads().size(), before + 1) << "nothing left to show: a new draft, even with an old one about";
+  EXPECT_FALSE(first_user_message_text(w->active()->items));
+  EXPECT_EQ(w->project_of(w->active()), 0u);
+}
+
+TEST_F(ThreadActions, ADiscardedDraftComesBackWithinTheWindowAndIsGoneAfterIt) {
+  Session* draft = w->new_draft(0);
+  const std::uint64_t key = w->thread_key(draft);
+  w->discard_draft(draft);
+  EXPECT_EQ(label(), "Discarded 1 draft");
+  ASSERT_TRUE(w->active());
+  EXPECT_NE(w->active(), draft) << "a fresh draft replaces the discarded one";
+  ASSERT_TRUE(w->undo_thread_action());
+  EXPECT_EQ(w->thread_by_key(key), draft);
+  EXPECT_EQ(w->project_of(draft), 0u);
+
+  QPointer<Session> second(w->active());
+  w->discard_draft(second);
+  advance(5s);
+  w->expire_undo();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(second) << "after the window the draft's session is released";
+  EXPECT_FALSE(w->undo_thread_action());
+}
+
+TEST_F(ThreadActions, DeletingAsksByTitleOrCountWhenTheSettingIsOn) {
+  w->confirm_delete_threads({t(0)});
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Delete thread \"Thread t-0\"?\nThis permanently clears conversation history for this thread.");
+  EXPECT_TRUE(t(0)) << "nothing is deleted before the answer";
+  w->selection = {w->thread_key(t(1)), w->thread_key(t(2))};
+  w->confirm_delete_threads({t(0), t(1), t(2), t(3)});
+  EXPECT_EQ(questions[1], "Delete 4 threads?\nThis permanently clears conversation history for these threads.");
+  answers[1]();
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(t(i)) << i;
+  EXPECT_TRUE(w->selection.empty());
+
+  confirm_delete = false;
+  Session* d = w->new_draft(0);
+  w->confirm_delete_threads({d});
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_FALSE(w->find_thread(d->id));
+}
+
+TEST_F(ThreadActions, MenuCommandsActOnTheCapturedThreads) {
+  // A thread gone since the menu was built is skipped.
+  MenuAction settle{MenuCommand::SettleThreads, {w->thread_key(t(0)), 999}};
+  w->run_menu_action(settle);
+  EXPECT_TRUE(t(0)->settled);
+
+  w->run_menu_action({MenuCommand::CopyPath});
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.back().title, "Path unavailable");
+  w->run_menu_action({MenuCommand::CopyThreadPath, {w->thread_key(t(1))}});
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(copied[0], std::make_pair(project.string(), std::string("Path copied")));
+
+  MenuAction filter{MenuCommand::ToggleProjectFilter};
+  filter.project = 0;
+  w->run_menu_action(filter);
+  ASSERT_TRUE(w->project_scope);
+  w->run_menu_action(filter);
+  EXPECT_FALSE(w->project_scope) << "filtering by the filter's project clears it";
+  filter.project = 7;
+  w->run_menu_action(filter);
+  EXPECT_FALSE(w->project_scope) << "an index beyond the list does nothing";
+
+  w->selection = {w->thread_key(t(1))};
+  w->run_menu_action({MenuCommand::RegenerateTitles, {w->thread_key(t(1))}});
+  EXPECT_EQ(toasts.back().title, "Failed to regenerate thread title");
+  EXPECT_EQ(w->selection.size(), 1u) << "the selection stays when nothing could run";
+
+  confirm_archive = true;
+  w->run_menu_action({MenuCommand::ArchiveThread, {w->thread_key(t(2))}});
+  EXPECT_FALSE(t(2)->archived);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Archive thread \"Thread t-2\"?");
+  answers[0]();
+  EXPECT_TRUE(t(2)->archived);
+}
+
+}  // namespace
