@@ -1,4 +1,5 @@
 #include "workspace/workspace.h"
+#include "workspace/workspace_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,16 +13,6 @@ namespace qc {
 
 namespace {
 
-// Folders compared part by part, so "a/b/", "a//b" and "a/b" are one folder.
-bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
-  auto parts = [](const std::filesystem::path& p) {
-    std::vector<std::string> out;
-    for (const auto& part : p.lexically_normal())
-      if (!part.empty()) out.push_back(part.string());
-    return out;
-  };
-  return parts(a) == parts(b);
-}
 
 std::string display_name(const std::filesystem::path& path) {
   std::filesystem::path p = path;
@@ -48,6 +39,13 @@ Workspace::Workspace(std::optional<std::string> project_path, WorkspaceServices 
   connect(&tick_timer_, &QTimer::timeout, this, &Workspace::tick);
   undo_timer_.setSingleShot(true);
   connect(&undo_timer_, &QTimer::timeout, this, &Workspace::expire_undo);
+  // The installed editors are looked up once: PATH rarely changes while the program runs.
+  editors_ = detect_editors(editor_table(), services_.find_program ? services_.find_program
+                                                                   : [](const std::vector<std::string>& names) {
+                                                                       return find_on_path(names);
+                                                                     });
+  preferred_editor_ =
+      preferred_editor_index(editors_, services_.editor_setting ? services_.editor_setting() : std::nullopt);
 }
 
 Workspace::~Workspace() {
@@ -173,7 +171,7 @@ std::vector<SavedProject> saved_projects(const std::vector<Project>& projects,
   std::vector<SavedProject> saved;
   for (const auto& project : projects) {
     if (project.environment) continue;
-    if (scratch && same_path(project.path, *scratch)) continue;
+    if (scratch && same_path(project.path, scratch->string())) continue;
     saved.push_back({project.path, project.name, project.added});
   }
   return saved;
@@ -215,7 +213,7 @@ std::size_t Workspace::ensure_project(std::string path, std::optional<std::strin
 
 void Workspace::apply_project_git(git::ProjectGitInfo info) {
   for (auto& project : projects_) {
-    if (project.environment || !same_path(project.path, info.folder)) continue;
+    if (project.environment || !same_path(project.path, info.folder.string())) continue;
     project.git = info.facts;
     project.identity = info.identity;
     if (info.facts) git_facts[project.path] = *info.facts;

@@ -29,6 +29,7 @@
 #include "git/repo_status.h"
 #include "session/session.h"
 #include "store/app_state.h"
+#include "workspace/editors.h"
 #include "workspace/saved_workspace.h"
 #include "workspace/thread_menus.h"
 #include "workspace/thread_order.h"
@@ -146,6 +147,15 @@ class Workspace : public QObject {
 
   // ---- the app's own tools, as the agents call them ----
   // Answers the call once through `reply`, now or (a waiting delegate_task) later.
+  // ---- editors ----
+  const std::vector<DetectedEditor>& editors() const { return editors_; }
+  std::size_t preferred_editor() const { return preferred_editor_; }
+  // The active thread's worktree root, else the active project's folder.
+  std::optional<std::filesystem::path> editor_target_folder() const;
+  // Opens the target folder in the editor at that position; it becomes the preferred one once it ran.
+  void open_in_editor(std::size_t position);
+  void remember_editor(std::size_t position);
+
   // ---- thread actions (the menus, rows and keys act through these) ----
   // The workspace's key of a thread: stable while the workspace lives, 0 for none.
   std::uint64_t thread_key(const Session* session) const;
@@ -295,6 +305,8 @@ class Workspace : public QObject {
   std::unordered_map<std::uint64_t, Session*> by_key_;
   std::uint64_t last_key_ = 0;
   UndoLog undo_;
+  std::vector<DetectedEditor> editors_;
+  std::size_t preferred_editor_ = 0;
   QTimer undo_timer_;
   std::map<std::uint64_t, Session*> discarded_;  // drafts an undo can bring back, by key
   std::vector<DelegationWait> delegation_waits_;

@@ -53,6 +53,8 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
   s.continue_after_restart = [] { return settings_store::continue_after_restart(); };
   s.confirm_settle = [] { return settings_store::confirm_settle(); };
   s.confirm_unpin = [] { return settings_store::confirm_unpin(); };
+  s.editor_setting = [] { return settings_store::editor(); };
+  s.remember_editor = [](const std::string& label) { settings_store::set_editor(label); };
   s.confirm_archive = [] { return settings_store::confirm_archive(); };
   s.confirm_delete = [] { return settings_store::confirm_delete(); };
   s.text_model_missing = [](const std::string& p) { return settings_store::text_model_unset_for(p); };

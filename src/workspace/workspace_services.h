@@ -89,6 +89,10 @@ struct WorkspaceServices {
   std::function<settings_store::NotificationSettings()> notification_settings;
   std::function<bool()> settings_open;
   std::function<NoticeTools()> notice_tools;
+  // Where the editors' programs are looked up (PATH by default), the `editor` setting and its writer.
+  std::function<std::optional<std::filesystem::path>(const std::vector<std::string>&)> find_program;
+  std::function<std::optional<std::string>()> editor_setting;
+  std::function<void(const std::string& label)> remember_editor;
 
   // Reads the settings store, the real clocks and the process's folder; no window (inactive)
   // and no toasts until the window gives its own.
