@@ -30,6 +30,7 @@
 #include "session/session.h"
 #include "store/app_state.h"
 #include "workspace/editors.h"
+#include "workspace/project_entries.h"
 #include "workspace/saved_workspace.h"
 #include "workspace/thread_menus.h"
 #include "workspace/thread_order.h"
@@ -147,6 +148,11 @@ class Workspace : public QObject {
 
   // ---- the app's own tools, as the agents call them ----
   // Answers the call once through `reply`, now or (a waiting delegate_task) later.
+  // Project positions in display order (the `project_order` setting).
+  std::vector<std::size_t> sorted_project_indices() const;
+  // Every project as the environment strip reads it, in display order.
+  WorkspaceProjects project_entries() const;
+
   // ---- editors ----
   const std::vector<DetectedEditor>& editors() const { return editors_; }
   std::size_t preferred_editor() const { return preferred_editor_; }

@@ -1,5 +1,7 @@
 #include "workspace/workspace_services.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -54,6 +56,11 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
   s.confirm_settle = [] { return settings_store::confirm_settle(); };
   s.confirm_unpin = [] { return settings_store::confirm_unpin(); };
   s.editor_setting = [] { return settings_store::editor(); };
+  s.project_order = [] { return settings_store::project_order(); };
+  s.machine_name = [] {
+    char name[256] = {};
+    return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
+  };
   s.remember_editor = [](const std::string& label) { settings_store::set_editor(label); };
   s.confirm_archive = [] { return settings_store::confirm_archive(); };
   s.confirm_delete = [] { return settings_store::confirm_delete(); };

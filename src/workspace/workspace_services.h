@@ -92,6 +92,8 @@ struct WorkspaceServices {
   // Where the editors' programs are looked up (PATH by default), the `editor` setting and its writer.
   std::function<std::optional<std::filesystem::path>(const std::vector<std::string>&)> find_program;
   std::function<std::optional<std::string>()> editor_setting;
+  std::function<ProjectOrder()> project_order;
+  std::function<std::string()> machine_name;
   std::function<void(const std::string& label)> remember_editor;
 
   // Reads the settings store, the real clocks and the process's folder; no window (inactive)
