@@ -1,3 +1,4 @@
+#include "session/timeline_helpers.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 
@@ -260,10 +261,16 @@ Session* Workspace::new_draft(std::size_t project) {
 }
 
 void Workspace::focus_thread(std::size_t project, Session* session) {
-  active_ = session;
+  Session* before = active_;
   focus_index_ = project;
-  branch_refresh_at = now() - std::chrono::seconds(4);
   if (session) read_rule(*session);
+  selection.clear();
+  active_ = session;
+  // An untouched draft that loses the focus goes: nothing of it would be kept.
+  if (before && before != session && !before->is_mirror() && !first_user_message_text(before->items) && draft_untouched &&
+      draft_untouched(*before) && project_of(before))
+    discard_thread(before);
+  branch_refresh_at = now() - std::chrono::seconds(4);
   emit changed();
 }
 

@@ -195,6 +195,11 @@ class Workspace : public QObject {
   void run_menu_action(const MenuAction& action);
   // The facts a thread's menus are built from, read now.
   ThreadMenuFacts menu_facts(const Session& session) const;
+  // A thread dropped on a sidebar section: 0 pinned, 1 unpinned, 2 settled.
+  void drop_on_section(Session* session, int section);
+  // Whether a draft's composer is empty (no text, no attachments); the chat views install it.
+  // Without it no draft is taken away when it loses the focus.
+  std::function<bool(const Session&)> draft_untouched;
   // The sidebar's sections for move_selection_off; the sidebar installs its own.
   std::function<SidebarSections()> sidebar_sections;
   std::vector<std::uint64_t> selection;  // the sidebar's multi-selection, by key

@@ -231,6 +231,18 @@ void Workspace::move_selection_off(Session* session) {
   new_thread(project ? *project : focus_index_);
 }
 
+void Workspace::drop_on_section(Session* session, int section) {
+  if (!session || section < 0 || section > 2) return;
+  if (section == 2) {
+    if (!session->settled) settle_threads({session});
+    return;
+  }
+  if (session->settled) unsettle_thread(session);
+  if (session->snoozed_until && *session->snoozed_until > wall_now(services_)) wake_thread(session);
+  if (section == 1 && session->pinned) unpin_thread(session);
+  if (section == 0 && !session->pinned) pin_thread(session);
+}
+
 void Workspace::push_undo(UndoEntry entry) {
   undo_.push(std::move(entry), now());
   arm_undo_timer();

@@ -191,3 +191,42 @@ TEST_F(ThreadActions, MenuCommandsActOnTheCapturedThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThreadActions, DroppingOnASectionUnsettlesWakesAndPins) {
+  w->settle_threads({t(0)});
+  w->snooze_thread({t(0)}, wall + 60'000);
+  w->drop_on_section(t(0), 0);
+  EXPECT_FALSE(t(0)->settled);
+  EXPECT_FALSE(t(0)->snoozed_until);
+  EXPECT_TRUE(t(0)->pinned);
+  w->drop_on_section(t(0), 1);
+  EXPECT_FALSE(t(0)->pinned);
+  EXPECT_EQ(label(), "Unpinned 1 thread");
+  w->drop_on_section(t(1), 2);
+  EXPECT_TRUE(t(1)->settled);
+  const auto settled_at = t(1)->settled_at;
+  w->drop_on_section(t(1), 2);
+  EXPECT_EQ(t(1)->settled_at, settled_at) << "an already settled thread stays as it was";
+}
+
+TEST_F(ThreadActions, FocusingAnotherThreadTakesAnUntouchedDraftAway) {
+  std::set<const Session*> typed;
+  w->draft_untouched = [&](const Session& s) { return !typed.count(&s); };
+  Session* draft = w->new_draft(0);
+  const std::string id = draft->id;
+  w->focus_thread(0, draft);
+  EXPECT_TRUE(w->find_thread(id)) << "focusing the active draft keeps it";
+  w->selection = {w->thread_key(t(2))};
+  w->focus_thread(0, t(1));
+  EXPECT_FALSE(w->find_thread(id));
+  EXPECT_TRUE(w->selection.empty());
+
+  Session* kept = w->new_draft(0);
+  typed.insert(kept);
+  w->focus_thread(0, t(1));
+  EXPECT_TRUE(w->find_thread(kept->id)) << "a draft with text or attachments stays";
+}
+
+}  // namespace
