@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""The user's journey through the real program in a real X server, with real key presses.
+
+Usage: journey.py <quorline-code> <screenshot folder>
+Opens the program on a fresh git repository with a Claude Rido instance that talks only to the
+tests' stub model server, checks that the window shows and that quitting with the keyboard saves
+the workspace, and leaves screenshots in the folder. Exits 77 (skipped) when a tool it needs is
+missing."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import x11_driver as x  # noqa: E402
+
+SKIP = 77
+
+
+def peers_dir():
+    for d in (os.environ.get("QC_TEST_PEERS_DIR"), "/var/cache/quorline-code/test-peers",
+              os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
+                           "quorline-code/test-peers")):
+        if d and os.path.isdir(d):
+            return d
+    return None
+
+
+def git(repo, *args):
+    subprocess.run(["git", "-C", repo, *args], check=True, capture_output=True,
+                   env={**os.environ, "GIT_AUTHOR_NAME": "T", "GIT_AUTHOR_EMAIL": "t@example.invalid",
+                        "GIT_COMMITTER_NAME": "T", "GIT_COMMITTER_EMAIL": "t@example.invalid"})
+
+
+class Stub:
+    def __init__(self, folder):
+        here = os.path.dirname(os.path.abspath(__file__))
+        server = os.path.join(here, "..", "support", "stub_model_server.py")
+        self.log = os.path.join(folder, "stub-log.jsonl")
+        self.proc = subprocess.Popen([sys.executable, server, self.log], stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline().split()
+        if len(line) != 2 or line[0] != "PORT":
+            raise RuntimeError("the stub model server did not start")
+        self.url = f"http://127.0.0.1:{line[1]}"
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+def write_config(home, config, claude, stub_url):
+    os.makedirs(os.path.join(config, "quorline-code"), exist_ok=True)
+    env = [{"key": "ANTHROPIC_BASE_URL", "value": stub_url, "sensitive": False},
+           {"key": "ANTHROPIC_API_KEY", "value": "", "sensitive": True},
+           {"key": "DISABLE_TELEMETRY", "value": "1", "sensitive": False},
+           {"key": "DISABLE_AUTOUPDATER", "value": "1", "sensitive": False},
+           {"key": "CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "value": "1", "sensitive": False},
+           {"key": "HTTP_PROXY", "value": stub_url, "sensitive": False},
+           {"key": "HTTPS_PROXY", "value": stub_url, "sensitive": False},
+           {"key": "NO_PROXY", "value": "127.0.0.1,localhost", "sensitive": False}]
+    if os.geteuid() == 0:
+        env.append({"key": "IS_SANDBOX", "value": "1", "sensitive": False})
+    settings = {"update_checks": False}
+    if claude:
+        settings["providers"] = [{"id": "claude-e2e", "kind": "claude", "binary": claude,
+                                  "home": os.path.join(home, "claude-config"), "env": env}]
+        os.makedirs(os.path.join(home, "claude-config"), exist_ok=True)
+    with open(os.path.join(config, "quorline-code", "settings.json"), "w") as f:
+        json.dump(settings, f)
+    secrets = os.path.join(config, "quorline-code", "secrets.json")
+    with open(secrets, "w") as f:
+        json.dump({"claude-e2e/ANTHROPIC_API_KEY": "sk-stub-key"}, f)
+    os.chmod(secrets, 0o600)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    program, shots = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if not x.have_tools() or not shutil.which("git"):
+        print("skipped: Xvfb, xdotool, xwd, netpbm or dbus-run-session missing")
+        return SKIP
+    os.makedirs(shots, exist_ok=True)
+    peers = peers_dir()
+    claude = os.path.join(peers, "claude", "node_modules", ".bin", "claude") if peers else None
+    if claude and not os.path.exists(claude):
+        claude = None
+
+    work = tempfile.mkdtemp(prefix="qc-journey-")
+    home, config, data = (os.path.join(work, d) for d in ("home", "config", "data"))
+    repo = os.path.join(work, "repo")
+    for d in (home, config, data, repo):
+        os.makedirs(d)
+    git(repo, "init", "-q", "-b", "main")
+    with open(os.path.join(repo, "README.md"), "w") as f:
+        f.write("# journey\n")
+    git(repo, "add", "README.md")
+    git(repo, "commit", "-q", "-m", "first")
+
+    stub = Stub(work)
+    display = x.Display()
+    app = None
+    try:
+        write_config(home, config, claude, stub.url)
+        env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
+               "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        env.pop("WAYLAND_DISPLAY", None)
+        app = subprocess.Popen([program, repo], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
+                            timeout=60, what="the main window").split()[0]
+        x.xdotool(display, "windowactivate", "--sync", window)
+        time.sleep(1.5)  # the first frames
+        x.screenshot(display, os.path.join(shots, "01-opened.png"))
+
+        # Quit from the keyboard: the shortcut, pressed twice, opens the quit dialog; Enter quits.
+        x.xdotool(display, "key", "ctrl+q")
+        time.sleep(0.2)
+        x.xdotool(display, "key", "ctrl+q")
+        time.sleep(0.8)
+        x.screenshot(display, os.path.join(shots, "02-quit-dialog.png"))
+        x.xdotool(display, "key", "Return")
+        app.wait(30)
+        output = app.stdout.read()
+        if app.returncode != 0:
+            print(output)
+            raise AssertionError(f"the program ended with {app.returncode}")
+
+        state_path = os.path.join(data, "quorline-code", "state.json")
+        with open(state_path) as f:
+            state = json.load(f)
+        paths = [p.get("path") for p in state.get("projects", [])]
+        assert os.path.realpath(repo) in [os.path.realpath(p) for p in paths if p], f"the project is saved: {paths}"
+        print("journey: window shown, quit saved the project; screenshots in", shots)
+        return 0
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+        display.close()
+        stub.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
