@@ -405,10 +405,9 @@ void Workspace::run_menu_action(const MenuAction& action) {
       std::vector<QPointer<Session>> targets(listed.begin(), listed.end());
       auto run = [self = QPointer<Workspace>(this), targets] {
         if (!self) return;
-        std::vector<Session*> live;
+        // Each thread is archived (settled, unpinned, hidden) with its own undo record.
         for (const auto& t : targets)
-          if (t) live.push_back(t);
-        self->settle_threads(live);
+          if (t) self->archive_thread(t);
         self->selection.clear();
       };
       if (!(services_.confirm_archive && services_.confirm_archive()))

@@ -230,3 +230,19 @@ TEST_F(ThreadActions, FocusingAnotherThreadTakesAnUntouchedDraftAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThreadActions, ArchivingASelectionAsksByCountThenArchivesEachInOrder) {
+  confirm_archive = true;
+  w->selection = {w->thread_key(t(0)), w->thread_key(t(1)), w->thread_key(t(2))};
+  w->run_menu_action({MenuCommand::ArchiveBySettling, w->selection});
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Archive 3 threads?");
+  answers[0]();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(t(i)->archived) << i;
+  EXPECT_TRUE(w->selection.empty());
+  EXPECT_EQ(label(), "Archived 3 threads");
+}
+
+}  // namespace
