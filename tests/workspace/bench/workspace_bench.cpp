@@ -17,6 +17,7 @@
 #include <string>
 
 #include "jobs/jobs.h"
+#include "json/json.h"
 #include "records/saved_thread.h"
 #include "support/file_text.h"
 #include "support/scoped_env.h"
@@ -169,11 +170,79 @@ void BM_IdleTick(benchmark::State& state) {
   state.counters["files_written"] = double(w->writer().files_written() - written);
 }
 
+double python_save_reference(const std::vector<std::filesystem::path>& files) {
+  std::string command = "python3 " + std::string(QC_PYTHON_SAVE);
+  for (const auto& f : files) command += " " + f.string();
+  double ms = 0;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    if (std::fscanf(out, "%lf", &ms) != 1) ms = 0;
+    ::pclose(out);
+  }
+  return ms;
+}
+
+// Ten of 200 threads stream a reply (20 deltas each between ticks); each tick's save converts
+// and writes only those ten, the conversion from a snapshot and the write off the UI thread.
+void BM_SaveWhileStreaming(benchmark::State& state) {
+  Folder folder(200, 40);
+  jobs::Jobs jobs;
+  auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
+  w->start();
+  while (!w->is_ready()) jobs.wait_idle();
+  w->save_changed();
+  jobs.wait_idle();
+  const std::vector<Session*> all = w->threads();
+  const std::vector<Session*> streaming(all.begin(), all.begin() + 10);
+  std::vector<std::filesystem::path> files;
+  for (Session* s : streaming) {
+    files.push_back(folder.threads / (s->id + ".json"));
+    std::vector<agents::AgentEvent> start;
+    start.push_back(agents::AgentEvent::json_value(json::read(
+        R"({"type":"stream_event","event":{"type":"message_start","message":{"id":"m1"}}})").value.value()));
+    start.push_back(agents::AgentEvent::json_value(json::read(
+        R"({"type":"stream_event","event":{"type":"content_block_start","index":0,"content_block":{"type":"text","text":""}}})")
+                                                       .value.value()));
+    s->apply_events(std::move(start));
+  }
+  const auto delta = json::read(
+                         R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"more words of the reply "}}})")
+                         .value.value();
+  const std::size_t written_before = w->writer().files_written();
+  double ui_ms = 0, worst_ui_ms = 0, tick_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Session* s : streaming) {
+      std::vector<agents::AgentEvent> batch;
+      for (int i = 0; i < 20; ++i) batch.push_back(agents::AgentEvent::json_value(json::Value(delta)));
+      s->apply_events(std::move(batch));
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    w->save_changed();
+    const auto handed = std::chrono::steady_clock::now();
+    jobs.wait_idle();
+    const auto done = std::chrono::steady_clock::now();
+    const double ui = std::chrono::duration<double, std::milli>(handed - start).count();
+    ui_ms += ui;
+    worst_ui_ms = std::max(worst_ui_ms, ui);
+    tick_ms += std::chrono::duration<double, std::milli>(done - start).count();
+  }
+  const double n = double(state.iterations());
+  const double python_ms = python_save_reference(files);
+  state.counters["ui_ms"] = ui_ms / n;  // UI-thread time of one save tick
+  state.counters["worst_ui_ms"] = worst_ui_ms;
+  state.counters["save_ms"] = tick_ms / n;  // until the ten files are on disk
+  state.counters["files_per_tick"] = double(w->writer().files_written() - written_before) / n;
+  state.counters["python_ms"] = python_ms;
+  state.counters["save_ratio"] = python_ms > 0 ? (tick_ms / n) / python_ms : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUp)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_StartUp)->Args({1000, 400})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_SaveWhileStreaming)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
