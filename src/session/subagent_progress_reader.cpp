@@ -123,7 +123,7 @@ void apply_result(SubagentMember& m, const json::Value& result, std::uint64_t no
 
 }  // namespace
 
-void apply_subagent_results(std::optional<SubagentProgress>& progress, const json::Value* details, std::uint64_t now) {
+void apply_subagent_results(SubagentProgress* progress, const json::Value* details, std::uint64_t now) {
   if (!progress || !details) return;
   const json::Value* results = member(*details, "results");
   if (!results || !results->is_array() || results->empty()) return;

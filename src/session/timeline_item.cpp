@@ -157,7 +157,7 @@ SavedItem item_to_saved(const TimelineItem& item) {
                           out.subagent_tool_count = t.subagent_tool_count;
                           if (t.questions) out.answers = t.questions->answers;
                           if (t.background) out.background = std::string(task_status_text(*t.background));
-                          out.subagent = t.subagent;
+                          out.subagent = t.subagent.to_optional();
                           return SavedItem{std::move(out)};
                         },
                         [](const item::Notice& n) {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/heap_optional.h"
 #include "json/json.h"
 #include "records/saved_item.h"
 #include "records/subagent_progress.h"
@@ -67,10 +68,11 @@ struct Tool {
   std::string partial_input;  // argument text still streaming in
   std::optional<std::string> result;
   ToolState state = ToolState::Running;
-  std::optional<PermissionRequest> permission;
-  std::optional<QuestionSet> questions;
+  // The rare parts live on the heap, so that a long transcript of plain tool calls stays small.
+  HeapOptional<PermissionRequest> permission;
+  HeapOptional<QuestionSet> questions;
   std::optional<TaskStatus> background;
-  std::optional<SubagentProgress> subagent;
+  HeapOptional<SubagentProgress> subagent;
   std::optional<std::string> background_task_id;
   std::uint64_t subagent_tool_count = 0;
   bool view_flag = false;

@@ -240,7 +240,7 @@ void BM_SaveWhileStreaming(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StartUp)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_StartUp)->Args({1000, 400})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StartUp)->Args({1000, 1400})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_SaveWhileStreaming)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
