@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
 
 #include "jobs/jobs.h"
 #include "mcp/mcp_services.h"
 #include "process/run_capture.h"
+#include "support/event_pump.h"
 #include "support/scoped_env.h"
 #include "support/stub_agents.h"
 #include "support/stub_model_server.h"
@@ -24,24 +23,6 @@ namespace {
 using agents::test::StubModelServer;
 using agents::test::TempTree;
 using json::Value;
-
-QCoreApplication& app() {
-  static int argc = 1;
-  static char name[] = "test_workspace_real";
-  static char* argv[] = {name, nullptr};
-  static auto* instance = new QCoreApplication(argc, argv);
-  return *instance;
-}
-
-template <class Pred>
-bool pump_until(Pred done, int ms) {
-  QTimer tick;
-  tick.start(20);
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return done();
-}
 
 std::string assistant_text(const Session& s) {
   std::string out;
@@ -67,7 +48,7 @@ void approve_pending(Session& s) {
 TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
   qc::test::Peer peer = qc::test::claude_peer();
   REQUIRE_PEER(peer, "Claude Rido");
-  app();
+  test::ensure_app();
   TempTree tree;
   qc::test::ScopedEnv config("XDG_CONFIG_HOME", tree.dir("config").c_str());
   qc::test::ScopedEnv data("XDG_DATA_HOME", tree.dir("data").c_str());
@@ -141,13 +122,13 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
     workspace.handle_tool_call(request.thread, request.name, request.arguments, RouterReply(std::move(request.reply)));
   });
   workspace.start();
-  ASSERT_TRUE(pump_until([&] { return workspace.is_ready(); }, 20000));
+  ASSERT_TRUE(test::pump_until([&] { return workspace.is_ready(); }, 20000));
   Session* parent = workspace.active();
   ASSERT_NE(parent, nullptr);
   parent->submit("Delegate the count now.", {});
 
   Session* child = nullptr;
-  const bool done = pump_until(
+  const bool done = test::pump_until(
       [&] {
         for (Session* s : workspace.threads()) {
           approve_pending(*s);
