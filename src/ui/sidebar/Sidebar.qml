@@ -1,0 +1,2 @@
+import QtQuick
+Item { objectName: "sidebar"; property QtObject workspace }
