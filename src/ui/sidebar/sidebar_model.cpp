@@ -494,6 +494,12 @@ void SidebarModel::discardDraft(const QString& id) {
   rebuild();
 }
 
+void SidebarModel::discardUnsent(const QString& id) {
+  Session* s = find(id);
+  if (s && services_.clear_draft) services_.clear_draft(*s);
+  rebuild();
+}
+
 // ---- row actions ----
 
 void SidebarModel::settle(const QString& id) {

@@ -104,6 +104,8 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void showMoreSettled();
   Q_INVOKABLE void clickHit(int index);
   Q_INVOKABLE void discardDraft(const QString& id);
+  // The unsent text of a started thread's composer goes; the thread stays.
+  Q_INVOKABLE void discardUnsent(const QString& id);
 
   // ---- row actions ----
   Q_INVOKABLE void settle(const QString& id);
