@@ -19,7 +19,10 @@ Item {
     readonly property string tid: rd.threadId
     readonly property bool full: rd.form === 0
     readonly property int kind: rd.form  // 1 ordinary, 2 snoozed, 3 settled (compact)
-    readonly property bool hovered: mouse.containsMouse
+    // A handler sees the pointer over the row's buttons too, so the actions never flicker away
+    // under the pointer that is about to press them.
+    readonly property bool hovered: rowHover.hovered
+    HoverHandler { id: rowHover }
     readonly property bool showActions: full ? (rd.armed || hovered) : hovered
 
     objectName: "thread-" + tid
@@ -101,6 +104,9 @@ Item {
         objectName: "hover-card-" + root.tid
         visible: root.hovered && !root.rd.renaming && root.sidebar.contextMenuThread !== root.tid && !mouse.drag.active
         delay: 700
+        // Below the row, so the card never covers the row's own actions.
+        x: 12
+        y: root.height + 2
         contentItem: HoverCard { facts: root.hovered ? root.sidebar.hoverFacts(root.tid) : ({}) }
     }
 

@@ -50,7 +50,7 @@ TEST(SidebarText, WorkingTimeMiddleCutsAndMonograms) {
   EXPECT_EQ(truncate_middle(b32, 32), b32);
   const std::string forty = "feature/abcdefghijklmnopqrstuvwxyz-01234";
   const std::string cut = truncate_middle(forty, 32);
-  EXPECT_EQ(cut, forty.substr(0, 15) + "…" + forty.substr(40 - 16));
+  EXPECT_EQ(cut, forty.substr(0, 15).append("…").append(forty.substr(40 - 16)));
 
   const std::pair<const char*, const char*> names[] = {
       {"my-app", "MA"}, {"api", "AP"}, {"web 2", "WE"}, {"x", "X"}, {"--", "?"}, {"", "?"},
@@ -88,11 +88,14 @@ TEST(SidebarText, SnippetsFoldCaseLikeTitlesAndCutAroundTheMatch) {
   const std::string early = "0123456789Needle and\n\tmore";
   EXPECT_EQ(content_match_snippet(messages({early}), search_query("needle")), "0123456789Needle and more");
 
-  const std::string late = std::string(75, 'a') + "  " + std::string(23, 'b') + "NEEDLE" + std::string(100, 'c');
+  std::string late(75, 'a');
+  late.append("  ").append(23, 'b').append("NEEDLE").append(100, 'c');
   const auto snippet = content_match_snippet(messages({late}), search_query("needle"));
   ASSERT_TRUE(snippet.has_value());
   // 25 characters before the match (the leading spaces fall away), 80 in all.
-  EXPECT_EQ(*snippet, "…" + std::string(23, 'b') + "NEEDLE" + std::string(80 - 25 - 6, 'c'));
+  std::string expected = "…";
+  expected.append(23, 'b').append("NEEDLE").append(80 - 25 - 6, 'c');
+  EXPECT_EQ(*snippet, expected);
 }
 
 TEST(SidebarText, OnlyWebAddressesReachTheOpener) {
@@ -111,6 +114,28 @@ TEST(SidebarText, OnlyWebAddressesReachTheOpener) {
   for (auto [text, ok] : cases) EXPECT_EQ(is_web_address(text), ok) << text;
   EXPECT_EQ(terminal_processes_text(1), "1 terminal process running");
   EXPECT_EQ(terminal_processes_text(2), "2 terminal processes running");
+}
+
+}  // namespace
+}  // namespace qc::sidebar
+
+#include "ui/sidebar/sidebar_width.h"
+
+namespace qc::sidebar {
+namespace {
+
+TEST(SidebarWidth, RestoredDraggedAndClampedWhenTheWindowOpens) {
+  EXPECT_EQ(restored_sidebar_width(150.0f), 208.0f);
+  EXPECT_EQ(restored_sidebar_width(std::nullopt), 280.0f);
+  EXPECT_EQ(restored_sidebar_width(900.0f), 900.0f);
+  // A 1000 px window lets the edge move between 208 and 360; an 800 px one pins it at 208.
+  EXPECT_EQ(dragged_sidebar_width(100.0f, 1000.0f), 208.0f);
+  EXPECT_EQ(dragged_sidebar_width(300.0f, 1000.0f), 300.0f);
+  EXPECT_EQ(dragged_sidebar_width(500.0f, 1000.0f), 360.0f);
+  EXPECT_EQ(dragged_sidebar_width(500.0f, 800.0f), 208.0f);
+  // A saved 900 px in a 1200 px window would leave the chat no room: it opens at 560.
+  EXPECT_EQ(opening_sidebar_width(900.0f, 1200.0f), 560.0f);
+  EXPECT_EQ(opening_sidebar_width(300.0f, 1200.0f), 300.0f);
 }
 
 }  // namespace

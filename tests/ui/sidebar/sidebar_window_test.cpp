@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -54,12 +56,15 @@ class SidebarWindow : public SidebarFixture {
     QTest::mouseMove(scene->window(), i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
     QTest::qWait(20);
   }
+  // Clicks apart by more than the double-click time, as a user's separate presses are.
   bool click(const QString& name, Qt::KeyboardModifiers mods = {}) {
     QQuickItem* i = item(name);
     if (!i || !i->isVisible()) return false;
     const QPoint at = i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
     QTest::mouseMove(scene->window(), at);
-    QTest::mouseClick(scene->window(), Qt::LeftButton, mods, at);
+    // The delay also moves the events' time stamps, which decide what a double click is.
+    QTest::mouseClick(scene->window(), Qt::LeftButton, mods, at,
+                      QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     settle();
     return true;
   }
