@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorline.Metal
+import Quorline.Assets
+
+// The sidebar's header: thread search, project scope with its picker, add project, new thread
+// and the ordering options.
+Item {
+    id: root
+    property QtObject sidebar
+    property alias searchField: search
+    implicitHeight: headerRow.height + 8
+
+    Row {
+        id: headerRow
+        x: 8
+        width: root.width - 16
+        height: 32
+        spacing: 4
+
+        Rectangle {
+            id: searchBox
+            width: parent.width - actions.width - 4
+            height: 32
+            radius: 12
+            color: ActivePalette.surface_sunken
+            border.color: ActivePalette.divider
+            clip: true
+            Icon { x: 10; anchors.verticalCenter: parent.verticalCenter; path: "icons/search.svg"; size: 14
+                   color: ActivePalette.text_muted }
+            TextInput {
+                id: search
+                objectName: "sidebar-search"
+                x: 32
+                width: parent.width - x - (clear.visible ? 26 : 8)
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: 13
+                color: ActivePalette.text_primary
+                clip: true
+                text: root.sidebar ? root.sidebar.searchText : ""
+                onTextEdited: root.sidebar.searchText = text
+                onAccepted: root.sidebar.openHighlightedHit()
+                Keys.onUpPressed: root.sidebar.stepSearchSelection(-1)
+                Keys.onDownPressed: root.sidebar.stepSearchSelection(1)
+                Keys.onEscapePressed: root.sidebar.dismissSearch()
+                Text { visible: !parent.text.length; text: "Search"; color: ActivePalette.text_muted; font: parent.font }
+            }
+            MetalButton {
+                id: clear
+                objectName: "clear-search"
+                visible: search.text.length > 0
+                anchors.right: parent.right; anchors.rightMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                size: Metal.Small; style: Metal.Ghost
+                icon: "x"; tooltip: "Clear thread search"
+                onClicked: { root.sidebar.dismissSearch(); search.forceActiveFocus() }
+            }
+        }
+        Row {
+            id: actions
+            spacing: 2
+            anchors.verticalCenter: parent.verticalCenter
+            Item {
+                visible: root.sidebar && root.sidebar.hasProjects
+                objectName: "project-scope"
+                width: 28; height: 28
+                readonly property var look: root.sidebar ? root.sidebar.scopeButton : ({})
+                MetalButton {
+                    visible: !parent.look.scoped
+                    anchors.centerIn: parent
+                    size: Metal.Compact; style: Metal.Ghost
+                    icon: "folder-tree"; tooltip: parent.look.tooltip || ""
+                    selected: root.sidebar && root.sidebar.scopePickerOpen
+                    onClicked: root.sidebar.toggleScopePicker()
+                }
+                Rectangle {
+                    visible: !!parent.look.scoped
+                    anchors.centerIn: parent
+                    width: 26; height: 26; radius: 13
+                    color: scopeMouse.containsMouse || (root.sidebar && root.sidebar.scopePickerOpen)
+                           ? ActivePalette.hover_veil : "transparent"
+                    CountBadge { anchors.centerIn: parent; label: parent.parent.look.monogram || ""
+                                 index: parent.parent.look.colorIndex || 0 }
+                    MouseArea { id: scopeMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                                onClicked: root.sidebar.toggleScopePicker() }
+                    ToolTip.visible: scopeMouse.containsMouse
+                    ToolTip.text: parent.look.tooltip || ""
+                }
+            }
+            MetalButton {
+                visible: root.sidebar && root.sidebar.hasProjects
+                objectName: "add-project"
+                size: Metal.Compact; style: Metal.Ghost
+                icon: "folder-plus"; tooltip: "Add project"
+                onClicked: root.sidebar.addProject()
+            }
+            Item {
+                objectName: "new-thread-tip"
+                width: newThread.width; height: newThread.height
+                MetalButton {
+                    id: newThread
+                    objectName: "new-thread"
+                    size: Metal.Compact; style: Metal.Ghost
+                    icon: "square-pen"
+                    opacity: root.sidebar && root.sidebar.hasProjects ? 1 : 0.4
+                    tooltip: "New thread (Ctrl+N)" + (root.sidebar && root.sidebar.projectCount > 1
+                             ? "\nNew thread in current project: Shift+click (Ctrl+Shift+N)" : "")
+                    onClicked: root.sidebar.newThread((Qt.application.keyboardModifiers & Qt.ShiftModifier) !== 0)
+                }
+            }
+            MetalButton {
+                id: optionsButton
+                objectName: "sidebar-options"
+                size: Metal.Compact; style: Metal.Ghost
+                icon: "arrow-up-down"; tooltip: "Sidebar options"
+                onClicked: optionsMenu.open()
+                SidebarOptionsMenu { id: optionsMenu; sidebar: root.sidebar; y: optionsButton.height + 4 }
+            }
+        }
+    }
+
+    // The project-scope picker under the header.
+    Popup {
+        id: picker
+        objectName: "scope-picker"
+        visible: root.sidebar && root.sidebar.scopePickerOpen
+        x: 8; y: headerRow.height + 4
+        width: Math.min(288, root.width - 16)
+        padding: 4
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        onClosed: if (root.sidebar && root.sidebar.scopePickerOpen) root.sidebar.dismissScopePicker()
+        onOpened: scopeSearch.forceActiveFocus()
+        background: PopoverSurface {}
+        contentItem: Column {
+            spacing: 1
+            Rectangle {
+                width: parent.width; height: 32; radius: 10
+                color: ActivePalette.surface_sunken
+                border.color: ActivePalette.divider
+                Icon { x: 8; anchors.verticalCenter: parent.verticalCenter; path: "icons/search.svg"; size: 14
+                       color: ActivePalette.text_muted }
+                TextInput {
+                    id: scopeSearch
+                    objectName: "scope-search"
+                    x: 30; width: parent.width - 38
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.pixelSize: 13
+                    color: ActivePalette.text_primary
+                    text: root.sidebar ? root.sidebar.scopeQuery : ""
+                    onTextEdited: root.sidebar.scopeQuery = text
+                    onAccepted: root.sidebar.selectScopeChoice(root.sidebar.searchSelection)
+                    Keys.onUpPressed: root.sidebar.stepScopeSelection(-1)
+                    Keys.onDownPressed: root.sidebar.stepScopeSelection(1)
+                    Keys.onEscapePressed: root.sidebar.dismissScopePicker()
+                    Text { visible: !parent.text.length; text: "Search projects..."; color: ActivePalette.text_muted
+                           font: parent.font }
+                }
+            }
+            Text {
+                visible: root.sidebar && root.sidebar.scopeChoices.length === 0
+                padding: 8
+                text: "No matching projects."
+                font.pixelSize: 13
+                color: ActivePalette.text_muted
+            }
+            ListView {
+                objectName: "scope-choices"
+                width: parent.width
+                height: Math.min(320, contentHeight)
+                spacing: 1
+                clip: true
+                model: root.sidebar ? root.sidebar.scopeChoices : []
+                delegate: Rectangle {
+                    required property var modelData
+                    required property int index
+                    objectName: "scope-choice-" + index
+                    width: ListView.view.width; height: 32; radius: 10
+                    color: modelData.highlighted ? ActivePalette.hover_veil
+                         : choiceMouse.containsMouse ? Qt.alpha(ActivePalette.hover_veil, 0.5) : "transparent"
+                    MouseArea { id: choiceMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                                onClicked: root.sidebar.selectScopeChoice(index) }
+                    Row {
+                        x: 8; spacing: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        Icon { visible: modelData.project < 0; path: "icons/folder-tree.svg"; size: 15; color: ActivePalette.text_secondary }
+                        CountBadge { visible: modelData.project >= 0; label: modelData.monogram || ""; index: modelData.colorIndex || 0
+                                     anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary
+                               elide: Text.ElideRight; width: 150 }
+                        MonoPill { visible: !!modelData.pill; caption: modelData.pill || "" }
+                    }
+                    MetalButton {
+                        visible: modelData.project >= 0
+                        objectName: "scope-settings-" + modelData.project
+                        anchors.right: parent.right; anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: Metal.Small; style: Metal.Ghost
+                        icon: "settings-2"; tooltip: "Project settings for " + modelData.label
+                        onClicked: root.sidebar.openProjectSettings(modelData.project)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorline.Metal
+import Quorline.Assets
+
+// A breathing terminal icon while the thread's terminal processes run.
+Item {
+    id: root
+    property string threadId: ""
+    property int count: 0
+    objectName: "terminal-processes-" + threadId
+    width: 14; height: 14
+    Icon {
+        id: icon
+        size: 14
+        path: "icons/terminal.svg"
+        color: ActivePalette.success
+        property real t: 0
+        NumberAnimation on t { objectName: "terminal-pulse-" + root.threadId; from: 0; to: 1; duration: 1600
+                               loops: Animation.Infinite; running: root.visible }
+        readonly property real s: Math.sin(2 * Math.PI * t)
+        opacity: 0.4 + 0.6 * (((s * s * s + s) / 2) + 1) / 2
+    }
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: count + " terminal process" + (count === 1 ? "" : "es") + " running"
+}

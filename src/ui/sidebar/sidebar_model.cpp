@@ -1,0 +1,901 @@
+#include "ui/sidebar/sidebar_model.h"
+
+#include <QHostInfo>
+#include <QProcess>
+
+#include <algorithm>
+
+#include "paths/home_paths.h"
+#include "session/thread_rules.h"
+#include "ui/sidebar/sidebar_text.h"
+#include "workspace/confirm_prompts.h"
+#include "workspace/project_order.h"
+#include "workspace/snooze_presets.h"
+#include "workspace/thread_order.h"
+#include "workspace/thread_status.h"
+#include "workspace/workspace_paths.h"
+#include "workspace/workspace_utils.h"
+
+namespace qc::sidebar {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::uint64_t key_of(const Session* s) { return reinterpret_cast<std::uintptr_t>(s); }
+
+std::string status_label(int code, std::int64_t working_seconds) {
+  switch (code) {
+    case kApproval: return "Approval";
+    case kInput: return "Input";
+    case kWorking: return "Working " + working_duration_label(working_seconds);
+    case kWaiting: return "Waiting";
+    case kLimited: return "Limited";
+    case kFailed: return "Failed";
+    case kWoke: return "Woke";
+    case kDone: return "Done";
+    default: return {};
+  }
+}
+
+std::string_view provider_name(Provider p) {
+  switch (p) {
+    case Provider::Claude: return "Claude";
+    case Provider::Pi: return "Pi";
+    case Provider::Jcode: return "jcode";
+  }
+  return "";
+}
+
+int color_index(const std::string& name) { return int(stable_str_hash(name) % 6); }
+
+bool blank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+std::string trim_unicode(const QString& text) { return text.trimmed().toStdString(); }
+
+}  // namespace
+
+SidebarServices SidebarServices::defaults() {
+  SidebarServices s;
+  s.now = [] { return std::chrono::steady_clock::now(); };
+  s.wall_ms = [] {
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count());
+  };
+  s.working_section = [] { return settings_store::working_section(); };
+  s.compact_threads = [] { return settings_store::compact_threads(); };
+  s.confirm_unpin = [] { return settings_store::confirm_unpin(); };
+  s.sidebar_order = [] { return settings_store::sidebar_order(); };
+  s.set_project_order = [](ProjectOrder o) { settings_store::update([o](Settings& st) { st.project_order = o; }); };
+  s.set_thread_order = [](ThreadOrder o) { settings_store::update([o](Settings& st) { st.thread_order = o; }); };
+  s.step_visible_threads = [](int step) { settings_store::adjust_visible_threads(step); };
+  s.open_url = [](const std::string& url) {
+    // Only a checked web address gets here, so it can never read as an option.
+    if (auto program = find_on_path({"xdg-open"}))
+      QProcess::startDetached(QString::fromStdString(program->string()), {QString::fromStdString(url)});
+  };
+  s.machine_name = QHostInfo::localHostName().toStdString();
+  return s;
+}
+
+SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObject* parent)
+    : QObject(parent), workspace_(workspace), services_(std::move(services)), rows_(this) {
+  rebuild_timer_.setSingleShot(true);
+  rebuild_timer_.setInterval(16);  // at most one rebuild a frame, however many sessions changed
+  connect(&rebuild_timer_, &QTimer::timeout, this, &SidebarModel::rebuild);
+  connect(&workspace_, &Workspace::changed, this, &SidebarModel::schedule);
+  connect(&workspace_, &Workspace::redraw, this, &SidebarModel::schedule);
+  if (services_.tick_interval_ms > 0) {
+    connect(&tick_timer_, &QTimer::timeout, this, &SidebarModel::tick);
+    tick_timer_.start(services_.tick_interval_ms);
+  }
+  rebuild();
+}
+
+void SidebarModel::schedule() {
+  if (!rebuild_timer_.isActive()) rebuild_timer_.start();
+}
+
+void SidebarModel::changed_state() {
+  emit stateChanged();
+  rebuild();
+}
+
+void SidebarModel::watch_sessions() {
+  const auto all = workspace_.threads();
+  for (Session* s : all) {
+    if (!watched_.insert(s).second) continue;
+    connect(s, &Session::changed, this, &SidebarModel::schedule);
+    connect(s, &QObject::destroyed, this, [this](QObject* gone) {
+      watched_.erase(static_cast<const Session*>(gone));
+      schedule();
+    });
+  }
+  // Marks on threads that left the workspace go with them.
+  const std::set<Session*> live(all.begin(), all.end());
+  std::erase_if(selected_, [&](Session* s) { return !live.count(s); });
+  if (anchor_ && !live.count(anchor_)) anchor_ = nullptr;
+  if (renaming_ && !live.count(renaming_)) renaming_ = nullptr;
+  if (context_menu_ && !live.count(context_menu_)) context_menu_ = nullptr;
+}
+
+Session* SidebarModel::find(const QString& id) const { return workspace_.find_thread(id.toStdString()); }
+
+std::size_t SidebarModel::terminals(const Session& s) const {
+  return services_.terminal_processes ? services_.terminal_processes(s) : 0;
+}
+
+bool SidebarModel::armed(const Session& s) const {
+  const auto& c = workspace_.settle_confirm;
+  return c && c->first == &s && services_.now &&
+         std::chrono::duration_cast<std::chrono::seconds>(services_.now() - c->second).count() < 3;
+}
+
+Sections SidebarModel::sections() const {
+  SectionInput in;
+  in.projects = &workspace_.projects();
+  in.scope = workspace_.project_scope;
+  in.working_section = services_.working_section && services_.working_section();
+  in.now_ms = services_.wall_ms ? services_.wall_ms() : 0;
+  in.draft = services_.draft;
+  return build_sections(in);
+}
+
+bool SidebarModel::searching() const { return !search_query(search_text_.toStdString()).empty(); }
+
+std::vector<SearchHit> SidebarModel::hits() const {
+  const auto query = search_query(search_text_.toStdString());
+  if (query.empty()) return {};
+  return search_hits(sections(), query);
+}
+
+std::vector<Session*> SidebarModel::thread_order() const {
+  NavigationInput in;
+  const Sections s = sections();
+  auto nav = [](const std::vector<SidebarEntry>& list) {
+    std::vector<NavEntry> out;
+    for (const auto& e : list) out.push_back({e.project, key_of(e.thread)});
+    return out;
+  };
+  in.sections = {nav(s.pinned), nav(s.inbox), nav(s.working), nav(s.snoozed), nav(s.settled)};
+  in.search_text = searching() ? "query" : "";
+  if (searching())
+    for (const auto& h : search_hits(s, search_query(search_text_.toStdString())))
+      in.search_results.push_back({h.entry.project, key_of(h.entry.thread)});
+  in.working_expanded = workspace_.working_expanded;
+  in.snoozed_expanded = workspace_.snoozed_expanded;
+  in.settled_expanded = workspace_.settled_expanded;
+  in.settled_limit = settled_limit_;
+  if (workspace_.active()) in.active = key_of(workspace_.active());
+  std::vector<Session*> out;
+  for (const NavEntry& e : sidebar_thread_order(in)) out.push_back(reinterpret_cast<Session*>(e.thread));
+  return out;
+}
+
+int SidebarModel::place_of(const Session* s, const std::vector<Session*>& order) const {
+  for (std::size_t i = 0; i < std::min<std::size_t>(9, order.size()); ++i)
+    if (order[i] == s) return int(i);
+  return -1;
+}
+
+SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const {
+  const Session& s = *e.thread;
+  const Project& p = workspace_.projects()[e.project];
+  SidebarRow r;
+  r.kind = RowKind::Thread;
+  r.key = "thread:" + q(s.id);
+  r.thread = e.thread;
+  r.project = e.project;
+  r.form = form;
+  r.place = place;
+  r.thread_id = q(s.id);
+  r.title = q(s.title);
+  r.project_name = q(p.name);
+  r.monogram = q(initials(p.name));
+  r.color_index = color_index(p.name);
+  const bool active = workspace_.active() == e.thread;
+  r.selected = active;
+  r.multi_selected = std::find(selected_.begin(), selected_.end(), e.thread) != selected_.end();
+  const std::size_t terminal_count = terminals(s);
+  r.status = sidebar_status_code(s, now_ms, terminal_count);
+  std::int64_t working = 0;
+  if (s.turn_started && services_.now)
+    working = std::chrono::duration_cast<std::chrono::seconds>(services_.now() - *s.turn_started).count();
+  r.status_label = q(status_label(r.status, working));
+  r.quiet = is_thread_quiet(s, r.status, active || r.multi_selected);
+  r.armed = form == RowForm::Full && armed(s);
+  if (!active && services_.draft)
+    if (auto d = services_.draft(s)) r.unsent_draft = !blank(d->text) || d->attachments > 0;
+  r.pinned = s.pinned;
+  r.title_pending = s.regenerating_title;
+  r.snooze_offered = !has_open_request(s.items) && !s.turn_started;
+  r.renaming = renaming_ == e.thread;
+  if (s.worktree) {
+    r.branch = q(s.worktree->branch);
+  } else if (p.git && p.git->branch) {
+    r.branch = q(*p.git->branch);
+  }
+  r.branch = q(truncate_middle(r.branch.toStdString(), 32));
+  r.remote = p.environment.has_value();
+  r.machine = q(p.environment ? *p.environment : services_.machine_name);
+  r.worktree_marker = s.worktree || s.worktree_plan;
+  if (s.worktree)
+    r.worktree_tooltip = q("Worktree: " + tilde_path(s.worktree->root.string()) + " (" + s.worktree->branch + ")");
+  if (s.pull_request) {
+    r.pr_number = s.pull_request->number;
+    r.pr_state = q(s.pull_request->state);
+  }
+  r.terminals = int(terminal_count);
+  r.provider = q(std::string(provider_name(s.provider)));
+  switch (form) {
+    case RowForm::CompactSnoozed:
+      r.drop_mode = 3;
+      r.trailing = q(s.snoozed_until ? time_until(*s.snoozed_until, now_ms) : "now");
+      break;
+    case RowForm::CompactSettled:
+      r.drop_mode = 2;
+      r.badge = s.woke;
+      if (!r.badge) r.trailing = q(compact_age(s.settled_at.value_or(s.updated), now_ms));
+      break;
+    default:
+      r.drop_mode = s.pinned ? 0 : 1;
+      r.badge = r.status != kNoStatus;
+      if (!r.badge) r.trailing = q(compact_age(std::max(s.last_message, s.created), now_ms));
+  }
+  if (r.badge && r.status == kNoStatus) r.status = kWoke;
+  if (form == RowForm::CompactSettled && r.badge) r.status_label = "Woke";
+  return r;
+}
+
+std::vector<SidebarRow> SidebarModel::build_rows() const {
+  std::vector<SidebarRow> out;
+  const std::uint64_t now_ms = services_.wall_ms ? services_.wall_ms() : 0;
+  const Sections sec = sections();
+  const auto query = search_query(search_text_.toStdString());
+  if (!query.empty()) {
+    const auto found = search_hits(sec, query);
+    const std::size_t highlighted = found.empty() ? 0 : std::min(search_selection_, found.size() - 1);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const Session& s = *found[i].entry.thread;
+      const Project& p = workspace_.projects()[found[i].entry.project];
+      SidebarRow r;
+      r.kind = RowKind::SearchHit;
+      r.key = "hit:" + q(s.id);
+      r.thread = found[i].entry.thread;
+      r.project = found[i].entry.project;
+      r.thread_id = q(s.id);
+      r.title = q(s.title);
+      r.monogram = q(initials(p.name));
+      r.color_index = color_index(p.name);
+      r.trailing = q(compact_age(s.updated, now_ms));
+      r.detail = q(found[i].snippet.value_or(""));
+      r.index = int(i);
+      r.highlighted = i == highlighted;
+      out.push_back(std::move(r));
+    }
+    if (found.empty()) {
+      SidebarRow r;
+      r.kind = RowKind::NoHits;
+      r.key = "no-hits";
+      r.text = "No threads found";
+      out.push_back(std::move(r));
+    }
+    return out;
+  }
+
+  const auto order = thread_order();
+  const bool compact = services_.compact_threads && services_.compact_threads();
+  for (const SidebarEntry& e : sec.drafts) {
+    const Session& s = *e.thread;
+    const Project& p = workspace_.projects()[e.project];
+    const auto d = thread_draft(s, services_.draft).value_or(DraftContents{});
+    SidebarRow r;
+    r.kind = RowKind::Draft;
+    r.key = "draft:" + q(s.id);
+    r.thread = e.thread;
+    r.project = e.project;
+    r.thread_id = q(s.id);
+    r.project_name = q(p.name);
+    r.monogram = q(initials(p.name));
+    r.color_index = color_index(p.name);
+    r.text = q(draft_preview(d.text, d.attachments));
+    r.selected = workspace_.active() == e.thread;
+    out.push_back(std::move(r));
+  }
+  if (!sec.drafts.empty()) {
+    SidebarRow r;
+    r.kind = RowKind::Divider;
+    r.key = "divider";
+    out.push_back(std::move(r));
+  }
+  const RowForm plain = compact ? RowForm::Compact : RowForm::Full;
+  for (const auto* list : {&sec.pinned, &sec.inbox})
+    for (const SidebarEntry& e : *list) out.push_back(thread_row(e, plain, place_of(e.thread, order), now_ms));
+
+  struct Shelf {
+    const char* id;
+    const char* label;
+    const std::vector<SidebarEntry>* entries;
+    bool open;
+    bool accent;
+    RowForm form;
+  };
+  const Shelf shelves[] = {
+      {"working-shelf", "Working", &sec.working, workspace_.working_expanded, false, plain},
+      {"snoozed-shelf", "Snoozed", &sec.snoozed, workspace_.snoozed_expanded, true, RowForm::CompactSnoozed},
+      {"settled-shelf", "Settled", &sec.settled, workspace_.settled_expanded, false, RowForm::CompactSettled},
+  };
+  const bool all_empty = sec.empty();
+  bool first_shelf = true;
+  for (const Shelf& shelf : shelves) {
+    const bool settled = shelf.entries == &sec.settled;
+    if (settled ? all_empty : shelf.entries->empty()) continue;
+    SidebarRow h;
+    h.kind = RowKind::Shelf;
+    h.key = shelf.id;
+    h.text = shelf.open ? shelf.label
+                        : QString("%1 (%2)").arg(shelf.label).arg(qsizetype(shelf.entries->size()));
+    h.open = shelf.open;
+    h.accent = shelf.accent;
+    h.drop_mode = settled ? 2 : 3;
+    h.index = first_shelf ? 1 : 0;
+    first_shelf = false;
+    out.push_back(std::move(h));
+    std::size_t shown = 0, hidden = 0;
+    for (const SidebarEntry& e : *shelf.entries) {
+      const bool active = workspace_.active() == e.thread;
+      if (!shelf.open && !active) continue;
+      if (shelf.open && settled && !active) {
+        if (shown >= settled_limit_) {
+          ++hidden;
+          continue;
+        }
+        ++shown;
+      }
+      out.push_back(thread_row(e, shelf.form, place_of(e.thread, order), now_ms));
+    }
+    if (hidden > 0) {
+      SidebarRow more;
+      more.kind = RowKind::ShowMore;
+      more.key = "settled-more";
+      more.text = QString("Show %1 more").arg(qsizetype(std::min<std::size_t>(hidden, 25)));
+      out.push_back(std::move(more));
+    }
+  }
+  if (all_empty) {
+    SidebarRow r;
+    r.kind = RowKind::Empty;
+    r.key = "empty";
+    if (workspace_.projects().empty()) {
+      r.text = "No projects yet";
+      r.button = true;
+    } else if (workspace_.project_scope) {
+      const auto found = workspace_.find_project(workspace_.project_scope->first);
+      r.text = found ? q("No threads in " + workspace_.projects()[*found].name + " yet") : "No threads yet";
+    } else {
+      r.text = "No threads yet";
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+void SidebarModel::rebuild() {
+  rebuild_timer_.stop();
+  watch_sessions();
+  rows_.apply(build_rows());
+}
+
+SidebarRow SidebarModel::remake(const SidebarRow& row, std::uint64_t now_ms) const {
+  SidebarRow r = row;
+  if (!row.thread || !watched_.count(row.thread)) return r;
+  if (row.kind == RowKind::Thread) {
+    r = thread_row({row.project, row.thread}, row.form, row.place, now_ms);
+  } else if (row.kind == RowKind::SearchHit) {
+    r.trailing = q(compact_age(row.thread->updated, now_ms));
+  }
+  return r;
+}
+
+void SidebarModel::tick() {
+  if (rebuild_timer_.isActive()) rebuild();
+  const std::uint64_t now_ms = services_.wall_ms ? services_.wall_ms() : 0;
+  const int last = std::min<int>(visible_last_, int(rows_.rows().size()) - 1);
+  for (int i = std::max(0, visible_first_); i <= last; ++i)
+    rows_.replace(std::size_t(i), remake(rows_.rows()[std::size_t(i)], now_ms));
+}
+
+void SidebarModel::setVisibleRange(int first, int last) {
+  visible_first_ = first;
+  visible_last_ = last;
+}
+
+// ---- the list body ----
+
+void SidebarModel::focus(Session* s) {
+  auto project = workspace_.project_of(s);
+  if (!project) return;
+  selected_.clear();
+  workspace_.focus_thread(*project, s);
+  emit focusComposer(q(s->id));
+  rebuild();
+}
+
+void SidebarModel::clickRow(const QString& id, int modifiers, int clicks) {
+  Session* k = find(id);
+  if (!k) return;
+  const auto mods = Qt::KeyboardModifiers(modifiers);
+  if (mods & (Qt::ControlModifier | Qt::MetaModifier)) {
+    if (auto it = std::find(selected_.begin(), selected_.end(), k); it != selected_.end())
+      selected_.erase(it);
+    else
+      selected_.push_back(k);
+    anchor_ = k;
+    rebuild();
+    return;
+  }
+  if (mods & Qt::ShiftModifier) {
+    Session* from = anchor_ ? anchor_ : workspace_.active();
+    const auto order = thread_order();
+    const auto a = std::find(order.begin(), order.end(), from);
+    const auto c = std::find(order.begin(), order.end(), k);
+    if (from && a != order.end() && c != order.end()) {
+      selected_.assign(std::min(a, c), std::max(a, c) + 1);
+      rebuild();
+      return;
+    }
+  }
+  selected_.clear();
+  anchor_ = k;
+  if (clicks > 1)
+    startRename(id);
+  else
+    focus(k);
+}
+
+void SidebarModel::activateRow(const QString& id) {
+  Session* k = find(id);
+  if (!k) return;
+  anchor_ = k;
+  focus(k);
+}
+
+void SidebarModel::toggleShelf(const QString& shelf) {
+  if (shelf == "working-shelf") workspace_.working_expanded = !workspace_.working_expanded;
+  if (shelf == "snoozed-shelf") workspace_.snoozed_expanded = !workspace_.snoozed_expanded;
+  if (shelf == "settled-shelf") workspace_.settled_expanded = !workspace_.settled_expanded;
+  if (!workspace_.settled_expanded) settled_limit_ = 10;
+  rebuild();
+}
+
+void SidebarModel::showMoreSettled() {
+  settled_limit_ += 25;
+  rebuild();
+}
+
+void SidebarModel::clickHit(int index) {
+  const auto found = hits();
+  if (index < 0 || std::size_t(index) >= found.size()) return;
+  search_selection_ = std::size_t(index);
+  emit stateChanged();
+  focus(found[std::size_t(index)].entry.thread);
+}
+
+void SidebarModel::discardDraft(const QString& id) {
+  Session* s = find(id);
+  if (!s) return;
+  const auto project = workspace_.project_of(s);
+  const bool was_active = workspace_.active() == s;
+  workspace_.discard_thread(s);
+  if (was_active && project) workspace_.new_thread(*project);
+  rebuild();
+}
+
+void SidebarModel::discardUnsent(const QString& id) {
+  Session* s = find(id);
+  if (s && services_.clear_draft) services_.clear_draft(*s);
+  rebuild();
+}
+
+// ---- row actions ----
+
+void SidebarModel::settle(const QString& id) {
+  if (Session* s = find(id)) workspace_.settle_thread(s);
+  rebuild();
+}
+
+void SidebarModel::wake(const QString& id) {
+  if (Session* s = find(id)) wake_rule(*s, services_.wall_ms());
+  rebuild();
+}
+
+void SidebarModel::unsettle(const QString& id) {
+  if (Session* s = find(id)) unsettle_rule(*s, services_.wall_ms());
+  rebuild();
+}
+
+void SidebarModel::unpin(const QString& id) {
+  Session* s = find(id);
+  if (!s || !s->pinned) return;
+  if (services_.confirm_unpin && services_.confirm_unpin()) {
+    if (!services_.confirm) return;
+    QPointer<Session> guard(s);
+    services_.confirm(unpin_thread_prompt(s->title), [guard] {
+      if (guard) pin_rule(*guard, false);
+    });
+    return;
+  }
+  pin_rule(*s, false);
+  rebuild();
+}
+
+void SidebarModel::dismissWoke(const QString& id) {
+  Session* s = find(id);
+  if (!s || !s->woke) return;
+  s->woke = false;
+  s->notify();
+  rebuild();
+}
+
+QVariantList SidebarModel::snoozeMenu(const QString& id) const {
+  QVariantList out;
+  if (!find(id)) return out;
+  const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(services_.wall_ms()));
+  for (const SnoozePreset& p : snooze_presets(now, services_.twelve_hour && services_.twelve_hour()))
+    out.append(QVariantMap{{"label", q(std::string(p.label))}, {"hint", q(p.hint)}});
+  return out;
+}
+
+void SidebarModel::snooze(const QString& id, int preset) {
+  Session* s = find(id);
+  if (!s) return;
+  const std::uint64_t now_ms = services_.wall_ms();
+  const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(now_ms));
+  const auto presets = snooze_presets(now, services_.twelve_hour && services_.twelve_hour());
+  if (preset < 0 || std::size_t(preset) >= presets.size()) return;
+  const auto target = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          presets[std::size_t(preset)].target.time_since_epoch())
+                          .count();
+  snooze_rule(*s, std::uint64_t(target), now_ms);
+  rebuild();
+}
+
+void SidebarModel::customSnooze(const QString& id) {
+  if (find(id)) emit customSnoozeRequested({id});
+}
+
+QVariantMap SidebarModel::hoverFacts(const QString& id) const {
+  Session* s = find(id);
+  if (!s) return {};
+  const auto index = workspace_.project_of(s);
+  if (!index) return {};
+  const Project& p = workspace_.projects()[*index];
+  QVariantMap m;
+  m["title"] = q(s->title);
+  m["projectName"] = q(p.name);
+  m["monogram"] = q(initials(p.name));
+  m["colorIndex"] = color_index(p.name);
+  m["remote"] = p.environment.has_value();
+  m["environment"] = q(p.environment ? *p.environment : services_.machine_name);
+  if (s->worktree)
+    m["branch"] = q(s->worktree->branch);
+  else if (p.git && p.git->branch)
+    m["branch"] = q(*p.git->branch);
+  m["otherBranch"] = false;
+  const auto& model = s->active_model ? s->active_model : s->model;
+  if (model) m["model"] = q(*model + " · " + std::string(provider_name(s->provider)));
+  if (std::size_t n = terminals(*s)) m["terminals"] = q(terminal_processes_text(n));
+  const int code = sidebar_status_code(*s, services_.wall_ms(), terminals(*s));
+  m["statusKind"] = code == kFailed ? 0 : code == kLimited ? 1 : 2;
+  m["statusText"] = code == kFailed ? "Error occurred" : code == kLimited ? "Usage limit reached" : "";
+  if (s->pull_request) {
+    m["prNumber"] = quint64(s->pull_request->number);
+    m["prState"] = q(s->pull_request->state);
+  }
+  return m;
+}
+
+void SidebarModel::rightPressed(const QString& id) {
+  Session* s = find(id);
+  if (!s) return;
+  context_menu_ = s;
+  emit stateChanged();
+  emit contextMenuRequested(id);
+}
+
+void SidebarModel::pointerLeft(const QString& id) {
+  if (context_menu_ && find(id) == context_menu_) {
+    context_menu_ = nullptr;
+    emit stateChanged();
+  }
+}
+
+void SidebarModel::openPullRequest(const QString& id) {
+  Session* s = find(id);
+  if (!s || !s->pull_request || !is_web_address(s->pull_request->url) || !services_.open_url) return;
+  services_.open_url(s->pull_request->url);
+}
+
+// ---- inline rename ----
+
+void SidebarModel::startRename(const QString& id) {
+  renaming_ = find(id);
+  emit stateChanged();
+  rebuild();
+}
+
+void SidebarModel::finishRename(const QString& text) {
+  Session* s = std::exchange(renaming_, nullptr);
+  emit stateChanged();
+  if (!s) return;
+  const std::string title = trim_unicode(text);
+  if (title != s->title) workspace_.rename_thread(s, title);  // refuses an empty title itself
+  rebuild();
+}
+
+void SidebarModel::cancelRename() {
+  renaming_ = nullptr;
+  emit stateChanged();
+  rebuild();
+}
+
+QString SidebarModel::renaming_id() const { return renaming_ ? q(renaming_->id) : QString(); }
+QString SidebarModel::context_menu_id() const { return context_menu_ ? q(context_menu_->id) : QString(); }
+
+// ---- dragging ----
+
+bool SidebarModel::dropChanges(const QString& dragged, int mode) const {
+  Session* s = find(dragged);
+  if (!s) return false;
+  const bool snoozed = s->snoozed_until && *s->snoozed_until > services_.wall_ms();
+  switch (mode) {
+    case 0: return !s->pinned || s->settled || snoozed;
+    case 1: return s->pinned || s->settled || snoozed;
+    case 2: return !s->settled;
+    default: return false;
+  }
+}
+
+void SidebarModel::dropThread(const QString& dragged, int mode) {
+  Session* s = find(dragged);
+  if (!s) return;
+  const std::uint64_t now_ms = services_.wall_ms();
+  if (mode == 2) {
+    if (!s->settled) workspace_.settle_threads({s});
+  } else if (mode == 0 || mode == 1) {
+    if (s->settled) unsettle_rule(*s, now_ms);
+    if (s->snoozed_until && *s->snoozed_until > now_ms) wake_rule(*s, now_ms);
+    if (mode == 0 && !s->pinned) pin_rule(*s, true);
+    if (mode == 1 && s->pinned) unpin(dragged);
+  }
+  rebuild();
+}
+
+// ---- header ----
+
+void SidebarModel::set_search_text(const QString& text) {
+  if (text == search_text_) return;
+  search_text_ = text;
+  search_selection_ = 0;
+  changed_state();
+}
+
+void SidebarModel::stepSearchSelection(int step) {
+  const auto n = hits().size();
+  if (n == 0) return;
+  const long long c = (long long)std::min(search_selection_, n - 1) + step;
+  search_selection_ = std::size_t(((c % (long long)n) + (long long)n) % (long long)n);
+  changed_state();
+}
+
+void SidebarModel::openHighlightedHit() {
+  const auto found = hits();
+  if (found.empty()) return;
+  focus(found[std::min(search_selection_, found.size() - 1)].entry.thread);
+}
+
+void SidebarModel::dismissSearch() {
+  search_text_.clear();
+  search_selection_ = 0;
+  changed_state();
+}
+
+QVariantMap SidebarModel::scope_button() const {
+  QVariantMap m;
+  std::optional<std::size_t> found;
+  if (workspace_.project_scope) found = workspace_.find_project(workspace_.project_scope->first);
+  m["scoped"] = found.has_value();
+  if (found) {
+    const Project& p = workspace_.projects()[*found];
+    m["monogram"] = q(initials(p.name));
+    m["colorIndex"] = color_index(p.name);
+    m["tooltip"] = q("Filter threads by project: " + p.name);
+  } else {
+    m["tooltip"] = "Filter threads by project";
+  }
+  return m;
+}
+
+void SidebarModel::toggleScopePicker() {
+  scope_picker_open_ = !scope_picker_open_;
+  scope_query_.clear();
+  search_selection_ = 0;
+  emit stateChanged();
+}
+
+void SidebarModel::set_scope_query(const QString& text) {
+  if (text == scope_query_) return;
+  scope_query_ = text;
+  search_selection_ = 0;
+  emit stateChanged();
+}
+
+std::vector<int> SidebarModel::scope_choices() const {
+  const auto query = scope_picker_open_ ? search_query(scope_query_.toStdString()) : std::u32string();
+  std::vector<int> out;
+  if (query.empty()) out.push_back(-1);
+  std::vector<ProjectSortKey> keys;
+  for (const Project& p : workspace_.projects()) {
+    ProjectSortKey k{p.name, p.added, {}};
+    for (const Session* s : p.threads) k.threads.push_back({s->items.size(), s->last_message});
+    keys.push_back(std::move(k));
+  }
+  const ProjectOrder order = services_.sidebar_order ? services_.sidebar_order().project_order : ProjectOrder::LastMessage;
+  for (std::size_t i : sorted_project_indices(keys, order))
+    if (query.empty() || folded_contains(workspace_.projects()[i].name, query)) out.push_back(int(i));
+  return out;
+}
+
+QVariantList SidebarModel::scope_choices_list() const {
+  QVariantList out;
+  const auto choices = scope_choices();
+  const std::size_t highlighted = choices.empty() ? 0 : std::min<std::size_t>(search_selection_, choices.size() - 1);
+  const bool any_remote = std::any_of(workspace_.projects().begin(), workspace_.projects().end(),
+                                      [](const Project& p) { return p.environment.has_value(); });
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    QVariantMap m{{"project", choices[i]}, {"highlighted", i == highlighted}};
+    if (choices[i] < 0) {
+      m["label"] = "All projects";
+    } else {
+      const Project& p = workspace_.projects()[std::size_t(choices[i])];
+      m["label"] = q(p.name);
+      m["monogram"] = q(initials(p.name));
+      m["colorIndex"] = color_index(p.name);
+      if (any_remote) m["pill"] = q(p.environment ? *p.environment : "Local");
+    }
+    out.append(m);
+  }
+  return out;
+}
+
+void SidebarModel::stepScopeSelection(int step) {
+  const long long n = (long long)scope_choices().size();
+  if (n == 0) {
+    search_selection_ = 0;
+  } else {
+    search_selection_ = std::size_t((((long long)search_selection_ + step) % n + n) % n);
+  }
+  emit stateChanged();
+}
+
+void SidebarModel::selectScopeChoice(int index) {
+  const auto choices = scope_choices();
+  if (choices.empty()) return;
+  const int picked = choices[std::size_t(std::clamp<int>(index, 0, int(choices.size()) - 1))];
+  if (picked < 0) {
+    workspace_.project_scope.reset();
+  } else {
+    const Project& p = workspace_.projects()[std::size_t(picked)];
+    workspace_.project_scope = std::make_pair(p.path, p.environment);
+  }
+  scope_picker_open_ = false;
+  scope_query_.clear();
+  selected_.clear();
+  changed_state();
+}
+
+void SidebarModel::dismissScopePicker() {
+  scope_picker_open_ = false;
+  scope_query_.clear();
+  emit stateChanged();
+}
+
+void SidebarModel::newThread(bool direct) {
+  NewThreadInput in;
+  in.project_count = workspace_.projects().size();
+  in.force = direct;
+  in.has_active = workspace_.active() != nullptr;
+  in.focus_index = workspace_.focus_index();
+  if (workspace_.project_scope) in.scope_project = workspace_.find_project(workspace_.project_scope->first);
+  const auto decision = open_thread_or_palette(in);
+  if (decision.kind == NewThreadDecision::Kind::StartThread) {
+    if (Session* s = workspace_.new_thread(decision.project)) emit focusComposer(q(s->id));
+    rebuild();
+  } else {
+    emit newThreadRequested(direct);
+  }
+}
+
+void SidebarModel::addProject() { emit addProjectRequested(); }
+void SidebarModel::openProjectSettings(int project) {
+  scope_picker_open_ = false;
+  emit stateChanged();
+  emit projectSettingsRequested(project);
+}
+
+// ---- options menu ----
+
+namespace {
+struct OptionItem {
+  const char* type;
+  const char* label;
+  int setting;  // 0 project order, 1 thread order
+  int value;
+};
+const OptionItem kOptions[] = {
+    {"label", "Sort projects", -1, 0},
+    {"check", "Last user message", 0, int(ProjectOrder::LastMessage)},
+    {"check", "Created at", 0, int(ProjectOrder::Added)},
+    {"check", "Manual", 0, int(ProjectOrder::Manual)},
+    {"separator", "", -1, 0},
+    {"label", "Sort threads", -1, 0},
+    {"check", "Last user message", 1, int(ThreadOrder::LastMessage)},
+    {"check", "Created at", 1, int(ThreadOrder::Created)},
+    {"separator", "", -1, 0},
+    {"label", "Visible threads", -1, 0},
+    {"stepper", "", -1, 0},
+};
+}  // namespace
+
+QVariantList SidebarModel::optionsMenu() const {
+  QVariantList out;
+  const auto order = services_.sidebar_order();
+  for (const OptionItem& o : kOptions) {
+    QVariantMap m{{"type", o.type}, {"label", o.label}};
+    if (o.setting == 0) m["checked"] = int(order.project_order) == o.value;
+    if (o.setting == 1) m["checked"] = int(order.thread_order) == o.value;
+    if (std::string_view(o.type) == "stepper") m["value"] = int(order.visible_threads);
+    out.append(m);
+  }
+  return out;
+}
+
+void SidebarModel::chooseOption(int index) {
+  if (index < 0 || index >= int(std::size(kOptions))) return;
+  const OptionItem& o = kOptions[index];
+  if (o.setting == 0 && services_.set_project_order) services_.set_project_order(ProjectOrder(o.value));
+  if (o.setting == 1 && services_.set_thread_order) services_.set_thread_order(ThreadOrder(o.value));
+  changed_state();
+}
+
+void SidebarModel::stepVisibleThreads(int step) {
+  if (services_.step_visible_threads) services_.step_visible_threads(step);
+  changed_state();
+}
+
+// ---- keys ----
+
+void SidebarModel::selectAdjacent(int delta) {
+  const auto order = thread_order();
+  std::vector<NavEntry> nav;
+  for (Session* s : order) nav.push_back({0, key_of(s)});
+  std::optional<std::uint64_t> active;
+  if (workspace_.active()) active = key_of(workspace_.active());
+  if (auto next = adjacent_thread(nav, active, delta)) focus(reinterpret_cast<Session*>(next->thread));
+}
+
+void SidebarModel::openByPlace(int place) {
+  const auto order = thread_order();
+  if (place >= 0 && place < 9 && std::size_t(place) < order.size()) focus(order[std::size_t(place)]);
+}
+
+void SidebarModel::set_shortcut_hints(bool on) {
+  if (on == shortcut_hints_) return;
+  shortcut_hints_ = on;
+  emit stateChanged();
+}
+
+}  // namespace qc::sidebar

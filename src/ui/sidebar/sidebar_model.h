@@ -1,0 +1,217 @@
+#pragma once
+// The sidebar's view model over the workspace: the list body (sections, shelves, search hits,
+// empty states) as an incremental list model, the header's search and project scope, the
+// selection, inline rename, the settle confirmation, dragging between sections, the options
+// menu and the keys. QML only lays these out and forwards input here.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/settings_enums.h"
+#include "store/settings_store.h"
+#include "ui/sidebar/sidebar_rows.h"
+#include "ui/sidebar/sidebar_sections.h"
+#include "workspace/workspace.h"
+
+namespace qc::sidebar {
+
+// What the sidebar uses of its surroundings; `defaults()` reads the settings store and the
+// real clocks, tests give their own.
+struct SidebarServices {
+  std::function<std::chrono::steady_clock::time_point()> now;
+  std::function<std::uint64_t()> wall_ms;
+  std::function<bool()> working_section;
+  std::function<bool()> compact_threads;
+  std::function<bool()> confirm_unpin;
+  std::function<bool()> twelve_hour;
+  std::function<settings_store::SidebarOrder()> sidebar_order;
+  std::function<void(ProjectOrder)> set_project_order;
+  std::function<void(ThreadOrder)> set_thread_order;
+  std::function<void(int step)> step_visible_threads;
+  // The composer of a never-started thread, and clearing it (the chat view's); none without.
+  DraftReader draft;
+  std::function<void(Session&)> clear_draft;
+  std::function<std::size_t(const Session&)> terminal_processes;
+  // The desktop's opener for an address (xdg-open); only web addresses reach it.
+  std::function<void(const std::string&)> open_url;
+  // Asks the user; `yes` runs when confirmed. Without one the question counts as answered no.
+  std::function<void(std::string text, std::function<void()> yes)> confirm;
+  std::function<void(WorkspaceToast)> toast;
+  std::string machine_name;
+  // Period of the shared tick that redraws the time texts of the rows in sight; 0 leaves it off.
+  int tick_interval_ms = 1000;
+
+  static SidebarServices defaults();
+};
+
+class SidebarModel : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QObject* rows READ rows_object CONSTANT)
+  Q_PROPERTY(QString searchText READ search_text WRITE set_search_text NOTIFY stateChanged)
+  Q_PROPERTY(int searchSelection READ search_selection NOTIFY stateChanged)
+  Q_PROPERTY(bool searching READ searching NOTIFY stateChanged)
+  Q_PROPERTY(bool hasProjects READ has_projects NOTIFY stateChanged)
+  Q_PROPERTY(int projectCount READ project_count NOTIFY stateChanged)
+  Q_PROPERTY(QVariantMap scopeButton READ scope_button NOTIFY stateChanged)
+  Q_PROPERTY(bool scopePickerOpen READ scope_picker_open NOTIFY stateChanged)
+  Q_PROPERTY(QString scopeQuery READ scope_query WRITE set_scope_query NOTIFY stateChanged)
+  Q_PROPERTY(QVariantList scopeChoices READ scope_choices_list NOTIFY stateChanged)
+  Q_PROPERTY(bool shortcutHints READ shortcut_hints WRITE set_shortcut_hints NOTIFY stateChanged)
+  Q_PROPERTY(QString renamingId READ renaming_id NOTIFY stateChanged)
+  Q_PROPERTY(QString contextMenuThread READ context_menu_id NOTIFY stateChanged)
+
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  SidebarModel(Workspace& workspace, SidebarServices services, QObject* parent = nullptr);
+
+  SidebarRows& rows() { return rows_; }
+  QObject* rows_object() { return &rows_; }
+
+  // Builds the rows now (otherwise a change is drawn at the next frame's rebuild).
+  Q_INVOKABLE void rebuild();
+  // The shared tick: time texts and the settle confirmation of the rows in sight.
+  Q_INVOKABLE void tick();
+  // The rows the list shows, inclusive; the tick redraws only these.
+  Q_INVOKABLE void setVisibleRange(int first, int last);
+
+  // ---- queries ----
+  Sections sections() const;
+  std::vector<SearchHit> hits() const;
+  // The keyboard order: next and previous thread, Ctrl+1..9, Shift ranges.
+  std::vector<Session*> thread_order() const;
+  const std::vector<Session*>& selected_threads() const { return selected_; }
+  Session* selection_anchor() const { return anchor_; }
+  bool armed(const Session& s) const;
+  std::size_t settled_limit() const { return settled_limit_; }
+
+  // ---- the list body ----
+  // Row clicks with the modifiers (Qt::KeyboardModifiers) and the click count.
+  Q_INVOKABLE void clickRow(const QString& id, int modifiers, int clicks);
+  Q_INVOKABLE void activateRow(const QString& id);
+  Q_INVOKABLE void toggleShelf(const QString& shelf);
+  Q_INVOKABLE void showMoreSettled();
+  Q_INVOKABLE void clickHit(int index);
+  Q_INVOKABLE void discardDraft(const QString& id);
+  // The unsent text of a started thread's composer goes; the thread stays.
+  Q_INVOKABLE void discardUnsent(const QString& id);
+
+  // ---- row actions ----
+  Q_INVOKABLE void settle(const QString& id);
+  Q_INVOKABLE void wake(const QString& id);
+  Q_INVOKABLE void unsettle(const QString& id);
+  Q_INVOKABLE void unpin(const QString& id);
+  Q_INVOKABLE void dismissWoke(const QString& id);
+  Q_INVOKABLE QVariantList snoozeMenu(const QString& id) const;
+  Q_INVOKABLE void snooze(const QString& id, int preset);
+  Q_INVOKABLE void customSnooze(const QString& id);
+  Q_INVOKABLE QVariantMap hoverFacts(const QString& id) const;
+  Q_INVOKABLE void rightPressed(const QString& id);
+  Q_INVOKABLE void pointerLeft(const QString& id);
+  Q_INVOKABLE void openPullRequest(const QString& id);
+
+  // ---- inline rename ----
+  Q_INVOKABLE void startRename(const QString& id);
+  Q_INVOKABLE void finishRename(const QString& text);
+  Q_INVOKABLE void cancelRename();
+
+  // ---- dragging ----
+  // Whether dropping the thread on a target of this mode would change it (the highlight).
+  Q_INVOKABLE bool dropChanges(const QString& dragged, int mode) const;
+  Q_INVOKABLE void dropThread(const QString& dragged, int mode);
+
+  // ---- header: search, scope, buttons ----
+  Q_INVOKABLE void stepSearchSelection(int step);
+  Q_INVOKABLE void openHighlightedHit();
+  Q_INVOKABLE void dismissSearch();
+  Q_INVOKABLE void toggleScopePicker();
+  Q_INVOKABLE void stepScopeSelection(int step);
+  Q_INVOKABLE void selectScopeChoice(int index);
+  Q_INVOKABLE void dismissScopePicker();
+  Q_INVOKABLE void newThread(bool direct);
+  Q_INVOKABLE void addProject();
+  Q_INVOKABLE void openProjectSettings(int project);
+
+  // ---- options menu ----
+  Q_INVOKABLE QVariantList optionsMenu() const;
+  Q_INVOKABLE void chooseOption(int index);
+  Q_INVOKABLE void stepVisibleThreads(int step);
+
+  // ---- keys of the workspace that belong to the sidebar ----
+  Q_INVOKABLE void selectAdjacent(int delta);
+  Q_INVOKABLE void openByPlace(int place);
+
+  QString search_text() const { return search_text_; }
+  void set_search_text(const QString& text);
+  int search_selection() const { return int(search_selection_); }
+  bool searching() const;
+  bool has_projects() const { return !workspace_.projects().empty(); }
+  int project_count() const { return int(workspace_.projects().size()); }
+  QVariantMap scope_button() const;
+  bool scope_picker_open() const { return scope_picker_open_; }
+  QString scope_query() const { return scope_query_; }
+  void set_scope_query(const QString& text);
+  // Choices: -1 is all projects, else a project index.
+  std::vector<int> scope_choices() const;
+  QVariantList scope_choices_list() const;
+  bool shortcut_hints() const { return shortcut_hints_; }
+  void set_shortcut_hints(bool on);
+  QString renaming_id() const;
+  QString context_menu_id() const;
+
+ signals:
+  void stateChanged();
+  // Asks of the window: the views of other parts act on these.
+  void focusComposer(const QString& threadId);
+  void focusSearch();
+  void customSnoozeRequested(const QStringList& threadIds);
+  void newThreadRequested(bool direct);
+  void addProjectRequested();
+  void projectSettingsRequested(int project);
+  void contextMenuRequested(const QString& threadId);
+
+ private:
+  Session* find(const QString& id) const;
+  void schedule();
+  void changed_state();
+  void watch_sessions();
+  void focus(Session* s);
+  SidebarRow thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
+  SidebarRow remake(const SidebarRow& row, std::uint64_t now_ms) const;
+  std::vector<SidebarRow> build_rows() const;
+  int place_of(const Session* s, const std::vector<Session*>& order) const;
+  std::size_t terminals(const Session& s) const;
+
+  Workspace& workspace_;
+  SidebarServices services_;
+  SidebarRows rows_;
+  QTimer rebuild_timer_;
+  QTimer tick_timer_;
+  std::set<const Session*> watched_;
+
+  QString search_text_;
+  std::size_t search_selection_ = 0;
+  bool scope_picker_open_ = false;
+  QString scope_query_;
+  std::vector<Session*> selected_;
+  Session* anchor_ = nullptr;
+  Session* renaming_ = nullptr;
+  Session* context_menu_ = nullptr;
+  std::size_t settled_limit_ = 10;
+  bool shortcut_hints_ = false;
+  int visible_first_ = 0;
+  int visible_last_ = -1;
+};
+
+}  // namespace qc::sidebar

@@ -1,0 +1,56 @@
+#pragma once
+// The short texts the sidebar draws: ages and countdowns, the working time, middle-cut labels,
+// the search's case folding and message snippets, monograms and draft previews.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "session/timeline_helpers.h"
+
+namespace qc::sidebar {
+
+// Times are milliseconds since the Unix epoch; `now` is the caller's wall clock.
+// "now", "5m", "3h", "2d"; a moment in the future counts as now. Units round down.
+std::string compact_age(std::uint64_t moment, std::uint64_t now);
+// "just now" or "5m ago".
+std::string time_ago(std::uint64_t moment, std::uint64_t now);
+// The time left until the moment, rounded up: "now", "1m", "2h", "2d".
+std::string time_until(std::uint64_t moment, std::uint64_t now);
+
+// "59s", "1m", "1h 2m" for the seconds a turn has been running.
+std::string working_duration_label(std::int64_t seconds);
+
+// Keeps at most `max_chars` characters: the head, "…", the tail.
+std::string truncate_middle(std::string_view text, std::size_t max_chars);
+
+// The one case folding of every sidebar match (titles, pull-request numbers, project names,
+// message text): each character to its simple lower case, so a folded text has as many
+// characters as the original and positions carry over.
+std::u32string fold_case(std::string_view text);
+// Trimmed of Unicode white space at both ends, then folded.
+std::u32string search_query(std::string_view text);
+
+// The snippet around the first user or assistant message that holds the folded query: up to 25
+// characters before the match ("…" in front when the text was cut there), 80 characters in
+// all, white space runs collapsed. None without a match.
+std::optional<std::string> content_match_snippet(const Items& items, const std::u32string& query);
+
+// Whether `haystack` folded holds the already folded `needle`.
+bool folded_contains(std::string_view haystack, const std::u32string& needle);
+
+// The monogram of a project name: "my-app" MA, "api" AP, "web 2" WE, "--" "?".
+std::string initials(std::string_view name);
+
+// The first non-blank line of a draft, trimmed; "2 attachments" when it has no text.
+std::string draft_preview(std::string_view text, std::size_t attachments);
+
+// Only http and https addresses go to the desktop's opener.
+bool is_web_address(std::string_view text);
+
+// "1 terminal process running", "2 terminal processes running".
+std::string terminal_processes_text(std::size_t count);
+
+}  // namespace qc::sidebar

@@ -1,0 +1,118 @@
+#pragma once
+// A real workspace (fresh folders, a clock the test moves) with projects and threads made the
+// way the program makes them, and a sidebar over it whose settings and composers the test sets.
+
+#include <map>
+
+#include "session/session.h"
+#include "ui/sidebar/sidebar_model.h"
+#include "workspace/workspace_fixture.h"
+
+namespace qc::sidebar::test {
+
+class SidebarFixture : public qc::test::WorkspaceFixture {
+ protected:
+  bool confirm_settle = false;
+  bool confirm_unpin = false;
+  bool working_section = false;
+  bool compact = false;
+  settings_store::SidebarOrder order{ProjectOrder::Added, ThreadOrder::LastMessage, 6};
+  std::map<const Session*, DraftContents> drafts;
+  std::vector<std::string> opened;
+  std::vector<std::string> asked;
+  std::vector<std::function<void()>> answers;
+  std::unique_ptr<Workspace> ws;
+  std::unique_ptr<SidebarModel> model;
+
+  void SetUp() override {
+    auto svc = services();
+    svc.confirm_settle = [this] { return confirm_settle; };
+    // Not started: a started workspace opens a draft in the current folder's project.
+    ws = std::make_unique<Workspace>(std::nullopt, svc);
+    model = std::make_unique<SidebarModel>(*ws, sidebar_services());
+  }
+
+  void TearDown() override {
+    model.reset();
+    ws.reset();
+    jobs.wait_idle();
+  }
+
+  SidebarServices sidebar_services() {
+    SidebarServices s;
+    s.now = [this] { return clock; };
+    s.wall_ms = [this] { return wall; };
+    s.working_section = [this] { return working_section; };
+    s.compact_threads = [this] { return compact; };
+    s.confirm_unpin = [this] { return confirm_unpin; };
+    s.twelve_hour = [] { return false; };
+    s.sidebar_order = [this] { return order; };
+    s.set_project_order = [this](ProjectOrder o) { order.project_order = o; };
+    s.set_thread_order = [this](ThreadOrder o) { order.thread_order = o; };
+    s.step_visible_threads = [this](int step) {
+      order.visible_threads = std::uint32_t(std::clamp<int>(int(order.visible_threads) + step, 1, 15));
+    };
+    s.draft = [this](const Session& t) -> std::optional<DraftContents> {
+      auto it = drafts.find(&t);
+      if (it == drafts.end()) return std::nullopt;
+      return it->second;
+    };
+    s.clear_draft = [this](Session& t) { drafts.erase(&t); };
+    s.open_url = [this](const std::string& url) { opened.push_back(url); };
+    s.confirm = [this](std::string text, std::function<void()> yes) {
+      asked.push_back(std::move(text));
+      answers.push_back(std::move(yes));
+    };
+    s.machine_name = "devbox";
+    s.tick_interval_ms = 0;
+    return s;
+  }
+
+  std::size_t project(const std::string& name) {
+    const auto dir = root.path() / name;
+    std::filesystem::create_directories(dir);
+    return ws->ensure_project(dir.string(), name);
+  }
+
+  // A thread that has been talked to (one user message), made `created` ms after the epoch
+  // of the wall clock.
+  Session* thread(std::size_t project, const std::string& title, std::uint64_t updated = 0) {
+    Session* s = ws->new_thread(project);
+    s->title = title;
+    s->items.clear();  // the agent that could not start left its notice
+    s->items.push_back(TimelineItem{item::User{"hello from " + title, {}, wall}});
+    s->status = SessionStatus::Idle;
+    s->created = wall - 100'000;
+    s->updated = updated ? updated : wall - 50'000;
+    s->last_message = s->updated;
+    s->notify();
+    return s;
+  }
+
+  // Never sent; a draft only while its composer holds something.
+  Session* fresh(std::size_t project) {
+    Session* s = ws->new_thread(project);
+    s->items.clear();
+    s->status = SessionStatus::Starting;
+    return s;
+  }
+
+  QString id(const Session* s) const { return QString::fromStdString(s->id); }
+
+  std::vector<QString> keys() {
+    model->rebuild();
+    std::vector<QString> out;
+    for (const auto& r : model->rows().rows()) out.push_back(r.key);
+    return out;
+  }
+
+  const SidebarRow* row(const QString& key) {
+    model->rebuild();
+    for (const auto& r : model->rows().rows())
+      if (r.key == key) return &r;
+    return nullptr;
+  }
+  const SidebarRow* row(const Session* s) { return row("thread:" + id(s)); }
+};
+
+}  // namespace qc::sidebar::test

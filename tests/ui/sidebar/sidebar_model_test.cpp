@@ -1,0 +1,431 @@
+// The sidebar's view model on a real workspace: sections and their orders, shelves and
+// "Show n more", search, project scope, selection with Ctrl and Shift, inline rename, the settle
+// confirmation, drag and drop, the keys and the options menu, and how few rows a change touches.
+#include <gtest/gtest.h>
+
+#include "sidebar_fixture.h"
+
+namespace qc::sidebar::test {
+namespace {
+
+using Sidebar = SidebarFixture;
+
+std::vector<Session*> threads_of(const std::vector<SidebarEntry>& list) {
+  std::vector<Session*> out;
+  for (const auto& e : list) out.push_back(e.thread);
+  return out;
+}
+
+TEST_F(Sidebar, EachThreadLandsInOneSectionInItsOrder) {
+  const auto p = project("app");
+  Session* blank = fresh(p);
+  drafts[blank] = {" \n\t", 0};
+  Session* draft = fresh(p);
+  drafts[draft] = {"fix it", 0};
+  draft->created = wall - 2000;
+  Session* pinned_draft = fresh(p);
+  pinned_draft->pinned = pinned_draft->settled = true;
+  drafts[pinned_draft] = {"", 1};
+  pinned_draft->created = wall - 1000;
+  Session* settled_snoozed = thread(p, "settled snoozed");
+  settled_snoozed->settled = true;
+  settled_snoozed->snoozed_until = wall + 60'000;
+  Session* pinned_snoozed = thread(p, "pinned snoozed");
+  pinned_snoozed->pinned = true;
+  pinned_snoozed->snoozed_until = wall + 30'000;
+  Session* snooze_over = thread(p, "snooze over");
+  snooze_over->snoozed_until = wall;
+  Session* working = thread(p, "working");
+  working->status = SessionStatus::Working;
+  Session* asking = thread(p, "asking");
+  asking->status = SessionStatus::Working;
+  asking->items.push_back(TimelineItem{item::Question{"Go on?", std::nullopt, {"Yes"}, false, std::nullopt, "q1"}});
+  Session* archived = thread(p, "archived");
+  archived->archived = archived->pinned = true;
+  Session* child = thread(p, "child");
+  child->delegation = Delegation{};
+  Session* old_settled = thread(p, "old settled", wall - 900'000);
+  old_settled->settled = true;  // no settled time: its update time counts
+  Session* new_settled = thread(p, "new settled");
+  new_settled->settled = true;
+  new_settled->settled_at = wall - 1000;
+
+  auto s = model->sections();
+  EXPECT_EQ(threads_of(s.drafts), (std::vector<Session*>{pinned_draft, draft}));
+  EXPECT_EQ(threads_of(s.pinned), std::vector<Session*>{});
+  EXPECT_EQ(threads_of(s.snoozed), (std::vector<Session*>{pinned_snoozed}));
+  EXPECT_EQ(threads_of(s.settled), (std::vector<Session*>{new_settled, settled_snoozed, old_settled}));
+  // With the working section off, working threads sit in the inbox.
+  EXPECT_EQ(s.inbox.size(), 3u);
+  EXPECT_TRUE(s.working.empty());
+
+  working_section = true;
+  s = model->sections();
+  EXPECT_EQ(threads_of(s.working), (std::vector<Session*>{working}));
+  EXPECT_EQ(threads_of(s.inbox), (std::vector<Session*>{snooze_over, asking}));
+}
+
+TEST_F(Sidebar, SettledShelfShowsTenThenMoreByTwentyFive) {
+  const auto p = project("app");
+  std::vector<Session*> settled;
+  for (int i = 0; i < 40; ++i) {
+    Session* s = thread(p, "s" + std::to_string(i), wall - 1000 * std::uint64_t(i + 1));
+    s->settled = true;
+    settled.push_back(s);
+  }
+  Session* active = settled[39];  // the oldest, far past the limit
+  ws->focus_thread(p, active);
+  auto count_rows = [&] {
+    std::size_t n = 0;
+    for (const auto& r : model->rows().rows()) n += r.kind == RowKind::Thread;
+    return n;
+  };
+  EXPECT_EQ(row("settled-shelf")->text, "Settled (40)");
+  EXPECT_EQ(count_rows(), 1u);  // closed: only the active thread
+  model->toggleShelf("settled-shelf");
+  EXPECT_EQ(row("settled-shelf")->text, "Settled");
+  EXPECT_EQ(count_rows(), 11u);
+  ASSERT_TRUE(row("settled-more"));
+  EXPECT_EQ(row("settled-more")->text, "Show 25 more");
+  model->showMoreSettled();
+  EXPECT_EQ(count_rows(), 36u);
+  EXPECT_EQ(row("settled-more")->text, "Show 4 more");
+  model->showMoreSettled();
+  EXPECT_EQ(count_rows(), 40u);
+  EXPECT_EQ(row("settled-more"), nullptr);
+  model->toggleShelf("settled-shelf");
+  model->toggleShelf("settled-shelf");
+  EXPECT_EQ(count_rows(), 11u);
+}
+
+TEST_F(Sidebar, EmptyStatesAndShelvesShownOnlyWithThreads) {
+  EXPECT_EQ(keys(), std::vector<QString>{"empty"});
+  EXPECT_EQ(row("empty")->text, "No projects yet");
+  EXPECT_TRUE(row("empty")->button);
+  const auto p = project("api");
+  EXPECT_EQ(row("empty")->text, "No threads yet");
+  ws->project_scope = std::make_pair(ws->projects()[p].path, std::optional<std::string>());
+  EXPECT_EQ(row("empty")->text, "No threads in api yet");
+  ws->project_scope.reset();
+  Session* s = thread(p, "only settled");
+  s->settled = true;
+  ws->focus_thread(p, nullptr);
+  EXPECT_EQ(keys(), (std::vector<QString>{"settled-shelf"}));
+  Session* w = thread(p, "working");
+  w->status = SessionStatus::Working;
+  working_section = true;
+  ws->focus_thread(p, w);
+  EXPECT_EQ(keys(), (std::vector<QString>{"working-shelf", "thread:" + id(w), "settled-shelf"}));
+  EXPECT_EQ(row("working-shelf")->text, "Working (1)");
+  EXPECT_EQ(row("working-shelf")->index, 1);  // the first shelf gathers the shelves at the bottom
+}
+
+TEST_F(Sidebar, SearchPutsTitleHitsFirstAndFoldsCaseAlike) {
+  const auto p = project("app");
+  Session* by_message = thread(p, "unrelated");
+  by_message->items.push_back(TimelineItem{item::Assistant{"We moved the ÉCOLE module", 0, {}}});
+  Session* by_title = thread(p, "École rewrite");
+  Session* by_pr = thread(p, "pr thread");
+  by_pr->pull_request = PullRequest{123, "https://forge.example/pull/123", "OPEN"};
+
+  model->set_search_text("  école ");
+  auto hits = model->hits();
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].entry.thread, by_title);
+  EXPECT_FALSE(hits[0].snippet);
+  EXPECT_EQ(hits[1].entry.thread, by_message);
+  EXPECT_EQ(hits[1].snippet, "We moved the ÉCOLE module");
+  EXPECT_EQ(keys(), (std::vector<QString>{"hit:" + id(by_title), "hit:" + id(by_message)}));
+
+  model->set_search_text("#12");
+  ASSERT_EQ(model->hits().size(), 1u);
+  EXPECT_EQ(model->hits()[0].entry.thread, by_pr);
+  // One character never searches the messages.
+  model->set_search_text("w");
+  EXPECT_EQ(model->hits().size(), 1u);  // "École rewrite"
+  model->set_search_text("zzz");
+  EXPECT_EQ(keys(), std::vector<QString>{"no-hits"});
+  model->set_search_text("   ");
+  EXPECT_FALSE(model->searching());
+  EXPECT_EQ(keys().size(), 4u);  // three rows and the Settled shelf
+}
+
+TEST_F(Sidebar, SearchKeysWrapOpenAndDismiss) {
+  const auto p = project("app");
+  Session* a = thread(p, "alpha one", wall - 1000);
+  Session* b = thread(p, "alpha two", wall - 2000);
+  Session* c = thread(p, "alpha three", wall - 3000);
+  model->set_search_text("alpha");
+  model->stepSearchSelection(-1);
+  EXPECT_EQ(model->search_selection(), 2);
+  model->stepSearchSelection(1);
+  EXPECT_EQ(model->search_selection(), 0);
+  model->stepSearchSelection(1);
+  EXPECT_TRUE(row("hit:" + id(b))->highlighted);
+  model->openHighlightedHit();
+  EXPECT_EQ(ws->active(), b);
+  // A shrinking hit list starts stepping from its last hit.
+  model->stepSearchSelection(1);
+  model->set_search_text("alpha t");
+  EXPECT_EQ(model->search_selection(), 0);
+  model->dismissSearch();
+  EXPECT_EQ(model->search_text(), "");
+  (void)a;
+  (void)c;
+}
+
+TEST_F(Sidebar, ScopeChoicesFilterByNameAndNarrowTheList) {
+  const auto api = project("api");
+  const auto web = project("Web app");
+  thread(api, "in api");
+  Session* in_web = thread(web, "in web");
+  auto choices = model->scope_choices();
+  EXPECT_EQ(choices, (std::vector<int>{-1, int(api), int(web)}));
+  model->toggleScopePicker();
+  model->set_scope_query("WEB");
+  EXPECT_EQ(model->scope_choices(), (std::vector<int>{int(web)}));
+  model->set_scope_query("nothing");
+  EXPECT_TRUE(model->scope_choices().empty());
+  model->stepScopeSelection(1);
+  EXPECT_EQ(model->search_selection(), 0);
+  model->selectScopeChoice(0);  // nothing to choose: stays open
+  EXPECT_TRUE(model->scope_picker_open());
+  model->set_scope_query("");
+  model->stepScopeSelection(-1);
+  EXPECT_EQ(model->search_selection(), 2);
+  model->clickRow(id(in_web), Qt::ControlModifier, 1);
+  model->selectScopeChoice(model->search_selection());
+  EXPECT_FALSE(model->scope_picker_open());
+  EXPECT_TRUE(model->selected_threads().empty());
+  EXPECT_EQ(keys(), (std::vector<QString>{"thread:" + id(in_web), "settled-shelf"}));
+  EXPECT_EQ(model->scope_button()["tooltip"].toString(), "Filter threads by project: Web app");
+  EXPECT_EQ(ws->app_state().project_scope.has_value(), true);
+}
+
+TEST_F(Sidebar, CtrlTogglesShiftSelectsARangeInKeyboardOrder) {
+  const auto p = project("app");
+  std::vector<Session*> t;
+  for (int i = 0; i < 5; ++i) t.push_back(thread(p, "t" + std::to_string(i), wall - 1000 * std::uint64_t(i + 1)));
+  Session* hidden = thread(p, "hidden");
+  hidden->settled = true;  // in the closed Settled shelf: not in the order
+  ws->focus_thread(p, t[0]);
+
+  model->clickRow(id(t[1]), Qt::ControlModifier, 1);
+  model->clickRow(id(t[3]), Qt::ControlModifier | Qt::ShiftModifier, 1);
+  EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{t[1], t[3]}));
+  model->clickRow(id(t[1]), Qt::ControlModifier, 1);
+  EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{t[3]}));
+  EXPECT_EQ(ws->active(), t[0]);  // nothing opened
+  model->clickRow(id(t[3]), Qt::ShiftModifier, 1);  // from the anchor t1
+  EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{t[1], t[2], t[3]}));
+  EXPECT_TRUE(row(t[2])->multi_selected);
+  EXPECT_FALSE(row(t[2])->quiet);
+
+  // An anchor outside the order: the click opens the thread and anchors there.
+  model->clickRow(id(hidden), Qt::ControlModifier, 1);
+  model->clickRow(id(t[4]), Qt::ShiftModifier, 1);
+  EXPECT_TRUE(model->selected_threads().empty());
+  EXPECT_EQ(ws->active(), t[4]);
+  EXPECT_EQ(model->selection_anchor(), t[4]);
+  model->clickRow(id(t[4]), Qt::ShiftModifier, 1);
+  EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{t[4]}));
+}
+
+TEST_F(Sidebar, InlineRenameRefusesBlankTitlesAndKeepsTheSame) {
+  const auto p = project("app");
+  Session* s = thread(p, "Old title");
+  model->clickRow(id(s), 0, 2);
+  EXPECT_EQ(model->renaming_id(), id(s));
+  EXPECT_TRUE(row(s)->renaming);
+  model->finishRename(QString::fromUtf8(" \u3000 "));
+  EXPECT_EQ(s->title, "Old title");
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].message, "Thread title cannot be empty");
+  EXPECT_EQ(model->renaming_id(), "");
+
+  model->startRename(id(s));
+  model->finishRename("  Old title ");
+  EXPECT_FALSE(s->title_custom);
+  model->startRename(id(s));
+  model->cancelRename();
+  model->finishRename("ignored");  // no rename in progress
+  EXPECT_EQ(s->title, "Old title");
+  model->startRename(id(s));
+  model->finishRename(QString::fromUtf8("New title\u00a0"));
+  EXPECT_EQ(s->title, "New title");
+  EXPECT_TRUE(s->title_custom);
+  EXPECT_EQ(toasts.size(), 1u);
+}
+
+TEST_F(Sidebar, SettleConfirmationEndsVisiblyAfterThreeSeconds) {
+  confirm_settle = true;
+  const auto p = project("app");
+  Session* a = thread(p, "a", wall - 1000);
+  Session* b = thread(p, "b", wall - 2000);
+  model->setVisibleRange(0, 10);
+  model->settle(id(a));
+  EXPECT_TRUE(row(a)->armed);
+  EXPECT_FALSE(a->settled);
+
+  model->rows().reset_counts();
+  advance(std::chrono::milliseconds(2900));
+  model->tick();
+  EXPECT_TRUE(row(a)->armed);
+  advance(std::chrono::milliseconds(200));
+  model->tick();
+  // The row stops offering "Confirm" by itself, so its button never says what it no longer does.
+  EXPECT_FALSE(model->rows().rows()[0].armed);
+  model->settle(id(a));
+  EXPECT_FALSE(a->settled);  // re-armed only
+  advance(std::chrono::milliseconds(1000));
+  model->settle(id(b));
+  EXPECT_FALSE(row(a)->armed);
+  EXPECT_TRUE(row(b)->armed);
+  model->settle(id(b));
+  EXPECT_TRUE(b->settled);
+
+  confirm_settle = false;
+  model->settle(id(a));
+  EXPECT_TRUE(a->settled);
+}
+
+TEST_F(Sidebar, DropsPinUnpinAndSettleByMode) {
+  confirm_unpin = true;
+  const auto p = project("app");
+  Session* s = thread(p, "snoozed settled");
+  s->settled = true;
+  s->snoozed_until = wall + 600'000;
+  Session* pinned = thread(p, "pinned");
+  pinned->pinned = true;
+  Session* plain = thread(p, "plain");
+  struct Case {
+    Session* thread;
+    int mode;
+    bool changes;
+  };
+  const Case cases[] = {
+      {s, 0, true}, {s, 1, true}, {s, 2, false}, {pinned, 0, false}, {pinned, 1, true},
+      {plain, 0, true}, {plain, 1, false}, {plain, 2, true}, {plain, 3, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(model->dropChanges(id(c.thread), c.mode), c.changes) << c.thread->title << c.mode;
+
+  model->dropThread(id(s), 0);
+  EXPECT_FALSE(s->settled);
+  EXPECT_FALSE(s->snoozed_until && *s->snoozed_until > wall);
+  EXPECT_TRUE(s->pinned);
+
+  model->dropThread(id(pinned), 1);
+  ASSERT_EQ(asked.size(), 1u);  // unpinning asks first
+  EXPECT_TRUE(pinned->pinned);
+  answers[0]();
+  EXPECT_FALSE(pinned->pinned);
+
+  model->dropThread(id(plain), 2);
+  EXPECT_TRUE(plain->settled);
+  const auto settled_at = plain->settled_at;
+  advance(std::chrono::milliseconds(5000));
+  model->dropThread(id(plain), 2);
+  EXPECT_EQ(plain->settled_at, settled_at);
+}
+
+TEST_F(Sidebar, OneThreadsChangeTouchesOneRow) {
+  const auto p = project("app");
+  std::vector<Session*> t;
+  for (int i = 0; i < 50; ++i) t.push_back(thread(p, "t" + std::to_string(i), wall - 1000 * std::uint64_t(i + 1)));
+  model->rebuild();
+  model->rows().reset_counts();
+  t[20]->title = "renamed";
+  t[20]->notify();
+  model->rebuild();
+  const auto& c = model->rows().counts();
+  EXPECT_EQ(c.changed, 1u);
+  EXPECT_EQ(c.inserted + c.removed + c.moved + c.reset, 0u);
+
+  // A newer message moves the row to the top: one move and one change, nothing rebuilt.
+  model->rows().reset_counts();
+  t[30]->updated = wall;
+  t[30]->notify();
+  model->rebuild();
+  EXPECT_EQ(c.moved, 1u);
+  EXPECT_EQ(c.inserted + c.removed + c.reset, 0u);
+  EXPECT_EQ(model->rows().rows()[0].thread, t[30]);
+
+  // The tick redraws only the rows in sight.
+  model->setVisibleRange(0, 4);
+  advance(std::chrono::milliseconds(120'000));
+  model->rows().reset_counts();
+  model->tick();
+  EXPECT_EQ(c.changed, 5u);
+}
+
+TEST_F(Sidebar, RowsShowStatusAgeBranchAndHints) {
+  const auto p = project("app");
+  Session* idle = thread(p, "idle", wall - 120'000);
+  Session* working = thread(p, "working", wall - 1000);
+  working->status = SessionStatus::Working;
+  working->turn_started = clock - std::chrono::seconds(59);
+  working->worktree = Worktree{"/tmp/wt/feature", std::string(40, 'f'), "/tmp/repo"};
+  Session* failed = thread(p, "failed", wall - 2000);
+  failed->items.push_back(TimelineItem{item::Notice{"boom", true}});
+  failed->unread = true;
+  failed->pull_request = PullRequest{7, "file:///etc/passwd", "MERGED"};
+  ws->focus_thread(p, idle);
+  model->set_shortcut_hints(true);
+
+  const auto* r = row(working);
+  EXPECT_TRUE(r->badge);
+  EXPECT_EQ(r->status_label, "Working 59s");
+  EXPECT_EQ(r->branch.size(), 32);
+  EXPECT_TRUE(r->worktree_marker);
+  EXPECT_FALSE(r->snooze_offered);
+  EXPECT_EQ(r->place, 0);
+  EXPECT_EQ(row(failed)->status, kFailed);
+  EXPECT_EQ(row(idle)->trailing, "1m");  // the later of created and the last message
+  EXPECT_FALSE(row(idle)->badge);
+  EXPECT_EQ(row(idle)->machine, "devbox");
+
+  model->setVisibleRange(0, 10);
+  advance(std::chrono::milliseconds(2000));
+  model->tick();
+  EXPECT_EQ(model->rows().rows()[0].status_label, "Working 1m");
+
+  // A pull request whose address is no web address never reaches the opener.
+  model->openPullRequest(id(failed));
+  failed->pull_request->url = "https://forge.example/o/r/pull/7";
+  model->openPullRequest(id(failed));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://forge.example/o/r/pull/7"});
+  EXPECT_EQ(model->hoverFacts(id(failed))["statusText"].toString(), "Error occurred");
+}
+
+TEST_F(Sidebar, KeysStepThroughTheOrderAndOptionsWriteSettings) {
+  const auto p = project("app");
+  Session* a = thread(p, "a", wall - 1000);
+  Session* b = thread(p, "b", wall - 2000);
+  ws->focus_thread(p, a);
+  model->selectAdjacent(1);
+  EXPECT_EQ(ws->active(), b);
+  model->selectAdjacent(1);
+  EXPECT_EQ(ws->active(), a);  // wraps
+  model->openByPlace(1);
+  EXPECT_EQ(ws->active(), b);
+
+  auto menu = model->optionsMenu();
+  ASSERT_EQ(menu.size(), 11);
+  EXPECT_TRUE(menu[2].toMap()["checked"].toBool());  // "Created at" for projects
+  model->chooseOption(7);
+  EXPECT_EQ(order.thread_order, ThreadOrder::Created);
+  order.visible_threads = 40;
+  EXPECT_EQ(model->optionsMenu()[10].toMap()["value"].toInt(), 40);
+  model->stepVisibleThreads(-1);
+  EXPECT_EQ(order.visible_threads, 15u);
+
+  auto presets = model->snoozeMenu(id(a));
+  ASSERT_FALSE(presets.isEmpty());
+  EXPECT_EQ(presets[0].toMap()["label"].toString(), "In 1 hour");
+  model->snooze(id(a), 0);
+  EXPECT_EQ(a->snoozed_until, wall + 3'600'000);
+  EXPECT_EQ(model->sections().snoozed.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test

@@ -1,0 +1,153 @@
+// The sidebar in an offscreen window over a real workspace, driven by element id like a user:
+// rows, shelves, hover actions with the settle confirmation, rename, search and the scope
+// picker. A screenshot goes to the build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include "sidebar_fixture.h"
+#include "ui/metal/qml_scene.h"
+
+namespace qc::sidebar::test {
+namespace {
+
+using metal::testing::QmlScene;
+
+const QByteArray kScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.Sidebar
+
+Window {
+    width: 300; height: 640
+    color: ActivePalette.window_bg
+    Sidebar { objectName: "sidebar"; anchors.fill: parent }
+}
+)QML";
+
+class SidebarWindow : public SidebarFixture {
+ protected:
+  std::unique_ptr<QmlScene> scene;
+
+  void open() {
+    scene = std::make_unique<QmlScene>(kScene);
+    ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
+    scene->item("sidebar")->setProperty("sidebar", QVariant::fromValue<QObject*>(model.get()));
+    settle();
+  }
+  void TearDown() override {
+    scene.reset();
+    SidebarFixture::TearDown();
+  }
+  void settle() {
+    model->rebuild();
+    (void)QQuickTest::qWaitForPolish(scene->window());
+    QTest::qWait(20);
+  }
+  QQuickItem* item(const QString& name) { return scene->item(name); }
+  void hover(const QString& name) {
+    QQuickItem* i = item(name);
+    ASSERT_TRUE(i) << name.toStdString();
+    QTest::mouseMove(scene->window(), i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
+    QTest::qWait(20);
+  }
+  // Clicks apart by more than the double-click time, as a user's separate presses are.
+  bool click(const QString& name, Qt::KeyboardModifiers mods = {}) {
+    QQuickItem* i = item(name);
+    if (!i || !i->isVisible()) return false;
+    const QPoint at = i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
+    QTest::mouseMove(scene->window(), at);
+    // The delay also moves the events' time stamps, which decide what a double click is.
+    QTest::mouseClick(scene->window(), Qt::LeftButton, mods, at,
+                      QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    settle();
+    return true;
+  }
+  QString text_of(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<missing>"; }
+};
+
+TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
+  confirm_settle = true;
+  const auto p = project("app");
+  Session* a = thread(p, "Alpha task", wall - 1000);
+  Session* b = thread(p, "Beta task", wall - 2000);
+  b->status = SessionStatus::Working;
+  b->turn_started = clock - std::chrono::seconds(5);
+  Session* done = thread(p, "Done task", wall - 3000);
+  done->settled = true;
+  ws->focus_thread(p, a);
+  open();
+
+  ASSERT_TRUE(item("threads"));
+  ASSERT_TRUE(item("thread-" + id(a)));
+  ASSERT_TRUE(item("settled-shelf"));
+  EXPECT_FALSE(item("thread-" + id(done)));  // the closed shelf hides it
+  EXPECT_TRUE(item("row-status-" + id(b))->isVisible());
+
+  // Shelf header opens; a click on a row opens the thread.
+  ASSERT_TRUE(click("settled-shelf"));
+  ASSERT_TRUE(item("thread-" + id(done)));
+  ASSERT_TRUE(click("thread-" + id(b)));
+  EXPECT_EQ(ws->active(), b);
+  ASSERT_TRUE(click("thread-" + id(a), Qt::ControlModifier));
+  EXPECT_EQ(model->selected_threads(), std::vector<Session*>{a});
+
+  // Settle asks for a second press; its "Confirm" goes when the 3 s pass.
+  hover("thread-" + id(a));
+  ASSERT_TRUE(click("settle-thread-" + id(a)));
+  EXPECT_EQ(item("settle-thread-" + id(a))->property("label").toString(), "Confirm");
+  advance(std::chrono::milliseconds(3000));
+  model->tick();
+  settle();
+  EXPECT_EQ(item("settle-thread-" + id(a))->property("label").toString(), "Settle");
+  hover("thread-" + id(a));
+  ASSERT_TRUE(click("settle-thread-" + id(a)));
+  ASSERT_TRUE(click("settle-thread-" + id(a)));
+  EXPECT_TRUE(a->settled);
+
+  // A double click renames in the row.
+  QQuickItem* row = item("thread-" + id(b));
+  ASSERT_TRUE(row);
+  const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+  QTest::mouseDClick(scene->window(), Qt::LeftButton, {}, at);
+  settle();
+  ASSERT_EQ(model->renaming_id(), id(b));
+  QQuickItem* input = nullptr;
+  for (QQuickItem* c : row->findChildren<QQuickItem*>())
+    if (c->objectName() == "rename-input" && c->isVisible()) input = c;
+  ASSERT_TRUE(input);
+  input->setProperty("text", "Beta renamed");
+  QTest::keyClick(scene->window(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(b->title, "Beta renamed");
+
+  // Search by typing into the field; the list becomes the hits.
+  QQuickItem* search = item("sidebar-search");
+  search->forceActiveFocus();
+  for (char c : std::string("renamed")) QTest::keyClick(scene->window(), c);
+  settle();
+  ASSERT_TRUE(item("thread-search-results"));
+  ASSERT_TRUE(item("search-hit-0"));
+  EXPECT_TRUE(item("clear-search")->isVisible());
+  QDir().mkpath(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots");
+  (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar-search.png");
+  ASSERT_TRUE(click("clear-search"));
+  EXPECT_EQ(model->search_text(), "");
+  ASSERT_TRUE(item("threads"));
+
+  // The scope picker lists the project and narrows the list to it.
+  ASSERT_TRUE(click("project-scope"));
+  EXPECT_TRUE(model->scope_picker_open());
+  ASSERT_TRUE(click("scope-choice-1"));
+  EXPECT_FALSE(model->scope_picker_open());
+  EXPECT_TRUE(ws->project_scope.has_value());
+  (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar.png");
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test
