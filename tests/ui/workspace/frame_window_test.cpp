@@ -85,11 +85,8 @@ class FrameWindow : public test::WorkspaceFixture {
     return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
   }
 
-  Session* thread_with_items() {
-    for (Session* s : ws->threads())
-      if (!s->items.empty()) return s;
-    return nullptr;
-  }
+  // The thread of the file written as "t1" (the start-up draft holds its failed start's notice).
+  Session* thread_with_items() { return ws->find_thread("t1"); }
   // The header's right-click menu for the thread with a transcript.
   void open_thread_menu(Session* s) {
     ws->focus_thread(*ws->project_of(s), s);
@@ -241,9 +238,8 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   };
   walk(sub);
   ASSERT_TRUE(id_row);
-  auto* copy_menu = qobject_cast<MenuListModel*>(sub->property("menu").value<QObject*>());
-  ASSERT_TRUE(copy_menu);
-  ASSERT_TRUE(copy_menu->choose(id_row->property("index").toInt()));
+  QTest::mouseClick(scene->window(), Qt::LeftButton, {},
+                    id_row->mapToScene(QPointF(id_row->width() / 2, id_row->height() / 2)).toPoint());
   settle();
   ASSERT_EQ(copied, std::vector<QString>{"t1"});
   EXPECT_FALSE(frame->header_menu());
@@ -274,6 +270,7 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   EXPECT_EQ(item("confirm-dialog-confirm")->property("style").toInt(), 2);
   ASSERT_TRUE(click("confirm-dialog-confirm"));
   EXPECT_FALSE(shown("confirm-dialog"));
+  EXPECT_FALSE(ws->find_thread("t1"));
 }
 
 TEST_F(FrameWindow, ArchiveWithoutConfirmationRunsAtOnce) {
