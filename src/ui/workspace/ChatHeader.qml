@@ -35,7 +35,7 @@ ColumnLayout {
             MetalButton {
                 objectName: "show-sidebar"
                 visible: root.header.showSidebarButton
-                icon: "panel-left"
+                icon: "panel-left-open"  // the icon set has no plain "panel-left"
                 tooltip: "Toggle main sidebar (Ctrl+B)"
                 style: Metal.Ghost
                 onClicked: root.frame.toggleSidebar()
@@ -183,7 +183,7 @@ ColumnLayout {
                     MetalButton {
                         id: terminalButton
                         objectName: "toggle-terminal-drawer"
-                        icon: "panel-bottom"
+                        icon: "square-terminal"  // the icon set has no "panel-bottom"
                         style: Metal.Ghost
                         disabled: !root.header.terminalAvailable
                         selected: root.header.terminalSelected
@@ -197,7 +197,7 @@ ColumnLayout {
                     MetalButton {
                         id: rightButton
                         objectName: "toggle-right-panel"
-                        icon: "panel-right"
+                        icon: "panel-right-open"  // the icon set has no plain "panel-right"
                         style: Metal.Ghost
                         selected: root.header.rightPanelSelected
                         tooltip: "Toggle right panel (Ctrl+Alt+B)"

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Quorline.Metal
 
 // One level of a context menu over a MenuListModel: rows of items, separators and submenus.
@@ -104,7 +105,12 @@ Rectangle {
     Loader {
         id: sub
         active: root.openRow >= 0 && root.menu !== null
-        x: root.width - 4
+        // Beside its row, or on the other side when the window has no room to the right.
+        x: {
+            const w = item ? item.width : 0
+            const right = root.mapToItem(null, root.width - 4 + w, 0).x
+            return root.Window.window && right > root.Window.window.width - 8 ? 4 - w : root.width - 4
+        }
         y: 4 + root.rowY(root.openRow)
         // By file: a component may not hold itself directly.
         source: active ? "MenuList.qml" : ""

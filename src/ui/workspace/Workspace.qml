@@ -22,6 +22,7 @@ Rectangle {
         viewportHeight: root.height
     }
     ChatHeaderModel { id: headerModel; frame: frameModel }
+    Component.onCompleted: frameModel.attachActions(root)
 
     Binding {
         target: root.Window.window

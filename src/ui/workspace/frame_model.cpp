@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "store/settings_store.h"
+#include "toolkit/action_handler.h"
+#include "workspace/workspace_paths.h"
 #include "ui/workspace/frame_rules.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/confirm_prompts.h"
@@ -335,6 +337,111 @@ void FrameModel::togglePalette() {
     openPalette(QStringLiteral("main"));
 }
 
+// ---- actions ----
+
+const std::vector<std::string_view>& FrameModel::action_names() {
+  static const std::vector<std::string_view> names = {
+      "quorline_code::NewThread",       "quorline_code::NewThreadLocal",      "quorline_code::NewThreadWithoutProject",
+      "quorline_code::OpenProject",     "quorline_code::SelectTheme",         "quorline_code::ToggleCommandPalette",
+      "quorline_code::OpenSettings",    "quorline_code::OpenUsage",           "quorline_code::SettleThread",
+      "quorline_code::PinThread",       "quorline_code::ToggleSidebar",       "quorline_code::ToggleRightPanel",
+      "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
+      "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference",
+  };
+  return names;
+}
+
+void FrameModel::attachActions(QQuickItem* root) {
+  if (!root) return;
+  for (std::string_view name : action_names()) {
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    toolkit::add_action_handler(root, name, this, [this, text](const toolkit::Action&) { return runAction(text); });
+  }
+}
+
+void FrameModel::start_thread_or_choose_project(bool always) {
+  if (!workspace_) return;
+  Workspace& ws = *workspace_;
+  if (ws.projects().empty()) {
+    closePalette();
+    openPalette(QStringLiteral("new-project"));
+    return;
+  }
+  if (ws.projects().size() > 1 && !always) {
+    openPalette(QStringLiteral("new-thread"));
+    return;
+  }
+  std::optional<std::size_t> project;
+  if (Session* a = ws.active()) project = ws.project_of(a);
+  if (!project && ws.project_scope) project = ws.find_project(ws.project_scope->first);
+  ws.new_thread(project.value_or(0));
+}
+
+bool FrameModel::runAction(const QString& name) {
+  if (!workspace_ || !name.startsWith(QLatin1String("quorline_code::"))) return false;
+  Workspace& ws = *workspace_;
+  const QString a = name.mid(15);
+  Session* active = ws.active();
+  if (a == "NewThread") {
+    start_thread_or_choose_project(settings_store::grouped_sidebar());
+  } else if (a == "NewThreadLocal") {
+    start_thread_or_choose_project(true);
+  } else if (a == "NewThreadWithoutProject") {
+    const auto scratch = ws.services().scratch_dir ? ws.services().scratch_dir() : scratch_dir();
+    if (!scratch) return true;
+    ws.new_thread(ws.ensure_project(scratch->string()));
+  } else if (a == "OpenProject") {
+    closePalette();
+    openPalette(QStringLiteral("new-project"));
+  } else if (a == "SelectTheme") {
+    openPalette(QStringLiteral("theme"));
+  } else if (a == "ToggleCommandPalette") {
+    togglePalette();
+  } else if (a == "OpenSettings") {
+    toggleSettings();
+  } else if (a == "OpenUsage") {
+    openSettingsPage(QStringLiteral("Usage"));
+  } else if (a == "SettleThread" || a == "PinThread") {
+    // Drafts are never settled or pinned from the keyboard; settling here never asks.
+    if (!active || is_untouched_draft(*active)) return true;
+    const std::uint64_t key = thread_key(active);
+    MenuAction act;
+    act.threads = {key};
+    if (a == "SettleThread") {
+      if (active->settled) {
+        act.command = MenuCommand::UnsettleThread;
+        run(act);
+      } else {
+        ws.settle_threads({active});
+      }
+    } else {
+      act.command = active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread;
+      run(act);
+    }
+  } else if (a == "ToggleSidebar") {
+    toggleSidebar();
+  } else if (a == "ToggleRightPanel") {
+    toggleRightPanel();
+  } else if (a == "ToggleProjectPanel") {
+    toggleProjectPanel();
+  } else if (a == "ToggleSubagents") {
+    toggleSurface(static_cast<int>(Surface::Subagents));
+  } else if (a == "ToggleBrowser") {
+    toggleSurface(static_cast<int>(Surface::Browser));
+  } else if (a == "ToggleTerminal") {
+    toggleTerminalDrawer();
+  } else if (a == "CopyThreadReference") {
+    if (!active) return true;
+    if (active->pull_request)
+      copy(active->pull_request->url, "PR link copied");
+    else
+      copy(active->id, "Thread ID copied");
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // ---- menus ----
 
 void FrameModel::open_header_menu(Menu menu, QPointF at) {
@@ -485,10 +592,7 @@ void FrameModel::run(const MenuAction& action) {
       }
       return;
     case MenuCommand::SettleThreads:
-      if (threads.size() == 1)
-        ws.settle_thread(first);
-      else
-        ws.settle_threads(threads);
+      ws.settle_threads(threads);  // a menu closes on its choice: no second press to confirm with
       return;
     case MenuCommand::UnsettleThread:
       for (Session* s : threads) {

@@ -10,10 +10,13 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 #include <QtQml/qqml.h>
+#include <QtQuick/QQuickItem>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "ui/workspace/confirm_dialog.h"
 #include "ui/workspace/custom_snooze.h"
@@ -153,6 +156,15 @@ class FrameModel : public QObject {
   Q_INVOKABLE void openPalette(const QString& page);
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void togglePalette();
+
+  // ---- key-bound actions ("quorline_code::<Name>") ----
+  // Runs one of the frame's actions; false for an action it does not answer (passed on).
+  Q_INVOKABLE bool runAction(const QString& name);
+  // Installs the frame's action handlers on the workspace's root item.
+  Q_INVOKABLE void attachActions(QQuickItem* root);
+  static const std::vector<std::string_view>& action_names();
+  // A new thread now, or the palette's choice of project (Ctrl+N, Ctrl+Shift+N).
+  void start_thread_or_choose_project(bool always);
 
   // ---- menus and their commands ----
   // Opens `menu` as the frame's header menu at a window position (replacing one still open).

@@ -3,6 +3,7 @@
 // the header's menus against their model, the confirmation dialogs and the surface picker.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -71,6 +72,14 @@ class FrameWindow : public test::WorkspaceFixture {
     return i && i->isVisible();
   }
   qreal x_of(const char* name) { return item(name)->mapToScene(QPointF(0, 0)).x(); }
+  // A picture of the window for the build folder.
+  void shoot(const char* name) {
+    const QString out = QStringLiteral(QC_UI_WORKSPACE_SHOTS);
+    QDir().mkpath(out);
+    const QImage img = scene->grab();
+    ASSERT_FALSE(img.isNull());
+    ASSERT_TRUE(img.save(out + "/" + name + ".png"));
+  }
   bool click(const char* name) {
     const bool ok = scene->click(QString::fromLatin1(name));
     settle();
@@ -119,6 +128,7 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   EXPECT_EQ(item("chat-title")->property("text").toString(), "New thread");
   EXPECT_EQ(item("project-panel")->width(), 292);
 
+  shoot("frame-draft");
   resize(1119);
   EXPECT_FALSE(shown("project-panel"));
   resize(1120);
@@ -128,6 +138,7 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   ASSERT_TRUE(click("toggle-right-panel"));
   EXPECT_TRUE(shown("surface-picker"));
   EXPECT_FALSE(shown("project-panel"));
+  shoot("surface-picker");
   EXPECT_LT(x_of("chat-column"), x_of("surface-picker"));
 
   // Hiding the sidebar leaves its button in the header.
@@ -177,6 +188,7 @@ TEST_F(FrameWindow, EmptyStateStartsAThreadInTheFocusedProject) {
   EXPECT_EQ(scene->window()->title(), "Quorline Rido");
   EXPECT_TRUE(shown("empty-state"));
   EXPECT_FALSE(shown("chat-host"));
+  shoot("empty-state");
   const std::size_t before = ws->threads().size();
   ASSERT_TRUE(click("empty-new-thread"));
   EXPECT_EQ(ws->threads().size(), before + 1);
@@ -230,6 +242,7 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   // A submenu opens beside its row; the copy goes to the clipboard.
   ASSERT_TRUE(click_row("Copy"));
   ASSERT_TRUE(shown("submenu"));
+  shoot("thread-menu");
   QQuickItem* sub = item("submenu");
   QQuickItem* id_row = nullptr;
   std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
@@ -268,6 +281,7 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   ASSERT_TRUE(click_row("Delete"));
   ASSERT_TRUE(shown("confirm-dialog"));
   EXPECT_EQ(item("confirm-dialog-confirm")->property("style").toInt(), 2);
+  shoot("delete-dialog");
   ASSERT_TRUE(click("confirm-dialog-confirm"));
   EXPECT_FALSE(shown("confirm-dialog"));
   EXPECT_FALSE(ws->find_thread("t1"));
