@@ -76,6 +76,7 @@ class Workspace : public QObject {
   bool is_ready() const { return ready_; }
 
   const std::optional<std::string>& project_path() const { return project_path_; }
+  const WorkspaceServices& services() const { return services_; }
   QString project_path_text() const;
 
   // ---- state ----

@@ -113,7 +113,7 @@ TEST_F(MainWindow, OpensWithItsOptionsAndTheWorkspace) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-  EXPECT_EQ(window->title(), "Quorline Rido");
+  EXPECT_EQ(window->title(), "New thread \u2014 Quorline Rido");  // the draft it opens on
   EXPECT_EQ(window->size(), QSize(1280, 840));
   EXPECT_EQ(window->minimumSize(), QSize(820, 520));
   EXPECT_EQ(QGuiApplication::desktopFileName(), "quorline-code");

@@ -1,10 +1,243 @@
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
 import Quorline.Metal
+import Quorline.Workspace
 
-// The workspace body. Empty until the workspace layout is drawn here.
+// The main window's content: sidebar column, chat card (header, chat or empty state), project
+// panel and right-panel surface, then the overlays (palette, header menu, dialogs). Which
+// regions show and every size is the frame model's.
 Rectangle {
     id: root
     objectName: "workspace"
     property QtObject workspace
+    readonly property alias frame: frameModel
+    readonly property alias header: headerModel
     color: ActivePalette.window_bg
+
+    FrameModel {
+        id: frameModel
+        workspace: root.workspace
+        viewportWidth: root.width
+        viewportHeight: root.height
+    }
+    ChatHeaderModel { id: headerModel; frame: frameModel }
+    Component.onCompleted: frameModel.attachActions(root)
+
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "title"
+        value: frameModel.windowTitle
+    }
+
+    RowLayout {
+        id: regions
+        anchors.fill: parent
+        spacing: 0
+        visible: !frameModel.settingsOpen
+
+        Item {
+            id: sidebarColumn
+            objectName: "sidebar-column"
+            visible: frameModel.sidebarOpen
+            Layout.preferredWidth: frameModel.sidebarWidth
+            Layout.fillHeight: true
+            z: 1
+
+            Item { objectName: "sidebar-host"; anchors.fill: parent }
+
+            MouseArea {
+                id: rail
+                objectName: "sidebar-rail"
+                x: parent.width - 8
+                width: 16
+                height: parent.height
+                hoverEnabled: true
+                cursorShape: Qt.SplitHCursor
+                onPressed: frameModel.startSidebarResize()
+                onPositionChanged: (mouse) => {
+                    if (!pressed) return
+                    const p = mapToItem(root, mouse.x, mouse.y)
+                    frameModel.pointerMoved(p.x, p.y)
+                }
+                onReleased: frameModel.pointerReleased()
+                onDoubleClicked: frameModel.resetSidebarWidth()
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 2
+                    height: parent.height
+                    color: ActivePalette.divider
+                    visible: rail.containsMouse || frameModel.sidebarResizing
+                }
+            }
+        }
+
+        Item {
+            id: mainColumn
+            objectName: "main-column"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumWidth: 0
+
+            ShadowBox {
+                id: card
+                objectName: "chat-card"
+                x: frameModel.sidebarOpen ? 0 : 8
+                y: 8
+                width: parent.width - x - 8
+                height: parent.height - 16
+                radius: 24
+                gradientFrom: ActivePalette.panel_top
+                gradientTo: ActivePalette.panel_bottom
+                shadows: ActivePalette.panel_shadow
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+
+                    ChatHeader {
+                        Layout.fillWidth: true
+                        header: headerModel
+                        frame: frameModel
+                    }
+
+                    // The chat column, then at most one panel at its right: the project panel
+                    // without a surface, else the surface's panel.
+                    Item {
+                        id: body
+                        objectName: "chat-body"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        readonly property real panelWidth: frameModel.projectPanelShown || frameModel.surface >= 0 ? 292 : 0
+
+                        Item {
+                            id: chatColumn
+                            objectName: "chat-column"
+                            width: Math.max(frameModel.chatMinWidth, body.width - body.panelWidth)
+                            height: body.height
+                            clip: true
+
+                            Item {
+                                objectName: "chat-host"
+                                anchors.fill: parent
+                                visible: frameModel.hasActiveThread
+                                Text {
+                                    objectName: "chat-title"
+                                    anchors.centerIn: parent
+                                    text: frameModel.activeTitle
+                                    font.pixelSize: 15
+                                    color: ActivePalette.text_secondary
+                                }
+                            }
+
+                            ColumnLayout {
+                                objectName: "empty-state"
+                                anchors.centerIn: parent
+                                visible: !frameModel.hasActiveThread
+                                spacing: 14
+                                MonoCaption { Layout.alignment: Qt.AlignHCenter; caption: "No thread open" }
+                                Text {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    text: "Pick a thread, or start a new one."
+                                    font.pixelSize: 22
+                                    font.weight: Font.DemiBold
+                                    color: ActivePalette.text_primary
+                                }
+                                MetalButton {
+                                    objectName: "empty-new-thread"
+                                    Layout.alignment: Qt.AlignHCenter
+                                    icon: "square-pen"
+                                    label: "New thread"
+                                    onClicked: frameModel.emptyStateNewThread()
+                                }
+                            }
+                        }
+
+                        ProjectPanel {
+                            x: chatColumn.width
+                            height: body.height
+                            visible: frameModel.projectPanelShown
+                            frame: frameModel
+                        }
+                        SubagentsPanel {
+                            x: chatColumn.width
+                            height: body.height
+                            visible: frameModel.surface === 1
+                            frame: frameModel
+                        }
+                        SurfacePicker {
+                            x: chatColumn.width
+                            height: body.height
+                            visible: frameModel.surface === 0
+                            frame: frameModel
+                        }
+                        // Stand-ins until the browser, device and terminal panels are drawn here.
+                        Repeater {
+                            model: [{surface: 2, id: "browser-panel"}, {surface: 3, id: "device-panel"},
+                                    {surface: 4, id: "terminal-panel"}]
+                            delegate: PanelCard {
+                            x: chatColumn.width
+                            height: body.height
+                                required property var modelData
+                                objectName: modelData.id
+                                visible: frameModel.surface === modelData.surface
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        objectName: "settings-host"
+        anchors.fill: parent
+        visible: frameModel.settingsOpen
+    }
+
+    // The command palette's place: a backdrop that closes it, and the palette's host.
+    Rectangle {
+        objectName: "palette-backdrop"
+        anchors.fill: parent
+        visible: frameModel.paletteOpen
+        color: ActivePalette.dark ? "#66000000" : "#29000000"
+        MouseArea { anchors.fill: parent; onPressed: frameModel.closePalette() }
+        Item {
+            objectName: "palette-host"
+            property string page: frameModel.palettePage
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: parent.height * 0.12
+            width: Math.min(640, parent.width - 32)
+            height: 360
+            MouseArea { anchors.fill: parent }  // presses inside stay inside
+        }
+    }
+
+    // The header's menu, kept 8 px inside the window; a press outside dismisses it.
+    Item {
+        id: menuLayer
+        anchors.fill: parent
+        visible: frameModel.headerMenu !== null
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onPressed: frameModel.closeHeaderMenu()
+        }
+        MenuList {
+            id: headerMenu
+            objectName: "header-menu"
+            menu: frameModel.headerMenu
+            x: Math.max(8, Math.min(frameModel.headerMenuX, root.width - width - 8))
+            y: Math.max(8, Math.min(frameModel.headerMenuY, root.height - height - 8))
+            focus: menuLayer.visible
+            Keys.onEscapePressed: frameModel.closeHeaderMenu()
+        }
+    }
+
+    CustomSnoozeDialog {
+        form: frameModel.snoozeDialog
+        onClosed: frameModel.closeSnoozeDialog()
+    }
+    ConfirmDialog { dialog: frameModel.confirmDialog }
 }

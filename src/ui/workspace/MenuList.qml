@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+
+// One level of a context menu over a MenuListModel: rows of items, separators and submenus.
+// A submenu opens beside its row; choosing an item hands it to the model, which closes the menu.
+Rectangle {
+    id: root
+    property QtObject menu: null
+    property int openRow: -1
+    // The widest row's own width, within the menu's minimum and maximum.
+    readonly property real naturalWidth: {
+        let w = 0
+        for (let k = 0; k < column.children.length; ++k) w = Math.max(w, column.children[k].implicitWidth || 0)
+        return w
+    }
+    readonly property real rowWidth: Math.max(menu ? menu.minWidth : 0, Math.min(naturalWidth,
+                                              menu && menu.maxWidth > 0 ? menu.maxWidth : 10000))
+
+    width: rowWidth + 8
+    height: column.implicitHeight + 8
+    radius: 12
+    color: ActivePalette.popover_bg
+    border.color: ActivePalette.divider
+
+    Column {
+        id: column
+        x: 4; y: 4
+        Repeater {
+            model: root.menu
+            delegate: Item {
+                id: row
+                required property int index
+                required property string kind
+                required property string label
+                required property string icon
+                required property bool enabled
+                required property bool checked
+                required property bool danger
+                objectName: "menu-item-" + index
+                readonly property string text: label
+                readonly property bool hovered: area.containsMouse
+                width: root.rowWidth
+                implicitWidth: rowContent.implicitWidth + 20
+                height: kind === "separator" ? 9 : 30
+
+                Rectangle {
+                    visible: row.kind === "separator"
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 6; width: parent.width - 12; height: 1
+                    color: ActivePalette.divider
+                }
+                Rectangle {
+                    visible: row.kind !== "separator" && row.enabled && (row.hovered || root.openRow === row.index)
+                    anchors.fill: parent
+                    radius: 8
+                    color: ActivePalette.hover_veil
+                }
+                Row {
+                    id: rowContent
+                    visible: row.kind !== "separator"
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Image {
+                        width: 14; height: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: row.icon.length > 0 ? Metal.iconSource(row.icon, labelText.color) : ""
+                    }
+                    Text {
+                        id: labelText
+                        text: row.label
+                        font.pixelSize: 13
+                        color: !row.enabled ? ActivePalette.text_muted
+                               : row.danger ? ActivePalette.danger_text : ActivePalette.text_primary
+                    }
+                    Text {
+                        visible: row.checked
+                        text: "\u2713"
+                        font.pixelSize: 12
+                        color: ActivePalette.text_secondary
+                    }
+                    Text {
+                        visible: row.kind === "submenu"
+                        text: "\u203a"
+                        font.pixelSize: 13
+                        color: ActivePalette.text_muted
+                    }
+                }
+                MouseArea {
+                    id: area
+                    anchors.fill: parent
+                    enabled: row.kind !== "separator"
+                    hoverEnabled: true
+                    onEntered: if (row.kind === "submenu" && row.enabled) root.openRow = row.index
+                    onClicked: {
+                        if (row.kind === "submenu") root.openRow = row.enabled ? row.index : -1
+                        else root.menu.choose(row.index)
+                    }
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: sub
+        active: root.openRow >= 0 && root.menu !== null
+        // Beside its row, or on the other side when the window has no room to the right.
+        x: {
+            const w = item ? item.width : 0
+            const right = root.mapToItem(null, root.width - 4 + w, 0).x
+            return root.Window.window && right > root.Window.window.width - 8 ? 4 - w : root.width - 4
+        }
+        y: 4 + root.rowY(root.openRow)
+        // By file: a component may not hold itself directly.
+        source: active ? "MenuList.qml" : ""
+        onLoaded: {
+            item.objectName = "submenu"
+            item.menu = root.menu.submenu(root.openRow)
+        }
+    }
+
+    function rowY(i) {
+        let y = 0
+        for (let k = 0; k < column.children.length && k < i; ++k) y += column.children[k].height
+        return y
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorline.Metal
+
+// Where the focused project lives: its name and folder. The editor, git and cost rows come with
+// the source-control views.
+PanelCard {
+    id: root
+    property QtObject frame
+    objectName: "project-panel"
+
+    ColumnLayout {
+        x: 0; y: 6
+        width: parent.width
+        spacing: 2
+        Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: 10; Layout.rightMargin: 10; Layout.topMargin: 6
+            text: root.frame ? root.frame.projectName : ""
+            elide: Text.ElideRight
+            font.pointSize: 13.5 * 0.75
+            font.weight: Font.Medium
+            color: ActivePalette.text_primary
+        }
+        Text {
+            objectName: "project-folder"
+            Layout.fillWidth: true
+            Layout.leftMargin: 10; Layout.rightMargin: 10; Layout.bottomMargin: 4
+            text: root.frame ? root.frame.projectPath : ""
+            elide: Text.ElideMiddle
+            font.family: "Geist Mono"
+            font.pointSize: 10.5 * 0.75
+            color: ActivePalette.text_muted
+        }
+    }
+}

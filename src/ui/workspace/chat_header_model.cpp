@@ -1,0 +1,196 @@
+#include "ui/workspace/chat_header_model.h"
+
+#include "ui/workspace/thread_commands.h"
+#include "workspace/snooze_presets.h"
+#include <QtCore/QRegularExpression>
+
+namespace qc::ui {
+namespace {
+
+std::uint64_t now_ms() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
+}
+
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return a.lexically_normal() == b.lexically_normal();
+}
+
+}  // namespace
+
+ChatHeaderModel::ChatHeaderModel(QObject* parent) : QObject(parent) {
+  click_timer_.setSingleShot(true);
+  click_timer_.setInterval(500);
+  connect(&click_timer_, &QTimer::timeout, this, &ChatHeaderModel::openThreadMenu);
+}
+
+void ChatHeaderModel::set_frame(QObject* object) {
+  auto* frame = qobject_cast<FrameModel*>(object);
+  if (frame == frame_) return;
+  disconnect(frame_changed_);
+  frame_ = frame;
+  if (frame) {
+    frame_changed_ = connect(frame, &FrameModel::changed, this, &ChatHeaderModel::changed);
+    connect(frame, &FrameModel::headerMenuChanged, this, &ChatHeaderModel::changed);
+  }
+  emit changed();
+}
+
+Session* ChatHeaderModel::active() const { return workspace() ? workspace()->active() : nullptr; }
+
+Session* ChatHeaderModel::parent_thread() const {
+  Session* a = active();
+  if (!a || !a->delegation) return nullptr;
+  Session* p = workspace()->find_thread(a->delegation->parent);
+  if (!p || !workspace()->project_of(p) || workspace()->projects()[*workspace()->project_of(p)].environment)
+    return nullptr;
+  return p;
+}
+
+std::optional<std::size_t> ChatHeaderModel::breadcrumb_project() const {
+  Session* a = active();
+  if (!a) return std::nullopt;
+  const std::optional<std::size_t> p = workspace()->project_of(a);
+  if (!p) return std::nullopt;
+  const auto& scratch = workspace()->services().scratch_dir;
+  if (scratch) {
+    if (const auto dir = scratch(); dir && same_folder(*dir, workspace()->projects()[*p].path)) return std::nullopt;
+  }
+  return p;
+}
+
+bool ChatHeaderModel::show_sidebar_button() const { return frame_ && !frame_->sidebar_open(); }
+bool ChatHeaderModel::breadcrumb_shown() const { return breadcrumb_project().has_value(); }
+
+QString ChatHeaderModel::project_name() const {
+  const auto p = breadcrumb_project();
+  return p ? QString::fromStdString(workspace()->projects()[*p].name) : QString();
+}
+
+QString ChatHeaderModel::project_initials() const {
+  const QString name = project_name().trimmed();
+  if (name.isEmpty()) return {};
+  const QStringList words = name.split(QRegularExpression(QStringLiteral("[\\s_\\-.]+")), Qt::SkipEmptyParts);
+  QString out;
+  for (const QString& w : words) {
+    out += w.at(0).toUpper();
+    if (out.size() == 2) break;
+  }
+  return out.isEmpty() ? name.left(1).toUpper() : out;
+}
+
+int ChatHeaderModel::project_color() const {
+  const auto p = breadcrumb_project();
+  return p ? static_cast<int>(*p) : 0;
+}
+
+QString ChatHeaderModel::breadcrumb_tooltip() const { return QStringLiteral("New thread in %1").arg(project_name()); }
+
+bool ChatHeaderModel::parent_shown() const { return parent_thread() != nullptr; }
+
+QString ChatHeaderModel::parent_title() const {
+  Session* p = parent_thread();
+  return p ? QString::fromStdString(p->title) : QString();
+}
+
+QString ChatHeaderModel::parent_tooltip() const { return QStringLiteral("Subagent of %1").arg(parent_title()); }
+
+QString ChatHeaderModel::title_form() const {
+  Session* a = active();
+  if (!a) return QStringLiteral("none");
+  if (frame_->renaming() && !frame_->rename_from_sidebar() && frame_->rename_key() == thread_key(a))
+    return QStringLiteral("rename");
+  return is_untouched_draft(*a) ? QStringLiteral("plain") : QStringLiteral("button");
+}
+
+QString ChatHeaderModel::title() const {
+  Session* a = active();
+  return a ? QString::fromStdString(a->title) : QString();
+}
+
+bool ChatHeaderModel::details_selected() const { return frame_ && frame_->project_panel_shown(); }
+bool ChatHeaderModel::terminal_available() const { return frame_ && frame_->can_open_terminal(); }
+
+bool ChatHeaderModel::terminal_selected() const {
+  if (!frame_) return false;
+  return frame_->terminal_drawer_open() || frame_->current_surface() == Surface::Terminal;
+}
+
+bool ChatHeaderModel::right_panel_selected() const { return frame_ && frame_->current_surface().has_value(); }
+
+LiveLight ChatHeaderModel::light() const {
+  Session* a = active();
+  if (!a) return {};
+  const bool running = frame_->subagents_running() > 0;
+  const bool browser = browser_live_ && browser_live_(a->id);
+  return right_panel_light(frame_->current_surface(), running, browser);
+}
+
+bool ChatHeaderModel::live_on() const { return light().on; }
+bool ChatHeaderModel::live_pulse() const { return light().on && light().pulse; }
+bool ChatHeaderModel::menu_open() const { return frame_ && frame_->header_menu(); }
+
+void ChatHeaderModel::clickBreadcrumb() {
+  if (const auto p = breadcrumb_project()) workspace()->new_thread(*p);
+}
+
+void ChatHeaderModel::clickParent() {
+  Session* p = parent_thread();
+  if (!p) return;
+  workspace()->focus_thread(*workspace()->project_of(p), p);
+}
+
+void ChatHeaderModel::titleClicked(int click_count, int modifiers, bool from_keyboard) {
+  if (from_keyboard) {
+    openThreadMenu();
+    return;
+  }
+  constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+  if (click_count >= 2 && (modifiers & kHeld) == 0) {
+    click_timer_.stop();
+    if (Session* a = active()) {
+      frame_->closeHeaderMenu();
+      frame_->start_rename(a, false);
+    }
+    return;
+  }
+  click_timer_.start();  // a second click within the delay replaces this one
+}
+
+void ChatHeaderModel::chevronClicked() {
+  click_timer_.stop();
+  openThreadMenu();
+}
+
+void ChatHeaderModel::setTitleBounds(qreal x, qreal y, qreal w, qreal h) { title_bounds_ = QRectF(x, y, w, h); }
+
+void ChatHeaderModel::openThreadMenu() {
+  Session* a = active();
+  if (!a || is_untouched_draft(*a)) return;
+  const Menu menu = thread_context_menu(thread_menu_facts(*workspace(), *a, now_ms()), false, std::nullopt,
+                                        snooze_presets());
+  frame_->open_header_menu(menu, QPointF(title_bounds_.x(), title_bounds_.y() + title_bounds_.height() + 4));
+}
+
+void ChatHeaderModel::contextMenuAt(qreal x, qreal y) {
+  Session* a = active();
+  if (!a) return;
+  if (is_untouched_draft(*a)) {
+    if (!workspace()->project_of(a)) return;  // a draft no project holds has no menu
+    Menu menu;
+    MenuEntry settings;
+    settings.label = "Project settings";
+    settings.icon = "settings";
+    settings.action.command = MenuCommand::ProjectSettings;
+    settings.action.threads = {thread_key(a)};
+    menu.entries.push_back(settings);
+    frame_->open_header_menu(std::move(menu), QPointF(x, y));
+    return;
+  }
+  const Menu menu = thread_context_menu(thread_menu_facts(*workspace(), *a, now_ms()), false, std::nullopt,
+                                        snooze_presets());
+  frame_->open_header_menu(menu, QPointF(x, y));
+}
+
+}  // namespace qc::ui

@@ -1,0 +1,103 @@
+#pragma once
+// The chat header's view model: the project breadcrumb, the delegating parent, the title in its
+// three forms (plain for a draft, a button that opens the thread's menu, the rename field), the
+// panel toggles and the right panel's live light. It opens its menus through the frame.
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtCore/QTimer>
+#include <QtQml/qqml.h>
+
+#include <functional>
+
+#include "ui/workspace/frame_model.h"
+#include "ui/workspace/frame_rules.h"
+
+namespace qc::ui {
+
+class ChatHeaderModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* frame READ frame_object WRITE set_frame NOTIFY changed)
+  Q_PROPERTY(bool showSidebarButton READ show_sidebar_button NOTIFY changed)
+  Q_PROPERTY(bool breadcrumbShown READ breadcrumb_shown NOTIFY changed)
+  Q_PROPERTY(QString projectName READ project_name NOTIFY changed)
+  Q_PROPERTY(QString projectInitials READ project_initials NOTIFY changed)
+  Q_PROPERTY(int projectColor READ project_color NOTIFY changed)
+  Q_PROPERTY(QString breadcrumbTooltip READ breadcrumb_tooltip NOTIFY changed)
+  Q_PROPERTY(bool parentShown READ parent_shown NOTIFY changed)
+  Q_PROPERTY(QString parentTitle READ parent_title NOTIFY changed)
+  Q_PROPERTY(QString parentTooltip READ parent_tooltip NOTIFY changed)
+  Q_PROPERTY(QString titleForm READ title_form NOTIFY changed)  // "none", "plain", "button", "rename"
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(bool detailsSelected READ details_selected NOTIFY changed)
+  Q_PROPERTY(bool terminalAvailable READ terminal_available NOTIFY changed)
+  Q_PROPERTY(bool terminalSelected READ terminal_selected NOTIFY changed)
+  Q_PROPERTY(bool rightPanelSelected READ right_panel_selected NOTIFY changed)
+  Q_PROPERTY(bool liveOn READ live_on NOTIFY changed)
+  Q_PROPERTY(bool livePulse READ live_pulse NOTIFY changed)
+  Q_PROPERTY(bool menuOpen READ menu_open NOTIFY changed)
+
+ public:
+  explicit ChatHeaderModel(QObject* parent = nullptr);
+
+  QObject* frame_object() const { return frame_; }
+  void set_frame(QObject* frame);
+  // Whether the agent browser runs a session for the thread id; none known by default.
+  void set_browser_live(std::function<bool(const std::string&)> live) { browser_live_ = std::move(live); }
+  // The delay that tells a single title click from a double click.
+  void set_click_delay_ms(int ms) { click_timer_.setInterval(ms); }
+
+  bool show_sidebar_button() const;
+  bool breadcrumb_shown() const;
+  QString project_name() const;
+  QString project_initials() const;
+  int project_color() const;
+  QString breadcrumb_tooltip() const;
+  bool parent_shown() const;
+  QString parent_title() const;
+  QString parent_tooltip() const;
+  QString title_form() const;
+  QString title() const;
+  bool details_selected() const;
+  bool terminal_available() const;
+  bool terminal_selected() const;
+  bool right_panel_selected() const;
+  bool live_on() const;
+  bool live_pulse() const;
+  bool menu_open() const;
+
+  Q_INVOKABLE void clickBreadcrumb();
+  Q_INVOKABLE void clickParent();
+  // A click on the title button: from the keyboard it opens the menu at once; a double click
+  // starts renaming; a single click opens the menu after the delay unless a second one comes.
+  Q_INVOKABLE void titleClicked(int click_count, int modifiers, bool from_keyboard);
+  Q_INVOKABLE void chevronClicked();
+  // Where the title button was last drawn (window coordinates).
+  Q_INVOKABLE void setTitleBounds(qreal x, qreal y, qreal w, qreal h);
+  // A right click on the header at a window position.
+  Q_INVOKABLE void contextMenuAt(qreal x, qreal y);
+  // The thread's menu under the title.
+  Q_INVOKABLE void openThreadMenu();
+  bool click_pending() const { return click_timer_.isActive(); }
+
+ signals:
+  void changed();
+
+ private:
+  Workspace* workspace() const { return frame_ ? frame_->workspace() : nullptr; }
+  Session* active() const;
+  Session* parent_thread() const;
+  std::optional<std::size_t> breadcrumb_project() const;
+  LiveLight light() const;
+
+  QPointer<FrameModel> frame_;
+  QMetaObject::Connection frame_changed_;
+  std::function<bool(const std::string&)> browser_live_;
+  QTimer click_timer_;
+  QRectF title_bounds_;
+};
+
+}  // namespace qc::ui

@@ -1,0 +1,56 @@
+#pragma once
+// The confirmation dialog that guards archiving, unpinning and deleting threads: a title, an
+// optional description, "Cancel" and "Confirm" (in the danger style for deleting). "Confirm"
+// runs the guarded action once and closes; every other way of closing runs nothing.
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqml.h>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace qc::ui {
+
+class ConfirmDialogModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Opened by the workspace frame")
+  Q_PROPERTY(bool open READ is_open NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString description READ description NOTIFY changed)
+  Q_PROPERTY(bool destructive READ destructive NOTIFY changed)
+  Q_PROPERTY(QString confirmLabel READ confirm_label CONSTANT)
+  Q_PROPERTY(QString cancelLabel READ cancel_label CONSTANT)
+
+ public:
+  using Action = std::function<void()>;
+  explicit ConfirmDialogModel(QObject* parent = nullptr) : QObject(parent) {}
+
+  // Opens for the question (title and detail as `confirm_message` splits it); a dialog still
+  // open is cancelled first.
+  void open(std::string_view message, bool destructive, Action action);
+
+  Q_INVOKABLE void confirm();
+  Q_INVOKABLE void cancel();
+
+  bool is_open() const { return open_; }
+  QString title() const { return title_; }
+  QString description() const { return description_; }
+  bool destructive() const { return destructive_; }
+  QString confirm_label() const { return QStringLiteral("Confirm"); }
+  QString cancel_label() const { return QStringLiteral("Cancel"); }
+
+ signals:
+  void changed();
+
+ private:
+  bool open_ = false;
+  QString title_;
+  QString description_;
+  bool destructive_ = false;
+  std::shared_ptr<Action> action_;
+};
+
+}  // namespace qc::ui

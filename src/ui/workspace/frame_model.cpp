@@ -1,0 +1,708 @@
+#include "ui/workspace/frame_model.h"
+
+#include <QtGui/QClipboard>
+#include <QtQml/QQmlEngine>
+#include <QtGui/QGuiApplication>
+
+#include <filesystem>
+
+#include "store/settings_store.h"
+#include "toolkit/action_handler.h"
+#include "workspace/workspace_paths.h"
+#include "ui/workspace/frame_rules.h"
+#include "ui/workspace/thread_commands.h"
+#include "workspace/confirm_prompts.h"
+
+namespace qc::ui {
+namespace {
+
+}  // namespace
+
+FrameSettings frame_settings_from_store() {
+  return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin()};
+}
+
+FrameModel::FrameModel(QObject* parent) : QObject(parent) {
+  QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
+  clipboard_ = [](const QString& text) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
+  };
+}
+
+FrameModel::~FrameModel() = default;
+
+void FrameModel::set_workspace(QObject* object) {
+  auto* ws = qobject_cast<Workspace*>(object);
+  if (ws == workspace_) return;
+  disconnect(ws_changed_);
+  disconnect(ws_redraw_);
+  workspace_ = ws;
+  width_checked_ = false;
+  if (ws) {
+    ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
+    ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
+    set_viewport_width(viewport_w_);
+  }
+  emit workspaceChanged();
+  emit changed();
+}
+
+void FrameModel::set_viewport_width(qreal w) {
+  viewport_w_ = w;
+  // A width saved in a wider window is brought inside this one as soon as the window has a size.
+  if (workspace_ && w > 0 && !width_checked_) {
+    width_checked_ = true;
+    workspace_->sidebar_width = clamp_sidebar_width(workspace_->sidebar_width, static_cast<float>(w));
+  }
+  emit changed();
+}
+
+void FrameModel::set_viewport_height(qreal h) {
+  viewport_h_ = h;
+  emit changed();
+}
+
+bool FrameModel::sidebar_open() const { return workspace_ && workspace_->sidebar_open; }
+
+qreal FrameModel::sidebar_width() const {
+  if (!workspace_) return kSidebarDefaultWidth;
+  return viewport_w_ > 0 ? clamp_sidebar_width(workspace_->sidebar_width, static_cast<float>(viewport_w_))
+                         : workspace_->sidebar_width;
+}
+
+qreal FrameModel::terminal_height() const { return workspace_ ? workspace_->terminal_height : kTerminalDefaultHeight; }
+
+std::optional<Surface> FrameModel::current_surface() const {
+  if (!workspace_) return std::nullopt;
+  if (Session* a = workspace_->active()) {
+    const auto it = workspace_->surfaces.find(a);
+    if (it == workspace_->surfaces.end()) return std::nullopt;
+    return it->second;
+  }
+  return workspace_->default_surface;
+}
+
+int FrameModel::surface_value() const {
+  const auto s = current_surface();
+  return s ? static_cast<int>(*s) : -1;
+}
+
+bool FrameModel::project_panel_shown() const {
+  if (!workspace_) return false;
+  return ui::project_panel_shown(project_panel_open_, current_surface(),
+                                 workspace_->focus_index() < workspace_->projects().size(),
+                                 static_cast<float>(viewport_w_));
+}
+
+qreal FrameModel::chat_min_width() const { return chat_column_min_width(current_surface()); }
+
+bool FrameModel::has_active_thread() const { return workspace_ && workspace_->active(); }
+
+QString FrameModel::active_title() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  return a ? QString::fromStdString(a->title) : QString();
+}
+
+QString FrameModel::window_title_text() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  return QString::fromStdString(window_title(a ? std::optional<std::string>(a->title) : std::nullopt));
+}
+
+QString FrameModel::project_name() const {
+  if (!workspace_ || workspace_->focus_index() >= workspace_->projects().size()) return {};
+  return QString::fromStdString(workspace_->projects()[workspace_->focus_index()].name);
+}
+
+QString FrameModel::project_path() const {
+  if (!workspace_ || workspace_->focus_index() >= workspace_->projects().size()) return {};
+  return QString::fromStdString(workspace_->projects()[workspace_->focus_index()].path);
+}
+
+bool FrameModel::can_open_terminal() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a || a->is_mirror()) return false;
+  const std::optional<std::string> folder = thread_folder(*workspace_, *a);
+  std::error_code ec;
+  return folder && std::filesystem::is_directory(*folder, ec);
+}
+
+QVariantList FrameModel::surface_rows() const {
+  QVariantList rows;
+  const bool terminal = can_open_terminal();
+  for (const SurfaceRow& r : surface_table()) {
+    QVariantMap row;
+    row["label"] = QString::fromUtf8(r.label.data(), static_cast<int>(r.label.size()));
+    row["surface"] = static_cast<int>(r.surface);
+    row["key"] = QString::fromUtf8(r.key.data(), static_cast<int>(r.key.size()));
+    row["icon"] = QString::fromUtf8(r.icon.data(), static_cast<int>(r.icon.size()));
+    row["active"] = r.surface != Surface::Terminal || terminal;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The active thread's delegated children: the running ones in order, then the finished ones
+// newest first.
+QVariantList FrameModel::subagent_rows() const {
+  QVariantList running, finished;
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a) return {};
+  for (Session* s : workspace_->threads()) {
+    if (!s->delegation || s->delegation->parent != a->id) continue;
+    const int code = workspace_->thread_status_code(*s);
+    QVariantMap row;
+    row["title"] = QString::fromStdString(s->title);
+    row["running"] = code <= 1;
+    (code <= 1 ? running : finished).push_back(row);
+  }
+  std::reverse(finished.begin(), finished.end());
+  return running + finished;
+}
+
+int FrameModel::subagents_running() const {
+  int n = 0;
+  for (const QVariant& v : subagent_rows()) n += v.toMap().value("running").toBool() ? 1 : 0;
+  return n;
+}
+
+QString FrameModel::working_pill_text() const {
+  return QString::fromStdString(working_pill(static_cast<std::size_t>(subagents_running())));
+}
+
+QString FrameModel::finished_title_text() const {
+  const auto rows = subagent_rows();
+  return QString::fromStdString(finished_title(static_cast<std::size_t>(rows.size() - subagents_running())));
+}
+
+// ---- pointer ----
+
+void FrameModel::startSidebarResize() {
+  sidebar_resizing_ = true;
+  emit changed();
+}
+
+void FrameModel::resetSidebarWidth() {
+  if (!workspace_) return;
+  sidebar_resizing_ = false;
+  workspace_->sidebar_width = kSidebarDefaultWidth;
+  emit changed();
+}
+
+void FrameModel::startTerminalResize(qreal pointer_y) {
+  terminal_drag_ = TerminalDrag{static_cast<float>(terminal_height()), static_cast<float>(pointer_y)};
+  emit changed();
+}
+
+void FrameModel::pointerMoved(qreal x, qreal y) {
+  if (!workspace_) return;
+  bool moved = false;
+  if (sidebar_resizing_) {
+    workspace_->sidebar_width = clamp_sidebar_width(static_cast<float>(x), static_cast<float>(viewport_w_));
+    moved = true;
+  }
+  if (terminal_drag_) {
+    workspace_->terminal_height = terminal_height_for_drag(terminal_drag_->start_height, terminal_drag_->start_y,
+                                                           static_cast<float>(y), static_cast<float>(viewport_h_));
+    moved = true;
+  }
+  if (moved) emit changed();
+}
+
+void FrameModel::pointerReleased() {
+  if (!sidebar_resizing_ && !terminal_drag_) return;
+  sidebar_resizing_ = false;
+  terminal_drag_.reset();
+  emit changed();
+}
+
+// ---- actions ----
+
+void FrameModel::toggleSidebar() {
+  if (!workspace_) return;
+  workspace_->sidebar_open = !workspace_->sidebar_open;
+  emit changed();
+}
+
+void FrameModel::toggleProjectPanel() {
+  if (!workspace_) return;
+  Session* a = workspace_->active();
+  if (current_surface()) {
+    if (a)
+      workspace_->surfaces.erase(a);
+    else
+      workspace_->default_surface.reset();
+    project_panel_open_ = true;
+  } else {
+    project_panel_open_ = !project_panel_open_;
+  }
+  emit changed();
+}
+
+void FrameModel::toggleRightPanel() {
+  if (!workspace_) return;
+  if (Session* a = workspace_->active()) {
+    if (!workspace_->surfaces.erase(a)) workspace_->surfaces[a] = Surface::Picker;
+  } else {
+    workspace_->default_surface =
+        workspace_->default_surface ? std::nullopt : std::optional<Surface>(Surface::Picker);
+  }
+  emit changed();
+}
+
+void FrameModel::setSurface(int value) {
+  if (!workspace_ || value < 0 || value > 4) return;
+  const auto surface = static_cast<Surface>(value);
+  if (surface == Surface::Terminal && !can_open_terminal()) return;
+  if (Session* a = workspace_->active())
+    workspace_->surfaces[a] = surface;
+  else
+    workspace_->default_surface = surface;
+  emit changed();
+}
+
+void FrameModel::toggleSurface(int value) {
+  if (surface_value() == value)
+    closeRailSurface();
+  else
+    setSurface(value);
+}
+
+void FrameModel::closeRailSurface() {
+  if (!workspace_) return;
+  if (Session* a = workspace_->active())
+    workspace_->surfaces.erase(a);
+  else
+    workspace_->default_surface.reset();
+  emit changed();
+}
+
+bool FrameModel::surfacePickerKey(const QString& key, int modifiers) {
+  constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+  // Shift with a letter types the capital, which the picker takes like the small letter.
+  const bool shifted_letter = (modifiers & kHeld) == Qt::ShiftModifier && key.size() == 1 && key[0].isLetter();
+  const bool held = (modifiers & kHeld) != 0 && !shifted_letter;
+  const std::optional<PickerKey> k = surface_picker_key(key.toStdString(), held);
+  if (!k) return false;
+  if (k->close)
+    closeRailSurface();
+  else
+    setSurface(static_cast<int>(*k->open));
+  return true;
+}
+
+void FrameModel::emptyStateNewThread() {
+  if (!workspace_) return;
+  if (!workspace_->projects().empty()) {
+    workspace_->new_thread(workspace_->focus_index());
+    return;
+  }
+  // No remote environments are known on this machine yet: the palette asks for a project.
+  closePalette();
+  openPalette(QStringLiteral("new-project"));
+}
+
+void FrameModel::toggleTerminalDrawer() {
+  if (!can_open_terminal()) return;
+  terminal_drawer_open_ = !terminal_drawer_open_;
+  emit changed();
+}
+
+void FrameModel::toggleSettings() {
+  settings_open_ = !settings_open_;
+  emit changed();
+}
+
+void FrameModel::openSettingsPage(const QString& page) {
+  settings_open_ = true;
+  settings_page_ = page;
+  emit changed();
+}
+
+void FrameModel::openPalette(const QString& page) {
+  palette_open_ = true;
+  palette_page_ = page;
+  emit changed();
+}
+
+void FrameModel::closePalette() {
+  if (!palette_open_) return;
+  palette_open_ = false;
+  emit changed();
+}
+
+void FrameModel::togglePalette() {
+  if (palette_open_)
+    closePalette();
+  else
+    openPalette(QStringLiteral("main"));
+}
+
+// ---- actions ----
+
+const std::vector<std::string_view>& FrameModel::action_names() {
+  static const std::vector<std::string_view> names = {
+      "quorline_code::NewThread",       "quorline_code::NewThreadLocal",      "quorline_code::NewThreadWithoutProject",
+      "quorline_code::OpenProject",     "quorline_code::SelectTheme",         "quorline_code::ToggleCommandPalette",
+      "quorline_code::OpenSettings",    "quorline_code::OpenUsage",           "quorline_code::SettleThread",
+      "quorline_code::PinThread",       "quorline_code::ToggleSidebar",       "quorline_code::ToggleRightPanel",
+      "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
+      "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference",
+  };
+  return names;
+}
+
+void FrameModel::attachActions(QQuickItem* root) {
+  if (!root) return;
+  for (std::string_view name : action_names()) {
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    toolkit::add_action_handler(root, name, this, [this, text](const toolkit::Action&) { return runAction(text); });
+  }
+}
+
+void FrameModel::start_thread_or_choose_project(bool always) {
+  if (!workspace_) return;
+  Workspace& ws = *workspace_;
+  if (ws.projects().empty()) {
+    closePalette();
+    openPalette(QStringLiteral("new-project"));
+    return;
+  }
+  if (ws.projects().size() > 1 && !always) {
+    openPalette(QStringLiteral("new-thread"));
+    return;
+  }
+  std::optional<std::size_t> project;
+  if (Session* a = ws.active()) project = ws.project_of(a);
+  if (!project && ws.project_scope) project = ws.find_project(ws.project_scope->first);
+  ws.new_thread(project.value_or(0));
+}
+
+bool FrameModel::runAction(const QString& name) {
+  if (!workspace_ || !name.startsWith(QLatin1String("quorline_code::"))) return false;
+  Workspace& ws = *workspace_;
+  const QString a = name.mid(15);
+  Session* active = ws.active();
+  if (a == "NewThread") {
+    start_thread_or_choose_project(settings_store::grouped_sidebar());
+  } else if (a == "NewThreadLocal") {
+    start_thread_or_choose_project(true);
+  } else if (a == "NewThreadWithoutProject") {
+    const auto scratch = ws.services().scratch_dir ? ws.services().scratch_dir() : scratch_dir();
+    if (!scratch) return true;
+    ws.new_thread(ws.ensure_project(scratch->string()));
+  } else if (a == "OpenProject") {
+    closePalette();
+    openPalette(QStringLiteral("new-project"));
+  } else if (a == "SelectTheme") {
+    openPalette(QStringLiteral("theme"));
+  } else if (a == "ToggleCommandPalette") {
+    togglePalette();
+  } else if (a == "OpenSettings") {
+    toggleSettings();
+  } else if (a == "OpenUsage") {
+    openSettingsPage(QStringLiteral("Usage"));
+  } else if (a == "SettleThread" || a == "PinThread") {
+    // Drafts are never settled or pinned from the keyboard; settling here never asks.
+    if (!active || is_untouched_draft(*active)) return true;
+    const std::uint64_t key = thread_key(active);
+    MenuAction act;
+    act.threads = {key};
+    if (a == "SettleThread") {
+      if (active->settled) {
+        act.command = MenuCommand::UnsettleThread;
+        run(act);
+      } else {
+        ws.settle_threads({active});
+      }
+    } else {
+      act.command = active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread;
+      run(act);
+    }
+  } else if (a == "ToggleSidebar") {
+    toggleSidebar();
+  } else if (a == "ToggleRightPanel") {
+    toggleRightPanel();
+  } else if (a == "ToggleProjectPanel") {
+    toggleProjectPanel();
+  } else if (a == "ToggleSubagents") {
+    toggleSurface(static_cast<int>(Surface::Subagents));
+  } else if (a == "ToggleBrowser") {
+    toggleSurface(static_cast<int>(Surface::Browser));
+  } else if (a == "ToggleTerminal") {
+    toggleTerminalDrawer();
+  } else if (a == "CopyThreadReference") {
+    if (!active) return true;
+    if (active->pull_request)
+      copy(active->pull_request->url, "PR link copied");
+    else
+      copy(active->id, "Thread ID copied");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- menus ----
+
+void FrameModel::open_header_menu(Menu menu, QPointF at) {
+  QPointer<FrameModel> self(this);
+  auto* model = new MenuListModel(std::move(menu), [self](const MenuAction& action) {
+    if (self) self->run(action);
+  });
+  QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+  connect(model, &MenuListModel::closed, this, &FrameModel::closeHeaderMenu);
+  header_menu_.reset(model);
+  header_menu_pos_ = at;
+  emit headerMenuChanged();
+}
+
+void FrameModel::closeHeaderMenu() {
+  if (!header_menu_) return;
+  header_menu_.reset();
+  emit headerMenuChanged();
+}
+
+std::vector<Session*> FrameModel::sessions_of(const MenuAction& action) const {
+  std::vector<Session*> out;
+  if (!workspace_) return out;
+  for (std::uint64_t k : action.threads)
+    if (Session* s = thread_for_key(*workspace_, k)) out.push_back(s);
+  return out;
+}
+
+void FrameModel::touch(Session* s) {
+  if (!workspace_) return;
+  workspace_->mark_dirty(s);
+  emit workspace_->changed();
+}
+
+void FrameModel::toast(std::string kind, std::string title, std::string message) {
+  if (workspace_ && workspace_->services().toast)
+    workspace_->services().toast(WorkspaceToast{std::move(kind), std::move(title), std::move(message)});
+}
+
+void FrameModel::copy(const std::optional<std::string>& text, const char* notice) {
+  if (!text) return;
+  if (clipboard_) clipboard_(QString::fromStdString(*text));
+  toast("success", notice, *text);
+}
+
+void FrameModel::ask(const std::string& message, bool destructive, std::function<void()> action) {
+  QPointer<FrameModel> self(this);
+  confirm_.open(message, destructive, [self, action = std::move(action)] {
+    if (self && self->workspace_) action();
+  });
+}
+
+void FrameModel::open_custom_snooze(std::vector<std::uint64_t> threads) {
+  QPointer<FrameModel> self(this);
+  auto* form = new CustomSnoozeModel(std::chrono::system_clock::now(), [self, threads](auto until) {
+    if (!self || !self->workspace_) return;
+    const auto ms = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until.time_since_epoch()).count());
+    MenuAction a{MenuCommand::SnoozeUntil, threads, std::nullopt, std::nullopt, ms, false};
+    self->run(a);
+  });
+  QQmlEngine::setObjectOwnership(form, QQmlEngine::CppOwnership);
+  connect(form, &CustomSnoozeModel::done, this, &FrameModel::closeSnoozeDialog);
+  snooze_.reset(form);
+  emit snoozeDialogChanged();
+}
+
+void FrameModel::closeSnoozeDialog() {
+  if (!snooze_) return;
+  snooze_.reset();
+  emit snoozeDialogChanged();
+}
+
+void FrameModel::start_rename(Session* session, bool from_sidebar) {
+  if (!session) return;
+  rename_key_ = thread_key(session);
+  rename_from_sidebar_ = from_sidebar;
+  if (from_sidebar) emit sidebarRenameRequested(*rename_key_);
+  emit changed();
+}
+
+void FrameModel::commitRename(const QString& text) {
+  if (!rename_key_ || !workspace_) return;
+  Session* s = thread_for_key(*workspace_, *rename_key_);
+  rename_key_.reset();
+  if (s) workspace_->rename_thread(s, text.toStdString());
+  emit changed();
+}
+
+void FrameModel::cancelRename() {
+  if (!rename_key_) return;
+  rename_key_.reset();
+  emit changed();
+}
+
+void FrameModel::run(const MenuAction& action) {
+  if (!workspace_) return;
+  Workspace& ws = *workspace_;
+  const std::vector<Session*> threads = sessions_of(action);
+  // The copy entries carry their text; every other command acts on threads that must still exist.
+  const bool copies = action.command == MenuCommand::CopyPath || action.command == MenuCommand::CopyBranch ||
+                      (action.command == MenuCommand::CopyThreadId && action.text);
+  if (threads.empty() && !copies) return;
+  Session* first = threads.empty() ? nullptr : threads.front();
+  const FrameSettings settings = settings_ ? settings_() : FrameSettings{};
+  // The guarded actions look their threads up again: one may be gone when "Confirm" comes.
+  auto later = [this, keys = action.threads](auto fn) {
+    return [this, keys, fn] {
+      std::vector<Session*> live;
+      for (std::uint64_t k : keys)
+        if (Session* s = thread_for_key(*workspace_, k)) live.push_back(s);
+      if (!live.empty()) fn(live);
+    };
+  };
+  switch (action.command) {
+    case MenuCommand::None:
+      return;
+    case MenuCommand::NewThreadOnBranch: {
+      const auto p = ws.project_of(first);
+      if (!p) return;
+      const std::optional<Worktree> worktree = first->worktree;
+      if (Session* s = ws.new_thread(*p); s && worktree) s->set_worktree(worktree);
+      return;
+    }
+    case MenuCommand::PinThread:
+      for (Session* s : threads) {
+        s->pinned = true;
+        touch(s);
+      }
+      return;
+    case MenuCommand::UnpinThread: {
+      auto unpin = later([this](const std::vector<Session*>& live) {
+        for (Session* s : live) {
+          s->pinned = false;
+          touch(s);
+        }
+      });
+      if (settings.confirm_unpin)
+        ask(unpin_thread_prompt(first->title), false, unpin);
+      else
+        unpin();
+      return;
+    }
+    case MenuCommand::UnpinThreads:
+      for (Session* s : threads) {
+        s->pinned = false;
+        touch(s);
+      }
+      return;
+    case MenuCommand::SettleThreads:
+      ws.settle_threads(threads);  // a menu closes on its choice: no second press to confirm with
+      return;
+    case MenuCommand::UnsettleThread:
+      for (Session* s : threads) {
+        s->settled = false;
+        s->settled_at.reset();
+        touch(s);
+      }
+      return;
+    case MenuCommand::WakeThread:
+      for (Session* s : threads) {
+        s->snoozed_until.reset();
+        touch(s);
+      }
+      return;
+    case MenuCommand::SnoozeUntil:
+      if (!action.time_ms) return;
+      for (Session* s : threads) {
+        s->snoozed_until = *action.time_ms;
+        touch(s);
+      }
+      return;
+    case MenuCommand::CustomSnooze:
+      open_custom_snooze(action.threads);
+      return;
+    case MenuCommand::RenameThread:
+      start_rename(first, action.flag);
+      return;
+    case MenuCommand::RegenerateTitles:
+      for (Session* s : threads) s->regenerate_title();
+      return;
+    case MenuCommand::MarkUnread:
+      for (Session* s : threads) {
+        s->unread = true;
+        touch(s);
+      }
+      return;
+    case MenuCommand::ToggleProjectFilter: {
+      if (!action.project) return;
+      std::vector<ProjectFilter> projects;
+      for (const Project& p : ws.projects()) projects.push_back({p.path, p.environment});
+      std::optional<ProjectFilter> filter;
+      if (ws.project_scope) filter = ProjectFilter{ws.project_scope->first, ws.project_scope->second};
+      const auto next = toggled_project_filter(filter, projects, *action.project);
+      if (!next) return;
+      if (*next)
+        ws.project_scope = std::make_pair((*next)->path, (*next)->host);
+      else
+        ws.project_scope.reset();
+      emit ws.changed();
+      return;
+    }
+    case MenuCommand::SetAutoSettle:
+      for (Session* s : threads) {
+        s->auto_settle = action.flag;
+        touch(s);
+      }
+      return;
+    case MenuCommand::CopyPath:
+      if (!action.text) {
+        toast("error", "Path unavailable", "This thread does not have a workspace path to copy.");
+        return;
+      }
+      copy(action.text, "Path copied");
+      return;
+    case MenuCommand::CopyThreadPath:
+      copy(thread_folder(ws, *first), "Path copied");
+      return;
+    case MenuCommand::CopyBranch:
+      copy(action.text, "Branch copied");
+      return;
+    case MenuCommand::CopyThreadId:
+      copy(action.text ? action.text : std::optional<std::string>(first->id), "Thread ID copied");
+      return;
+    case MenuCommand::ProjectSettings:
+      openSettingsPage(QStringLiteral("General"));
+      return;
+    case MenuCommand::ArchiveThread: {
+      auto archive = later([this](const std::vector<Session*>& live) {
+        for (Session* s : live) workspace_->archive_thread(s);
+      });
+      if (settings.confirm_archive)
+        ask(archive_thread_prompt(first->title), false, archive);
+      else
+        archive();
+      return;
+    }
+    case MenuCommand::ArchiveBySettling: {
+      auto archive = later([this](const std::vector<Session*>& live) {
+        for (Session* s : live) workspace_->archive_thread(s);
+      });
+      if (settings.confirm_archive)
+        ask(archive_selection_prompt(threads.size()), false, archive);
+      else
+        archive();
+      return;
+    }
+    case MenuCommand::DeleteThreads: {
+      auto remove = later([this](const std::vector<Session*>& live) {
+        for (Session* s : live) workspace_->delete_thread(s);
+      });
+      if (settings.confirm_delete)
+        ask(delete_threads_prompt(threads.size(), first->title), true, remove);
+      else
+        remove();
+      return;
+    }
+    case MenuCommand::DiscardDraft:
+      for (Session* s : threads) ws.discard_thread(s);
+      return;
+  }
+}
+
+}  // namespace qc::ui

@@ -1,0 +1,224 @@
+#pragma once
+// The view model of the workspace frame: which regions show, the sidebar's width and its drag,
+// the terminal height drag, the right panel's surface, the empty state, the header menu and the
+// frame's dialogs (confirmations, custom snooze). QML binds to it and forwards input; the rules
+// are in frame_rules.h and the workspace.
+
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtQml/qqml.h>
+#include <QtQuick/QQuickItem>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ui/workspace/confirm_dialog.h"
+#include "ui/workspace/custom_snooze.h"
+#include "ui/workspace/menu_list_model.h"
+#include "workspace/workspace.h"
+
+namespace qc::ui {
+
+// The settings the frame's commands read; the store's by default, a test's own otherwise.
+struct FrameSettings {
+  bool confirm_archive = true;
+  bool confirm_delete = true;
+  bool confirm_unpin = true;
+};
+FrameSettings frame_settings_from_store();
+
+// Menus and dialogs go with deleteLater: the view may still be inside a handler of the old one.
+struct LaterDelete {
+  void operator()(QObject* o) const {
+    if (o) o->deleteLater();
+  }
+};
+
+class FrameModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* workspace READ workspace_object WRITE set_workspace NOTIFY workspaceChanged)
+  Q_PROPERTY(qreal viewportWidth READ viewport_width WRITE set_viewport_width NOTIFY changed)
+  Q_PROPERTY(qreal viewportHeight READ viewport_height WRITE set_viewport_height NOTIFY changed)
+  Q_PROPERTY(bool sidebarOpen READ sidebar_open NOTIFY changed)
+  Q_PROPERTY(qreal sidebarWidth READ sidebar_width NOTIFY changed)
+  Q_PROPERTY(bool sidebarResizing READ sidebar_resizing NOTIFY changed)
+  Q_PROPERTY(qreal terminalHeight READ terminal_height NOTIFY changed)
+  Q_PROPERTY(bool terminalResizing READ terminal_resizing NOTIFY changed)
+  Q_PROPERTY(bool settingsOpen READ settings_open NOTIFY changed)
+  Q_PROPERTY(QString settingsPage READ settings_page NOTIFY changed)
+  Q_PROPERTY(bool projectPanelOpen READ project_panel_open NOTIFY changed)
+  Q_PROPERTY(bool projectPanelShown READ project_panel_shown NOTIFY changed)
+  Q_PROPERTY(int surface READ surface_value NOTIFY changed)  // -1: none
+  Q_PROPERTY(qreal chatMinWidth READ chat_min_width NOTIFY changed)
+  Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY changed)
+  Q_PROPERTY(QString activeTitle READ active_title NOTIFY changed)
+  Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
+  Q_PROPERTY(QString projectName READ project_name NOTIFY changed)
+  Q_PROPERTY(QString projectPath READ project_path NOTIFY changed)
+  Q_PROPERTY(bool canOpenTerminal READ can_open_terminal NOTIFY changed)
+  Q_PROPERTY(QVariantList surfaceRows READ surface_rows NOTIFY changed)
+  Q_PROPERTY(QVariantList subagentRows READ subagent_rows NOTIFY changed)
+  Q_PROPERTY(int subagentsRunning READ subagents_running NOTIFY changed)
+  Q_PROPERTY(QString workingPill READ working_pill_text NOTIFY changed)
+  Q_PROPERTY(QString finishedTitle READ finished_title_text NOTIFY changed)
+  Q_PROPERTY(bool paletteOpen READ palette_open NOTIFY changed)
+  Q_PROPERTY(QString palettePage READ palette_page NOTIFY changed)
+  Q_PROPERTY(QObject* headerMenu READ header_menu NOTIFY headerMenuChanged)
+  Q_PROPERTY(qreal headerMenuX READ header_menu_x NOTIFY headerMenuChanged)
+  Q_PROPERTY(qreal headerMenuY READ header_menu_y NOTIFY headerMenuChanged)
+  Q_PROPERTY(QObject* confirmDialog READ confirm_dialog CONSTANT)
+  Q_PROPERTY(QObject* snoozeDialog READ snooze_dialog NOTIFY snoozeDialogChanged)
+  Q_PROPERTY(bool terminalDrawerOpen READ terminal_drawer_open NOTIFY changed)
+  Q_PROPERTY(bool renaming READ renaming NOTIFY changed)
+  Q_PROPERTY(bool renameFromSidebar READ rename_from_sidebar NOTIFY changed)
+
+ public:
+  explicit FrameModel(QObject* parent = nullptr);
+  ~FrameModel() override;
+
+  Workspace* workspace() const { return workspace_; }
+  QObject* workspace_object() const { return workspace_; }
+  void set_workspace(QObject* workspace);
+  void set_settings(std::function<FrameSettings()> settings) { settings_ = std::move(settings); }
+  // The clipboard; the application's by default.
+  void set_clipboard(std::function<void(const QString&)> clipboard) { clipboard_ = std::move(clipboard); }
+
+  qreal viewport_width() const { return viewport_w_; }
+  void set_viewport_width(qreal w);
+  qreal viewport_height() const { return viewport_h_; }
+  void set_viewport_height(qreal h);
+
+  bool sidebar_open() const;
+  qreal sidebar_width() const;
+  bool sidebar_resizing() const { return sidebar_resizing_; }
+  qreal terminal_height() const;
+  bool terminal_resizing() const { return terminal_drag_.has_value(); }
+  bool settings_open() const { return settings_open_; }
+  QString settings_page() const { return settings_page_; }
+  bool project_panel_open() const { return project_panel_open_; }
+  bool project_panel_shown() const;
+  std::optional<Surface> current_surface() const;
+  int surface_value() const;
+  qreal chat_min_width() const;
+  bool has_active_thread() const;
+  QString active_title() const;
+  QString window_title_text() const;
+  QString project_name() const;
+  QString project_path() const;
+  bool can_open_terminal() const;
+  QVariantList surface_rows() const;
+  QVariantList subagent_rows() const;
+  int subagents_running() const;
+  QString working_pill_text() const;
+  QString finished_title_text() const;
+  bool palette_open() const { return palette_open_; }
+  QString palette_page() const { return palette_page_; }
+  QObject* header_menu() const { return header_menu_.get(); }
+  MenuListModel* header_menu_model() const { return header_menu_.get(); }
+  qreal header_menu_x() const { return header_menu_pos_.x(); }
+  qreal header_menu_y() const { return header_menu_pos_.y(); }
+  ConfirmDialogModel* confirm_dialog_model() { return &confirm_; }
+  QObject* confirm_dialog() { return &confirm_; }
+  CustomSnoozeModel* snooze_dialog_model() const { return snooze_.get(); }
+  QObject* snooze_dialog() const { return snooze_.get(); }
+  bool terminal_drawer_open() const { return terminal_drawer_open_; }
+  bool renaming() const { return rename_key_.has_value(); }
+  bool rename_from_sidebar() const { return rename_from_sidebar_; }
+  std::optional<std::uint64_t> rename_key() const { return rename_key_; }
+
+  // ---- pointer: the sidebar rail, the terminal drawer's edge ----
+  Q_INVOKABLE void startSidebarResize();
+  Q_INVOKABLE void resetSidebarWidth();
+  Q_INVOKABLE void startTerminalResize(qreal pointer_y);
+  Q_INVOKABLE void pointerMoved(qreal x, qreal y);
+  Q_INVOKABLE void pointerReleased();
+
+  // ---- the workspace's actions ----
+  Q_INVOKABLE void toggleSidebar();
+  Q_INVOKABLE void toggleProjectPanel();
+  Q_INVOKABLE void toggleRightPanel();
+  Q_INVOKABLE void toggleSurface(int surface);
+  Q_INVOKABLE void setSurface(int surface);
+  Q_INVOKABLE void closeRailSurface();
+  // A key typed in the surface picker; true when the picker took it.
+  Q_INVOKABLE bool surfacePickerKey(const QString& key, int modifiers);
+  Q_INVOKABLE void emptyStateNewThread();
+  Q_INVOKABLE void toggleTerminalDrawer();
+  Q_INVOKABLE void toggleSettings();
+  Q_INVOKABLE void openSettingsPage(const QString& page);
+  Q_INVOKABLE void openPalette(const QString& page);
+  Q_INVOKABLE void closePalette();
+  Q_INVOKABLE void togglePalette();
+
+  // ---- key-bound actions ("quorline_code::<Name>") ----
+  // Runs one of the frame's actions; false for an action it does not answer (passed on).
+  Q_INVOKABLE bool runAction(const QString& name);
+  // Installs the frame's action handlers on the workspace's root item.
+  Q_INVOKABLE void attachActions(QQuickItem* root);
+  static const std::vector<std::string_view>& action_names();
+  // A new thread now, or the palette's choice of project (Ctrl+N, Ctrl+Shift+N).
+  void start_thread_or_choose_project(bool always);
+
+  // ---- menus and their commands ----
+  // Opens `menu` as the frame's header menu at a window position (replacing one still open).
+  void open_header_menu(Menu menu, QPointF at);
+  Q_INVOKABLE void closeHeaderMenu();
+  // Runs a chosen menu entry's command on the threads it captured.
+  void run(const MenuAction& action);
+  // Renaming in place (the header's field or the sidebar's).
+  void start_rename(Session* session, bool from_sidebar);
+  Q_INVOKABLE void commitRename(const QString& text);
+  Q_INVOKABLE void cancelRename();
+  Q_INVOKABLE void closeSnoozeDialog();
+
+ signals:
+  void workspaceChanged();
+  void changed();
+  void headerMenuChanged();
+  void snoozeDialogChanged();
+  // The sidebar's rename field for this thread (the sidebar draws it).
+  void sidebarRenameRequested(quint64 thread);
+
+ private:
+  void touch(Session* s);
+  void toast(std::string kind, std::string title, std::string message = {});
+  void copy(const std::optional<std::string>& text, const char* notice);
+  std::vector<Session*> sessions_of(const MenuAction& action) const;
+  void ask(const std::string& message, bool destructive, std::function<void()> action);
+  void open_custom_snooze(std::vector<std::uint64_t> threads);
+
+  QPointer<Workspace> workspace_;
+  QMetaObject::Connection ws_changed_, ws_redraw_;
+  std::function<FrameSettings()> settings_ = frame_settings_from_store;
+  std::function<void(const QString&)> clipboard_;
+  qreal viewport_w_ = 0;
+  qreal viewport_h_ = 0;
+  bool width_checked_ = false;
+  bool sidebar_resizing_ = false;
+  struct TerminalDrag {
+    float start_height;
+    float start_y;
+  };
+  std::optional<TerminalDrag> terminal_drag_;
+  bool settings_open_ = false;
+  QString settings_page_;
+  bool project_panel_open_ = true;
+  bool terminal_drawer_open_ = false;
+  bool palette_open_ = false;
+  QString palette_page_;
+  std::unique_ptr<MenuListModel, LaterDelete> header_menu_;
+  QPointF header_menu_pos_;
+  ConfirmDialogModel confirm_;
+  std::unique_ptr<CustomSnoozeModel, LaterDelete> snooze_;
+  std::optional<std::uint64_t> rename_key_;
+  bool rename_from_sidebar_ = false;
+};
+
+}  // namespace qc::ui

@@ -1,0 +1,58 @@
+#pragma once
+// A menu model (workspace/thread_menus.h) as a QML list: one row per entry, a submenu as a
+// child list made when it is asked for. Choosing an entry hands its action to the owner and
+// closes the menu; the model never runs anything itself.
+
+#include <QtCore/QAbstractListModel>
+#include <QtQml/qqml.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "workspace/thread_menus.h"
+
+namespace qc::ui {
+
+class MenuListModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Menus are built by the workspace view models")
+  Q_PROPERTY(int count READ count CONSTANT)
+  Q_PROPERTY(qreal minWidth READ min_width CONSTANT)
+  Q_PROPERTY(qreal maxWidth READ max_width CONSTANT)
+
+ public:
+  enum Role { KindRole = Qt::UserRole + 1, LabelRole, IconRole, EnabledRole, CheckedRole, DangerRole, SubmenuRole };
+  using Choose = std::function<void(const MenuAction&)>;
+
+  MenuListModel(Menu menu, Choose on_choose, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  int count() const { return static_cast<int>(menu_.entries.size()); }
+  qreal min_width() const { return menu_.min_width; }
+  qreal max_width() const { return menu_.max_width.value_or(0); }
+  const Menu& menu() const { return menu_; }
+
+  // The child list of a submenu row (made once, owned by this model); null for other rows.
+  Q_INVOKABLE QObject* submenu(int row);
+  // Runs the row's action through the owner when the row is an enabled item; true when it did.
+  Q_INVOKABLE bool choose(int row);
+  // The menu went away without a choice (Escape, a click outside).
+  Q_INVOKABLE void dismiss();
+
+ signals:
+  // The menu is done (chosen or dismissed): the view closes it.
+  void closed();
+
+ private:
+  Menu menu_;
+  Choose on_choose_;
+  std::vector<std::unique_ptr<MenuListModel>> children_;
+  MenuListModel* root_ = this;  // the top menu, which says "closed" for the whole tree
+};
+
+}  // namespace qc::ui

@@ -1,0 +1,104 @@
+// The menu list and the confirmation dialog as their owners use them, without a window.
+#include <gtest/gtest.h>
+
+#include "ui/workspace/confirm_dialog.h"
+#include "ui/workspace/menu_list_model.h"
+
+namespace qc::ui {
+namespace {
+
+MenuAction pin_action() {
+  MenuAction a;
+  a.command = MenuCommand::PinThread;
+  a.threads = {7};
+  return a;
+}
+
+Menu sample_menu() {
+  Menu m;
+  MenuEntry pin;
+  pin.label = "Pin thread";
+  pin.icon = "pin";
+  pin.action = pin_action();
+  MenuEntry off = pin;
+  off.label = "Archive thread";
+  off.enabled = false;
+  off.action.command = MenuCommand::ArchiveThread;
+  MenuEntry sep;
+  sep.kind = MenuEntry::Kind::Separator;
+  MenuEntry copy;
+  copy.kind = MenuEntry::Kind::Submenu;
+  copy.label = "Copy";
+  MenuEntry id = pin;
+  id.label = "Thread ID";
+  id.action.command = MenuCommand::CopyThreadId;
+  id.action.text = "t7";
+  copy.children.push_back(id);
+  m.entries = {pin, off, sep, copy};
+  return m;
+}
+
+TEST(MenuListModel, RowsChoicesAndSubmenus) {
+  std::vector<MenuAction> chosen;
+  int closed = 0;
+  MenuListModel model(sample_menu(), [&](const MenuAction& a) { chosen.push_back(a); });
+  QObject::connect(&model, &MenuListModel::closed, [&] { ++closed; });
+  ASSERT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(model.data(model.index(2), MenuListModel::KindRole).toString(), "separator");
+  EXPECT_EQ(model.data(model.index(3), MenuListModel::KindRole).toString(), "submenu");
+  EXPECT_FALSE(model.data(model.index(1), MenuListModel::EnabledRole).toBool());
+
+  EXPECT_FALSE(model.choose(1));  // disabled
+  EXPECT_FALSE(model.choose(2));  // separator
+  EXPECT_FALSE(model.choose(3));  // a submenu opens, it runs nothing
+  EXPECT_FALSE(model.choose(9));
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(model.submenu(0), nullptr);
+
+  auto* sub = qobject_cast<MenuListModel*>(model.submenu(3));
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub, model.submenu(3));  // made once
+  ASSERT_TRUE(sub->choose(0));
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].command, MenuCommand::CopyThreadId);
+  EXPECT_EQ(chosen[0].text, "t7");
+  EXPECT_EQ(closed, 1);  // the whole menu closes
+
+  ASSERT_TRUE(model.choose(0));
+  EXPECT_EQ(chosen.back(), pin_action());
+  model.dismiss();
+  EXPECT_EQ(closed, 3);
+  EXPECT_EQ(chosen.size(), 2u);
+}
+
+TEST(ConfirmDialog, ConfirmRunsOnceAndCancelRunsNothing) {
+  ConfirmDialogModel dialog;
+  int runs = 0;
+  dialog.open("Delete thread \"A\"?", true, [&] { ++runs; });
+  EXPECT_TRUE(dialog.is_open());
+  EXPECT_EQ(dialog.title(), "Delete thread \"A\"?");
+  EXPECT_EQ(dialog.description(), "This action requires your confirmation.");
+  EXPECT_TRUE(dialog.destructive());
+  dialog.confirm();
+  dialog.confirm();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(dialog.is_open());
+
+  dialog.open("Unpin thread \"B\"?\nThis will move the thread out of your pinned section.", false, [&] { ++runs; });
+  EXPECT_EQ(dialog.title(), "Unpin thread \"B\"?");
+  EXPECT_EQ(dialog.description(), "This will move the thread out of your pinned section.");
+  EXPECT_FALSE(dialog.destructive());
+  dialog.cancel();
+  dialog.confirm();
+  EXPECT_EQ(runs, 1);
+
+  // A new question replaces one still open, whose action never runs.
+  dialog.open("First?", false, [&] { runs += 10; });
+  dialog.open("Second?", false, [&] { runs += 100; });
+  dialog.confirm();
+  EXPECT_EQ(runs, 101);
+}
+
+}  // namespace
+}  // namespace qc::ui
