@@ -106,9 +106,15 @@ void ChatView::set_catalog(catalog::Catalog* catalog) {
 
 void ChatView::set_settings_reader(SettingsReader reader) {
   settings_ = std::move(reader);
+  refresh();
+}
+
+void ChatView::refresh() {
   const Settings s = settings_();
   if (highlighter_) highlighter_->set_enabled(s.rich_composer);
   refresh_placeholder();
+  emit followEnd();
+  emit sessionChanged();
   notify();
 }
 

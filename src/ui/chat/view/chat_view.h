@@ -91,7 +91,7 @@ class ChatView : public QObject {
   Q_PROPERTY(bool questionPending READ question_pending NOTIFY changed)
   Q_PROPERTY(int minRows READ min_rows NOTIFY changed)
   Q_PROPERTY(int maxRows READ max_rows NOTIFY changed)
-  Q_PROPERTY(int maxWidth READ max_width NOTIFY changed)
+  Q_PROPERTY(int maxWidth READ max_width NOTIFY sessionChanged)
   Q_PROPERTY(int openPopover READ open_popover_code NOTIFY changed)
   Q_PROPERTY(qreal controlsWidth READ controls_width WRITE set_controls_width NOTIFY changed)
   Q_PROPERTY(QVariantMap controls READ controls NOTIFY changed)
@@ -121,6 +121,8 @@ class ChatView : public QObject {
   void set_catalog(catalog::Catalog* catalog);
   // The settings it reads (the settings store by default).
   void set_settings_reader(SettingsReader reader);
+  // After a change of the settings: the styling switch, the chat width, the placeholder.
+  Q_INVOKABLE void refresh();
   // Where the "@" listing runs; without jobs it runs in place.
   void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
   void set_palette(const metal::Palette& palette);
@@ -140,6 +142,8 @@ class ChatView : public QObject {
   void add_attachments(const std::vector<std::filesystem::path>& paths);
   Q_INVOKABLE void addAttachmentUrls(const QList<QUrl>& urls);
   Q_INVOKABLE void removeAttachment(int index);
+  // The attach button: a file dialog (the window's) hands its choice to addAttachmentUrls.
+  Q_INVOKABLE void pickAttachments() { emit attachmentsRequested(); }
 
   // ---- keys and triggers ----
   // The composer's key-down: true when the key was taken (the editor does not get it).
@@ -217,6 +221,7 @@ class ChatView : public QObject {
   QVariantList item_rows() const;
   QVariantList overflow_rows() const;
   void set_scrolled_away(bool away);
+  Q_INVOKABLE void setScrolledAway(bool away) { set_scrolled_away(away); }
   Q_INVOKABLE void expandComposer();
 
   // ---- for tests and the workspace ----
@@ -236,6 +241,7 @@ class ChatView : public QObject {
   void switchProvider(const QString& instance, const QString& model);
   void scrollToItem(int index);
   void followEnd();
+  void attachmentsRequested();
 
  private:
   QObject* session_object() const;
