@@ -50,6 +50,18 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
   palette_ = &metal::graphite();
   install_highlighter();
   connect(&own_doc_, &QTextDocument::contentsChanged, this, &ChatView::on_composer_change);
+  connect(&branch_picker_, &BranchPicker::picked, this, &ChatView::on_branch_picked);
+  connect(&branch_picker_, &BranchPicker::createRequested, this, [this](const QString& name) {
+    set_popover_open(ComposerPopover::Branch, false);
+    if (session_ && workspace_) workspace_->switch_ref(session_->cwd, name.toStdString(), true);
+  });
+  connect(&branch_picker_, &BranchPicker::fromOriginChanged, this, [this](bool on) {
+    if (!session_ || !session_->worktree_plan) return;
+    session_->worktree_plan->from_origin = on;
+    session_->notify();
+  });
+  connect(&branch_picker_, &BranchPicker::dismissed, this,
+          [this] { set_popover_open(ComposerPopover::Branch, false); });
 }
 
 ChatView::~ChatView() {

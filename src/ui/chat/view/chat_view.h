@@ -27,6 +27,8 @@
 #include "ui/chat/composer/controls_row.h"
 #include "ui/chat/composer/history_recall.h"
 #include "ui/chat/composer/triggers.h"
+#include "ui/chat/view/branch_picker.h"
+#include "ui/chat/view/strip_labels.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -102,6 +104,8 @@ class ChatView : public QObject {
   Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
   Q_PROPERTY(int menuSelection READ menu_selection NOTIFY changed)
   Q_PROPERTY(QVariantList itemRows READ item_rows NOTIFY changed)
+  Q_PROPERTY(QVariantMap strip READ strip NOTIFY changed)
+  Q_PROPERTY(QObject* branchPicker READ branch_picker_object CONSTANT)
   Q_PROPERTY(QVariantList overflowRows READ overflow_rows NOTIFY changed)
   Q_PROPERTY(bool findOpen READ find_open NOTIFY changed)
   Q_PROPERTY(QString findStatus READ find_status NOTIFY changed)
@@ -124,7 +128,10 @@ class ChatView : public QObject {
   // After a change of the settings: the styling switch, the chat width, the placeholder.
   Q_INVOKABLE void refresh();
   // Where the "@" listing runs; without jobs it runs in place.
-  void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
+  void set_jobs(jobs::Jobs* jobs) {
+    jobs_ = jobs;
+    branch_picker_.set_jobs(jobs);
+  }
   void set_palette(const metal::Palette& palette);
 
   // ---- the composer ----
@@ -184,6 +191,15 @@ class ChatView : public QObject {
   Q_INVOKABLE void togglePlan() { toggle_plan_mode(); }
   // The overflow's rows: "mode-chat", "mode-plan", "overflow-access-{mode}".
   Q_INVOKABLE void chooseOverflowRow(const QString& id);
+
+  // ---- the environment strip ----
+  bool strip_available() const;
+  StripFacts strip_facts() const;
+  QVariantMap strip() const;
+  BranchPicker& branch_picker() { return branch_picker_; }
+  void on_branch_picked(const BranchRef& ref);
+  // "workspace-local" or "workspace-worktree".
+  Q_INVOKABLE void chooseWorkspaceRow(const QString& id);
 
   // ---- find ----
   void open_find();
@@ -253,6 +269,7 @@ class ChatView : public QObject {
   QObject* model_picker_object() const;
   QObject* access_picker_object() const;
   QObject* reasoning_picker_object() const;
+  QObject* branch_picker_object() { return &branch_picker_; }
 
   void on_composer_change();
   void on_session_changed();
@@ -311,6 +328,7 @@ class ChatView : public QObject {
   bool steering_ = false;
   bool steer_failed_ = false;
 
+  BranchPicker branch_picker_;
   std::unique_ptr<pickers::ModelPicker> model_picker_;
   std::unique_ptr<pickers::AccessPicker> access_picker_;
   std::unique_ptr<pickers::ReasoningPicker> reasoning_picker_;

@@ -210,9 +210,10 @@ void ChatView::toggle_popover(ComposerPopover code) {
   const ControlsFit fit = controls_fit();
   if (code == ComposerPopover::Traits && fit.reasoning_folded) code = ComposerPopover::Overflow;
   if (code == ComposerPopover::Access && fit.access_folded) code = ComposerPopover::Overflow;
-  // The strip's popovers need the strip, which this view does not draw yet.
-  if (code == ComposerPopover::Environment || code == ComposerPopover::Workspace || code == ComposerPopover::Branch)
+  if ((code == ComposerPopover::Environment || code == ComposerPopover::Workspace) &&
+      (!strip_available() || has_items()))
     return;
+  if (code == ComposerPopover::Branch && !strip_available()) return;
   composer_collapsed_ = false;
   if (!open_popover_) {
     set_popover_open(code, true);
@@ -229,6 +230,9 @@ void ChatView::set_popover_open(ComposerPopover code, bool open) {
   if (open) {
     open_popover_ = code;
     if (code == ComposerPopover::Model && model_picker_) model_picker_->reset_picker_for_session();
+    if (code == ComposerPopover::Branch && session_)
+      branch_picker_.open(session_->cwd, session_->worktree_plan.has_value(),
+                          session_->worktree_plan && session_->worktree_plan->from_origin, session_->is_mirror());
   } else if (open_popover_ == code) {
     open_popover_.reset();
     emit focusComposer();
