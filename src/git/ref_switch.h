@@ -18,7 +18,9 @@ struct RefSwitchResult {
 };
 
 // "switch -c <ref>" with `create`, else "switch <ref>" with a leading "origin/" dropped (git then
-// makes the local branch that tracks it). A ref that would read as an option is refused.
+// makes the local branch that tracks it). A branch of another remote ("upstream/x") switches to
+// the local "x", made to track it when there is none. A ref that would read as an option is
+// refused.
 // Blocks: call it from a job.
 RefSwitchResult switch_ref_job(const std::filesystem::path& folder, const std::string& ref, bool create,
                                const std::optional<std::filesystem::path>& project);

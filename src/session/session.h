@@ -356,6 +356,9 @@ class Session : public QObject {
   void items_updated(const qc::ItemChanges& changes);
   // Sent after the update that read the call.
   void app_tool_called(const qc::AppToolCall& call);
+  // A message the user sent could not reach the agent (it could not be started): its text and
+  // attachments, so the composer can take them back.
+  void delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments);
 
  private:
   struct PendingWrite;
@@ -364,9 +367,10 @@ class Session : public QObject {
   // The turn-start tree, filled by a job in the repository's lane, read by the turn end's job
   // in the same lane (so after it); none between turns.
   std::shared_ptr<std::optional<std::string>> snapshot_start_;
-  void write_turn(std::string text, std::vector<std::filesystem::path> attachments);
+  void write_turn(std::string text, std::vector<std::filesystem::path> attachments, bool typed = false);
   void flush_writes();
-  void deliver_turn(std::string text, std::vector<AgentImage> images);
+  // False when the agent could not be started to take it.
+  bool deliver_turn(std::string text, std::vector<AgentImage> images);
   void drop_agent();
   void stop_agent_for_worktree();
   void begin_turn_clock();

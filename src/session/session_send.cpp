@@ -26,6 +26,8 @@ struct Session::PendingWrite {
   std::string text;
   std::vector<AgentImage> images;
   bool ready = false;
+  // What the user typed, handed back when the turn cannot reach the agent; none for hidden prompts.
+  std::optional<std::pair<std::string, std::vector<std::filesystem::path>>> typed;
 };
 
 void Session::submit(std::string text, std::vector<std::filesystem::path> attachments) {
@@ -68,7 +70,7 @@ void Session::send_message(std::string text, std::vector<std::filesystem::path> 
     return;
   }
   if (status != SessionStatus::Working) begin_turn_clock();
-  write_turn(std::move(text), std::move(attachments));
+  write_turn(std::move(text), std::move(attachments), true);
   notify();
 }
 
@@ -82,8 +84,9 @@ void Session::send_hidden_prompt(std::string text) {
   notify();
 }
 
-void Session::write_turn(std::string text, std::vector<std::filesystem::path> attachments) {
+void Session::write_turn(std::string text, std::vector<std::filesystem::path> attachments, bool typed) {
   auto write = std::make_shared<PendingWrite>();
+  if (typed) write->typed.emplace(text, attachments);
   writes_.push_back(write);
   if (!needs_reading(attachments)) {
     write->text = with_attached_files(std::move(text), read_turn_attachments(attachments).files);
@@ -110,19 +113,20 @@ void Session::flush_writes() {
   while (!writes_.empty() && writes_.front()->ready) {
     auto write = std::move(writes_.front());
     writes_.pop_front();
-    deliver_turn(std::move(write->text), std::move(write->images));
+    if (!deliver_turn(std::move(write->text), std::move(write->images)) && write->typed)
+      emit delivery_failed(write->typed->first, write->typed->second);
   }
 }
 
-void Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
-  if (text.empty() && images.empty()) return;
+bool Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
+  if (text.empty() && images.empty()) return true;
   if (provider == Provider::Claude && reasoning.kind == ReasoningChoice::Kind::Ultrathink) text += "\n\nultrathink";
   if (!agent_) {
     start_agent(resume_id);
     if (!agent_) {
       status = SessionStatus::Exited;
       turn_started.reset();
-      return;
+      return false;
     }
   }
   const bool working = status == SessionStatus::Working;
@@ -151,6 +155,7 @@ void Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
       break;
   }
   status = SessionStatus::Working;
+  return true;
 }
 
 void Session::remove_queued_message(std::size_t index) {

@@ -28,7 +28,7 @@ class SessionWorktreeHost : public git::WorktreeSessionHost {
   void start_turn_snapshot() override {}  // turn snapshots start with the turn writer's turn
   void write_turn(const git::HeldMessage& message) override {
     auto attachments = std::any_cast<std::vector<std::filesystem::path>>(message.attachments);
-    s_.write_turn(message.text, std::move(attachments));
+    s_.write_turn(message.text, std::move(attachments), true);
   }
   void add_error_notice(const std::string& text) override { s_.push_notice(text, true); }
   std::optional<git::BranchNamingSettings> branch_naming() const override {

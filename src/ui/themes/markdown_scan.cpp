@@ -57,11 +57,6 @@ char32_t decode_before(std::string_view s, std::size_t end) {
   return decode_at(s, i);
 }
 
-struct Fence {
-  char ch;
-  std::size_t len;
-};
-
 // One line's flag words and consumed marks.
 class Line {
  public:
@@ -303,9 +298,10 @@ std::size_t trimmed_end(std::string_view s) { return qc::text::trim_end(s).size(
 
 class Scanner {
  public:
+  explicit Scanner(MarkdownLineState& state) : st_(state) {}
   void line(Line& l) {
     scan(l);
-    if (first_content_ && has_content(l.s)) first_content_ = false;
+    if (st_.first_content && has_content(l.s)) st_.first_content = false;
   }
 
  private:
@@ -313,21 +309,21 @@ class Scanner {
   bool command(Line& l);
   void block(Line& l, std::size_t pos);
 
-  std::optional<Fence> fence_;
-  bool first_content_ = true;
+  MarkdownLineState& st_;
 };
 
 void Scanner::scan(Line& l) {
   const std::string_view s = l.s;
-  if (fence_) {
+  if (st_.fence_char != 0) {
     std::size_t i = l.skip_blanks(0);
     std::size_t n = 0;
-    while (i + n < s.size() && s[i + n] == fence_->ch) ++n;
+    while (i + n < s.size() && s[i + n] == st_.fence_char) ++n;
     bool rest_space = true;
     for (std::size_t k = i + n; k < s.size(); ++k) rest_space = rest_space && is_ascii_space(s[k]);
-    if (n >= fence_->len && rest_space) {
+    if (n >= st_.fence_len && rest_space) {
       l.flag(0, s.size(), md::kFence);
-      fence_.reset();
+      st_.fence_char = 0;
+      st_.fence_len = 0;
     } else {
       l.flag(0, s.size(), md::kCodeBlock);
     }
@@ -343,13 +339,14 @@ void Scanner::scan(Line& l) {
       const bool info_ok = ch == '~' || s.find('`', i + n) == std::string_view::npos;
       if (n >= 3 && info_ok) {
         l.flag(0, s.size(), md::kFence);
-        fence_ = Fence{ch, n};
+        st_.fence_char = ch;
+        st_.fence_len = n;
         return;
       }
     }
   }
 
-  if (first_content_ && command(l)) return;
+  if (st_.first_content && command(l)) return;
 
   // Block quote prefix, one level per '>'.
   std::size_t pos = 0;
@@ -457,11 +454,31 @@ void Scanner::block(Line& l, std::size_t pos) {
   l.inline_passes(pos, n);
 }
 
+void emit_line(const Line& line, std::size_t offset, std::vector<StyleSpan>& spans) {
+  for (std::size_t i = 0; i < line.flags.size();) {
+    const Flags f = line.flags[i];
+    std::size_t j = i + 1;
+    while (j < line.flags.size() && line.flags[j] == f) ++j;
+    if (f != 0) spans.push_back({offset + i, offset + j, f});
+    i = j;
+  }
+}
+
 }  // namespace
+
+std::vector<StyleSpan> markdown_line_flags(std::string_view line, MarkdownLineState& state) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  Line l(line);
+  Scanner(state).line(l);
+  std::vector<StyleSpan> spans;
+  emit_line(l, 0, spans);
+  return spans;
+}
 
 std::vector<StyleSpan> markdown_style_flags(std::string_view text) {
   std::vector<StyleSpan> spans;
-  Scanner scanner;
+  MarkdownLineState state;
+  Scanner scanner(state);
   std::size_t start = 0;
   while (true) {
     const std::size_t lf = text.find('\n', start);
@@ -471,13 +488,7 @@ std::vector<StyleSpan> markdown_style_flags(std::string_view text) {
     if (end > start && text[end - 1] == '\r') --end;
     Line line(text.substr(start, end - start));
     scanner.line(line);
-    for (std::size_t i = 0; i < line.flags.size();) {
-      const Flags f = line.flags[i];
-      std::size_t j = i + 1;
-      while (j < line.flags.size() && line.flags[j] == f) ++j;
-      if (f != 0) spans.push_back({start + i, start + j, f});
-      i = j;
-    }
+    emit_line(line, start, spans);
     if (last) break;
     start = lf + 1;
   }

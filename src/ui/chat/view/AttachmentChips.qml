@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorline.Metal
+import Quorline.Assets
+
+// Attached images as chips, other files as rows with their size; each can be removed.
+ColumnLayout {
+    id: root
+    property QtObject view
+    spacing: 8
+
+    Flow {
+        Layout.fillWidth: true
+        spacing: 8
+        Repeater {
+            model: root.view.attachmentRows.filter(r => r.image)
+            delegate: Rectangle {
+                required property var modelData
+                objectName: "attachment-image"
+                width: 56; height: 56; radius: 8
+                color: ActivePalette.surface_sunken
+                Image {
+                    anchors.fill: parent; anchors.margins: 2
+                    source: "file://" + modelData.path
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                }
+                MetalButton {
+                    objectName: "remove-image"
+                    anchors.top: parent.top; anchors.right: parent.right
+                    icon: "icons/close.svg"
+                    tooltip: modelData.removeTooltip
+                    size: Metal.Small
+                    style: Metal.Ghost
+                    onClicked: root.view.removeAttachment(modelData.index)
+                }
+            }
+        }
+    }
+    Repeater {
+        model: root.view.attachmentRows.filter(r => !r.image)
+        delegate: RowLayout {
+            required property var modelData
+            objectName: "attachment-file"
+            Layout.fillWidth: true
+            spacing: 8
+            Icon { name: "file"; size: 14; color: ActivePalette.text_muted }
+            Text { text: modelData.name; font.pixelSize: 13; color: ActivePalette.text_primary; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            Text { text: modelData.size; font.pixelSize: 12; color: ActivePalette.text_muted }
+            MetalButton {
+                objectName: "remove-file"
+                icon: "icons/close.svg"
+                tooltip: modelData.removeTooltip
+                size: Metal.Small
+                style: Metal.Ghost
+                onClicked: root.view.removeAttachment(modelData.index)
+            }
+        }
+    }
+}

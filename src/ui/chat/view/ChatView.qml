@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quorline.Metal
+import Quorline.ChatView
+
+// The chat pane of one thread: the transcript (hosted), the find bar, and under it the
+// composer stack. Every decision is the model's (ChatViewModel); this file only lays it out.
+Item {
+    id: root
+    objectName: "chat-view"
+    property QtObject workspace
+    property QtObject session
+    property QtObject catalog
+    readonly property alias model: view
+
+    ChatViewModel {
+        id: view
+        workspace: root.workspace
+        session: root.session
+        catalog: root.catalog
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        FindBar {
+            Layout.fillWidth: true
+            view: view
+            visible: view.findOpen
+        }
+
+        // The transcript engineer fills this; until then the thread's items as plain rows.
+        Item {
+            id: transcriptHost
+            objectName: "transcript-host"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            ListView {
+                id: plainRows
+                objectName: "plain-rows"
+                anchors.fill: parent
+                anchors.margins: 16
+                visible: transcriptHost.children.length === 1
+                model: view.itemRows
+                spacing: 8
+                delegate: Text {
+                    required property var modelData
+                    required property int index
+                    objectName: "plain-row-" + index
+                    width: plainRows.width
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 13
+                    color: modelData.kind === "user" ? ActivePalette.text_primary : ActivePalette.text_secondary
+                    text: (modelData.kind === "user" ? "› " : "") + modelData.text
+                }
+                onAtYEndChanged: view.setScrolledAway(!atYEnd)
+                Connections {
+                    target: view
+                    function onFollowEnd() { plainRows.positionViewAtEnd() }
+                    function onScrollToItem(i) { plainRows.positionViewAtIndex(i, ListView.Center) }
+                }
+            }
+        }
+
+        ComposerStack {
+            Layout.fillWidth: true
+            view: view
+        }
+    }
+}

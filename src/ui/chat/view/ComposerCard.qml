@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quorline.Metal
+import Quorline.Assets
+import Quorline.Toolkit
+
+// The rounded card the user writes in: whole, or collapsed to one line while the transcript is
+// scrolled away. Its width feeds the controls row's fit of the next frame.
+Item {
+    id: root
+    property QtObject view
+    readonly property bool isCollapsed: view.collapsed
+    height: isCollapsed ? 48 : card.implicitHeight
+
+    onWidthChanged: view.controlsWidth = width
+    Component.onCompleted: {
+        view.attachComposer(input.textDocument)
+        view.controlsWidth = width
+    }
+
+    Connections {
+        target: root.view
+        function onCursorRequested(position) { input.cursorPosition = position }
+        function onFocusComposer() { input.forceActiveFocus() }
+    }
+
+    Rectangle {
+        id: card
+        objectName: root.isCollapsed ? "composer-collapsed" : "composer-card"
+        anchors.fill: parent
+        implicitHeight: content.implicitHeight + 2
+        radius: 24
+        opacity: root.view.approvalWaiting ? 0.92 : 1
+        border.width: dropArea.containsDrag ? 1 : (input.activeFocus && !root.view.approvalWaiting ? 1 : 0)
+        border.color: Qt.alpha(ActivePalette.success, dropArea.containsDrag ? 0.7 : 0.4)
+        gradient: Gradient {
+            GradientStop { position: 0; color: dropArea.containsDrag ? ActivePalette.hover_veil : ActivePalette.panel_top }
+            GradientStop { position: 1; color: dropArea.containsDrag ? ActivePalette.hover_veil : ActivePalette.panel_bottom }
+        }
+
+        DropArea {
+            id: dropArea
+            anchors.fill: parent
+            onDropped: (drop) => { if (drop.hasUrls) root.view.addAttachmentUrls(drop.urls) }
+        }
+        TapHandler {
+            enabled: root.isCollapsed
+            onTapped: root.view.expandComposer()
+        }
+
+        ColumnLayout {
+            id: content
+            x: 1
+            y: 1
+            width: parent.width - 2
+            spacing: 0
+
+            AttachmentChips {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 16
+                view: root.view
+                visible: !root.isCollapsed && root.view.attachmentRows.length > 0
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: root.isCollapsed ? 8 : 16
+                Layout.topMargin: root.isCollapsed ? 0 : 16
+                Layout.bottomMargin: root.isCollapsed ? 0 : (root.view.approvalWaiting ? 16 : 8)
+                Layout.preferredHeight: root.isCollapsed ? 46 : -1
+
+                ScrollView {
+                    id: scroller
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    readonly property real rowHeight: input.font.pixelSize * 1.25
+                    Layout.preferredHeight: Math.max(root.view.minRows * rowHeight,
+                                                     Math.min(root.view.maxRows * rowHeight, input.contentHeight))
+                    clip: true
+                    TextArea {
+                        id: input
+                        objectName: "composer-input"
+                        KeyContext.name: "ChatView > Input"
+                        wrapMode: TextEdit.Wrap
+                        font.pixelSize: 14
+                        font.family: "Geist"
+                        color: ActivePalette.text_primary
+                        placeholderText: root.view.placeholder
+                        placeholderTextColor: ActivePalette.text_muted
+                        selectByMouse: true
+                        padding: 0
+                        background: null
+                        onCursorPositionChanged: root.view.cursorPosition = cursorPosition
+                        Keys.onPressed: (event) => {
+                            if (root.view.keyPress(event.key, event.modifiers)) event.accepted = true
+                        }
+                        onActiveFocusChanged: if (activeFocus) root.view.expandComposer()
+                    }
+                }
+                Footer {
+                    visible: root.isCollapsed
+                    view: root.view
+                }
+            }
+
+            RowLayout {
+                objectName: "composer-bottom-bar"
+                visible: !root.isCollapsed && !root.view.approvalWaiting
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                Layout.topMargin: root.view.questionPending ? 8 : 0
+                ControlsRow {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    view: root.view
+                }
+                Footer {
+                    view: root.view
+                }
+            }
+        }
+    }
+}

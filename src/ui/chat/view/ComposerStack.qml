@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorline.Metal
+
+// Under the transcript: the status line, the dock (hosted), the completion menu, the card and
+// the usage row, centred and capped by the chat width setting.
+Item {
+    id: root
+    objectName: "composer-stack"
+    property QtObject view
+    implicitWidth: 0
+    implicitHeight: column.implicitHeight + 20
+
+    Column {
+        id: column
+        width: Math.min(root.width - 48, root.view.maxWidth)
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 0
+
+        StatusLine {
+            width: column.width
+            view: root.view
+        }
+        Item {
+            objectName: "dock-host"
+            width: column.width
+            height: childrenRect.height
+        }
+        CommandMenu {
+            width: column.width
+            view: root.view
+        }
+        ComposerCard {
+            width: column.width
+            view: root.view
+        }
+        UsageRow {
+            width: column.width
+            view: root.view
+        }
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quorline.Metal
+import Quorline.Pickers
+
+// Model, reasoning, access and Plan/Build chips; what does not fit is shrunk to its icon and
+// then folded into the overflow popover (the model decides which).
+Item {
+    id: root
+    property QtObject view
+    readonly property var c: view.controls
+    implicitHeight: 28
+    clip: false
+
+    MetalButton {
+        objectName: "open-provider-settings"
+        visible: root.c.noProvider === true
+        icon: "icons/circle-alert.svg"
+        label: "Open provider settings"
+        size: Metal.Compact
+        style: Metal.Ghost
+        onClicked: root.view.openProviderSettings()
+    }
+
+    RowLayout {
+        visible: root.c.noProvider !== true
+        anchors.left: parent.left
+        anchors.leftMargin: -10
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+
+        MetalButton {
+            id: modelChip
+            objectName: "model"
+            label: root.c.modelLabel || ""
+            tooltip: root.c.modelTooltip || ""
+            truncate: true
+            caret: true
+            size: Metal.Compact
+            style: Metal.Ghost
+            onClicked: root.view.togglePopover(0)
+            Layout.maximumWidth: 260
+        }
+        Separator { visible: traitsChip.visible }
+        MetalButton {
+            id: traitsChip
+            objectName: "traits"
+            visible: root.c.reasoningShown === true
+            icon: "icons/brain.svg"
+            label: root.c.reasoningCompact ? "" : (root.c.reasoningText || "")
+            tooltip: root.c.reasoningText || ""
+            caret: true
+            size: Metal.Compact
+            style: Metal.Ghost
+            onClicked: root.view.togglePopover(1)
+        }
+        Separator { visible: accessChip.visible }
+        MetalButton {
+            id: accessChip
+            objectName: "access"
+            visible: root.c.accessShown === true
+            icon: root.c.accessIcon || ""
+            label: root.c.accessCompact ? "" : (root.c.accessLabel || "")
+            tooltip: root.c.accessTooltip || ""
+            caret: true
+            size: Metal.Compact
+            style: Metal.Ghost
+            onClicked: root.view.togglePopover(2)
+        }
+        Separator { visible: planToggle.visible }
+        MetalButton {
+            id: planToggle
+            objectName: "plan-toggle"
+            visible: root.c.planShown === true
+            icon: root.c.planIcon || ""
+            label: root.c.accessCompact ? "" : (root.c.planLabel || "")
+            tooltip: root.c.planTooltip || ""
+            selected: root.c.planActive === true
+            size: Metal.Compact
+            style: Metal.Ghost
+            onClicked: root.view.togglePlan()
+        }
+        MetalButton {
+            id: moreChip
+            objectName: "composer-more"
+            visible: root.c.overflow === true
+            icon: "icons/ellipsis.svg"
+            tooltip: "More composer controls"
+            size: Metal.Compact
+            style: Metal.Ghost
+            onClicked: root.view.togglePopover(3)
+        }
+    }
+
+    component Separator: Rectangle {
+        implicitWidth: 1
+        implicitHeight: 16
+        Layout.leftMargin: 2
+        Layout.rightMargin: 2
+        color: ActivePalette.divider
+    }
+
+    // Each popover opens upward from its chip, left edges aligned.
+    ComposerPopup {
+        view: root.view
+        code: 0
+        anchorItem: modelChip
+        ModelPicker { objectName: "model-popover"; picker: root.view.modelPicker }
+    }
+    ComposerPopup {
+        view: root.view
+        code: 1
+        anchorItem: traitsChip
+        ReasoningPopover { objectName: "traits-popover"; picker: root.view.reasoningPicker }
+    }
+    ComposerPopup {
+        view: root.view
+        code: 2
+        anchorItem: accessChip
+        AccessPopover { objectName: "access-popover"; picker: root.view.accessPicker }
+    }
+    ComposerPopup {
+        view: root.view
+        code: 3
+        anchorItem: moreChip
+        OverflowPopover { objectName: "overflow-popover"; view: root.view }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quorline.Metal
+
+// Find in thread: the query, "n of m", previous and next.
+Rectangle {
+    id: root
+    objectName: "find-bar"
+    property QtObject view
+    implicitHeight: visible ? 40 : 0
+    color: ActivePalette.panel_top
+    onVisibleChanged: if (visible) field.forceActiveFocus()
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 8
+        TextField {
+            id: field
+            objectName: "find-input"
+            Layout.fillWidth: true
+            placeholderText: "Find in thread"
+            color: ActivePalette.text_primary
+            onTextChanged: root.view.setFindQuery(text)
+            Keys.onReturnPressed: (event) => root.view.jumpToMatch(!(event.modifiers & Qt.ShiftModifier))
+            Keys.onEscapePressed: root.view.escape()
+        }
+        Text { objectName: "find-status"; text: root.view.findStatus; font.pixelSize: 12; color: ActivePalette.text_muted }
+        MetalButton { objectName: "find-previous"; icon: "icons/chevron-up.svg"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.jumpToMatch(false) }
+        MetalButton { objectName: "find-next"; icon: "icons/chevron-down.svg"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.jumpToMatch(true) }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import Quorline.Metal
+import Quorline.Pickers
+
+// The folded controls as plain lists: reasoning, Mode (Chat or Plan) and Access.
+PopoverSurface {
+    id: root
+    property QtObject view
+    width: Math.max(160, implicitWidth)
+
+    Repeater {
+        model: root.view ? root.view.overflowRows : []
+        delegate: Loader {
+            required property var modelData
+            width: root.width - 8
+            sourceComponent: modelData.kind === "heading" ? heading
+                           : modelData.kind === "separator" ? separator
+                           : modelData.kind === "reasoning" ? reasoning : option
+            property var row: modelData
+        }
+    }
+    Component {
+        id: heading
+        Text {
+            leftPadding: 8; topPadding: 6; bottomPadding: 4
+            text: parent.row.label
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: ActivePalette.text_muted
+        }
+    }
+    Component {
+        id: separator
+        Item { implicitHeight: 9; Divider { x: 8; y: 4; width: parent.width - 16 } }
+    }
+    Component {
+        id: option
+        OptionRow {
+            objectName: parent.row.id
+            label: parent.row.label
+            selected: parent.row.selected
+            onClicked: root.view.chooseOverflowRow(parent.row.id)
+        }
+    }
+    Component {
+        id: reasoning
+        Column {
+            Repeater {
+                model: root.view.reasoningPicker ? root.view.reasoningPicker.rows : []
+                delegate: OptionRow {
+                    required property var modelData
+                    required property int index
+                    objectName: modelData.id
+                    label: modelData.label
+                    selected: modelData.selected
+                    onClicked: root.view.reasoningPicker.choose(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,338 @@
+#pragma once
+// The chat pane of one thread: the composer and what is being composed, the open popover, the
+// completion menu, the stash, the find bar and the controls under the card. It reads its
+// thread's Session on every change and hands it the user's messages and choices. QML lays it
+// out (ChatView.qml); every decision is a method here that tests call without a window.
+#include <QObject>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QString>
+#include <QTextDocument>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "session/session.h"
+#include "store/settings.h"
+#include "ui/chat/composer/composer_facts.h"
+#include "ui/chat/composer/controls_row.h"
+#include "ui/chat/composer/history_recall.h"
+#include "ui/chat/composer/triggers.h"
+#include "ui/chat/view/branch_picker.h"
+#include "ui/chat/view/strip_labels.h"
+#include "workspace/workspace.h"
+
+namespace qc {
+class Session;
+class Workspace;
+namespace catalog {
+class Catalog;
+}
+namespace jobs {
+class Jobs;
+}
+namespace pickers {
+class ModelPicker;
+class AccessPicker;
+class ReasoningPicker;
+}  // namespace pickers
+namespace metal {
+struct Palette;
+}
+}  // namespace qc
+
+namespace qc::chat {
+
+class ComposerHighlighter;
+
+// The composer's popovers; at most one is open per view.
+enum class ComposerPopover : int { Model = 0, Traits, Access, Overflow, Environment, Workspace, Branch, Usage };
+const char* popover_element_id(ComposerPopover p);
+
+struct StashedPrompt {
+  std::string text;  // as typed
+  std::vector<std::filesystem::path> attachments;
+  std::chrono::system_clock::time_point created;
+};
+
+struct FindState {
+  std::string query;
+  std::vector<std::size_t> matches;  // item indices, ascending
+  std::size_t current = 0;
+};
+
+// A key as the composer reports it (Qt key codes and modifiers).
+struct KeyPress {
+  int key = 0;
+  bool ctrl = false, alt = false, shift = false, super = false;
+};
+
+class ChatView : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(ChatViewModel)
+  Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
+  Q_PROPERTY(QObject* workspace READ workspace_object WRITE set_workspace_object NOTIFY sessionChanged)
+  Q_PROPERTY(QObject* catalog READ catalog_object WRITE set_catalog_object NOTIFY sessionChanged)
+  Q_PROPERTY(QObject* modelPicker READ model_picker_object NOTIFY sessionChanged)
+  Q_PROPERTY(QObject* accessPicker READ access_picker_object NOTIFY sessionChanged)
+  Q_PROPERTY(QObject* reasoningPicker READ reasoning_picker_object NOTIFY sessionChanged)
+  Q_PROPERTY(int cursorPosition READ cursor_position WRITE set_cursor_position NOTIFY changed)
+  Q_PROPERTY(QString placeholder READ placeholder_text NOTIFY changed)
+  Q_PROPERTY(bool hasItems READ has_items NOTIFY changed)
+  Q_PROPERTY(bool collapsed READ collapsed NOTIFY changed)
+  Q_PROPERTY(bool approvalWaiting READ approval_waiting NOTIFY changed)
+  Q_PROPERTY(bool questionPending READ question_pending NOTIFY changed)
+  Q_PROPERTY(int minRows READ min_rows NOTIFY changed)
+  Q_PROPERTY(int maxRows READ max_rows NOTIFY changed)
+  Q_PROPERTY(int maxWidth READ max_width NOTIFY sessionChanged)
+  Q_PROPERTY(int openPopover READ open_popover_code NOTIFY changed)
+  Q_PROPERTY(qreal controlsWidth READ controls_width WRITE set_controls_width NOTIFY changed)
+  Q_PROPERTY(QVariantMap controls READ controls NOTIFY changed)
+  Q_PROPERTY(QVariantMap footer READ footer NOTIFY changed)
+  Q_PROPERTY(QVariantMap usage READ usage NOTIFY changed)
+  Q_PROPERTY(QVariantMap statusLine READ status_line NOTIFY changed)
+  Q_PROPERTY(QVariantList attachmentRows READ attachment_rows NOTIFY changed)
+  Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
+  Q_PROPERTY(int menuSelection READ menu_selection NOTIFY changed)
+  Q_PROPERTY(QVariantList itemRows READ item_rows NOTIFY changed)
+  Q_PROPERTY(QVariantMap strip READ strip NOTIFY changed)
+  Q_PROPERTY(QObject* branchPicker READ branch_picker_object CONSTANT)
+  Q_PROPERTY(QVariantList overflowRows READ overflow_rows NOTIFY changed)
+  Q_PROPERTY(bool findOpen READ find_open NOTIFY changed)
+  Q_PROPERTY(QString findStatus READ find_status NOTIFY changed)
+  Q_PROPERTY(bool stashOpen READ stash_open NOTIFY changed)
+  Q_PROPERTY(int stashCount READ stash_count NOTIFY changed)
+
+ public:
+  using SettingsReader = std::function<Settings()>;
+
+  explicit ChatView(QObject* parent = nullptr);
+  ~ChatView() override;
+
+  // ---- what the view is given ----
+  void set_session(Session* session);
+  Session* session() const { return session_; }
+  void set_workspace(Workspace* workspace) { workspace_ = workspace; }
+  void set_catalog(catalog::Catalog* catalog);
+  // The settings it reads (the settings store by default).
+  void set_settings_reader(SettingsReader reader);
+  // After a change of the settings: the styling switch, the chat width, the placeholder.
+  Q_INVOKABLE void refresh();
+  // Where the "@" listing runs; without jobs it runs in place.
+  void set_jobs(jobs::Jobs* jobs) {
+    jobs_ = jobs;
+    branch_picker_.set_jobs(jobs);
+  }
+  void set_palette(const metal::Palette& palette);
+
+  // ---- the composer ----
+  QTextDocument* composer() const { return doc_; }
+  std::string composer_text() const;
+  void set_composer_text(const std::string& text);  // the cursor goes to the end
+  // The cursor as a byte offset of the composer's UTF-8 text.
+  std::size_t cursor_bytes() const;
+  int cursor_position() const { return cursor_; }
+  void set_cursor_position(int position);
+  // The editor of the QML TextArea takes the composer's place (its text carried over).
+  Q_INVOKABLE void attachComposer(QQuickTextDocument* document);
+  const std::vector<std::filesystem::path>& attachments() const { return attachments_; }
+  // Adds paths not yet attached, in order.
+  void add_attachments(const std::vector<std::filesystem::path>& paths);
+  Q_INVOKABLE void addAttachmentUrls(const QList<QUrl>& urls);
+  Q_INVOKABLE void removeAttachment(int index);
+  // The attach button: a file dialog (the window's) hands its choice to addAttachmentUrls.
+  Q_INVOKABLE void pickAttachments() { emit attachmentsRequested(); }
+
+  // ---- keys and triggers ----
+  // The composer's key-down: true when the key was taken (the editor does not get it).
+  bool on_key_down(const KeyPress& key);
+  Q_INVOKABLE bool keyPress(int key, int modifiers);
+  std::optional<Trigger> active_trigger() const;
+  void accept_candidate(const Trigger& trigger, const TriggerCandidate& candidate);
+  Q_INVOKABLE void acceptMenuRow(int index);
+  bool recall_history(bool up);
+  void interrupt_or_dismiss();
+  Q_INVOKABLE void escape() { interrupt_or_dismiss(); }
+  void toggle_popover(ComposerPopover code);
+  void set_popover_open(ComposerPopover code, bool open);
+  Q_INVOKABLE void togglePopover(int code) { toggle_popover(static_cast<ComposerPopover>(code)); }
+  Q_INVOKABLE void setPopoverOpen(int code, bool open) { set_popover_open(static_cast<ComposerPopover>(code), open); }
+  std::optional<ComposerPopover> open_popover() const { return open_popover_; }
+  const std::optional<std::string>& dismissed_trigger() const { return dismissed_trigger_; }
+
+  // ---- sending ----
+  void send_composer(bool alternate);
+  Q_INVOKABLE void send(bool alternate) { send_composer(alternate); }
+  Q_INVOKABLE void stop();
+  void edit_queued_message(std::size_t index);
+  void cancel_queued_edit();
+  std::optional<std::size_t> editing_queued() const { return editing_queued_; }
+  void stash_composer();
+  void restore_stashed_prompt(std::size_t index);
+  void delete_stashed_prompt(std::size_t index);
+  const std::vector<StashedPrompt>& stash() const { return stash_; }
+  std::size_t stash_selection() const { return stash_selection_; }
+  bool stash_open() const { return stash_open_; }
+  int stash_count() const { return static_cast<int>(stash_.size()); }
+  // Ctrl+Shift+Enter on an empty composer: the first queued message goes into the running turn.
+  void steer_next_queued();
+
+  // ---- plan and access ----
+  void toggle_plan_mode();
+  Q_INVOKABLE void togglePlan() { toggle_plan_mode(); }
+  // The overflow's rows: "mode-chat", "mode-plan", "overflow-access-{mode}".
+  Q_INVOKABLE void chooseOverflowRow(const QString& id);
+
+  // ---- the environment strip ----
+  bool strip_available() const;
+  StripFacts strip_facts() const;
+  QVariantMap strip() const;
+  BranchPicker& branch_picker() { return branch_picker_; }
+  void on_branch_picked(const BranchRef& ref);
+  // "workspace-local" or "workspace-worktree".
+  Q_INVOKABLE void chooseWorkspaceRow(const QString& id);
+
+  // ---- find ----
+  void open_find();
+  Q_INVOKABLE void openFind() { open_find(); }
+  Q_INVOKABLE void setFindQuery(const QString& query);
+  Q_INVOKABLE void jumpToMatch(bool forward);
+  bool find_open() const { return find_.has_value(); }
+  const std::optional<FindState>& find() const { return find_; }
+  QString find_status() const;
+
+  // ---- status line ----
+  Q_INVOKABLE void statusLineAction();
+
+  // ---- what QML draws ----
+  QString placeholder_text() const { return QString::fromStdString(placeholder_); }
+  const std::string& placeholder() const { return placeholder_; }
+  bool has_items() const;
+  bool collapsed() const;
+  bool approval_waiting() const;
+  bool question_pending() const;
+  int min_rows() const;
+  int max_rows() const { return collapsed() ? 1 : 9; }
+  int max_width() const;
+  int open_popover_code() const { return open_popover_ ? static_cast<int>(*open_popover_) : -1; }
+  qreal controls_width() const { return controls_width_; }
+  void set_controls_width(qreal width);
+  QVariantMap controls() const;
+  ControlsFit controls_fit() const;
+  QVariantMap footer() const;
+  QVariantMap usage() const;
+  QVariantMap status_line() const;
+  QVariantList attachment_rows() const;
+  QVariantList menu_rows() const;
+  int menu_selection() const { return static_cast<int>(menu_selection_); }
+  QVariantList item_rows() const;
+  QVariantList overflow_rows() const;
+  void set_scrolled_away(bool away);
+  Q_INVOKABLE void setScrolledAway(bool away) { set_scrolled_away(away); }
+  Q_INVOKABLE void expandComposer();
+
+  // ---- for tests and the workspace ----
+  void refresh_placeholder();
+  void set_mention_files(std::string root, std::vector<std::string> files);
+  std::uint64_t now_ms() const;
+  std::function<std::uint64_t()> wall_clock;  // milliseconds since the epoch
+
+ signals:
+  void changed();
+  void sessionChanged();
+  void focusComposer();
+  void cursorRequested(int position);
+  void openProviderSettings();
+  void openModelPicker();
+  // The model picker chose a model of another agent kind: the workspace starts a new thread.
+  void switchProvider(const QString& instance, const QString& model);
+  void scrollToItem(int index);
+  void followEnd();
+  void attachmentsRequested();
+
+ private:
+  QObject* session_object() const;
+  void set_session_object(QObject* o);
+  QObject* workspace_object() const;
+  void set_workspace_object(QObject* o);
+  QObject* catalog_object() const;
+  void set_catalog_object(QObject* o);
+  QObject* model_picker_object() const;
+  QObject* access_picker_object() const;
+  QObject* reasoning_picker_object() const;
+  QObject* branch_picker_object() { return &branch_picker_; }
+
+  void on_composer_change();
+  void on_session_changed();
+  void on_delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments);
+  void ensure_mention_index();
+  void rebuild_pickers();
+  void install_highlighter();
+  void answer_question_from_composer();
+  void update_find_matches();
+  bool enter_pressed(bool secondary, bool shift);
+  bool busy() const;
+  ComposerFacts facts() const;
+  std::optional<catalog::ModelEntry> model_entry() const;
+  bool provider_enabled() const;
+  std::vector<CommandEntry> commands() const;
+  std::optional<std::string> project_branch_for_send() const;
+  void set_text_silently(const std::string& text);
+  void notify() { emit changed(); }
+
+  QPointer<Session> session_;
+  QPointer<Workspace> workspace_;
+  QPointer<catalog::Catalog> catalog_;
+  jobs::Jobs* jobs_ = nullptr;
+  SettingsReader settings_;
+  const metal::Palette* palette_ = nullptr;
+
+  QTextDocument own_doc_;
+  QPointer<QTextDocument> doc_;
+  std::unique_ptr<ComposerHighlighter> highlighter_;
+  int cursor_ = 0;
+  bool setting_text_ = false;
+
+  std::string placeholder_;
+  std::vector<std::filesystem::path> attachments_;
+  std::optional<std::size_t> editing_queued_;
+  std::optional<std::pair<std::size_t, std::size_t>> question_draft_key_;
+  HistoryRecall history_;
+  std::optional<std::string> dismissed_trigger_;
+  std::size_t menu_selection_ = 0;
+  struct MentionIndex {
+    std::string root;
+    std::vector<std::string> files;
+  };
+  std::optional<MentionIndex> mention_index_;
+  std::uint64_t mention_generation_ = 0;
+  bool composer_collapsed_ = false;
+  bool scrolled_away_ = false;
+
+  std::vector<StashedPrompt> stash_;
+  bool stash_open_ = false;
+  std::size_t stash_selection_ = 0;
+
+  std::optional<FindState> find_;
+  std::optional<ComposerPopover> open_popover_;
+  qreal controls_width_ = 0;
+  bool steering_ = false;
+  bool steer_failed_ = false;
+
+  BranchPicker branch_picker_;
+  std::unique_ptr<pickers::ModelPicker> model_picker_;
+  std::unique_ptr<pickers::AccessPicker> access_picker_;
+  std::unique_ptr<pickers::ReasoningPicker> reasoning_picker_;
+  QMetaObject::Connection session_conn_, failure_conn_, catalog_conn_;
+};
+
+}  // namespace qc::chat

@@ -1,0 +1,274 @@
+// The chat view without a window: what a send does with a real session, the keys, the Escape
+// cascade, the placeholder, the stash and the controls row's labels.
+#include <gtest/gtest.h>
+
+#include "view_fixture.h"
+
+namespace qc::chat::test {
+namespace {
+
+// A tool call whose permission request waits.
+void push_request(Session& s, const std::string& name) {
+  const std::size_t i = s.push_tool_item("tool-" + name, name, json::Value::object());
+  auto* tool = s.items[i].as<item::Tool>();
+  tool->permission = PermissionRequest{"req-" + name, json::Value::object(), {}, PermissionState::Pending};
+  s.notify();
+}
+
+TEST(ChatViewSend, DeliverOrQueueByTheTable) {
+  struct Case {
+    bool busy;
+    FollowUp follow_up;
+    bool alternate;
+    bool delivered;
+  } cases[] = {
+      {false, FollowUp::Queue, false, true}, {false, FollowUp::Steer, true, true}, {true, FollowUp::Steer, false, true},
+      {true, FollowUp::Steer, true, false},  {true, FollowUp::Queue, false, false}, {true, FollowUp::Queue, true, true},
+  };
+  for (const auto& c : cases) {
+    ViewFixture f;
+    f.settings.follow_up = c.follow_up;
+    if (c.busy) f.session->status = SessionStatus::Working;
+    f.type("  hello  ");
+    f.view.send_composer(c.alternate);
+    SCOPED_TRACE(testing::Message() << c.busy << static_cast<int>(c.follow_up) << c.alternate);
+    EXPECT_EQ(f.user_items(), c.delivered ? 1u : 0u);
+    ASSERT_EQ(f.session->queue.size(), c.delivered ? 0u : 1u);
+    if (!c.delivered) EXPECT_EQ(f.session->queue[0].text, "hello");  // trimmed
+    if (c.delivered) EXPECT_FALSE(f.written->empty());
+    EXPECT_EQ(f.view.composer_text(), "");
+  }
+}
+
+TEST(ChatViewSend, AFailedDeliveryGivesTheComposerItsTextAndAttachments) {
+  ViewFixture f(/*with_agent=*/false);
+  f.view.add_attachments({"/tmp/a.txt", "/tmp/b.png", "/tmp/a.txt"});
+  EXPECT_EQ(f.view.attachments().size(), 2u);
+  f.type("please work");
+  f.view.send_composer(false);
+  EXPECT_EQ(f.view.composer_text(), "please work");
+  EXPECT_EQ(f.view.attachments(), (std::vector<std::filesystem::path>{"/tmp/a.txt", "/tmp/b.png"}));
+
+  // A draft typed meanwhile is kept; the failed message goes to the stash.
+  ViewFixture g(false);
+  g.type("first");
+  g.view.send_composer(false);
+  ASSERT_EQ(g.view.composer_text(), "first");
+  g.view.send_composer(false);  // fails again: the composer was emptied by the send itself
+  EXPECT_EQ(g.view.composer_text(), "first");
+}
+
+TEST(ChatViewSend, ASteeredQueuedMessageStaysQueuedUntilSent) {
+  ViewFixture f(false);
+  f.session->status = SessionStatus::Working;
+  f.session->queue.push_back({"queued one", {}});
+  EXPECT_TRUE(f.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier));
+  ASSERT_EQ(f.session->queue.size(), 1u);  // the agent could not take it
+  EXPECT_EQ(f.view.composer_text(), "");
+
+  ViewFixture g;
+  g.session->status = SessionStatus::Working;
+  g.session->queue.push_back({"queued one", {}});
+  g.session->queue.push_back({"queued two", {}});
+  EXPECT_TRUE(g.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier));
+  ASSERT_EQ(g.session->queue.size(), 1u);
+  EXPECT_EQ(g.session->queue[0].text, "queued two");
+  EXPECT_EQ(g.user_items(), 1u);
+}
+
+TEST(ChatViewSend, PlanApprovalQueueEditsAndBlankSends) {
+  ViewFixture f;
+  f.view.send_composer(false);  // blank: nothing
+  EXPECT_EQ(f.user_items(), 0u);
+
+  push_request(*f.session, "Bash");
+  EXPECT_EQ(f.view.placeholder(), "Resolve this approval request to continue");
+  f.type("text");
+  f.view.send_composer(false);
+  EXPECT_EQ(f.view.composer_text(), "text");  // waits for the approval
+  EXPECT_EQ(f.user_items(), 0u);
+
+  ViewFixture p;
+  push_request(*p.session, "ExitPlanMode");
+  EXPECT_EQ(p.view.placeholder(), "Add feedback to refine the plan, or leave this blank to implement it");
+  p.type("  smaller steps ");
+  p.view.send_composer(false);
+  EXPECT_EQ(p.user_items(), 1u);  // feedback sent, the plan denied
+  EXPECT_NE(p.session->items[0].as<item::Tool>()->permission->permission, PermissionState::Pending);
+
+  ViewFixture q;
+  q.session->status = SessionStatus::Working;
+  q.session->queue = {{"one", {}}, {"two", {}}, {"three", {}}};
+  EXPECT_TRUE(q.key(Qt::Key_Up, Qt::AltModifier));  // the last queued message
+  EXPECT_EQ(q.view.composer_text(), "three");
+  q.view.edit_queued_message(1);
+  q.type("TWO");
+  q.view.send_composer(false);
+  ASSERT_EQ(q.session->queue.size(), 3u);
+  EXPECT_EQ(q.session->queue[1].text, "TWO");
+  EXPECT_FALSE(q.view.editing_queued());
+}
+
+TEST(ChatViewKeys, EnterBySendShortcut) {
+  struct Case {
+    SendShortcut shortcut;
+    const char* text;
+    Qt::KeyboardModifiers mods;
+    bool sends;
+  } cases[] = {
+      {SendShortcut::Enter, "hi", {}, true},
+      {SendShortcut::Enter, "hi", Qt::ShiftModifier, false},
+      {SendShortcut::ModEnter, "hi", {}, false},
+      {SendShortcut::ModEnter, "hi", Qt::ControlModifier, true},
+      {SendShortcut::ModEnterMultiline, "hi", {}, true},
+      {SendShortcut::ModEnterMultiline, "a\nb", {}, false},
+      {SendShortcut::ModEnterMultiline, "a\nb", Qt::ControlModifier, true},
+  };
+  for (const auto& c : cases) {
+    ViewFixture f;
+    f.settings.send_shortcut = c.shortcut;
+    f.type(c.text);
+    const bool handled = f.key(Qt::Key_Return, c.mods);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(handled, c.sends);  // not taken: the editor breaks the line
+    EXPECT_EQ(f.user_items(), c.sends ? 1u : 0u);
+  }
+}
+
+TEST(ChatViewKeys, EscapeCascadeAndTheDismissedMenu) {
+  ViewFixture f;
+  f.view.set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
+  f.view.open_find();
+  f.view.toggle_popover(ComposerPopover::Model);
+  f.type("some text");
+  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_FALSE(f.view.find_open());
+  EXPECT_TRUE(f.view.open_popover());
+  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_FALSE(f.view.open_popover());
+  EXPECT_EQ(f.view.composer_text(), "some text");
+
+  // The composer's own Escape closes the menu before anything else; the text stays.
+  f.view.open_find();
+  f.type("see @ma");
+  ASSERT_TRUE(f.view.active_trigger());
+  EXPECT_EQ(f.view.menu_rows().size(), 1);
+  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_FALSE(f.view.active_trigger());
+  EXPECT_TRUE(f.view.find_open());
+  EXPECT_EQ(f.view.composer_text(), "see @ma");
+  f.type("see @mai");  // one more character: the menu is back
+  EXPECT_TRUE(f.view.active_trigger());
+  EXPECT_TRUE(f.key(Qt::Key_Tab));
+  EXPECT_EQ(f.view.composer_text(), "see @src/main.cpp ");
+  EXPECT_TRUE(f.key(Qt::Key_Escape));  // closes find
+  EXPECT_FALSE(f.view.find_open());
+
+  // Nothing left to close: Escape interrupts the running turn.
+  f.session->status = SessionStatus::Working;
+  const auto before = f.written->size();
+  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_GT(f.written->size(), before);
+}
+
+TEST(ChatViewKeys, UpRecallsAndStashKeys) {
+  ViewFixture f;
+  f.type("first");
+  f.view.send_composer(false);
+  f.session->status = SessionStatus::Idle;
+  f.type("second");
+  f.view.send_composer(false);
+  f.session->status = SessionStatus::Idle;
+  EXPECT_TRUE(f.key(Qt::Key_Up));
+  EXPECT_EQ(f.view.composer_text(), "second");
+  EXPECT_TRUE(f.key(Qt::Key_Up));
+  EXPECT_EQ(f.view.composer_text(), "first");
+  EXPECT_TRUE(f.key(Qt::Key_Down));
+  EXPECT_TRUE(f.key(Qt::Key_Down));
+  EXPECT_EQ(f.view.composer_text(), "");
+
+  // Ctrl+S stashes a draft as typed; on an empty composer it opens the panel.
+  f.type("  draft  ");
+  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  EXPECT_EQ(f.view.composer_text(), "");
+  ASSERT_EQ(f.view.stash().size(), 1u);
+  EXPECT_EQ(f.view.stash()[0].text, "  draft  ");
+  EXPECT_FALSE(f.view.stash_open());
+  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  EXPECT_TRUE(f.view.stash_open());
+  f.view.set_composer_text("other");
+  f.view.restore_stashed_prompt(0);  // the two change places
+  EXPECT_EQ(f.view.composer_text(), "  draft  ");
+  ASSERT_EQ(f.view.stash().size(), 1u);
+  EXPECT_EQ(f.view.stash()[0].text, "other");
+  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));  // stash the draft again
+  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));  // open the panel
+  EXPECT_EQ(f.view.stash_selection(), 1u);
+  EXPECT_TRUE(f.key(Qt::Key_Backspace, Qt::ControlModifier));
+  EXPECT_EQ(f.view.stash().size(), 1u);
+}
+
+TEST(ChatViewControls, FoldAccessThenReasoningIntoTheOverflow) {
+  ViewFixture f;
+  f.settings.plan_mode = true;
+  auto shown = [&](qreal width) {
+    f.view.set_controls_width(width);
+    const auto c = f.view.controls();
+    return std::tuple(c["reasoningShown"].toBool(), c["accessShown"].toBool(), c["overflow"].toBool());
+  };
+  EXPECT_EQ(shown(0), std::tuple(true, true, false));
+  EXPECT_EQ(shown(900), std::tuple(true, true, false));
+  EXPECT_EQ(shown(380), std::tuple(true, false, true));
+  EXPECT_EQ(shown(250), std::tuple(false, false, true));
+  // The shortcut of a folded control opens the overflow.
+  f.view.toggle_popover(ComposerPopover::Traits);
+  EXPECT_EQ(f.view.open_popover(), ComposerPopover::Overflow);
+  // Picking an access mode in plan mode only changes what "Chat" returns to.
+  f.view.toggle_plan_mode();
+  EXPECT_EQ(f.session->permission_mode, PermissionMode::Plan);
+  f.view.chooseOverflowRow("overflow-access-auto");
+  EXPECT_EQ(f.session->permission_mode, PermissionMode::Plan);
+  EXPECT_EQ(f.session->mode_before_plan, PermissionMode::Auto);
+  f.view.chooseOverflowRow("mode-chat");
+  EXPECT_EQ(f.session->permission_mode, PermissionMode::Auto);
+
+  ViewFixture pi(true, Provider::Pi);
+  EXPECT_EQ(pi.view.controls()["accessLabel"].toString(), "Full access");
+  EXPECT_FALSE(pi.view.controls()["planShown"].toBool());
+}
+
+TEST(ChatViewControls, ContextWindowOfZeroIsUnknown) {
+  ViewFixture f;
+  f.session->context_tokens = 500;
+  f.session->context_window = 0;
+  EXPECT_FALSE(f.view.footer()["contextKnown"].toBool());
+  EXPECT_EQ(f.view.usage()["contextText"].toString(), "500");
+  f.session->context_window = 1000;
+  EXPECT_EQ(f.view.footer()["contextText"].toString(), "50%");
+  f.session->output_rate = 41.6;
+  EXPECT_EQ(f.view.usage()["speedText"].toString(), "42");
+  EXPECT_TRUE(f.view.usage()["separator"].toBool());
+  f.settings.usage_bar = UsageBar::Off;
+  EXPECT_FALSE(f.view.usage()["shown"].toBool());
+}
+
+TEST(ChatViewStatus, SnoozedThenSettledLines) {
+  ViewFixture f;
+  f.type("hi");
+  f.view.send_composer(false);
+  f.view.wall_clock = [] { return std::uint64_t{1'000'000}; };
+  EXPECT_TRUE(f.view.status_line().isEmpty());
+  f.session->settled = true;
+  f.session->snoozed_until = 1'000'000;  // ends exactly now: over
+  EXPECT_EQ(f.view.status_line()["action"].toString(), "Un-settle");
+  f.session->snoozed_until = 2'000'000;
+  EXPECT_EQ(f.view.status_line()["action"].toString(), "Wake now");
+  f.view.statusLineAction();
+  EXPECT_FALSE(f.session->snoozed_until);
+  f.view.statusLineAction();
+  EXPECT_FALSE(f.session->settled);
+  EXPECT_TRUE(f.view.status_line().isEmpty());
+}
+
+}  // namespace
+}  // namespace qc::chat::test

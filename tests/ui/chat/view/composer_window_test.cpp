@@ -1,0 +1,148 @@
+// The chat view in an offscreen window, by element id: typing styles the composer, Enter sends,
+// the controls fold into the overflow as the window narrows (screenshots in the build folder).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtQuickTest/quicktest.h>
+
+#include "ui/metal/qml_scene.h"
+#include "view_fixture.h"
+
+namespace qc::chat::test {
+namespace {
+
+using metal::testing::QmlScene;
+
+const QByteArray kScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.ChatView
+
+Window {
+    width: 900; height: 520
+    color: ActivePalette.window_bg
+    ChatView { objectName: "chat-root"; anchors.fill: parent }
+}
+)QML";
+
+void type_keys(QWindow* window, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+void settle(QmlScene& scene) {
+  (void)QQuickTest::qWaitForPolish(scene.window());
+  QTest::qWait(20);
+}
+
+void shoot(QmlScene& scene, const QString& name) {
+  const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
+  QDir().mkpath(out);
+  const QImage img = scene.grab();
+  ASSERT_FALSE(img.isNull());
+  ASSERT_TRUE(img.save(out + "/" + name + ".png"));
+}
+
+struct WindowFixture : ViewFixture {
+  metal::ThemeState theme;
+  QmlScene scene{kScene, QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme};
+  ChatView* model = nullptr;
+
+  WindowFixture() {
+    if (!scene.ok()) return;
+    QQuickItem* root = scene.item("chat-root");
+    root->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
+    model = qvariant_cast<ChatView*>(root->property("model"));
+    if (model) model->set_settings_reader([this] { return settings; });
+    settle(scene);
+  }
+};
+
+TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
+  WindowFixture f;
+  ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+  ASSERT_NE(f.model, nullptr);
+  ASSERT_NE(f.scene.item("composer-card"), nullptr);
+  ASSERT_NE(f.scene.item("transcript-host"), nullptr);
+  ASSERT_NE(f.scene.item("dock-host"), nullptr);
+  QQuickItem* input = f.scene.item("composer-input");
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->property("placeholderText").toString().toStdString(),
+            "Ask anything, @tag files/folders, $use skills, or / for commands");
+
+  ASSERT_TRUE(f.scene.click("composer-input"));
+  type_keys(f.scene.window(), "# T **b** /cmd");
+  settle(f.scene);
+  EXPECT_EQ(f.model->composer_text(), "# T **b** /cmd");
+  // The heading line is bold throughout, its "#" muted; "b" strong.
+  const QTextBlock block = f.model->composer()->firstBlock();
+  const auto formats = block.layout()->formats();
+  ASSERT_FALSE(formats.isEmpty());
+  bool bold_b = false;
+  for (const auto& r : formats)
+    if (r.start <= 6 && r.start + r.length > 6 && r.format.fontWeight() == QFont::Bold) bold_b = true;
+  EXPECT_TRUE(bold_b);
+  EXPECT_EQ(formats.front().start, 0);
+  shoot(f.scene, "composer-typed");
+
+  // Enter sends: the composer empties and the message is a row of the thread.
+  QTest::keyClick(f.scene.window(), Qt::Key_Return);
+  settle(f.scene);
+  EXPECT_EQ(f.model->composer_text(), "");
+  EXPECT_EQ(f.user_items(), 1u);
+  EXPECT_NE(f.scene.item("plain-row-0"), nullptr);
+
+  // "/" at the start opens nothing without commands; "@" with an index lists files.
+  f.model->set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
+  type_keys(f.scene.window(), "look @ma");
+  settle(f.scene);
+  EXPECT_TRUE(f.scene.item("command-menu")->isVisible());
+  EXPECT_NE(f.scene.item("command-menu-item"), nullptr);
+  QTest::keyClick(f.scene.window(), Qt::Key_Tab);
+  settle(f.scene);
+  EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp ");
+  EXPECT_FALSE(f.scene.item("command-menu")->isVisible());
+  // Typing continues where the insertion ended.
+  type_keys(f.scene.window(), "now");
+  EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp now");
+}
+
+TEST(ComposerWindow, ControlsFoldIntoTheOverflowAsTheWindowNarrows) {
+  WindowFixture f;
+  ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+  f.settings.plan_mode = true;
+  f.session->notify();
+  settle(f.scene);
+  struct Step {
+    int width;
+    bool traits, access, more;
+  } steps[] = {{900, true, true, false}, {560, true, true, false}, {420, true, false, true}, {330, false, false, true}};
+  for (const auto& s : steps) {
+    f.scene.window()->setWidth(s.width);
+    settle(f.scene);
+    settle(f.scene);
+    SCOPED_TRACE(s.width);
+    EXPECT_EQ(f.scene.item("traits")->isVisible(), s.traits);
+    EXPECT_EQ(f.scene.item("access")->isVisible(), s.access);
+    EXPECT_EQ(f.scene.item("composer-more")->isVisible(), s.more);
+    shoot(f.scene, QStringLiteral("controls-%1").arg(s.width));
+  }
+  // The overflow lists what was folded.
+  ASSERT_TRUE(f.scene.click("composer-more"));
+  settle(f.scene);
+  EXPECT_EQ(f.model->open_popover(), ComposerPopover::Overflow);
+  ASSERT_NE(f.scene.item("overflow-popover"), nullptr);
+  ASSERT_NE(f.scene.item("mode-plan"), nullptr);
+  shoot(f.scene, "overflow-popover");
+  ASSERT_TRUE(f.scene.click("mode-plan"));
+  settle(f.scene);
+  EXPECT_EQ(f.session->permission_mode, PermissionMode::Plan);
+  ASSERT_TRUE(f.scene.click("overflow-access-acceptEdits"));
+  EXPECT_EQ(f.session->mode_before_plan, PermissionMode::AcceptEdits);
+}
+
+}  // namespace
+}  // namespace qc::chat::test

@@ -1,0 +1,157 @@
+// The environment strip's labels, the branch picker over a real repository, and switching to a
+// branch of a remote other than origin.
+#include <gtest/gtest.h>
+
+#include "git/git_sandbox.h"
+#include "git/ref_switch.h"
+#include "ui/chat/view/branch_picker.h"
+#include "ui/chat/view/strip_labels.h"
+
+namespace qc::chat {
+namespace {
+
+TEST(StripLabels, ControlsAndTheirLabels) {
+  StripFacts f;
+  f.is_repository = true;
+  f.project_branch = "main";
+  auto l = strip_labels(f);
+  EXPECT_FALSE(l.environment.shown);  // no linked machines
+  EXPECT_EQ(l.workspace.label, "Current checkout");
+  EXPECT_TRUE(l.workspace.interactive);
+  EXPECT_EQ(l.branch.label, "main");
+
+  struct Case {
+    std::optional<std::string> base;
+    bool from_origin;
+    const char* label;
+  } plans[] = {{std::string("origin/dev"), true, "From origin/dev"},
+               {std::string("dev"), true, "From origin/dev"},
+               {std::string("dev"), false, "From dev"},
+               {std::nullopt, false, "From main"}};
+  for (const auto& c : plans) {
+    StripFacts p = f;
+    p.plan_pending = true;
+    p.plan_base = c.base;
+    p.from_origin = c.from_origin;
+    EXPECT_EQ(strip_labels(p).branch.label, c.label);
+    EXPECT_EQ(strip_labels(p).workspace.label, "New worktree");
+  }
+  StripFacts none = f;
+  none.plan_pending = true;
+  none.project_branch.reset();
+  EXPECT_EQ(strip_labels(none).branch.label, "Select ref");
+
+  // After the first message: labels, not controls (the branch stays a control).
+  StripFacts sent = f;
+  sent.has_items = true;
+  sent.has_worktree = true;
+  sent.worktree_branch = "feat/x";
+  l = strip_labels(sent);
+  EXPECT_FALSE(l.workspace.interactive);
+  EXPECT_EQ(l.workspace.label, "Worktree");
+  EXPECT_EQ(l.branch.label, "feat/x");
+  EXPECT_TRUE(l.branch.interactive);
+
+  // The scratch folder has no workspace control; a linked machine shows "This device".
+  StripFacts scratch = f;
+  scratch.is_scratch = true;
+  scratch.any_environment = true;
+  l = strip_labels(scratch);
+  EXPECT_FALSE(l.workspace.shown);
+  EXPECT_TRUE(l.branch.shown);
+  EXPECT_EQ(l.environment.label, "This device");
+
+  StripFacts pr = f;
+  pr.pr_number = 42;
+  pr.pr_state = "MERGED";
+  EXPECT_EQ(strip_labels(pr).pr_tooltip, "PR #42 - Merged");
+  pr.pr_state = "open";  // compared exactly
+  EXPECT_EQ(strip_labels(pr).pr_tooltip, "PR #42 - Draft");
+  EXPECT_EQ(strip_labels(pr).pr_color, "text_muted");
+}
+
+class BranchPickerGit : public git::test::GitSandbox {};
+
+TEST_F(BranchPickerGit, ListsARealRepositorysRefs) {
+  const std::string repo = make_repo("repo");
+  add_origin(repo, "origin.git");
+  git(repo, {"branch", "fix-login-page"});
+  git(repo, {"branch", "other"});
+  git(repo, {"worktree", "add", "-q", path("wt"), "other"});
+  // An upstream remote with main and feature.
+  const std::string up = path("upstream.git");
+  git(root().string(), {"init", "-q", "--bare", up});
+  git(repo, {"remote", "add", "upstream", up});
+  git(repo, {"push", "-q", "upstream", "main", "fix-login-page:feature"});
+  git(repo, {"fetch", "-q", "upstream"});
+  git(repo, {"switch", "-q", "fix-login-page"});
+
+  const auto refs = list_refs(repo);
+  std::vector<std::string> names;
+  for (const auto& r : refs) names.push_back(r.name);
+  // Current first, then the default; origin/main folds into main; upstream's refs stay.
+  ASSERT_GE(refs.size(), 5u);
+  EXPECT_EQ(refs[0].name, "fix-login-page");
+  EXPECT_STREQ(ref_marker(refs[0]), "current");
+  EXPECT_EQ(refs[1].name, "main");
+  EXPECT_STREQ(ref_marker(refs[1]), "default");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "origin/main"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "upstream/main"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "upstream/feature"), 1);
+  const auto other = std::find_if(refs.begin(), refs.end(), [](const BranchRef& r) { return r.name == "other"; });
+  ASSERT_NE(other, refs.end());
+  EXPECT_STREQ(ref_marker(*other), "worktree");
+  EXPECT_TRUE(std::find(refs.begin(), refs.end(), refs.back()) != refs.end());
+  EXPECT_TRUE(refs.back().is_remote);  // local before remote
+
+  BranchPicker picker;
+  picker.open(repo, false, false, false);
+  EXPECT_FALSE(picker.loading());
+  EXPECT_EQ(picker.refs(), refs);
+  picker.set_search_text("Fix Login");
+  ASSERT_EQ(picker.visible_refs().size(), 1u);  // through the dashed form
+  picker.set_search_text("Fix-Login-Page");
+  EXPECT_FALSE(picker.create_candidate());  // the slug names an existing ref
+  picker.set_search_text("brand new");
+  EXPECT_EQ(picker.create_candidate(), "brand-new");
+  EXPECT_EQ(picker.create_label(), "Create new ref \"brand-new\"");
+  std::vector<std::string> created;
+  QObject::connect(&picker, &BranchPicker::createRequested, [&](const QString& n) { created.push_back(n.toStdString()); });
+  EXPECT_TRUE(picker.keyPress(Qt::Key_Return));
+  EXPECT_EQ(created, std::vector<std::string>{"brand-new"});
+  picker.set_search_text("");
+  EXPECT_EQ(picker.footer().toStdString(), "Showing " + std::to_string(refs.size()) + " of " +
+                                               std::to_string(refs.size()) + " refs");
+  // A worktree plan: no create row; a thread of another device: nothing listed.
+  picker.open(repo, true, true, false);
+  picker.set_search_text("zzz");
+  EXPECT_FALSE(picker.create_candidate());
+  picker.open(repo, false, false, true);
+  EXPECT_TRUE(picker.refs().empty());
+  EXPECT_EQ(picker.empty_text().toStdString(), "Branches of threads on another device are picked there.");
+}
+
+TEST_F(BranchPickerGit, ABranchOfAnotherRemoteSwitchesToATrackingBranch) {
+  const std::string repo = make_repo("repo");
+  add_origin(repo, "origin.git");
+  const std::string up = path("upstream.git");
+  git(root().string(), {"init", "-q", "--bare", up});
+  git(repo, {"remote", "add", "upstream", up});
+  git(repo, {"push", "-q", "upstream", "main:feature"});
+  git(repo, {"fetch", "-q", "upstream"});
+
+  auto result = git::switch_ref_job(repo, "upstream/feature", false, std::nullopt);
+  ASSERT_TRUE(result.outcome) << result.outcome.error().text();
+  EXPECT_EQ(git(repo, {"rev-parse", "--abbrev-ref", "HEAD"}), "feature\n");
+  EXPECT_EQ(git(repo, {"rev-parse", "--abbrev-ref", "feature@{upstream}"}), "upstream/feature\n");
+  // Again, with the local branch there: it is switched to, not made twice.
+  git(repo, {"switch", "-q", "main"});
+  result = git::switch_ref_job(repo, "upstream/feature", false, std::nullopt);
+  ASSERT_TRUE(result.outcome) << result.outcome.error().text();
+  EXPECT_EQ(git(repo, {"rev-parse", "--abbrev-ref", "HEAD"}), "feature\n");
+  // origin's refs keep their way; an option-like ref is refused.
+  EXPECT_FALSE(git::switch_ref_job(repo, "-upstream/feature", false, std::nullopt).outcome);
+}
+
+}  // namespace
+}  // namespace qc::chat

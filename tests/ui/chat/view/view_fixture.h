@@ -1,0 +1,62 @@
+#pragma once
+// A chat view over a real session whose agent's standard input is recorded (or that has no
+// agent at all, so a delivery fails), with settings the test sets.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "agents/core/message_sink.h"
+#include "session/session.h"
+#include "ui/chat/view/chat_view.h"
+
+namespace qc::chat::test {
+
+struct CountingInput : MessageSink {
+  std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
+  bool send(std::string message) override {
+    lines->push_back(std::move(message));
+    return true;
+  }
+};
+
+struct ViewFixture {
+  Settings settings;
+  std::unique_ptr<Session> session;
+  std::shared_ptr<std::vector<std::string>> written;
+  ChatView view;
+
+  explicit ViewFixture(bool with_agent = true, Provider provider = Provider::Claude) {
+    ThreadSetup setup;
+    setup.instance = "claude";
+    setup.project = "/w/app";
+    setup.provider = provider;
+    SessionServices services;
+    services.launch.environment = process::Environment();
+    services.launch.environment.set("PATH", "/nonexistent");
+    services.launch.environment.set("HOME", "/nonexistent");
+    services.streaming = [] { return Streaming::Tokens; };
+    services.agent_browser = [](const std::string&) { return false; };
+    services.device_tools = [](const std::string&) { return false; };
+    session = std::make_unique<Session>("t-1", setup, 1000, services);
+    session->status = SessionStatus::Idle;
+    if (with_agent) {
+      CountingInput input;
+      written = input.lines;
+      session->attach_agent(std::make_unique<CountingInput>(input));
+    }
+    view.set_settings_reader([this] { return settings; });
+    view.set_session(session.get());
+  }
+
+  void type(const std::string& text) {
+    view.set_composer_text(text);
+  }
+  std::size_t user_items() const {
+    std::size_t n = 0;
+    for (const auto& i : session->items) n += i.is<item::User>();
+    return n;
+  }
+  bool key(int k, Qt::KeyboardModifiers m = {}) { return view.keyPress(k, static_cast<int>(m)); }
+};
+
+}  // namespace qc::chat::test
