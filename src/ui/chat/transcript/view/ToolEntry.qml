@@ -144,7 +144,7 @@ ColumnLayout {
                             wrapMode: TextEdit.WrapAnywhere
                             text: section.modelData.text
                             font.family: "Geist Mono"
-                            font.pixelSize: 11.5
+                            font.pixelSize: 11
                             color: ActivePalette.text_secondary
                         }
                     }

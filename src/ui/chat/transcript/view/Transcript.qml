@@ -26,14 +26,26 @@ Item {
     }
     function revealItem(item) {
         const row = rows.reveal(item)
-        if (row >= 0) list.positionViewAtIndex(row, ListView.Beginning)
+        if (row >= 0) {
+            list.positionViewAtIndex(row, ListView.Beginning)
+            following = list.atYEnd
+        }
         return row
     }
 
     TranscriptModel {
         id: rows
         session: root.session
-        onKeepInView: (row) => { if (row >= 0 && !root.following) list.positionViewAtIndex(row, ListView.Contain) }
+        // A fold or unfold keeps the row the user acted on in view, where following the end
+        // would have moved it away.
+        onKeepInView: (row) => {
+            if (row < 0) return
+            root.following = false
+            Qt.callLater(() => {
+                list.positionViewAtIndex(row, ListView.Contain)
+                root.following = list.atYEnd
+            })
+        }
         onNotification: (kind, text) => root.notification(kind, text)
     }
 
@@ -57,9 +69,6 @@ Item {
         onAtYEndChanged: if (atYEnd) root.following = true
         onContentHeightChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
         onCountChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
-        WheelHandler {
-            onWheel: (event) => { if (event.angleDelta.y > 0) root.following = false }
-        }
     }
 
     // The bottom edge fades into the composer card's colour while more lies below.

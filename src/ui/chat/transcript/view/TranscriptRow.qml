@@ -93,7 +93,7 @@ Item {
     }
     Component {
         id: toolRow
-        ToolEntry { item: root.item; entry: root.row.entry; transcript: root.transcript }
+        ToolEntry { item: root.item; entry: root.row.entry || ({}); transcript: root.transcript }
     }
     Component {
         id: groupRow
@@ -104,7 +104,7 @@ Item {
                 visible: root.row.entryShown === true
                 Layout.fillWidth: true
                 item: root.item
-                entry: root.row.entry
+                entry: root.row.entry || ({})
                 transcript: root.transcript
             }
         }

@@ -10,11 +10,14 @@ ColumnLayout {
     property QtObject transcript: null
     spacing: 4
     HoverHandler { id: hover }
+    // The bubble is as wide as its longest line, at most 80 % of the row.
+    Text { id: natural; visible: false; text: root.row.text || ""; font.pixelSize: 14 }
+    Text { id: attachmentsWidth; visible: false; text: (root.row.attachments || []).join("\n") + "      "; font.pixelSize: 12 }
 
     ShadowBox {
         objectName: Metal.indexedId("user-message", root.item)
         Layout.alignment: Qt.AlignRight
-        Layout.preferredWidth: Math.min(root.width * 0.8, body.implicitWidth + 24)
+        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, attachmentsWidth.implicitWidth) + 24)
         Layout.preferredHeight: body.implicitHeight + 24
         radius: 18
         gradientFrom: ActivePalette.raised_top
@@ -37,7 +40,6 @@ ColumnLayout {
             }
             TextEdit {
                 Layout.fillWidth: true
-                Layout.preferredWidth: Math.min(implicitWidth, 2000)
                 readOnly: true
                 selectByMouse: true
                 textFormat: TextEdit.PlainText
