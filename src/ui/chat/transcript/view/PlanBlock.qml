@@ -54,7 +54,7 @@ ShadowBox {
                     x: actions.width - width
                     padding: 4
                     background: PopoverSurface {}
-                    contentItem: ColumnLayout {
+                    contentItem: Column {
                         spacing: 0
                         Repeater {
                             model: [
