@@ -24,13 +24,20 @@ DockCard {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
-            RowLayout {
+            Item {
                 Layout.fillWidth: true
-                spacing: 8
-                Text { text: root.a.title || ""; font.pixelSize: 11; font.weight: Font.Medium; color: ActivePalette.warning_text }
-                Text { visible: !!root.a.mcpLabel; Layout.fillWidth: true; text: root.a.mcpLabel || ""; elide: Text.ElideRight; font.pixelSize: 11; color: ActivePalette.text_muted }
-                Item { Layout.fillWidth: true; visible: !root.a.mcpLabel }
-                Text { visible: !!root.a.counter; text: root.a.counter || ""; font.pixelSize: 11; color: ActivePalette.text_muted }
+                implicitHeight: titleText.implicitHeight
+                Text { id: titleText; text: root.a.title || ""; font.pixelSize: 11; font.weight: Font.Medium; color: ActivePalette.warning_text }
+                Text {
+                    visible: !!root.a.mcpLabel
+                    x: titleText.width + 8
+                    width: parent.width - x - counterText.width - 8
+                    text: root.a.mcpLabel || ""
+                    elide: Text.ElideRight
+                    font.pixelSize: 11
+                    color: ActivePalette.text_muted
+                }
+                Text { id: counterText; anchors.right: parent.right; visible: !!root.a.counter; text: root.a.counter || ""; font.pixelSize: 11; color: ActivePalette.text_muted }
             }
             Flickable {
                 objectName: "approval-detail"
@@ -101,7 +108,7 @@ DockCard {
                 MetalButton {
                     id: more
                     objectName: Metal.indexedId("approval-more", root.item)
-                    icon: "ellipsis"; tooltip: "More approval options"; size: Metal.Compact
+                    label: "⋯"; tooltip: "More approval options"; size: Metal.Compact
                     onClicked: menu.open()
                     Popup {
                         id: menu

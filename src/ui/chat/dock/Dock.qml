@@ -90,13 +90,13 @@ Item {
                             anchors.fill: parent
                             spacing: 4
                             Item { implicitWidth: 24; implicitHeight: 24
-                                Image { anchors.centerIn: parent; sourceSize: Qt.size(12, 12); source: Metal.iconSource("file-text", ActivePalette.text_muted) } }
+                                Image { anchors.centerIn: parent; sourceSize: Qt.size(12, 12); source: Metal.iconSource("file-code", ActivePalette.text_muted) } }
                             Text { Layout.fillWidth: true; text: modelData.preview; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_secondary }
                             Text { visible: modelData.attachments > 0; text: String(modelData.attachments); font.pixelSize: 12; color: ActivePalette.text_muted }
                             Text { text: modelData.time; font.pixelSize: 12; color: ActivePalette.text_muted }
                             MetalButton {
                                 objectName: Metal.indexedId("stashed-delete", modelData.index)
-                                icon: "close"; tooltip: "Delete stashed prompt"; size: Metal.Small; style: Metal.Ghost
+                                icon: "x"; tooltip: "Delete stashed prompt"; size: Metal.Small; style: Metal.Ghost
                                 onClicked: dock.deleteStashed(modelData.index)
                             }
                         }
@@ -213,7 +213,7 @@ Item {
                                 MetalButton {
                                     visible: !queued.modelData.editing
                                     objectName: Metal.indexedId("queued-remove", queued.index)
-                                    icon: "close"; tooltip: "Remove from queue"; size: Metal.Small; style: Metal.Ghost
+                                    icon: "x"; tooltip: "Remove from queue"; size: Metal.Small; style: Metal.Ghost
                                     onClicked: dock.removeQueued(queued.index)
                                 }
                             }

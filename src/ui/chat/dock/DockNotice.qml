@@ -72,7 +72,7 @@ RowLayout {
     MetalButton {
         visible: root.notice.kind === "branch"
         objectName: "dismiss-branch"
-        icon: "close"; tooltip: "Dismiss branch change notice"; size: Metal.Small; style: Metal.Ghost
+        icon: "x"; tooltip: "Dismiss branch change notice"; size: Metal.Small; style: Metal.Ghost
         onClicked: root.dock.dismissBranchChange()
     }
 }

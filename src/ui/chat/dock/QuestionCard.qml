@@ -16,22 +16,25 @@ DockCard {
         radius: 6
         color: headerMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
         MouseArea { id: headerMouse; anchors.fill: parent; hoverEnabled: true; onClicked: root.dock.toggleQuestionFold() }
-        RowLayout {
-            anchors.fill: parent
+        Column {
+            id: headerColumn
+            x: 28
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 28 - tail.width - 8
             spacing: 4
-            Item { implicitWidth: 24; implicitHeight: 24 }
-            ColumnLayout {
-                id: headerColumn
-                Layout.fillWidth: true
-                spacing: 4
-                Text { text: root.q.header || ""; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
-                Text { visible: root.q.folded === true; Layout.fillWidth: true; elide: Text.ElideRight; text: root.q.question || ""; font.pixelSize: 12; color: ActivePalette.text_secondary }
-            }
-            Text { visible: !!root.q.counter; text: root.q.counter || ""; font.pixelSize: 10; font.weight: Font.Medium; color: ActivePalette.text_muted }
-            Image { sourceSize: Qt.size(12, 12); source: Metal.iconSource(root.q.folded ? "chevron-right" : "chevron-down", ActivePalette.text_muted) }
+            Text { text: root.q.header || ""; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+            Text { visible: root.q.folded === true; width: parent.width; elide: Text.ElideRight; text: root.q.question || ""; font.pixelSize: 12; color: ActivePalette.text_secondary }
+        }
+        Row {
+            id: tail
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Text { anchors.verticalCenter: parent.verticalCenter; visible: !!root.q.counter; text: root.q.counter || ""; font.pixelSize: 10; font.weight: Font.Medium; color: ActivePalette.text_muted }
+            Image { anchors.verticalCenter: parent.verticalCenter; sourceSize: Qt.size(12, 12); source: Metal.iconSource(root.q.folded ? "chevron-right" : "chevron-down", ActivePalette.text_muted) }
             MetalButton {
                 objectName: "question-dismiss"
-                icon: "close"; tooltip: "Dismiss question without answering"; size: Metal.Small; style: Metal.Ghost
+                icon: "x"; tooltip: "Dismiss question without answering"; size: Metal.Small; style: Metal.Ghost
                 onClicked: root.dock.dismissQuestion()
             }
         }

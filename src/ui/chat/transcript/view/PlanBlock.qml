@@ -43,7 +43,7 @@ ShadowBox {
             MetalButton {
                 id: actions
                 objectName: Metal.indexedId("plan-actions", root.item)
-                icon: "ellipsis"
+                label: "⋯"
                 tooltip: "Plan actions"
                 size: Metal.Compact
                 onClicked: menu.open()

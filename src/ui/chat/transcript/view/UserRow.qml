@@ -34,7 +34,7 @@ ColumnLayout {
                 RowLayout {
                     spacing: 4
                     required property string modelData
-                    Image { sourceSize: Qt.size(16, 16); source: Metal.iconSource("file", ActivePalette.text_muted) }
+                    Image { sourceSize: Qt.size(16, 16); source: Metal.iconSource("paperclip", ActivePalette.text_muted) }
                     Text { text: parent.modelData; font.pixelSize: 12; color: ActivePalette.text_secondary }
                 }
             }
