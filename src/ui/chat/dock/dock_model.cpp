@@ -1,0 +1,524 @@
+#include "ui/chat/dock/dock_model.h"
+
+#include "clock/clock.h"
+#include "session/session.h"
+#include "session/thread_rules.h"
+#include "text/text_cut.h"
+#include "text/white_space.h"
+#include "ui/chat/dock/approval_card.h"
+#include "ui/chat/transcript/plan_file.h"
+
+namespace qc::dock {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::uint64_t now_ms() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+}
+
+QString day_time(std::uint64_t ms) {
+  return qs(clock::moment_label(clock::WallTime(std::chrono::milliseconds(ms))));
+}
+
+QStringList string_list(const std::vector<std::string>& v) {
+  QStringList out;
+  for (const auto& s : v) out << qs(s);
+  return out;
+}
+
+constexpr auto kStashHighlight = std::chrono::milliseconds(1200);
+
+}  // namespace
+
+std::string stash_preview(const StashedPrompt& prompt) {
+  std::string joined;
+  std::size_t at = 0;
+  const std::string_view t = prompt.text;
+  while (at < t.size()) {
+    while (at < t.size() && text::is_white_space(static_cast<unsigned char>(t[at]))) ++at;
+    std::size_t end = at;
+    while (end < t.size() && !text::is_white_space(static_cast<unsigned char>(t[end]))) ++end;
+    if (end > at) {
+      if (!joined.empty()) joined += ' ';
+      joined.append(t.substr(at, end - at));
+    }
+    at = end;
+  }
+  if (!joined.empty()) {
+    const std::string_view cut = text::cut_chars(joined, 90);
+    return cut.size() < joined.size() ? std::string(cut) + "…" : joined;
+  }
+  const std::size_t n = prompt.attachments.size();
+  if (n == 0) return "(empty)";
+  if (n == 1) return "(1 file)";
+  return "(" + std::to_string(n) + " files)";
+}
+
+std::string queued_first_line(std::string_view text) {
+  std::string_view line = text.substr(0, text.find('\n'));
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return std::string(line);
+}
+
+std::string queued_ghost_text(std::string_view first_line) {
+  const std::string_view cut = text::cut_chars(first_line, 80);
+  return cut.size() < first_line.size() ? std::string(cut) + "…" : std::string(first_line);
+}
+
+DockModel::DockModel(QObject* parent) : QObject(parent) {
+  stash_fresh_timer_.setSingleShot(true);
+  stash_fresh_timer_.setInterval(kStashHighlight);
+  connect(&stash_fresh_timer_, &QTimer::timeout, this, &DockModel::changed);
+}
+DockModel::~DockModel() = default;
+
+QObject* DockModel::session_object() const { return session_.data(); }
+void DockModel::set_session_object(QObject* session) { set_session(qobject_cast<Session*>(session)); }
+
+void DockModel::set_session(Session* session) {
+  if (session_ == session) return;
+  if (session_) disconnect(session_, nullptr, this, nullptr);
+  resolver_.reset();
+  session_ = session;
+  editing_queued_.reset();
+  folded_question_.reset();
+  approval_input_open_ = false;
+  if (session_) {
+    resolver_ = std::make_unique<RequestResolver>(*session_);
+    connect(resolver_.get(), &RequestResolver::resolvingChanged, this, &DockModel::changed);
+    connect(session_, &Session::items_updated, this, &DockModel::on_items_updated);
+  }
+  recompute(true);
+  emit sessionChanged();
+}
+
+void DockModel::set_composer_text(const QString& text) {
+  if (text == composer_text_) return;
+  composer_text_ = text;
+  recompute(false);
+  emit composerTextChanged();
+}
+
+void DockModel::set_current_branch(const QString& branch) {
+  if (branch == current_branch_) return;
+  current_branch_ = branch;
+  recompute(false);
+}
+
+void DockModel::on_items_updated(const ItemChanges& changes) {
+  if (!session_) return;
+  // Requests and todo lists live on tool calls and questions: other changes (streamed text)
+  // leave those facts as they were.
+  bool requests = changes.all;
+  const Items& items = session_->items;
+  for (std::size_t c : changes.changed)
+    if (c < items.size() && (items[c].is<item::Tool>() || items[c].is<item::Question>())) requests = true;
+  for (std::size_t i = std::min(changes.first_added, items.size()); i < items.size(); ++i)
+    if (items[i].is<item::Tool>() || items[i].is<item::Question>()) requests = true;
+  recompute(requests);
+}
+
+void DockModel::recompute(bool requests) {
+  if (!session_) {
+    facts_ = {};
+    todos_.clear();
+    notices_.clear();
+    emit changed();
+    return;
+  }
+  const Items& items = session_->items;
+  if (requests) {
+    const auto before = facts_.pending_approval;
+    facts_ = dock_facts(items);
+    todos_ = agent_todos(items);
+    if (before != facts_.pending_approval) approval_input_open_ = false;
+  }
+  if (editing_queued_ && *editing_queued_ >= session_->queue.size()) editing_queued_.reset();
+  NoticeInputs inputs;
+  inputs.now_ms = now_ms();
+  inputs.limit_resets = session_->limit_resets;
+  inputs.resume_at = session_->resume_at;
+  const std::string composer = composer_text_.toStdString();
+  inputs.composer_text = composer;
+  inputs.recorded_branch = session_->branch;
+  if (!current_branch_.isEmpty()) inputs.current_branch = current_branch_.toStdString();
+  notices_ = dock_notices(items, session_->background_tasks, inputs);
+  emit changed();
+}
+
+const item::Tool* DockModel::tool_at(std::optional<std::size_t> index) const {
+  if (!session_ || !index || *index >= session_->items.size()) return nullptr;
+  return session_->items[*index].as<item::Tool>();
+}
+
+QString DockModel::card() const {
+  switch (request_card(facts_)) {
+    case RequestCard::None: return QStringLiteral("none");
+    case RequestCard::PlanReady: return QStringLiteral("plan");
+    case RequestCard::Approval: return QStringLiteral("approval");
+    case RequestCard::Question: return QStringLiteral("question");
+    case RequestCard::ExtensionQuestion: return QStringLiteral("extension");
+  }
+  return QStringLiteral("none");
+}
+
+QVariantMap DockModel::approval() const {
+  const item::Tool* tool = tool_at(facts_.pending_approval);
+  if (!tool) return {};
+  QVariantMap m;
+  m["item"] = static_cast<int>(*facts_.pending_approval);
+  m["title"] = qs(approval_title(tool->name));
+  const auto label = mcp_label(tool->name);
+  m["mcpLabel"] = label ? qs(*label) : QString();
+  m["mono"] = !label.has_value();
+  const auto counter = approval_counter(facts_.pending_approvals);
+  m["counter"] = counter ? qs(*counter) : QString();
+  m["detail"] = qs(approval_detail(*tool));
+  if (approval_input_open_) m["fullInput"] = qs(approval_full_input(*tool));
+  const bool suggestion = tool->permission && has_permission_suggestion(*tool->permission);
+  m["canAlways"] = suggestion;
+  m["grants"] = tool->permission ? string_list(always_allow_grants(*tool->permission)) : QStringList();
+  return m;
+}
+
+QVariantMap DockModel::question() const {
+  const item::Tool* tool = tool_at(facts_.pending_question);
+  if (!tool || !tool->questions) return {};
+  const QuestionSet& set = *tool->questions;
+  if (set.shown >= set.questions.size()) return {};
+  const std::size_t item = *facts_.pending_question, q = set.shown;
+  const AskQuestion& question = set.questions[q];
+  QVariantMap m;
+  m["item"] = static_cast<int>(item);
+  m["header"] = qs(question.header);
+  m["question"] = qs(question.question);
+  m["multi"] = question.multi_select;
+  m["counter"] = set.questions.size() >= 2 ? QStringLiteral("%1/%2").arg(q + 1).arg(set.questions.size()) : QString();
+  m["folded"] = folded_question_ == std::pair{item, q};
+  const bool typed = q < set.typed.size() && !text::is_blank(set.typed[q]);
+  const auto& resolving = resolver_ ? resolver_->resolving() : std::nullopt;
+  QVariantList options;
+  for (std::size_t o = 0; o < question.options.size(); ++o) {
+    const bool chosen_now = resolving && resolving->item == item && resolving->question == q && resolving->option == o;
+    const auto& chosen = set.chosen[q];
+    const bool held = !typed && std::find(chosen.begin(), chosen.end(), o) != chosen.end();
+    const bool marked = chosen_now || held;
+    options << QVariantMap{{"label", qs(question.options[o].label)},
+                           {"description", qs(question.options[o].description.value_or(""))},
+                           {"chosen", marked},
+                           {"number", !marked && o < 9 ? QString::number(o + 1) : QString()}};
+  }
+  m["options"] = options;
+  return m;
+}
+
+QVariantMap DockModel::extension() const {
+  if (!session_ || !facts_.open_extension_question || *facts_.open_extension_question >= session_->items.size())
+    return {};
+  const auto* q = session_->items[*facts_.open_extension_question].as<item::Question>();
+  if (!q) return {};
+  return {{"item", static_cast<int>(*facts_.open_extension_question)},
+          {"title", qs(q->title)},
+          {"message", q->message ? qs(*q->message) : QString()},
+          {"options", string_list(q->options)}};
+}
+
+QVariantMap DockModel::plan() const {
+  const item::Tool* tool = tool_at(facts_.pending_approval);
+  if (!tool || !facts_.plan_ready) return {};
+  return {{"item", static_cast<int>(*facts_.pending_approval)},
+          {"title", qs(transcript::plan_from_tool_input(tool->input).title)},
+          {"canRefine", !text::is_blank(composer_text_.toStdString())}};
+}
+
+QVariantMap DockModel::tasks() const {
+  const bool working = session_ && session_->status == SessionStatus::Working;
+  if (!shows_task_summary(facts_, todos_, working)) return {{"shown", false}};
+  const TaskSummary s = task_summary(todos_);
+  QVariantList todos;
+  for (const auto& t : todos_) todos << QVariantMap{{"text", qs(t.text)}, {"status", static_cast<int>(t.status)}};
+  return {{"shown", true},       {"current", qs(s.current)}, {"count", qs(s.count)},
+          {"allDone", s.all_done}, {"strip", s.progress_strip}, {"todos", todos}};
+}
+
+QVariantList DockModel::notices() const {
+  QVariantList out;
+  for (const auto& n : notices_) {
+    QVariantMap m;
+    switch (n.kind) {
+      case DockNotice::Kind::RunningTasks:
+        m["kind"] = "tasks";
+        m["title"] = qs(n.tasks.text);
+        m["labels"] = n.tasks.labels ? qs(*n.tasks.labels) : QString();
+        m["waiting"] = n.tasks.waiting;
+        break;
+      case DockNotice::Kind::UsageLimit:
+        m["kind"] = "limit";
+        m["title"] = "Usage limit reached";
+        m["text"] = n.resume_at ? "Continues at " + day_time(*n.resume_at) : "Resets at " + day_time(n.resets_at);
+        m["scheduled"] = n.resume_at.has_value();
+        break;
+      case DockNotice::Kind::BranchChanged:
+        m["kind"] = "branch";
+        m["previous"] = qs(n.recorded_branch);
+        m["current"] = qs(n.current_branch);
+        m["tooltip"] = qs("This thread last ran on " + n.recorded_branch + ". Sending will continue on " +
+                          n.current_branch + ".");
+        break;
+    }
+    out << m;
+  }
+  return out;
+}
+
+QVariantList DockModel::queue() const {
+  QVariantList out;
+  if (!session_) return out;
+  const std::size_t n = session_->queue.size();
+  const bool working = session_->status == SessionStatus::Working;
+  for (std::size_t i = 0; i < n; ++i) {
+    const QueuedMessage& q = session_->queue[i];
+    out << QVariantMap{{"line", qs(queued_first_line(q.text))},
+                       {"full", qs(q.text)},
+                       {"attachments", static_cast<int>(q.attachments.size())},
+                       {"editing", editing_queued_ == i},
+                       {"mirror", session_->is_mirror()},
+                       {"canSteer", working},
+                       {"editTooltip", i + 1 == n ? "Edit in the composer (Alt+↑)" : "Edit in the composer"},
+                       {"steerTooltip", i == 0 ? "Send as a steer instead (Ctrl+Shift+Enter)" : "Send as a steer instead"}};
+  }
+  return out;
+}
+
+QVariantList DockModel::stash() const {
+  QVariantList out;
+  // Newest first, each keeping its index.
+  for (std::size_t k = stash_.size(); k > 0; --k) {
+    const StashedPrompt& p = stash_[k - 1];
+    out << QVariantMap{{"index", static_cast<int>(k - 1)},
+                       {"preview", qs(stash_preview(p))},
+                       {"attachments", static_cast<int>(p.attachments.size())},
+                       {"time", day_time(p.created_ms)},
+                       {"selected", stash_selection_ == k - 1}};
+  }
+  return out;
+}
+
+bool DockModel::show_stash_badge() const { return shows_stash_badge(stash_.empty(), facts_); }
+
+bool DockModel::stash_fresh() const {
+  return stashed_at_ && std::chrono::steady_clock::now() - *stashed_at_ < kStashHighlight;
+}
+
+bool DockModel::empty() const {
+  if (stash_open_) return false;
+  if (session_ && !session_->queue.empty()) return false;
+  return notices_.empty() && request_card(facts_) == RequestCard::None && !tasks()["shown"].toBool() &&
+         !show_stash_badge();
+}
+
+// ---- the request cards ----
+
+void DockModel::approve() {
+  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
+}
+void DockModel::decline() {
+  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+}
+void DockModel::alwaysAllow() {
+  const item::Tool* tool = tool_at(facts_.pending_approval);
+  if (!tool || !tool->permission || !has_permission_suggestion(*tool->permission)) return;
+  session_->answer_permission(*facts_.pending_approval, PermissionDecision::Always);
+}
+void DockModel::cancelRequest() {
+  if (!session_ || !facts_.pending_approval) return;
+  QPointer<Session> s = session_;
+  s->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+  if (s) s->interrupt();
+}
+void DockModel::toggleApprovalInput() {
+  approval_input_open_ = !approval_input_open_;
+  emit changed();
+}
+
+void DockModel::chooseOption(int option) {
+  if (!resolver_ || !facts_.pending_question || option < 0) return;
+  resolver_->resolve_pending_request(*facts_.pending_question, static_cast<std::size_t>(option));
+}
+
+bool DockModel::answerDigit(int digit) {
+  if (digit < 1 || digit > 9 || !facts_.pending_question) return false;
+  const QVariantList options = question()["options"].toList();
+  if (digit > options.size()) return false;
+  chooseOption(digit - 1);
+  return true;
+}
+
+void DockModel::dismissQuestion() {
+  if (session_ && facts_.pending_question) session_->skip_questions(*facts_.pending_question);
+}
+
+void DockModel::toggleQuestionFold() {
+  const item::Tool* tool = tool_at(facts_.pending_question);
+  if (!tool || !tool->questions) return;
+  const std::pair key{*facts_.pending_question, tool->questions->shown};
+  if (folded_question_ == key) {
+    folded_question_.reset();
+  } else {
+    folded_question_ = key;
+  }
+  emit changed();
+}
+
+void DockModel::chooseExtensionOption(int option) {
+  if (session_ && facts_.open_extension_question && option >= 0)
+    session_->choose_question_option(*facts_.open_extension_question, static_cast<std::size_t>(option));
+}
+
+bool DockModel::refinePlan() {
+  if (!session_ || !facts_.plan_ready || !facts_.pending_approval) return false;
+  const std::string text(text::trim(composer_text_.toStdString()));
+  if (text.empty()) return false;
+  QPointer<Session> s = session_;
+  const std::size_t item = *facts_.pending_approval;
+  emit composerTextRequested(QString());
+  s->answer_permission(item, PermissionDecision::Deny);
+  if (s) s->send_message(text, {});
+  return true;
+}
+
+void DockModel::implementPlan() {
+  if (session_ && facts_.plan_ready && facts_.pending_approval)
+    session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
+}
+
+void DockModel::implementPlanInNewThread() {
+  if (!session_ || !facts_.plan_ready || !facts_.pending_approval) return;
+  const std::string plan = facts_.ready_plan.value_or("");
+  session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+  emit implementPlanRequested(qs(plan));
+}
+
+// ---- the queue ----
+
+void DockModel::toggleQueue() {
+  queue_expanded_ = !queue_expanded_;
+  emit changed();
+}
+
+void DockModel::editQueued(int index) {
+  if (!session_ || session_->is_mirror() || index < 0 || static_cast<std::size_t>(index) >= session_->queue.size())
+    return;
+  editing_queued_ = static_cast<std::size_t>(index);
+  const QueuedMessage& q = session_->queue[*editing_queued_];
+  QStringList files;
+  for (const auto& p : q.attachments) files << QString::fromStdString(p.string());
+  emit editQueuedRequested(index, qs(q.text), files);
+  emit changed();
+}
+
+void DockModel::cancelQueuedEdit() {
+  editing_queued_.reset();
+  emit changed();
+}
+
+void DockModel::steerQueued(int index) {
+  if (!session_ || index < 0 || static_cast<std::size_t>(index) >= session_->queue.size()) return;
+  if (session_->status != SessionStatus::Working) return;
+  if (editing_queued_ == static_cast<std::size_t>(index)) editing_queued_.reset();
+  QPointer<Session> s = session_;
+  QueuedMessage message = s->queue[static_cast<std::size_t>(index)];
+  s->remove_queued_message(static_cast<std::size_t>(index));
+  if (s) s->send_message(std::move(message.text), std::move(message.attachments));
+}
+
+void DockModel::removeQueued(int index) {
+  if (!session_ || index < 0) return;
+  if (editing_queued_ == static_cast<std::size_t>(index)) editing_queued_.reset();
+  session_->remove_queued_message(static_cast<std::size_t>(index));
+}
+
+void DockModel::moveQueued(int from, int to) {
+  if (!session_ || from < 0 || to < 0) return;
+  session_->move_queued_message(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+}
+
+QString DockModel::queuedGhostText(int index) const {
+  if (!session_ || index < 0 || static_cast<std::size_t>(index) >= session_->queue.size()) return {};
+  return qs(queued_ghost_text(queued_first_line(session_->queue[static_cast<std::size_t>(index)].text)));
+}
+
+// ---- notices and tasks ----
+
+void DockModel::toggleNotices() {
+  notices_expanded_ = !notices_expanded_;
+  emit changed();
+}
+void DockModel::toggleTasks() {
+  tasks_expanded_ = !tasks_expanded_;
+  emit changed();
+}
+void DockModel::stopBackgroundTasks() {
+  if (!session_) return;
+  QPointer<Session> s = session_;
+  std::vector<std::string> ids;
+  for (const auto& t : s->background_tasks) ids.push_back(t.task_id);
+  for (const auto& id : ids)
+    if (s) s->stop_task(id);
+}
+void DockModel::scheduleResume() {
+  if (!session_ || !session_->limit_resets) return;
+  schedule_resume_rule(*session_, *session_->limit_resets + 60'000);
+  session_->notify();
+}
+void DockModel::cancelResume() {
+  if (!session_) return;
+  cancel_resume_rule(*session_);
+  session_->notify();
+}
+void DockModel::dismissBranchChange() {
+  if (!session_ || current_branch_.isEmpty()) return;
+  session_->branch = current_branch_.toStdString();
+  session_->notify();
+}
+
+// ---- the stash ----
+
+void DockModel::stashPrompt(const QString& text, const QStringList& attachments) {
+  StashedPrompt p;
+  p.text = text.toStdString();
+  for (const auto& a : attachments) p.attachments.push_back(a.toStdString());
+  p.created_ms = now_ms();
+  stash_.push_back(std::move(p));
+  stashed_at_ = std::chrono::steady_clock::now();
+  stash_fresh_timer_.start();
+  emit changed();
+}
+
+void DockModel::toggleStash() {
+  stash_open_ = !stash_open_;
+  stash_selection_ = stash_.empty() ? 0 : stash_.size() - 1;
+  emit changed();
+}
+
+void DockModel::restoreStashed(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= stash_.size()) return;
+  StashedPrompt p = stash_[static_cast<std::size_t>(index)];
+  stash_.erase(stash_.begin() + index);
+  stash_open_ = false;
+  emit restoreStashedRequested(qs(p.text), string_list(p.attachments));
+  emit changed();
+}
+
+void DockModel::deleteStashed(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= stash_.size()) return;
+  stash_.erase(stash_.begin() + index);
+  if (stash_selection_ >= stash_.size()) stash_selection_ = stash_.empty() ? 0 : stash_.size() - 1;
+  emit changed();
+}
+
+}  // namespace qc::dock

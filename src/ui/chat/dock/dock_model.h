@@ -1,0 +1,171 @@
+#pragma once
+// The dock above the composer as the view sees it: the one request card that waits for the
+// user (plan ready, approval, question, extension question), the task list, the notices, the
+// queued messages and the stashed prompts, with what each of their buttons does. The facts are
+// worked out when the session's items change (per batch), not per frame.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/chat/dock/dock_facts.h"
+#include "ui/chat/dock/request_resolver.h"
+
+namespace qc {
+class Session;
+struct ItemChanges;
+}  // namespace qc
+
+namespace qc::dock {
+
+// A prompt the user set aside (Ctrl+S) to bring back later.
+struct StashedPrompt {
+  std::string text;
+  std::vector<std::string> attachments;
+  std::uint64_t created_ms = 0;
+};
+// One line: white space runs made single spaces, 90 characters and "…"; "(empty)", "(1 file)",
+// "(2 files)" without text.
+std::string stash_preview(const StashedPrompt& prompt);
+// The text up to its first line break (a "\r" before it dropped).
+std::string queued_first_line(std::string_view text);
+// The drag card's text: the first line cut to 80 characters and "…".
+std::string queued_ghost_text(std::string_view first_line);
+
+class DockModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
+  Q_PROPERTY(QString composerText READ composer_text WRITE set_composer_text NOTIFY composerTextChanged)
+  Q_PROPERTY(QString currentBranch READ current_branch WRITE set_current_branch NOTIFY changed)
+  Q_PROPERTY(QString card READ card NOTIFY changed)
+  Q_PROPERTY(QVariantMap approval READ approval NOTIFY changed)
+  Q_PROPERTY(QVariantMap question READ question NOTIFY changed)
+  Q_PROPERTY(QVariantMap extension READ extension NOTIFY changed)
+  Q_PROPERTY(QVariantMap plan READ plan NOTIFY changed)
+  Q_PROPERTY(QVariantMap tasks READ tasks NOTIFY changed)
+  Q_PROPERTY(QVariantList notices READ notices NOTIFY changed)
+  Q_PROPERTY(QVariantList queue READ queue NOTIFY changed)
+  Q_PROPERTY(QVariantList stash READ stash NOTIFY changed)
+  Q_PROPERTY(bool showStashBadge READ show_stash_badge NOTIFY changed)
+  // For 1.2 s after a prompt was stashed the badge stands out.
+  Q_PROPERTY(bool stashFresh READ stash_fresh NOTIFY changed)
+  Q_PROPERTY(bool stashOpen READ stash_open NOTIFY changed)
+  Q_PROPERTY(bool queueExpanded READ queue_expanded NOTIFY changed)
+  Q_PROPERTY(bool noticesExpanded READ notices_expanded NOTIFY changed)
+  Q_PROPERTY(bool tasksExpanded READ tasks_expanded NOTIFY changed)
+  Q_PROPERTY(bool approvalInputOpen READ approval_input_open NOTIFY changed)
+  Q_PROPERTY(int editingQueued READ editing_queued NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+
+ public:
+  explicit DockModel(QObject* parent = nullptr);
+  ~DockModel() override;
+
+  QObject* session_object() const;
+  void set_session_object(QObject* session);
+  void set_session(Session* session);
+  QString composer_text() const { return composer_text_; }
+  void set_composer_text(const QString& text);
+  QString current_branch() const { return current_branch_; }
+  void set_current_branch(const QString& branch);
+
+  QString card() const;
+  QVariantMap approval() const;
+  QVariantMap question() const;
+  QVariantMap extension() const;
+  QVariantMap plan() const;
+  QVariantMap tasks() const;
+  QVariantList notices() const;
+  QVariantList queue() const;
+  QVariantList stash() const;
+  bool show_stash_badge() const;
+  bool stash_fresh() const;
+  bool stash_open() const { return stash_open_; }
+  bool queue_expanded() const { return queue_expanded_; }
+  bool notices_expanded() const { return notices_expanded_; }
+  bool tasks_expanded() const { return tasks_expanded_; }
+  bool approval_input_open() const { return approval_input_open_; }
+  int editing_queued() const { return editing_queued_ ? static_cast<int>(*editing_queued_) : -1; }
+  bool empty() const;
+
+  const DockFacts& facts() const { return facts_; }
+  RequestResolver* resolver() const { return resolver_.get(); }
+
+  // The approval card.
+  Q_INVOKABLE void approve();
+  Q_INVOKABLE void decline();
+  Q_INVOKABLE void alwaysAllow();
+  Q_INVOKABLE void cancelRequest();  // declines and stops the turn
+  Q_INVOKABLE void toggleApprovalInput();
+  // The question card: a click on option `option`, or the digit key 1 to 9.
+  Q_INVOKABLE void chooseOption(int option);
+  Q_INVOKABLE bool answerDigit(int digit);
+  Q_INVOKABLE void dismissQuestion();
+  Q_INVOKABLE void toggleQuestionFold();
+  Q_INVOKABLE void chooseExtensionOption(int option);
+  // The plan-ready card: refine with the composer's text, implement it here, or in a new thread.
+  Q_INVOKABLE bool refinePlan();
+  Q_INVOKABLE void implementPlan();
+  Q_INVOKABLE void implementPlanInNewThread();
+  // The queue.
+  Q_INVOKABLE void toggleQueue();
+  Q_INVOKABLE void editQueued(int index);
+  Q_INVOKABLE void cancelQueuedEdit();
+  Q_INVOKABLE void steerQueued(int index);
+  Q_INVOKABLE void removeQueued(int index);
+  Q_INVOKABLE void moveQueued(int from, int to);
+  Q_INVOKABLE QString queuedGhostText(int index) const;
+  // Notices and tasks.
+  Q_INVOKABLE void toggleNotices();
+  Q_INVOKABLE void toggleTasks();
+  Q_INVOKABLE void stopBackgroundTasks();
+  Q_INVOKABLE void scheduleResume();
+  Q_INVOKABLE void cancelResume();
+  Q_INVOKABLE void dismissBranchChange();
+  // The stash.
+  Q_INVOKABLE void stashPrompt(const QString& text, const QStringList& attachments);
+  Q_INVOKABLE void toggleStash();
+  Q_INVOKABLE void restoreStashed(int index);
+  Q_INVOKABLE void deleteStashed(int index);
+
+ signals:
+  void sessionChanged();
+  void composerTextChanged();
+  void changed();
+  // For the composer: the text it should now hold (refine took it; an edit loads a queued message).
+  void composerTextRequested(const QString& text);
+  void editQueuedRequested(int index, const QString& text, const QStringList& attachments);
+  void restoreStashedRequested(const QString& text, const QStringList& attachments);
+  // For the workspace: start a new thread with this plan.
+  void implementPlanRequested(const QString& plan);
+  void restoreBranchRequested(const QString& branch);
+
+ private:
+  void recompute(bool requests);
+  void on_items_updated(const ItemChanges& changes);
+  const item::Tool* tool_at(std::optional<std::size_t> index) const;
+
+  QPointer<Session> session_;
+  std::unique_ptr<RequestResolver> resolver_;
+  DockFacts facts_;
+  std::vector<Todo> todos_;
+  std::vector<DockNotice> notices_;
+  std::vector<StashedPrompt> stash_;
+  QString composer_text_, current_branch_;
+  std::optional<std::size_t> editing_queued_;
+  std::optional<std::pair<std::size_t, std::size_t>> folded_question_;
+  bool stash_open_ = false, queue_expanded_ = true, notices_expanded_ = false, tasks_expanded_ = false;
+  bool approval_input_open_ = false;
+  std::size_t stash_selection_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> stashed_at_;
+  QTimer stash_fresh_timer_;
+};
+
+}  // namespace qc::dock

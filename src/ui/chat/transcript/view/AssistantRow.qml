@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorline.Metal
+
+// The agent's reply as rendered markdown; the turn's answer carries a copy button and its time.
+ColumnLayout {
+    id: root
+    property int item: -1
+    property var row: ({})
+    property QtObject blocks: null
+    property QtObject transcript: null
+    spacing: 0
+    HoverHandler { id: hover }
+
+    Text {
+        visible: root.row.emptyResponse === true
+        Layout.leftMargin: 4
+        text: "(empty response)"
+        font.pixelSize: 14
+        color: ActivePalette.text_muted
+    }
+    MarkdownView {
+        objectName: Metal.indexedId("assistant", root.item)
+        visible: root.row.emptyResponse !== true
+        Layout.fillWidth: true
+        Layout.leftMargin: 4
+        Layout.rightMargin: 4
+        Layout.topMargin: 2
+        Layout.bottomMargin: 2
+        blocks: root.blocks
+        transcript: root.transcript
+        item: root.item
+    }
+    RowLayout {
+        visible: root.row.answer === true
+        Layout.topMargin: 6
+        Layout.leftMargin: 4
+        spacing: 8
+        opacity: hover.hovered ? 1 : 0
+        MetalButton {
+            objectName: Metal.indexedId("assistant-copy", root.item)
+            icon: "copy"
+            tooltip: "Copy message"
+            size: Metal.Small
+            style: Metal.Ghost
+            onClicked: root.transcript.copyText(root.row.full || "")
+        }
+        Text {
+            objectName: Metal.indexedId("assistant-time", root.item)
+            text: root.row.time || ""
+            font.pixelSize: 12
+            color: ActivePalette.text_muted
+        }
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorline.Metal
+import Quorline.Transcript
+
+// The transcript of a thread: a virtual list of the rows its model derives from the session.
+// It follows the end while the agent streams, until the user scrolls up; the jump control
+// brings it back.
+Item {
+    id: root
+
+    property QtObject session: null
+    property alias foldTurns: rows.foldTurns
+    property alias showCosts: rows.showCosts
+    // The widest a row gets (the chat width setting).
+    property real maxRowWidth: 736
+    readonly property alias model: rows
+    readonly property alias list: list
+    property bool following: true
+
+    signal notification(string kind, string text)
+
+    function scrollToEnd() {
+        following = true
+        list.positionViewAtEnd()
+    }
+    function revealItem(item) {
+        const row = rows.reveal(item)
+        if (row >= 0) {
+            list.positionViewAtIndex(row, ListView.Beginning)
+            following = list.atYEnd
+        }
+        return row
+    }
+
+    TranscriptModel {
+        id: rows
+        session: root.session
+        // A fold or unfold keeps the row the user acted on in view, where following the end
+        // would have moved it away.
+        onKeepInView: (row) => {
+            if (row < 0) return
+            root.following = false
+            Qt.callLater(() => {
+                list.positionViewAtIndex(row, ListView.Contain)
+                root.following = list.atYEnd
+            })
+        }
+        onNotification: (kind, text) => root.notification(kind, text)
+    }
+
+    ListView {
+        id: list
+        objectName: "transcript"
+        anchors.fill: parent
+        model: rows
+        clip: true
+        reuseItems: true
+        cacheBuffer: 600
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        delegate: TranscriptRow {
+            width: list.width
+            transcript: rows
+            maxWidth: root.maxRowWidth
+        }
+        // A drag or the wheel that leaves the end stops following; reaching it again resumes.
+        onMovementStarted: root.following = false
+        onAtYEndChanged: if (atYEnd) root.following = true
+        onContentHeightChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
+        onCountChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
+    }
+
+    // The bottom edge fades into the composer card's colour while more lies below.
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 24
+        visible: !list.atYEnd
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: ActivePalette.panel_bottom }
+        }
+    }
+
+    MetalButton {
+        objectName: "transcript-jump"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        visible: !list.atYEnd && list.count > 0
+        icon: "chevron-down"
+        label: "Scroll to end"
+        tooltip: "Scroll to end"
+        size: Metal.Compact
+        onClicked: root.scrollToEnd()
+    }
+}

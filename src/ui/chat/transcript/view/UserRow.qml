@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorline.Metal
+
+// What the user wrote: a bubble on the right, plain text, long messages folded.
+ColumnLayout {
+    id: root
+    property int item: -1
+    property var row: ({})
+    property QtObject transcript: null
+    spacing: 4
+    HoverHandler { id: hover }
+    // The bubble is as wide as its longest line, at most 80 % of the row.
+    Text { id: natural; visible: false; text: root.row.text || ""; font.pixelSize: 14 }
+    Text { id: attachmentsWidth; visible: false; text: (root.row.attachments || []).join("\n") + "      "; font.pixelSize: 12 }
+
+    ShadowBox {
+        objectName: Metal.indexedId("user-message", root.item)
+        Layout.alignment: Qt.AlignRight
+        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, attachmentsWidth.implicitWidth) + 24)
+        Layout.preferredHeight: body.implicitHeight + 24
+        radius: 18
+        gradientFrom: ActivePalette.raised_top
+        gradientTo: ActivePalette.raised_bottom
+        shadows: ActivePalette.small_raised_shadow
+        ColumnLayout {
+            id: body
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 8
+            Repeater {
+                model: root.row.attachments || []
+                RowLayout {
+                    spacing: 4
+                    required property string modelData
+                    Image { sourceSize: Qt.size(16, 16); source: Metal.iconSource("paperclip", ActivePalette.text_muted) }
+                    Text { text: parent.modelData; font.pixelSize: 12; color: ActivePalette.text_secondary }
+                }
+            }
+            TextEdit {
+                Layout.fillWidth: true
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                text: root.row.text || ""
+                font.pixelSize: 14
+                color: ActivePalette.text_primary
+                selectionColor: ActivePalette.hue_blue
+            }
+        }
+    }
+    MetalButton {
+        visible: root.row.long === true
+        objectName: Metal.indexedId("user-unfold", root.item)
+        Layout.alignment: Qt.AlignRight
+        Layout.topMargin: 6
+        size: Metal.Small
+        style: Metal.Ghost
+        label: root.row.expanded ? "Show less" : "Show full message"
+        onClicked: root.transcript.toggleMessage(root.item)
+    }
+    RowLayout {
+        Layout.alignment: Qt.AlignRight
+        Layout.rightMargin: 4
+        spacing: 8
+        opacity: hover.hovered ? 1 : 0
+        Text {
+            objectName: Metal.indexedId("user-time", root.item)
+            text: root.row.time || ""
+            font.pixelSize: 12
+            color: ActivePalette.text_muted
+        }
+        MetalButton {
+            objectName: Metal.indexedId("user-copy", root.item)
+            icon: "copy"
+            tooltip: "Copy message"
+            size: Metal.Small
+            style: Metal.Ghost
+            onClicked: root.transcript.copyText(root.row.full || "")
+        }
+    }
+}

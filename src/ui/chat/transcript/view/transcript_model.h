@@ -1,0 +1,145 @@
+#pragma once
+// The transcript's rows as a list model over a thread's session: one row per entry that shows
+// something (a hidden item, a folded turn's work, a collapsed group's later calls make none).
+// It follows the session per batch of item changes: the turns, groups, last user item and
+// pending requests are worked out there, and a streaming delta changes only the rows it
+// touches. The view only lays the rows out.
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/chat/transcript/display_rows.h"
+#include "ui/chat/transcript/markdown_blocks.h"
+
+namespace qc {
+class Session;
+struct ItemChanges;
+}  // namespace qc
+
+namespace qc::transcript {
+
+// The blocks of one reply or plan. A streaming reply changes its last blocks only, so only
+// their delegates are laid out again.
+class BlockListModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by TranscriptModel")
+ public:
+  enum Role { KindRole = Qt::UserRole + 1, HtmlRole, CodeRole, LanguageRole, LevelRole, QuoteRole, ListRole,
+              MarkerRole, TaskRole, HeaderRowRole, CellsRole, AlignmentsRole };
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  // Brings the blocks up to the text; returns how many blocks were changed, added or removed.
+  std::size_t update(std::string_view text);
+  const MarkdownDocument& document() const { return doc_; }
+
+ private:
+  MarkdownDocument doc_;
+};
+
+class TranscriptModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
+  Q_PROPERTY(bool foldTurns READ fold_turns WRITE set_fold_turns NOTIFY foldTurnsChanged)
+  Q_PROPERTY(bool showCosts READ show_costs WRITE set_show_costs NOTIFY showCostsChanged)
+  Q_PROPERTY(QString workingText READ working_text NOTIFY workingTextChanged)
+  Q_PROPERTY(int itemCount READ item_count NOTIFY itemCountChanged)
+
+ public:
+  enum Role { KindRole = Qt::UserRole + 1, ItemRole, RowRole, BlocksRole };
+
+  explicit TranscriptModel(QObject* parent = nullptr);
+  ~TranscriptModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  QObject* session_object() const;
+  void set_session_object(QObject* session);
+  void set_session(Session* session);
+  bool fold_turns() const { return facts_.fold_turns; }
+  void set_fold_turns(bool on);
+  bool show_costs() const { return facts_.show_costs; }
+  void set_show_costs(bool on);
+  QString working_text() const { return working_text_; }
+  int item_count() const;
+
+  // What a click does.
+  Q_INVOKABLE void toggleTurn(int turn_end);
+  Q_INVOKABLE void toggleGroup(int first_member);
+  Q_INVOKABLE void toggleMessage(int item);
+  Q_INVOKABLE void toggleEntry(int item);  // a tool entry's sections, a plan's full text
+  Q_INVOKABLE void stopTask(int item);
+  Q_INVOKABLE void backgroundTool(int item);
+  // Hands an http(s) address to the desktop; refuses anything else.
+  Q_INVOKABLE bool openLink(const QString& href) const;
+  Q_INVOKABLE void copyText(const QString& text) const;
+  // Saves an "ExitPlanMode" call's plan into the download folder or the thread's folder, off
+  // the UI thread; `notification` reports the outcome.
+  Q_INVOKABLE void savePlan(int item, bool to_workspace);
+  Q_INVOKABLE QString planText(int item) const;
+  // The list row of an item, or -1 when it shows nothing.
+  Q_INVOKABLE int rowOfItem(int item) const;
+  // Makes an item show (its turn unfolded, its group expanded) and returns its row, for find
+  // and reveal.
+  Q_INVOKABLE int reveal(int item);
+
+  // Tests and benchmarks.
+  const std::vector<std::size_t>& shown_items() const { return shown_; }
+  const DisplayRow& display_row(std::size_t item) const { return rows_.at(item); }
+  // Rows announced as changed (dataChanged) by the last update, and rows inserted or removed.
+  std::size_t last_changed_rows() const { return last_changed_; }
+  std::size_t last_moved_rows() const { return last_moved_; }
+  const BlockListModel* blocks_of(std::size_t item) const;
+  void refresh_working_text();
+
+ signals:
+  void sessionChanged();
+  void foldTurnsChanged();
+  void showCostsChanged();
+  void workingTextChanged();
+  void itemCountChanged();
+  // The row to keep in view after a fold or an unfold changed the rows above or below it.
+  void keepInView(int row);
+  // "success" or "error", and the text of the window's notification.
+  void notification(const QString& kind, const QString& text);
+
+ private:
+  void rebuild();
+  void on_items_updated(const ItemChanges& changes);
+  // Recomputes the rows of the merged ranges and tells the view what changed.
+  void refresh(std::vector<std::pair<std::size_t, std::size_t>> ranges, const std::set<std::size_t>& touched);
+  void apply_range(std::size_t lo, std::size_t hi, const std::set<std::size_t>& touched);
+  void gather_facts();
+  bool awaiting_user() const;
+  QVariantMap row_map(std::size_t item) const;
+  BlockListModel* blocks_for(std::size_t item) const;
+
+  QPointer<Session> session_;
+  TimelineIndex index_;
+  TimelineRanges ranges_;
+  TimelineFacts facts_;
+  std::set<std::size_t> expanded_groups_, expanded_messages_, turn_changes_;
+  std::vector<DisplayRow> rows_;
+  std::vector<std::size_t> shown_;  // item index of each list row
+  mutable std::unordered_map<std::size_t, std::unique_ptr<BlockListModel>> blocks_;
+  bool awaiting_ = false;
+  std::size_t last_changed_ = 0, last_moved_ = 0;
+  QString working_text_;
+  QTimer working_timer_;
+  QMetaObject::Connection items_connection_;
+};
+
+}  // namespace qc::transcript

@@ -1,0 +1,343 @@
+// The dock in an offscreen window, driven by element id like a user: the approval card
+// (approve, decline, always, cancel, the whole input), the question card answered by digit,
+// the plan-ready card (refine, implement), the queue (edit, steer, remove, drag) and the stash.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include "session/support/session_fixture.h"
+#include "ui/chat/dock/dock_model.h"
+#include "ui/chat/transcript/view/timeline_fixture.h"
+#include "ui/metal/qml_scene.h"
+
+namespace qc::dock {
+namespace {
+
+using namespace qc::test;
+using metal::testing::QmlScene;
+
+const QByteArray kScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.ChatDock
+
+Window {
+    width: 640; height: 640
+    color: ActivePalette.window_bg
+    Dock { objectName: "dock-view"; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.bottomMargin: 12 }
+}
+)QML";
+
+void set_theme(metal::ThemeState& theme, const char* id, bool dark) {
+  themes::ThemeSettings settings;
+  settings.theme_mode = dark ? "dark" : "light";
+  (dark ? settings.dark_theme : settings.light_theme) = id;
+  theme.set_settings(settings);
+  theme.apply(dark);
+}
+
+void settle(QmlScene& scene) {
+  (void)QQuickTest::qWaitForPolish(scene.window());
+  QTest::qWait(20);
+}
+
+void shoot(QmlScene& scene, metal::ThemeState& theme, const QString& name) {
+  const QString out = QStringLiteral(QC_DOCK_SHOTS);
+  QDir().mkpath(out);
+  for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
+    set_theme(theme, id, dark);
+    settle(scene);
+    const QImage img = scene.grab();
+    ASSERT_FALSE(img.isNull());
+    ASSERT_TRUE(img.save(out + "/" + name + "-" + id + ".png"));
+  }
+  set_theme(theme, "graphite", true);
+}
+
+// Clicks an element once the layout settled; false when it is missing, hidden or outside the window.
+bool click(QmlScene& scene, const QString& name) {
+  settle(scene);
+  QQuickItem* item = scene.item(name);
+  if (!item) return false;
+  const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  if (!QRectF(0, 0, scene.window()->width(), scene.window()->height()).contains(c)) return false;
+  if (!scene.click(name)) return false;
+  settle(scene);
+  return true;
+}
+
+// A session whose agent input is recorded, in a dock window.
+struct DockScene {
+  metal::ThemeState theme;
+  std::unique_ptr<QmlScene> scene;
+  std::unique_ptr<Session> session = idle_session();
+  RecordedInput input;
+  std::shared_ptr<std::vector<json::Value>> lines = input.lines;
+  DockModel* dock = nullptr;
+
+  DockScene() {
+    set_theme(theme, "graphite", true);
+    scene = std::make_unique<QmlScene>(kScene, QUrl(QStringLiteral("qrc:/test/Dock.qml")), &theme);
+    session->attach_agent(std::make_unique<RecordedInput>(input));
+    session->status = SessionStatus::Working;
+  }
+  bool ok() { return scene->ok(); }
+  void show() {
+    QQuickItem* view = scene->item("dock-view");
+    view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
+    dock = qobject_cast<DockModel*>(view->property("model").value<QObject*>());
+    settle(*scene);
+  }
+  std::string last_behaviour() const {
+    if (lines->empty()) return {};
+    const auto& v = lines->back();
+    auto r = v.find("response");
+    if (r == v.end()) return {};
+    auto inner = r->find("response");
+    if (inner == r->end()) return {};
+    auto b = inner->find("behavior");
+    return b != inner->end() && b->is_string() ? b->get<std::string>() : std::string();
+  }
+};
+
+TimelineItem waiting_call(std::string name, const char* input, const char* suggestions = "[]") {
+  TimelineItem t = tool(std::move(name), input, ToolState::Running);
+  auto& call = *t.as<item::Tool>();
+  PermissionRequest request;
+  request.request_id = "req-" + call.name;
+  request.input = call.input;
+  for (const auto& s : parse(suggestions)) request.suggestions.push_back(s);
+  call.permission = std::move(request);
+  return t;
+}
+
+TEST(DockWindow, ApprovalCardShowsTheWholeInputAndDecides) {
+  DockScene d;
+  ASSERT_TRUE(d.ok()) << d.scene->error().toStdString();
+  std::string long_command(9000, 'x');
+  const std::string input = R"({"command":"npm test )" + long_command + R"(","description":"Run the tests"})";
+  add(*d.session, user("test it"), waiting_call("Bash", input.c_str(),
+      R"([{"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"npm test:*"}],"behavior":"allow"}])"),
+      waiting_call("Read", R"({"file_path":"/w/app/a.c"})"));
+  d.show();
+  QmlScene& s = *d.scene;
+
+  EXPECT_EQ(d.dock->card().toStdString(), "approval");
+  const QVariantMap a = d.dock->approval();
+  EXPECT_EQ(a["title"].toString(), "Command approval");
+  EXPECT_EQ(a["counter"].toString(), "1/2");
+  EXPECT_TRUE(a["canAlways"].toBool());
+  EXPECT_EQ(a["grants"].toStringList(), QStringList{"Allow Bash(npm test:*)"});
+
+  // The whole input opens, its long command cut like a tool entry's sections.
+  ASSERT_NE(s.item("approval-detail"), nullptr);
+  EXPECT_FALSE(s.item("approval-input")->isVisible());
+  ASSERT_TRUE(click(s, "approval-show-input:1"));
+  EXPECT_TRUE(s.item("approval-input")->isVisible());
+  const QString full = d.dock->approval()["fullInput"].toString();
+  EXPECT_TRUE(full.contains("\"description\": \"Run the tests\"") || full.contains("Run the tests") ||
+              full.endsWith("… (truncated)"));
+  EXPECT_TRUE(full.endsWith(QString::fromUtf8("\n… (truncated)")));
+  EXPECT_LE(full.size(), 6000 + 20);
+  // The menu says what "always allow" adds.
+  ASSERT_TRUE(click(s, "approval-more:1"));
+  ASSERT_NE(s.item("approval-always"), nullptr);
+  EXPECT_TRUE(s.item("approval-always")->isVisible());
+  ASSERT_NE(s.item("approval-grant"), nullptr);
+  shoot(s, d.theme, "dock-approval");
+
+  // Always allow answers the first; the card moves to the next, which has no suggestion.
+  ASSERT_TRUE(click(s, "approval-always"));
+  EXPECT_EQ(d.session->items[1].as<item::Tool>()->permission->permission, PermissionState::Allowed);
+  EXPECT_EQ(d.last_behaviour(), "allow");
+  EXPECT_EQ(d.dock->approval()["item"].toInt(), 2);
+  EXPECT_FALSE(d.dock->approval()["canAlways"].toBool());
+  EXPECT_TRUE(d.dock->approval()["counter"].toString().isEmpty());
+  EXPECT_FALSE(s.item("approval-input")->isVisible());  // the next request starts closed
+
+  ASSERT_TRUE(click(s, "approval-decline:2"));
+  EXPECT_EQ(d.session->items[2].as<item::Tool>()->permission->permission, PermissionState::Denied);
+  EXPECT_EQ(d.last_behaviour(), "deny");
+  EXPECT_EQ(d.dock->card().toStdString(), "none");
+
+  // Approve, and Cancel (declines and stops the turn).
+  add(*d.session, waiting_call("Write", R"({"file_path":"b.c","content":"x"})"));
+  ASSERT_TRUE(click(s, "approval-approve:3"));
+  EXPECT_EQ(d.session->items[3].as<item::Tool>()->permission->permission, PermissionState::Allowed);
+  add(*d.session, waiting_call("Edit", R"({"file_path":"c.c"})"));
+  const std::size_t before = d.lines->size();
+  ASSERT_TRUE(click(s, "approval-more:4"));
+  EXPECT_FALSE(s.item("approval-always")->isVisible());
+  ASSERT_TRUE(click(s, "approval-cancel"));
+  EXPECT_EQ(d.session->items[4].as<item::Tool>()->permission->permission, PermissionState::Denied);
+  EXPECT_EQ(d.lines->size(), before + 2);  // the denial and the interrupt
+  EXPECT_TRUE(d.session->interrupt_requested);
+}
+
+TimelineItem ask_call(const char* input) {
+  TimelineItem t = tool("AskUserQuestion", input, ToolState::Running);
+  auto& call = *t.as<item::Tool>();
+  call.permission = PermissionRequest{"req-ask", call.input, {}, PermissionState::Pending};
+  call.questions = QuestionSet(ask_questions_from_input(call.input).value_or(std::vector<AskQuestion>{}));
+  return t;
+}
+
+TEST(DockWindow, QuestionAnsweredByDigitAndClick) {
+  DockScene d;
+  ASSERT_TRUE(d.ok());
+  add(*d.session, user("ask"), ask_call(R"({"questions":[
+      {"question":"Which database?","header":"Storage","options":[{"label":"SQLite","description":"a file"},{"label":"Postgres"}]},
+      {"question":"Which tests?","header":"Tests","options":[{"label":"Unit"},{"label":"End to end"}]}]})"));
+  d.show();
+  QmlScene& s = *d.scene;
+  ASSERT_EQ(d.dock->card().toStdString(), "question");
+  EXPECT_EQ(d.dock->question()["counter"].toString(), "1/2");
+  ASSERT_NE(s.item("question-option:1"), nullptr);
+  shoot(s, d.theme, "dock-question");
+
+  // The digit 2 chooses Postgres, shows it chosen for a moment, then the next question.
+  s.item("dock-view")->forceActiveFocus();
+  QTest::keyClick(s.window(), Qt::Key_2);
+  settle(s);
+  EXPECT_TRUE(d.dock->question()["options"].toList()[1].toMap()["chosen"].toBool());
+  QTest::qWait(300);
+  settle(s);
+  EXPECT_EQ(d.dock->question()["counter"].toString(), "2/2");
+  EXPECT_EQ(d.dock->question()["header"].toString(), "Tests");
+
+  // Folding shows the question on the header line; the last answer by click sends both.
+  ASSERT_TRUE(click(s, "question-header"));
+  EXPECT_TRUE(d.dock->question()["folded"].toBool());
+  EXPECT_FALSE(s.item("question-body")->isVisible());
+  ASSERT_TRUE(click(s, "question-header"));
+  ASSERT_TRUE(click(s, "question-option:0"));
+  QTest::qWait(300);
+  settle(s);
+  EXPECT_EQ(d.session->items[1].as<item::Tool>()->permission->permission, PermissionState::Allowed);
+  EXPECT_EQ(d.dock->card().toStdString(), "none");
+  EXPECT_FALSE(d.dock->answerDigit(1));  // nothing waits
+}
+
+TEST(DockWindow, PlanReadyRefinesWithTheComposerTextOrImplements) {
+  DockScene d;
+  ASSERT_TRUE(d.ok());
+  add(*d.session, user("plan"), waiting_call("ExitPlanMode", R"({"plan":"## Refactor parser\n\n1. Split"})"));
+  d.show();
+  QmlScene& s = *d.scene;
+  ASSERT_EQ(d.dock->card().toStdString(), "plan");
+  EXPECT_EQ(d.dock->plan()["title"].toString(), "Refactor parser");
+  ASSERT_NE(s.item("plan-ready:1"), nullptr);
+  shoot(s, d.theme, "dock-plan-ready");
+
+  // Refine needs text in the composer: it declines the plan and sends the text.
+  QSignalSpy cleared(d.dock, &DockModel::composerTextRequested);
+  ASSERT_TRUE(click(s, "plan-ready-refine"));
+  EXPECT_EQ(d.session->items[1].as<item::Tool>()->permission->permission, PermissionState::Pending);
+  s.item("dock-view")->setProperty("composerText", "  keep the old API  ");
+  settle(s);
+  ASSERT_TRUE(click(s, "plan-ready-refine"));
+  EXPECT_EQ(cleared.count(), 1);
+  EXPECT_EQ(d.session->items[1].as<item::Tool>()->permission->permission, PermissionState::Denied);
+  ASSERT_TRUE(d.session->items.back().is<item::User>());
+  EXPECT_EQ(d.session->items.back().as<item::User>()->text, "keep the old API");
+
+  // Implement allows it.
+  add(*d.session, waiting_call("ExitPlanMode", R"({"plan":"# Second"})"));
+  ASSERT_TRUE(click(s, "plan-ready-implement"));
+  EXPECT_EQ(d.session->items.back().as<item::Tool>()->permission->permission, PermissionState::Allowed);
+  EXPECT_EQ(d.last_behaviour(), "allow");
+}
+
+TEST(DockWindow, QueueEditSteerRemoveAndDrag) {
+  DockScene d;
+  ASSERT_TRUE(d.ok());
+  add(*d.session, user("go"));
+  d.session->queue = {QueuedMessage{"first\r\nmore", {}}, QueuedMessage{"second", {}},
+                      QueuedMessage{std::string(120, 'z'), {}}};
+  d.session->notify();
+  d.show();
+  QmlScene& s = *d.scene;
+  EXPECT_EQ(d.dock->queue()[0].toMap()["line"].toString(), "first");
+  EXPECT_EQ(d.dock->queuedGhostText(2), QString(80, 'z') + QString::fromUtf8("…"));
+  shoot(s, d.theme, "dock-queue");
+
+  // Edit loads it into the composer; its row then offers only Cancel.
+  QSignalSpy edit(d.dock, &DockModel::editQueuedRequested);
+  ASSERT_TRUE(click(s, "queued-edit:1"));
+  ASSERT_EQ(edit.count(), 1);
+  EXPECT_EQ(edit[0][1].toString(), "second");
+  EXPECT_TRUE(s.item("queued-cancel:1")->isVisible());
+  EXPECT_FALSE(s.item("queued-steer:1")->isVisible());
+  ASSERT_TRUE(click(s, "queued-cancel:1"));
+  EXPECT_EQ(d.dock->editing_queued(), -1);
+
+  // Drag row 0 onto row 2: the order becomes 1, 2, 0.
+  QQuickItem* grip = s.item("queued-grip:0");
+  QQuickItem* target = s.item("queued:2");
+  ASSERT_NE(grip, nullptr);
+  ASSERT_NE(target, nullptr);
+  const QPoint from = grip->mapToScene(QPointF(grip->width() / 2, grip->height() / 2)).toPoint();
+  const QPoint to = target->mapToScene(QPointF(30, target->height() / 2)).toPoint();
+  QTest::mousePress(s.window(), Qt::LeftButton, {}, from);
+  for (int k = 1; k <= 8; ++k) QTest::mouseMove(s.window(), from + (to - from) * k / 8, 10);
+  EXPECT_TRUE(s.item("queued-ghost")->isVisible());
+  QTest::mouseRelease(s.window(), Qt::LeftButton, {}, to, 10);
+  settle(s);
+  ASSERT_EQ(d.session->queue.size(), 3u);
+  EXPECT_EQ(d.session->queue[0].text, "second");
+  EXPECT_EQ(d.session->queue[2].text, "first\r\nmore");
+  EXPECT_FALSE(s.item("queued-ghost")->isVisible());
+
+  // Remove, then steer the head into the running turn.
+  ASSERT_TRUE(click(s, "queued-remove:1"));
+  ASSERT_EQ(d.session->queue.size(), 2u);
+  ASSERT_TRUE(click(s, "queued-steer:0"));
+  ASSERT_EQ(d.session->queue.size(), 1u);
+  EXPECT_EQ(d.session->items.back().as<item::User>()->text, "second");
+
+  // Idle, steering is off.
+  d.session->status = SessionStatus::Idle;
+  d.session->notify();
+  settle(s);
+  EXPECT_FALSE(click(s, "queued-steer:0") && d.session->queue.empty());
+  EXPECT_EQ(d.session->queue.size(), 1u);
+}
+
+TEST(DockWindow, StashBadgeOpensTheStashNewestFirst) {
+  DockScene d;
+  ASSERT_TRUE(d.ok());
+  d.show();
+  QmlScene& s = *d.scene;
+  EXPECT_TRUE(d.dock->empty());
+  d.dock->stashPrompt("A", {});
+  d.dock->stashPrompt("  B\n\n b  ", {});
+  d.dock->stashPrompt("   ", {"x.png", "y.png"});
+  settle(s);
+  EXPECT_TRUE(d.dock->stash_fresh());
+  ASSERT_TRUE(click(s, "stash-badge"));
+  ASSERT_TRUE(d.dock->stash_open());
+  const QVariantList rows = d.dock->stash();
+  EXPECT_EQ(rows[0].toMap()["preview"].toString(), "(2 files)");
+  EXPECT_EQ(rows[1].toMap()["preview"].toString(), "B b");
+  EXPECT_TRUE(rows[0].toMap()["selected"].toBool());
+  shoot(s, d.theme, "dock-stash");
+
+  QSignalSpy restored(d.dock, &DockModel::restoreStashedRequested);
+  ASSERT_TRUE(click(s, "stashed-delete:2"));
+  ASSERT_TRUE(click(s, "stashed:0"));
+  ASSERT_EQ(restored.count(), 1);
+  EXPECT_EQ(restored[0][0].toString(), "A");
+  EXPECT_FALSE(d.dock->stash_open());
+
+  // The badge hides while an approval waits.
+  add(*d.session, user("x"), waiting_call("Bash", R"({"command":"ls"})"));
+  EXPECT_FALSE(d.dock->show_stash_badge());
+}
+
+}  // namespace
+}  // namespace qc::dock

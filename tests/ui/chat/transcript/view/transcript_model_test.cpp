@@ -1,0 +1,220 @@
+// The transcript's rows against sessions with items: which items show, how finished turns
+// fold, groups, the working row, and that a streaming delta changes only its own row.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "timeline_fixture.h"
+#include "ui/chat/transcript/view/transcript_model.h"
+
+namespace qc::transcript {
+namespace {
+
+using namespace qc::test;
+
+std::vector<std::size_t> shown(const TranscriptModel& m) { return m.shown_items(); }
+RowKind kind(const TranscriptModel& m, std::size_t i) { return m.display_row(i).kind; }
+
+// user, reply, two calls, a notice, an error, the answer, the turn's end.
+void finished_turn(Session& s) {
+  add(s, user("fix it"), assistant("Looking."), tool("Read", R"({"file_path":"/w/app/a.c"})"),
+      tool("Bash", R"({"command":"make"})"), notice("Conversation compacted"), notice("boom", true),
+      assistant("Done."), turn_end(2000, 0.25));
+}
+
+TEST(TranscriptModel, FoldedTurnShowsItsHeaderAnswerAndErrorsAndOpensOnToggle) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  finished_turn(*s);
+
+  // Folded: the header rides on the turn's first item, which is hidden itself.
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 5, 6}));
+  EXPECT_EQ(kind(m, 1), RowKind::Empty);
+  ASSERT_TRUE(m.display_row(1).header);
+  EXPECT_EQ(m.display_row(1).header->text, "Worked for 2s");
+  EXPECT_TRUE(m.display_row(1).header->foldable);
+  EXPECT_FALSE(m.display_row(1).header->expanded);
+  EXPECT_FALSE(m.display_row(1).header->cost);  // costs are off
+  EXPECT_EQ(kind(m, 5), RowKind::ErrorNotice);
+  EXPECT_EQ(m.display_row(6).answer_at, 1'700'000'100'000u);
+
+  m.toggleTurn(7);
+  EXPECT_TRUE(s->unfolded_turns.count(7));
+  // Open: the calls make one collapsed group (header on its first member), the notice shows.
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 2, 4, 5, 6}));
+  EXPECT_EQ(kind(m, 1), RowKind::Assistant);
+  EXPECT_EQ(kind(m, 2), RowKind::WorkGroup);
+  EXPECT_EQ(m.display_row(2).group->title, "Ran 1 command and read 1 file");
+  EXPECT_EQ(kind(m, 4), RowKind::Notice);
+  EXPECT_EQ(m.rowCount(), 6);
+
+  m.toggleGroup(2);
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(m.display_row(2).group_entry);
+  EXPECT_TRUE(m.display_row(3).group_last);
+
+  m.toggleTurn(7);
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 5, 6}));
+
+  // Folding off flips every turn the user did not toggle; costs show when asked for.
+  m.set_show_costs(true);
+  m.set_fold_turns(false);
+  EXPECT_EQ(shown(m).size(), 7u);
+  EXPECT_EQ(m.display_row(1).header->cost, "$0.2500");
+}
+
+TEST(TranscriptModel, TurnWithOnlyItsAnswerIsNotFoldableAndTurnEndShowsOnlyWithChanges) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  add(*s, user("hi"), assistant("Hello."), turn_end(500));
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1}));
+  EXPECT_FALSE(m.display_row(1).header->foldable);
+  EXPECT_EQ(m.display_row(1).header->text, "Worked for 500ms");
+
+  TurnChanges changes;
+  changes.files.push_back(FileChange{"a.c", 3, 1});
+  s->turn_changes.emplace_back(2, changes);
+  s->notify();
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(kind(m, 2), RowKind::TurnChanges);
+}
+
+TEST(TranscriptModel, DelegatedResultShowsAsCollapsedRowThatOpens) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  add(*s, user("[Quorline Rido] Delegated task \"tests\" finished:\nall green"));
+  ASSERT_EQ(shown(m), (std::vector<std::size_t>{0}));
+  EXPECT_EQ(kind(m, 0), RowKind::DelegatedResult);
+  const QVariantMap row = m.data(m.index(0), TranscriptModel::RowRole).toMap();
+  EXPECT_EQ(row["label"].toString().toStdString(), kDelegatedResultLabel);
+  EXPECT_FALSE(row["expanded"].toBool());
+  m.toggleMessage(0);
+  EXPECT_TRUE(m.data(m.index(0), TranscriptModel::RowRole).toMap()["expanded"].toBool());
+}
+
+TEST(TranscriptModel, LongUserMessagesFold) {
+  struct Case {
+    std::string text;
+    bool long_text;
+    std::string folded;
+  };
+  const std::vector<Case> cases{
+      {std::string(600, 'a'), false, ""},
+      {std::string(601, 'a'), true, std::string(600, 'a') + "…"},
+      {"1\n2\n3\n4\n5\n6\n7\n8", false, ""},
+      {"1\n2\n3\n4\n5\n6\n7\n8\n9", true, "1\n2\n3\n4\n5\n6\n7\n8…"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(user_text_long(c.text), c.long_text) << c.text.size();
+    if (c.long_text) {
+      EXPECT_EQ(folded_user_text(c.text), c.folded);
+    }
+  }
+}
+
+TEST(TranscriptModel, StreamingDeltaChangesOnlyItsRowAndLastBlocks) {
+  auto s = idle_session();
+  s->status = SessionStatus::Working;
+  TranscriptModel m;
+  m.set_session(s.get());
+  add(*s, user("go"), tool("Read", R"({"file_path":"a"})"), tool("Read", R"({"file_path":"b"})"),
+      assistant("First paragraph.\n\nSecond"));
+  ASSERT_EQ(m.rowCount(), 3);  // the user message, the header of the two reads, the reply
+  // Ask for the blocks, as a delegate does.
+  const int reply_row = m.rowOfItem(3);
+  ASSERT_GE(reply_row, 0);
+  (void)m.data(m.index(reply_row), TranscriptModel::BlocksRole);
+  const BlockListModel* blocks = m.blocks_of(3);
+  ASSERT_NE(blocks, nullptr);
+  ASSERT_EQ(blocks->rowCount(), 2);
+
+  QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+  QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+  QSignalSpy block_changed(blocks, &QAbstractItemModel::dataChanged);
+  for (int k = 0; k < 50; ++k) {
+    auto& a = *s->items[3].as<item::Assistant>();
+    a.text += " word";
+    a.shown = a.text.size();
+    s->touch(3);
+    s->notify();
+    EXPECT_EQ(m.last_changed_rows(), 1u);
+    EXPECT_EQ(m.last_moved_rows(), 0u);
+  }
+  EXPECT_EQ(changed.count(), 50);
+  EXPECT_EQ(inserted.count(), 0);
+  for (const auto& args : changed) {
+    EXPECT_EQ(args[0].toModelIndex().row(), reply_row);
+    EXPECT_EQ(args[1].toModelIndex().row(), reply_row);
+  }
+  // The first paragraph's block is never announced again.
+  for (const auto& args : block_changed) EXPECT_EQ(args[0].toModelIndex().row(), 1);
+  EXPECT_EQ(blocks->document().parsed_chunks(), 1u);
+}
+
+TEST(TranscriptModel, WorkingRowUnderLastUserHidesWhileAwaitingAndLiveGroupHeader) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  add(*s, user("build"), tool("Read", R"({"file_path":"a"})"), tool("Bash", R"({"command":"sudo /usr/bin/make all"})", ToolState::Running));
+  s->status = SessionStatus::Working;
+  s->notify();
+  EXPECT_TRUE(m.display_row(0).working_row);
+  EXPECT_EQ(m.display_row(1).group->title, "Running make");
+  EXPECT_TRUE(m.display_row(1).group->running);
+
+  // A permission request waits: no working row.
+  auto& bash = *s->items[2].as<item::Tool>();
+  bash.permission = PermissionRequest{"r1", bash.input, {}, PermissionState::Pending};
+  s->touch(2);
+  s->notify();
+  EXPECT_FALSE(m.display_row(0).working_row);
+  bash.permission->permission = PermissionState::Allowed;
+  s->touch(2);
+  s->notify();
+  EXPECT_TRUE(m.display_row(0).working_row);
+
+  // A reply after the group ends its live title; a new user message moves the working row.
+  add(*s, assistant("ok"));
+  EXPECT_EQ(m.display_row(1).group->title, "Ran 1 command and read 1 file");
+  add(*s, user("more"));
+  EXPECT_FALSE(m.display_row(0).working_row);
+  EXPECT_TRUE(m.display_row(4).working_row);
+
+  // The turn ends: it folds, its rows go, the header arrives on its first item.
+  s->status = SessionStatus::Idle;
+  add(*s, assistant("done"), turn_end());
+  EXPECT_FALSE(m.display_row(4).working_row);
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 3, 4, 5}));  // first turn still open (no end)
+  ASSERT_TRUE(m.display_row(5).header);
+}
+
+TEST(TranscriptModel, TodoWriteKeepsGroupTogetherAndPlanOrQuestionSplitsIt) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  add(*s, user("go"), tool("Read"), tool("TodoWrite"), tool("Grep"), tool("ExitPlanMode", R"({"plan":"# Do"})"),
+      tool("Read"), tool("Glob"));
+  EXPECT_EQ(kind(m, 1), RowKind::WorkGroup);
+  EXPECT_EQ(kind(m, 2), RowKind::Empty);
+  EXPECT_EQ(kind(m, 3), RowKind::Empty);  // member of the collapsed group
+  EXPECT_EQ(kind(m, 4), RowKind::Plan);
+  EXPECT_EQ(kind(m, 5), RowKind::WorkGroup);
+  EXPECT_EQ(m.data(m.index(m.rowOfItem(4)), TranscriptModel::RowRole).toMap()["title"].toString(), "Do");
+}
+
+TEST(TranscriptModel, RevealUnfoldsTheTurnAndGroupThatHideAnItem) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  finished_turn(*s);
+  EXPECT_EQ(m.rowOfItem(3), -1);
+  const int row = m.reveal(3);
+  EXPECT_GE(row, 0);
+  EXPECT_EQ(kind(m, 3), RowKind::ToolEntry);
+}
+
+}  // namespace
+}  // namespace qc::transcript

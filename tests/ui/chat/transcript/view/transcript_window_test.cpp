@@ -1,0 +1,147 @@
+// The transcript in an offscreen window, driven by element id like a user: folding a turn,
+// opening a group and a tool entry, following the end while items stream, the jump control.
+// Screenshots of a long mixed thread in two themes go to the build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include "timeline_fixture.h"
+#include "ui/chat/transcript/view/transcript_model.h"
+#include "ui/metal/qml_scene.h"
+
+namespace qc::transcript {
+namespace {
+
+using namespace qc::test;
+using metal::testing::QmlScene;
+
+const QByteArray kScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.Transcript
+
+Window {
+    width: 760; height: 640
+    color: ActivePalette.window_bg
+    Transcript { objectName: "transcript-view"; anchors.fill: parent }
+}
+)QML";
+
+void set_theme(metal::ThemeState& theme, const char* id, bool dark) {
+  themes::ThemeSettings settings;
+  settings.theme_mode = dark ? "dark" : "light";
+  (dark ? settings.dark_theme : settings.light_theme) = id;
+  theme.set_settings(settings);
+  theme.apply(dark);
+}
+
+void settle(QmlScene& scene) {
+  (void)QQuickTest::qWaitForPolish(scene.window());
+  QTest::qWait(20);
+}
+
+void shoot(QmlScene& scene, metal::ThemeState& theme, const QString& name) {
+  const QString out = QStringLiteral(QC_TRANSCRIPT_SHOTS);
+  QDir().mkpath(out);
+  for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
+    set_theme(theme, id, dark);
+    settle(scene);
+    const QImage img = scene.grab();
+    ASSERT_FALSE(img.isNull());
+    ASSERT_TRUE(img.save(out + "/" + name + "-" + id + ".png"));
+  }
+}
+
+// A mixed thread: a folded turn with work, a turn with a plan, a running turn.
+void mixed_thread(Session& s) {
+  add(s, user("Make the build green, and tell me what you changed."),
+      assistant("Let me look at the **build** first."), tool("Read", R"({"file_path":"/w/app/Makefile"})"),
+      tool("Bash", R"({"command":"make test","description":"Run the tests"})"), notice("boom", true),
+      assistant("Fixed.\n\n- the `CFLAGS`\n- [a link](https://example.com)\n\n```sh\nmake test\n```"), turn_end(12500, 0.03));
+  add(s, user("Plan the refactor"),
+      tool("ExitPlanMode", R"({"plan":"# Refactor parser\n\n1. Split the lexer\n2. Add tests"})"),
+      assistant("Here is the plan."), turn_end(3000));
+}
+
+TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
+  metal::ThemeState theme;
+  set_theme(theme, "graphite", true);
+  QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto s = idle_session();
+  mixed_thread(*s);
+  QQuickItem* view = scene.item("transcript-view");
+  view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  settle(scene);
+  auto* model = qobject_cast<TranscriptModel*>(view->property("model").value<QObject*>());
+  ASSERT_NE(model, nullptr);
+
+  // The first turn is folded: its header's toggle opens it, the group shows, then its entries.
+  ASSERT_NE(scene.item("turn-fold-toggle:6"), nullptr);
+  EXPECT_EQ(scene.item("work-group:2"), nullptr);
+  ASSERT_TRUE(scene.click("turn-fold-toggle:6"));
+  settle(scene);
+  ASSERT_NE(scene.item("work-group:2"), nullptr);
+  ASSERT_TRUE(scene.click("work-group:2"));
+  settle(scene);
+  ASSERT_NE(scene.item("work-entry:3"), nullptr);
+  ASSERT_TRUE(scene.click("work-entry:3"));
+  settle(scene);
+  EXPECT_TRUE(s->items[3].as<item::Tool>()->view_flag);
+  ASSERT_NE(scene.item("tool-3-section:1"), nullptr);  // Description, Command
+  shoot(scene, theme, "transcript-mixed");
+
+  // Revealing the plan (find, reveal) unfolds its turn and brings it into view.
+  QVariant row;
+  QMetaObject::invokeMethod(view, "revealItem", Q_RETURN_ARG(QVariant, row), Q_ARG(QVariant, 8));
+  settle(scene);
+  EXPECT_GE(row.toInt(), 0);
+  ASSERT_NE(scene.item("plan-actions:8"), nullptr);
+  EXPECT_TRUE(scene.item("plan-actions:8")->isVisible());
+
+  // Away from the end it no longer follows; the jump control resumes it.
+  auto* list = qobject_cast<QQuickItem*>(scene.item("transcript"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(view->property("following").toBool(), list->property("atYEnd").toBool());
+  if (!list->property("atYEnd").toBool()) {
+    ASSERT_TRUE(scene.click("transcript-jump"));
+    settle(scene);
+  }
+  EXPECT_TRUE(view->property("following").toBool());
+
+  // Streaming: the view follows the end while items arrive.
+  s->status = SessionStatus::Working;
+  add(*s, user("And now the docs"));
+  for (int k = 0; k < 40; ++k) add(*s, tool("Read", R"({"file_path":"/w/app/doc.md"})"), assistant("Paragraph " + std::to_string(k)));
+  settle(scene);
+  EXPECT_TRUE(list->property("atYEnd").toBool());
+  EXPECT_NE(scene.item("working-row"), nullptr);
+  EXPECT_FALSE(scene.item("transcript-jump")->isVisible());
+
+  // Scrolled up by the wheel, it stops following; the jump control brings it back.
+  const QPoint centre(380, 300);
+  for (int k = 0; k < 10; ++k) {
+    QWheelEvent wheel(centre, scene.window()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scene.window(), &wheel);
+    QTest::qWait(20);
+  }
+  settle(scene);
+  EXPECT_FALSE(list->property("atYEnd").toBool());
+  EXPECT_FALSE(view->property("following").toBool());
+  add(*s, assistant("more while scrolled up"));
+  settle(scene);
+  EXPECT_FALSE(list->property("atYEnd").toBool());
+  ASSERT_TRUE(scene.item("transcript-jump")->isVisible());
+  ASSERT_TRUE(scene.click("transcript-jump"));
+  settle(scene);
+  EXPECT_TRUE(list->property("atYEnd").toBool());
+  shoot(scene, theme, "transcript-streaming");
+}
+
+}  // namespace
+}  // namespace qc::transcript
