@@ -122,6 +122,9 @@ RootViewBase {
                     spacing: 8
                     Rectangle {
                         objectName: "dialog-cancel"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: root.dialog.cancelText
+                        Accessible.onPressAction: root.dialog.dismiss()
                         width: cancelLabel.implicitWidth + 24; height: 30; radius: 6
                         color: cancelTap.pressed ? root.look.cancelPressed : root.look.cancelFace
                         Text { id: cancelLabel; anchors.centerIn: parent; text: root.dialog.cancelText; color: root.look.cancelText }
@@ -129,6 +132,9 @@ RootViewBase {
                     }
                     Rectangle {
                         objectName: "dialog-confirm"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: root.dialog.confirmText
+                        Accessible.onPressAction: root.dialog.confirm()
                         width: confirmLabel.implicitWidth + 24; height: 30; radius: 6
                         color: confirmTap.pressed ? root.look.confirmPressed : root.look.confirmFace
                         Text { id: confirmLabel; anchors.centerIn: parent; text: root.dialog.confirmText; color: root.look.confirmText }

@@ -164,7 +164,7 @@ class Workspace : public QObject {
   void remember_editor(std::size_t position);
 
   // ---- thread actions (the menus, rows and keys act through these) ----
-  // The workspace's key of a thread: stable while the workspace lives, 0 for none.
+  // The workspace's key of a thread (its session's address), 0 for none.
   std::uint64_t thread_key(const Session* session) const;
   Session* thread_by_key(std::uint64_t key) const;
   std::vector<Session*> threads_by_keys(const std::vector<std::uint64_t>& keys) const;
@@ -315,7 +315,6 @@ class Workspace : public QObject {
   std::vector<Project> projects_;
   std::unordered_map<const Session*, Book> books_;
   std::unordered_map<std::uint64_t, Session*> by_key_;
-  std::uint64_t last_key_ = 0;
   UndoLog undo_;
   std::vector<DetectedEditor> editors_;
   std::size_t preferred_editor_ = 0;

@@ -9,7 +9,8 @@ namespace qc {
 
 void Workspace::listen_to(Session* session, std::uint64_t key) {
   Book& book = books_[session];
-  book.key = key ? key : ++last_key_;
+  // The session's address: the key the views' menus and selections carry for it as well.
+  book.key = key ? key : static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(session));
   by_key_[book.key] = session;
   book.changed = connect(session, &Session::changed, this, [this, session] {
     if (auto it = books_.find(session); it != books_.end()) ++it->second.generation;

@@ -4,7 +4,8 @@
 Usage: journey.py <quorline-code> <screenshot folder>
 Opens the program on a fresh git repository with a Claude Rido instance that talks only to the
 tests' stub model server, checks that the window shows and that quitting with the keyboard saves
-the workspace, and leaves screenshots in the folder. Exits 77 (skipped) when a tool it needs is
+the workspace, and leaves screenshots in the folder. Elements are found through the accessibility
+tree (run it under dbus-run-session), input is sent with xdotool. Exits 77 (skipped) when a tool it needs is
 missing."""
 import json
 import os
@@ -109,6 +110,9 @@ def main():
         env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
                "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
         env.pop("WAYLAND_DISPLAY", None)
+        # The accessibility registry runs before the program starts, so the program joins it.
+        tree = x.Accessible("quorline-code")
+        tree.app()
         app = subprocess.Popen([program, repo], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
         window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
@@ -117,13 +121,13 @@ def main():
         time.sleep(1.5)  # the first frames
         x.screenshot(display, os.path.join(shots, "01-opened.png"))
 
-        # Quit from the keyboard: the shortcut, pressed twice, opens the quit dialog; Enter quits.
+        # Quit: the shortcut, pressed twice, opens the quit dialog; its Quit button is clicked.
         x.xdotool(display, "key", "ctrl+q")
         time.sleep(0.2)
         x.xdotool(display, "key", "ctrl+q")
-        time.sleep(0.8)
+        quit_button = x.wait_for(lambda: tree.find(name="Quit", role="push button"), timeout=10, what="the Quit button")
         x.screenshot(display, os.path.join(shots, "02-quit-dialog.png"))
-        x.xdotool(display, "key", "Return")
+        x.click(display, *tree.center(quit_button))
         app.wait(30)
         output = app.stdout.read()
         if app.returncode != 0:

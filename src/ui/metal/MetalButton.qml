@@ -98,6 +98,11 @@ Item {
         onClicked: if (root.look.clickable) root.clicked()
     }
 
+    // Screen readers (and the desktop tests) see a button by its label, else its tooltip.
+    Accessible.role: Accessible.Button
+    Accessible.name: root.hasLabel ? root.label : root.tooltip
+    Accessible.onPressAction: if (!root.disabled && root.look.clickable) root.clicked()
+
     ToolTip.visible: root.tooltip.length > 0 && root.look.tooltip && mouse.containsMouse
     ToolTip.delay: 600
     ToolTip.text: root.tooltip
