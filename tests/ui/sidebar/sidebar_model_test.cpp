@@ -429,3 +429,38 @@ TEST_F(Sidebar, KeysStepThroughTheOrderAndOptionsWriteSettings) {
 
 }  // namespace
 }  // namespace qc::sidebar::test
+
+namespace qc::sidebar::test {
+namespace {
+
+TEST_F(Sidebar, DraftRowsPreviewAndDiscard) {
+  const auto p = project("app");
+  Session* text = fresh(p);
+  drafts[text] = {"\n\n  third line \nmore", 0};
+  Session* files = fresh(p);
+  drafts[files] = {"", 1};
+  files->created = text->created + 1;
+  Session* started = thread(p, "started");
+  drafts[started] = {"unsent words", 0};
+  ws->focus_thread(p, text);
+
+  EXPECT_EQ(row("draft:" + id(files))->text, "1 attachment");
+  EXPECT_EQ(row("draft:" + id(text))->text, "third line");
+  EXPECT_TRUE(row("draft:" + id(text))->selected);
+  EXPECT_EQ(keys()[2], "divider");
+  EXPECT_TRUE(row(started)->unsent_draft);
+  model->discardUnsent(id(started));
+  EXPECT_FALSE(row(started)->unsent_draft);
+  EXPECT_TRUE(ws->project_of(started));
+
+  // Discarding the active draft starts a new thread in its project.
+  const auto before = ws->threads().size();
+  model->discardDraft(id(text));
+  EXPECT_FALSE(row("draft:" + id(text)));
+  EXPECT_EQ(ws->threads().size(), before);  // one gone, one new
+  ASSERT_TRUE(ws->active());
+  EXPECT_NE(ws->active(), text);
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test
