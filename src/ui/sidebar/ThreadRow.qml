@@ -27,11 +27,6 @@ Item {
     width: ListView.view ? ListView.view.width : 260
     height: (full ? 78 : 36) + 2
 
-    Drag.active: mouse.drag.active
-    Drag.keys: ["quorline-thread"]
-    Drag.source: root
-    Drag.hotSpot: Qt.point(20, 18)
-
     Rectangle {
         id: face
         anchors.fill: parent
@@ -59,11 +54,19 @@ Item {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
         drag.target: rd.renaming ? null : dragProxy
-        onPressed: (m) => { if (m.button === Qt.RightButton) root.sidebar.rightPressed(root.tid) }
+        onPressed: (m) => {
+            if (m.button === Qt.RightButton) root.sidebar.rightPressed(root.tid)
+            // The card hangs from the pressed point, so the drop lands where the pointer is.
+            dragProxy.x = 0
+            dragProxy.y = 0
+            dragProxy.Drag.hotSpot = Qt.point(m.x, m.y)
+        }
         onClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.tid, m.modifiers, 1) }
         onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.tid, m.modifiers, 2) }
         onExited: root.sidebar.pointerLeft(root.tid)
-        onReleased: if (dragProxy.Drag.active) dragProxy.Drag.drop()
+        // A row being dragged keeps the pointer: the list must not take it for a flick.
+        preventStealing: drag.active
+        onReleased: dragProxy.Drag.drop()
     }
     // What the pointer carries while a row is dragged: the title on a raised card.
     Rectangle {
@@ -78,7 +81,6 @@ Item {
         }
         Drag.active: mouse.drag.active
         Drag.keys: ["quorline-thread"]
-        Drag.hotSpot: Qt.point(12, 12)
         Text { id: dragTitle; anchors.centerIn: parent; text: rd.title; color: ActivePalette.text_primary
                font.pixelSize: 13; font.weight: Font.Medium; elide: Text.ElideRight; width: Math.min(implicitWidth, 216) }
         states: State {

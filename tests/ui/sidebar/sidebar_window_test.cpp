@@ -149,5 +149,29 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar.png");
 }
 
+TEST_F(SidebarWindow, DraggingARowOntoTheSettledShelfSettlesIt) {
+  const auto p = project("app");
+  Session* a = thread(p, "Drag me", wall - 1000);
+  Session* b = thread(p, "Stay", wall - 2000);
+  Session* c = thread(p, "Settled one", wall - 3000);
+  c->settled = true;
+  ws->focus_thread(p, b);
+  open();
+  QQuickItem* row = item("thread-" + id(a));
+  QQuickItem* shelf = item("settled-shelf");
+  ASSERT_TRUE(row && shelf);
+  const QPoint from = row->mapToScene(QPointF(40, row->height() / 2)).toPoint();
+  const QPoint to = shelf->mapToScene(QPointF(shelf->width() / 2, shelf->height() / 2)).toPoint();
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 10; ++i) {
+    QTest::mouseMove(scene->window(), from + (to - from) * i / 10);
+    QTest::qWait(10);
+  }
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, to);
+  settle();
+  EXPECT_TRUE(a->settled);
+  EXPECT_FALSE(b->settled);
+}
+
 }  // namespace
 }  // namespace qc::sidebar::test
