@@ -464,3 +464,38 @@ TEST_F(Sidebar, DraftRowsPreviewAndDiscard) {
 
 }  // namespace
 }  // namespace qc::sidebar::test
+
+namespace qc::sidebar::test {
+namespace {
+
+TEST_F(Sidebar, HoverFactsNameTheModelMachineAndTrouble) {
+  const auto p = project("app");
+  Session* pi = thread(p, "pi thread");
+  pi->provider = Provider::Pi;
+  pi->model = "local/llama";
+  Session* limited = thread(p, "limited");
+  limited->limit_resets = wall + 60'000;
+  Session* plain = thread(p, "plain");
+
+  auto facts = model->hoverFacts(id(pi));
+  EXPECT_EQ(facts["model"].toString(), QString::fromUtf8("local/llama · Pi"));
+  EXPECT_EQ(facts["environment"].toString(), "devbox");
+  EXPECT_FALSE(facts["remote"].toBool());
+  EXPECT_EQ(facts["statusKind"].toInt(), 2);
+  facts = model->hoverFacts(id(limited));
+  EXPECT_EQ(facts["statusText"].toString(), "Usage limit reached");
+  EXPECT_EQ(facts["statusKind"].toInt(), 1);
+  facts = model->hoverFacts(id(plain));
+  EXPECT_FALSE(facts.contains("model"));
+  EXPECT_FALSE(facts.contains("branch"));
+  // A right press hides the card over that row until the pointer leaves it.
+  model->rightPressed(id(plain));
+  EXPECT_EQ(model->context_menu_id(), id(plain));
+  model->pointerLeft(id(pi));
+  EXPECT_EQ(model->context_menu_id(), id(plain));
+  model->pointerLeft(id(plain));
+  EXPECT_EQ(model->context_menu_id(), "");
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test

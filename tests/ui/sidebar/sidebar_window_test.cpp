@@ -173,5 +173,53 @@ TEST_F(SidebarWindow, DraggingARowOntoTheSettledShelfSettlesIt) {
   EXPECT_FALSE(b->settled);
 }
 
+// Threads in every status, for a look at the rows (the screenshot goes to the build folder).
+TEST_F(SidebarWindow, EveryStatusHasItsBadge) {
+  const auto p = project("app");
+  auto make = [&](const char* title, std::uint64_t age) { return thread(p, title, wall - age); };
+  Session* approval = make("Needs approval", 1000);
+  item::Tool tool;
+  tool.name = "Bash";
+  tool.permission = PermissionRequest{"r1", {}, {}, PermissionState::Pending};
+  approval->items.push_back(TimelineItem{tool});
+  Session* input = make("Asks a question", 2000);
+  input->items.push_back(TimelineItem{item::Question{"Which?", std::nullopt, {"A"}, false, std::nullopt, "q"}});
+  Session* working = make("Working hard", 3000);
+  working->status = SessionStatus::Working;
+  working->turn_started = clock - std::chrono::seconds(42);
+  Session* limited = make("Hit the limit", 4000);
+  limited->limit_resets = wall + 600'000;
+  Session* failed = make("Failed turn", 5000);
+  failed->status = SessionStatus::Exited;
+  Session* woke = make("Woke up", 6000);
+  woke->woke = true;
+  Session* done = make("Finished", 7000);
+  done->unread = true;
+  Session* pinned = make("Pinned and quiet", 8000);
+  pinned->pinned = true;
+  pinned->pull_request = PullRequest{42, "https://forge.example/pull/42", "MERGED"};
+  ws->focus_thread(p, working);
+  open();
+  struct Case {
+    Session* thread;
+    const char* label;
+  };
+  const Case cases[] = {{approval, "Approval"}, {input, "Input"},  {working, "Working 42s"}, {limited, "Limited"},
+                        {failed, "Failed"},     {woke, "Woke"},    {done, "Done"}};
+  for (const Case& c : cases) {
+    QQuickItem* badge = item("row-status-" + id(c.thread));
+    ASSERT_TRUE(badge) << c.label;
+    EXPECT_TRUE(badge->isVisible()) << c.label;
+    EXPECT_EQ(badge->property("label").toString(), c.label);
+  }
+  EXPECT_TRUE(item("unpin-" + id(pinned))->isVisible());
+  const QString out = QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots";
+  QDir().mkpath(out);
+  (void)scene->grab().save(out + "/sidebar-statuses.png");
+  ASSERT_TRUE(click("dismiss-woke-" + id(woke)));
+  EXPECT_FALSE(woke->woke);
+  EXPECT_EQ(ws->active(), working);  // the badge's click is its own
+}
+
 }  // namespace
 }  // namespace qc::sidebar::test
