@@ -173,6 +173,32 @@ TEST_F(SidebarWindow, DraggingARowOntoTheSettledShelfSettlesIt) {
   EXPECT_FALSE(b->settled);
 }
 
+TEST_F(SidebarWindow, SearchFieldKeysStepOpenAndDismiss) {
+  const auto p = project("app");
+  Session* one = thread(p, "fix one", wall - 1000);
+  Session* two = thread(p, "fix two", wall - 2000);
+  ws->focus_thread(p, one);
+  open();
+  item("sidebar-search")->forceActiveFocus();
+  for (char c : std::string("fix")) QTest::keyClick(scene->window(), c);
+  settle();
+  ASSERT_TRUE(item("search-hit-1"));
+  QTest::keyClick(scene->window(), Qt::Key_Up);  // wraps to the last hit
+  settle();
+  EXPECT_EQ(model->search_selection(), 1);
+  QTest::keyClick(scene->window(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(ws->active(), two);
+  QTest::keyClick(scene->window(), Qt::Key_Down);
+  settle();
+  EXPECT_EQ(model->search_selection(), 0);
+  QTest::keyClick(scene->window(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(model->search_text(), "");
+  EXPECT_EQ(item("sidebar-search")->property("text").toString(), "");
+  ASSERT_TRUE(item("threads"));
+}
+
 // Threads in every status, for a look at the rows (the screenshot goes to the build folder).
 TEST_F(SidebarWindow, EveryStatusHasItsBadge) {
   const auto p = project("app");
