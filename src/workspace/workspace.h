@@ -129,6 +129,12 @@ class Workspace : public QObject {
   // Removes the thread and its file; a save still in flight does not bring it back. A
   // worktree that only this thread used goes too (asked first unless the setting says not to).
   void delete_thread(Session* session);
+  // The same with the question about the thread's lone worktree already answered.
+  void delete_thread(Session* session, bool remove_worktree);
+  // Deletes every thread of the project, then the project entry; the worktrees only its threads
+  // used go when `remove_worktrees`. Callers ask the user everything first, so no thread is
+  // ever left without its project. A project scope naming it is cleared.
+  void remove_project_with_threads(std::size_t project, bool remove_worktrees);
   // Forgets the thread here: its agent stops and it leaves its project (no file is touched).
   void discard_thread(Session* session);
 
@@ -284,10 +290,10 @@ class Workspace : public QObject {
     SubagentMember member;
   };
 
+  void delete_thread(Session* session, std::optional<bool> remove_worktree);
   void listen_to(Session* session, std::uint64_t key = 0);
   // Takes the thread out of its project and the workspace's books; the session lives on.
   void detach_thread(Session* session);
-  void archive_now(Session* session);
   void arm_undo_timer();
   void on_session_changed(Session* session);
   void notify_turn(Session& session);

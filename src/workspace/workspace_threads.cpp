@@ -151,7 +151,30 @@ void Workspace::discard_thread(Session* session) {
   session->deleteLater();
 }
 
-void Workspace::delete_thread(Session* session) {
+void Workspace::delete_thread(Session* session) { delete_thread(session, std::optional<bool>()); }
+
+void Workspace::delete_thread(Session* session, bool remove_worktree) {
+  delete_thread(session, std::optional<bool>(remove_worktree));
+}
+
+void Workspace::remove_project_with_threads(std::size_t project, bool remove_worktrees) {
+  if (project >= projects_.size()) return;
+  const std::string path = projects_[project].path;
+  const auto environment = projects_[project].environment;
+  const std::vector<Session*> threads = projects_[project].threads;
+  for (Session* s : threads) delete_thread(s, std::optional<bool>(remove_worktrees));
+  auto it = std::find_if(projects_.begin(), projects_.end(),
+                         [&](const Project& p) { return p.path == path && p.environment == environment; });
+  if (it == projects_.end()) return;
+  projects_.erase(it);
+  if (project_scope && project_scope->first == path && project_scope->second == environment) project_scope.reset();
+  focus_index_ = 0;
+  if (active_)
+    if (auto index = project_of(active_)) focus_index_ = *index;
+  emit changed();
+}
+
+void Workspace::delete_thread(Session* session, std::optional<bool> remove_worktree) {
   if (!project_of(session)) return;
   const std::string id = session->id;
   const bool mirror = session->is_mirror();
@@ -172,7 +195,10 @@ void Workspace::delete_thread(Session* session) {
     // The writer's lane: a save of this thread still in flight can never bring it back.
     writer_->remove(id);
     if (worktree) {
-      if (services_.cleanup_deleted_worktrees && services_.cleanup_deleted_worktrees()) {
+      if (remove_worktree) {
+        // Answered yes already, as the confirmed question below would have been.
+        if (*remove_worktree) services_.jobs->run([wt = *worktree] { (void)git::force_remove_worktree(wt); });
+      } else if (services_.cleanup_deleted_worktrees && services_.cleanup_deleted_worktrees()) {
         services_.jobs->run([wt = *worktree] { git::remove_worktree(wt); });
       } else if (services_.confirm) {
         const std::string text = "This thread is the only one linked to this worktree:\n" +

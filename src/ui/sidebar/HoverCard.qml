@@ -13,7 +13,7 @@ Column {
         property string icon
         property string text
         spacing: 6
-        Icon { path: parent.icon; size: 12; color: ActivePalette.text_muted; anchors.verticalCenter: parent.verticalCenter }
+        Icon { path: parent.icon; size: 12; color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
         Text { text: parent.text; color: ActivePalette.text_secondary; font.pixelSize: 12 }
     }
 

@@ -12,7 +12,7 @@ Row {
                                 : state === "CLOSED" ? ActivePalette.danger_text : ActivePalette.success_text
     spacing: 3
     Icon {
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         size: 12
         color: root.tone
         path: root.state === "DRAFT" ? "icons/git-pull-request-draft.svg"

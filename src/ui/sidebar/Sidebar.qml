@@ -108,10 +108,10 @@ Item {
                 x: 10; y: 9; width: parent.width - 20; spacing: 4
                 Row {
                     width: parent.width; height: 20; spacing: 6
-                    Icon { path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text; anchors.verticalCenter: parent.verticalCenter }
-                    CountBadge { label: draft.row.monogram; index: draft.row.colorIndex; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    CountBadge { label: draft.row.monogram; index: draft.row.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     Text { text: draft.row.projectName; width: parent.width - 80; elide: Text.ElideRight; font.pixelSize: 12
-                           font.weight: Font.Medium; color: ActivePalette.text_secondary; anchors.verticalCenter: parent.verticalCenter }
+                           font.weight: Font.Medium; color: ActivePalette.text_secondary; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     MetalButton {
                         objectName: "discard-draft-" + draft.row.threadId
                         opacity: draftMouse.containsMouse || hovered ? 1 : 0
@@ -140,13 +140,13 @@ Item {
                      : shelfMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
                 Row {
                     x: 8; spacing: 8; width: parent.width - 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     readonly property color tone: shelfItem.row.accent ? ActivePalette.info_text : ActivePalette.text_muted
                     Text { id: shelfLabel; text: shelfItem.row.text; font.pixelSize: 12; font.weight: Font.Medium; color: parent.tone }
-                    Rectangle { width: parent.width - shelfLabel.width - 36; height: 1; anchors.verticalCenter: parent.verticalCenter
+                    Rectangle { width: parent.width - shelfLabel.width - 36; height: 1; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                                 color: shelfItem.row.accent ? Qt.alpha(ActivePalette.info_text, 0.25) : ActivePalette.divider }
                     Icon { name: "chevron-down"; rotation: shelfItem.row.open ? 180 : 0; size: 12
-                           color: parent.tone; anchors.verticalCenter: parent.verticalCenter }
+                           color: parent.tone; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                 }
                 MouseArea { id: shelfMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
                             onClicked: root.sidebar.toggleShelf(shelfItem.row.rowKey) }
@@ -171,7 +171,7 @@ Item {
             width: list.width; height: 36; radius: 12
             color: moreMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
             Row {
-                x: 10; spacing: 10; anchors.verticalCenter: parent.verticalCenter
+                x: 10; spacing: 10; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 Icon { name: "plus"; path: "icons/plus.svg"; size: 16; color: moreLabel.color }
                 Text { id: moreLabel; text: parent.parent.row.text; font.pixelSize: 13
                        color: moreMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_muted }
@@ -214,8 +214,8 @@ Item {
                         onClicked: root.sidebar.clickHit(hitItem.row.hitIndex) }
             Row {
                 x: 10; spacing: 10; width: parent.width - 20
-                anchors.verticalCenter: parent.verticalCenter
-                CountBadge { label: hitItem.row.monogram; index: hitItem.row.colorIndex; anchors.verticalCenter: parent.verticalCenter }
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                CountBadge { label: hitItem.row.monogram; index: hitItem.row.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                 Column {
                     id: hitColumn
                     width: parent.width - 40
@@ -224,7 +224,7 @@ Item {
                         Text { text: hitItem.row.title; width: parent.width - age.width - 8; elide: Text.ElideRight; font.pixelSize: 14
                                color: hitItem.row.highlighted ? ActivePalette.text_primary : ActivePalette.text_secondary }
                         Text { id: age; text: hitItem.row.trailing; font.family: "Geist Mono"; font.pixelSize: 11
-                               color: ActivePalette.text_muted; anchors.verticalCenter: parent.verticalCenter }
+                               color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     }
                     Text { visible: hitItem.row.detail.length > 0; text: hitItem.row.detail; width: parent.width
                            elide: Text.ElideRight; font.pixelSize: 12; color: ActivePalette.text_muted }

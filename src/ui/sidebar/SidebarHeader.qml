@@ -26,14 +26,14 @@ Item {
             color: ActivePalette.surface_sunken
             border.color: ActivePalette.divider
             clip: true
-            Icon { x: 10; anchors.verticalCenter: parent.verticalCenter; path: "icons/search.svg"; size: 14
+            Icon { x: 10; anchors.verticalCenter: parent ? parent.verticalCenter : undefined; path: "icons/search.svg"; size: 14
                    color: ActivePalette.text_muted }
             TextInput {
                 id: search
                 objectName: "sidebar-search"
                 x: 32
                 width: parent.width - x - (clear.visible ? 26 : 8)
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 font.pixelSize: 13
                 color: ActivePalette.text_primary
                 clip: true
@@ -50,7 +50,7 @@ Item {
                 objectName: "clear-search"
                 visible: search.text.length > 0
                 anchors.right: parent.right; anchors.rightMargin: 6
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 size: Metal.Small; style: Metal.Ghost
                 icon: "x"; tooltip: "Clear thread search"
                 onClicked: { root.sidebar.dismissSearch(); search.forceActiveFocus() }
@@ -59,7 +59,7 @@ Item {
         Row {
             id: actions
             spacing: 2
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             Item {
                 visible: root.sidebar && root.sidebar.hasProjects
                 objectName: "project-scope"
@@ -137,13 +137,13 @@ Item {
                 width: parent.width; height: 32; radius: 10
                 color: ActivePalette.surface_sunken
                 border.color: ActivePalette.divider
-                Icon { x: 8; anchors.verticalCenter: parent.verticalCenter; path: "icons/search.svg"; size: 14
+                Icon { x: 8; anchors.verticalCenter: parent ? parent.verticalCenter : undefined; path: "icons/search.svg"; size: 14
                        color: ActivePalette.text_muted }
                 TextInput {
                     id: scopeSearch
                     objectName: "scope-search"
                     x: 30; width: parent.width - 38
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     font.pixelSize: 13
                     color: ActivePalette.text_primary
                     text: root.sidebar ? root.sidebar.scopeQuery : ""
@@ -181,10 +181,10 @@ Item {
                                 onClicked: root.sidebar.selectScopeChoice(index) }
                     Row {
                         x: 8; spacing: 8
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         Icon { visible: modelData.project < 0; path: "icons/folder-tree.svg"; size: 15; color: ActivePalette.text_secondary }
                         CountBadge { visible: modelData.project >= 0; label: modelData.monogram || ""; index: modelData.colorIndex || 0
-                                     anchors.verticalCenter: parent.verticalCenter }
+                                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                         Text { text: modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary
                                elide: Text.ElideRight; width: 150 }
                         MonoPill { visible: !!modelData.pill; caption: modelData.pill || "" }
@@ -193,7 +193,7 @@ Item {
                         visible: modelData.project >= 0
                         objectName: "scope-settings-" + modelData.project
                         anchors.right: parent.right; anchors.rightMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         size: Metal.Small; style: Metal.Ghost
                         icon: "settings-2"; tooltip: "Project settings for " + modelData.label
                         onClicked: root.sidebar.openProjectSettings(modelData.project)

@@ -27,24 +27,24 @@ Popup {
                             width: parent.width - 8; height: 1; color: ActivePalette.divider }
                 Text {
                     visible: entry.modelData.type === "label"
-                    x: 8; anchors.verticalCenter: parent.verticalCenter
+                    x: 8; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     text: entry.modelData.label; font.pixelSize: 11; color: ActivePalette.text_muted
                 }
                 Rectangle {
                     visible: entry.modelData.type === "check"
                     anchors.fill: parent; radius: 8
                     color: checkMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-                    Text { x: 8; anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.label
+                    Text { x: 8; anchors.verticalCenter: parent ? parent.verticalCenter : undefined; text: entry.modelData.label
                            font.pixelSize: 13; color: ActivePalette.text_primary }
                     Text { visible: !!entry.modelData.checked; anchors.right: parent.right; anchors.rightMargin: 8
-                           anchors.verticalCenter: parent.verticalCenter; text: "✓"; color: ActivePalette.text_primary }
+                           anchors.verticalCenter: parent ? parent.verticalCenter : undefined; text: "✓"; color: ActivePalette.text_primary }
                     MouseArea { id: checkMouse; anchors.fill: parent; hoverEnabled: true
                                 onClicked: { root.sidebar.chooseOption(entry.index); root.close() } }
                 }
                 Row {
                     visible: entry.modelData.type === "stepper"
                     x: 8; spacing: 6
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     MetalButton { objectName: "visible-threads-decrease"; size: Metal.Small; label: "−"
                                   tooltip: "Decrease visible thread count"
                                   onClicked: { root.sidebar.stepVisibleThreads(-1); root.entries = root.sidebar.optionsMenu() } }

@@ -18,7 +18,7 @@ Row {
     height: 20
 
     StatusLed {
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         visible: root.status !== 3 && root.status !== 6
         led: root.status === 2 || root.status === 7 ? Metal.Green : root.status === 5 ? Metal.Red : Metal.Amber
         pulse: root.status === 1 || root.status === 2
@@ -30,8 +30,8 @@ Row {
         Row {
             id: wokeRow
             spacing: 5
-            anchors.verticalCenter: parent.verticalCenter
-            Icon { path: "icons/alarm-clock.svg"; size: 13; color: root.tone; anchors.verticalCenter: parent.verticalCenter }
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            Icon { path: "icons/alarm-clock.svg"; size: 13; color: root.tone; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
             Text { text: root.label; color: root.tone; font.pixelSize: 12; font.weight: Font.Medium }
         }
         MouseArea {
@@ -43,7 +43,7 @@ Row {
     }
     Text {
         visible: root.status !== 6
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         text: root.label
         color: root.tone
         font.pixelSize: 12

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "clock/clock.h"
 #include "paths/home_paths.h"
 #include "session/thread_rules.h"
 #include "ui/sidebar/sidebar_text.h"
@@ -68,6 +69,7 @@ SidebarServices SidebarServices::defaults() {
   s.working_section = [] { return settings_store::working_section(); };
   s.compact_threads = [] { return settings_store::compact_threads(); };
   s.confirm_unpin = [] { return settings_store::confirm_unpin(); };
+  s.twelve_hour = [] { return clock::twelve_hour(); };
   s.sidebar_order = [] { return settings_store::sidebar_order(); };
   s.set_project_order = [](ProjectOrder o) { settings_store::update([o](Settings& st) { st.project_order = o; }); };
   s.set_thread_order = [](ThreadOrder o) { settings_store::update([o](Settings& st) { st.thread_order = o; }); };
@@ -152,9 +154,10 @@ std::vector<SearchHit> SidebarModel::hits() const {
   return search_hits(sections(), query);
 }
 
-std::vector<Session*> SidebarModel::thread_order() const {
+std::vector<Session*> SidebarModel::thread_order() const { return thread_order(sections()); }
+
+std::vector<Session*> SidebarModel::thread_order(const Sections& s) const {
   NavigationInput in;
-  const Sections s = sections();
   auto nav = [](const std::vector<SidebarEntry>& list) {
     std::vector<NavEntry> out;
     for (const auto& e : list) out.push_back({e.project, key_of(e.thread)});
@@ -194,8 +197,11 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.thread_id = q(s.id);
   r.title = q(s.title);
   r.project_name = q(p.name);
-  r.monogram = q(initials(p.name));
-  r.color_index = color_index(p.name);
+  // The badge of a project is the same for all its rows: made once per name.
+  auto badge = badges_.find(p.name);
+  if (badge == badges_.end()) badge = badges_.emplace(p.name, std::make_pair(q(initials(p.name)), color_index(p.name))).first;
+  r.monogram = badge->second.first;
+  r.color_index = badge->second.second;
   const bool active = workspace_.active() == e.thread;
   r.selected = active;
   r.multi_selected = std::find(selected_.begin(), selected_.end(), e.thread) != selected_.end();
@@ -286,7 +292,7 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     return out;
   }
 
-  const auto order = thread_order();
+  const auto order = thread_order(sec);
   const bool compact = services_.compact_threads && services_.compact_threads();
   for (const SidebarEntry& e : sec.drafts) {
     const Session& s = *e.thread;

@@ -91,6 +91,7 @@ class SidebarModel : public QObject {
   std::vector<SearchHit> hits() const;
   // The keyboard order: next and previous thread, Ctrl+1..9, Shift ranges.
   std::vector<Session*> thread_order() const;
+  std::vector<Session*> thread_order(const Sections& sections) const;
   const std::vector<Session*>& selected_threads() const { return selected_; }
   Session* selection_anchor() const { return anchor_; }
   bool armed(const Session& s) const;
@@ -199,6 +200,7 @@ class SidebarModel : public QObject {
   QTimer rebuild_timer_;
   QTimer tick_timer_;
   std::set<const Session*> watched_;
+  mutable std::map<std::string, std::pair<QString, int>> badges_;  // monogram and colour by project name
 
   QString search_text_;
   std::size_t search_selection_ = 0;

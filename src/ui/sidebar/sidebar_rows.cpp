@@ -83,17 +83,22 @@ void SidebarRows::replace(std::size_t index, SidebarRow row) {
 }
 
 void SidebarRows::apply(std::vector<SidebarRow> next) {
-  // Everything different at once (a search starting, a scope change): one reset is cheaper
-  // than thousands of single steps.
+  // Everything different at once (a search starting, a scope change): one removal and one
+  // insertion are cheaper than thousands of single steps.
   std::unordered_set<QString> wanted;
   wanted.reserve(next.size());
   for (const SidebarRow& r : next) wanted.insert(r.key);
   std::size_t kept = 0;
   for (const SidebarRow& r : rows_) kept += wanted.count(r.key);
   if (!rows_.empty() && kept == 0 && !next.empty()) {
-    beginResetModel();
+    // Removed and inserted whole rather than reset: a reset makes the view drop every delegate
+    // at once while their bindings still run.
+    beginRemoveRows({}, 0, int(rows_.size()) - 1);
+    rows_.clear();
+    endRemoveRows();
+    beginInsertRows({}, 0, int(next.size()) - 1);
     rows_ = std::move(next);
-    endResetModel();
+    endInsertRows();
     ++counts_.reset;
     return;
   }

@@ -429,3 +429,73 @@ TEST_F(Sidebar, KeysStepThroughTheOrderAndOptionsWriteSettings) {
 
 }  // namespace
 }  // namespace qc::sidebar::test
+
+namespace qc::sidebar::test {
+namespace {
+
+TEST_F(Sidebar, DraftRowsPreviewAndDiscard) {
+  const auto p = project("app");
+  Session* text = fresh(p);
+  drafts[text] = {"\n\n  third line \nmore", 0};
+  Session* files = fresh(p);
+  drafts[files] = {"", 1};
+  files->created = text->created + 1;
+  Session* started = thread(p, "started");
+  drafts[started] = {"unsent words", 0};
+  ws->focus_thread(p, text);
+
+  EXPECT_EQ(row("draft:" + id(files))->text, "1 attachment");
+  EXPECT_EQ(row("draft:" + id(text))->text, "third line");
+  EXPECT_TRUE(row("draft:" + id(text))->selected);
+  EXPECT_EQ(keys()[2], "divider");
+  EXPECT_TRUE(row(started)->unsent_draft);
+  model->discardUnsent(id(started));
+  EXPECT_FALSE(row(started)->unsent_draft);
+  EXPECT_TRUE(ws->project_of(started));
+
+  // Discarding the active draft starts a new thread in its project.
+  const auto before = ws->threads().size();
+  model->discardDraft(id(text));
+  EXPECT_FALSE(row("draft:" + id(text)));
+  EXPECT_EQ(ws->threads().size(), before);  // one gone, one new
+  ASSERT_TRUE(ws->active());
+  EXPECT_NE(ws->active(), text);
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test
+
+namespace qc::sidebar::test {
+namespace {
+
+TEST_F(Sidebar, HoverFactsNameTheModelMachineAndTrouble) {
+  const auto p = project("app");
+  Session* pi = thread(p, "pi thread");
+  pi->provider = Provider::Pi;
+  pi->model = "local/llama";
+  Session* limited = thread(p, "limited");
+  limited->limit_resets = wall + 60'000;
+  Session* plain = thread(p, "plain");
+
+  auto facts = model->hoverFacts(id(pi));
+  EXPECT_EQ(facts["model"].toString(), QString::fromUtf8("local/llama · Pi"));
+  EXPECT_EQ(facts["environment"].toString(), "devbox");
+  EXPECT_FALSE(facts["remote"].toBool());
+  EXPECT_EQ(facts["statusKind"].toInt(), 2);
+  facts = model->hoverFacts(id(limited));
+  EXPECT_EQ(facts["statusText"].toString(), "Usage limit reached");
+  EXPECT_EQ(facts["statusKind"].toInt(), 1);
+  facts = model->hoverFacts(id(plain));
+  EXPECT_FALSE(facts.contains("model"));
+  EXPECT_FALSE(facts.contains("branch"));
+  // A right press hides the card over that row until the pointer leaves it.
+  model->rightPressed(id(plain));
+  EXPECT_EQ(model->context_menu_id(), id(plain));
+  model->pointerLeft(id(pi));
+  EXPECT_EQ(model->context_menu_id(), id(plain));
+  model->pointerLeft(id(plain));
+  EXPECT_EQ(model->context_menu_id(), "");
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test

@@ -149,5 +149,103 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar.png");
 }
 
+TEST_F(SidebarWindow, DraggingARowOntoTheSettledShelfSettlesIt) {
+  const auto p = project("app");
+  Session* a = thread(p, "Drag me", wall - 1000);
+  Session* b = thread(p, "Stay", wall - 2000);
+  Session* c = thread(p, "Settled one", wall - 3000);
+  c->settled = true;
+  ws->focus_thread(p, b);
+  open();
+  QQuickItem* row = item("thread-" + id(a));
+  QQuickItem* shelf = item("settled-shelf");
+  ASSERT_TRUE(row && shelf);
+  const QPoint from = row->mapToScene(QPointF(40, row->height() / 2)).toPoint();
+  const QPoint to = shelf->mapToScene(QPointF(shelf->width() / 2, shelf->height() / 2)).toPoint();
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 10; ++i) {
+    QTest::mouseMove(scene->window(), from + (to - from) * i / 10);
+    QTest::qWait(10);
+  }
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, to);
+  settle();
+  EXPECT_TRUE(a->settled);
+  EXPECT_FALSE(b->settled);
+}
+
+TEST_F(SidebarWindow, SearchFieldKeysStepOpenAndDismiss) {
+  const auto p = project("app");
+  Session* one = thread(p, "fix one", wall - 1000);
+  Session* two = thread(p, "fix two", wall - 2000);
+  ws->focus_thread(p, one);
+  open();
+  item("sidebar-search")->forceActiveFocus();
+  for (char c : std::string("fix")) QTest::keyClick(scene->window(), c);
+  settle();
+  ASSERT_TRUE(item("search-hit-1"));
+  QTest::keyClick(scene->window(), Qt::Key_Up);  // wraps to the last hit
+  settle();
+  EXPECT_EQ(model->search_selection(), 1);
+  QTest::keyClick(scene->window(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(ws->active(), two);
+  QTest::keyClick(scene->window(), Qt::Key_Down);
+  settle();
+  EXPECT_EQ(model->search_selection(), 0);
+  QTest::keyClick(scene->window(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(model->search_text(), "");
+  EXPECT_EQ(item("sidebar-search")->property("text").toString(), "");
+  ASSERT_TRUE(item("threads"));
+}
+
+// Threads in every status, for a look at the rows (the screenshot goes to the build folder).
+TEST_F(SidebarWindow, EveryStatusHasItsBadge) {
+  const auto p = project("app");
+  auto make = [&](const char* title, std::uint64_t age) { return thread(p, title, wall - age); };
+  Session* approval = make("Needs approval", 1000);
+  item::Tool tool;
+  tool.name = "Bash";
+  tool.permission = PermissionRequest{"r1", {}, {}, PermissionState::Pending};
+  approval->items.push_back(TimelineItem{tool});
+  Session* input = make("Asks a question", 2000);
+  input->items.push_back(TimelineItem{item::Question{"Which?", std::nullopt, {"A"}, false, std::nullopt, "q"}});
+  Session* working = make("Working hard", 3000);
+  working->status = SessionStatus::Working;
+  working->turn_started = clock - std::chrono::seconds(42);
+  Session* limited = make("Hit the limit", 4000);
+  limited->limit_resets = wall + 600'000;
+  Session* failed = make("Failed turn", 5000);
+  failed->status = SessionStatus::Exited;
+  Session* woke = make("Woke up", 6000);
+  woke->woke = true;
+  Session* done = make("Finished", 7000);
+  done->unread = true;
+  Session* pinned = make("Pinned and quiet", 8000);
+  pinned->pinned = true;
+  pinned->pull_request = PullRequest{42, "https://forge.example/pull/42", "MERGED"};
+  ws->focus_thread(p, working);
+  open();
+  struct Case {
+    Session* thread;
+    const char* label;
+  };
+  const Case cases[] = {{approval, "Approval"}, {input, "Input"},  {working, "Working 42s"}, {limited, "Limited"},
+                        {failed, "Failed"},     {woke, "Woke"},    {done, "Done"}};
+  for (const Case& c : cases) {
+    QQuickItem* badge = item("row-status-" + id(c.thread));
+    ASSERT_TRUE(badge) << c.label;
+    EXPECT_TRUE(badge->isVisible()) << c.label;
+    EXPECT_EQ(badge->property("label").toString(), c.label);
+  }
+  EXPECT_TRUE(item("unpin-" + id(pinned))->isVisible());
+  const QString out = QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots";
+  QDir().mkpath(out);
+  (void)scene->grab().save(out + "/sidebar-statuses.png");
+  ASSERT_TRUE(click("dismiss-woke-" + id(woke)));
+  EXPECT_FALSE(woke->woke);
+  EXPECT_EQ(ws->active(), working);  // the badge's click is its own
+}
+
 }  // namespace
 }  // namespace qc::sidebar::test
