@@ -346,7 +346,8 @@ const std::vector<std::string_view>& FrameModel::action_names() {
       "quorline_code::OpenSettings",    "quorline_code::OpenUsage",           "quorline_code::SettleThread",
       "quorline_code::PinThread",       "quorline_code::ToggleSidebar",       "quorline_code::ToggleRightPanel",
       "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
-      "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference",
+      "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference", "quorline_code::NextThread",
+      "quorline_code::PreviousThread",
   };
   return names;
 }
@@ -357,6 +358,34 @@ void FrameModel::attachActions(QQuickItem* root) {
     const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     toolkit::add_action_handler(root, name, this, [this, text](const toolkit::Action&) { return runAction(text); });
   }
+}
+
+std::vector<NavEntry> FrameModel::thread_order() const {
+  if (thread_order_) return thread_order_();
+  std::vector<NavEntry> order;
+  if (!workspace_) return order;
+  for (std::size_t p = 0; p < workspace_->projects().size(); ++p)
+    for (Session* s : workspace_->projects()[p].threads)
+      if (!s->archived && !is_untouched_draft(*s)) order.push_back({p, thread_key(s)});
+  return order;
+}
+
+void FrameModel::focus_entry(const NavEntry& entry) {
+  if (!workspace_) return;
+  if (Session* s = thread_for_key(*workspace_, entry.thread)) {
+    const auto p = workspace_->project_of(s);
+    if (p) workspace_->focus_thread(*p, s);
+  }
+}
+
+bool FrameModel::numberKey(int key, int modifiers) {
+  constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+  if ((modifiers & kHeld) != Qt::ControlModifier || palette_open_ || key < Qt::Key_1 || key > Qt::Key_9)
+    return false;
+  const std::vector<NavEntry> order = thread_order();
+  const auto n = static_cast<std::size_t>(key - Qt::Key_1);
+  if (n < order.size()) focus_entry(order[n]);
+  return true;
 }
 
 void FrameModel::start_thread_or_choose_project(bool always) {
@@ -418,6 +447,9 @@ bool FrameModel::runAction(const QString& name) {
       act.command = active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread;
       run(act);
     }
+  } else if (a == "NextThread" || a == "PreviousThread") {
+    const std::optional<std::uint64_t> key = active ? std::optional<std::uint64_t>(thread_key(active)) : std::nullopt;
+    if (const auto next = adjacent_thread(thread_order(), key, a == "NextThread" ? 1 : -1)) focus_entry(*next);
   } else if (a == "ToggleSidebar") {
     toggleSidebar();
   } else if (a == "ToggleRightPanel") {

@@ -21,6 +21,7 @@
 #include "ui/workspace/confirm_dialog.h"
 #include "ui/workspace/custom_snooze.h"
 #include "ui/workspace/menu_list_model.h"
+#include "workspace/thread_order.h"
 #include "workspace/workspace.h"
 
 namespace qc::ui {
@@ -160,6 +161,12 @@ class FrameModel : public QObject {
   // ---- key-bound actions ("quorline_code::<Name>") ----
   // Runs one of the frame's actions; false for an action it does not answer (passed on).
   Q_INVOKABLE bool runAction(const QString& name);
+  // The threads in the sidebar's order (the sidebar supplies it; without one, every listed thread
+  // in project order).
+  void set_thread_order(std::function<std::vector<NavEntry>()> order) { thread_order_ = std::move(order); }
+  std::vector<NavEntry> thread_order() const;
+  // Ctrl with 1 to 9 opens the thread at that place of the order; true when the key was taken.
+  Q_INVOKABLE bool numberKey(int key, int modifiers);
   // Installs the frame's action handlers on the workspace's root item.
   Q_INVOKABLE void attachActions(QQuickItem* root);
   static const std::vector<std::string_view>& action_names();
@@ -194,7 +201,10 @@ class FrameModel : public QObject {
   void ask(const std::string& message, bool destructive, std::function<void()> action);
   void open_custom_snooze(std::vector<std::uint64_t> threads);
 
+  void focus_entry(const NavEntry& entry);
+
   QPointer<Workspace> workspace_;
+  std::function<std::vector<NavEntry>()> thread_order_;
   QMetaObject::Connection ws_changed_, ws_redraw_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<void(const QString&)> clipboard_;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_model.h"
@@ -18,6 +19,10 @@ namespace qc::ui {
 namespace {
 
 using metal::testing::QmlScene;
+
+struct ToggleSidebarAction final : toolkit::UnitAction<ToggleSidebarAction> {
+  static constexpr std::string_view kName = "quorline_code::ToggleSidebar";
+};
 
 const QByteArray kScene = R"QML(
 import QtQuick
@@ -369,6 +374,153 @@ TEST_F(FrameWindow, TerminalRowIsInactiveWithoutAFolder) {
   EXPECT_EQ(frame->surface_value(), 0);  // still the picker
   EXPECT_FALSE(frame->surfacePickerKey("t", 0) && frame->surface_value() == 4);
   EXPECT_TRUE(shown("terminal-drawer-unavailable"));
+}
+
+// A just-made draft: no agent program runs here, so its failed start is taken back.
+Session* fresh_draft(Workspace& ws) {
+  Session* d = ws.new_draft(0);
+  d->items.clear();
+  d->status = SessionStatus::Starting;
+  emit ws.changed();
+  return d;
+}
+
+TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
+  write_thread(test::thread_record("t1", project.string()));
+  write_thread(test::thread_record("t2", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  ASSERT_TRUE(t1);
+
+  // The frame's handlers sit on the workspace's root item.
+  const bool sidebar = frame->sidebar_open();
+  EXPECT_TRUE(toolkit::deliver_action(item("workspace"), ToggleSidebarAction{}, nullptr));
+  EXPECT_NE(frame->sidebar_open(), sidebar);
+  EXPECT_FALSE(frame->runAction("quorline_code::Quit"));  // not the frame's
+
+  Session* draft = fresh_draft(*ws);
+  EXPECT_TRUE(frame->runAction("quorline_code::SettleThread"));
+  EXPECT_TRUE(frame->runAction("quorline_code::PinThread"));
+  EXPECT_FALSE(draft->settled);
+  EXPECT_FALSE(draft->pinned);
+
+  ws->focus_thread(0, t1);
+  frame->runAction("quorline_code::SettleThread");
+  EXPECT_TRUE(t1->settled);
+  frame->runAction("quorline_code::SettleThread");
+  EXPECT_FALSE(t1->settled);
+  frame->runAction("quorline_code::PinThread");
+  EXPECT_TRUE(t1->pinned);
+  EXPECT_FALSE(frame->confirm_dialog_model()->is_open());  // pinning never asks
+  frame->runAction("quorline_code::PinThread");
+  ASSERT_TRUE(frame->confirm_dialog_model()->is_open());  // unpinning does
+  frame->confirm_dialog_model()->confirm();
+  EXPECT_FALSE(t1->pinned);
+
+  // Navigation follows the thread order, wrapping at the ends; drafts are not in it.
+  const std::vector<NavEntry> order = frame->thread_order();
+  ASSERT_GE(order.size(), 2u);
+  for (const NavEntry& e : order) EXPECT_NE(e.thread, thread_key(draft));
+  ws->focus_thread(0, thread_for_key(*ws, order.back().thread));
+  frame->runAction("quorline_code::NextThread");
+  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  frame->runAction("quorline_code::PreviousThread");
+  EXPECT_EQ(thread_key(ws->active()), order.back().thread);
+
+  EXPECT_TRUE(frame->numberKey(Qt::Key_1, Qt::ControlModifier));
+  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  EXPECT_TRUE(frame->numberKey(Qt::Key_9, Qt::ControlModifier));  // past the end: nothing
+  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier));
+  frame->openPalette("main");
+  EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier));
+  frame->closePalette();
+
+  // Settings: the action opens and closes them; Usage always ends open on "Usage".
+  frame->runAction("quorline_code::OpenSettings");
+  EXPECT_TRUE(frame->settings_open());
+  frame->runAction("quorline_code::OpenSettings");
+  EXPECT_FALSE(frame->settings_open());
+  frame->runAction("quorline_code::OpenUsage");
+  frame->runAction("quorline_code::OpenUsage");
+  EXPECT_TRUE(frame->settings_open());
+  EXPECT_EQ(frame->settings_page(), "Usage");
+  settle();
+  EXPECT_TRUE(shown("settings-host"));
+  EXPECT_FALSE(shown("main-column"));
+
+  frame->runAction("quorline_code::CopyThreadReference");
+  ASSERT_FALSE(copied.empty());
+  EXPECT_EQ(copied.back().toStdString(), ws->active()->id);
+}
+
+TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
+  open();
+  const std::size_t before = ws->threads().size();
+  frame->runAction("quorline_code::NewThreadLocal");
+  EXPECT_EQ(ws->threads().size(), before + 1);
+  frame->runAction("quorline_code::NewThread");  // one project: at once
+  EXPECT_EQ(ws->threads().size(), before + 2);
+
+  frame->runAction("quorline_code::ToggleCommandPalette");
+  settle();
+  ASSERT_TRUE(shown("palette-backdrop"));
+  ASSERT_TRUE(click("palette-host"));  // a press inside keeps it open
+  EXPECT_TRUE(frame->palette_open());
+  QTest::mouseClick(scene->window(), Qt::LeftButton, {}, QPoint(5, 5));
+  settle();
+  EXPECT_FALSE(frame->palette_open());
+}
+
+TEST_F(FrameWindow, MenuKeysAndTheCustomSnoozeDialog) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* s = ws->find_thread("t1");
+  open_thread_menu(s);
+  MenuListModel* m = frame->header_menu_model();
+  ASSERT_TRUE(m);
+  QTest::keyClick(scene->window(), Qt::Key_Up);  // wraps to the last entry
+  EXPECT_EQ(m->menu().entries[std::size_t(m->highlighted())].label, "Delete");
+  QTest::keyClick(scene->window(), Qt::Key_Down);
+  QTest::keyClick(scene->window(), Qt::Key_Down);
+  EXPECT_EQ(m->menu().entries[std::size_t(m->highlighted())].label, "Settle thread");
+  QTest::keyClick(scene->window(), Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(frame->header_menu());
+
+  // Snooze > Custom…: the dialog opens on one hour ahead; a duration snoozes the thread.
+  open_thread_menu(s);
+  ASSERT_TRUE(click_row("Snooze"));
+  ASSERT_TRUE(shown("submenu"));
+  auto* sub = qobject_cast<MenuListModel*>(item("submenu")->property("menu").value<QObject*>());
+  ASSERT_TRUE(sub);
+  const int custom = sub->count() - 1;
+  EXPECT_EQ(sub->menu().entries[std::size_t(custom)].label, "Custom\u2026");
+  ASSERT_TRUE(sub->choose(custom));
+  settle();
+  ASSERT_TRUE(shown("custom-snooze"));
+  CustomSnoozeModel* form = frame->snooze_dialog_model();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(click("snooze-date"));
+  EXPECT_TRUE(shown("snooze-calendar"));
+  shoot("custom-snooze");
+  form->set_mode(1);
+  form->set_amount_text("abc");
+  settle();
+  ASSERT_TRUE(click("custom-snooze-submit"));
+  EXPECT_TRUE(shown("snooze-error"));
+  EXPECT_FALSE(s->snoozed_until);
+  ASSERT_TRUE(click("snooze-increase"));  // abc counts as 0: now 1
+  EXPECT_EQ(form->amount_text(), "1");
+  const auto before = std::chrono::system_clock::now();
+  ASSERT_TRUE(click("custom-snooze-submit"));
+  EXPECT_FALSE(shown("custom-snooze"));
+  ASSERT_TRUE(s->snoozed_until);
+  const auto ms = [](auto t) {
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+  };
+  EXPECT_GE(*s->snoozed_until, ms(before + std::chrono::hours(1)));
+  EXPECT_LE(*s->snoozed_until, ms(std::chrono::system_clock::now() + std::chrono::hours(1)));
 }
 
 }  // namespace
