@@ -141,9 +141,11 @@ Item {
             visible: !!root.form && root.form.calendarOpen && root.form.mode === 0
             property int month: root.form ? root.form.dateMonth - 1 : 0
             property int year: root.form ? root.form.dateYear : 2000
-            readonly property point at: dateButton.mapToItem(parent, 0, dateButton.height + 4)
-            x: at.x
-            y: at.y
+            onVisibleChanged: if (visible) {
+                const p = dateButton.mapToItem(parent, 0, dateButton.height + 4)
+                x = p.x
+                y = p.y
+            }
             width: 252
             z: 2
             RowLayout {
