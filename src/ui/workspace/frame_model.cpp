@@ -12,6 +12,7 @@
 #include "ui/workspace/frame_rules.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/confirm_prompts.h"
+#include "workspace/snooze_presets.h"
 
 namespace qc::ui {
 namespace {
@@ -492,6 +493,47 @@ void FrameModel::closeHeaderMenu() {
   if (!header_menu_) return;
   header_menu_.reset();
   emit headerMenuChanged();
+}
+
+Menu FrameModel::row_menu(Session& thread, const std::vector<Session*>& selection, bool grouped) const {
+  const Workspace& ws = *workspace_;
+  const auto now = std::chrono::system_clock::now();
+  const auto now_ms =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+  if (is_untouched_draft(thread)) {
+    const ThreadMenuFacts f = thread_menu_facts(ws, thread, now_ms);
+    std::optional<std::string> scratch;
+    if (ws.services().scratch_dir) {
+      if (const auto dir = ws.services().scratch_dir()) scratch = dir->string();
+    }
+    return draft_context_menu(DraftMenuFacts{f.thread, f.folder, f.branch, f.project}, scratch);
+  }
+  const bool clicked_in = std::find(selection.begin(), selection.end(), &thread) != selection.end();
+  std::optional<ProjectFilter> filter;
+  if (ws.project_scope) filter = ProjectFilter{ws.project_scope->first, ws.project_scope->second};
+  std::vector<ThreadMenuFacts> listed;
+  for (Session* s : selection) listed.push_back(thread_menu_facts(ws, *s, now_ms));
+  switch (choose_row_menu(clicked_in, listed.size(), grouped)) {
+    case RowMenu::Selection:
+      return selection_context_menu(listed, snooze_presets());
+    case RowMenu::GroupedSelection:
+      return grouped_selection_context_menu(listed);
+    case RowMenu::GroupedThread:
+      return grouped_thread_context_menu(thread_menu_facts(ws, thread, now_ms));
+    case RowMenu::Thread:
+      break;
+  }
+  return thread_context_menu(thread_menu_facts(ws, thread, now_ms), true, filter, snooze_presets());
+}
+
+void FrameModel::openRowMenu(quint64 thread, const QVariantList& selection, bool grouped, qreal x, qreal y) {
+  if (!workspace_) return;
+  Session* s = thread_for_key(*workspace_, thread);
+  if (!s) return;
+  std::vector<Session*> listed;
+  for (const QVariant& v : selection)
+    if (Session* t = thread_for_key(*workspace_, v.toULongLong())) listed.push_back(t);
+  open_header_menu(row_menu(*s, listed, grouped), QPointF(x, y));
 }
 
 std::vector<Session*> FrameModel::sessions_of(const MenuAction& action) const {

@@ -177,6 +177,11 @@ class FrameModel : public QObject {
   // Opens `menu` as the frame's header menu at a window position (replacing one still open).
   void open_header_menu(Menu menu, QPointF at);
   Q_INVOKABLE void closeHeaderMenu();
+  // A right click on a sidebar row at a window position: a draft's menu, the thread's, or the
+  // selection's when the row is one of the selected threads the sidebar lists (`selection`, in
+  // selection order); `grouped` for the grouped list.
+  Q_INVOKABLE void openRowMenu(quint64 thread, const QVariantList& selection, bool grouped, qreal x, qreal y);
+  Menu row_menu(Session& thread, const std::vector<Session*>& selection, bool grouped) const;
   // Runs a chosen menu entry's command on the threads it captured.
   void run(const MenuAction& action);
   // Renaming in place (the header's field or the sidebar's).

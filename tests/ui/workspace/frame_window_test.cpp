@@ -35,6 +35,15 @@ Window {
 }
 )QML";
 
+// A just-made draft: no agent program runs here, so its failed start is taken back.
+Session* fresh_draft(Workspace& ws) {
+  Session* d = ws.new_draft(0);
+  d->items.clear();
+  d->status = SessionStatus::Starting;
+  emit ws.changed();
+  return d;
+}
+
 class FrameWindow : public test::WorkspaceFixture {
  protected:
   std::filesystem::path project = root.path() / "app";
@@ -114,6 +123,28 @@ class FrameWindow : public test::WorkspaceFixture {
     for (int i = 0; i < m->count(); ++i)
       if (m->menu().entries[std::size_t(i)].label == label) return QStringLiteral("menu-item-%1").arg(i);
     return {};
+  }
+  // The open menu's rows as drawn, against the model it was built from.
+  void expect_rows(const Menu& want) {
+    MenuListModel* m = frame->header_menu_model();
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->count(), int(want.entries.size()));
+    for (int i = 0; i < m->count(); ++i) {
+      QQuickItem* row = item(QStringLiteral("menu-item-%1").arg(i).toLatin1().constData());
+      ASSERT_TRUE(row) << i;
+      const MenuEntry& e = want.entries[std::size_t(i)];
+      EXPECT_EQ(row->property("text").toString().toStdString(), e.label) << i;
+      EXPECT_EQ(row->property("enabled").toBool(), e.enabled) << e.label;
+      EXPECT_EQ(row->property("danger").toBool(), e.danger) << e.label;
+      EXPECT_EQ(row->property("checked").toBool(), e.checked) << e.label;
+      EXPECT_EQ(row->property("kind").toString() == "separator", e.kind == MenuEntry::Kind::Separator) << i;
+    }
+  }
+  void right_click_row(Session* s, std::vector<Session*> selection, bool grouped) {
+    QVariantList keys;
+    for (Session* t : selection) keys.push_back(QVariant::fromValue<quint64>(thread_key(t)));
+    frame->openRowMenu(thread_key(s), keys, grouped, 300, 200);
+    settle();
   }
   bool click_row(const std::string& label) {
     const QString row = row_of(label);
@@ -292,6 +323,61 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   EXPECT_FALSE(ws->find_thread("t1"));
 }
 
+TEST_F(FrameWindow, SidebarRowMenusMatchTheirModels) {
+  write_thread(test::thread_record("t1", project.string()));
+  write_thread(test::thread_record("t2", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  Session* t2 = ws->find_thread("t2");
+  ASSERT_TRUE(t1 && t2);
+  const std::uint64_t now = std::uint64_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  auto facts = [&](Session* s) { return thread_menu_facts(*ws, *s, now); };
+
+  // One thread from the sidebar: with the project filter entry.
+  right_click_row(t1, {}, false);
+  expect_rows(thread_context_menu(facts(t1), true, std::nullopt, snooze_presets()));
+  EXPECT_FALSE(row_of("Filter by app").isEmpty());
+  ASSERT_TRUE(click_row("Filter by app"));
+  ASSERT_TRUE(ws->project_scope);
+  EXPECT_EQ(ws->project_scope->first, project.string());
+  right_click_row(t1, {}, false);
+  ASSERT_TRUE(click_row("Show all projects"));
+  EXPECT_FALSE(ws->project_scope);
+
+  // A row outside the selection gets its own menu; one inside gets the selection's.
+  right_click_row(t1, {t2}, false);
+  expect_rows(thread_context_menu(facts(t1), true, std::nullopt, snooze_presets()));
+  right_click_row(t1, {t1, t2}, false);
+  expect_rows(selection_context_menu({facts(t1), facts(t2)}, snooze_presets()));
+  shoot("selection-menu");
+  ASSERT_TRUE(click_row("Mark unread (2)"));
+  EXPECT_TRUE(t1->unread && t2->unread);
+
+  right_click_row(t1, {t1, t2}, true);
+  expect_rows(grouped_selection_context_menu({facts(t1), facts(t2)}));
+  ASSERT_TRUE(click_row("Delete (2)"));
+  ASSERT_TRUE(shown("confirm-dialog"));
+  EXPECT_EQ(item("confirm-dialog-title")->property("text").toString(), "Delete 2 threads?");
+  ASSERT_TRUE(click("confirm-dialog-cancel"));
+  EXPECT_TRUE(ws->find_thread("t1") && ws->find_thread("t2"));
+
+  right_click_row(t2, {}, true);
+  expect_rows(grouped_thread_context_menu(facts(t2)));
+  ASSERT_TRUE(click_row("Copy Path"));
+  ASSERT_FALSE(copied.empty());
+  EXPECT_EQ(copied.back().toStdString(), project.string());
+
+  // A draft: its own menu, and "Discard draft" drops it at once.
+  Session* draft = fresh_draft(*ws);
+  right_click_row(draft, {}, false);
+  const ThreadMenuFacts d = facts(draft);
+  expect_rows(draft_context_menu(DraftMenuFacts{d.thread, d.folder, d.branch, d.project}, std::nullopt));
+  const std::size_t before = ws->threads().size();
+  ASSERT_TRUE(click_row("Discard draft"));
+  EXPECT_EQ(ws->threads().size(), before - 1);
+}
+
 TEST_F(FrameWindow, ArchiveWithoutConfirmationRunsAtOnce) {
   write_thread(test::thread_record("t1", project.string()));
   settings.confirm_archive = false;
@@ -376,14 +462,6 @@ TEST_F(FrameWindow, TerminalRowIsInactiveWithoutAFolder) {
   EXPECT_TRUE(shown("terminal-drawer-unavailable"));
 }
 
-// A just-made draft: no agent program runs here, so its failed start is taken back.
-Session* fresh_draft(Workspace& ws) {
-  Session* d = ws.new_draft(0);
-  d->items.clear();
-  d->status = SessionStatus::Starting;
-  emit ws.changed();
-  return d;
-}
 
 TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   write_thread(test::thread_record("t1", project.string()));
