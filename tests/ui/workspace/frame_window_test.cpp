@@ -378,6 +378,51 @@ TEST_F(FrameWindow, SidebarRowMenusMatchTheirModels) {
   EXPECT_EQ(ws->threads().size(), before - 1);
 }
 
+TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
+  write_thread(test::thread_record("t1", project.string()));
+  SavedThread child = test::thread_record("t2", project.string());
+  child.delegation = Delegation{"t1"};
+  write_thread(child);
+  open();
+  Session* t1 = ws->find_thread("t1");
+  Session* t2 = ws->find_thread("t2");
+  ASSERT_TRUE(t1 && t2);
+
+  ws->focus_thread(0, t2);
+  settle();
+  EXPECT_TRUE(shown("project-breadcrumb"));
+  EXPECT_EQ(header->project_name(), "app");
+  EXPECT_EQ(header->project_initials(), "A");
+  EXPECT_EQ(header->breadcrumb_tooltip(), "New thread in app");
+  ASSERT_TRUE(shown("parent-thread"));
+  EXPECT_EQ(header->parent_tooltip(), "Subagent of Thread t1");
+  ASSERT_TRUE(click("parent-thread"));
+  EXPECT_EQ(ws->active(), t1);
+  EXPECT_FALSE(shown("parent-thread"));
+
+  // The parent's subagents panel lists its child.
+  frame->setSurface(1);
+  settle();
+  ASSERT_TRUE(shown("subagents-panel"));
+  const QVariantList rows = frame->subagent_rows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].toMap()["title"].toString(), "Thread t2");
+  EXPECT_FALSE(shown("subagents-empty"));
+  const bool running = rows[0].toMap()["running"].toBool();
+  EXPECT_EQ(shown("subagents-working"), running);
+  EXPECT_EQ(shown("subagents-finished-title"), !running);
+  EXPECT_EQ(item("toggle-right-panel")->property("selected").toBool(), true);
+  EXPECT_FALSE(header->live_on());  // the panel shows the subagents itself
+  ASSERT_TRUE(click("toggle-right-panel"));
+  EXPECT_FALSE(item("toggle-right-panel")->property("selected").toBool());
+  EXPECT_EQ(header->live_on(), running);
+
+  const std::size_t before = ws->threads().size();
+  ASSERT_TRUE(click("project-breadcrumb"));
+  EXPECT_EQ(ws->threads().size(), before + 1);
+  EXPECT_TRUE(shown("thread-title-plain") || shown("thread-title"));
+}
+
 TEST_F(FrameWindow, ArchiveWithoutConfirmationRunsAtOnce) {
   write_thread(test::thread_record("t1", project.string()));
   settings.confirm_archive = false;
