@@ -32,5 +32,24 @@ PanelCard {
             font.pointSize: 10.5 * 0.75
             color: ActivePalette.text_muted
         }
+        Divider { Layout.fillWidth: true; Layout.leftMargin: 8; Layout.rightMargin: 8; Layout.topMargin: 4; Layout.bottomMargin: 4 }
+        PanelRow {
+            objectName: "project-branch"
+            icon: "git-branch"
+            label: !root.frame ? "" : root.frame.projectIsGit ? root.frame.projectBranch : "Not a git repository"
+            muted: !root.frame || !root.frame.projectIsGit
+        }
+        PanelRow {
+            objectName: "project-changes"
+            visible: !!root.frame && root.frame.projectIsGit
+            icon: "file-diff"
+            label: "Changes"
+            Text {
+                text: root.frame ? root.frame.projectChanges : ""
+                font.family: "Geist Mono"
+                font.pointSize: 11.5 * 0.75
+                color: ActivePalette.text_secondary
+            }
+        }
     }
 }

@@ -119,6 +119,27 @@ QString FrameModel::project_path() const {
   return QString::fromStdString(workspace_->projects()[workspace_->focus_index()].path);
 }
 
+const Project* FrameModel::focused_project() const {
+  if (!workspace_ || workspace_->focus_index() >= workspace_->projects().size()) return nullptr;
+  return &workspace_->projects()[workspace_->focus_index()];
+}
+
+bool FrameModel::project_is_git() const {
+  const Project* p = focused_project();
+  return p && p->git;
+}
+
+QString FrameModel::project_branch() const {
+  const Project* p = focused_project();
+  return p && p->git && p->git->branch ? QString::fromStdString(*p->git->branch) : QString();
+}
+
+QString FrameModel::project_changes() const {
+  const Project* p = focused_project();
+  if (!p || !p->git) return {};
+  return QStringLiteral("+%1 \u2212%2").arg(p->git->added).arg(p->git->removed);
+}
+
 bool FrameModel::can_open_terminal() const {
   Session* a = workspace_ ? workspace_->active() : nullptr;
   if (!a || a->is_mirror()) return false;

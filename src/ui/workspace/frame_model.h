@@ -63,6 +63,9 @@ class FrameModel : public QObject {
   Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
   Q_PROPERTY(QString projectName READ project_name NOTIFY changed)
   Q_PROPERTY(QString projectPath READ project_path NOTIFY changed)
+  Q_PROPERTY(bool projectIsGit READ project_is_git NOTIFY changed)
+  Q_PROPERTY(QString projectBranch READ project_branch NOTIFY changed)
+  Q_PROPERTY(QString projectChanges READ project_changes NOTIFY changed)
   Q_PROPERTY(bool canOpenTerminal READ can_open_terminal NOTIFY changed)
   Q_PROPERTY(QVariantList surfaceRows READ surface_rows NOTIFY changed)
   Q_PROPERTY(QVariantList subagentRows READ subagent_rows NOTIFY changed)
@@ -114,6 +117,10 @@ class FrameModel : public QObject {
   QString project_name() const;
   QString project_path() const;
   bool can_open_terminal() const;
+  bool project_is_git() const;
+  QString project_branch() const;
+  QString project_changes() const;  // "+12 \u221240"
+  const Project* focused_project() const;
   QVariantList surface_rows() const;
   QVariantList subagent_rows() const;
   int subagents_running() const;

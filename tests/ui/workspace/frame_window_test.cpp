@@ -163,6 +163,8 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   EXPECT_LT(x_of("chat-column"), x_of("project-panel"));
   EXPECT_EQ(item("chat-title")->property("text").toString(), "New thread");
   EXPECT_EQ(item("project-panel")->width(), 292);
+  EXPECT_EQ(item("project-branch")->property("label").toString(), "Not a git repository");
+  EXPECT_FALSE(shown("project-changes"));
 
   shoot("frame-draft");
   resize(1119);
@@ -421,6 +423,25 @@ TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
   ASSERT_TRUE(click("project-breadcrumb"));
   EXPECT_EQ(ws->threads().size(), before + 1);
   EXPECT_TRUE(shown("thread-title-plain") || shown("thread-title"));
+}
+
+TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {
+  // A real repository: one commit on "trunk", then two lines changed.
+  const std::string git = "cd '" + project.string() +
+                          "' && export GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_SYSTEM=/dev/null && "
+                          "git init -q -b trunk && printf 'a\\nb\\n' > f.txt && git add f.txt && "
+                          "git -c user.name=t -c user.email=t@t commit -qm one && printf 'a\\nc\\n' > f.txt";
+  ASSERT_EQ(std::system(git.c_str()), 0);
+  open();
+  for (int i = 0; i < 100 && !frame->project_is_git(); ++i) {
+    jobs.wait_idle();
+    QTest::qWait(20);
+  }
+  settle();
+  ASSERT_TRUE(frame->project_is_git());
+  EXPECT_EQ(item("project-branch")->property("label").toString(), "trunk");
+  EXPECT_TRUE(shown("project-changes"));
+  EXPECT_EQ(frame->project_changes(), "+1 \u22121");
 }
 
 TEST_F(FrameWindow, ArchiveWithoutConfirmationRunsAtOnce) {
