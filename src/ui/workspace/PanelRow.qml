@@ -8,9 +8,26 @@ Item {
     property string icon
     property string label
     property bool muted: false
+    property bool clickable: false
     default property alias extra: tail.data
+    signal clicked()
     Layout.fillWidth: true
     implicitHeight: 36
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: ActivePalette.hover_veil
+        visible: root.clickable && area.containsMouse
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        enabled: root.clickable
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
 
     RowLayout {
         anchors.fill: parent

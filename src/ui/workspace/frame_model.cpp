@@ -1,6 +1,7 @@
 #include "ui/workspace/frame_model.h"
 
 #include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
 #include <QtQml/QQmlEngine>
 #include <QtGui/QGuiApplication>
 
@@ -20,11 +21,13 @@ namespace {
 }  // namespace
 
 FrameSettings frame_settings_from_store() {
-  return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin()};
+  return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin(),
+          settings_store::show_costs()};
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
+  open_url_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   clipboard_ = [](const QString& text) {
     if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
   };
@@ -138,6 +141,37 @@ QString FrameModel::project_changes() const {
   const Project* p = focused_project();
   if (!p || !p->git) return {};
   return QStringLiteral("+%1 \u2212%2").arg(p->git->added).arg(p->git->removed);
+}
+
+QString FrameModel::pull_request_label() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a || !a->pull_request) return {};
+  return QStringLiteral("Pull request #%1").arg(a->pull_request->number);
+}
+
+QString FrameModel::pull_request_state() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a || !a->pull_request) return {};
+  const std::string& state = a->pull_request->state;
+  return state == "MERGED" ? QStringLiteral("Merged") : state == "CLOSED" ? QStringLiteral("Closed") : QStringLiteral("Open");
+}
+
+QString FrameModel::thread_cost() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  const bool show = settings_ ? settings_().show_costs : true;
+  if (!a || !(a->total_cost > 0.0) || !show) return {};
+  return QStringLiteral("$") + QString::number(a->total_cost, 'f', 4);
+}
+
+bool FrameModel::openPullRequest() {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a || !a->pull_request) return false;
+  // The address comes from the forge tool's output: nothing but a web page goes to the opener.
+  const QUrl url(QString::fromStdString(a->pull_request->url), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) return false;
+  if (open_url_) open_url_(url);
+  return true;
 }
 
 bool FrameModel::can_open_terminal() const {

@@ -8,6 +8,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
@@ -31,6 +32,7 @@ struct FrameSettings {
   bool confirm_archive = true;
   bool confirm_delete = true;
   bool confirm_unpin = true;
+  bool show_costs = true;
 };
 FrameSettings frame_settings_from_store();
 
@@ -66,6 +68,9 @@ class FrameModel : public QObject {
   Q_PROPERTY(bool projectIsGit READ project_is_git NOTIFY changed)
   Q_PROPERTY(QString projectBranch READ project_branch NOTIFY changed)
   Q_PROPERTY(QString projectChanges READ project_changes NOTIFY changed)
+  Q_PROPERTY(QString pullRequestLabel READ pull_request_label NOTIFY changed)  // empty: no row
+  Q_PROPERTY(QString pullRequestState READ pull_request_state NOTIFY changed)
+  Q_PROPERTY(QString threadCost READ thread_cost NOTIFY changed)  // empty: no row
   Q_PROPERTY(bool canOpenTerminal READ can_open_terminal NOTIFY changed)
   Q_PROPERTY(QVariantList surfaceRows READ surface_rows NOTIFY changed)
   Q_PROPERTY(QVariantList subagentRows READ subagent_rows NOTIFY changed)
@@ -121,6 +126,12 @@ class FrameModel : public QObject {
   QString project_branch() const;
   QString project_changes() const;  // "+12 \u221240"
   const Project* focused_project() const;
+  QString pull_request_label() const;  // "Pull request #12"
+  QString pull_request_state() const;  // "Merged", "Closed" or "Open"
+  QString thread_cost() const;         // "$0.1250"
+  // Opens the active thread's pull request in the browser; only an http(s) address is handed on.
+  Q_INVOKABLE bool openPullRequest();
+  void set_url_opener(std::function<void(const QUrl&)> open) { open_url_ = std::move(open); }
   QVariantList surface_rows() const;
   QVariantList subagent_rows() const;
   int subagents_running() const;
@@ -220,6 +231,7 @@ class FrameModel : public QObject {
   QMetaObject::Connection ws_changed_, ws_redraw_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<void(const QString&)> clipboard_;
+  std::function<void(const QUrl&)> open_url_;
   qreal viewport_w_ = 0;
   qreal viewport_h_ = 0;
   bool width_checked_ = false;

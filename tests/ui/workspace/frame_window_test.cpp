@@ -444,6 +444,39 @@ TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {
   EXPECT_EQ(frame->project_changes(), "+1 \u22121");
 }
 
+TEST_F(FrameWindow, PullRequestRowOpensOnlyWebAddressesAndTheCostRow) {
+  SavedThread t = test::thread_record("t1", project.string());
+  t.pull_request = PullRequest{12, "https://forge.example/o/r/pull/12", "MERGED"};
+  t.total_cost = 0.125;
+  write_thread(t);
+  open();
+  std::vector<QUrl> opened;
+  frame->set_url_opener([&](const QUrl& u) { opened.push_back(u); });
+  Session* s = ws->find_thread("t1");
+  ASSERT_TRUE(s);
+  ws->focus_thread(0, s);
+  settle();
+  ASSERT_TRUE(shown("pull-request"));
+  EXPECT_EQ(frame->pull_request_label(), "Pull request #12");
+  EXPECT_EQ(frame->pull_request_state(), "Merged");
+  ASSERT_TRUE(click("pull-request"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), "https://forge.example/o/r/pull/12");
+  EXPECT_TRUE(shown("thread-cost"));
+  EXPECT_EQ(frame->thread_cost(), "$0.1250");
+
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "--help", "ssh://forge.example/x", "http://"}) {
+    s->pull_request->url = bad;
+    EXPECT_FALSE(frame->openPullRequest()) << bad;
+  }
+  EXPECT_EQ(opened.size(), 1u);
+
+  settings.show_costs = false;
+  emit ws->changed();
+  settle();
+  EXPECT_FALSE(shown("thread-cost"));
+}
+
 TEST_F(FrameWindow, ArchiveWithoutConfirmationRunsAtOnce) {
   write_thread(test::thread_record("t1", project.string()));
   settings.confirm_archive = false;
