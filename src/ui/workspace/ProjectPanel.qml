@@ -34,10 +34,16 @@ PanelCard {
         }
         Divider { Layout.fillWidth: true; Layout.leftMargin: 8; Layout.rightMargin: 8; Layout.topMargin: 4; Layout.bottomMargin: 4 }
         PanelRow {
+            id: branchRow
             objectName: "project-branch"
             icon: "git-branch"
             label: !root.frame ? "" : root.frame.projectIsGit ? root.frame.projectBranch : "Not a git repository"
             muted: !root.frame || !root.frame.projectIsGit
+            clickable: !!root.frame && root.frame.projectIsGit
+            onClicked: {
+                const p = branchRow.mapToItem(null, 0, branchRow.height + 4)
+                root.frame.openBranchMenu(p.x, p.y)
+            }
         }
         PanelRow {
             objectName: "project-changes"

@@ -534,9 +534,42 @@ bool FrameModel::runAction(const QString& name) {
 
 void FrameModel::open_header_menu(Menu menu, QPointF at) {
   QPointer<FrameModel> self(this);
-  auto* model = new MenuListModel(std::move(menu), [self](const MenuAction& action) {
+  open_header_menu(std::move(menu), at, [self](const MenuAction& action) {
     if (self) self->run(action);
   });
+}
+
+Menu FrameModel::branch_menu() const {
+  Menu m;
+  m.min_width = 208;
+  MenuEntry title;
+  title.label = "Switch branch";
+  title.enabled = false;
+  m.entries.push_back(title);
+  const Project* p = focused_project();
+  if (!p || !p->git) return m;
+  for (const std::string& name : p->git->branches) {
+    MenuEntry e;
+    e.label = name;
+    e.checked = p->git->branch && *p->git->branch == name;
+    e.action.text = name;
+    m.entries.push_back(std::move(e));
+  }
+  return m;
+}
+
+void FrameModel::openBranchMenu(qreal x, qreal y) {
+  const Project* p = focused_project();
+  if (!p || !p->git) return;
+  QPointer<Workspace> ws(workspace_.data());
+  const std::filesystem::path folder = p->path;
+  open_header_menu(branch_menu(), QPointF(x, y), [ws, folder](const MenuAction& action) {
+    if (ws && action.text) ws->switch_ref(folder, *action.text, false);
+  });
+}
+
+void FrameModel::open_header_menu(Menu menu, QPointF at, MenuListModel::Choose on_choose) {
+  auto* model = new MenuListModel(std::move(menu), std::move(on_choose));
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
   connect(model, &MenuListModel::closed, this, &FrameModel::closeHeaderMenu);
   header_menu_.reset(model);

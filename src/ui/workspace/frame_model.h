@@ -194,6 +194,11 @@ class FrameModel : public QObject {
   // ---- menus and their commands ----
   // Opens `menu` as the frame's header menu at a window position (replacing one still open).
   void open_header_menu(Menu menu, QPointF at);
+  void open_header_menu(Menu menu, QPointF at, MenuListModel::Choose on_choose);
+  // The project panel's branch menu: "Switch branch", then the folder's local branches, the
+  // current one checked; choosing one switches the folder to it.
+  Menu branch_menu() const;
+  Q_INVOKABLE void openBranchMenu(qreal x, qreal y);
   Q_INVOKABLE void closeHeaderMenu();
   // A right click on a sidebar row at a window position: a draft's menu, the thread's, or the
   // selection's when the row is one of the selected threads the sidebar lists (`selection`, in

@@ -442,6 +442,29 @@ TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {
   EXPECT_EQ(item("project-branch")->property("label").toString(), "trunk");
   EXPECT_TRUE(shown("project-changes"));
   EXPECT_EQ(frame->project_changes(), "+1 \u22121");
+
+  // The branch menu lists the local branches with the current one checked; a choice switches.
+  ASSERT_EQ(std::system(("cd '" + project.string() + "' && git branch -q other").c_str()), 0);
+  ws->refresh_branch_status();
+  for (int i = 0; i < 100 && ws->projects()[0].git->branches.size() < 2; ++i) {
+    jobs.wait_idle();
+    QTest::qWait(20);
+  }
+  ASSERT_TRUE(click("project-branch"));
+  expect_rows(frame->branch_menu());
+  MenuListModel* m = frame->header_menu_model();
+  ASSERT_EQ(m->count(), 3);
+  EXPECT_EQ(item("menu-item-0")->property("text").toString(), "Switch branch");
+  EXPECT_FALSE(item("menu-item-0")->property("enabled").toBool());
+  EXPECT_EQ(item("menu-item-2")->property("text").toString(), "trunk");
+  EXPECT_TRUE(item("menu-item-2")->property("checked").toBool());
+  EXPECT_FALSE(item("menu-item-1")->property("checked").toBool());
+  ASSERT_TRUE(click("menu-item-1"));  // "other": the working change comes along
+  for (int i = 0; i < 100 && frame->project_branch() != "other"; ++i) {
+    jobs.wait_idle();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(frame->project_branch(), "other");
 }
 
 TEST_F(FrameWindow, PullRequestRowOpensOnlyWebAddressesAndTheCostRow) {
