@@ -40,11 +40,17 @@ void FrameModel::set_workspace(QObject* object) {
   if (ws == workspace_) return;
   disconnect(ws_changed_);
   disconnect(ws_redraw_);
+  disconnect(ws_ready_);
   workspace_ = ws;
   width_checked_ = false;
   if (ws) {
     ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
     ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
+    // The saved width arrives with the restored state, which may come after the window opened.
+    ws_ready_ = connect(ws, &Workspace::readyChanged, this, [this] {
+      width_checked_ = false;
+      set_viewport_width(viewport_w_);
+    });
     set_viewport_width(viewport_w_);
   }
   emit workspaceChanged();

@@ -233,7 +233,7 @@ class FrameModel : public QObject {
 
   QPointer<Workspace> workspace_;
   std::function<std::vector<NavEntry>()> thread_order_;
-  QMetaObject::Connection ws_changed_, ws_redraw_;
+  QMetaObject::Connection ws_changed_, ws_redraw_, ws_ready_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<void(const QString&)> clipboard_;
   std::function<void(const QUrl&)> open_url_;

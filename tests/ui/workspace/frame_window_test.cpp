@@ -219,6 +219,27 @@ TEST_F(FrameWindow, SavedSidebarWidthIsClampedWhenTheWindowOpens) {
   EXPECT_EQ(item("sidebar-column")->width(), 360);
 }
 
+TEST_F(FrameWindow, SavedSidebarWidthRestoredAfterTheWindowOpenedIsClampedToo) {
+  AppState state;
+  state.sidebar_width = 900;
+  write_state(state);
+  QByteArray qml = kScene;
+  qml.replace("width: 1200", "width: 1000");
+  scene = std::make_unique<QmlScene>(qml);
+  ASSERT_TRUE(scene->ok());
+  QQuickItem* view = scene->item("workspace");
+  frame = qobject_cast<FrameModel*>(view->property("frame").value<QObject*>());
+  ws = std::make_unique<Workspace>(project.string(), services());
+  view->setProperty("workspace", QVariant::fromValue<QObject*>(ws.get()));  // before the state is read
+  ws->start();
+  jobs.wait_idle();
+  for (int i = 0; i < 100 && !ws->is_ready(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(ws->is_ready());
+  settle();
+  EXPECT_EQ(ws->sidebar_width, 360);
+  EXPECT_EQ(item("sidebar-column")->width(), 360);
+}
+
 TEST_F(FrameWindow, EmptyStateStartsAThreadInTheFocusedProject) {
   open();
   ws->focus_thread(0, nullptr);
