@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.Toolkit
 
 // The strip above the chat: breadcrumb, parent, title (plain, button or rename field) and the
 // panel toggles. Every decision is the header model's.
@@ -143,12 +144,14 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "thread-rename"
+                KeyContext.name: "InlineRename"
                 visible: root.header.titleForm === "rename"
                 Layout.fillWidth: true
                 Layout.maximumWidth: 480
                 height: 28
                 radius: 8
                 color: ActivePalette.well_top
+                ActionHandler { action: "quorline_code::Dismiss"; onTriggered: root.frame.cancelRename() }
                 TextField {
                     id: renameField
                     objectName: "thread-rename-input"

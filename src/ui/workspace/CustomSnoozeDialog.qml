@@ -53,7 +53,7 @@ Item {
                     Text { text: "Snooze for"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_primary }
                     RowLayout {
                         spacing: 4
-                        MetalButton { objectName: "snooze-decrease"; icon: "minus"; tooltip: "Decrease duration"; onClicked: root.form.stepAmount(-1) }
+                        MetalButton { objectName: "snooze-decrease"; label: "\u2212"; tooltip: "Decrease duration"; onClicked: root.form.stepAmount(-1) }
                         TextField {
                             objectName: "snooze-amount"
                             Layout.fillWidth: true
@@ -70,11 +70,11 @@ Item {
                     Layout.fillWidth: true
                     spacing: 6
                     Text { text: "Unit"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_primary }
-                    MetalButton {
+                    ChoiceDropdown {
                         objectName: "snooze-unit"
-                        label: root.form ? root.form.unitLabel : ""
-                        caret: true
-                        onClicked: root.form.unit = (root.form.unit + 1) % 3
+                        choices: [{value: 0, label: "Minutes"}, {value: 1, label: "Hours"}, {value: 2, label: "Days"}]
+                        current: root.form ? root.form.unit : 1
+                        onActivated: (value) => root.form.unit = value
                     }
                 }
             }
@@ -86,9 +86,10 @@ Item {
                     spacing: 6
                     Text { text: "Date"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_primary }
                     MetalButton {
+                        id: dateButton
                         objectName: "snooze-date"
                         Layout.fillWidth: true
-                        icon: "calendar"
+                        icon: "clock"  // the icon set has no "calendar"
                         label: root.form ? root.form.dateLabel : ""
                         onClicked: root.form.toggleCalendar()
                     }
@@ -122,6 +123,93 @@ Item {
                 Item { Layout.fillWidth: true }
                 MetalButton { objectName: "custom-snooze-cancel"; label: "Cancel"; onClicked: root.closed() }
                 MetalButton { objectName: "custom-snooze-submit"; label: "Snooze"; onClicked: root.form.submit() }
+            }
+        }
+
+        // While the calendar is open, a press anywhere else closes it.
+        MouseArea {
+            anchors.fill: parent
+            z: 1
+            visible: calendar.visible
+            onPressed: root.form.calendarOpen = false
+        }
+
+        // The calendar under the date button, over the rest of the dialog.
+        PopoverSurface {
+            id: calendar
+            objectName: "snooze-calendar"
+            visible: !!root.form && root.form.calendarOpen && root.form.mode === 0
+            property int month: root.form ? root.form.dateMonth - 1 : 0
+            property int year: root.form ? root.form.dateYear : 2000
+            onVisibleChanged: if (visible) {
+                const p = dateButton.mapToItem(parent, 0, dateButton.height + 4)
+                x = p.x
+                y = p.y
+            }
+            width: 252
+            z: 2
+            RowLayout {
+                width: parent.width
+                MetalButton {
+                    objectName: "snooze-calendar-previous"
+                    label: "\u2039"
+                    style: Metal.Ghost
+                    onClicked: { if (calendar.month === 0) { calendar.month = 11; calendar.year-- } else calendar.month-- }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Qt.locale("en_US").standaloneMonthName(calendar.month) + " " + calendar.year
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: ActivePalette.text_primary
+                }
+                MetalButton {
+                    objectName: "snooze-calendar-next"
+                    label: "\u203a"
+                    style: Metal.Ghost
+                    onClicked: { if (calendar.month === 11) { calendar.month = 0; calendar.year++ } else calendar.month++ }
+                }
+            }
+            DayOfWeekRow {
+                width: parent.width
+                locale: Qt.locale("en_US")
+                delegate: Text {
+                    required property string shortName
+                    text: shortName
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 11
+                    color: ActivePalette.text_muted
+                }
+            }
+            MonthGrid {
+                objectName: "snooze-calendar-grid"
+                width: parent.width
+                month: calendar.month
+                year: calendar.year
+                locale: Qt.locale("en_US")
+                delegate: Rectangle {
+                    required property var model
+                    readonly property bool chosen: !!root.form && root.form.isChosen(model.year, model.month + 1, model.day)
+                    readonly property bool allowed: !!root.form && root.form.dayAllowed(model.year, model.month + 1, model.day)
+                    objectName: "snooze-day-" + model.year + "-" + (model.month + 1) + "-" + model.day
+                    implicitWidth: 32
+                    implicitHeight: 28
+                    radius: 6
+                    opacity: model.month === calendar.month ? 1 : 0.4
+                    color: chosen ? ActivePalette.hover_veil : "transparent"
+                    Text {
+                        anchors.centerIn: parent
+                        text: model.day
+                        font.pixelSize: 12
+                        color: allowed ? ActivePalette.text_primary : ActivePalette.text_muted
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: parent.allowed
+                        onClicked: root.form.chooseDay(model.year, model.month + 1, model.day)
+                    }
+                }
             }
         }
     }

@@ -18,6 +18,11 @@ Rectangle {
                                               menu && menu.maxWidth > 0 ? menu.maxWidth : 10000))
 
     width: rowWidth + 8
+    Keys.onPressed: (event) => { if (root.menu && root.menu.key(event.key)) event.accepted = true }
+    Connections {
+        target: root.menu
+        function onSubmenuRequested(row) { root.openRow = row }
+    }
     height: column.implicitHeight + 8
     radius: 12
     color: ActivePalette.popover_bg
@@ -51,7 +56,8 @@ Rectangle {
                     color: ActivePalette.divider
                 }
                 Rectangle {
-                    visible: row.kind !== "separator" && row.enabled && (row.hovered || root.openRow === row.index)
+                    visible: row.kind !== "separator" && row.enabled
+                             && (row.hovered || root.openRow === row.index || root.menu.highlighted === row.index)
                     anchors.fill: parent
                     radius: 8
                     color: ActivePalette.hover_veil
@@ -92,7 +98,10 @@ Rectangle {
                     anchors.fill: parent
                     enabled: row.kind !== "separator"
                     hoverEnabled: true
-                    onEntered: if (row.kind === "submenu" && row.enabled) root.openRow = row.index
+                    onEntered: {
+                        root.menu.setHighlighted(row.index)
+                        if (row.kind === "submenu" && row.enabled) root.openRow = row.index
+                    }
                     onClicked: {
                         if (row.kind === "submenu") root.openRow = row.enabled ? row.index : -1
                         else root.menu.choose(row.index)

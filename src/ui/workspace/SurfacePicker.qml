@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Toolkit
 
 // The right panel's list of surfaces with their one-letter keys.
 PanelCard {
     id: root
     property QtObject frame
     objectName: "surface-picker"
+    KeyContext.name: "SurfacePicker"
     focus: visible
     Keys.onPressed: (event) => {
         const key = event.key === Qt.Key_Escape ? "escape" : event.text

@@ -23,6 +23,7 @@ Rectangle {
     }
     ChatHeaderModel { id: headerModel; frame: frameModel }
     Component.onCompleted: frameModel.attachActions(root)
+    Keys.onPressed: (event) => { if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true }
 
     Binding {
         target: root.Window.window
@@ -194,6 +195,8 @@ Rectangle {
         objectName: "settings-host"
         anchors.fill: parent
         visible: frameModel.settingsOpen
+        // Closing the settings gives the keys back to the workspace (and so to the chat).
+        onVisibleChanged: if (!visible) root.forceActiveFocus()
     }
 
     // The command palette's place: a backdrop that closes it, and the palette's host.
@@ -219,6 +222,8 @@ Rectangle {
         id: menuLayer
         anchors.fill: parent
         visible: frameModel.headerMenu !== null
+        // Typing goes to the menu while it is open, and back to the workspace after.
+        onVisibleChanged: visible ? headerMenu.forceActiveFocus() : root.forceActiveFocus()
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -231,7 +236,6 @@ Rectangle {
             x: Math.max(8, Math.min(frameModel.headerMenuX, root.width - width - 8))
             y: Math.max(8, Math.min(frameModel.headerMenuY, root.height - height - 8))
             focus: menuLayer.visible
-            Keys.onEscapePressed: frameModel.closeHeaderMenu()
         }
     }
 

@@ -4,6 +4,8 @@
 #include "workspace/snooze_presets.h"
 #include <QtCore/QRegularExpression>
 
+#include "workspace/workspace_utils.h"
+
 namespace qc::ui {
 namespace {
 
@@ -69,20 +71,22 @@ QString ChatHeaderModel::project_name() const {
 }
 
 QString ChatHeaderModel::project_initials() const {
+  if (!breadcrumb_shown()) return {};
   const QString name = project_name().trimmed();
-  if (name.isEmpty()) return {};
+  if (name.isEmpty()) return QStringLiteral("?");
   const QStringList words = name.split(QRegularExpression(QStringLiteral("[\\s_\\-.]+")), Qt::SkipEmptyParts);
   QString out;
   for (const QString& w : words) {
     out += w.at(0).toUpper();
     if (out.size() == 2) break;
   }
-  return out.isEmpty() ? name.left(1).toUpper() : out;
+  return out.isEmpty() ? QStringLiteral("?") : out;
 }
 
 int ChatHeaderModel::project_color() const {
+  // The badge colour follows the name, so a project keeps it from run to run.
   const auto p = breadcrumb_project();
-  return p ? static_cast<int>(*p) : 0;
+  return p ? static_cast<int>(stable_str_hash(workspace()->projects()[*p].name) % 6) : 0;
 }
 
 QString ChatHeaderModel::breadcrumb_tooltip() const { return QStringLiteral("New thread in %1").arg(project_name()); }

@@ -41,6 +41,8 @@ class CustomSnoozeModel : public QObject {
   Q_PROPERTY(QDate date READ date NOTIFY changed)
   Q_PROPERTY(QDate minimumDate READ minimum_date CONSTANT)
   Q_PROPERTY(QString dateLabel READ date_label NOTIFY changed)
+  Q_PROPERTY(int dateYear READ date_year NOTIFY changed)
+  Q_PROPERTY(int dateMonth READ date_month NOTIFY changed)
   Q_PROPERTY(bool calendarOpen READ calendar_open WRITE set_calendar_open NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
 
@@ -64,6 +66,8 @@ class CustomSnoozeModel : public QObject {
   QDate date() const { return date_; }
   QDate minimum_date() const { return today_; }
   QString date_label() const;  // "Mar 5, 2027"
+  int date_year() const { return date_.year(); }
+  int date_month() const { return date_.month(); }
   bool calendar_open() const { return calendar_open_; }
   void set_calendar_open(bool open);
   QString error() const { return error_; }
@@ -72,6 +76,10 @@ class CustomSnoozeModel : public QObject {
   Q_INVOKABLE void toggleCalendar() { set_calendar_open(!calendar_open_); }
   // A day chosen in the calendar (days before today are refused).
   Q_INVOKABLE void chooseDate(QDate day);
+  // The calendar's days by their numbers (month 1 to 12).
+  Q_INVOKABLE void chooseDay(int year, int month, int day) { chooseDate(QDate(year, month, day)); }
+  Q_INVOKABLE bool dayAllowed(int year, int month, int day) const { return QDate(year, month, day) >= today_; }
+  Q_INVOKABLE bool isChosen(int year, int month, int day) const { return QDate(year, month, day) == date_; }
   // The instant to snooze until, or none after setting the message.
   std::optional<Clock::time_point> target_time();
   // "Snooze": a valid instant goes to the owner and the dialog closes.

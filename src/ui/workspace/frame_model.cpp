@@ -1,6 +1,7 @@
 #include "ui/workspace/frame_model.h"
 
 #include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
 #include <QtQml/QQmlEngine>
 #include <QtGui/QGuiApplication>
 
@@ -12,6 +13,7 @@
 #include "ui/workspace/frame_rules.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/confirm_prompts.h"
+#include "workspace/snooze_presets.h"
 
 namespace qc::ui {
 namespace {
@@ -19,11 +21,13 @@ namespace {
 }  // namespace
 
 FrameSettings frame_settings_from_store() {
-  return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin()};
+  return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin(),
+          settings_store::show_costs()};
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
+  open_url_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   clipboard_ = [](const QString& text) {
     if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
   };
@@ -36,11 +40,17 @@ void FrameModel::set_workspace(QObject* object) {
   if (ws == workspace_) return;
   disconnect(ws_changed_);
   disconnect(ws_redraw_);
+  disconnect(ws_ready_);
   workspace_ = ws;
   width_checked_ = false;
   if (ws) {
     ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
     ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
+    // The saved width arrives with the restored state, which may come after the window opened.
+    ws_ready_ = connect(ws, &Workspace::readyChanged, this, [this] {
+      width_checked_ = false;
+      set_viewport_width(viewport_w_);
+    });
     set_viewport_width(viewport_w_);
   }
   emit workspaceChanged();
@@ -116,6 +126,58 @@ QString FrameModel::project_name() const {
 QString FrameModel::project_path() const {
   if (!workspace_ || workspace_->focus_index() >= workspace_->projects().size()) return {};
   return QString::fromStdString(workspace_->projects()[workspace_->focus_index()].path);
+}
+
+const Project* FrameModel::focused_project() const {
+  if (!workspace_ || workspace_->focus_index() >= workspace_->projects().size()) return nullptr;
+  return &workspace_->projects()[workspace_->focus_index()];
+}
+
+bool FrameModel::project_is_git() const {
+  const Project* p = focused_project();
+  return p && p->git;
+}
+
+QString FrameModel::project_branch() const {
+  const Project* p = focused_project();
+  return p && p->git && p->git->branch ? QString::fromStdString(*p->git->branch) : QString();
+}
+
+QString FrameModel::project_changes() const {
+  const Project* p = focused_project();
+  if (!p || !p->git) return {};
+  return QStringLiteral("+%1 \u2212%2").arg(p->git->added).arg(p->git->removed);
+}
+
+QString FrameModel::pull_request_label() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a || !a->pull_request) return {};
+  return QStringLiteral("Pull request #%1").arg(a->pull_request->number);
+}
+
+QString FrameModel::pull_request_state() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a || !a->pull_request) return {};
+  const std::string& state = a->pull_request->state;
+  return state == "MERGED" ? QStringLiteral("Merged") : state == "CLOSED" ? QStringLiteral("Closed") : QStringLiteral("Open");
+}
+
+QString FrameModel::thread_cost() const {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  const bool show = settings_ ? settings_().show_costs : true;
+  if (!a || !(a->total_cost > 0.0) || !show) return {};
+  return QStringLiteral("$") + QString::number(a->total_cost, 'f', 4);
+}
+
+bool FrameModel::openPullRequest() {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a || !a->pull_request) return false;
+  // The address comes from the forge tool's output: nothing but a web page goes to the opener.
+  const QUrl url(QString::fromStdString(a->pull_request->url), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) return false;
+  if (open_url_) open_url_(url);
+  return true;
 }
 
 bool FrameModel::can_open_terminal() const {
@@ -346,7 +408,8 @@ const std::vector<std::string_view>& FrameModel::action_names() {
       "quorline_code::OpenSettings",    "quorline_code::OpenUsage",           "quorline_code::SettleThread",
       "quorline_code::PinThread",       "quorline_code::ToggleSidebar",       "quorline_code::ToggleRightPanel",
       "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
-      "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference",
+      "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference", "quorline_code::NextThread",
+      "quorline_code::PreviousThread",
   };
   return names;
 }
@@ -357,6 +420,34 @@ void FrameModel::attachActions(QQuickItem* root) {
     const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     toolkit::add_action_handler(root, name, this, [this, text](const toolkit::Action&) { return runAction(text); });
   }
+}
+
+std::vector<NavEntry> FrameModel::thread_order() const {
+  if (thread_order_) return thread_order_();
+  std::vector<NavEntry> order;
+  if (!workspace_) return order;
+  for (std::size_t p = 0; p < workspace_->projects().size(); ++p)
+    for (Session* s : workspace_->projects()[p].threads)
+      if (!s->archived && !is_untouched_draft(*s)) order.push_back({p, thread_key(s)});
+  return order;
+}
+
+void FrameModel::focus_entry(const NavEntry& entry) {
+  if (!workspace_) return;
+  if (Session* s = thread_for_key(*workspace_, entry.thread)) {
+    const auto p = workspace_->project_of(s);
+    if (p) workspace_->focus_thread(*p, s);
+  }
+}
+
+bool FrameModel::numberKey(int key, int modifiers) {
+  constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+  if ((modifiers & kHeld) != Qt::ControlModifier || palette_open_ || key < Qt::Key_1 || key > Qt::Key_9)
+    return false;
+  const std::vector<NavEntry> order = thread_order();
+  const auto n = static_cast<std::size_t>(key - Qt::Key_1);
+  if (n < order.size()) focus_entry(order[n]);
+  return true;
 }
 
 void FrameModel::start_thread_or_choose_project(bool always) {
@@ -418,6 +509,9 @@ bool FrameModel::runAction(const QString& name) {
       act.command = active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread;
       run(act);
     }
+  } else if (a == "NextThread" || a == "PreviousThread") {
+    const std::optional<std::uint64_t> key = active ? std::optional<std::uint64_t>(thread_key(active)) : std::nullopt;
+    if (const auto next = adjacent_thread(thread_order(), key, a == "NextThread" ? 1 : -1)) focus_entry(*next);
   } else if (a == "ToggleSidebar") {
     toggleSidebar();
   } else if (a == "ToggleRightPanel") {
@@ -446,9 +540,42 @@ bool FrameModel::runAction(const QString& name) {
 
 void FrameModel::open_header_menu(Menu menu, QPointF at) {
   QPointer<FrameModel> self(this);
-  auto* model = new MenuListModel(std::move(menu), [self](const MenuAction& action) {
+  open_header_menu(std::move(menu), at, [self](const MenuAction& action) {
     if (self) self->run(action);
   });
+}
+
+Menu FrameModel::branch_menu() const {
+  Menu m;
+  m.min_width = 208;
+  MenuEntry title;
+  title.label = "Switch branch";
+  title.enabled = false;
+  m.entries.push_back(title);
+  const Project* p = focused_project();
+  if (!p || !p->git) return m;
+  for (const std::string& name : p->git->branches) {
+    MenuEntry e;
+    e.label = name;
+    e.checked = p->git->branch && *p->git->branch == name;
+    e.action.text = name;
+    m.entries.push_back(std::move(e));
+  }
+  return m;
+}
+
+void FrameModel::openBranchMenu(qreal x, qreal y) {
+  const Project* p = focused_project();
+  if (!p || !p->git) return;
+  QPointer<Workspace> ws(workspace_.data());
+  const std::filesystem::path folder = p->path;
+  open_header_menu(branch_menu(), QPointF(x, y), [ws, folder](const MenuAction& action) {
+    if (ws && action.text) ws->switch_ref(folder, *action.text, false);
+  });
+}
+
+void FrameModel::open_header_menu(Menu menu, QPointF at, MenuListModel::Choose on_choose) {
+  auto* model = new MenuListModel(std::move(menu), std::move(on_choose));
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
   connect(model, &MenuListModel::closed, this, &FrameModel::closeHeaderMenu);
   header_menu_.reset(model);
@@ -460,6 +587,47 @@ void FrameModel::closeHeaderMenu() {
   if (!header_menu_) return;
   header_menu_.reset();
   emit headerMenuChanged();
+}
+
+Menu FrameModel::row_menu(Session& thread, const std::vector<Session*>& selection, bool grouped) const {
+  const Workspace& ws = *workspace_;
+  const auto now = std::chrono::system_clock::now();
+  const auto now_ms =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+  if (is_untouched_draft(thread)) {
+    const ThreadMenuFacts f = thread_menu_facts(ws, thread, now_ms);
+    std::optional<std::string> scratch;
+    if (ws.services().scratch_dir) {
+      if (const auto dir = ws.services().scratch_dir()) scratch = dir->string();
+    }
+    return draft_context_menu(DraftMenuFacts{f.thread, f.folder, f.branch, f.project}, scratch);
+  }
+  const bool clicked_in = std::find(selection.begin(), selection.end(), &thread) != selection.end();
+  std::optional<ProjectFilter> filter;
+  if (ws.project_scope) filter = ProjectFilter{ws.project_scope->first, ws.project_scope->second};
+  std::vector<ThreadMenuFacts> listed;
+  for (Session* s : selection) listed.push_back(thread_menu_facts(ws, *s, now_ms));
+  switch (choose_row_menu(clicked_in, listed.size(), grouped)) {
+    case RowMenu::Selection:
+      return selection_context_menu(listed, snooze_presets());
+    case RowMenu::GroupedSelection:
+      return grouped_selection_context_menu(listed);
+    case RowMenu::GroupedThread:
+      return grouped_thread_context_menu(thread_menu_facts(ws, thread, now_ms));
+    case RowMenu::Thread:
+      break;
+  }
+  return thread_context_menu(thread_menu_facts(ws, thread, now_ms), true, filter, snooze_presets());
+}
+
+void FrameModel::openRowMenu(quint64 thread, const QVariantList& selection, bool grouped, qreal x, qreal y) {
+  if (!workspace_) return;
+  Session* s = thread_for_key(*workspace_, thread);
+  if (!s) return;
+  std::vector<Session*> listed;
+  for (const QVariant& v : selection)
+    if (Session* t = thread_for_key(*workspace_, v.toULongLong())) listed.push_back(t);
+  open_header_menu(row_menu(*s, listed, grouped), QPointF(x, y));
 }
 
 std::vector<Session*> FrameModel::sessions_of(const MenuAction& action) const {

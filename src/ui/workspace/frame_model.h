@@ -8,6 +8,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
@@ -21,6 +22,7 @@
 #include "ui/workspace/confirm_dialog.h"
 #include "ui/workspace/custom_snooze.h"
 #include "ui/workspace/menu_list_model.h"
+#include "workspace/thread_order.h"
 #include "workspace/workspace.h"
 
 namespace qc::ui {
@@ -30,6 +32,7 @@ struct FrameSettings {
   bool confirm_archive = true;
   bool confirm_delete = true;
   bool confirm_unpin = true;
+  bool show_costs = true;
 };
 FrameSettings frame_settings_from_store();
 
@@ -62,6 +65,12 @@ class FrameModel : public QObject {
   Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
   Q_PROPERTY(QString projectName READ project_name NOTIFY changed)
   Q_PROPERTY(QString projectPath READ project_path NOTIFY changed)
+  Q_PROPERTY(bool projectIsGit READ project_is_git NOTIFY changed)
+  Q_PROPERTY(QString projectBranch READ project_branch NOTIFY changed)
+  Q_PROPERTY(QString projectChanges READ project_changes NOTIFY changed)
+  Q_PROPERTY(QString pullRequestLabel READ pull_request_label NOTIFY changed)  // empty: no row
+  Q_PROPERTY(QString pullRequestState READ pull_request_state NOTIFY changed)
+  Q_PROPERTY(QString threadCost READ thread_cost NOTIFY changed)  // empty: no row
   Q_PROPERTY(bool canOpenTerminal READ can_open_terminal NOTIFY changed)
   Q_PROPERTY(QVariantList surfaceRows READ surface_rows NOTIFY changed)
   Q_PROPERTY(QVariantList subagentRows READ subagent_rows NOTIFY changed)
@@ -113,6 +122,16 @@ class FrameModel : public QObject {
   QString project_name() const;
   QString project_path() const;
   bool can_open_terminal() const;
+  bool project_is_git() const;
+  QString project_branch() const;
+  QString project_changes() const;  // "+12 \u221240"
+  const Project* focused_project() const;
+  QString pull_request_label() const;  // "Pull request #12"
+  QString pull_request_state() const;  // "Merged", "Closed" or "Open"
+  QString thread_cost() const;         // "$0.1250"
+  // Opens the active thread's pull request in the browser; only an http(s) address is handed on.
+  Q_INVOKABLE bool openPullRequest();
+  void set_url_opener(std::function<void(const QUrl&)> open) { open_url_ = std::move(open); }
   QVariantList surface_rows() const;
   QVariantList subagent_rows() const;
   int subagents_running() const;
@@ -160,6 +179,12 @@ class FrameModel : public QObject {
   // ---- key-bound actions ("quorline_code::<Name>") ----
   // Runs one of the frame's actions; false for an action it does not answer (passed on).
   Q_INVOKABLE bool runAction(const QString& name);
+  // The threads in the sidebar's order (the sidebar supplies it; without one, every listed thread
+  // in project order).
+  void set_thread_order(std::function<std::vector<NavEntry>()> order) { thread_order_ = std::move(order); }
+  std::vector<NavEntry> thread_order() const;
+  // Ctrl with 1 to 9 opens the thread at that place of the order; true when the key was taken.
+  Q_INVOKABLE bool numberKey(int key, int modifiers);
   // Installs the frame's action handlers on the workspace's root item.
   Q_INVOKABLE void attachActions(QQuickItem* root);
   static const std::vector<std::string_view>& action_names();
@@ -169,7 +194,17 @@ class FrameModel : public QObject {
   // ---- menus and their commands ----
   // Opens `menu` as the frame's header menu at a window position (replacing one still open).
   void open_header_menu(Menu menu, QPointF at);
+  void open_header_menu(Menu menu, QPointF at, MenuListModel::Choose on_choose);
+  // The project panel's branch menu: "Switch branch", then the folder's local branches, the
+  // current one checked; choosing one switches the folder to it.
+  Menu branch_menu() const;
+  Q_INVOKABLE void openBranchMenu(qreal x, qreal y);
   Q_INVOKABLE void closeHeaderMenu();
+  // A right click on a sidebar row at a window position: a draft's menu, the thread's, or the
+  // selection's when the row is one of the selected threads the sidebar lists (`selection`, in
+  // selection order); `grouped` for the grouped list.
+  Q_INVOKABLE void openRowMenu(quint64 thread, const QVariantList& selection, bool grouped, qreal x, qreal y);
+  Menu row_menu(Session& thread, const std::vector<Session*>& selection, bool grouped) const;
   // Runs a chosen menu entry's command on the threads it captured.
   void run(const MenuAction& action);
   // Renaming in place (the header's field or the sidebar's).
@@ -194,10 +229,14 @@ class FrameModel : public QObject {
   void ask(const std::string& message, bool destructive, std::function<void()> action);
   void open_custom_snooze(std::vector<std::uint64_t> threads);
 
+  void focus_entry(const NavEntry& entry);
+
   QPointer<Workspace> workspace_;
-  QMetaObject::Connection ws_changed_, ws_redraw_;
+  std::function<std::vector<NavEntry>()> thread_order_;
+  QMetaObject::Connection ws_changed_, ws_redraw_, ws_ready_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<void(const QString&)> clipboard_;
+  std::function<void(const QUrl&)> open_url_;
   qreal viewport_w_ = 0;
   qreal viewport_h_ = 0;
   bool width_checked_ = false;

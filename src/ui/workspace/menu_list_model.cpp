@@ -71,4 +71,46 @@ bool MenuListModel::choose(int row) {
 
 void MenuListModel::dismiss() { emit root_->closed(); }
 
+void MenuListModel::setHighlighted(int row) {
+  if (row < -1 || row >= count() || row == highlighted_) return;
+  highlighted_ = row;
+  emit highlightChanged();
+}
+
+bool MenuListModel::key(int key) {
+  auto can_act = [this](int row) {
+    const MenuEntry& e = menu_.entries[static_cast<std::size_t>(row)];
+    return e.kind != MenuEntry::Kind::Separator && e.enabled;
+  };
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const int n = count();
+      const int step = key == Qt::Key_Down ? 1 : -1;
+      int row = highlighted_ < 0 ? (step > 0 ? -1 : n) : highlighted_;
+      for (int i = 0; i < n; ++i) {
+        row = ((row + step) % n + n) % n;
+        if (can_act(row)) {
+          setHighlighted(row);
+          break;
+        }
+      }
+      return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (highlighted_ < 0) return true;
+      if (menu_.entries[static_cast<std::size_t>(highlighted_)].kind == MenuEntry::Kind::Submenu)
+        emit submenuRequested(highlighted_);
+      else
+        choose(highlighted_);
+      return true;
+    case Qt::Key_Escape:
+      dismiss();
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace qc::ui

@@ -21,6 +21,7 @@ class MenuListModel : public QAbstractListModel {
   Q_PROPERTY(int count READ count CONSTANT)
   Q_PROPERTY(qreal minWidth READ min_width CONSTANT)
   Q_PROPERTY(qreal maxWidth READ max_width CONSTANT)
+  Q_PROPERTY(int highlighted READ highlighted NOTIFY highlightChanged)
 
  public:
   enum Role { KindRole = Qt::UserRole + 1, LabelRole, IconRole, EnabledRole, CheckedRole, DangerRole, SubmenuRole };
@@ -44,15 +45,25 @@ class MenuListModel : public QAbstractListModel {
   // The menu went away without a choice (Escape, a click outside).
   Q_INVOKABLE void dismiss();
 
+  // Keys: up and down move the highlight over the entries that can act (wrapping around),
+  // enter chooses the highlighted one, escape closes. True when the key was used.
+  Q_INVOKABLE bool key(int key);
+  int highlighted() const { return highlighted_; }
+  Q_INVOKABLE void setHighlighted(int row);
+
  signals:
   // The menu is done (chosen or dismissed): the view closes it.
   void closed();
+  void highlightChanged();
+  // Enter on a submenu row: the view opens it.
+  void submenuRequested(int row);
 
  private:
   Menu menu_;
   Choose on_choose_;
   std::vector<std::unique_ptr<MenuListModel>> children_;
-  MenuListModel* root_ = this;  // the top menu, which says "closed" for the whole tree
+  MenuListModel* root_ = this;
+  int highlighted_ = -1;  // the top menu, which says "closed" for the whole tree
 };
 
 }  // namespace qc::ui

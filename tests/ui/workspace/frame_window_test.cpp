@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_model.h"
@@ -19,6 +20,10 @@ namespace {
 
 using metal::testing::QmlScene;
 
+struct ToggleSidebarAction final : toolkit::UnitAction<ToggleSidebarAction> {
+  static constexpr std::string_view kName = "quorline_code::ToggleSidebar";
+};
+
 const QByteArray kScene = R"QML(
 import QtQuick
 import QtQuick.Window
@@ -29,6 +34,15 @@ Window {
     Workspace { anchors.fill: parent }
 }
 )QML";
+
+// A just-made draft: no agent program runs here, so its failed start is taken back.
+Session* fresh_draft(Workspace& ws) {
+  Session* d = ws.new_draft(0);
+  d->items.clear();
+  d->status = SessionStatus::Starting;
+  emit ws.changed();
+  return d;
+}
 
 class FrameWindow : public test::WorkspaceFixture {
  protected:
@@ -110,6 +124,28 @@ class FrameWindow : public test::WorkspaceFixture {
       if (m->menu().entries[std::size_t(i)].label == label) return QStringLiteral("menu-item-%1").arg(i);
     return {};
   }
+  // The open menu's rows as drawn, against the model it was built from.
+  void expect_rows(const Menu& want) {
+    MenuListModel* m = frame->header_menu_model();
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->count(), int(want.entries.size()));
+    for (int i = 0; i < m->count(); ++i) {
+      QQuickItem* row = item(QStringLiteral("menu-item-%1").arg(i).toLatin1().constData());
+      ASSERT_TRUE(row) << i;
+      const MenuEntry& e = want.entries[std::size_t(i)];
+      EXPECT_EQ(row->property("text").toString().toStdString(), e.label) << i;
+      EXPECT_EQ(row->property("enabled").toBool(), e.enabled) << e.label;
+      EXPECT_EQ(row->property("danger").toBool(), e.danger) << e.label;
+      EXPECT_EQ(row->property("checked").toBool(), e.checked) << e.label;
+      EXPECT_EQ(row->property("kind").toString() == "separator", e.kind == MenuEntry::Kind::Separator) << i;
+    }
+  }
+  void right_click_row(Session* s, std::vector<Session*> selection, bool grouped) {
+    QVariantList keys;
+    for (Session* t : selection) keys.push_back(QVariant::fromValue<quint64>(thread_key(t)));
+    frame->openRowMenu(thread_key(s), keys, grouped, 300, 200);
+    settle();
+  }
   bool click_row(const std::string& label) {
     const QString row = row_of(label);
     return !row.isEmpty() && click(row.toLatin1().constData());
@@ -127,6 +163,8 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   EXPECT_LT(x_of("chat-column"), x_of("project-panel"));
   EXPECT_EQ(item("chat-title")->property("text").toString(), "New thread");
   EXPECT_EQ(item("project-panel")->width(), 292);
+  EXPECT_EQ(item("project-branch")->property("label").toString(), "Not a git repository");
+  EXPECT_FALSE(shown("project-changes"));
 
   shoot("frame-draft");
   resize(1119);
@@ -177,6 +215,27 @@ TEST_F(FrameWindow, RailDragsWithinClampsAndDoubleClickResets) {
 
 TEST_F(FrameWindow, SavedSidebarWidthIsClampedWhenTheWindowOpens) {
   open(900, 1000);
+  EXPECT_EQ(ws->sidebar_width, 360);
+  EXPECT_EQ(item("sidebar-column")->width(), 360);
+}
+
+TEST_F(FrameWindow, SavedSidebarWidthRestoredAfterTheWindowOpenedIsClampedToo) {
+  AppState state;
+  state.sidebar_width = 900;
+  write_state(state);
+  QByteArray qml = kScene;
+  qml.replace("width: 1200", "width: 1000");
+  scene = std::make_unique<QmlScene>(qml);
+  ASSERT_TRUE(scene->ok());
+  QQuickItem* view = scene->item("workspace");
+  frame = qobject_cast<FrameModel*>(view->property("frame").value<QObject*>());
+  ws = std::make_unique<Workspace>(project.string(), services());
+  view->setProperty("workspace", QVariant::fromValue<QObject*>(ws.get()));  // before the state is read
+  ws->start();
+  jobs.wait_idle();
+  for (int i = 0; i < 100 && !ws->is_ready(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(ws->is_ready());
+  settle();
   EXPECT_EQ(ws->sidebar_width, 360);
   EXPECT_EQ(item("sidebar-column")->width(), 360);
 }
@@ -287,6 +346,181 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   EXPECT_FALSE(ws->find_thread("t1"));
 }
 
+TEST_F(FrameWindow, SidebarRowMenusMatchTheirModels) {
+  write_thread(test::thread_record("t1", project.string()));
+  write_thread(test::thread_record("t2", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  Session* t2 = ws->find_thread("t2");
+  ASSERT_TRUE(t1 && t2);
+  const std::uint64_t now = std::uint64_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  auto facts = [&](Session* s) { return thread_menu_facts(*ws, *s, now); };
+
+  // One thread from the sidebar: with the project filter entry.
+  right_click_row(t1, {}, false);
+  expect_rows(thread_context_menu(facts(t1), true, std::nullopt, snooze_presets()));
+  EXPECT_FALSE(row_of("Filter by app").isEmpty());
+  ASSERT_TRUE(click_row("Filter by app"));
+  ASSERT_TRUE(ws->project_scope);
+  EXPECT_EQ(ws->project_scope->first, project.string());
+  right_click_row(t1, {}, false);
+  ASSERT_TRUE(click_row("Show all projects"));
+  EXPECT_FALSE(ws->project_scope);
+
+  // A row outside the selection gets its own menu; one inside gets the selection's.
+  right_click_row(t1, {t2}, false);
+  expect_rows(thread_context_menu(facts(t1), true, std::nullopt, snooze_presets()));
+  right_click_row(t1, {t1, t2}, false);
+  expect_rows(selection_context_menu({facts(t1), facts(t2)}, snooze_presets()));
+  shoot("selection-menu");
+  ASSERT_TRUE(click_row("Mark unread (2)"));
+  EXPECT_TRUE(t1->unread && t2->unread);
+
+  right_click_row(t1, {t1, t2}, true);
+  expect_rows(grouped_selection_context_menu({facts(t1), facts(t2)}));
+  ASSERT_TRUE(click_row("Delete (2)"));
+  ASSERT_TRUE(shown("confirm-dialog"));
+  EXPECT_EQ(item("confirm-dialog-title")->property("text").toString(), "Delete 2 threads?");
+  ASSERT_TRUE(click("confirm-dialog-cancel"));
+  EXPECT_TRUE(ws->find_thread("t1") && ws->find_thread("t2"));
+
+  right_click_row(t2, {}, true);
+  expect_rows(grouped_thread_context_menu(facts(t2)));
+  ASSERT_TRUE(click_row("Copy Path"));
+  ASSERT_FALSE(copied.empty());
+  EXPECT_EQ(copied.back().toStdString(), project.string());
+
+  // A draft: its own menu, and "Discard draft" drops it at once.
+  Session* draft = fresh_draft(*ws);
+  right_click_row(draft, {}, false);
+  const ThreadMenuFacts d = facts(draft);
+  expect_rows(draft_context_menu(DraftMenuFacts{d.thread, d.folder, d.branch, d.project}, std::nullopt));
+  const std::size_t before = ws->threads().size();
+  ASSERT_TRUE(click_row("Discard draft"));
+  EXPECT_EQ(ws->threads().size(), before - 1);
+}
+
+TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
+  write_thread(test::thread_record("t1", project.string()));
+  SavedThread child = test::thread_record("t2", project.string());
+  child.delegation = Delegation{"t1"};
+  write_thread(child);
+  open();
+  Session* t1 = ws->find_thread("t1");
+  Session* t2 = ws->find_thread("t2");
+  ASSERT_TRUE(t1 && t2);
+
+  ws->focus_thread(0, t2);
+  settle();
+  EXPECT_TRUE(shown("project-breadcrumb"));
+  EXPECT_EQ(header->project_name(), "app");
+  EXPECT_EQ(header->project_initials(), "A");
+  EXPECT_EQ(header->breadcrumb_tooltip(), "New thread in app");
+  ASSERT_TRUE(shown("parent-thread"));
+  EXPECT_EQ(header->parent_tooltip(), "Subagent of Thread t1");
+  ASSERT_TRUE(click("parent-thread"));
+  EXPECT_EQ(ws->active(), t1);
+  EXPECT_FALSE(shown("parent-thread"));
+
+  // The parent's subagents panel lists its child.
+  frame->setSurface(1);
+  settle();
+  ASSERT_TRUE(shown("subagents-panel"));
+  const QVariantList rows = frame->subagent_rows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].toMap()["title"].toString(), "Thread t2");
+  EXPECT_FALSE(shown("subagents-empty"));
+  const bool running = rows[0].toMap()["running"].toBool();
+  EXPECT_EQ(shown("subagents-working"), running);
+  EXPECT_EQ(shown("subagents-finished-title"), !running);
+  EXPECT_EQ(item("toggle-right-panel")->property("selected").toBool(), true);
+  EXPECT_FALSE(header->live_on());  // the panel shows the subagents itself
+  ASSERT_TRUE(click("toggle-right-panel"));
+  EXPECT_FALSE(item("toggle-right-panel")->property("selected").toBool());
+  EXPECT_EQ(header->live_on(), running);
+
+  const std::size_t before = ws->threads().size();
+  ASSERT_TRUE(click("project-breadcrumb"));
+  EXPECT_EQ(ws->threads().size(), before + 1);
+  EXPECT_TRUE(shown("thread-title-plain") || shown("thread-title"));
+}
+
+TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {
+  // A real repository: one commit on "trunk", then two lines changed.
+  const std::string git = "cd '" + project.string() +
+                          "' && export GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_SYSTEM=/dev/null && "
+                          "git init -q -b trunk && printf 'a\\nb\\n' > f.txt && git add f.txt && "
+                          "git -c user.name=t -c user.email=t@t commit -qm one && printf 'a\\nc\\n' > f.txt";
+  ASSERT_EQ(std::system(git.c_str()), 0);
+  open();
+  for (int i = 0; i < 100 && !frame->project_is_git(); ++i) {
+    jobs.wait_idle();
+    QTest::qWait(20);
+  }
+  settle();
+  ASSERT_TRUE(frame->project_is_git());
+  EXPECT_EQ(item("project-branch")->property("label").toString(), "trunk");
+  EXPECT_TRUE(shown("project-changes"));
+  EXPECT_EQ(frame->project_changes(), "+1 \u22121");
+
+  // The branch menu lists the local branches with the current one checked; a choice switches.
+  ASSERT_EQ(std::system(("cd '" + project.string() + "' && git branch -q other").c_str()), 0);
+  ws->refresh_branch_status();
+  for (int i = 0; i < 100 && ws->projects()[0].git->branches.size() < 2; ++i) {
+    jobs.wait_idle();
+    QTest::qWait(20);
+  }
+  ASSERT_TRUE(click("project-branch"));
+  expect_rows(frame->branch_menu());
+  MenuListModel* m = frame->header_menu_model();
+  ASSERT_EQ(m->count(), 3);
+  EXPECT_EQ(item("menu-item-0")->property("text").toString(), "Switch branch");
+  EXPECT_FALSE(item("menu-item-0")->property("enabled").toBool());
+  EXPECT_EQ(item("menu-item-2")->property("text").toString(), "trunk");
+  EXPECT_TRUE(item("menu-item-2")->property("checked").toBool());
+  EXPECT_FALSE(item("menu-item-1")->property("checked").toBool());
+  ASSERT_TRUE(click("menu-item-1"));  // "other": the working change comes along
+  for (int i = 0; i < 100 && frame->project_branch() != "other"; ++i) {
+    jobs.wait_idle();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(frame->project_branch(), "other");
+}
+
+TEST_F(FrameWindow, PullRequestRowOpensOnlyWebAddressesAndTheCostRow) {
+  SavedThread t = test::thread_record("t1", project.string());
+  t.pull_request = PullRequest{12, "https://forge.example/o/r/pull/12", "MERGED"};
+  t.total_cost = 0.125;
+  write_thread(t);
+  open();
+  std::vector<QUrl> opened;
+  frame->set_url_opener([&](const QUrl& u) { opened.push_back(u); });
+  Session* s = ws->find_thread("t1");
+  ASSERT_TRUE(s);
+  ws->focus_thread(0, s);
+  settle();
+  ASSERT_TRUE(shown("pull-request"));
+  EXPECT_EQ(frame->pull_request_label(), "Pull request #12");
+  EXPECT_EQ(frame->pull_request_state(), "Merged");
+  ASSERT_TRUE(click("pull-request"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), "https://forge.example/o/r/pull/12");
+  EXPECT_TRUE(shown("thread-cost"));
+  EXPECT_EQ(frame->thread_cost(), "$0.1250");
+
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "--help", "ssh://forge.example/x", "http://"}) {
+    s->pull_request->url = bad;
+    EXPECT_FALSE(frame->openPullRequest()) << bad;
+  }
+  EXPECT_EQ(opened.size(), 1u);
+
+  settings.show_costs = false;
+  emit ws->changed();
+  settle();
+  EXPECT_FALSE(shown("thread-cost"));
+}
+
 TEST_F(FrameWindow, ArchiveWithoutConfirmationRunsAtOnce) {
   write_thread(test::thread_record("t1", project.string()));
   settings.confirm_archive = false;
@@ -369,6 +603,145 @@ TEST_F(FrameWindow, TerminalRowIsInactiveWithoutAFolder) {
   EXPECT_EQ(frame->surface_value(), 0);  // still the picker
   EXPECT_FALSE(frame->surfacePickerKey("t", 0) && frame->surface_value() == 4);
   EXPECT_TRUE(shown("terminal-drawer-unavailable"));
+}
+
+
+TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
+  write_thread(test::thread_record("t1", project.string()));
+  write_thread(test::thread_record("t2", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  ASSERT_TRUE(t1);
+
+  // The frame's handlers sit on the workspace's root item.
+  const bool sidebar = frame->sidebar_open();
+  EXPECT_TRUE(toolkit::deliver_action(item("workspace"), ToggleSidebarAction{}, nullptr));
+  EXPECT_NE(frame->sidebar_open(), sidebar);
+  EXPECT_FALSE(frame->runAction("quorline_code::Quit"));  // not the frame's
+
+  Session* draft = fresh_draft(*ws);
+  EXPECT_TRUE(frame->runAction("quorline_code::SettleThread"));
+  EXPECT_TRUE(frame->runAction("quorline_code::PinThread"));
+  EXPECT_FALSE(draft->settled);
+  EXPECT_FALSE(draft->pinned);
+
+  ws->focus_thread(0, t1);
+  frame->runAction("quorline_code::SettleThread");
+  EXPECT_TRUE(t1->settled);
+  frame->runAction("quorline_code::SettleThread");
+  EXPECT_FALSE(t1->settled);
+  frame->runAction("quorline_code::PinThread");
+  EXPECT_TRUE(t1->pinned);
+  EXPECT_FALSE(frame->confirm_dialog_model()->is_open());  // pinning never asks
+  frame->runAction("quorline_code::PinThread");
+  ASSERT_TRUE(frame->confirm_dialog_model()->is_open());  // unpinning does
+  frame->confirm_dialog_model()->confirm();
+  EXPECT_FALSE(t1->pinned);
+
+  // Navigation follows the thread order, wrapping at the ends; drafts are not in it.
+  const std::vector<NavEntry> order = frame->thread_order();
+  ASSERT_GE(order.size(), 2u);
+  for (const NavEntry& e : order) EXPECT_NE(e.thread, thread_key(draft));
+  ws->focus_thread(0, thread_for_key(*ws, order.back().thread));
+  frame->runAction("quorline_code::NextThread");
+  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  frame->runAction("quorline_code::PreviousThread");
+  EXPECT_EQ(thread_key(ws->active()), order.back().thread);
+
+  EXPECT_TRUE(frame->numberKey(Qt::Key_1, Qt::ControlModifier));
+  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  EXPECT_TRUE(frame->numberKey(Qt::Key_9, Qt::ControlModifier));  // past the end: nothing
+  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier));
+  frame->openPalette("main");
+  EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier));
+  frame->closePalette();
+
+  // Settings: the action opens and closes them; Usage always ends open on "Usage".
+  frame->runAction("quorline_code::OpenSettings");
+  EXPECT_TRUE(frame->settings_open());
+  frame->runAction("quorline_code::OpenSettings");
+  EXPECT_FALSE(frame->settings_open());
+  frame->runAction("quorline_code::OpenUsage");
+  frame->runAction("quorline_code::OpenUsage");
+  EXPECT_TRUE(frame->settings_open());
+  EXPECT_EQ(frame->settings_page(), "Usage");
+  settle();
+  EXPECT_TRUE(shown("settings-host"));
+  EXPECT_FALSE(shown("main-column"));
+
+  frame->runAction("quorline_code::CopyThreadReference");
+  ASSERT_FALSE(copied.empty());
+  EXPECT_EQ(copied.back().toStdString(), ws->active()->id);
+}
+
+TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
+  open();
+  const std::size_t before = ws->threads().size();
+  frame->runAction("quorline_code::NewThreadLocal");
+  EXPECT_EQ(ws->threads().size(), before + 1);
+  frame->runAction("quorline_code::NewThread");  // one project: at once
+  EXPECT_EQ(ws->threads().size(), before + 2);
+
+  frame->runAction("quorline_code::ToggleCommandPalette");
+  settle();
+  ASSERT_TRUE(shown("palette-backdrop"));
+  ASSERT_TRUE(click("palette-host"));  // a press inside keeps it open
+  EXPECT_TRUE(frame->palette_open());
+  QTest::mouseClick(scene->window(), Qt::LeftButton, {}, QPoint(5, 5));
+  settle();
+  EXPECT_FALSE(frame->palette_open());
+}
+
+TEST_F(FrameWindow, MenuKeysAndTheCustomSnoozeDialog) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* s = ws->find_thread("t1");
+  open_thread_menu(s);
+  MenuListModel* m = frame->header_menu_model();
+  ASSERT_TRUE(m);
+  QTest::keyClick(scene->window(), Qt::Key_Up);  // wraps to the last entry
+  EXPECT_EQ(m->menu().entries[std::size_t(m->highlighted())].label, "Delete");
+  QTest::keyClick(scene->window(), Qt::Key_Down);
+  QTest::keyClick(scene->window(), Qt::Key_Down);
+  EXPECT_EQ(m->menu().entries[std::size_t(m->highlighted())].label, "Settle thread");
+  QTest::keyClick(scene->window(), Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(frame->header_menu());
+
+  // Snooze > Custom…: the dialog opens on one hour ahead; a duration snoozes the thread.
+  open_thread_menu(s);
+  ASSERT_TRUE(click_row("Snooze"));
+  ASSERT_TRUE(shown("submenu"));
+  auto* sub = qobject_cast<MenuListModel*>(item("submenu")->property("menu").value<QObject*>());
+  ASSERT_TRUE(sub);
+  const int custom = sub->count() - 1;
+  EXPECT_EQ(sub->menu().entries[std::size_t(custom)].label, "Custom\u2026");
+  ASSERT_TRUE(sub->choose(custom));
+  settle();
+  ASSERT_TRUE(shown("custom-snooze"));
+  CustomSnoozeModel* form = frame->snooze_dialog_model();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(click("snooze-date"));
+  EXPECT_TRUE(shown("snooze-calendar"));
+  shoot("custom-snooze");
+  form->set_mode(1);
+  form->set_amount_text("abc");
+  settle();
+  ASSERT_TRUE(click("custom-snooze-submit"));
+  EXPECT_TRUE(shown("snooze-error"));
+  EXPECT_FALSE(s->snoozed_until);
+  ASSERT_TRUE(click("snooze-increase"));  // abc counts as 0: now 1
+  EXPECT_EQ(form->amount_text(), "1");
+  const auto before = std::chrono::system_clock::now();
+  ASSERT_TRUE(click("custom-snooze-submit"));
+  EXPECT_FALSE(shown("custom-snooze"));
+  ASSERT_TRUE(s->snoozed_until);
+  const auto ms = [](auto t) {
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+  };
+  EXPECT_GE(*s->snoozed_until, ms(before + std::chrono::hours(1)));
+  EXPECT_LE(*s->snoozed_until, ms(std::chrono::system_clock::now() + std::chrono::hours(1)));
 }
 
 }  // namespace
