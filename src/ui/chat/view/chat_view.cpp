@@ -48,6 +48,8 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
                                           .count());
   };
   palette_ = &metal::graphite();
+  // A document reports its edits (and so is restyled) only once it has a layout.
+  own_doc_.documentLayout();
   install_highlighter();
   connect(&own_doc_, &QTextDocument::contentsChanged, this, &ChatView::on_composer_change);
   connect(&branch_picker_, &BranchPicker::picked, this, &ChatView::on_branch_picked);
