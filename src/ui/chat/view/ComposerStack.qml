@@ -30,9 +30,21 @@ Item {
             width: column.width
             view: root.view
         }
-        ComposerCard {
+        Item {
             width: column.width
-            view: root.view
+            height: card.height + strip.height - (strip.visible ? 16 : 0)
+            EnvironmentStrip {
+                id: strip
+                x: 22
+                y: card.height - 16
+                width: parent.width - 44
+                view: root.view
+            }
+            ComposerCard {
+                id: card
+                width: parent.width
+                view: root.view
+            }
         }
         UsageRow {
             width: column.width

@@ -48,9 +48,16 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
                                           .count());
   };
   palette_ = &metal::graphite();
+  // A document reports its edits (and so is restyled) only once it has a layout.
+  own_doc_.documentLayout();
   install_highlighter();
   connect(&own_doc_, &QTextDocument::contentsChanged, this, &ChatView::on_composer_change);
   connect(&branch_picker_, &BranchPicker::picked, this, &ChatView::on_branch_picked);
+  ticker_.setInterval(1000);
+  connect(&ticker_, &QTimer::timeout, this, [this] {
+    if (session_ && (session_->status == SessionStatus::Working || !session_->background_tasks.empty())) notify();
+  });
+  ticker_.start();
   connect(&branch_picker_, &BranchPicker::createRequested, this, [this](const QString& name) {
     set_popover_open(ComposerPopover::Branch, false);
     if (session_ && workspace_) workspace_->switch_ref(session_->cwd, name.toStdString(), true);

@@ -5,6 +5,7 @@
 // out (ChatView.qml); every decision is a method here that tests call without a window.
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QQuickTextDocument>
 #include <QString>
 #include <QTextDocument>
@@ -160,6 +161,8 @@ class ChatView : public QObject {
   void accept_candidate(const Trigger& trigger, const TriggerCandidate& candidate);
   Q_INVOKABLE void acceptMenuRow(int index);
   bool recall_history(bool up);
+  // 1 to 9 on an empty composer answers the waiting question with that option.
+  bool answer_by_digit(const KeyPress& key);
   void interrupt_or_dismiss();
   Q_INVOKABLE void escape() { interrupt_or_dismiss(); }
   void toggle_popover(ComposerPopover code);
@@ -333,6 +336,8 @@ class ChatView : public QObject {
   std::unique_ptr<pickers::AccessPicker> access_picker_;
   std::unique_ptr<pickers::ReasoningPicker> reasoning_picker_;
   QMetaObject::Connection session_conn_, failure_conn_, catalog_conn_;
+  // Every second while the turn works or background tasks run, so times and spinners move.
+  QTimer ticker_;
 };
 
 }  // namespace qc::chat

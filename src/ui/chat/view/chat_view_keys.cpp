@@ -17,9 +17,24 @@ bool ChatView::keyPress(int key, int modifiers) {
   k.alt = modifiers & Qt::AltModifier;
   k.shift = modifiers & Qt::ShiftModifier;
   k.super = modifiers & Qt::MetaModifier;
-  const bool handled = on_key_down(k);
+  const bool handled = on_key_down(k) || answer_by_digit(k);
   if (handled) notify();
   return handled;
+}
+
+bool ChatView::answer_by_digit(const KeyPress& k) {
+  if (!session_ || k.ctrl || k.alt || k.shift || k.super || !composer_text().empty()) return false;
+  if (k.key < Qt::Key_1 || k.key > Qt::Key_9) return false;
+  const auto n = static_cast<std::size_t>(k.key - Qt::Key_0);
+  if (facts().question) return false;  // the dock's question card answers these
+  for (std::size_t i = 0; i < session_->items.size(); ++i) {
+    const auto* q = session_->items[i].as<item::Question>();
+    if (!q || q->answer) continue;
+    if (q->options.size() < n) return false;
+    session_->choose_question_option(i, n - 1);
+    return true;
+  }
+  return false;
 }
 
 bool ChatView::on_key_down(const KeyPress& k) {

@@ -75,9 +75,10 @@ StripFacts ChatView::strip_facts() const {
 
 QVariantMap ChatView::strip() const {
   QVariantMap m;
-  m[QStringLiteral("shown")] = strip_available();
-  if (!strip_available()) return m;
-  const StripLabels l = strip_labels(strip_facts());
+  const bool available = strip_available();
+  m[QStringLiteral("shown")] = available;
+  // Every member is present, so the view binds without checks.
+  const StripLabels l = available ? strip_labels(strip_facts()) : StripLabels{};
   auto control = [](const StripControl& c) {
     return QVariantMap{{"shown", c.shown},
                        {"interactive", c.interactive},
@@ -92,10 +93,10 @@ QVariantMap ChatView::strip() const {
   m[QStringLiteral("prTooltip")] = QString::fromStdString(l.pr_tooltip);
   m[QStringLiteral("prColor")] = QString::fromStdString(l.pr_color);
   m[QStringLiteral("workspaceLocalLabel")] =
-      session_->worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
+      session_ && session_->worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
   m[QStringLiteral("workspaceLocalIcon")] =
-      session_->worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
-  m[QStringLiteral("planPending")] = session_->worktree_plan.has_value();
+      session_ && session_->worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
+  m[QStringLiteral("planPending")] = session_ && session_->worktree_plan.has_value();
   return m;
 }
 

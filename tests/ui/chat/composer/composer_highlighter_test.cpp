@@ -31,6 +31,7 @@ std::vector<BlockSpan> whole_text_spans(const QString& text) {
 // Block by block through a document, as the editor styles it, in positions of the whole text.
 std::vector<BlockSpan> per_block_spans(const QString& text) {
   QTextDocument doc;
+  doc.documentLayout();  // a document tells of edits once it has a layout, as an editor's has
   doc.setPlainText(text);
   std::vector<BlockSpan> out;
   themes::MarkdownLineState state;
@@ -98,22 +99,26 @@ TEST(ComposerStyling, StateSurvivesTheBlockStateNumber) {
 
 TEST(ComposerStyling, AKeystrokeInALargeTextRestylesOnlyItsBlock) {
   QTextDocument doc;
+  doc.documentLayout();  // a document tells of edits once it has a layout, as an editor's has
   QString text;
   for (int i = 0; i < 20000; ++i) text += QStringLiteral("line %1 with **strong** and `code`\n").arg(i);
   doc.setPlainText(text);
   ComposerHighlighter hl(&doc, metal::graphite());
-  hl.rehighlight();  // a new highlighter's first pass is otherwise deferred to the event loop
+  // A new highlighter styles the document from the event loop, and follows edits only after.
+  QCoreApplication::processEvents();
   const auto first_pass = hl.blocks_styled();
   EXPECT_GE(first_pass, 20000u);
 
   QTextCursor c(doc.findBlockByNumber(10000));
   c.insertText(QStringLiteral("*"));
+  EXPECT_GE(hl.blocks_styled() - first_pass, 1u);
   EXPECT_LE(hl.blocks_styled() - first_pass, 3u);
 
   // Opening a fence restyles everything after it, once.
   const auto before = hl.blocks_styled();
   QTextCursor f(doc.findBlockByNumber(19990));
   f.insertText(QStringLiteral("```\n"));
+  EXPECT_GE(hl.blocks_styled() - before, 10u);
   EXPECT_LE(hl.blocks_styled() - before, 20u);
   const QTextBlock inside = doc.findBlockByNumber(19995);
   ASSERT_FALSE(inside.layout()->formats().isEmpty());
@@ -122,9 +127,10 @@ TEST(ComposerStyling, AKeystrokeInALargeTextRestylesOnlyItsBlock) {
 
 TEST(ComposerStyling, OffMeansNoStylesAndOnRestylesTheText) {
   QTextDocument doc;
+  doc.documentLayout();  // a document tells of edits once it has a layout, as an editor's has
   doc.setPlainText(QStringLiteral("**bold**"));
   ComposerHighlighter hl(&doc, metal::graphite());
-  hl.rehighlight();
+  QCoreApplication::processEvents();
   EXPECT_FALSE(doc.firstBlock().layout()->formats().isEmpty());
   hl.set_enabled(false);
   EXPECT_TRUE(doc.firstBlock().layout()->formats().isEmpty());

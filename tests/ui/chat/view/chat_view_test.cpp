@@ -208,6 +208,23 @@ TEST(ChatViewKeys, UpRecallsAndStashKeys) {
   EXPECT_EQ(f.view.stash().size(), 1u);
 }
 
+TEST(ChatViewKeys, DigitsAnswerAWaitingQuestionOnAnEmptyComposer) {
+  ViewFixture f;
+  item::Question q;
+  q.title = "Proceed?";
+  q.options = {"Yes", "No"};
+  q.request_id = "r1";
+  f.session->items.push_back({q});
+  f.session->notify();
+  EXPECT_EQ(f.view.placeholder(), "Choose an option above");
+  EXPECT_FALSE(f.key(Qt::Key_3));  // no third option
+  f.type("x");
+  EXPECT_FALSE(f.key(Qt::Key_2));  // the composer has text: the digit is typed
+  f.type("");
+  EXPECT_TRUE(f.key(Qt::Key_2));
+  EXPECT_EQ(f.session->items[0].as<item::Question>()->answer, "No");
+}
+
 TEST(ChatViewControls, FoldAccessThenReasoningIntoTheOverflow) {
   ViewFixture f;
   f.settings.plan_mode = true;

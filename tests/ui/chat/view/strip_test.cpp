@@ -2,6 +2,11 @@
 // branch of a remote other than origin.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QtQuickTest/quicktest.h>
+
+#include "ui/metal/qml_scene.h"
+
 #include "git/git_sandbox.h"
 #include "git/ref_switch.h"
 #include "ui/chat/view/branch_picker.h"
@@ -151,6 +156,48 @@ TEST_F(BranchPickerGit, ABranchOfAnotherRemoteSwitchesToATrackingBranch) {
   EXPECT_EQ(git(repo, {"rev-parse", "--abbrev-ref", "HEAD"}), "feature\n");
   // origin's refs keep their way; an option-like ref is refused.
   EXPECT_FALSE(git::switch_ref_job(repo, "-upstream/feature", false, std::nullopt).outcome);
+}
+
+}  // namespace
+}  // namespace qc::chat
+
+namespace qc::chat {
+namespace {
+
+const QByteArray kBranchScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.ChatView
+
+Window {
+    width: 360; height: 400
+    color: ActivePalette.window_bg
+    BranchPopover { objectName: "branch-view"; x: 20; y: 16 }
+}
+)QML";
+
+TEST_F(BranchPickerGit, ThePopoverListsTheRefsAndAClickPicksOne) {
+  const std::string repo = make_repo("repo");
+  add_origin(repo, "origin.git");
+  git(repo, {"branch", "feature/search"});
+  metal::ThemeState theme;
+  metal::testing::QmlScene scene(kBranchScene, QUrl(QStringLiteral("qrc:/test/Branch.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  BranchPicker picker;
+  scene.item("branch-view")->setProperty("picker", QVariant::fromValue(static_cast<QObject*>(&picker)));
+  picker.open(repo, false, false, false);
+  (void)QQuickTest::qWaitForPolish(scene.window());
+  ASSERT_NE(scene.item("branch-ref-0"), nullptr);
+  ASSERT_NE(scene.item("branch-ref-1"), nullptr);
+  EXPECT_EQ(scene.item("branch-footer")->property("text").toString(), "Showing 2 of 2 refs");
+  std::vector<std::string> picked;
+  QObject::connect(&picker, &BranchPicker::picked, [&](const BranchRef& r) { picked.push_back(r.name); });
+  ASSERT_TRUE(scene.click("branch-ref-1"));
+  EXPECT_EQ(picked, std::vector<std::string>{"feature/search"});
+  const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
+  QDir().mkpath(out);
+  scene.grab().save(out + "/branch-popover.png");
 }
 
 }  // namespace

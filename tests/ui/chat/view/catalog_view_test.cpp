@@ -1,0 +1,98 @@
+// The chat view with a catalog: the model chip's label, a model chosen in the picker reaching
+// the session (or asking for a new thread of another agent kind), the "/" menu from the agent's
+// commands and "/model" opening the picker, and the placeholder without an enabled provider.
+#include <gtest/gtest.h>
+
+#include "catalog/catalog.h"
+#include "ui/pickers/model_picker.h"
+#include "ui/pickers/picker_fixture.h"
+#include "view_fixture.h"
+
+namespace qc::chat::test {
+namespace {
+
+std::unique_ptr<catalog::Catalog> make_catalog(bool enabled = true) {
+  auto entries = pickers::test::sample_entries();
+  std::vector<ProviderInstance> instances;
+  for (auto& e : entries) {
+    if (!enabled) e.instance.enabled = false;
+    instances.push_back(e.instance);
+  }
+  catalog::CatalogServices services;
+  services.provider_instances = [instances] { return instances; };
+  services.set_favorites = [](std::vector<std::string>) {};
+  auto c = std::make_unique<catalog::Catalog>(services, instances, std::vector<std::string>{});
+  for (auto& e : entries) {
+    if (!e.instance.enabled) continue;
+    catalog::ProbeData data;
+    data.models = e.models;
+    data.default_model = e.default_model;
+    if (e.instance.id == "claude")
+      data.commands = {{"model", "Choose the model", "", false}, {"review", "Review changes", "", false},
+                       {"memory", "Edit memory", "", false}};
+    c->apply_probe_report(e.instance.id, catalog::ProbeReport{data, std::nullopt});
+  }
+  return c;
+}
+
+TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
+  auto catalog = make_catalog();
+  ViewFixture f;
+  f.session->model = "sonnet";
+  f.view.set_catalog(catalog.get());
+  EXPECT_EQ(f.view.controls()["modelLabel"].toString(), "Sonnet");
+  EXPECT_EQ(f.view.controls()["modelTooltip"].toString(), "Sonnet · Ctrl+Shift+M");
+
+  EXPECT_TRUE(f.key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier));
+  EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
+  auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.property("modelPicker").value<QObject*>());
+  ASSERT_NE(picker, nullptr);
+  const auto before = f.written->size();
+  picker->on_choose(pickers::test::model("claude", "opus", "Opus", Provider::Claude));
+  EXPECT_FALSE(f.view.open_popover());
+  EXPECT_EQ(f.session->model, "opus");
+  EXPECT_GT(f.written->size(), before);  // the running agent is told
+  EXPECT_EQ(f.view.controls()["modelLabel"].toString(), "Opus");
+
+  // Another agent kind: the workspace is asked for a new thread.
+  std::vector<std::string> switched;
+  QObject::connect(&f.view, &ChatView::switchProvider,
+                   [&](const QString& i, const QString& m) { switched.push_back((i + ":" + m).toStdString()); });
+  picker->on_choose(pickers::test::model("pi", "openai/gpt-x", "GPT X", Provider::Pi));
+  EXPECT_EQ(switched, std::vector<std::string>{"pi:openai/gpt-x"});
+  EXPECT_EQ(f.session->model, "opus");
+}
+
+TEST(ChatViewCatalog, SlashMenuFromTheAgentsCommands) {
+  auto catalog = make_catalog();
+  ViewFixture f;
+  f.view.set_catalog(catalog.get());
+  f.type("/m");
+  const auto rows = f.view.menu_rows();
+  ASSERT_EQ(rows.size(), 2);  // "model" and "memory" start with m
+  EXPECT_EQ(rows[0].toMap()["label"].toString(), "/model");
+  EXPECT_TRUE(f.key(Qt::Key_Down));
+  EXPECT_EQ(f.view.menu_selection(), 1);
+  EXPECT_TRUE(f.key(Qt::Key_Up));
+  EXPECT_TRUE(f.key(Qt::Key_Return));  // "/model": the word goes, the picker opens
+  EXPECT_EQ(f.view.composer_text(), "");
+  EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
+  EXPECT_EQ(f.user_items(), 0u);
+
+  f.type("/rev");
+  EXPECT_TRUE(f.key(Qt::Key_Tab));
+  EXPECT_EQ(f.view.composer_text(), "/review ");
+  f.type("later /rev");  // not at the start of a line: no menu, Enter sends
+  EXPECT_TRUE(f.view.menu_rows().isEmpty());
+}
+
+TEST(ChatViewCatalog, NoEnabledProvider) {
+  auto catalog = make_catalog(false);
+  ViewFixture f;
+  f.view.set_catalog(catalog.get());
+  EXPECT_EQ(f.view.placeholder(), "Enable a provider in Settings to send a message");
+  EXPECT_TRUE(f.view.controls()["noProvider"].toBool());
+}
+
+}  // namespace
+}  // namespace qc::chat::test
