@@ -111,11 +111,13 @@ ColumnLayout {
                         font.pixelSize: 12
                         color: ActivePalette.text_primary
                     }
-                    CopyCodeButton {
+                    // The copy-code button, made while the pointer is over the block.
+                    Loader {
                         anchors.right: parent.right
                         anchors.top: parent.top
                         anchors.margins: 6
-                        code: block.code
+                        active: blockHover.hovered
+                        sourceComponent: CopyCodeButton { code: block.code }
                     }
                 }
             }
