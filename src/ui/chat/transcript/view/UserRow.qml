@@ -18,7 +18,7 @@ ColumnLayout {
     ShadowBox {
         objectName: Metal.indexedId("user-message", root.item)
         Layout.alignment: Qt.AlignRight
-        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, attachmentsWidth.implicitWidth) + 24)
+        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, attachmentsWidth.implicitWidth) + 24 + 4)  // 4: the editor's cursor
         Layout.preferredHeight: body.implicitHeight + 24
         radius: 18
         gradientFrom: ActivePalette.raised_top
