@@ -143,6 +143,13 @@ Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill:
   QQuickItem* view = t.find("view");
   const double paint = first_paint(t, [&] { view->setProperty("session", QVariant::fromValue<QObject*>(session.get())); });
   QQuickItem* list = t.find("transcript");
+  {
+    auto* model = qobject_cast<QAbstractItemModel*>(view->property("model").value<QObject*>());
+    QElapsedTimer rt;
+    rt.start();
+    for (int r = 0; r < model->rowCount(); ++r) (void)model->data(model->index(r, 0), Qt::UserRole + 3);
+    std::printf("%-32s what the rows show: %.2f us a row\n", "transcript", rt.nsecsElapsed() / 1e3 / model->rowCount());
+  }
   std::printf("%-32s first frame: %.1f ms, rows %d\n", "transcript", paint, list->property("count").toInt());
   scroll(t, list, "transcript");
 
