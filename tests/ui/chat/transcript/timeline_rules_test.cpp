@@ -77,7 +77,9 @@ TEST(TimelineRules, IndexFollowsAppendsAndChanges) {
   fresh.rebuild(items);
   for (std::size_t i = 0; i < items.size(); ++i) {
     ASSERT_EQ(index.span(i).has_value(), fresh.span(i).has_value()) << i;
-    if (index.span(i)) EXPECT_EQ(index.span(i)->final_answer, fresh.span(i)->final_answer) << i;
+    if (index.span(i)) {
+      EXPECT_EQ(index.span(i)->final_answer, fresh.span(i)->final_answer) << i;
+    }
   }
   EXPECT_EQ(index.last_user(), fresh.last_user());
 }

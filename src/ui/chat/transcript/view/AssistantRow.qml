@@ -31,25 +31,33 @@ ColumnLayout {
         transcript: root.transcript
         item: root.item
     }
-    RowLayout {
+    // The turn's answer carries its copy button and time, made on hover.
+    Item {
         visible: root.row.answer === true
         Layout.topMargin: 6
         Layout.leftMargin: 4
-        spacing: 8
-        opacity: hover.hovered ? 1 : 0
-        MetalButton {
-            objectName: Metal.indexedId("assistant-copy", root.item)
-            icon: "copy"
-            tooltip: "Copy message"
-            size: Metal.Small
-            style: Metal.Ghost
-            onClicked: root.transcript.copyText(root.row.full || "")
-        }
-        Text {
-            objectName: Metal.indexedId("assistant-time", root.item)
-            text: root.row.time || ""
-            font.pixelSize: 12
-            color: ActivePalette.text_muted
+        implicitHeight: 24
+        implicitWidth: meta.item ? meta.item.implicitWidth : 1
+        Loader {
+            id: meta
+            active: hover.hovered && root.row.answer === true
+            sourceComponent: RowLayout {
+                spacing: 8
+                MetalButton {
+                    objectName: Metal.indexedId("assistant-copy", root.item)
+                    icon: "copy"
+                    tooltip: "Copy message"
+                    size: Metal.Small
+                    style: Metal.Ghost
+                    onClicked: root.transcript.copyText(root.row.full || "")
+                }
+                Text {
+                    objectName: Metal.indexedId("assistant-time", root.item)
+                    text: root.row.time || ""
+                    font.pixelSize: 12
+                    color: ActivePalette.text_muted
+                }
+            }
         }
     }
 }

@@ -57,9 +57,15 @@ ColumnLayout {
                                : block.kind === "rule" ? ruleBlock
                                : block.kind === "row" ? tableRow : textBlock
             }
+            HoverHandler { id: blockHover }
             Component {
                 id: textBlock
+                Loader { sourceComponent: blockHover.hovered ? editable : plain }
+            }
+            Component {
+                id: editable
                 TextEdit {
+                    width: block.width - block.indent
                     readOnly: true
                     selectByMouse: true
                     textFormat: TextEdit.RichText
@@ -70,7 +76,19 @@ ColumnLayout {
                     color: ActivePalette.text_primary
                     selectionColor: ActivePalette.hue_blue
                     onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
-                    HoverHandler { cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor }
+                }
+            }
+            Component {
+                id: plain
+                Text {
+                    width: block.width - block.indent
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    text: block.html
+                    font.pixelSize: block.kind === "heading" ? [0, 22, 19, 17, 15, 14, 14][block.level] : 14
+                    font.weight: block.kind === "heading" ? Font.DemiBold : Font.Normal
+                    color: ActivePalette.text_primary
+                    onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
                 }
             }
             Component {
@@ -81,26 +99,25 @@ ColumnLayout {
                     gradientFrom: ActivePalette.well_top
                     gradientTo: ActivePalette.well_bottom
                     shadows: ActivePalette.well_shadow
-                    TextEdit {
+                    Text {
                         id: codeText
                         x: 12
                         y: 12
                         width: parent.width - 56
-                        readOnly: true
-                        selectByMouse: true
-                        textFormat: TextEdit.PlainText
-                        wrapMode: TextEdit.WrapAnywhere
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WrapAnywhere
                         text: block.code
                         font.family: "Geist Mono"
                         font.pixelSize: 12
                         color: ActivePalette.text_primary
-                        selectionColor: ActivePalette.hue_blue
                     }
-                    CopyCodeButton {
+                    // The copy-code button, made while the pointer is over the block.
+                    Loader {
                         anchors.right: parent.right
                         anchors.top: parent.top
                         anchors.margins: 6
-                        code: block.code
+                        active: blockHover.hovered
+                        sourceComponent: CopyCodeButton { code: block.code }
                     }
                 }
             }

@@ -27,19 +27,20 @@ Item {
         width: Math.min(root.maxWidth, root.width - 56)
         spacing: 0
 
-        TaskEventRow {
-            visible: root.kind === "task"
+        Loader {
             Layout.fillWidth: true
-            item: root.item
-            row: root.row
+            active: root.kind === "task"
+            visible: active
+            sourceComponent: TaskEventRow { item: root.item; row: root.row }
         }
-        TurnHeader {
-            visible: !!root.row.header
+        // Made only for the rows that have them: most rows have no header and no working row.
+        Loader {
             Layout.fillWidth: true
             Layout.topMargin: root.kind === "task" ? 8 : 0
             Layout.bottomMargin: root.kind === "task" ? 0 : 6
-            header: root.row.header || ({})
-            transcript: root.transcript
+            active: !!root.row.header
+            visible: active
+            sourceComponent: TurnHeader { header: root.row.header || ({}); transcript: root.transcript }
         }
         Loader {
             Layout.fillWidth: true
@@ -61,20 +62,23 @@ Item {
                 return null
             }
         }
-        RowLayout {
-            objectName: "working-row"
-            visible: root.row.working === true
+        Loader {
             Layout.fillWidth: true
-            Layout.minimumHeight: 24
             Layout.topMargin: 12
             Layout.bottomMargin: 8
-            spacing: 8
-            StatusLed { objectName: "working-led"; led: Metal.Green; pulse: true }
-            Text {
-                Layout.fillWidth: true
-                text: root.transcript ? root.transcript.workingText : ""
-                font.pixelSize: 14
-                color: ActivePalette.text_muted
+            active: root.row.working === true
+            visible: active
+            sourceComponent: RowLayout {
+                objectName: "working-row"
+                implicitHeight: 24
+                spacing: 8
+                StatusLed { objectName: "working-led"; led: Metal.Green; pulse: true }
+                Text {
+                    Layout.fillWidth: true
+                    text: root.transcript ? root.transcript.workingText : ""
+                    font.pixelSize: 14
+                    color: ActivePalette.text_muted
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls.Basic
 import Quorline.Metal
 
 // What the user wrote: a bubble on the right, plain text, long messages folded.
@@ -17,7 +18,7 @@ ColumnLayout {
     ShadowBox {
         objectName: Metal.indexedId("user-message", root.item)
         Layout.alignment: Qt.AlignRight
-        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, attachmentsWidth.implicitWidth) + 24)
+        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, attachmentsWidth.implicitWidth) + 24 + 4)  // 4: the editor's cursor
         Layout.preferredHeight: body.implicitHeight + 24
         radius: 18
         gradientFrom: ActivePalette.raised_top
@@ -61,24 +62,34 @@ ColumnLayout {
         label: root.row.expanded ? "Show less" : "Show full message"
         onClicked: root.transcript.toggleMessage(root.item)
     }
-    RowLayout {
+    // The time and the copy button show on hover; they are made only then.
+    Item {
         Layout.alignment: Qt.AlignRight
         Layout.rightMargin: 4
-        spacing: 8
-        opacity: hover.hovered ? 1 : 0
-        Text {
-            objectName: Metal.indexedId("user-time", root.item)
-            text: root.row.time || ""
-            font.pixelSize: 12
-            color: ActivePalette.text_muted
-        }
-        MetalButton {
-            objectName: Metal.indexedId("user-copy", root.item)
-            icon: "copy"
-            tooltip: "Copy message"
-            size: Metal.Small
-            style: Metal.Ghost
-            onClicked: root.transcript.copyText(root.row.full || "")
+        implicitWidth: meta.item ? meta.item.implicitWidth : 1
+        implicitHeight: 24
+        Loader {
+            id: meta
+            anchors.right: parent.right
+            active: hover.hovered
+            sourceComponent: RowLayout {
+                spacing: 8
+                Text {
+                    objectName: Metal.indexedId("user-time", root.item)
+                    text: root.row.time || ""
+                    font.pixelSize: 12
+                    color: ActivePalette.text_muted
+                    ToolTip.text: root.row.timeTooltip || ""
+                }
+                MetalButton {
+                    objectName: Metal.indexedId("user-copy", root.item)
+                    icon: "copy"
+                    tooltip: "Copy message"
+                    size: Metal.Small
+                    style: Metal.Ghost
+                    onClicked: root.transcript.copyText(root.row.full || "")
+                }
+            }
         }
     }
 }

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <filesystem>
+#include <unistd.h>
 
 #include "timeline_fixture.h"
+#include "jobs/jobs.h"
 #include "ui/chat/transcript/view/transcript_model.h"
+#include "ui/metal/theme.h"
+#include <QQmlEngine>
 
 namespace qc::transcript {
 namespace {
@@ -214,6 +219,48 @@ TEST(TranscriptModel, RevealUnfoldsTheTurnAndGroupThatHideAnItem) {
   const int row = m.reveal(3);
   EXPECT_GE(row, 0);
   EXPECT_EQ(kind(m, 3), RowKind::ToolEntry);
+}
+
+}  // namespace
+}  // namespace qc::transcript
+
+namespace qc::transcript {
+namespace {
+
+TEST(TranscriptModel, SavingAPlanNeverReplacesAFileAndReportsWhereItWent) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qc-plan-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto s = qc::test::idle_session();
+  s->cwd = dir.string();
+  // The model in an engine that has jobs, as in the app: the write runs on them.
+  jobs::Jobs jobs;
+  QQmlEngine engine;
+  metal::provide_jobs(engine, jobs);
+  TranscriptModel m;
+  QQmlEngine::setContextForObject(&m, engine.rootContext());
+  m.set_session(s.get());
+  qc::test::add(*s, qc::test::user("plan"), qc::test::tool("ExitPlanMode", R"({"plan":"## Refactor parser\n\n1. Split"})"));
+  QSignalSpy told(&m, &TranscriptModel::notification);
+  m.savePlan(1, true);
+  EXPECT_EQ(told.count(), 0);  // not on the UI thread
+  while (told.count() < 1) ASSERT_TRUE(told.wait(2000));
+  m.savePlan(1, true);
+  while (told.count() < 2) ASSERT_TRUE(told.wait(2000));
+  EXPECT_EQ(told[0][0].toString(), "success");
+  EXPECT_EQ(told[0][1].toString().toStdString(), "Plan saved to " + (dir / "refactor-parser.md").string());
+  EXPECT_EQ(told[1][1].toString().toStdString(), "Plan saved to " + (dir / "refactor-parser-2.md").string());
+  EXPECT_TRUE(std::filesystem::exists(dir / "refactor-parser-2.md"));
+
+  // A folder that is gone: the error is reported, nothing is made.
+  s->cwd = (dir / "gone").string();
+  m.savePlan(1, true);
+  while (told.count() < 3) ASSERT_TRUE(told.wait(2000));
+  EXPECT_EQ(told[2][0].toString(), "error");
+  EXPECT_TRUE(told[2][1].toString().startsWith("Could not save plan: "));
+  EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
