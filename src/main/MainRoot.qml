@@ -7,10 +7,14 @@ RootView {
     id: root
     objectName: "root-view"
     property QtObject workspace
+    property QtObject sidebar
+    property QtObject catalog
 
     Workspace {
         anchors.fill: parent
         workspace: root.workspace
+        sidebar: root.sidebar
+        catalog: root.catalog
         KeyContext.name: "Workspace"
         focus: true
     }

@@ -32,6 +32,7 @@
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
 #include "ui/metal/theme.h"
+#include "ui/sidebar/sidebar_model.h"
 #include "workspace/confirm_prompts.h"
 #include "workspace/workspace.h"
 
@@ -40,6 +41,11 @@ Q_IMPORT_QML_PLUGIN(Quorline_WorkspacePlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_SidebarPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_ChatViewPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_TranscriptPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_ChatDockPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_PickersPlugin)
 
 namespace qc {
 
@@ -76,6 +82,33 @@ void init_catalog(App& app) {
   app.catalog()->probe_all_providers();
 }
 
+// Toasts and confirmations shown in the window's root view; nothing once the window is gone.
+std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
+  return [view = QPointer<QQuickView>(&window)](WorkspaceToast toast) {
+    auto* root = view ? toolkit::root_view(view) : nullptr;
+    if (!root) return;
+    toolkit::Toast t;
+    t.kind = QString::fromStdString(toast.kind);
+    t.title = QString::fromStdString(toast.title);
+    t.message = QString::fromStdString(toast.message);
+    root->toasts()->post(std::move(t));
+  };
+}
+
+std::function<void(std::string, std::function<void()>)> confirm_in(QQuickView& window) {
+  return [view = QPointer<QQuickView>(&window)](std::string text, std::function<void()> confirmed) {
+    auto* root = view ? toolkit::root_view(view) : nullptr;
+    if (!root) return;  // no window to ask in: the answer is no
+    const ConfirmMessage message = confirm_message(text);
+    toolkit::DialogContent content;
+    content.title = QString::fromStdString(message.title);
+    content.text = QString::fromStdString(message.detail.value_or(std::string()));
+    content.confirm_text = QStringLiteral("Confirm");
+    content.on_confirm = std::move(confirmed);
+    root->dialog()->show(std::move(content));
+  };
+}
+
 // The provider instances an orchestrating agent may delegate to: enabled, and not switched off
 // in the catalog, with their visible models.
 std::vector<CapabilityInstance> usable_instances(const catalog::Catalog* catalog) {
@@ -96,27 +129,8 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   WorkspaceServices services = WorkspaceServices::defaults(app.jobs());
   QPointer<QQuickView> view(&window);
   services.window_active = [view] { return view && view->isActive(); };
-  services.toast = [view](WorkspaceToast toast) {
-    if (!view) return;
-    auto* root = toolkit::root_view(view);
-    if (!root) return;
-    toolkit::Toast t;
-    t.kind = QString::fromStdString(toast.kind);
-    t.title = QString::fromStdString(toast.title);
-    t.message = QString::fromStdString(toast.message);
-    root->toasts()->post(std::move(t));
-  };
-  services.confirm = [view](std::string text, std::function<void()> confirmed) {
-    auto* root = view ? toolkit::root_view(view) : nullptr;
-    if (!root) return;  // no window to ask in: the answer is no
-    const ConfirmMessage message = confirm_message(text);
-    toolkit::DialogContent content;
-    content.title = QString::fromStdString(message.title);
-    content.text = QString::fromStdString(message.detail.value_or(std::string()));
-    content.confirm_text = QStringLiteral("Confirm");
-    content.on_confirm = std::move(confirmed);
-    root->dialog()->show(std::move(content));
-  };
+  services.toast = toast_in(window);
+  services.confirm = confirm_in(window);
   services.copy_text = [toast = services.toast](const std::string& text, const std::string& notice) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     if (toast) toast({"success", notice, text});
@@ -155,6 +169,14 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   return workspace;
 }
 
+// The sidebar asks and tells through the window's dialog layer and toasts, as the workspace does.
+sidebar::SidebarServices sidebar_services(QQuickView& window) {
+  sidebar::SidebarServices s = sidebar::SidebarServices::defaults();
+  s.confirm = confirm_in(window);
+  s.toast = toast_in(window);
+  return s;
+}
+
 }  // namespace
 
 void fail_main_window(const std::string& reason) {
@@ -171,7 +193,10 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
   auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
-  window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)}});
+  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window), workspace);
+  window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)},
+                               {QStringLiteral("sidebar"), QVariant::fromValue<QObject*>(sidebar)},
+                               {QStringLiteral("catalog"), QVariant::fromValue<QObject*>(app.catalog())}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml")));
 }
 

@@ -41,15 +41,20 @@ class Stub:
         here = os.path.dirname(os.path.abspath(__file__))
         server = os.path.join(here, "..", "support", "stub_model_server.py")
         self.log = os.path.join(folder, "stub-log.jsonl")
-        self.proc = subprocess.Popen([sys.executable, server, self.log], stdout=subprocess.PIPE, text=True)
+        # The server lives while its standard input is open.
+        self.proc = subprocess.Popen(["/usr/bin/python3", server, self.log], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline().split()
         if len(line) != 2 or line[0] != "PORT":
             raise RuntimeError("the stub model server did not start")
         self.url = f"http://127.0.0.1:{line[1]}"
 
     def close(self):
-        self.proc.terminate()
-        self.proc.wait(10)
+        self.proc.stdin.close()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
 
 
 def write_config(home, config, claude, stub_url):

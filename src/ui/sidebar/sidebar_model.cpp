@@ -904,4 +904,12 @@ void SidebarModel::set_shortcut_hints(bool on) {
   emit stateChanged();
 }
 
+quint64 SidebarModel::threadKey(const QString& id) const { return key_of(find(id)); }
+
+QVariantList SidebarModel::selectedKeys() const {
+  QVariantList keys;
+  for (Session* s : selected_) keys.push_back(QVariant::fromValue<quint64>(key_of(s)));
+  return keys;
+}
+
 }  // namespace qc::sidebar

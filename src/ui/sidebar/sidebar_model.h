@@ -131,6 +131,9 @@ class SidebarModel : public QObject {
   // Whether dropping the thread on a target of this mode would change it (the highlight).
   Q_INVOKABLE bool dropChanges(const QString& dragged, int mode) const;
   Q_INVOKABLE void dropThread(const QString& dragged, int mode);
+  // The menus' key of a thread and of the selected threads, for the window's row menu.
+  Q_INVOKABLE quint64 threadKey(const QString& id) const;
+  Q_INVOKABLE QVariantList selectedKeys() const;
 
   // ---- header: search, scope, buttons ----
   Q_INVOKABLE void stepSearchSelection(int step);

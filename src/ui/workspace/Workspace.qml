@@ -3,6 +3,8 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Quorline.Metal
 import Quorline.Workspace
+import Quorline.Sidebar
+import Quorline.ChatView
 
 // The main window's content: sidebar column, chat card (header, chat or empty state), project
 // panel and right-panel surface, then the overlays (palette, header menu, dialogs). Which
@@ -11,6 +13,8 @@ Rectangle {
     id: root
     objectName: "workspace"
     property QtObject workspace
+    property QtObject sidebar
+    property QtObject catalog
     readonly property alias frame: frameModel
     readonly property alias header: headerModel
     color: ActivePalette.window_bg
@@ -24,6 +28,9 @@ Rectangle {
     ChatHeaderModel { id: headerModel; frame: frameModel }
     Component.onCompleted: frameModel.attachActions(root)
     Keys.onPressed: (event) => { if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true }
+
+    // Where the pointer last was: a row's menu opens there.
+    HoverHandler { id: pointer }
 
     Binding {
         target: root.Window.window
@@ -46,7 +53,27 @@ Rectangle {
             Layout.fillHeight: true
             z: 1
 
-            Item { objectName: "sidebar-host"; anchors.fill: parent }
+            Item {
+                objectName: "sidebar-host"
+                anchors.fill: parent
+                Sidebar {
+                    id: sidebarView
+                    anchors.fill: parent
+                    visible: root.sidebar !== null
+                    workspace: root.workspace
+                    sidebar: root.sidebar
+                }
+                Connections {
+                    target: root.sidebar
+                    ignoreUnknownSignals: true
+                    function onNewThreadRequested(direct) { frameModel.runAction("quorline_code::NewThread") }
+                    function onContextMenuRequested(threadId) {
+                        const key = root.sidebar.threadKey(threadId)
+                        const p = pointer.point.position
+                        frameModel.openRowMenu(key, root.sidebar.selectedKeys(), false, p.x, p.y)
+                    }
+                }
+            }
 
             MouseArea {
                 id: rail
@@ -119,16 +146,23 @@ Rectangle {
                             height: body.height
                             clip: true
 
+                            // One chat view per thread shown so far; the active one is visible.
                             Item {
                                 objectName: "chat-host"
                                 anchors.fill: parent
                                 visible: frameModel.hasActiveThread
-                                Text {
-                                    objectName: "chat-title"
-                                    anchors.centerIn: parent
-                                    text: frameModel.activeTitle
-                                    font.pixelSize: 15
-                                    color: ActivePalette.text_secondary
+                                ChatViews { id: chatViews; workspace: root.workspace }
+                                Repeater {
+                                    model: chatViews
+                                    delegate: ChatView {
+                                        required session
+                                        required property bool active
+                                        anchors.fill: parent
+                                        visible: active
+                                        enabled: active
+                                        workspace: root.workspace
+                                        catalog: root.catalog
+                                    }
                                 }
                             }
 

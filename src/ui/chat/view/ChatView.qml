@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.ChatView
+import Quorline.Transcript
 
 // The chat pane of one thread: the transcript (hosted), the find bar, and under it the
 // composer stack. Every decision is the model's (ChatViewModel); this file only lays it out.
@@ -38,6 +39,10 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            Transcript {
+                anchors.fill: parent
+                session: root.session
+            }
             ListView {
                 id: plainRows
                 objectName: "plain-rows"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.ChatDock
 
 // Under the transcript: the status line, the dock (hosted), the completion menu, the card and
 // the usage row, centred and capped by the chat width setting.
@@ -25,6 +26,13 @@ Item {
             objectName: "dock-host"
             width: column.width
             height: childrenRect.height
+            Dock {
+                width: parent.width
+                session: root.view.session
+                workspace: root.view.workspace
+                onComposerTextRequested: (text) => root.view.setComposerText(text)
+                onEditQueuedRequested: (index, text, files) => root.view.editQueued(index)
+            }
         }
         CommandMenu {
             width: column.width

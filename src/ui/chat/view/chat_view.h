@@ -177,6 +177,11 @@ class ChatView : public QObject {
   Q_INVOKABLE void send(bool alternate) { send_composer(alternate); }
   Q_INVOKABLE void stop();
   void edit_queued_message(std::size_t index);
+  // The dock's buttons: a text for the composer, a queued message to edit.
+  Q_INVOKABLE void setComposerText(const QString& text) { set_composer_text(text.toStdString()); }
+  Q_INVOKABLE void editQueued(int index) {
+    if (index >= 0) edit_queued_message(static_cast<std::size_t>(index));
+  }
   void cancel_queued_edit();
   std::optional<std::size_t> editing_queued() const { return editing_queued_; }
   void stash_composer();
