@@ -3,8 +3,10 @@
 
 Usage: journey.py <quorline-code> <screenshot folder>
 Opens the program on a fresh git repository with a Claude Rido instance that talks only to the
-tests' stub model server, checks that the window shows and that quitting with the keyboard saves
-the workspace, and leaves screenshots in the folder. Elements are found through the accessibility
+tests' stub model server. In the new thread it sends a message and waits for the agent's answer,
+asks for a tool call, opens the approval card's full input and approves it, quits from the
+keyboard and the quit dialog, starts again and finds the thread open, and leaves screenshots in
+the folder. Elements are found through the accessibility
 tree (run it under dbus-run-session), input is sent with xdotool. Exits 77 (skipped) when a tool it needs is
 missing."""
 import json
@@ -37,12 +39,18 @@ def git(repo, *args):
 
 
 class Stub:
-    def __init__(self, folder):
+    def __init__(self, folder, script=None):
         here = os.path.dirname(os.path.abspath(__file__))
         server = os.path.join(here, "..", "support", "stub_model_server.py")
         self.log = os.path.join(folder, "stub-log.jsonl")
         # The server lives while its standard input is open.
-        self.proc = subprocess.Popen(["/usr/bin/python3", server, self.log], stdin=subprocess.PIPE,
+        args = ["/usr/bin/python3", server, self.log]
+        if script:
+            path = os.path.join(folder, "stub-script.json")
+            with open(path, "w") as f:
+                json.dump(script, f)
+            args.append(path)
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline().split()
         if len(line) != 2 or line[0] != "PORT":
@@ -107,9 +115,57 @@ def main():
     git(repo, "add", "README.md")
     git(repo, "commit", "-q", "-m", "first")
 
-    stub = Stub(work)
+    # The model asks for one tool call when told to, and answers plainly otherwise.
+    script = {"rules": [{"marker": "run the tool", "steps": [
+        {"tool_use": [{"name": "Bash", "input": {"command": "echo journey-ok > proof.txt",
+                                                 "description": "Write the proof file"}}]},
+        {"text": "The tool ran."}]}],
+        "default": {"text": "Hello from the stub."}}
+    stub = Stub(work, script)
     display = x.Display()
     app = None
+    threads = os.path.join(data, "quorline-code", "threads")
+
+    def thread_texts():
+        out = ""
+        if os.path.isdir(threads):
+            for name in os.listdir(threads):
+                with open(os.path.join(threads, name), encoding="utf-8") as f:
+                    out += f.read()
+        return out
+
+    def start(env, tree, args):
+        proc = subprocess.Popen([program, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
+                            timeout=60, what="the main window").split()[0]
+        x.xdotool(display, "windowactivate", "--sync", window)
+        x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=30, what="the composer")
+        time.sleep(1.0)  # the first frames
+        return proc
+
+    def composer(tree):
+        fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
+        return fields[-1] if fields else None
+
+    def say(tree, text):
+        field = x.wait_for(lambda: composer(tree), timeout=20, what="the composer's text field")
+        x.click(display, *tree.center(field))
+        x.xdotool(display, "type", "--delay", "20", text)
+        x.xdotool(display, "key", "Return")
+
+    def quit_program(proc, tree):
+        x.xdotool(display, "key", "ctrl+q")
+        time.sleep(0.2)
+        x.xdotool(display, "key", "ctrl+q")
+        button = x.wait_for(lambda: tree.find(name="Quit", role="push button"), timeout=10, what="the Quit button")
+        x.screenshot(display, os.path.join(shots, "quit-dialog.png"))
+        x.click(display, *tree.center(button))
+        proc.wait(30)
+        output = proc.stdout.read()
+        if proc.returncode != 0:
+            print(output)
+            raise AssertionError(f"the program ended with {proc.returncode}")
+
     try:
         write_config(home, config, claude, stub.url)
         env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
@@ -118,34 +174,53 @@ def main():
         # The accessibility registry runs before the program starts, so the program joins it.
         tree = x.Accessible("quorline-code")
         tree.app()
-        app = subprocess.Popen([program, repo], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=60, what="the main window").split()[0]
-        x.xdotool(display, "windowactivate", "--sync", window)
-        time.sleep(1.5)  # the first frames
+        app = start(env, tree, [repo])
         x.screenshot(display, os.path.join(shots, "01-opened.png"))
 
-        # Quit: the shortcut, pressed twice, opens the quit dialog; its Quit button is clicked.
-        x.xdotool(display, "key", "ctrl+q")
-        time.sleep(0.2)
-        x.xdotool(display, "key", "ctrl+q")
-        quit_button = x.wait_for(lambda: tree.find(name="Quit", role="push button"), timeout=10, what="the Quit button")
-        x.screenshot(display, os.path.join(shots, "02-quit-dialog.png"))
-        x.click(display, *tree.center(quit_button))
-        app.wait(30)
-        output = app.stdout.read()
-        if app.returncode != 0:
-            print(output)
-            raise AssertionError(f"the program ended with {app.returncode}")
+        if claude:
+            # A first message in the new thread: the real agent answers through the stub.
+            say(tree, "Say hello")
+            x.wait_for(lambda: "Hello from the stub." in thread_texts(), timeout=60, what="the saved answer")
+            x.screenshot(display, os.path.join(shots, "02-answered.png"))
 
+            # A tool call waits for the user: the card shows the whole input, Approve runs it.
+            say(tree, "Please run the tool")
+            approve = x.wait_for(lambda: tree.find(name="Approve", role="push button")
+                                 if any(tree.showing(n) for n in tree.find_all(name="Approve")) else None,
+                                 timeout=60, what="the approval card")
+            full = [n for n in tree.find_all(name="Show full input") if tree.showing(n)]
+            assert full, "the approval card offers the whole input"
+            x.click(display, *tree.center(full[0]))
+            x.wait_for(lambda: tree.find(name="Hide full input"), timeout=10, what="the whole input shown")
+            x.screenshot(display, os.path.join(shots, "03-approval.png"))
+            approve = [n for n in tree.find_all(name="Approve") if tree.showing(n)][0]
+            x.click(display, *tree.center(approve))
+            x.wait_for(lambda: os.path.exists(os.path.join(repo, "proof.txt")), timeout=60, what="the approved tool")
+            x.wait_for(lambda: "The tool ran." in thread_texts(), timeout=60, what="the turn after the tool")
+            x.screenshot(display, os.path.join(shots, "04-tool-ran.png"))
+
+        quit_program(app, tree)
         state_path = os.path.join(data, "quorline-code", "state.json")
         with open(state_path) as f:
             state = json.load(f)
         paths = [p.get("path") for p in state.get("projects", [])]
         assert os.path.realpath(repo) in [os.path.realpath(p) for p in paths if p], f"the project is saved: {paths}"
-        print("journey: window shown, quit saved the project; screenshots in", shots)
+
+        if claude:
+            # Started again without a folder, the program reopens the thread that was open.
+            app = start(env, tree, [])
+            title = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Say hello"),
+                               timeout=30, what="the thread reopened")
+            assert title, "the thread is shown again"
+            x.screenshot(display, os.path.join(shots, "05-restarted.png"))
+            quit_program(app, tree)
+            assert "The tool ran." in thread_texts()
+        print("journey: passed; screenshots in", shots)
         return 0
+    except Exception:
+        x.screenshot(display, os.path.join(shots, "failure.png"))
+        print("window names:", x.xdotool(display, "search", "--name", "."), flush=True)
+        raise
     finally:
         if app and app.poll() is None:
             app.kill()

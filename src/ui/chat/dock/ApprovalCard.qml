@@ -63,6 +63,9 @@ DockCard {
                 font.pixelSize: 11
                 font.underline: inputMouse.containsMouse
                 color: ActivePalette.text_muted
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: root.dock.toggleApprovalInput()
                 MouseArea { id: inputMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: root.dock.toggleApprovalInput() }
             }
             ShadowBox {
