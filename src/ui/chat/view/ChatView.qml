@@ -3,12 +3,14 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.ChatView
+import Quorline.Toolkit
 
 // The chat pane of one thread: the transcript (hosted), the find bar, and under it the
 // composer stack. Every decision is the model's (ChatViewModel); this file only lays it out.
 Item {
     id: root
     objectName: "chat-view"
+    KeyContext.name: "ChatView"
     property QtObject workspace
     property QtObject session
     property QtObject catalog

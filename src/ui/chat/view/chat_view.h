@@ -242,6 +242,8 @@ class ChatView : public QObject {
   void set_scrolled_away(bool away);
   Q_INVOKABLE void setScrolledAway(bool away) { set_scrolled_away(away); }
   Q_INVOKABLE void expandComposer();
+  // The composer's right-click menu: {label, action, enabled}; an empty label is a separator.
+  Q_INVOKABLE QVariantList contextMenu(bool editable, bool hasSelection) const;
 
   // ---- for tests and the workspace ----
   void refresh_placeholder();

@@ -10,6 +10,7 @@
 #include "session/session.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_keys.h"
+#include "ui/chat/composer/context_menu.h"
 #include "ui/chat/composer/formats.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/day_time.h"
@@ -341,6 +342,15 @@ QVariantList ChatView::item_rows() const {
     rows.push_back(QVariantMap{{"kind", kind}, {"text", text}});
   }
   return rows;
+}
+
+QVariantList ChatView::contextMenu(bool editable, bool has_selection) const {
+  QVariantList out;
+  for (const auto& e : markdown_context_menu(editable, has_selection))
+    out.push_back(QVariantMap{{"label", QString::fromStdString(e.label)},
+                              {"action", QString::fromStdString(e.action)},
+                              {"enabled", e.enabled}});
+  return out;
 }
 
 }  // namespace qc::chat
