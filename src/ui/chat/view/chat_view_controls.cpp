@@ -246,7 +246,7 @@ QVariantMap ChatView::usage() const {
 
 QVariantMap ChatView::status_line() const {
   QVariantMap m;
-  if (!session_ || !has_items() || session_->worktree_plan || session_->preparing) return m;
+  if (!session_ || !has_items() || session_->worktree_setup() || session_->preparing) return m;
   const std::uint64_t now = now_ms();
   if (session_->snoozed_until && *session_->snoozed_until > now) {
     m[QStringLiteral("icon")] = QStringLiteral("icons/alarm-clock.svg");
