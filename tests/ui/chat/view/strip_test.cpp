@@ -246,3 +246,31 @@ TEST(SetupPanel, TitlesStepsAndTimes) {
 
 }  // namespace
 }  // namespace qc::chat
+
+#include "ui/chat/view/mention_index.h"
+
+namespace qc::chat {
+namespace {
+
+TEST_F(BranchPickerGit, MentionFilesOfARepositoryAndOfAPlainFolder) {
+  const std::string repo = make_repo("repo");
+  write("repo/.gitignore", "build/\n");
+  write("repo/src/main.cpp", "x");
+  write("repo/src/new.cpp", "untracked");
+  write("repo/build/out.o", "ignored");
+  git(repo, {"add", ".gitignore", "src/main.cpp"});
+  git(repo, {"commit", "-q", "-m", "src"});
+  auto files = list_folder_files(repo);
+  EXPECT_EQ(files, (std::vector<std::string>{"src/", ".gitignore", "README", "src/main.cpp", "src/new.cpp"}));
+
+  write("plain/a/b.txt", "x");
+  write("plain/node_modules/m.js", "x");
+  write("plain/target/t.o", "x");
+  write("plain/.git/config", "x");
+  write("plain/top.md", "x");
+  files = list_folder_files(path("plain"));
+  EXPECT_EQ(files, (std::vector<std::string>{"a/", "a/b.txt", "top.md"}));
+}
+
+}  // namespace
+}  // namespace qc::chat
