@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.ChatView
+import Quorline.Toolkit
 import Quorline.Transcript
 
 // The chat pane of one thread: the transcript (hosted), the find bar, and under it the
@@ -10,6 +11,7 @@ import Quorline.Transcript
 Item {
     id: root
     objectName: "chat-view"
+    KeyContext.name: "ChatView"
     property QtObject workspace
     property QtObject session
     property QtObject catalog

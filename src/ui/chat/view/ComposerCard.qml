@@ -99,6 +99,34 @@ Item {
                             if (root.view.keyPress(event.key, event.modifiers)) event.accepted = true
                         }
                         onActiveFocusChanged: if (activeFocus) root.view.expandComposer()
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: (point) => {
+                                contextMenu.entries = root.view.contextMenu(!input.readOnly && input.enabled,
+                                                                            input.selectionStart < input.selectionEnd)
+                                contextMenu.popup()
+                            }
+                        }
+                        Menu {
+                            id: contextMenu
+                            objectName: "composer-context-menu"
+                            property var entries: []
+                            Repeater {
+                                model: contextMenu.entries
+                                delegate: MenuItem {
+                                    required property var modelData
+                                    text: modelData.label
+                                    enabled: modelData.enabled
+                                    height: modelData.label === "" ? 9 : implicitHeight
+                                    onTriggered: {
+                                        if (modelData.action === "cut") input.cut()
+                                        else if (modelData.action === "copy") input.copy()
+                                        else if (modelData.action === "paste") input.paste()
+                                        else if (modelData.action === "select-all") input.selectAll()
+                                    }
+                                }
+                            }
+                        }
                     }
                 }
                 Footer {

@@ -18,6 +18,10 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
 
+        SetupPanel {
+            width: column.width
+            view: root.view
+        }
         StatusLine {
             width: column.width
             view: root.view

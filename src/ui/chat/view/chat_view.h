@@ -101,6 +101,7 @@ class ChatView : public QObject {
   Q_PROPERTY(QVariantMap footer READ footer NOTIFY changed)
   Q_PROPERTY(QVariantMap usage READ usage NOTIFY changed)
   Q_PROPERTY(QVariantMap statusLine READ status_line NOTIFY changed)
+  Q_PROPERTY(QVariantMap setupPanel READ setup_panel_map NOTIFY changed)
   Q_PROPERTY(QVariantList attachmentRows READ attachment_rows NOTIFY changed)
   Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
   Q_PROPERTY(int menuSelection READ menu_selection NOTIFY changed)
@@ -221,6 +222,11 @@ class ChatView : public QObject {
   // ---- status line ----
   Q_INVOKABLE void statusLineAction();
 
+  // ---- the worktree setup panel ----
+  QVariantMap setup_panel_map() const;
+  // "setup-details", "setup-local", "setup-cancel".
+  Q_INVOKABLE void setupButton(const QString& id);
+
   // ---- what QML draws ----
   QString placeholder_text() const { return QString::fromStdString(placeholder_); }
   const std::string& placeholder() const { return placeholder_; }
@@ -247,6 +253,8 @@ class ChatView : public QObject {
   void set_scrolled_away(bool away);
   Q_INVOKABLE void setScrolledAway(bool away) { set_scrolled_away(away); }
   Q_INVOKABLE void expandComposer();
+  // The composer's right-click menu: {label, action, enabled}; an empty label is a separator.
+  Q_INVOKABLE QVariantList contextMenu(bool editable, bool hasSelection) const;
 
   // ---- for tests and the workspace ----
   void refresh_placeholder();
@@ -334,6 +342,7 @@ class ChatView : public QObject {
   std::optional<ComposerPopover> open_popover_;
   qreal controls_width_ = 0;
   bool steering_ = false;
+  bool card_detail_open_ = false;
   bool steer_failed_ = false;
 
   BranchPicker branch_picker_;

@@ -10,6 +10,7 @@
 #include "session/session.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_keys.h"
+#include "ui/chat/composer/context_menu.h"
 #include "ui/chat/composer/formats.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/day_time.h"
@@ -245,7 +246,7 @@ QVariantMap ChatView::usage() const {
 
 QVariantMap ChatView::status_line() const {
   QVariantMap m;
-  if (!session_ || !has_items() || session_->worktree_plan || session_->preparing) return m;
+  if (!session_ || !has_items() || session_->worktree_setup() || session_->preparing) return m;
   const std::uint64_t now = now_ms();
   if (session_->snoozed_until && *session_->snoozed_until > now) {
     m[QStringLiteral("icon")] = QStringLiteral("icons/alarm-clock.svg");
@@ -341,6 +342,15 @@ QVariantList ChatView::item_rows() const {
     rows.push_back(QVariantMap{{"kind", kind}, {"text", text}});
   }
   return rows;
+}
+
+QVariantList ChatView::contextMenu(bool editable, bool has_selection) const {
+  QVariantList out;
+  for (const auto& e : markdown_context_menu(editable, has_selection))
+    out.push_back(QVariantMap{{"label", QString::fromStdString(e.label)},
+                              {"action", QString::fromStdString(e.action)},
+                              {"enabled", e.enabled}});
+  return out;
 }
 
 }  // namespace qc::chat

@@ -8,6 +8,7 @@
 #include "session/session.h"
 #include "text/white_space.h"
 #include "ui/chat/view/chat_view.h"
+#include "ui/chat/view/setup_panel.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 
@@ -138,6 +139,46 @@ void ChatView::on_branch_picked(const BranchRef& ref) {
     workspace_->switch_ref(session_->cwd, ref.name, false);
   }
   emit focusComposer();
+  notify();
+}
+
+QVariantMap ChatView::setup_panel_map() const {
+  QVariantMap m;
+  const git::WorktreeSetup* setup = session_ ? session_->worktree_setup() : nullptr;
+  m[QStringLiteral("shown")] = setup != nullptr;
+  if (!setup) return m;
+  const SetupPanel p = setup_panel(*setup, session_->preparing, std::chrono::steady_clock::now(),
+                                   qEnvironmentVariable("HOME").toStdString());
+  m[QStringLiteral("title")] = QString::fromStdString(p.title);
+  m[QStringLiteral("failed")] = p.failed_colour;
+  m[QStringLiteral("running")] = p.running;
+  m[QStringLiteral("elapsed")] = QString::fromStdString(p.elapsed);
+  m[QStringLiteral("error")] = p.error ? QString::fromStdString(*p.error) : QString();
+  m[QStringLiteral("detailsOpen")] = card_detail_open_;
+  QVariantList steps;
+  for (std::size_t i = 0; i < p.steps.size(); ++i) {
+    const auto& s = p.steps[i];
+    steps.push_back(QVariantMap{{"name", QString::fromStdString(s.name)},
+                                {"state", s.state},
+                                {"kind", static_cast<int>(i)},
+                                {"icon", QString::fromStdString(s.icon)},
+                                {"time", s.time ? QString::fromStdString(*s.time) : QString()}});
+  }
+  m[QStringLiteral("steps")] = steps;
+  QVariantList details;
+  for (const auto& [label, value] : p.details)
+    details.push_back(QVariantMap{{"label", QString::fromStdString(label)}, {"value", QString::fromStdString(value)}});
+  m[QStringLiteral("details")] = details;
+  return m;
+}
+
+void ChatView::setupButton(const QString& id) {
+  if (id == QLatin1String("setup-details")) {
+    card_detail_open_ = !card_detail_open_;
+  } else if (session_ && session_->worktree_setup() && session_->preparing) {
+    if (id == QLatin1String("setup-local")) session_->set_setup_choice(git::SetupChoice::WorkLocally);
+    if (id == QLatin1String("setup-cancel")) session_->set_setup_choice(git::SetupChoice::Cancel);
+  }
   notify();
 }
 

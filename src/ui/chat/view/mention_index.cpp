@@ -56,6 +56,7 @@ std::vector<std::string> list_folder_files(const std::string& folder) {
     }
     start = nul + 1;
   }
+  std::sort(files.begin(), files.end());
   return with_folders(std::move(files));
 }
 

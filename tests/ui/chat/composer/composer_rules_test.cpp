@@ -212,3 +212,24 @@ TEST(Formats, TokenCountsElapsedAndContext) {
 
 }  // namespace
 }  // namespace qc::chat
+
+#include "ui/chat/composer/context_menu.h"
+
+namespace qc::chat {
+namespace {
+
+TEST(ComposerContextMenu, EntriesEnabledByEditabilityAndSelection) {
+  auto enabled = [](bool editable, bool selection) {
+    std::vector<bool> out;
+    for (const auto& e : markdown_context_menu(editable, selection))
+      if (!e.label.empty()) out.push_back(e.enabled);
+    return out;
+  };
+  EXPECT_EQ(enabled(true, false), (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(enabled(true, true), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(enabled(false, true), (std::vector<bool>{false, true, false, true}));  // read-only
+  EXPECT_EQ(markdown_context_menu(true, true)[3].label, "");  // the separator before Select All
+}
+
+}  // namespace
+}  // namespace qc::chat

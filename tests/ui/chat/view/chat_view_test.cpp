@@ -2,6 +2,11 @@
 // cascade, the placeholder, the stash and the controls row's labels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "view_fixture.h"
 
 namespace qc::chat::test {
@@ -267,6 +272,33 @@ TEST(ChatViewControls, ContextWindowOfZeroIsUnknown) {
   EXPECT_TRUE(f.view.usage()["separator"].toBool());
   f.settings.usage_bar = UsageBar::Off;
   EXPECT_FALSE(f.view.usage()["shown"].toBool());
+}
+
+TEST(ChatViewAttachments, ChipsRowsAndSizes) {
+  const auto dir = std::filesystem::temp_directory_path() / ("qc-chat-attach-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, std::size_t bytes) {
+    std::ofstream(dir / name) << std::string(bytes, 'x');
+    return dir / name;
+  };
+  ViewFixture f;
+  f.view.add_attachments({write("shot.PNG", 10), write("notes.txt", 2048), write("archive.tar.gz", 3 * 1024 * 1024)});
+  const auto rows = f.view.attachment_rows();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_TRUE(rows[0].toMap()["image"].toBool());
+  EXPECT_EQ(rows[0].toMap()["size"].toString(), "10 B");
+  EXPECT_EQ(rows[0].toMap()["removeTooltip"].toString(), "Remove shot.PNG");
+  EXPECT_FALSE(rows[1].toMap()["image"].toBool());
+  EXPECT_EQ(rows[1].toMap()["size"].toString(), "2.0 KB");
+  EXPECT_FALSE(rows[2].toMap()["image"].toBool());
+  EXPECT_EQ(rows[2].toMap()["size"].toString(), "3.0 MB");
+  f.view.removeAttachment(1);
+  EXPECT_EQ(f.view.attachments().size(), 2u);
+  // Attachments alone are a message; they leave the composer with it.
+  f.view.send_composer(false);
+  EXPECT_EQ(f.user_items(), 1u);
+  EXPECT_TRUE(f.view.attachments().empty());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ChatViewStatus, SnoozedThenSettledLines) {

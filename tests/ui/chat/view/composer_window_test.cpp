@@ -144,5 +144,31 @@ TEST(ComposerWindow, ControlsFoldIntoTheOverflowAsTheWindowNarrows) {
   EXPECT_EQ(f.session->mode_before_plan, PermissionMode::AcceptEdits);
 }
 
+TEST(ComposerWindow, FindBarByCtrlF) {
+  WindowFixture f;
+  ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+  for (const char* t : {"alpha one", "beta", "alpha two"}) {
+    f.model->set_composer_text(t);
+    f.model->send_composer(false);
+    f.session->status = SessionStatus::Idle;
+  }
+  settle(f.scene);
+  ASSERT_TRUE(f.scene.click("composer-input"));
+  EXPECT_FALSE(f.scene.item("find-bar")->isVisible());
+  QTest::keyClick(f.scene.window(), Qt::Key_F, Qt::ControlModifier);
+  settle(f.scene);
+  ASSERT_TRUE(f.scene.item("find-bar")->isVisible());
+  type_keys(f.scene.window(), "alpha");
+  settle(f.scene);
+  EXPECT_EQ(f.scene.item("find-status")->property("text").toString(), "1 of 2");
+  QTest::keyClick(f.scene.window(), Qt::Key_Return);
+  settle(f.scene);
+  EXPECT_EQ(f.scene.item("find-status")->property("text").toString(), "2 of 2");
+  shoot(f.scene, "find-bar");
+  QTest::keyClick(f.scene.window(), Qt::Key_Escape);
+  settle(f.scene);
+  EXPECT_FALSE(f.scene.item("find-bar")->isVisible());
+}
+
 }  // namespace
 }  // namespace qc::chat::test

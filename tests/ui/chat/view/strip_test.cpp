@@ -202,3 +202,75 @@ TEST_F(BranchPickerGit, ThePopoverListsTheRefsAndAClickPicksOne) {
 
 }  // namespace
 }  // namespace qc::chat
+
+#include "ui/chat/view/setup_panel.h"
+
+namespace qc::chat {
+namespace {
+
+TEST(SetupPanel, TitlesStepsAndTimes) {
+  using clock = std::chrono::steady_clock;
+  const auto t0 = clock::now();
+  git::WorktreeSetup s;
+  s.started = t0;
+  s.base = "main";
+  s.branch = "feat/x";
+  s.path = "/home/me/wt/x";
+  s.steps[0].state = git::SetupState::Done;
+  s.steps[0].started = t0;
+  s.steps[0].finished = t0 + std::chrono::seconds(3);
+  s.steps[1].state = git::SetupState::Running;
+  s.steps[1].started = t0 + std::chrono::seconds(3);
+  s.steps[2].state = git::SetupState::Skipped;
+  auto p = setup_panel(s, true, t0 + std::chrono::seconds(65), "/home/me");
+  EXPECT_EQ(p.title, "Setting up worktree…");
+  EXPECT_EQ(p.elapsed, "1m 5s");
+  EXPECT_EQ(p.steps[0].time, "3s");
+  EXPECT_EQ(p.steps[1].time, "1m 2s");  // still running: grows with the clock
+  EXPECT_TRUE(p.steps[1].icon.empty());
+  EXPECT_EQ(p.steps[2].time, "skipped");
+  EXPECT_FALSE(p.steps[3].time);
+  EXPECT_EQ(p.details.back(), (std::pair<std::string, std::string>{"Path", "~/wt/x"}));
+
+  s.error = "fetch failed";
+  p = setup_panel(s, false, t0, "/home/me");
+  EXPECT_EQ(p.title, "Worktree setup failed");
+  EXPECT_TRUE(p.failed_colour);
+  EXPECT_EQ(p.error, "fetch failed");
+  s.choice = git::SetupChoice::Cancel;
+  EXPECT_EQ(setup_panel(s, false, t0, "").title, "Worktree setup cancelled");
+  s.error.reset();
+  s.choice = git::SetupChoice::Proceed;
+  EXPECT_EQ(setup_panel(s, false, t0, "").title, "Worktree ready");
+}
+
+}  // namespace
+}  // namespace qc::chat
+
+#include "ui/chat/view/mention_index.h"
+
+namespace qc::chat {
+namespace {
+
+TEST_F(BranchPickerGit, MentionFilesOfARepositoryAndOfAPlainFolder) {
+  const std::string repo = make_repo("repo");
+  write("repo/.gitignore", "build/\n");
+  write("repo/src/main.cpp", "x");
+  write("repo/src/new.cpp", "untracked");
+  write("repo/build/out.o", "ignored");
+  git(repo, {"add", ".gitignore", "src/main.cpp"});
+  git(repo, {"commit", "-q", "-m", "src"});
+  auto files = list_folder_files(repo);
+  EXPECT_EQ(files, (std::vector<std::string>{"src/", ".gitignore", "README", "src/main.cpp", "src/new.cpp"}));
+
+  write("plain/a/b.txt", "x");
+  write("plain/node_modules/m.js", "x");
+  write("plain/target/t.o", "x");
+  write("plain/.git/config", "x");
+  write("plain/top.md", "x");
+  files = list_folder_files(path("plain"));
+  EXPECT_EQ(files, (std::vector<std::string>{"a/", "a/b.txt", "top.md"}));
+}
+
+}  // namespace
+}  // namespace qc::chat

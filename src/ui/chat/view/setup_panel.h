@@ -1,0 +1,33 @@
+#pragma once
+// The worktree setup panel above the composer: its title, the steps with their state and time,
+// the error and the details, from the session's setup record.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "git/worktree_flow.h"
+
+namespace qc::chat {
+
+struct SetupStepRow {
+  std::string name;  // "Fetch base branch", …
+  int state = 0;     // 0 pending … 4 skipped
+  std::string icon;  // none while running (a light stands there)
+  std::optional<std::string> time;
+};
+
+struct SetupPanel {
+  std::string title;
+  bool failed_colour = false;  // the title in the danger colour
+  bool running = false;
+  std::string elapsed;
+  std::vector<SetupStepRow> steps;
+  std::optional<std::string> error;
+  std::vector<std::pair<std::string, std::string>> details;  // label, value
+};
+
+SetupPanel setup_panel(const git::WorktreeSetup& setup, bool preparing, std::chrono::steady_clock::time_point now,
+                       const std::string& home);
+
+}  // namespace qc::chat
