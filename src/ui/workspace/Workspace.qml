@@ -23,7 +23,11 @@ Rectangle {
     }
     ChatHeaderModel { id: headerModel; frame: frameModel }
     Component.onCompleted: frameModel.attachActions(root)
-    Keys.onPressed: (event) => { if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true }
+    Keys.onPressed: (event) => {
+        frameModel.modifiersChanged(event.modifiers)
+        if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true
+    }
+    Keys.onReleased: (event) => frameModel.modifiersChanged(event.modifiers)
 
     Binding {
         target: root.Window.window

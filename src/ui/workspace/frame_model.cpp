@@ -26,6 +26,12 @@ FrameSettings frame_settings_from_store() {
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
+  hint_timer_.setSingleShot(true);
+  hint_timer_.setInterval(200);
+  connect(&hint_timer_, &QTimer::timeout, this, [this] {
+    number_hints_shown_ = true;
+    emit changed();
+  });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
   open_url_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   clipboard_ = [](const QString& text) {
@@ -448,6 +454,19 @@ bool FrameModel::numberKey(int key, int modifiers) {
   const auto n = static_cast<std::size_t>(key - Qt::Key_1);
   if (n < order.size()) focus_entry(order[n]);
   return true;
+}
+
+void FrameModel::modifiersChanged(int modifiers) {
+  const bool ctrl_alone = (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::ShiftModifier));
+  if (ctrl_alone) {
+    if (!hint_timer_.isActive() && !number_hints_shown_) hint_timer_.start();
+    return;
+  }
+  hint_timer_.stop();
+  if (number_hints_shown_) {
+    number_hints_shown_ = false;
+    emit changed();
+  }
 }
 
 void FrameModel::start_thread_or_choose_project(bool always) {
