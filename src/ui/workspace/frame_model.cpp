@@ -242,6 +242,15 @@ QString FrameModel::finished_title_text() const {
   return QString::fromStdString(finished_title(static_cast<std::size_t>(rows.size() - subagents_running())));
 }
 
+// Changes of the workspace's own fields (sidebar, surfaces) are a workspace redraw, so every
+// view over the workspace reads them again; the frame follows that signal too.
+void FrameModel::redraw_workspace() {
+  if (workspace_)
+    emit workspace_->redraw();
+  else
+    emit changed();
+}
+
 // ---- pointer ----
 
 void FrameModel::startSidebarResize() {
@@ -253,7 +262,7 @@ void FrameModel::resetSidebarWidth() {
   if (!workspace_) return;
   sidebar_resizing_ = false;
   workspace_->sidebar_width = kSidebarDefaultWidth;
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::startTerminalResize(qreal pointer_y) {
@@ -273,7 +282,7 @@ void FrameModel::pointerMoved(qreal x, qreal y) {
                                                            static_cast<float>(y), static_cast<float>(viewport_h_));
     moved = true;
   }
-  if (moved) emit changed();
+  if (moved) redraw_workspace();
 }
 
 void FrameModel::pointerReleased() {
@@ -288,7 +297,7 @@ void FrameModel::pointerReleased() {
 void FrameModel::toggleSidebar() {
   if (!workspace_) return;
   workspace_->sidebar_open = !workspace_->sidebar_open;
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::toggleProjectPanel() {
@@ -303,7 +312,7 @@ void FrameModel::toggleProjectPanel() {
   } else {
     project_panel_open_ = !project_panel_open_;
   }
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::toggleRightPanel() {
@@ -314,7 +323,7 @@ void FrameModel::toggleRightPanel() {
     workspace_->default_surface =
         workspace_->default_surface ? std::nullopt : std::optional<Surface>(Surface::Picker);
   }
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::setSurface(int value) {
@@ -325,7 +334,7 @@ void FrameModel::setSurface(int value) {
     workspace_->surfaces[a] = surface;
   else
     workspace_->default_surface = surface;
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::toggleSurface(int value) {
@@ -341,7 +350,7 @@ void FrameModel::closeRailSurface() {
     workspace_->surfaces.erase(a);
   else
     workspace_->default_surface.reset();
-  emit changed();
+  redraw_workspace();
 }
 
 bool FrameModel::surfacePickerKey(const QString& key, int modifiers) {

@@ -230,6 +230,7 @@ class FrameModel : public QObject {
 
  private:
   void touch(Session* s);
+  void redraw_workspace();
   void toast(std::string kind, std::string title, std::string message = {});
   void copy(const std::optional<std::string>& text, const char* notice);
   std::vector<Session*> sessions_of(const MenuAction& action) const;
