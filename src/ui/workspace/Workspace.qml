@@ -176,6 +176,8 @@ Rectangle {
                             height: body.height
                             visible: frameModel.surface === 0
                             frame: frameModel
+                            // The picker takes the letter keys while it is open.
+                            onVisibleChanged: visible ? forceActiveFocus() : root.forceActiveFocus()
                         }
                         // Stand-ins until the browser, device and terminal panels are drawn here.
                         Repeater {

@@ -572,7 +572,6 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
   ASSERT_TRUE(shown("surface-picker"));
   for (const char* row : {"surface-Subagents", "surface-Browser", "surface-Device", "surface-Terminal"})
     EXPECT_TRUE(shown(row)) << row;
-  item("surface-picker")->forceActiveFocus();
   QTest::keyClick(scene->window(), Qt::Key_S);
   settle();
   EXPECT_EQ(frame->surface_value(), 1);
@@ -587,7 +586,6 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
   ws->focus_thread(0, nullptr);
   frame->toggleRightPanel();
   settle();
-  item("surface-picker")->forceActiveFocus();
   QTest::keyClick(scene->window(), Qt::Key_Escape);
   settle();
   EXPECT_FALSE(ws->default_surface);
