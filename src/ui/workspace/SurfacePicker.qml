@@ -9,7 +9,6 @@ PanelCard {
     property QtObject frame
     objectName: "surface-picker"
     KeyContext.name: "SurfacePicker"
-    focus: visible
     Keys.onPressed: (event) => {
         const key = event.key === Qt.Key_Escape ? "escape" : event.text
         if (root.frame.surfacePickerKey(key, event.modifiers)) event.accepted = true

@@ -27,7 +27,11 @@ Rectangle {
     }
     ChatHeaderModel { id: headerModel; frame: frameModel }
     Component.onCompleted: frameModel.attachActions(root)
-    Keys.onPressed: (event) => { if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true }
+    Keys.onPressed: (event) => {
+        frameModel.modifiersChanged(event.modifiers)
+        if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true
+    }
+    Keys.onReleased: (event) => frameModel.modifiersChanged(event.modifiers)
 
     // Where the pointer last was: a row's menu opens there.
     HoverHandler { id: pointer }
@@ -206,6 +210,8 @@ Rectangle {
                             height: body.height
                             visible: frameModel.surface === 0
                             frame: frameModel
+                            // The picker takes the letter keys while it is open.
+                            onVisibleChanged: visible ? forceActiveFocus() : root.forceActiveFocus()
                         }
                         // Stand-ins until the browser, device and terminal panels are drawn here.
                         Repeater {

@@ -26,6 +26,12 @@ FrameSettings frame_settings_from_store() {
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
+  hint_timer_.setSingleShot(true);
+  hint_timer_.setInterval(200);
+  connect(&hint_timer_, &QTimer::timeout, this, [this] {
+    number_hints_shown_ = true;
+    emit changed();
+  });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
   open_url_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   clipboard_ = [](const QString& text) {
@@ -236,6 +242,15 @@ QString FrameModel::finished_title_text() const {
   return QString::fromStdString(finished_title(static_cast<std::size_t>(rows.size() - subagents_running())));
 }
 
+// Changes of the workspace's own fields (sidebar, surfaces) are a workspace redraw, so every
+// view over the workspace reads them again; the frame follows that signal too.
+void FrameModel::redraw_workspace() {
+  if (workspace_)
+    emit workspace_->redraw();
+  else
+    emit changed();
+}
+
 // ---- pointer ----
 
 void FrameModel::startSidebarResize() {
@@ -247,7 +262,7 @@ void FrameModel::resetSidebarWidth() {
   if (!workspace_) return;
   sidebar_resizing_ = false;
   workspace_->sidebar_width = kSidebarDefaultWidth;
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::startTerminalResize(qreal pointer_y) {
@@ -267,7 +282,7 @@ void FrameModel::pointerMoved(qreal x, qreal y) {
                                                            static_cast<float>(y), static_cast<float>(viewport_h_));
     moved = true;
   }
-  if (moved) emit changed();
+  if (moved) redraw_workspace();
 }
 
 void FrameModel::pointerReleased() {
@@ -282,7 +297,7 @@ void FrameModel::pointerReleased() {
 void FrameModel::toggleSidebar() {
   if (!workspace_) return;
   workspace_->sidebar_open = !workspace_->sidebar_open;
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::toggleProjectPanel() {
@@ -297,7 +312,7 @@ void FrameModel::toggleProjectPanel() {
   } else {
     project_panel_open_ = !project_panel_open_;
   }
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::toggleRightPanel() {
@@ -308,7 +323,7 @@ void FrameModel::toggleRightPanel() {
     workspace_->default_surface =
         workspace_->default_surface ? std::nullopt : std::optional<Surface>(Surface::Picker);
   }
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::setSurface(int value) {
@@ -319,7 +334,7 @@ void FrameModel::setSurface(int value) {
     workspace_->surfaces[a] = surface;
   else
     workspace_->default_surface = surface;
-  emit changed();
+  redraw_workspace();
 }
 
 void FrameModel::toggleSurface(int value) {
@@ -335,7 +350,7 @@ void FrameModel::closeRailSurface() {
     workspace_->surfaces.erase(a);
   else
     workspace_->default_surface.reset();
-  emit changed();
+  redraw_workspace();
 }
 
 bool FrameModel::surfacePickerKey(const QString& key, int modifiers) {
@@ -448,6 +463,19 @@ bool FrameModel::numberKey(int key, int modifiers) {
   const auto n = static_cast<std::size_t>(key - Qt::Key_1);
   if (n < order.size()) focus_entry(order[n]);
   return true;
+}
+
+void FrameModel::modifiersChanged(int modifiers) {
+  const bool ctrl_alone = (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::ShiftModifier));
+  if (ctrl_alone) {
+    if (!hint_timer_.isActive() && !number_hints_shown_) hint_timer_.start();
+    return;
+  }
+  hint_timer_.stop();
+  if (number_hints_shown_) {
+    number_hints_shown_ = false;
+    emit changed();
+  }
 }
 
 void FrameModel::start_thread_or_choose_project(bool always) {

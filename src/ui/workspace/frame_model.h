@@ -8,6 +8,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtQml/qqml.h>
@@ -85,6 +86,7 @@ class FrameModel : public QObject {
   Q_PROPERTY(QObject* confirmDialog READ confirm_dialog CONSTANT)
   Q_PROPERTY(QObject* snoozeDialog READ snooze_dialog NOTIFY snoozeDialogChanged)
   Q_PROPERTY(bool terminalDrawerOpen READ terminal_drawer_open NOTIFY changed)
+  Q_PROPERTY(bool numberHintsShown READ number_hints_shown NOTIFY changed)
   Q_PROPERTY(bool renaming READ renaming NOTIFY changed)
   Q_PROPERTY(bool renameFromSidebar READ rename_from_sidebar NOTIFY changed)
 
@@ -185,6 +187,11 @@ class FrameModel : public QObject {
   std::vector<NavEntry> thread_order() const;
   // Ctrl with 1 to 9 opens the thread at that place of the order; true when the key was taken.
   Q_INVOKABLE bool numberKey(int key, int modifiers);
+  // The held modifiers changed: Ctrl alone for 200 ms shows the sidebar's number hints, any
+  // other combination hides them at once.
+  Q_INVOKABLE void modifiersChanged(int modifiers);
+  bool number_hints_shown() const { return number_hints_shown_; }
+  void set_hint_delay_ms(int ms) { hint_timer_.setInterval(ms); }
   // Installs the frame's action handlers on the workspace's root item.
   Q_INVOKABLE void attachActions(QQuickItem* root);
   static const std::vector<std::string_view>& action_names();
@@ -223,6 +230,7 @@ class FrameModel : public QObject {
 
  private:
   void touch(Session* s);
+  void redraw_workspace();
   void toast(std::string kind, std::string title, std::string message = {});
   void copy(const std::optional<std::string>& text, const char* notice);
   std::vector<Session*> sessions_of(const MenuAction& action) const;
@@ -256,6 +264,8 @@ class FrameModel : public QObject {
   QPointF header_menu_pos_;
   ConfirmDialogModel confirm_;
   std::unique_ptr<CustomSnoozeModel, LaterDelete> snooze_;
+  QTimer hint_timer_;
+  bool number_hints_shown_ = false;
   std::optional<std::uint64_t> rename_key_;
   bool rename_from_sidebar_ = false;
 };

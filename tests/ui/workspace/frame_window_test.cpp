@@ -572,7 +572,6 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
   ASSERT_TRUE(shown("surface-picker"));
   for (const char* row : {"surface-Subagents", "surface-Browser", "surface-Device", "surface-Terminal"})
     EXPECT_TRUE(shown(row)) << row;
-  item("surface-picker")->forceActiveFocus();
   QTest::keyClick(scene->window(), Qt::Key_S);
   settle();
   EXPECT_EQ(frame->surface_value(), 1);
@@ -587,7 +586,6 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
   ws->focus_thread(0, nullptr);
   frame->toggleRightPanel();
   settle();
-  item("surface-picker")->forceActiveFocus();
   QTest::keyClick(scene->window(), Qt::Key_Escape);
   settle();
   EXPECT_FALSE(ws->default_surface);
@@ -673,6 +671,29 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   frame->runAction("quorline_code::CopyThreadReference");
   ASSERT_FALSE(copied.empty());
   EXPECT_EQ(copied.back().toStdString(), ws->active()->id);
+}
+
+TEST_F(FrameWindow, HoldingCtrlAloneShowsTheNumberHints) {
+  open();
+  frame->set_hint_delay_ms(40);
+  QQuickWindow* win = scene->window();
+  item("workspace")->forceActiveFocus();
+  ASSERT_EQ(win->activeFocusItem(), item("workspace"));
+  // As the desktop sends them: the state before the key (Qt adds the key's own modifier to a
+  // press and takes it from a release).
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+  QGuiApplication::sendEvent(win, &press);
+  QTest::qWait(100);
+  EXPECT_TRUE(frame->number_hints_shown());
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+  QGuiApplication::sendEvent(win, &release);
+  EXPECT_FALSE(frame->number_hints_shown());  // at once
+
+  // Ctrl, then Ctrl+Shift before the delay: no hints.
+  frame->modifiersChanged(Qt::ControlModifier);
+  frame->modifiersChanged(Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::qWait(100);
+  EXPECT_FALSE(frame->number_hints_shown());
 }
 
 TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
