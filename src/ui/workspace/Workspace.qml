@@ -67,6 +67,36 @@ Rectangle {
                     workspace: root.workspace
                     sidebar: root.sidebar
                 }
+                // The undo bar: for 5 s after a settle, snooze, unpin, archive or discard.
+                Rectangle {
+                    objectName: "undo-bar"
+                    visible: frameModel.undoLabel.length > 0
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 10
+                    height: 40
+                    radius: 10
+                    color: ActivePalette.popover_bg
+                    border.color: ActivePalette.divider
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: frameModel.undoLabel
+                        font.pixelSize: 12
+                        color: ActivePalette.text_primary
+                    }
+                    MetalButton {
+                        objectName: "undo-thread-action"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: Metal.Small
+                        label: "Ctrl+Z to undo"
+                        onClicked: frameModel.undoThreadAction()
+                    }
+                }
                 Connections {
                     target: root.sidebar
                     ignoreUnknownSignals: true

@@ -424,7 +424,7 @@ const std::vector<std::string_view>& FrameModel::action_names() {
       "quorline_code::PinThread",       "quorline_code::ToggleSidebar",       "quorline_code::ToggleRightPanel",
       "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
       "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference", "quorline_code::NextThread",
-      "quorline_code::PreviousThread",
+      "quorline_code::PreviousThread",  "quorline_code::UndoThreadAction",    "quorline_code::OpenInEditor",
   };
   return names;
 }
@@ -501,7 +501,13 @@ bool FrameModel::runAction(const QString& name) {
   Workspace& ws = *workspace_;
   const QString a = name.mid(15);
   Session* active = ws.active();
-  if (a == "NewThread") {
+  if (a == "UndoThreadAction") {
+    // Nothing to take back: the keystroke goes on (a text field's own undo).
+    return ws.undo_thread_action();
+  } else if (a == "OpenInEditor") {
+    if (ws.editors().empty()) return false;
+    ws.open_in_editor(ws.preferred_editor());
+  } else if (a == "NewThread") {
     start_thread_or_choose_project(settings_store::grouped_sidebar());
   } else if (a == "NewThreadLocal") {
     start_thread_or_choose_project(true);
@@ -755,26 +761,15 @@ void FrameModel::run(const MenuAction& action) {
   switch (action.command) {
     case MenuCommand::None:
       return;
-    case MenuCommand::NewThreadOnBranch: {
-      const auto p = ws.project_of(first);
-      if (!p) return;
-      const std::optional<Worktree> worktree = first->worktree;
-      if (Session* s = ws.new_thread(*p); s && worktree) s->set_worktree(worktree);
+    case MenuCommand::NewThreadOnBranch:
+      ws.new_thread_on_branch(first);
       return;
-    }
     case MenuCommand::PinThread:
-      for (Session* s : threads) {
-        s->pinned = true;
-        touch(s);
-      }
+      for (Session* s : threads) ws.pin_thread(s);
       return;
     case MenuCommand::UnpinThread: {
-      auto unpin = later([this](const std::vector<Session*>& live) {
-        for (Session* s : live) {
-          s->pinned = false;
-          touch(s);
-        }
-      });
+      // Asked here, then unpinned with its undo record.
+      auto unpin = later([this](const std::vector<Session*>& live) { workspace_->unpin_threads(live); });
       if (settings.confirm_unpin)
         ask(unpin_thread_prompt(first->title), false, unpin);
       else
@@ -782,33 +777,20 @@ void FrameModel::run(const MenuAction& action) {
       return;
     }
     case MenuCommand::UnpinThreads:
-      for (Session* s : threads) {
-        s->pinned = false;
-        touch(s);
-      }
+      ws.unpin_threads(threads);
       return;
     case MenuCommand::SettleThreads:
       ws.settle_threads(threads);  // a menu closes on its choice: no second press to confirm with
       return;
     case MenuCommand::UnsettleThread:
-      for (Session* s : threads) {
-        s->settled = false;
-        s->settled_at.reset();
-        touch(s);
-      }
+      for (Session* s : threads) ws.unsettle_thread(s);
       return;
     case MenuCommand::WakeThread:
-      for (Session* s : threads) {
-        s->snoozed_until.reset();
-        touch(s);
-      }
+      for (Session* s : threads) ws.wake_thread(s);
       return;
     case MenuCommand::SnoozeUntil:
       if (!action.time_ms) return;
-      for (Session* s : threads) {
-        s->snoozed_until = *action.time_ms;
-        touch(s);
-      }
+      ws.snooze_thread(threads, *action.time_ms);
       return;
     case MenuCommand::CustomSnooze:
       open_custom_snooze(action.threads);
@@ -817,13 +799,10 @@ void FrameModel::run(const MenuAction& action) {
       start_rename(first, action.flag);
       return;
     case MenuCommand::RegenerateTitles:
-      for (Session* s : threads) s->regenerate_title();
+      ws.regenerate_titles(threads);
       return;
     case MenuCommand::MarkUnread:
-      for (Session* s : threads) {
-        s->unread = true;
-        touch(s);
-      }
+      ws.mark_threads_unread(threads);
       return;
     case MenuCommand::ToggleProjectFilter: {
       if (!action.project) return;
@@ -896,7 +875,7 @@ void FrameModel::run(const MenuAction& action) {
       return;
     }
     case MenuCommand::DiscardDraft:
-      for (Session* s : threads) ws.discard_thread(s);
+      for (Session* s : threads) ws.discard_draft(s);
       return;
   }
 }

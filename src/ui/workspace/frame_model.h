@@ -88,6 +88,8 @@ class FrameModel : public QObject {
   Q_PROPERTY(bool terminalDrawerOpen READ terminal_drawer_open NOTIFY changed)
   Q_PROPERTY(bool numberHintsShown READ number_hints_shown NOTIFY changed)
   Q_PROPERTY(bool renaming READ renaming NOTIFY changed)
+  // The undo bar's text ("Settled 3 threads"); empty hides the bar.
+  Q_PROPERTY(QString undoLabel READ undo_label NOTIFY changed)
   Q_PROPERTY(bool renameFromSidebar READ rename_from_sidebar NOTIFY changed)
 
  public:
@@ -181,6 +183,13 @@ class FrameModel : public QObject {
   // ---- key-bound actions ("quorline_code::<Name>") ----
   // Runs one of the frame's actions; false for an action it does not answer (passed on).
   Q_INVOKABLE bool runAction(const QString& name);
+  Q_INVOKABLE void undoThreadAction() {
+    if (workspace_) workspace_->undo_thread_action();
+  }
+  QString undo_label() const {
+    const auto label = workspace_ ? workspace_->undo_bar_label() : std::nullopt;
+    return label ? QString::fromStdString(*label) : QString();
+  }
   // The threads in the sidebar's order (the sidebar supplies it; without one, every listed thread
   // in project order).
   void set_thread_order(std::function<std::vector<NavEntry>()> order) { thread_order_ = std::move(order); }

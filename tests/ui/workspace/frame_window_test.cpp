@@ -161,7 +161,8 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   EXPECT_FALSE(shown("empty-state"));
   EXPECT_LT(x_of("sidebar-column"), x_of("main-column"));
   EXPECT_LT(x_of("chat-column"), x_of("project-panel"));
-  EXPECT_EQ(item("chat-title")->property("text").toString(), "New thread");
+  ASSERT_TRUE(item("chat-view")) << "the active thread's chat view fills the chat host";
+  EXPECT_EQ(item("chat-view")->property("session").value<QObject*>(), ws->active());
   EXPECT_EQ(item("project-panel")->width(), 292);
   EXPECT_EQ(item("project-branch")->property("label").toString(), "Not a git repository");
   EXPECT_FALSE(shown("project-changes"));
@@ -396,9 +397,9 @@ TEST_F(FrameWindow, SidebarRowMenusMatchTheirModels) {
   right_click_row(draft, {}, false);
   const ThreadMenuFacts d = facts(draft);
   expect_rows(draft_context_menu(DraftMenuFacts{d.thread, d.folder, d.branch, d.project}, std::nullopt));
-  const std::size_t before = ws->threads().size();
+  const std::string draft_id = draft->id;
   ASSERT_TRUE(click_row("Discard draft"));
-  EXPECT_EQ(ws->threads().size(), before - 1);
+  EXPECT_FALSE(ws->find_thread(draft_id));
 }
 
 TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
@@ -626,6 +627,8 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   ws->focus_thread(0, t1);
   frame->runAction("quorline_code::SettleThread");
   EXPECT_TRUE(t1->settled);
+  EXPECT_NE(ws->active(), t1) << "a settled thread leaves the inbox and hands the focus on";
+  ws->focus_thread(0, t1);
   frame->runAction("quorline_code::SettleThread");
   EXPECT_FALSE(t1->settled);
   frame->runAction("quorline_code::PinThread");

@@ -95,6 +95,9 @@ QObject* ChatView::access_picker_object() const { return access_picker_.get(); }
 QObject* ChatView::reasoning_picker_object() const { return reasoning_picker_.get(); }
 
 void ChatView::set_session(Session* session) {
+  // A view made in QML works with its engine's jobs (git listings, the "@" index).
+  if (!jobs_)
+    if (QQmlEngine* engine = qmlEngine(this)) jobs_ = metal::jobs_of(engine);
   if (session_ == session) return;
   disconnect(session_conn_);
   disconnect(failure_conn_);
