@@ -5,8 +5,9 @@ Usage: journey.py <quorline-code> <screenshot folder>
 Opens the program on a fresh git repository with a Claude Rido instance that talks only to the
 tests' stub model server. In the new thread it sends a message and waits for the agent's answer,
 asks for a tool call, opens the approval card's full input and approves it, quits from the
-keyboard and the quit dialog, starts again and finds the thread open, and leaves screenshots in
-the folder. Elements are found through the accessibility
+keyboard and the quit dialog, starts again and finds the thread open; then renames, pins, settles,
+undoes, archives, undoes with Ctrl+Z and deletes the thread from the sidebar, and leaves
+screenshots in the folder. Elements are found through the accessibility
 tree (run it under dbus-run-session), input is sent with xdotool. Exits 77 (skipped) when a tool it needs is
 missing."""
 import json
@@ -143,6 +144,31 @@ def main():
         time.sleep(1.0)  # the first frames
         return proc
 
+    def saved_thread(title=None):
+        """The one saved thread (by title when given), as its file holds it; None without."""
+        if not os.path.isdir(threads):
+            return None
+        for name in os.listdir(threads):
+            try:
+                with open(os.path.join(threads, name), encoding="utf-8") as f:
+                    record = json.load(f)
+            except (OSError, ValueError):
+                continue  # being replaced right now
+            if title is None or record.get("title") == title:
+                return record
+        return None
+
+    def showing(name, role=None):
+        nodes = [n for n in tree.find_all(name=name, role=role) if tree.showing(n)]
+        return nodes[0] if nodes else None
+
+    def row_menu(title, entry):
+        row = x.wait_for(lambda: showing(title, "list item"), timeout=20, what=f"the row {title}")
+        cx, cy = tree.center(row)
+        x.click(display, cx, cy, button=3)
+        item = x.wait_for(lambda: showing(entry, "menu item"), timeout=10, what=f"the menu entry {entry}")
+        x.click(display, *tree.center(item))
+
     def composer(tree):
         fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
         return fields[-1] if fields else None
@@ -213,8 +239,43 @@ def main():
                                timeout=30, what="the thread reopened")
             assert title, "the thread is shown again"
             x.screenshot(display, os.path.join(shots, "05-restarted.png"))
-            quit_program(app, tree)
             assert "The tool ran." in thread_texts()
+
+            # The thread in the sidebar: renamed in place, pinned, settled and back, archived
+            # and back, then deleted after its confirmation. The saved file tells each step.
+            row_menu("Say hello", "Rename thread")
+            time.sleep(0.3)
+            x.xdotool(display, "key", "ctrl+a")
+            x.xdotool(display, "type", "--delay", "20", "Journey thread")
+            x.xdotool(display, "key", "Return")
+            x.wait_for(lambda: saved_thread("Journey thread"), timeout=20, what="the renamed thread saved")
+            row_menu("Journey thread", "Pin thread")
+            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("pinned"), timeout=20, what="the pin")
+            x.screenshot(display, os.path.join(shots, "06-pinned.png"))
+
+            row_menu("Journey thread", "Settle thread")
+            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("settled"), timeout=20, what="the settle")
+            undo = x.wait_for(lambda: showing("Ctrl+Z to undo"), timeout=10, what="the undo bar")
+            x.screenshot(display, os.path.join(shots, "07-settled-undo-bar.png"))
+            x.click(display, *tree.center(undo))
+            x.wait_for(lambda: not (saved_thread("Journey thread") or {}).get("settled", True), timeout=20,
+                       what="the settle undone")
+            assert (saved_thread("Journey thread") or {}).get("pinned"), "undoing the settle gives the pin back"
+
+            row_menu("Journey thread", "Archive thread")
+            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("archived"), timeout=20, what="the archive")
+            time.sleep(0.3)
+            x.xdotool(display, "key", "ctrl+z")
+            x.wait_for(lambda: not (saved_thread("Journey thread") or {}).get("archived", True), timeout=20,
+                       what="the archive undone by Ctrl+Z")
+
+            row_menu("Journey thread", "Delete")
+            confirm = x.wait_for(lambda: showing("Confirm", "push button"), timeout=10, what="the delete confirmation")
+            x.screenshot(display, os.path.join(shots, "08-delete-confirmation.png"))
+            x.click(display, *tree.center(confirm))
+            x.wait_for(lambda: saved_thread("Journey thread") is None, timeout=20, what="the thread file deleted")
+            x.screenshot(display, os.path.join(shots, "09-deleted.png"))
+            quit_program(app, tree)
         print("journey: passed; screenshots in", shots)
         return 0
     except Exception:

@@ -24,6 +24,8 @@ Item {
     readonly property bool showActions: full ? (rd.armed || hovered) : hovered
 
     objectName: "thread-" + tid
+    Accessible.role: Accessible.ListItem
+    Accessible.name: rd.title
     width: ListView.view ? ListView.view.width : 260
     height: (full ? 78 : 36) + 2
 

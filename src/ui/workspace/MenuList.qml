@@ -43,6 +43,9 @@ Rectangle {
                 required property bool checked
                 required property bool danger
                 objectName: "menu-item-" + index
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: label
+                Accessible.onPressAction: if (kind !== "submenu") root.menu.choose(index)
                 readonly property string text: label
                 readonly property bool hovered: area.containsMouse
                 width: root.rowWidth
