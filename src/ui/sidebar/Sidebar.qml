@@ -54,7 +54,7 @@ Item {
             // Each kind's component reads its row through `rowData`.
             property var rowData: model ? model : root.emptyRow
             width: ListView.view.width
-            sourceComponent: [draftRow, divider, threadRow, shelf, more, empty, hit, noHits][model.kind]
+            sourceComponent: [draftRow, divider, threadRow, shelf, more, empty, hit, noHits, subagent][model.kind]
         }
     }
 
@@ -62,11 +62,16 @@ Item {
     readonly property var emptyRow: ({ threadId: "", text: "", rowKey: "", projectName: "", monogram: "", title: "",
         trailing: "", detail: "", branch: "", machine: "", worktreeTooltip: "", statusLabel: "", provider: "",
         prState: "", colorIndex: 0, hitIndex: 0, dropMode: 3, status: 255, prNumber: 0, terminals: 0, place: -1,
-        form: 0, kind: 2 })
+        form: 0, kind: 2, subagentKey: "", icon: "", stopTooltip: "", led: 3 })
 
     Component {
         id: threadRow
         ThreadRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
+    }
+
+    Component {
+        id: subagent
+        SubagentRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
     }
 
     Component {

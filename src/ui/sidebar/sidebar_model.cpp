@@ -9,6 +9,7 @@
 #include "paths/home_paths.h"
 #include "session/thread_rules.h"
 #include "ui/sidebar/sidebar_text.h"
+#include "ui/sidebar/subagent_rows.h"
 #include "workspace/confirm_prompts.h"
 #include "workspace/project_order.h"
 #include "workspace/snooze_presets.h"
@@ -256,6 +257,81 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   return r;
 }
 
+SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const {
+  SidebarRow r;
+  r.kind = RowKind::Subagent;
+  r.key = QString("subagent:%1:%2").arg(q(parent.id)).arg(a.key & 0xffffffffu);
+  r.thread = const_cast<Session*>(&parent);
+  r.project = project;
+  r.thread_id = q(parent.id);
+  r.subagent_key = QString::number(a.key);
+  r.index = int(a.item_index);
+  r.title = q(a.label);
+  bool waits = false;
+  if (a.child_thread)
+    if (const Session* child = workspace_.find_thread(*a.child_thread))
+      waits = workspace_.thread_status_code(*child) == thread_status::kWaiting;
+  r.status_label = q(subagent_state_text(a, waits));
+  r.led = subagent_led_state(a.state);
+  r.trailing = a.elapsed_ms ? q(format_elapsed(*a.elapsed_ms / 1000)) : QString();
+  if (a.activity) {
+    r.icon = q(a.activity->icon);
+    r.detail = q(a.activity->text);
+  }
+  if (a.state == SubagentState::Running && a.summary) r.text = q(*a.summary);
+  r.branch = q(subagent_meta_line(a));
+  if (a.stop) r.stop_tooltip = q(std::string(subagent_stop_tooltip(*a.stop)));
+  if (a.child_thread) r.child_thread = q(*a.child_thread);
+  return r;
+}
+
+void SidebarModel::append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
+                                 std::uint64_t now_ms) const {
+  out.push_back(thread_row(e, form, place, now_ms));
+  if (form != RowForm::Full && form != RowForm::Compact) return;
+  // The running subagents sit under their thread; finished ones are the subagents panel's.
+  for (const SubagentRow& a : subagent_rows(*e.thread, subagent_session_key(e.thread->id), now_ms))
+    if (a.state == SubagentState::Running) out.push_back(subagent_row(*e.thread, a, e.project));
+}
+
+std::optional<SubagentRow> SidebarModel::find_subagent(const SidebarRow& row, std::uint64_t now_ms) const {
+  if (!row.thread || !watched_.count(row.thread)) return std::nullopt;
+  for (SubagentRow& a : subagent_rows(*row.thread, subagent_session_key(row.thread->id), now_ms))
+    if (QString::number(a.key) == row.subagent_key) return std::move(a);
+  return std::nullopt;
+}
+
+void SidebarModel::openSubagent(const QString& rowKey) {
+  const SidebarRow* row = row_by_key(rowKey);
+  if (!row || row->kind != RowKind::Subagent) return;
+  if (!row->child_thread.isEmpty()) {
+    Session* child = workspace_.find_thread(row->child_thread.toStdString());
+    if (!child) return;
+    if (auto p = workspace_.project_of(child)) workspace_.focus_thread(*p, child);
+    return;
+  }
+  Session* thread = row->thread;
+  const int item = row->index;
+  focus(thread);
+  emit revealItem(q(thread->id), item);
+}
+
+void SidebarModel::stopSubagent(const QString& rowKey) {
+  const SidebarRow* row = row_by_key(rowKey);
+  if (!row || row->kind != RowKind::Subagent) return;
+  const auto found = find_subagent(*row, services_.wall_ms ? services_.wall_ms() : 0);
+  if (!found || !found->stop) return;
+  if (found->stop->kind == StopTarget::Kind::Thread) workspace_.stop_subagent(found->stop->id);
+  else row->thread->stop_target(*found->stop);
+  schedule();
+}
+
+const SidebarRow* SidebarModel::row_by_key(const QString& key) const {
+  for (const SidebarRow& r : rows_.rows())
+    if (r.key == key) return &r;
+  return nullptr;
+}
+
 std::vector<SidebarRow> SidebarModel::build_rows() const {
   std::vector<SidebarRow> out;
   const std::uint64_t now_ms = services_.wall_ms ? services_.wall_ms() : 0;
@@ -319,7 +395,7 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
   }
   const RowForm plain = compact ? RowForm::Compact : RowForm::Full;
   for (const auto* list : {&sec.pinned, &sec.inbox})
-    for (const SidebarEntry& e : *list) out.push_back(thread_row(e, plain, place_of(e.thread, order), now_ms));
+    for (const SidebarEntry& e : *list) append_thread(out, e, plain, place_of(e.thread, order), now_ms);
 
   struct Shelf {
     const char* id;
@@ -361,7 +437,7 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
         }
         ++shown;
       }
-      out.push_back(thread_row(e, shelf.form, place_of(e.thread, order), now_ms));
+      append_thread(out, e, shelf.form, place_of(e.thread, order), now_ms);
     }
     if (hidden > 0) {
       SidebarRow more;
@@ -402,6 +478,8 @@ SidebarRow SidebarModel::remake(const SidebarRow& row, std::uint64_t now_ms) con
     r = thread_row({row.project, row.thread}, row.form, row.place, now_ms);
   } else if (row.kind == RowKind::SearchHit) {
     r.trailing = q(compact_age(row.thread->updated, now_ms));
+  } else if (row.kind == RowKind::Subagent) {
+    if (auto a = find_subagent(row, now_ms)) r = subagent_row(*row.thread, *a, row.project);
   }
   return r;
 }

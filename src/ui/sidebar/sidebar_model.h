@@ -22,6 +22,7 @@
 #include "store/settings_store.h"
 #include "ui/sidebar/sidebar_rows.h"
 #include "ui/sidebar/sidebar_sections.h"
+#include "ui/sidebar/subagent_rows.h"
 #include "workspace/workspace.h"
 
 namespace qc::sidebar {
@@ -108,6 +109,11 @@ class SidebarModel : public QObject {
   // The unsent text of a started thread's composer goes; the thread stays.
   Q_INVOKABLE void discardUnsent(const QString& id);
 
+  // ---- subagent rows ----
+  // A delegated child opens its own thread; any other opens the parent at the subagent's call.
+  Q_INVOKABLE void openSubagent(const QString& rowKey);
+  Q_INVOKABLE void stopSubagent(const QString& rowKey);
+
   // ---- row actions ----
   Q_INVOKABLE void settle(const QString& id);
   Q_INVOKABLE void wake(const QString& id);
@@ -181,6 +187,8 @@ class SidebarModel : public QObject {
   void addProjectRequested();
   void projectSettingsRequested(int project);
   void contextMenuRequested(const QString& threadId);
+  // The chat view shows the thread's timeline item (a subagent's call).
+  void revealItem(const QString& threadId, int itemIndex);
 
  private:
   Session* find(const QString& id) const;
@@ -191,6 +199,11 @@ class SidebarModel : public QObject {
   SidebarRow thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
   SidebarRow remake(const SidebarRow& row, std::uint64_t now_ms) const;
   std::vector<SidebarRow> build_rows() const;
+  void append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
+                     std::uint64_t now_ms) const;
+  SidebarRow subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const;
+  std::optional<SubagentRow> find_subagent(const SidebarRow& row, std::uint64_t now_ms) const;
+  const SidebarRow* row_by_key(const QString& key) const;
   int place_of(const Session* s, const std::vector<Session*>& order) const;
   std::size_t terminals(const Session& s) const;
 

@@ -11,6 +11,7 @@
 
 #include "sidebar_fixture.h"
 #include "ui/metal/qml_scene.h"
+#include "ui/sidebar/subagent_rows.h"
 
 namespace qc::sidebar::test {
 namespace {
@@ -70,6 +71,42 @@ class SidebarWindow : public SidebarFixture {
   }
   QString text_of(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<missing>"; }
 };
+
+// A delegated child's subagent row under its parent: light, label, time and the stop control,
+// which cancels the child's task; a click on the row opens the child.
+TEST_F(SidebarWindow, SubagentRowUnderItsThread) {
+  const auto p = project("app");
+  Session* parent = thread(p, "Parent");
+  Session* child = thread(p, "Child");
+  child->delegation = Delegation{parent->id};
+  item::Tool call;
+  call.id = "c1";
+  call.name = "delegate_task";
+  call.state = ToolState::Done;
+  call.subagent = SubagentProgress{};
+  SubagentMember m;
+  m.id = child->id;
+  m.label = "Split the parser";
+  m.status = "running";
+  m.started = wall - 75'000;
+  m.tool_uses = 3;
+  call.subagent->members.push_back(m);
+  parent->items.push_back(TimelineItem{std::move(call)});
+  parent->notify();
+  open();
+
+  const std::uint64_t key = (subagent_session_key(parent->id) << 32) | (1u << 8);
+  const QString name = "subagent-" + QString::number(key);
+  ASSERT_TRUE(item(name)) << name.toStdString();
+  EXPECT_TRUE(item("subagent-led-" + QString::number(key))->isVisible());
+  const QString stop = "stop-subagent-" + QString::number(key);
+  ASSERT_TRUE(item(stop) && item(stop)->isVisible());
+  EXPECT_EQ(item(stop)->property("tooltip").toString(), "Stop this subagent");
+  ASSERT_TRUE(click(name));
+  EXPECT_EQ(ws->active(), child);
+  ASSERT_TRUE(click(stop));
+  EXPECT_TRUE(child->delegation->cancelled);
+}
 
 TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   confirm_settle = true;
