@@ -80,6 +80,9 @@ SidebarServices SidebarServices::defaults() {
     if (auto program = find_on_path({"xdg-open"}))
       QProcess::startDetached(QString::fromStdString(program->string()), {QString::fromStdString(url)});
   };
+  s.grouped = [] { return settings_store::grouped_sidebar(); };
+  s.project_grouping = [](const std::string& path) { return settings_store::project_grouping_for(path); };
+  s.confirm_archive = [] { return settings_store::confirm_archive(); };
   s.machine_name = QHostInfo::localHostName().toStdString();
   return s;
 }
@@ -158,6 +161,7 @@ std::vector<SearchHit> SidebarModel::hits() const {
 std::vector<Session*> SidebarModel::thread_order() const { return thread_order(sections()); }
 
 std::vector<Session*> SidebarModel::thread_order(const Sections& s) const {
+  if (grouped() && !searching()) return legacy_thread_order(legacy_groups());
   NavigationInput in;
   auto nav = [](const std::vector<SidebarEntry>& list) {
     std::vector<NavEntry> out;
@@ -332,6 +336,206 @@ const SidebarRow* SidebarModel::row_by_key(const QString& key) const {
   return nullptr;
 }
 
+bool SidebarModel::grouped() const { return services_.grouped && services_.grouped(); }
+
+std::vector<std::size_t> SidebarModel::project_display_order() const {
+  std::vector<ProjectSortKey> keys;
+  for (const Project& p : workspace_.projects()) {
+    ProjectSortKey k{p.name, p.added, {}};
+    for (const Session* s : p.threads) k.threads.push_back({s->items.size(), s->last_message});
+    keys.push_back(std::move(k));
+  }
+  const ProjectOrder order = services_.sidebar_order ? services_.sidebar_order().project_order : ProjectOrder::LastMessage;
+  return sorted_project_indices(keys, order);
+}
+
+std::vector<LegacyGroup> SidebarModel::legacy_groups() const {
+  LegacyInput in;
+  in.projects = &workspace_.projects();
+  in.project_order = project_display_order();
+  in.grouping = services_.project_grouping;
+  if (services_.sidebar_order) {
+    const auto order = services_.sidebar_order();
+    in.thread_order = order.thread_order;
+    in.visible_threads = order.visible_threads;
+  }
+  in.collapsed = &workspace_.collapsed_projects;
+  in.expanded = &legacy_expanded_;
+  in.active = workspace_.active();
+  in.draft = services_.draft;
+  return sidebar::legacy_groups(in);
+}
+
+bool SidebarModel::legacy_confirming(const Session& s) const {
+  return legacy_archive_ && legacy_archive_->first == &s && services_.now &&
+         std::chrono::duration_cast<std::chrono::seconds>(services_.now() - legacy_archive_->second).count() < 3;
+}
+
+SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint64_t now_ms) const {
+  const Session& s = *e.thread;
+  SidebarRow r;
+  r.kind = RowKind::LegacyThread;
+  r.key = "legacy-thread:" + q(s.id);
+  r.thread = e.thread;
+  r.project = e.project;
+  r.place = place;
+  r.thread_id = q(s.id);
+  r.title = q(s.title);
+  r.selected = workspace_.active() == e.thread;
+  r.multi_selected = std::find(selected_.begin(), selected_.end(), e.thread) != selected_.end();
+  const std::size_t terminal_count = terminals(s);
+  r.status = sidebar_status_code(s, now_ms, terminal_count);
+  if (auto light = legacy_row_light(r.status)) {
+    r.led = light->led;
+    r.accent = light->glow;
+    r.badge = true;
+  }
+  r.armed = legacy_confirming(s);
+  r.trailing = q(time_ago(std::max(s.last_message, s.created), now_ms));
+  r.worktree_marker = s.worktree.has_value();
+  r.terminals = int(terminal_count);
+  if (s.pull_request) {
+    r.pr_number = s.pull_request->number;
+    r.pr_state = q(s.pull_request->state);
+  }
+  r.renaming = renaming_ == e.thread;
+  r.provider = q(std::string(provider_name(s.provider)));
+  return r;
+}
+
+void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms) const {
+  const auto groups = legacy_groups();
+  if (groups.empty()) {
+    SidebarRow r;
+    r.kind = RowKind::Empty;
+    r.key = "empty";
+    r.text = "No projects yet";
+    out.push_back(std::move(r));
+    return;
+  }
+  const auto order = legacy_thread_order(groups);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const LegacyGroup& group = groups[g];
+    const Project& head = workspace_.projects()[group.projects.front()];
+    SidebarRow h;
+    h.kind = RowKind::LegacyGroup;
+    h.key = QString("legacy-group:%1").arg(q(head.path));
+    h.index = int(g);
+    h.project = group.projects.front();
+    h.title = q(head.name);
+    h.monogram = q(initials(head.name));
+    h.color_index = color_index(head.name);
+    if (group.projects.size() > 1) h.detail = QString("%1 projects").arg(qsizetype(group.projects.size()));
+    h.open = !group.collapsed;
+    if (group.collapsed) {
+      std::vector<int> codes;
+      for (const SidebarEntry& e : group.entries) codes.push_back(sidebar_status_code(*e.thread, now_ms, terminals(*e.thread)));
+      if (auto light = legacy_group_light(codes)) {
+        h.badge = true;
+        h.led = light->led;
+        h.accent = light->glow;
+      }
+    }
+    h.remote = head.environment.has_value();
+    if (head.environment) h.machine = q(*head.environment);
+    h.button = group.projects.size() > 1;  // the new-thread control opens a menu
+    out.push_back(std::move(h));
+    for (const SidebarEntry& e : group.listed) out.push_back(legacy_row(e, place_of(e.thread, order), now_ms));
+    if (group.collapsed) continue;
+    if (group.entries.empty()) {
+      SidebarRow none;
+      none.kind = RowKind::LegacyNoThreads;
+      none.key = QString("legacy-no-threads:%1").arg(q(head.path));
+      none.text = "No threads yet";
+      out.push_back(std::move(none));
+    } else if (group.expanded || group.listed.size() < group.entries.size()) {
+      SidebarRow more;
+      more.kind = RowKind::LegacyShowMore;
+      more.key = QString("legacy-show-more:%1").arg(q(head.path));
+      more.index = int(g);
+      more.text = group.expanded ? "Show less" : "Show more";
+      out.push_back(std::move(more));
+    }
+  }
+}
+
+void SidebarModel::toggleGroup(int group) {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return;
+  const std::string& path = workspace_.projects()[groups[std::size_t(group)].projects.front()].path;
+  auto& set = workspace_.collapsed_projects;
+  bool removed = false;
+  for (auto it = set.begin(); it != set.end();)
+    if (legacy_path_in({*it}, path)) {
+      it = set.erase(it);
+      removed = true;
+    } else {
+      ++it;
+    }
+  if (!removed) set.insert(path);
+  rebuild();
+}
+
+void SidebarModel::toggleGroupMore(int group) {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return;
+  const std::string& path = workspace_.projects()[groups[std::size_t(group)].projects.front()].path;
+  if (!legacy_expanded_.erase(path)) legacy_expanded_.insert(path);
+  rebuild();
+}
+
+QVariantList SidebarModel::groupNewThread(int group) {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return {};
+  const auto& projects = groups[std::size_t(group)].projects;
+  if (projects.size() == 1) {
+    newThreadInProject(int(projects.front()));
+    return {};
+  }
+  QVariantList out;
+  for (std::size_t i : projects) {
+    const Project& p = workspace_.projects()[i];
+    QVariantMap m;
+    m["project"] = int(i);
+    m["label"] = q(p.environment ? *p.environment + " — " + tilde_path(p.path) : tilde_path(p.path));
+    out.push_back(m);
+  }
+  return out;
+}
+
+void SidebarModel::newThreadInProject(int project) {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
+  if (Session* s = workspace_.new_thread(std::size_t(project))) emit focusComposer(q(s->id));
+  rebuild();
+}
+
+void SidebarModel::groupContextMenu(int group) {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return;
+  QVariantList projects;
+  for (std::size_t i : groups[std::size_t(group)].projects) projects.push_back(int(i));
+  emit projectMenuRequested(projects);
+}
+
+void SidebarModel::legacyArchive(const QString& id) {
+  Session* s = find(id);
+  if (!s || s->status == SessionStatus::Working || s->turn_started) return;
+  if (services_.confirm_archive && services_.confirm_archive() && services_.now) {
+    legacy_archive_ = std::make_pair(s, services_.now());
+  } else {
+    workspace_.settle_threads({s});
+  }
+  rebuild();
+}
+
+void SidebarModel::legacyConfirmArchive(const QString& id) {
+  Session* s = find(id);
+  if (!s || !legacy_confirming(*s)) return;
+  legacy_archive_.reset();
+  workspace_.settle_threads({s});
+  rebuild();
+}
+
 std::vector<SidebarRow> SidebarModel::build_rows() const {
   std::vector<SidebarRow> out;
   const std::uint64_t now_ms = services_.wall_ms ? services_.wall_ms() : 0;
@@ -365,6 +569,10 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
       r.text = "No threads found";
       out.push_back(std::move(r));
     }
+    return out;
+  }
+  if (grouped()) {
+    append_legacy_rows(out, now_ms);
     return out;
   }
 
@@ -480,6 +688,8 @@ SidebarRow SidebarModel::remake(const SidebarRow& row, std::uint64_t now_ms) con
     r.trailing = q(compact_age(row.thread->updated, now_ms));
   } else if (row.kind == RowKind::Subagent) {
     if (auto a = find_subagent(row, now_ms)) r = subagent_row(*row.thread, *a, row.project);
+  } else if (row.kind == RowKind::LegacyThread) {
+    r = legacy_row({row.project, row.thread}, row.place, now_ms);
   }
   return r;
 }

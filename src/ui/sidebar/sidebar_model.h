@@ -20,6 +20,7 @@
 
 #include "core/settings_enums.h"
 #include "store/settings_store.h"
+#include "ui/sidebar/legacy_list.h"
 #include "ui/sidebar/sidebar_rows.h"
 #include "ui/sidebar/sidebar_sections.h"
 #include "ui/sidebar/subagent_rows.h"
@@ -49,6 +50,11 @@ struct SidebarServices {
   // Asks the user; `yes` runs when confirmed. Without one the question counts as answered no.
   std::function<void(std::string text, std::function<void()> yes)> confirm;
   std::function<void(WorkspaceToast)> toast;
+  // The grouped list (legacy_sidebar or group_by_project), each project's grouping, and whether
+  // its Archive asks for a second press.
+  std::function<bool()> grouped;
+  std::function<ProjectGrouping(const std::string& path)> project_grouping;
+  std::function<bool()> confirm_archive;
   std::string machine_name;
   // Period of the shared tick that redraws the time texts of the rows in sight; 0 leaves it off.
   int tick_interval_ms = 1000;
@@ -71,6 +77,7 @@ class SidebarModel : public QObject {
   Q_PROPERTY(bool shortcutHints READ shortcut_hints WRITE set_shortcut_hints NOTIFY stateChanged)
   Q_PROPERTY(QString renamingId READ renaming_id NOTIFY stateChanged)
   Q_PROPERTY(QString contextMenuThread READ context_menu_id NOTIFY stateChanged)
+  Q_PROPERTY(bool grouped READ grouped NOTIFY stateChanged)
 
  public:
   using Clock = std::chrono::steady_clock;
@@ -113,6 +120,22 @@ class SidebarModel : public QObject {
   // A delegated child opens its own thread; any other opens the parent at the subagent's call.
   Q_INVOKABLE void openSubagent(const QString& rowKey);
   Q_INVOKABLE void stopSubagent(const QString& rowKey);
+
+  // ---- the grouped list ----
+  bool grouped() const;
+  std::vector<LegacyGroup> legacy_groups() const;
+  // The header's click and the "Show more" / "Show less" row.
+  Q_INVOKABLE void toggleGroup(int group);
+  Q_INVOKABLE void toggleGroupMore(int group);
+  // A group of one project starts its thread; a bigger one answers its projects' labels for the
+  // menu ({project, label}), and the choice comes back through newThreadInProject.
+  Q_INVOKABLE QVariantList groupNewThread(int group);
+  Q_INVOKABLE void newThreadInProject(int project);
+  Q_INVOKABLE void groupContextMenu(int group);
+  // Archive asks again when confirm_archive is on; Confirm settles within 3 s.
+  Q_INVOKABLE void legacyArchive(const QString& id);
+  Q_INVOKABLE void legacyConfirmArchive(const QString& id);
+  bool legacy_confirming(const Session& s) const;
 
   // ---- row actions ----
   Q_INVOKABLE void settle(const QString& id);
@@ -187,6 +210,8 @@ class SidebarModel : public QObject {
   void addProjectRequested();
   void projectSettingsRequested(int project);
   void contextMenuRequested(const QString& threadId);
+  // The project menu of a group's header, for its projects.
+  void projectMenuRequested(const QVariantList& projects);
   // The chat view shows the thread's timeline item (a subagent's call).
   void revealItem(const QString& threadId, int itemIndex);
 
@@ -204,6 +229,9 @@ class SidebarModel : public QObject {
   SidebarRow subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const;
   std::optional<SubagentRow> find_subagent(const SidebarRow& row, std::uint64_t now_ms) const;
   const SidebarRow* row_by_key(const QString& key) const;
+  std::vector<std::size_t> project_display_order() const;
+  void append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms) const;
+  SidebarRow legacy_row(const SidebarEntry& e, int place, std::uint64_t now_ms) const;
   int place_of(const Session* s, const std::vector<Session*>& order) const;
   std::size_t terminals(const Session& s) const;
 
@@ -224,6 +252,8 @@ class SidebarModel : public QObject {
   Session* renaming_ = nullptr;
   Session* context_menu_ = nullptr;
   std::size_t settled_limit_ = 10;
+  std::set<std::string> legacy_expanded_;
+  std::optional<std::pair<const Session*, Clock::time_point>> legacy_archive_;
   bool shortcut_hints_ = false;
   int visible_first_ = 0;
   int visible_last_ = -1;

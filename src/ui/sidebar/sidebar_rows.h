@@ -17,8 +17,12 @@ class Session;
 
 namespace qc::sidebar {
 
-// Subagent: a running subagent of the thread row above it.
-enum class RowKind : int { Draft, Divider, Thread, Shelf, ShowMore, Empty, SearchHit, NoHits, Subagent };
+// Subagent: a running subagent of the thread row above it. Legacy*: the grouped list's header,
+// thread row, "Show more" / "Show less" and "No threads yet".
+enum class RowKind : int {
+  Draft, Divider, Thread, Shelf, ShowMore, Empty, SearchHit, NoHits, Subagent,
+  LegacyGroup, LegacyThread, LegacyShowMore, LegacyNoThreads
+};
 // The form of a thread row: full (three lines) or compact of one kind.
 enum class RowForm : int { Full, Compact, CompactSnoozed, CompactSettled };
 

@@ -16,6 +16,9 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
   bool confirm_unpin = false;
   bool working_section = false;
   bool compact = false;
+  bool grouped = false;
+  bool confirm_archive = false;
+  ProjectGrouping grouping = ProjectGrouping::Repository;
   settings_store::SidebarOrder order{ProjectOrder::Added, ThreadOrder::LastMessage, 6};
   std::map<const Session*, DraftContents> drafts;
   std::vector<std::string> opened;
@@ -63,6 +66,9 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
       asked.push_back(std::move(text));
       answers.push_back(std::move(yes));
     };
+    s.grouped = [this] { return grouped; };
+    s.project_grouping = [this](const std::string&) { return grouping; };
+    s.confirm_archive = [this] { return confirm_archive; };
     s.machine_name = "devbox";
     s.tick_interval_ms = 0;
     return s;
