@@ -108,6 +108,43 @@ TEST_F(SidebarWindow, SubagentRowUnderItsThread) {
   EXPECT_TRUE(child->delegation->cancelled);
 }
 
+// The grouped list by element id: a group's header collapses and opens it, "Show more" lists
+// the rest, Archive asks for Confirm, and a row's click opens its thread.
+TEST_F(SidebarWindow, GroupedListByElementId) {
+  grouped = true;
+  confirm_archive = true;
+  order.visible_threads = 2;
+  const auto p = project("app");
+  Session* a = thread(p, "Alpha", wall - 1000);
+  Session* b = thread(p, "Beta", wall - 2000);
+  Session* c = thread(p, "Gamma", wall - 3000);
+  ws->focus_thread(p, a);
+  open();
+
+  ASSERT_TRUE(item("legacy-threads"));
+  ASSERT_TRUE(item("legacy-group-0"));
+  EXPECT_TRUE(item("legacy-thread-" + id(b)));
+  EXPECT_FALSE(item("legacy-thread-" + id(c)));
+  ASSERT_TRUE(click("legacy-show-more-0"));
+  ASSERT_TRUE(item("legacy-thread-" + id(c)));
+  ASSERT_TRUE(click("legacy-thread-" + id(c)));
+  EXPECT_EQ(ws->active(), c);
+
+  hover("legacy-thread-" + id(b));
+  ASSERT_TRUE(click("legacy-archive-" + id(b)));
+  ASSERT_TRUE(item("legacy-archive-confirm-" + id(b)) && item("legacy-archive-confirm-" + id(b))->isVisible());
+  ASSERT_TRUE(click("legacy-archive-confirm-" + id(b)));
+  EXPECT_TRUE(b->settled);
+
+  ASSERT_TRUE(click("legacy-group-0"));
+  EXPECT_TRUE(item("legacy-thread-" + id(c)));  // the active thread stays in a collapsed group
+  EXPECT_FALSE(item("legacy-thread-" + id(a)));
+  EXPECT_FALSE(item("legacy-show-more-0"));
+  ASSERT_TRUE(click("legacy-group-0"));
+  EXPECT_TRUE(item("legacy-thread-" + id(a)));
+  scene->window()->grabWindow().save(QDir(QCoreApplication::applicationDirPath()).filePath("sidebar-grouped.png"));
+}
+
 TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   confirm_settle = true;
   const auto p = project("app");
