@@ -9,6 +9,7 @@
 #include "paths/home_paths.h"
 #include "session/thread_rules.h"
 #include "ui/sidebar/sidebar_text.h"
+#include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/subagent_rows.h"
 #include "workspace/confirm_prompts.h"
 #include "workspace/project_order.h"
@@ -83,6 +84,11 @@ SidebarServices SidebarServices::defaults() {
   s.grouped = [] { return settings_store::grouped_sidebar(); };
   s.project_grouping = [](const std::string& path) { return settings_store::project_grouping_for(path); };
   s.confirm_archive = [] { return settings_store::confirm_archive(); };
+  s.global_grouping = [] { return settings_store::project_grouping_override("").project_grouping; };
+  s.grouping_override = [](const std::string& path) { return settings_store::project_grouping_override(path).override_for; };
+  s.set_grouping_override = [](const std::string& path, std::optional<ProjectGrouping> g) {
+    settings_store::set_project_grouping_override(path, g);
+  };
   s.machine_name = QHostInfo::localHostName().toStdString();
   return s;
 }
@@ -515,6 +521,88 @@ void SidebarModel::groupContextMenu(int group) {
   QVariantList projects;
   for (std::size_t i : groups[std::size_t(group)].projects) projects.push_back(int(i));
   emit projectMenuRequested(projects);
+}
+
+QVariantList SidebarModel::projectMenu(int group) const {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return {};
+  QVariantList out;
+  for (const ProjectMenuEntry& e : legacy_project_menu(workspace_.projects(), groups[std::size_t(group)].projects)) {
+    QVariantList items;
+    for (const ProjectMenuItem& i : e.items)
+      items.push_back(QVariantMap{{"label", q(i.label)}, {"project", int(i.project)}, {"disabled", i.disabled}});
+    out.push_back(QVariantMap{{"command", int(e.command)}, {"label", q(e.label)}, {"tinted", e.tinted}, {"items", items}});
+  }
+  return out;
+}
+
+void SidebarModel::runProjectCommand(int command, int project) {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
+  const Project& p = workspace_.projects()[std::size_t(project)];
+  const bool remote = p.environment.has_value();
+  switch (ProjectCommand(command)) {
+    case ProjectCommand::Rename:
+      if (!remote) emit renameProjectRequested(project);
+      break;
+    case ProjectCommand::Grouping:
+      if (!remote) emit projectGroupingRequested(project);
+      break;
+    case ProjectCommand::CopyPath:
+      if (services_.copy_text) services_.copy_text(p.path);
+      if (services_.toast) services_.toast({"success", "Path copied", p.path});
+      break;
+    case ProjectCommand::Settings: emit projectSettingsRequested(project); break;
+    case ProjectCommand::Remove:
+      if (!remote) emit removeProjectRequested(project);
+      break;
+  }
+}
+
+QVariantMap SidebarModel::groupingDialog(int project) const {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return {};
+  const Project& p = workspace_.projects()[std::size_t(project)];
+  const auto choice = services_.grouping_override ? services_.grouping_override(p.path) : std::nullopt;
+  QVariantList choices{QVariantMap{{"value", -1}, {"label", "Use global default"}}};
+  for (ProjectGrouping g : {ProjectGrouping::Repository, ProjectGrouping::RepositoryPath, ProjectGrouping::Separate})
+    choices.push_back(QVariantMap{{"value", int(g)}, {"label", q(std::string(grouping_label(g)))}});
+  return {{"title", "Project grouping"},
+          {"description", q("Choose how " + tilde_path(p.path) + " should be grouped in the sidebar.")},
+          {"selection", choice ? int(*choice) : -1},
+          {"choices", choices}};
+}
+
+QString SidebarModel::groupingTriggerText(int choice) const {
+  const auto global = services_.global_grouping ? services_.global_grouping() : ProjectGrouping::Repository;
+  return q(grouping_trigger_text(choice < 0 ? std::nullopt : std::optional(ProjectGrouping(choice)), global));
+}
+
+QString SidebarModel::groupingExplanation(int choice) const {
+  const auto global = services_.global_grouping ? services_.global_grouping() : ProjectGrouping::Repository;
+  return q(std::string(grouping_explanation(choice < 0 ? global : ProjectGrouping(choice))));
+}
+
+void SidebarModel::saveProjectGrouping(int project, int choice) {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size() || choice > 2) return;
+  if (services_.set_grouping_override)
+    services_.set_grouping_override(workspace_.projects()[std::size_t(project)].path,
+                                    choice < 0 ? std::nullopt : std::optional(ProjectGrouping(choice)));
+  rebuild();
+}
+
+QVariantMap SidebarModel::renameDialog(int project) const {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return {};
+  const Project& p = workspace_.projects()[std::size_t(project)];
+  return {{"title", "Rename project"},
+          {"description", q("Update the title for " + tilde_path(p.path) + ".")},
+          {"name", q(p.name)},
+          {"environment", p.environment ? q("Environment: " + *p.environment) : QString()}};
+}
+
+void SidebarModel::saveProjectName(int project, const QString& text) {
+  const std::string title = text.trimmed().toStdString();
+  if (project < 0 || title.empty()) return;
+  workspace_.rename_project(std::size_t(project), title);
+  rebuild();
 }
 
 void SidebarModel::legacyArchive(const QString& id) {

@@ -55,6 +55,11 @@ struct SidebarServices {
   std::function<bool()> grouped;
   std::function<ProjectGrouping(const std::string& path)> project_grouping;
   std::function<bool()> confirm_archive;
+  // The grouping dialog: the global rule, a project's own entry, and saving it (none removes it).
+  std::function<ProjectGrouping()> global_grouping;
+  std::function<std::optional<ProjectGrouping>(const std::string& path)> grouping_override;
+  std::function<void(const std::string& path, std::optional<ProjectGrouping>)> set_grouping_override;
+  std::function<void(const std::string&)> copy_text;
   std::string machine_name;
   // Period of the shared tick that redraws the time texts of the rows in sight; 0 leaves it off.
   int tick_interval_ms = 1000;
@@ -137,6 +142,19 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void legacyConfirmArchive(const QString& id);
   bool legacy_confirming(const Session& s) const;
 
+  // ---- the project menu of a group and its dialogs ----
+  // [{command, label, tinted, items: [{label, project, disabled}]}]; one item is a plain entry.
+  Q_INVOKABLE QVariantList projectMenu(int group) const;
+  Q_INVOKABLE void runProjectCommand(int command, int project);
+  // {title, description, selection (-1 the global rule), choices: [{value, label}]}
+  Q_INVOKABLE QVariantMap groupingDialog(int project) const;
+  Q_INVOKABLE QString groupingTriggerText(int choice) const;
+  Q_INVOKABLE QString groupingExplanation(int choice) const;
+  Q_INVOKABLE void saveProjectGrouping(int project, int choice);
+  // {description, title, environment}
+  Q_INVOKABLE QVariantMap renameDialog(int project) const;
+  Q_INVOKABLE void saveProjectName(int project, const QString& text);
+
   // ---- row actions ----
   Q_INVOKABLE void settle(const QString& id);
   Q_INVOKABLE void wake(const QString& id);
@@ -212,6 +230,10 @@ class SidebarModel : public QObject {
   void contextMenuRequested(const QString& threadId);
   // The project menu of a group's header, for its projects.
   void projectMenuRequested(const QVariantList& projects);
+  // The dialogs of the project menu; removal is the window's (prompt_remove_project).
+  void renameProjectRequested(int project);
+  void projectGroupingRequested(int project);
+  void removeProjectRequested(int project);
   // The chat view shows the thread's timeline item (a subagent's call).
   void revealItem(const QString& threadId, int itemIndex);
 

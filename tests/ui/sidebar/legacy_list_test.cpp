@@ -4,6 +4,7 @@
 
 #include "sidebar_fixture.h"
 #include "ui/sidebar/legacy_list.h"
+#include "ui/sidebar/legacy_project_menu.h"
 
 namespace qc::sidebar::test {
 namespace {
@@ -200,6 +201,80 @@ TEST_F(Legacy, KeyboardOrderWalksTheGroups) {
   EXPECT_EQ(row("legacy-thread:" + id(tb[0]))->place, 2);
   model->selectAdjacent(1);
   EXPECT_EQ(ws->active(), ta[0]);
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test
+
+namespace qc::sidebar::test {
+namespace {
+
+TEST(LegacyProjectMenu, CommandsItemsAndRemoteProjects) {
+  std::vector<Project> projects(2);
+  projects[0].path = "/w/app";
+  projects[1].path = "/w/app-2";
+  projects[1].environment = "box";
+  const auto one = legacy_project_menu(projects, {1});
+  ASSERT_EQ(one.size(), 5u);
+  const std::pair<const char*, bool> single[] = {
+      {"Rename", true}, {"Group into...", true}, {"Copy Path", false}, {"Project settings", false}, {"Remove", true}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(one[i].label, single[i].first);
+    ASSERT_EQ(one[i].items.size(), 1u);
+    EXPECT_EQ(one[i].items[0].disabled, single[i].second) << one[i].label;
+  }
+  EXPECT_TRUE(one[4].tinted);
+  EXPECT_EQ(one[0].items[0].label, "box — /w/app-2");
+
+  // Two projects: submenus of both, but one Settings item for the first project.
+  const auto two = legacy_project_menu(projects, {0, 1});
+  EXPECT_EQ(two[0].items.size(), 2u);
+  EXPECT_FALSE(two[0].items[0].disabled);
+  EXPECT_TRUE(two[0].items[1].disabled);
+  ASSERT_EQ(two[3].items.size(), 1u);
+  EXPECT_EQ(two[3].items[0].project, 0u);
+  EXPECT_FALSE(two[2].items[1].disabled);  // a remote path can still be copied
+}
+
+TEST(LegacyProjectMenu, GroupingTexts) {
+  EXPECT_EQ(grouping_trigger_text(std::nullopt, ProjectGrouping::Repository), "Use global default (Group by repository)");
+  EXPECT_EQ(grouping_trigger_text(ProjectGrouping::Separate, ProjectGrouping::Repository), "Keep separate");
+  EXPECT_EQ(grouping_explanation(ProjectGrouping::RepositoryPath),
+            "Projects group only when both the repository and repo-relative path match.");
+}
+
+using LegacyMenu = SidebarFixture;
+
+TEST_F(LegacyMenu, RenameGroupingAndCopyPath) {
+  grouped = true;
+  const auto a = project("app");
+  const auto b = project("lib");
+  const std::string path = ws->projects()[a].path;
+
+  model->saveProjectName(int(a), "  my app  ");
+  EXPECT_EQ(ws->projects()[a].name, "my app");
+  EXPECT_EQ(row("legacy-group:" + QString::fromStdString(path))->monogram, "MA");
+  model->saveProjectName(int(a), "   ");
+  EXPECT_EQ(ws->projects()[a].name, "my app");
+
+  // The dialog starts at the project's own entry; saving the global rule removes it.
+  EXPECT_EQ(model->groupingDialog(int(a))["selection"].toInt(), -1);
+  EXPECT_EQ(model->groupingTriggerText(-1), "Use global default (Group by repository)");
+  model->saveProjectGrouping(int(a), int(ProjectGrouping::Separate));
+  EXPECT_EQ(grouping_overrides.at(path), ProjectGrouping::Separate);
+  EXPECT_EQ(model->groupingDialog(int(a))["selection"].toInt(), int(ProjectGrouping::Separate));
+  model->saveProjectGrouping(int(a), -1);
+  EXPECT_FALSE(grouping_overrides.count(path));
+
+  model->runProjectCommand(int(ProjectCommand::CopyPath), int(b));
+  EXPECT_EQ(copied, std::vector<std::string>{ws->projects()[b].path});
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].title, "Path copied");
+  EXPECT_EQ(toasts[0].message, ws->projects()[b].path);
+
+  const auto menu = model->projectMenu(0);
+  ASSERT_EQ(menu.size(), 5);
+  EXPECT_EQ(menu[4].toMap()["label"].toString(), "Remove");
 }
 
 }  // namespace
