@@ -5,7 +5,7 @@ import Quorline.Assets
 
 // The header of a group of the grouped list: chevron or status light, the representative's
 // badge and name, and at the right the remote marker or (under the pointer) the new-thread
-// control. A click collapses or opens the group; a right click asks for the project menu.
+// control. A click collapses or opens the group; a right click opens the project menu.
 Item {
     id: root
     property QtObject sidebar
@@ -29,7 +29,7 @@ Item {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
         onClicked: (m) => {
-            if (m.button === Qt.RightButton) root.sidebar.groupContextMenu(root.group)
+            if (m.button === Qt.RightButton) projectMenu.openFor(root.group)
             else root.sidebar.toggleGroup(root.group)
         }
     }
@@ -103,23 +103,24 @@ Item {
             tooltip: "New thread (Ctrl+N)"
             onClicked: {
                 const choices = root.sidebar.groupNewThread(root.group)
-                if (choices.length > 0) { projectMenu.choices = choices; projectMenu.popup() }
+                if (choices.length > 0) { newThreadMenu.choices = choices; newThreadMenu.popup() }
             }
         }
     }
+    LegacyProjectMenu { id: projectMenu; sidebar: root.sidebar }
     Menu {
-        id: projectMenu
+        id: newThreadMenu
         objectName: "group-new-thread-menu-" + root.group
         property var choices: []
         Instantiator {
-            model: projectMenu.choices
+            model: newThreadMenu.choices
             delegate: MenuItem {
                 required property var modelData
                 text: modelData.label
                 onTriggered: root.sidebar.newThreadInProject(modelData.project)
             }
-            onObjectAdded: (index, object) => projectMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => projectMenu.removeItem(object)
+            onObjectAdded: (index, object) => newThreadMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => newThreadMenu.removeItem(object)
         }
     }
 }

@@ -60,6 +60,8 @@ Item {
         }
     }
 
+    LegacyProjectDialogs { sidebar: root.sidebar }
+
     // What a row reads while its cell is being made or released.
     readonly property var emptyRow: ({ threadId: "", text: "", rowKey: "", projectName: "", monogram: "", title: "",
         trailing: "", detail: "", branch: "", machine: "", worktreeTooltip: "", statusLabel: "", provider: "",

@@ -515,14 +515,6 @@ void SidebarModel::newThreadInProject(int project) {
   rebuild();
 }
 
-void SidebarModel::groupContextMenu(int group) {
-  const auto groups = legacy_groups();
-  if (group < 0 || std::size_t(group) >= groups.size()) return;
-  QVariantList projects;
-  for (std::size_t i : groups[std::size_t(group)].projects) projects.push_back(int(i));
-  emit projectMenuRequested(projects);
-}
-
 QVariantList SidebarModel::projectMenu(int group) const {
   const auto groups = legacy_groups();
   if (group < 0 || std::size_t(group) >= groups.size()) return {};

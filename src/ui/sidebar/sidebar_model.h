@@ -136,7 +136,6 @@ class SidebarModel : public QObject {
   // menu ({project, label}), and the choice comes back through newThreadInProject.
   Q_INVOKABLE QVariantList groupNewThread(int group);
   Q_INVOKABLE void newThreadInProject(int project);
-  Q_INVOKABLE void groupContextMenu(int group);
   // Archive asks again when confirm_archive is on; Confirm settles within 3 s.
   Q_INVOKABLE void legacyArchive(const QString& id);
   Q_INVOKABLE void legacyConfirmArchive(const QString& id);
@@ -228,8 +227,6 @@ class SidebarModel : public QObject {
   void addProjectRequested();
   void projectSettingsRequested(int project);
   void contextMenuRequested(const QString& threadId);
-  // The project menu of a group's header, for its projects.
-  void projectMenuRequested(const QVariantList& projects);
   // The dialogs of the project menu; removal is the window's (prompt_remove_project).
   void renameProjectRequested(int project);
   void projectGroupingRequested(int project);

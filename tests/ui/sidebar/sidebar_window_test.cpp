@@ -145,6 +145,32 @@ TEST_F(SidebarWindow, GroupedListByElementId) {
   scene->window()->grabWindow().save(QDir(QCoreApplication::applicationDirPath()).filePath("sidebar-grouped.png"));
 }
 
+// A right click on a group's header opens its project menu; Copy Path copies, and Rename opens
+// the dialog whose Save stores the trimmed title.
+TEST_F(SidebarWindow, GroupProjectMenuAndRenameDialog) {
+  grouped = true;
+  const auto p = project("app");
+  thread(p, "Alpha");
+  open();
+
+  QQuickItem* head = item("legacy-group-0");
+  ASSERT_TRUE(head);
+  const QPoint at = head->mapToScene(QPointF(head->width() / 2, head->height() / 2)).toPoint();
+  QTest::mouseClick(scene->window(), Qt::RightButton, {}, at);
+  settle();
+  ASSERT_TRUE(click("project-menu-2"));  // Copy Path
+  EXPECT_EQ(copied, std::vector<std::string>{ws->projects()[p].path});
+
+  QTest::mouseClick(scene->window(), Qt::RightButton, {}, at);
+  settle();
+  ASSERT_TRUE(click("project-menu-0"));  // Rename
+  ASSERT_TRUE(item("rename-project-input"));
+  item("rename-project-input")->setProperty("text", "  my app ");
+  ASSERT_TRUE(click("rename-project-save"));
+  EXPECT_EQ(ws->projects()[p].name, "my app");
+  EXPECT_FALSE(item("rename-project-input") && item("rename-project-input")->isVisible());
+}
+
 TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   confirm_settle = true;
   const auto p = project("app");
