@@ -66,7 +66,8 @@ Item {
     readonly property var emptyRow: ({ threadId: "", text: "", rowKey: "", projectName: "", monogram: "", title: "",
         trailing: "", detail: "", branch: "", machine: "", worktreeTooltip: "", statusLabel: "", provider: "",
         prState: "", colorIndex: 0, hitIndex: 0, dropMode: 3, status: 255, prNumber: 0, terminals: 0, place: -1,
-        form: 0, kind: 2, subagentKey: "", icon: "", stopTooltip: "", led: 3 })
+        form: 0, kind: 2, subagentKey: "", icon: "", stopTooltip: "", led: 3, badge: false, accent: false, open: true,
+        armed: false, selected: false, multiSelected: false, worktreeMarker: false, remote: false, button: false })
 
     Component {
         id: threadRow
