@@ -11,6 +11,7 @@
 
 #include "sidebar_fixture.h"
 #include "ui/metal/qml_scene.h"
+#include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/subagent_rows.h"
 
 namespace qc::sidebar::test {
@@ -169,6 +170,18 @@ TEST_F(SidebarWindow, GroupProjectMenuAndRenameDialog) {
   ASSERT_TRUE(click("rename-project-save"));
   EXPECT_EQ(ws->projects()[p].name, "my app");
   EXPECT_FALSE(item("rename-project-input") && item("rename-project-input")->isVisible());
+
+  // Group into...: the trigger starts at the global rule; a choice is saved only by Save.
+  model->runProjectCommand(int(ProjectCommand::Grouping), int(p));
+  settle();
+  ASSERT_TRUE(item("grouping-rule"));
+  EXPECT_EQ(item("grouping-rule")->property("label").toString(), "Use global default (Group by repository)");
+  ASSERT_TRUE(click("grouping-rule"));
+  ASSERT_TRUE(click("grouping-choice-2"));
+  EXPECT_EQ(item("grouping-rule")->property("label").toString(), "Keep separate");
+  EXPECT_TRUE(grouping_overrides.empty());
+  ASSERT_TRUE(click("project-grouping-save"));
+  EXPECT_EQ(grouping_overrides.at(ws->projects()[p].path), ProjectGrouping::Separate);
 }
 
 TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
