@@ -1,5 +1,7 @@
 #include "ui/sidebar/sidebar_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHostInfo>
 #include <QProcess>
 
@@ -88,6 +90,9 @@ SidebarServices SidebarServices::defaults() {
   s.grouping_override = [](const std::string& path) { return settings_store::project_grouping_override(path).override_for; };
   s.set_grouping_override = [](const std::string& path, std::optional<ProjectGrouping> g) {
     settings_store::set_project_grouping_override(path, g);
+  };
+  s.copy_text = [](const std::string& text) {
+    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
   };
   s.machine_name = QHostInfo::localHostName().toStdString();
   return s;
