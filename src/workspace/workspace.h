@@ -107,6 +107,8 @@ class Workspace : public QObject {
   // when there is none yet.
   std::size_t ensure_project(std::string path, std::optional<std::string> name = std::nullopt);
   std::optional<std::size_t> find_project(const std::string& path) const;
+  // The project's display name (the sidebar's rename); a blank title or an unknown index is ignored.
+  void rename_project(std::size_t project, const std::string& title);
   // Makes a project from a folder, a new repository or a clone, then starts a thread in it. A
   // folder or new repository is made at once; a clone runs on a thread of its own.
   void add_project(std::optional<std::string> environment, ProjectSource source);

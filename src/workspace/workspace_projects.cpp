@@ -78,4 +78,10 @@ void Workspace::finish_switch_ref(const git::RefSwitchResult& result) {
   emit redraw();
 }
 
+void Workspace::rename_project(std::size_t project, const std::string& title) {
+  if (project >= projects_.size() || title.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  projects_[project].name = title;
+  emit changed();
+}
+
 }  // namespace qc

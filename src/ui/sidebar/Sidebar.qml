@@ -25,7 +25,8 @@ Item {
 
     ListView {
         id: list
-        objectName: root.sidebar && root.sidebar.searching ? "thread-search-results" : "threads"
+        objectName: !root.sidebar ? "threads" : root.sidebar.searching ? "thread-search-results"
+                  : root.sidebar.grouped ? "legacy-threads" : "threads"
         anchors.top: header.bottom
         anchors.bottom: root.bottom
         x: 8
@@ -54,19 +55,59 @@ Item {
             // Each kind's component reads its row through `rowData`.
             property var rowData: model ? model : root.emptyRow
             width: ListView.view.width
-            sourceComponent: [draftRow, divider, threadRow, shelf, more, empty, hit, noHits][model.kind]
+            sourceComponent: [draftRow, divider, threadRow, shelf, more, empty, hit, noHits, subagent, legacyGroup, legacyThread,
+                              legacyMore, legacyNone][model.kind]
         }
     }
+
+    LegacyProjectDialogs { sidebar: root.sidebar }
 
     // What a row reads while its cell is being made or released.
     readonly property var emptyRow: ({ threadId: "", text: "", rowKey: "", projectName: "", monogram: "", title: "",
         trailing: "", detail: "", branch: "", machine: "", worktreeTooltip: "", statusLabel: "", provider: "",
         prState: "", colorIndex: 0, hitIndex: 0, dropMode: 3, status: 255, prNumber: 0, terminals: 0, place: -1,
-        form: 0, kind: 2 })
+        form: 0, kind: 2, subagentKey: "", icon: "", stopTooltip: "", led: 3, badge: false, accent: false, open: true,
+        armed: false, selected: false, multiSelected: false, worktreeMarker: false, remote: false, button: false })
 
     Component {
         id: threadRow
         ThreadRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
+    }
+
+    Component {
+        id: legacyGroup
+        LegacyGroupHeader { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
+    }
+    Component {
+        id: legacyThread
+        LegacyThreadRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width
+                          shortcutHints: root.sidebar ? root.sidebar.shortcutHints : false }
+    }
+    Component {
+        id: legacyMore
+        Rectangle {
+            readonly property var row: parent ? parent.rowData : emptyRow
+            objectName: "legacy-show-more-" + row.hitIndex
+            width: list.width; height: 26; radius: 8
+            color: legacyMoreMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
+            Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: parent.row.text; font.pixelSize: 12
+                   color: ActivePalette.text_muted }
+            MouseArea { id: legacyMoreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                        onClicked: root.sidebar.toggleGroupMore(parent.row.hitIndex) }
+        }
+    }
+    Component {
+        id: legacyNone
+        Item {
+            width: list.width; height: 28
+            Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: "No threads yet"; font.pixelSize: 12
+                   color: ActivePalette.text_muted }
+        }
+    }
+
+    Component {
+        id: subagent
+        SubagentRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
     }
 
     Component {

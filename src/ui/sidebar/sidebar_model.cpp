@@ -1,5 +1,7 @@
 #include "ui/sidebar/sidebar_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHostInfo>
 #include <QProcess>
 
@@ -9,6 +11,8 @@
 #include "paths/home_paths.h"
 #include "session/thread_rules.h"
 #include "ui/sidebar/sidebar_text.h"
+#include "ui/sidebar/legacy_project_menu.h"
+#include "ui/sidebar/subagent_rows.h"
 #include "workspace/confirm_prompts.h"
 #include "workspace/project_order.h"
 #include "workspace/snooze_presets.h"
@@ -78,6 +82,17 @@ SidebarServices SidebarServices::defaults() {
     // Only a checked web address gets here, so it can never read as an option.
     if (auto program = find_on_path({"xdg-open"}))
       QProcess::startDetached(QString::fromStdString(program->string()), {QString::fromStdString(url)});
+  };
+  s.grouped = [] { return settings_store::grouped_sidebar(); };
+  s.project_grouping = [](const std::string& path) { return settings_store::project_grouping_for(path); };
+  s.confirm_archive = [] { return settings_store::confirm_archive(); };
+  s.global_grouping = [] { return settings_store::project_grouping_override("").project_grouping; };
+  s.grouping_override = [](const std::string& path) { return settings_store::project_grouping_override(path).override_for; };
+  s.set_grouping_override = [](const std::string& path, std::optional<ProjectGrouping> g) {
+    settings_store::set_project_grouping_override(path, g);
+  };
+  s.copy_text = [](const std::string& text) {
+    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
   };
   s.machine_name = QHostInfo::localHostName().toStdString();
   return s;
@@ -157,6 +172,7 @@ std::vector<SearchHit> SidebarModel::hits() const {
 std::vector<Session*> SidebarModel::thread_order() const { return thread_order(sections()); }
 
 std::vector<Session*> SidebarModel::thread_order(const Sections& s) const {
+  if (grouped() && !searching()) return legacy_thread_order(legacy_groups());
   NavigationInput in;
   auto nav = [](const std::vector<SidebarEntry>& list) {
     std::vector<NavEntry> out;
@@ -256,6 +272,355 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   return r;
 }
 
+SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const {
+  SidebarRow r;
+  r.kind = RowKind::Subagent;
+  r.key = QString("subagent:%1:%2").arg(q(parent.id)).arg(a.key & 0xffffffffu);
+  r.thread = const_cast<Session*>(&parent);
+  r.project = project;
+  r.thread_id = q(parent.id);
+  r.subagent_key = QString::number(a.key);
+  r.index = int(a.item_index);
+  r.title = q(a.label);
+  bool waits = false;
+  if (a.child_thread)
+    if (const Session* child = workspace_.find_thread(*a.child_thread))
+      waits = workspace_.thread_status_code(*child) == thread_status::kWaiting;
+  r.status_label = q(subagent_state_text(a, waits));
+  r.led = subagent_led_state(a.state);
+  r.trailing = a.elapsed_ms ? q(format_elapsed(*a.elapsed_ms / 1000)) : QString();
+  if (a.activity) {
+    r.icon = q(a.activity->icon);
+    r.detail = q(a.activity->text);
+  }
+  if (a.state == SubagentState::Running && a.summary) r.text = q(*a.summary);
+  r.branch = q(subagent_meta_line(a));
+  if (a.stop) r.stop_tooltip = q(std::string(subagent_stop_tooltip(*a.stop)));
+  if (a.child_thread) r.child_thread = q(*a.child_thread);
+  return r;
+}
+
+void SidebarModel::append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
+                                 std::uint64_t now_ms) const {
+  out.push_back(thread_row(e, form, place, now_ms));
+  if (form != RowForm::Full && form != RowForm::Compact) return;
+  // The running subagents sit under their thread; finished ones are the subagents panel's.
+  for (const SubagentRow& a : subagent_rows(*e.thread, subagent_session_key(e.thread->id), now_ms))
+    if (a.state == SubagentState::Running) out.push_back(subagent_row(*e.thread, a, e.project));
+}
+
+std::optional<SubagentRow> SidebarModel::find_subagent(const SidebarRow& row, std::uint64_t now_ms) const {
+  if (!row.thread || !watched_.count(row.thread)) return std::nullopt;
+  for (SubagentRow& a : subagent_rows(*row.thread, subagent_session_key(row.thread->id), now_ms))
+    if (QString::number(a.key) == row.subagent_key) return std::move(a);
+  return std::nullopt;
+}
+
+void SidebarModel::openSubagent(const QString& rowKey) {
+  const SidebarRow* row = row_by_key(rowKey);
+  if (!row || row->kind != RowKind::Subagent) return;
+  if (!row->child_thread.isEmpty()) {
+    Session* child = workspace_.find_thread(row->child_thread.toStdString());
+    if (!child) return;
+    if (auto p = workspace_.project_of(child)) workspace_.focus_thread(*p, child);
+    return;
+  }
+  Session* thread = row->thread;
+  const int item = row->index;
+  focus(thread);
+  emit revealItem(q(thread->id), item);
+}
+
+void SidebarModel::stopSubagent(const QString& rowKey) {
+  const SidebarRow* row = row_by_key(rowKey);
+  if (!row || row->kind != RowKind::Subagent) return;
+  const auto found = find_subagent(*row, services_.wall_ms ? services_.wall_ms() : 0);
+  if (!found || !found->stop) return;
+  if (found->stop->kind == StopTarget::Kind::Thread) workspace_.stop_subagent(found->stop->id);
+  else row->thread->stop_target(*found->stop);
+  schedule();
+}
+
+const SidebarRow* SidebarModel::row_by_key(const QString& key) const {
+  for (const SidebarRow& r : rows_.rows())
+    if (r.key == key) return &r;
+  return nullptr;
+}
+
+bool SidebarModel::grouped() const { return services_.grouped && services_.grouped(); }
+
+std::vector<std::size_t> SidebarModel::project_display_order() const {
+  std::vector<ProjectSortKey> keys;
+  for (const Project& p : workspace_.projects()) {
+    ProjectSortKey k{p.name, p.added, {}};
+    for (const Session* s : p.threads) k.threads.push_back({s->items.size(), s->last_message});
+    keys.push_back(std::move(k));
+  }
+  const ProjectOrder order = services_.sidebar_order ? services_.sidebar_order().project_order : ProjectOrder::LastMessage;
+  return sorted_project_indices(keys, order);
+}
+
+std::vector<LegacyGroup> SidebarModel::legacy_groups() const {
+  LegacyInput in;
+  in.projects = &workspace_.projects();
+  in.project_order = project_display_order();
+  in.grouping = services_.project_grouping;
+  if (services_.sidebar_order) {
+    const auto order = services_.sidebar_order();
+    in.thread_order = order.thread_order;
+    in.visible_threads = order.visible_threads;
+  }
+  in.collapsed = &workspace_.collapsed_projects;
+  in.expanded = &legacy_expanded_;
+  in.active = workspace_.active();
+  in.draft = services_.draft;
+  return sidebar::legacy_groups(in);
+}
+
+bool SidebarModel::legacy_confirming(const Session& s) const {
+  return legacy_archive_ && legacy_archive_->first == &s && services_.now &&
+         std::chrono::duration_cast<std::chrono::seconds>(services_.now() - legacy_archive_->second).count() < 3;
+}
+
+SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint64_t now_ms) const {
+  const Session& s = *e.thread;
+  SidebarRow r;
+  r.kind = RowKind::LegacyThread;
+  r.key = "legacy-thread:" + q(s.id);
+  r.thread = e.thread;
+  r.project = e.project;
+  r.place = place;
+  r.thread_id = q(s.id);
+  r.title = q(s.title);
+  r.selected = workspace_.active() == e.thread;
+  r.multi_selected = std::find(selected_.begin(), selected_.end(), e.thread) != selected_.end();
+  const std::size_t terminal_count = terminals(s);
+  r.status = sidebar_status_code(s, now_ms, terminal_count);
+  if (auto light = legacy_row_light(r.status)) {
+    r.led = light->led;
+    r.accent = light->glow;
+    r.badge = true;
+  }
+  r.armed = legacy_confirming(s);
+  r.trailing = q(time_ago(std::max(s.last_message, s.created), now_ms));
+  r.worktree_marker = s.worktree.has_value();
+  r.terminals = int(terminal_count);
+  if (s.pull_request) {
+    r.pr_number = s.pull_request->number;
+    r.pr_state = q(s.pull_request->state);
+  }
+  r.renaming = renaming_ == e.thread;
+  r.provider = q(std::string(provider_name(s.provider)));
+  return r;
+}
+
+void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms) const {
+  const auto groups = legacy_groups();
+  if (groups.empty()) {
+    SidebarRow r;
+    r.kind = RowKind::Empty;
+    r.key = "empty";
+    r.text = "No projects yet";
+    out.push_back(std::move(r));
+    return;
+  }
+  const auto order = legacy_thread_order(groups);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const LegacyGroup& group = groups[g];
+    const Project& head = workspace_.projects()[group.projects.front()];
+    SidebarRow h;
+    h.kind = RowKind::LegacyGroup;
+    h.key = QString("legacy-group:%1").arg(q(head.path));
+    h.index = int(g);
+    h.project = group.projects.front();
+    h.title = q(head.name);
+    h.monogram = q(initials(head.name));
+    h.color_index = color_index(head.name);
+    if (group.projects.size() > 1) h.detail = QString("%1 projects").arg(qsizetype(group.projects.size()));
+    h.open = !group.collapsed;
+    if (group.collapsed) {
+      std::vector<int> codes;
+      for (const SidebarEntry& e : group.entries) codes.push_back(sidebar_status_code(*e.thread, now_ms, terminals(*e.thread)));
+      if (auto light = legacy_group_light(codes)) {
+        h.badge = true;
+        h.led = light->led;
+        h.accent = light->glow;
+      }
+    }
+    h.remote = head.environment.has_value();
+    if (head.environment) h.machine = q(*head.environment);
+    h.button = group.projects.size() > 1;  // the new-thread control opens a menu
+    out.push_back(std::move(h));
+    for (const SidebarEntry& e : group.listed) out.push_back(legacy_row(e, place_of(e.thread, order), now_ms));
+    if (group.collapsed) continue;
+    if (group.entries.empty()) {
+      SidebarRow none;
+      none.kind = RowKind::LegacyNoThreads;
+      none.key = QString("legacy-no-threads:%1").arg(q(head.path));
+      none.text = "No threads yet";
+      out.push_back(std::move(none));
+    } else if (group.expanded || group.listed.size() < group.entries.size()) {
+      SidebarRow more;
+      more.kind = RowKind::LegacyShowMore;
+      more.key = QString("legacy-show-more:%1").arg(q(head.path));
+      more.index = int(g);
+      more.text = group.expanded ? "Show less" : "Show more";
+      out.push_back(std::move(more));
+    }
+  }
+}
+
+void SidebarModel::toggleGroup(int group) {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return;
+  const std::string& path = workspace_.projects()[groups[std::size_t(group)].projects.front()].path;
+  auto& set = workspace_.collapsed_projects;
+  bool removed = false;
+  for (auto it = set.begin(); it != set.end();)
+    if (legacy_path_in({*it}, path)) {
+      it = set.erase(it);
+      removed = true;
+    } else {
+      ++it;
+    }
+  if (!removed) set.insert(path);
+  rebuild();
+}
+
+void SidebarModel::toggleGroupMore(int group) {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return;
+  const std::string& path = workspace_.projects()[groups[std::size_t(group)].projects.front()].path;
+  if (!legacy_expanded_.erase(path)) legacy_expanded_.insert(path);
+  rebuild();
+}
+
+QVariantList SidebarModel::groupNewThread(int group) {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return {};
+  const auto& projects = groups[std::size_t(group)].projects;
+  if (projects.size() == 1) {
+    newThreadInProject(int(projects.front()));
+    return {};
+  }
+  QVariantList out;
+  for (std::size_t i : projects) {
+    const Project& p = workspace_.projects()[i];
+    QVariantMap m;
+    m["project"] = int(i);
+    m["label"] = q(p.environment ? *p.environment + " — " + tilde_path(p.path) : tilde_path(p.path));
+    out.push_back(m);
+  }
+  return out;
+}
+
+void SidebarModel::newThreadInProject(int project) {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
+  if (Session* s = workspace_.new_thread(std::size_t(project))) emit focusComposer(q(s->id));
+  rebuild();
+}
+
+QVariantList SidebarModel::projectMenu(int group) const {
+  const auto groups = legacy_groups();
+  if (group < 0 || std::size_t(group) >= groups.size()) return {};
+  QVariantList out;
+  for (const ProjectMenuEntry& e : legacy_project_menu(workspace_.projects(), groups[std::size_t(group)].projects)) {
+    QVariantList items;
+    for (const ProjectMenuItem& i : e.items)
+      items.push_back(QVariantMap{{"label", q(i.label)}, {"project", int(i.project)}, {"disabled", i.disabled}});
+    out.push_back(QVariantMap{{"command", int(e.command)}, {"label", q(e.label)}, {"tinted", e.tinted}, {"items", items}});
+  }
+  return out;
+}
+
+void SidebarModel::runProjectCommand(int command, int project) {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
+  const Project& p = workspace_.projects()[std::size_t(project)];
+  const bool remote = p.environment.has_value();
+  switch (ProjectCommand(command)) {
+    case ProjectCommand::Rename:
+      if (!remote) emit renameProjectRequested(project);
+      break;
+    case ProjectCommand::Grouping:
+      if (!remote) emit projectGroupingRequested(project);
+      break;
+    case ProjectCommand::CopyPath:
+      if (services_.copy_text) services_.copy_text(p.path);
+      if (services_.toast) services_.toast({"success", "Path copied", p.path});
+      break;
+    case ProjectCommand::Settings: emit projectSettingsRequested(project); break;
+    case ProjectCommand::Remove:
+      if (!remote) emit removeProjectRequested(project);
+      break;
+  }
+}
+
+QVariantMap SidebarModel::groupingDialog(int project) const {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return {};
+  const Project& p = workspace_.projects()[std::size_t(project)];
+  const auto choice = services_.grouping_override ? services_.grouping_override(p.path) : std::nullopt;
+  QVariantList choices{QVariantMap{{"value", -1}, {"label", "Use global default"}}};
+  for (ProjectGrouping g : {ProjectGrouping::Repository, ProjectGrouping::RepositoryPath, ProjectGrouping::Separate})
+    choices.push_back(QVariantMap{{"value", int(g)}, {"label", q(std::string(grouping_label(g)))}});
+  return {{"title", "Project grouping"},
+          {"description", q("Choose how " + tilde_path(p.path) + " should be grouped in the sidebar.")},
+          {"selection", choice ? int(*choice) : -1},
+          {"choices", choices}};
+}
+
+QString SidebarModel::groupingTriggerText(int choice) const {
+  const auto global = services_.global_grouping ? services_.global_grouping() : ProjectGrouping::Repository;
+  return q(grouping_trigger_text(choice < 0 ? std::nullopt : std::optional(ProjectGrouping(choice)), global));
+}
+
+QString SidebarModel::groupingExplanation(int choice) const {
+  const auto global = services_.global_grouping ? services_.global_grouping() : ProjectGrouping::Repository;
+  return q(std::string(grouping_explanation(choice < 0 ? global : ProjectGrouping(choice))));
+}
+
+void SidebarModel::saveProjectGrouping(int project, int choice) {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size() || choice > 2) return;
+  if (services_.set_grouping_override)
+    services_.set_grouping_override(workspace_.projects()[std::size_t(project)].path,
+                                    choice < 0 ? std::nullopt : std::optional(ProjectGrouping(choice)));
+  rebuild();
+}
+
+QVariantMap SidebarModel::renameDialog(int project) const {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return {};
+  const Project& p = workspace_.projects()[std::size_t(project)];
+  return {{"title", "Rename project"},
+          {"description", q("Update the title for " + tilde_path(p.path) + ".")},
+          {"name", q(p.name)},
+          {"environment", p.environment ? q("Environment: " + *p.environment) : QString()}};
+}
+
+void SidebarModel::saveProjectName(int project, const QString& text) {
+  const std::string title = text.trimmed().toStdString();
+  if (project < 0 || title.empty()) return;
+  workspace_.rename_project(std::size_t(project), title);
+  rebuild();
+}
+
+void SidebarModel::legacyArchive(const QString& id) {
+  Session* s = find(id);
+  if (!s || s->status == SessionStatus::Working || s->turn_started) return;
+  if (services_.confirm_archive && services_.confirm_archive() && services_.now) {
+    legacy_archive_ = std::make_pair(s, services_.now());
+  } else {
+    workspace_.settle_threads({s});
+  }
+  rebuild();
+}
+
+void SidebarModel::legacyConfirmArchive(const QString& id) {
+  Session* s = find(id);
+  if (!s || !legacy_confirming(*s)) return;
+  legacy_archive_.reset();
+  workspace_.settle_threads({s});
+  rebuild();
+}
+
 std::vector<SidebarRow> SidebarModel::build_rows() const {
   std::vector<SidebarRow> out;
   const std::uint64_t now_ms = services_.wall_ms ? services_.wall_ms() : 0;
@@ -291,6 +656,10 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     }
     return out;
   }
+  if (grouped()) {
+    append_legacy_rows(out, now_ms);
+    return out;
+  }
 
   const auto order = thread_order(sec);
   const bool compact = services_.compact_threads && services_.compact_threads();
@@ -319,7 +688,7 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
   }
   const RowForm plain = compact ? RowForm::Compact : RowForm::Full;
   for (const auto* list : {&sec.pinned, &sec.inbox})
-    for (const SidebarEntry& e : *list) out.push_back(thread_row(e, plain, place_of(e.thread, order), now_ms));
+    for (const SidebarEntry& e : *list) append_thread(out, e, plain, place_of(e.thread, order), now_ms);
 
   struct Shelf {
     const char* id;
@@ -361,7 +730,7 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
         }
         ++shown;
       }
-      out.push_back(thread_row(e, shelf.form, place_of(e.thread, order), now_ms));
+      append_thread(out, e, shelf.form, place_of(e.thread, order), now_ms);
     }
     if (hidden > 0) {
       SidebarRow more;
@@ -402,6 +771,10 @@ SidebarRow SidebarModel::remake(const SidebarRow& row, std::uint64_t now_ms) con
     r = thread_row({row.project, row.thread}, row.form, row.place, now_ms);
   } else if (row.kind == RowKind::SearchHit) {
     r.trailing = q(compact_age(row.thread->updated, now_ms));
+  } else if (row.kind == RowKind::Subagent) {
+    if (auto a = find_subagent(row, now_ms)) r = subagent_row(*row.thread, *a, row.project);
+  } else if (row.kind == RowKind::LegacyThread) {
+    r = legacy_row({row.project, row.thread}, row.place, now_ms);
   }
   return r;
 }

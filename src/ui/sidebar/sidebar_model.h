@@ -20,8 +20,10 @@
 
 #include "core/settings_enums.h"
 #include "store/settings_store.h"
+#include "ui/sidebar/legacy_list.h"
 #include "ui/sidebar/sidebar_rows.h"
 #include "ui/sidebar/sidebar_sections.h"
+#include "ui/sidebar/subagent_rows.h"
 #include "workspace/workspace.h"
 
 namespace qc::sidebar {
@@ -48,6 +50,16 @@ struct SidebarServices {
   // Asks the user; `yes` runs when confirmed. Without one the question counts as answered no.
   std::function<void(std::string text, std::function<void()> yes)> confirm;
   std::function<void(WorkspaceToast)> toast;
+  // The grouped list (legacy_sidebar or group_by_project), each project's grouping, and whether
+  // its Archive asks for a second press.
+  std::function<bool()> grouped;
+  std::function<ProjectGrouping(const std::string& path)> project_grouping;
+  std::function<bool()> confirm_archive;
+  // The grouping dialog: the global rule, a project's own entry, and saving it (none removes it).
+  std::function<ProjectGrouping()> global_grouping;
+  std::function<std::optional<ProjectGrouping>(const std::string& path)> grouping_override;
+  std::function<void(const std::string& path, std::optional<ProjectGrouping>)> set_grouping_override;
+  std::function<void(const std::string&)> copy_text;
   std::string machine_name;
   // Period of the shared tick that redraws the time texts of the rows in sight; 0 leaves it off.
   int tick_interval_ms = 1000;
@@ -70,6 +82,7 @@ class SidebarModel : public QObject {
   Q_PROPERTY(bool shortcutHints READ shortcut_hints WRITE set_shortcut_hints NOTIFY stateChanged)
   Q_PROPERTY(QString renamingId READ renaming_id NOTIFY stateChanged)
   Q_PROPERTY(QString contextMenuThread READ context_menu_id NOTIFY stateChanged)
+  Q_PROPERTY(bool grouped READ grouped NOTIFY stateChanged)
 
  public:
   using Clock = std::chrono::steady_clock;
@@ -107,6 +120,39 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void discardDraft(const QString& id);
   // The unsent text of a started thread's composer goes; the thread stays.
   Q_INVOKABLE void discardUnsent(const QString& id);
+
+  // ---- subagent rows ----
+  // A delegated child opens its own thread; any other opens the parent at the subagent's call.
+  Q_INVOKABLE void openSubagent(const QString& rowKey);
+  Q_INVOKABLE void stopSubagent(const QString& rowKey);
+
+  // ---- the grouped list ----
+  bool grouped() const;
+  std::vector<LegacyGroup> legacy_groups() const;
+  // The header's click and the "Show more" / "Show less" row.
+  Q_INVOKABLE void toggleGroup(int group);
+  Q_INVOKABLE void toggleGroupMore(int group);
+  // A group of one project starts its thread; a bigger one answers its projects' labels for the
+  // menu ({project, label}), and the choice comes back through newThreadInProject.
+  Q_INVOKABLE QVariantList groupNewThread(int group);
+  Q_INVOKABLE void newThreadInProject(int project);
+  // Archive asks again when confirm_archive is on; Confirm settles within 3 s.
+  Q_INVOKABLE void legacyArchive(const QString& id);
+  Q_INVOKABLE void legacyConfirmArchive(const QString& id);
+  bool legacy_confirming(const Session& s) const;
+
+  // ---- the project menu of a group and its dialogs ----
+  // [{command, label, tinted, items: [{label, project, disabled}]}]; one item is a plain entry.
+  Q_INVOKABLE QVariantList projectMenu(int group) const;
+  Q_INVOKABLE void runProjectCommand(int command, int project);
+  // {title, description, selection (-1 the global rule), choices: [{value, label}]}
+  Q_INVOKABLE QVariantMap groupingDialog(int project) const;
+  Q_INVOKABLE QString groupingTriggerText(int choice) const;
+  Q_INVOKABLE QString groupingExplanation(int choice) const;
+  Q_INVOKABLE void saveProjectGrouping(int project, int choice);
+  // {description, title, environment}
+  Q_INVOKABLE QVariantMap renameDialog(int project) const;
+  Q_INVOKABLE void saveProjectName(int project, const QString& text);
 
   // ---- row actions ----
   Q_INVOKABLE void settle(const QString& id);
@@ -184,6 +230,12 @@ class SidebarModel : public QObject {
   void addProjectRequested();
   void projectSettingsRequested(int project);
   void contextMenuRequested(const QString& threadId);
+  // The dialogs of the project menu; removal is the window's (prompt_remove_project).
+  void renameProjectRequested(int project);
+  void projectGroupingRequested(int project);
+  void removeProjectRequested(int project);
+  // The chat view shows the thread's timeline item (a subagent's call).
+  void revealItem(const QString& threadId, int itemIndex);
 
  private:
   Session* find(const QString& id) const;
@@ -194,6 +246,14 @@ class SidebarModel : public QObject {
   SidebarRow thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
   SidebarRow remake(const SidebarRow& row, std::uint64_t now_ms) const;
   std::vector<SidebarRow> build_rows() const;
+  void append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
+                     std::uint64_t now_ms) const;
+  SidebarRow subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const;
+  std::optional<SubagentRow> find_subagent(const SidebarRow& row, std::uint64_t now_ms) const;
+  const SidebarRow* row_by_key(const QString& key) const;
+  std::vector<std::size_t> project_display_order() const;
+  void append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms) const;
+  SidebarRow legacy_row(const SidebarEntry& e, int place, std::uint64_t now_ms) const;
   int place_of(const Session* s, const std::vector<Session*>& order) const;
   std::size_t terminals(const Session& s) const;
 
@@ -214,6 +274,8 @@ class SidebarModel : public QObject {
   Session* renaming_ = nullptr;
   Session* context_menu_ = nullptr;
   std::size_t settled_limit_ = 10;
+  std::set<std::string> legacy_expanded_;
+  std::optional<std::pair<const Session*, Clock::time_point>> legacy_archive_;
   bool shortcut_hints_ = false;
   int visible_first_ = 0;
   int visible_last_ = -1;

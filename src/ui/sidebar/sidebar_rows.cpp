@@ -54,6 +54,11 @@ const Role kRoles[] = {
     QC_ROLE("highlighted", r.highlighted),
     QC_ROLE("button", r.button),
     QC_ROLE("hitIndex", r.index),
+    QC_ROLE("led", r.led),
+    QC_ROLE("icon", r.icon),
+    QC_ROLE("stopTooltip", r.stop_tooltip),
+    QC_ROLE("childThread", r.child_thread),
+    QC_ROLE("subagentKey", r.subagent_key),
 };
 #undef QC_ROLE
 constexpr int kFirstRole = Qt::UserRole + 1;

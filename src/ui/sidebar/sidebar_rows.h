@@ -17,7 +17,12 @@ class Session;
 
 namespace qc::sidebar {
 
-enum class RowKind : int { Draft, Divider, Thread, Shelf, ShowMore, Empty, SearchHit, NoHits };
+// Subagent: a running subagent of the thread row above it. Legacy*: the grouped list's header,
+// thread row, "Show more" / "Show less" and "No threads yet".
+enum class RowKind : int {
+  Draft, Divider, Thread, Shelf, ShowMore, Empty, SearchHit, NoHits, Subagent,
+  LegacyGroup, LegacyThread, LegacyShowMore, LegacyNoThreads
+};
 // The form of a thread row: full (three lines) or compact of one kind.
 enum class RowForm : int { Full, Compact, CompactSnoozed, CompactSettled };
 
@@ -47,7 +52,12 @@ struct SidebarRow {
   // Drafts, shelves, hits and the empty state.
   QString text, detail;
   bool open = false, accent = false, highlighted = false, button = false;
-  int index = 0;  // the hit's position
+  int index = 0;  // the hit's position; a subagent's tool item
+  // Subagent rows: the light (0 running, 2 failed, 3 done), the activity icon, the stop control's
+  // tooltip (empty without one), the delegated child thread, the key of its element ids.
+  int led = 3;
+  QString icon, stop_tooltip, child_thread;
+  QString subagent_key;  // as text: QML numbers lose the low bits of 64-bit keys
 
   bool operator==(const SidebarRow&) const = default;
 };

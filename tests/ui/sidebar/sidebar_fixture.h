@@ -16,6 +16,11 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
   bool confirm_unpin = false;
   bool working_section = false;
   bool compact = false;
+  bool grouped = false;
+  bool confirm_archive = false;
+  ProjectGrouping grouping = ProjectGrouping::Repository;
+  std::map<std::string, ProjectGrouping> grouping_overrides;
+  std::vector<std::string> copied;
   settings_store::SidebarOrder order{ProjectOrder::Added, ThreadOrder::LastMessage, 6};
   std::map<const Session*, DraftContents> drafts;
   std::vector<std::string> opened;
@@ -63,6 +68,24 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
       asked.push_back(std::move(text));
       answers.push_back(std::move(yes));
     };
+    s.grouped = [this] { return grouped; };
+    s.project_grouping = [this](const std::string& path) {
+      auto it = grouping_overrides.find(path);
+      return it == grouping_overrides.end() ? grouping : it->second;
+    };
+    s.global_grouping = [this] { return grouping; };
+    s.grouping_override = [this](const std::string& path) -> std::optional<ProjectGrouping> {
+      auto it = grouping_overrides.find(path);
+      if (it == grouping_overrides.end()) return std::nullopt;
+      return it->second;
+    };
+    s.set_grouping_override = [this](const std::string& path, std::optional<ProjectGrouping> g) {
+      if (g) grouping_overrides[path] = *g;
+      else grouping_overrides.erase(path);
+    };
+    s.copy_text = [this](const std::string& text) { copied.push_back(text); };
+    s.toast = [this](WorkspaceToast t) { toasts.push_back(std::move(t)); };
+    s.confirm_archive = [this] { return confirm_archive; };
     s.machine_name = "devbox";
     s.tick_interval_ms = 0;
     return s;

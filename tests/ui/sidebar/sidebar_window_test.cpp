@@ -11,6 +11,8 @@
 
 #include "sidebar_fixture.h"
 #include "ui/metal/qml_scene.h"
+#include "ui/sidebar/legacy_project_menu.h"
+#include "ui/sidebar/subagent_rows.h"
 
 namespace qc::sidebar::test {
 namespace {
@@ -70,6 +72,117 @@ class SidebarWindow : public SidebarFixture {
   }
   QString text_of(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<missing>"; }
 };
+
+// A delegated child's subagent row under its parent: light, label, time and the stop control,
+// which cancels the child's task; a click on the row opens the child.
+TEST_F(SidebarWindow, SubagentRowUnderItsThread) {
+  const auto p = project("app");
+  Session* parent = thread(p, "Parent");
+  Session* child = thread(p, "Child");
+  child->delegation = Delegation{parent->id};
+  item::Tool call;
+  call.id = "c1";
+  call.name = "delegate_task";
+  call.state = ToolState::Done;
+  call.subagent = SubagentProgress{};
+  SubagentMember m;
+  m.id = child->id;
+  m.label = "Split the parser";
+  m.status = "running";
+  m.started = wall - 75'000;
+  m.tool_uses = 3;
+  call.subagent->members.push_back(m);
+  parent->items.push_back(TimelineItem{std::move(call)});
+  parent->notify();
+  open();
+
+  const std::uint64_t key = (subagent_session_key(parent->id) << 32) | (1u << 8);
+  const QString name = "subagent-" + QString::number(key);
+  ASSERT_TRUE(item(name)) << name.toStdString();
+  EXPECT_TRUE(item("subagent-led-" + QString::number(key))->isVisible());
+  const QString stop = "stop-subagent-" + QString::number(key);
+  ASSERT_TRUE(item(stop) && item(stop)->isVisible());
+  EXPECT_EQ(item(stop)->property("tooltip").toString(), "Stop this subagent");
+  ASSERT_TRUE(click(name));
+  EXPECT_EQ(ws->active(), child);
+  ASSERT_TRUE(click(stop));
+  EXPECT_TRUE(child->delegation->cancelled);
+}
+
+// The grouped list by element id: a group's header collapses and opens it, "Show more" lists
+// the rest, Archive asks for Confirm, and a row's click opens its thread.
+TEST_F(SidebarWindow, GroupedListByElementId) {
+  grouped = true;
+  confirm_archive = true;
+  order.visible_threads = 2;
+  const auto p = project("app");
+  Session* a = thread(p, "Alpha", wall - 1000);
+  Session* b = thread(p, "Beta", wall - 2000);
+  Session* c = thread(p, "Gamma", wall - 3000);
+  ws->focus_thread(p, a);
+  open();
+
+  ASSERT_TRUE(item("legacy-threads"));
+  ASSERT_TRUE(item("legacy-group-0"));
+  EXPECT_TRUE(item("legacy-thread-" + id(b)));
+  EXPECT_FALSE(item("legacy-thread-" + id(c)));
+  ASSERT_TRUE(click("legacy-show-more-0"));
+  ASSERT_TRUE(item("legacy-thread-" + id(c)));
+  ASSERT_TRUE(click("legacy-thread-" + id(c)));
+  EXPECT_EQ(ws->active(), c);
+
+  hover("legacy-thread-" + id(b));
+  ASSERT_TRUE(click("legacy-archive-" + id(b)));
+  ASSERT_TRUE(item("legacy-archive-confirm-" + id(b)) && item("legacy-archive-confirm-" + id(b))->isVisible());
+  ASSERT_TRUE(click("legacy-archive-confirm-" + id(b)));
+  EXPECT_TRUE(b->settled);
+
+  ASSERT_TRUE(click("legacy-group-0"));
+  EXPECT_TRUE(item("legacy-thread-" + id(c)));  // the active thread stays in a collapsed group
+  EXPECT_FALSE(item("legacy-thread-" + id(a)));
+  EXPECT_FALSE(item("legacy-show-more-0"));
+  ASSERT_TRUE(click("legacy-group-0"));
+  EXPECT_TRUE(item("legacy-thread-" + id(a)));
+  scene->window()->grabWindow().save(QDir(QCoreApplication::applicationDirPath()).filePath("sidebar-grouped.png"));
+}
+
+// A right click on a group's header opens its project menu; Copy Path copies, and Rename opens
+// the dialog whose Save stores the trimmed title.
+TEST_F(SidebarWindow, GroupProjectMenuAndRenameDialog) {
+  grouped = true;
+  const auto p = project("app");
+  thread(p, "Alpha");
+  open();
+
+  QQuickItem* head = item("legacy-group-0");
+  ASSERT_TRUE(head);
+  const QPoint at = head->mapToScene(QPointF(head->width() / 2, head->height() / 2)).toPoint();
+  QTest::mouseClick(scene->window(), Qt::RightButton, {}, at);
+  settle();
+  ASSERT_TRUE(click("project-menu-2"));  // Copy Path
+  EXPECT_EQ(copied, std::vector<std::string>{ws->projects()[p].path});
+
+  QTest::mouseClick(scene->window(), Qt::RightButton, {}, at);
+  settle();
+  ASSERT_TRUE(click("project-menu-0"));  // Rename
+  ASSERT_TRUE(item("rename-project-input"));
+  item("rename-project-input")->setProperty("text", "  my app ");
+  ASSERT_TRUE(click("rename-project-save"));
+  EXPECT_EQ(ws->projects()[p].name, "my app");
+  EXPECT_FALSE(item("rename-project-input") && item("rename-project-input")->isVisible());
+
+  // Group into...: the trigger starts at the global rule; a choice is saved only by Save.
+  model->runProjectCommand(int(ProjectCommand::Grouping), int(p));
+  settle();
+  ASSERT_TRUE(item("grouping-rule"));
+  EXPECT_EQ(item("grouping-rule")->property("label").toString(), "Use global default (Group by repository)");
+  ASSERT_TRUE(click("grouping-rule"));
+  ASSERT_TRUE(click("grouping-choice-2"));
+  EXPECT_EQ(item("grouping-rule")->property("label").toString(), "Keep separate");
+  EXPECT_TRUE(grouping_overrides.empty());
+  ASSERT_TRUE(click("project-grouping-save"));
+  EXPECT_EQ(grouping_overrides.at(ws->projects()[p].path), ProjectGrouping::Separate);
+}
 
 TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   confirm_settle = true;

@@ -5,76 +5,13 @@
 
 #include <QCoreApplication>
 
-#include "jobs/jobs.h"
-#include "session/session.h"
-#include "support/temp_dir.h"
-#include "ui/sidebar/sidebar_model.h"
+#include "sidebar_world.h"
 
 namespace {
 
 using namespace qc;
 using namespace qc::sidebar;
-
-struct World {
-  qc::test::TempDir root;
-  jobs::Jobs jobs;
-  std::uint64_t wall = 1'700'000'000'000ull;
-  std::unique_ptr<Workspace> ws;
-  std::unique_ptr<SidebarModel> model;
-  std::vector<Session*> threads;
-
-  World() {
-    WorkspaceServices s;
-    s.jobs = &jobs;
-    s.session_services = [this] {
-      SessionServices ss;
-      ss.jobs = &jobs;
-      ss.launch.environment = process::Environment();
-      ss.launch.environment.set("PATH", "/nonexistent");
-      return ss;
-    };
-    s.draft_setup = [](const std::string& project) {
-      ThreadSetup setup;
-      setup.instance = "claude";
-      setup.project = project;
-      return setup;
-    };
-    s.now = [] { return std::chrono::steady_clock::now(); };
-    s.wall_ms = [this] { return wall; };
-    s.tick_interval_ms = 0;
-    ws = std::make_unique<Workspace>(std::nullopt, s);
-    for (int p = 0; p < 10; ++p) {
-      const auto dir = root.path() / ("project-" + std::to_string(p));
-      std::filesystem::create_directories(dir);
-      const auto index = ws->ensure_project(dir.string());
-      for (int t = 0; t < 100; ++t) {
-        Session* session = ws->new_thread(index);
-        session->items.clear();
-        session->title = "Thread " + std::to_string(p) + "-" + std::to_string(t);
-        session->items.push_back(TimelineItem{item::User{"please look at the parser " + std::to_string(t), {}, 0}});
-        session->items.push_back(TimelineItem{item::Assistant{"Done: the parser reads it now.", 0, {}}});
-        session->status = SessionStatus::Idle;
-        session->updated = wall - std::uint64_t(p * 100 + t) * 1000;
-        session->settled = t % 4 == 0;
-        threads.push_back(session);
-      }
-    }
-    SidebarServices ss;
-    ss.now = [] { return std::chrono::steady_clock::now(); };
-    ss.wall_ms = [this] { return wall; };
-    ss.sidebar_order = [] { return settings_store::SidebarOrder{ProjectOrder::Added, ThreadOrder::LastMessage, 6}; };
-    ss.machine_name = "bench";
-    ss.tick_interval_ms = 0;
-    model = std::make_unique<SidebarModel>(*ws, ss);
-    ws->settled_expanded = true;
-    model->rebuild();
-  }
-  ~World() {
-    model.reset();
-    ws.reset();
-    jobs.wait_idle();
-  }
-};
+using qc::sidebar::bench::World;
 
 World& world() {
   static World w;
@@ -111,6 +48,51 @@ void BM_TwentyStreaming(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TwentyStreaming)->Unit(benchmark::kMicrosecond);
+
+// The grouped list: one thread's change in a group of 100 of which six are listed.
+void BM_OneThreadChangesGrouped(benchmark::State& state) {
+  World& w = world();
+  w.grouped = true;
+  w.model->rebuild();
+  std::vector<Session*> listed;  // the second row of each group
+  for (const auto& g : w.model->legacy_groups()) listed.push_back(g.listed.at(1).thread);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Session* s = listed[i++ % listed.size()];
+    s->title += "!";
+    w.model->rows().reset_counts();
+    w.model->rebuild();
+    const auto& c = w.model->rows().counts();
+    state.counters["rows_touched"] = double(c.changed + c.inserted + c.removed + c.moved + c.reset);
+  }
+  w.grouped = false;
+  w.model->rebuild();
+}
+BENCHMARK(BM_OneThreadChangesGrouped)->Unit(benchmark::kMicrosecond);
+
+// A subagent's progress under its thread: the thread's row and the subagent's row redraw.
+void BM_SubagentProgresses(benchmark::State& state) {
+  World& w = world();
+  Session* s = w.threads[3];
+  item::Tool call;
+  call.id = "c";
+  call.name = "Task";
+  call.subagent = SubagentProgress{};
+  call.subagent->started = w.wall;
+  s->items.push_back(TimelineItem{std::move(call)});
+  w.model->rebuild();
+  for (auto _ : state) {
+    auto* t = s->items.back().as<item::Tool>();
+    ++t->subagent_tool_count;
+    w.model->rows().reset_counts();
+    w.model->rebuild();
+    const auto& c = w.model->rows().counts();
+    state.counters["rows_touched"] = double(c.changed + c.inserted + c.removed + c.moved + c.reset);
+  }
+  s->items.pop_back();
+  w.model->rebuild();
+}
+BENCHMARK(BM_SubagentProgresses)->Unit(benchmark::kMicrosecond);
 
 void BM_SearchAllThreads(benchmark::State& state) {
   World& w = world();

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorline.Metal
+
+// The project menu's two dialogs: renaming a project and choosing its grouping. Texts and saving
+// are the sidebar model's (renameDialog, groupingDialog, saveProjectName, saveProjectGrouping).
+Item {
+    id: root
+    property QtObject sidebar
+    anchors.fill: parent
+
+    Connections {
+        target: root.sidebar
+        function onRenameProjectRequested(project) { rename.openFor(project) }
+        function onProjectGroupingRequested(project) { grouping.openFor(project) }
+    }
+
+    component Footer: Row {
+        property string prefix
+        signal save()
+        signal cancel()
+        anchors.right: parent.right
+        spacing: 8
+        MetalButton { objectName: parent.prefix + "-cancel"; label: "Cancel"; onClicked: parent.cancel() }
+        MetalButton { objectName: parent.prefix + "-save"; label: "Save"; style: Metal.Primary; onClicked: parent.save() }
+    }
+
+    Popup {
+        id: rename
+        objectName: "rename-project-dialog"
+        property int project: -1
+        property var facts: ({})
+        function openFor(p) {
+            project = p
+            facts = root.sidebar.renameDialog(p)
+            input.text = facts.name
+            open()
+            input.forceActiveFocus()
+            input.selectAll()
+        }
+        function save() { root.sidebar.saveProjectName(project, input.text); close() }
+        modal: true
+        x: (root.width - width) / 2
+        y: 80
+        width: Math.min(512, root.width - 16)
+        padding: 16
+        background: Rectangle { radius: 14; color: ActivePalette.window_bg; border.color: ActivePalette.divider }
+        contentItem: Column {
+            spacing: 10
+            Text { text: rename.facts.title || ""; font.pixelSize: 15; font.weight: Font.DemiBold; color: ActivePalette.text_primary }
+            Text { text: rename.facts.description || ""; width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12
+                   color: ActivePalette.text_muted }
+            Text { text: "Project title"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_primary }
+            Rectangle {
+                width: parent.width; height: 34; radius: 12
+                color: ActivePalette.window_bg; border.width: 1; border.color: ActivePalette.divider
+                TextInput {
+                    id: input
+                    objectName: "rename-project-input"
+                    anchors.fill: parent; anchors.leftMargin: 10; anchors.rightMargin: 10
+                    verticalAlignment: TextInput.AlignVCenter
+                    clip: true
+                    font.pixelSize: 13
+                    color: ActivePalette.text_primary
+                    onAccepted: rename.save()
+                }
+            }
+            Text { visible: text.length > 0; text: rename.facts.environment || ""; font.pixelSize: 12; color: ActivePalette.text_muted }
+            Footer { prefix: "rename-project"; onSave: rename.save(); onCancel: rename.close() }
+        }
+    }
+
+    Popup {
+        id: grouping
+        objectName: "project-grouping-dialog"
+        property int project: -1
+        property int selection: -1
+        property var facts: ({ choices: [] })
+        function openFor(p) {
+            project = p
+            facts = root.sidebar.groupingDialog(p)
+            selection = facts.selection
+            open()
+        }
+        modal: true
+        x: (root.width - width) / 2
+        y: 80
+        width: Math.min(512, root.width - 16)
+        padding: 16
+        background: Rectangle { radius: 14; color: ActivePalette.window_bg; border.color: ActivePalette.divider }
+        contentItem: Column {
+            spacing: 10
+            Text { text: grouping.facts.title || ""; font.pixelSize: 15; font.weight: Font.DemiBold; color: ActivePalette.text_primary }
+            Text { text: grouping.facts.description || ""; width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12
+                   color: ActivePalette.text_muted }
+            Text { text: "Grouping rule"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_primary }
+            MetalButton {
+                id: trigger
+                objectName: "grouping-rule"
+                label: root.sidebar ? root.sidebar.groupingTriggerText(grouping.selection) : ""
+                caret: true
+                onClicked: choices.popup(trigger, 0, trigger.height + 4)
+                Menu {
+                    id: choices
+                    width: 260
+                    Repeater {
+                        model: grouping.facts.choices
+                        delegate: MenuItem {
+                            required property var modelData
+                            objectName: "grouping-choice-" + modelData.value
+                            text: modelData.label
+                            onTriggered: grouping.selection = modelData.value
+                        }
+                    }
+                }
+            }
+            Text { text: root.sidebar ? root.sidebar.groupingExplanation(grouping.selection) : ""; width: parent.width
+                   wrapMode: Text.Wrap; font.pixelSize: 12; color: ActivePalette.text_muted }
+            Footer {
+                prefix: "project-grouping"
+                onSave: { root.sidebar.saveProjectGrouping(grouping.project, grouping.selection); grouping.close() }
+                onCancel: grouping.close()
+            }
+        }
+    }
+}
