@@ -301,7 +301,10 @@ bool Workspace::undo_thread_action() {
     if (!s) continue;
     const auto updated = s->updated;
     switch (entry.kind) {
-      case UndoKind::Settled: unsettle_rule(*s, wall_now(services_)); break;
+      case UndoKind::Settled:
+        unsettle_rule(*s, wall_now(services_));
+        if (entry.prior.pinned) pin_rule(*s, true);
+        break;
       case UndoKind::Snoozed: wake_rule(*s, wall_now(services_)); break;
       case UndoKind::Unpinned: pin_rule(*s, true); break;
       case UndoKind::Archived:

@@ -80,8 +80,10 @@ void Workspace::settle_threads(const std::vector<Session*>& sessions) {
   for (Session* s : sessions) {
     if (s->settled) continue;
     move_selection_off(s);
+    UndoEntry entry{thread_key(s), UndoKind::Settled};
+    entry.prior = UndoPrior{s->pinned, s->settled, s->settled_at};  // settling unpins: undo pins again
     s->settle();
-    push_undo({thread_key(s), UndoKind::Settled});
+    push_undo(std::move(entry));
   }
   emit changed();
 }

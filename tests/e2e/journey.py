@@ -137,6 +137,7 @@ def main():
 
     def start(env, tree, args):
         proc = subprocess.Popen([program, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        tree.pid = proc.pid
         window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
                             timeout=60, what="the main window").split()[0]
         x.xdotool(display, "windowactivate", "--sync", window)

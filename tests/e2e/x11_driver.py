@@ -64,13 +64,20 @@ class Accessible:
         import pyatspi  # Debian's python3-pyatspi
         self.pyatspi = pyatspi
         self.app_name = app_name
+        self.pid = None  # the running program's; an earlier run's entry may linger
 
     def app(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
+        for i in range(desktop.childCount - 1, -1, -1):
             child = desktop.getChildAtIndex(i)
-            if child is not None and child.name == self.app_name:
-                return child
+            try:
+                if child is None or child.name != self.app_name:
+                    continue
+                if self.pid is not None and child.get_process_id() != self.pid:
+                    continue
+            except Exception:
+                continue
+            return child
         return None
 
     def find_all(self, name=None, role=None, contains=None):

@@ -51,7 +51,9 @@ class ThreadActions : public WorkspaceFixture {
 };
 
 TEST_F(ThreadActions, OneUndoTakesBackTheLatestBatchAndKeepsActivityTimes) {
+  w->pin_thread(t(1));
   w->settle_threads({t(0), t(1), t(2)});
+  EXPECT_FALSE(t(1)->pinned) << "settling unpins";
   EXPECT_EQ(label(), "Settled 3 threads");
   advance(1s);
   w->pin_thread(t(3));
@@ -67,6 +69,8 @@ TEST_F(ThreadActions, OneUndoTakesBackTheLatestBatchAndKeepsActivityTimes) {
     EXPECT_FALSE(t(i)->settled_at) << i;
     EXPECT_EQ(t(i)->updated, 1000u + i) << "undo keeps the place in time-ordered lists";
   }
+  EXPECT_TRUE(t(1)->pinned) << "the undone settle gives the pin back";
+  EXPECT_FALSE(t(0)->pinned);
   EXPECT_FALSE(w->undo_thread_action()) << "an empty list hands the keystroke on";
 }
 

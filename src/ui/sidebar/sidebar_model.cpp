@@ -1279,6 +1279,14 @@ void SidebarModel::set_shortcut_hints(bool on) {
 
 quint64 SidebarModel::threadKey(const QString& id) const { return key_of(find(id)); }
 
+void SidebarModel::startRenameByKey(quint64 key) {
+  for (Session* s : workspace_.threads())
+    if (key_of(s) == key) {
+      startRename(QString::fromStdString(s->id));
+      return;
+    }
+}
+
 QVariantList SidebarModel::selectedKeys() const {
   QVariantList keys;
   for (Session* s : selected_) keys.push_back(QVariant::fromValue<quint64>(key_of(s)));

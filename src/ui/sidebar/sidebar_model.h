@@ -180,6 +180,8 @@ class SidebarModel : public QObject {
   // The menus' key of a thread and of the selected threads, for the window's row menu.
   Q_INVOKABLE quint64 threadKey(const QString& id) const;
   Q_INVOKABLE QVariantList selectedKeys() const;
+  // A rename the window's menu asked for, by the menus' key of the thread.
+  Q_INVOKABLE void startRenameByKey(quint64 key);
 
   // ---- header: search, scope, buttons ----
   Q_INVOKABLE void stepSearchSelection(int step);

@@ -98,6 +98,10 @@ Rectangle {
                     }
                 }
                 Connections {
+                    target: frameModel
+                    function onSidebarRenameRequested(key) { if (root.sidebar) root.sidebar.startRenameByKey(key) }
+                }
+                Connections {
                     target: root.sidebar
                     ignoreUnknownSignals: true
                     function onNewThreadRequested(direct) { frameModel.runAction("quorline_code::NewThread") }
