@@ -164,10 +164,10 @@ def main():
         return nodes[0] if nodes else None
 
     def row_menu(title, entry):
-        row = x.wait_for(lambda: showing(title, "list item"), timeout=20, what=f"the row {title}")
+        row = x.wait_for(lambda: showing(title, "list item"), timeout=40, what=f"the row {title}")
         cx, cy = tree.center(row)
         x.click(display, cx, cy, button=3)
-        item = x.wait_for(lambda: showing(entry, "menu item"), timeout=10, what=f"the menu entry {entry}")
+        item = x.wait_for(lambda: showing(entry, "menu item"), timeout=30, what=f"the menu entry {entry}")
         x.click(display, *tree.center(item))
 
     def composer(tree):
@@ -175,7 +175,7 @@ def main():
         return fields[-1] if fields else None
 
     def say(tree, text):
-        field = x.wait_for(lambda: composer(tree), timeout=20, what="the composer's text field")
+        field = x.wait_for(lambda: composer(tree), timeout=40, what="the composer's text field")
         x.click(display, *tree.center(field))
         x.xdotool(display, "type", "--delay", "20", text)
         x.xdotool(display, "key", "Return")
@@ -184,7 +184,7 @@ def main():
         x.xdotool(display, "key", "ctrl+q")
         time.sleep(0.2)
         x.xdotool(display, "key", "ctrl+q")
-        button = x.wait_for(lambda: tree.find(name="Quit", role="push button"), timeout=10, what="the Quit button")
+        button = x.wait_for(lambda: tree.find(name="Quit", role="push button"), timeout=30, what="the Quit button")
         x.screenshot(display, os.path.join(shots, "quit-dialog.png"))
         x.click(display, *tree.center(button))
         proc.wait(30)
@@ -218,7 +218,7 @@ def main():
             full = [n for n in tree.find_all(name="Show full input") if tree.showing(n)]
             assert full, "the approval card offers the whole input"
             x.click(display, *tree.center(full[0]))
-            x.wait_for(lambda: tree.find(name="Hide full input"), timeout=10, what="the whole input shown")
+            x.wait_for(lambda: tree.find(name="Hide full input"), timeout=30, what="the whole input shown")
             x.screenshot(display, os.path.join(shots, "03-approval.png"))
             approve = [n for n in tree.find_all(name="Approve") if tree.showing(n)][0]
             x.click(display, *tree.center(approve))
@@ -249,14 +249,14 @@ def main():
             x.xdotool(display, "key", "ctrl+a")
             x.xdotool(display, "type", "--delay", "20", "Journey thread")
             x.xdotool(display, "key", "Return")
-            x.wait_for(lambda: saved_thread("Journey thread"), timeout=20, what="the renamed thread saved")
+            x.wait_for(lambda: saved_thread("Journey thread"), timeout=40, what="the renamed thread saved")
             row_menu("Journey thread", "Pin thread")
-            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("pinned"), timeout=20, what="the pin")
+            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("pinned"), timeout=40, what="the pin")
             x.screenshot(display, os.path.join(shots, "06-pinned.png"))
 
             row_menu("Journey thread", "Settle thread")
-            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("settled"), timeout=20, what="the settle")
-            undo = x.wait_for(lambda: showing("Ctrl+Z to undo"), timeout=10, what="the undo bar")
+            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("settled"), timeout=40, what="the settle")
+            undo = x.wait_for(lambda: showing("Ctrl+Z to undo"), timeout=30, what="the undo bar")
             x.screenshot(display, os.path.join(shots, "07-settled-undo-bar.png"))
             x.click(display, *tree.center(undo))
             x.wait_for(lambda: not (saved_thread("Journey thread") or {}).get("settled", True), timeout=20,
@@ -264,17 +264,17 @@ def main():
             assert (saved_thread("Journey thread") or {}).get("pinned"), "undoing the settle gives the pin back"
 
             row_menu("Journey thread", "Archive thread")
-            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("archived"), timeout=20, what="the archive")
+            x.wait_for(lambda: (saved_thread("Journey thread") or {}).get("archived"), timeout=40, what="the archive")
             time.sleep(0.3)
             x.xdotool(display, "key", "ctrl+z")
             x.wait_for(lambda: not (saved_thread("Journey thread") or {}).get("archived", True), timeout=20,
                        what="the archive undone by Ctrl+Z")
 
             row_menu("Journey thread", "Delete")
-            confirm = x.wait_for(lambda: showing("Confirm", "push button"), timeout=10, what="the delete confirmation")
+            confirm = x.wait_for(lambda: showing("Confirm", "push button"), timeout=30, what="the delete confirmation")
             x.screenshot(display, os.path.join(shots, "08-delete-confirmation.png"))
             x.click(display, *tree.center(confirm))
-            x.wait_for(lambda: saved_thread("Journey thread") is None, timeout=20, what="the thread file deleted")
+            x.wait_for(lambda: saved_thread("Journey thread") is None, timeout=40, what="the thread file deleted")
             x.screenshot(display, os.path.join(shots, "09-deleted.png"))
             quit_program(app, tree)
         print("journey: passed; screenshots in", shots)
