@@ -204,6 +204,7 @@ class Workspace : public QObject {
   void run_menu_action(const MenuAction& action);
   // The facts a thread's menus are built from, read now.
   ThreadMenuFacts menu_facts(const Session& session) const;
+  ThreadMenuFacts menu_facts(const Session& session, std::uint64_t now_ms) const;
   // A thread dropped on a sidebar section: 0 pinned, 1 unpinned, 2 settled.
   void drop_on_section(Session* session, int section);
   // Whether a draft's composer is empty (no text, no attachments); the chat views install it.

@@ -52,9 +52,11 @@ std::optional<std::string> Workspace::thread_branch(const Session* session) cons
   return std::nullopt;
 }
 
-ThreadMenuFacts Workspace::menu_facts(const Session& session) const {
+ThreadMenuFacts Workspace::menu_facts(const Session& session) const { return menu_facts(session, wall_now(services_)); }
+
+ThreadMenuFacts Workspace::menu_facts(const Session& session, std::uint64_t now_ms) const {
   ThreadMenuFacts facts;
-  fill_session_facts(facts, session, wall_now(services_));
+  fill_session_facts(facts, session, now_ms);
   facts.thread = thread_key(&session);
   facts.branch = thread_branch(&session);
   facts.folder = thread_path(&session);

@@ -672,12 +672,6 @@ std::vector<Session*> FrameModel::sessions_of(const MenuAction& action) const {
   return out;
 }
 
-void FrameModel::touch(Session* s) {
-  if (!workspace_) return;
-  workspace_->mark_dirty(s);
-  emit workspace_->changed();
-}
-
 void FrameModel::toast(std::string kind, std::string title, std::string message) {
   if (workspace_ && workspace_->services().toast)
     workspace_->services().toast(WorkspaceToast{std::move(kind), std::move(title), std::move(message)});
@@ -761,11 +755,19 @@ void FrameModel::run(const MenuAction& action) {
   switch (action.command) {
     case MenuCommand::None:
       return;
+    // The workspace's own thread actions (undoable where they should be).
     case MenuCommand::NewThreadOnBranch:
-      ws.new_thread_on_branch(first);
-      return;
     case MenuCommand::PinThread:
-      for (Session* s : threads) ws.pin_thread(s);
+    case MenuCommand::UnpinThreads:
+    case MenuCommand::UnsettleThread:
+    case MenuCommand::WakeThread:
+    case MenuCommand::SnoozeUntil:
+    case MenuCommand::RegenerateTitles:
+    case MenuCommand::MarkUnread:
+    case MenuCommand::ToggleProjectFilter:
+    case MenuCommand::SetAutoSettle:
+    case MenuCommand::DiscardDraft:
+      ws.run_menu_action(action);
       return;
     case MenuCommand::UnpinThread: {
       // Asked here, then unpinned with its undo record.
@@ -776,54 +778,14 @@ void FrameModel::run(const MenuAction& action) {
         unpin();
       return;
     }
-    case MenuCommand::UnpinThreads:
-      ws.unpin_threads(threads);
-      return;
     case MenuCommand::SettleThreads:
       ws.settle_threads(threads);  // a menu closes on its choice: no second press to confirm with
-      return;
-    case MenuCommand::UnsettleThread:
-      for (Session* s : threads) ws.unsettle_thread(s);
-      return;
-    case MenuCommand::WakeThread:
-      for (Session* s : threads) ws.wake_thread(s);
-      return;
-    case MenuCommand::SnoozeUntil:
-      if (!action.time_ms) return;
-      ws.snooze_thread(threads, *action.time_ms);
       return;
     case MenuCommand::CustomSnooze:
       open_custom_snooze(action.threads);
       return;
     case MenuCommand::RenameThread:
       start_rename(first, action.flag);
-      return;
-    case MenuCommand::RegenerateTitles:
-      ws.regenerate_titles(threads);
-      return;
-    case MenuCommand::MarkUnread:
-      ws.mark_threads_unread(threads);
-      return;
-    case MenuCommand::ToggleProjectFilter: {
-      if (!action.project) return;
-      std::vector<ProjectFilter> projects;
-      for (const Project& p : ws.projects()) projects.push_back({p.path, p.environment});
-      std::optional<ProjectFilter> filter;
-      if (ws.project_scope) filter = ProjectFilter{ws.project_scope->first, ws.project_scope->second};
-      const auto next = toggled_project_filter(filter, projects, *action.project);
-      if (!next) return;
-      if (*next)
-        ws.project_scope = std::make_pair((*next)->path, (*next)->host);
-      else
-        ws.project_scope.reset();
-      emit ws.changed();
-      return;
-    }
-    case MenuCommand::SetAutoSettle:
-      for (Session* s : threads) {
-        s->auto_settle = action.flag;
-        touch(s);
-      }
       return;
     case MenuCommand::CopyPath:
       if (!action.text) {
@@ -874,9 +836,6 @@ void FrameModel::run(const MenuAction& action) {
         remove();
       return;
     }
-    case MenuCommand::DiscardDraft:
-      for (Session* s : threads) ws.discard_draft(s);
-      return;
   }
 }
 

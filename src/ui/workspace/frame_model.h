@@ -238,7 +238,6 @@ class FrameModel : public QObject {
   void sidebarRenameRequested(quint64 thread);
 
  private:
-  void touch(Session* s);
   void redraw_workspace();
   void toast(std::string kind, std::string title, std::string message = {});
   void copy(const std::optional<std::string>& text, const char* notice);
