@@ -172,7 +172,6 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
 // The sidebar asks and tells through the window's dialog layer and toasts, as the workspace does.
 sidebar::SidebarServices sidebar_services(QQuickView& window) {
   sidebar::SidebarServices s = sidebar::SidebarServices::defaults();
-  s.confirm = confirm_in(window);
   s.toast = toast_in(window);
   return s;
 }

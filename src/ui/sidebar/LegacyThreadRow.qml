@@ -2,8 +2,9 @@ import QtQuick
 import Quorline.Metal
 import Quorline.Assets
 
-// A thread of the grouped list: pull request, light, title, worktree and terminal markers, and
-// a trailing slot with the age (or the Ctrl+n hint), Archive under the pointer, or Confirm.
+// A thread of the grouped list: pull request, light, title (or the inline rename field),
+// worktree and terminal markers, and a trailing slot with the age (or the Ctrl+n hint), Archive
+// under the pointer, or Confirm. The hover card is the plain rows' own.
 Item {
     id: root
     property QtObject sidebar
@@ -11,7 +12,7 @@ Item {
     property bool shortcutHints: false
     readonly property var rd: source ? source : ({ threadId: "", title: "", trailing: "", prState: "", prNumber: 0,
         terminals: 0, place: -1, status: 255, badge: false, led: 3, accent: false, armed: false, selected: false,
-        multiSelected: false, worktreeMarker: false })
+        multiSelected: false, worktreeMarker: false, renaming: false, titlePending: false })
     readonly property string tid: rd.threadId
     readonly property bool hovered: hover.hovered
     HoverHandler { id: hover }
@@ -33,6 +34,7 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
+        hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
         onPressed: (m) => { if (m.button === Qt.RightButton) root.sidebar.rightPressed(root.tid) }
@@ -40,6 +42,7 @@ Item {
         onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.tid, m.modifiers, 2) }
         onExited: root.sidebar.pointerLeft(root.tid)
     }
+    ThreadHoverTip { owner: root }
 
     Row {
         x: 30
@@ -59,12 +62,13 @@ Item {
             pulse: root.rd.accent
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
-            text: root.rd.title
-            width: Math.min(implicitWidth, parent.width - 60)
-            elide: Text.ElideRight
-            font.pixelSize: 14
-            color: root.rd.selected ? ActivePalette.text_primary : ActivePalette.text_secondary
+        ThreadTitle {
+            owner: root
+            // The rename field takes the free width; the title only what it needs.
+            width: root.rd.renaming ? parent.width - x : Math.min(implicitWidth, parent.width - 60)
+            textSize: 14
+            weight: Font.Normal
+            tone: root.rd.selected ? ActivePalette.text_primary : ActivePalette.text_secondary
             anchors.verticalCenter: parent.verticalCenter
         }
         Icon {

@@ -69,7 +69,7 @@ Item {
                     visible: !parent.look.scoped
                     anchors.centerIn: parent
                     size: Metal.Compact; style: Metal.Ghost
-                    icon: "folder-tree"; tooltip: parent.look.tooltip || ""
+                    icon: "folder"; tooltip: parent.look.tooltip || ""
                     selected: root.sidebar && root.sidebar.scopePickerOpen
                     onClicked: root.sidebar.toggleScopePicker()
                 }
@@ -182,7 +182,7 @@ Item {
                     Row {
                         x: 8; spacing: 8
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        Icon { visible: modelData.project < 0; path: "icons/folder-tree.svg"; size: 15; color: ActivePalette.text_secondary }
+                        Icon { visible: modelData.project < 0; path: "icons/folder.svg"; size: 15; color: ActivePalette.text_secondary }
                         CountBadge { visible: modelData.project >= 0; label: modelData.monogram || ""; index: modelData.colorIndex || 0
                                      anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                         Text { text: modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary

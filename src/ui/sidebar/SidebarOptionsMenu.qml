@@ -45,7 +45,7 @@ Popup {
                     visible: entry.modelData.type === "stepper"
                     x: 8; spacing: 6
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    MetalButton { objectName: "visible-threads-decrease"; size: Metal.Small; label: "−"
+                    MetalButton { objectName: "visible-threads-decrease"; size: Metal.Small; icon: "minus"
                                   tooltip: "Decrease visible thread count"
                                   onClicked: { root.sidebar.stepVisibleThreads(-1); root.entries = root.sidebar.optionsMenu() } }
                     Rectangle {

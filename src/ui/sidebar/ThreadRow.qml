@@ -101,64 +101,7 @@ Item {
         onDropped: if (highlight) root.sidebar.dropThread(dragged, rd.dropMode)
     }
 
-    // The hover card: hidden over a row whose context menu was asked for, until the pointer leaves.
-    ToolTip {
-        objectName: "hover-card-" + root.tid
-        visible: !!(root.hovered && !rd.renaming && root.sidebar.contextMenuThread !== root.tid && !mouse.drag.active)
-        delay: 700
-        // Below the row, so the card never covers the row's own actions.
-        x: 12
-        y: root.height + 2
-        contentItem: HoverCard { facts: root.hovered ? root.sidebar.hoverFacts(root.tid) : ({}) }
-    }
-
-    component Title: Item {
-        property Item owner
-        readonly property var o: owner ? owner : ({ rd: ({ threadId: "", title: "", projectName: "", monogram: "", branch: "", machine: "", worktreeTooltip: "",
-            trailing: "", statusLabel: "", provider: "", prState: "", status: 255, dropMode: 3, prNumber: 0,
-            terminals: 0, place: -1, form: 0, colorIndex: 0, quiet: false, selected: false, multiSelected: false,
-            armed: false, unsentDraft: false, pinned: false, titlePending: false, snoozeOffered: false,
-            renaming: false, remote: false, worktreeMarker: false, badge: false }), tid: "", full: false, kind: 0, showActions: false })
-        property real textSize: 14
-        property int weight: Font.Medium
-        property color tone: ActivePalette.text_primary
-        implicitHeight: 24
-        Text {
-            visible: !!(!o.rd.renaming)
-            anchors.fill: parent
-            verticalAlignment: Text.AlignVCenter
-            text: o.rd.title
-            elide: Text.ElideRight
-            font.pixelSize: parent.textSize
-            font.weight: parent.weight
-            color: parent.tone
-            opacity: o.rd.titlePending ? 0.55 : 1
-        }
-        Rectangle {
-            visible: !!(o.rd.renaming)
-            anchors.fill: parent
-            radius: 6
-            color: ActivePalette.surface_sunken
-            border.color: ActivePalette.divider
-            TextInput {
-                id: renameInput
-                objectName: "rename-input"
-                anchors.fill: parent
-                anchors.leftMargin: 6; anchors.rightMargin: 6
-                verticalAlignment: TextInput.AlignVCenter
-                font.pixelSize: parent.parent.textSize
-                font.weight: Font.Medium
-                color: ActivePalette.text_primary
-                clip: true
-                property bool done: false
-                onVisibleChanged: if (visible) { done = false; text = o.rd.title; selectAll(); forceActiveFocus() }
-                Component.onCompleted: if (visible) { text = o.rd.title; selectAll(); forceActiveFocus() }
-                onAccepted: { done = true; o.sidebar.finishRename(text) }
-                Keys.onEscapePressed: { done = true; o.sidebar.cancelRename() }
-                onActiveFocusChanged: if (!activeFocus && visible && !done) { done = true; o.sidebar.finishRename(text) }
-            }
-        }
-    }
+    ThreadHoverTip { owner: root; dragging: mouse.drag.active }
 
     component Trailing: Item {
         property Item owner
@@ -293,7 +236,7 @@ Item {
         }
         Item {
             width: parent.width; height: 24
-            Title {
+            ThreadTitle {
                 owner: root
                 anchors.fill: parent
                 anchors.topMargin: 2
@@ -370,7 +313,7 @@ Item {
             height: parent.height
             spacing: 6
             opacity: root.kind === 3 && !rd.selected ? 0.85 : 1
-            Title {
+            ThreadTitle {
                 owner: root
                 width: Math.max(0, parent.width - (rd.pinned ? 18 : 0) - (rd.terminals > 0 ? 20 : 0)
                                 - (rd.prNumber > 0 ? 40 : 0))

@@ -27,8 +27,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-std::uint64_t key_of(const Session* s) { return reinterpret_cast<std::uintptr_t>(s); }
-
 std::string status_label(int code, std::int64_t working_seconds) {
   switch (code) {
     case kApproval: return "Approval";
@@ -72,7 +70,6 @@ SidebarServices SidebarServices::defaults() {
   };
   s.working_section = [] { return settings_store::working_section(); };
   s.compact_threads = [] { return settings_store::compact_threads(); };
-  s.confirm_unpin = [] { return settings_store::confirm_unpin(); };
   s.twelve_hour = [] { return clock::twelve_hour(); };
   s.sidebar_order = [] { return settings_store::sidebar_order(); };
   s.set_project_order = [](ProjectOrder o) { settings_store::update([o](Settings& st) { st.project_order = o; }); };
@@ -99,7 +96,9 @@ SidebarServices SidebarServices::defaults() {
 }
 
 SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObject* parent)
-    : QObject(parent), workspace_(workspace), services_(std::move(services)), rows_(this) {
+    : QObject(parent), workspace_(workspace), workspace_alive_(&workspace), services_(std::move(services)), rows_(this) {
+  // The workspace hands the focus on (a thread leaving the list) in the order shown here.
+  workspace_.sidebar_sections = [this] { return navigation_sections(); };
   rebuild_timer_.setSingleShot(true);
   rebuild_timer_.setInterval(16);  // at most one rebuild a frame, however many sessions changed
   connect(&rebuild_timer_, &QTimer::timeout, this, &SidebarModel::rebuild);
@@ -110,6 +109,11 @@ SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObje
     tick_timer_.start(services_.tick_interval_ms);
   }
   rebuild();
+}
+
+SidebarModel::~SidebarModel() {
+  // A workspace going first takes its hook with it.
+  if (workspace_alive_) workspace_.sidebar_sections = nullptr;
 }
 
 void SidebarModel::schedule() {
@@ -131,15 +135,39 @@ void SidebarModel::watch_sessions() {
       schedule();
     });
   }
-  // Marks on threads that left the workspace go with them.
+  // Marks on threads that left the workspace go with them (the selection is the workspace's).
   const std::set<Session*> live(all.begin(), all.end());
-  std::erase_if(selected_, [&](Session* s) { return !live.count(s); });
-  if (anchor_ && !live.count(anchor_)) anchor_ = nullptr;
+  if (anchor_ && !workspace_.thread_by_key(anchor_)) anchor_ = 0;
   if (renaming_ && !live.count(renaming_)) renaming_ = nullptr;
   if (context_menu_ && !live.count(context_menu_)) context_menu_ = nullptr;
 }
 
 Session* SidebarModel::find(const QString& id) const { return workspace_.find_thread(id.toStdString()); }
+
+std::vector<Session*> SidebarModel::selected_threads() const { return workspace_.threads_by_keys(workspace_.selection); }
+
+Session* SidebarModel::selection_anchor() const { return anchor_ ? workspace_.thread_by_key(anchor_) : nullptr; }
+
+bool SidebarModel::is_selected(const Session* s) const {
+  const std::uint64_t key = workspace_.thread_key(s);
+  return key && std::find(workspace_.selection.begin(), workspace_.selection.end(), key) != workspace_.selection.end();
+}
+
+void SidebarModel::set_selection(std::vector<std::uint64_t> keys) {
+  workspace_.selection = std::move(keys);
+  // The other views over the workspace (the row menus) read the selection too.
+  emit workspace_.redraw();
+}
+
+SidebarSections SidebarModel::navigation_sections() const {
+  const Sections s = sections();
+  auto nav = [this](const std::vector<SidebarEntry>& list) {
+    std::vector<NavEntry> out;
+    for (const auto& e : list) out.push_back({e.project, workspace_.thread_key(e.thread)});
+    return out;
+  };
+  return {nav(s.pinned), nav(s.inbox), nav(s.working), nav(s.snoozed), nav(s.settled)};
+}
 
 std::size_t SidebarModel::terminals(const Session& s) const {
   return services_.terminal_processes ? services_.terminal_processes(s) : 0;
@@ -174,23 +202,24 @@ std::vector<Session*> SidebarModel::thread_order() const { return thread_order(s
 std::vector<Session*> SidebarModel::thread_order(const Sections& s) const {
   if (grouped() && !searching()) return legacy_thread_order(legacy_groups());
   NavigationInput in;
-  auto nav = [](const std::vector<SidebarEntry>& list) {
+  auto nav = [this](const std::vector<SidebarEntry>& list) {
     std::vector<NavEntry> out;
-    for (const auto& e : list) out.push_back({e.project, key_of(e.thread)});
+    for (const auto& e : list) out.push_back({e.project, workspace_.thread_key(e.thread)});
     return out;
   };
   in.sections = {nav(s.pinned), nav(s.inbox), nav(s.working), nav(s.snoozed), nav(s.settled)};
   in.search_text = searching() ? "query" : "";
   if (searching())
     for (const auto& h : search_hits(s, search_query(search_text_.toStdString())))
-      in.search_results.push_back({h.entry.project, key_of(h.entry.thread)});
+      in.search_results.push_back({h.entry.project, workspace_.thread_key(h.entry.thread)});
   in.working_expanded = workspace_.working_expanded;
   in.snoozed_expanded = workspace_.snoozed_expanded;
   in.settled_expanded = workspace_.settled_expanded;
   in.settled_limit = settled_limit_;
-  if (workspace_.active()) in.active = key_of(workspace_.active());
+  if (workspace_.active()) in.active = workspace_.thread_key(workspace_.active());
   std::vector<Session*> out;
-  for (const NavEntry& e : sidebar_thread_order(in)) out.push_back(reinterpret_cast<Session*>(e.thread));
+  for (const NavEntry& e : sidebar_thread_order(in))
+    if (Session* t = workspace_.thread_by_key(e.thread)) out.push_back(t);
   return out;
 }
 
@@ -220,7 +249,7 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.color_index = badge->second.second;
   const bool active = workspace_.active() == e.thread;
   r.selected = active;
-  r.multi_selected = std::find(selected_.begin(), selected_.end(), e.thread) != selected_.end();
+  r.multi_selected = is_selected(e.thread);
   const std::size_t terminal_count = terminals(s);
   r.status = sidebar_status_code(s, now_ms, terminal_count);
   std::int64_t working = 0;
@@ -267,8 +296,12 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
       r.badge = r.status != kNoStatus;
       if (!r.badge) r.trailing = q(compact_age(std::max(s.last_message, s.created), now_ms));
   }
-  if (r.badge && r.status == kNoStatus) r.status = kWoke;
-  if (form == RowForm::CompactSettled && r.badge) r.status_label = "Woke";
+  // A compact row outside the Snoozed shelf shows a woke thread's Woke mark before any other status.
+  if ((form == RowForm::Compact || form == RowForm::CompactSettled) && s.woke) {
+    r.badge = true;
+    r.status = kWoke;
+    r.status_label = "Woke";
+  }
   return r;
 }
 
@@ -393,7 +426,7 @@ SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint6
   r.thread_id = q(s.id);
   r.title = q(s.title);
   r.selected = workspace_.active() == e.thread;
-  r.multi_selected = std::find(selected_.begin(), selected_.end(), e.thread) != selected_.end();
+  r.multi_selected = is_selected(e.thread);
   const std::size_t terminal_count = terminals(s);
   r.status = sidebar_status_code(s, now_ms, terminal_count);
   if (auto light = legacy_row_light(r.status)) {
@@ -410,6 +443,7 @@ SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint6
     r.pr_state = q(s.pull_request->state);
   }
   r.renaming = renaming_ == e.thread;
+  r.title_pending = s.regenerating_title;
   r.provider = q(std::string(provider_name(s.provider)));
   return r;
 }
@@ -797,8 +831,7 @@ void SidebarModel::setVisibleRange(int first, int last) {
 void SidebarModel::focus(Session* s) {
   auto project = workspace_.project_of(s);
   if (!project) return;
-  selected_.clear();
-  workspace_.focus_thread(*project, s);
+  workspace_.focus_thread(*project, s);  // which clears the selection
   emit focusComposer(q(s->id));
   rebuild();
 }
@@ -806,29 +839,35 @@ void SidebarModel::focus(Session* s) {
 void SidebarModel::clickRow(const QString& id, int modifiers, int clicks) {
   Session* k = find(id);
   if (!k) return;
+  const std::uint64_t key = workspace_.thread_key(k);
   const auto mods = Qt::KeyboardModifiers(modifiers);
   if (mods & (Qt::ControlModifier | Qt::MetaModifier)) {
-    if (auto it = std::find(selected_.begin(), selected_.end(), k); it != selected_.end())
-      selected_.erase(it);
+    std::vector<std::uint64_t> keys = workspace_.selection;
+    if (auto it = std::find(keys.begin(), keys.end(), key); it != keys.end())
+      keys.erase(it);
     else
-      selected_.push_back(k);
-    anchor_ = k;
+      keys.push_back(key);
+    anchor_ = key;
+    set_selection(std::move(keys));
     rebuild();
     return;
   }
   if (mods & Qt::ShiftModifier) {
-    Session* from = anchor_ ? anchor_ : workspace_.active();
+    Session* from = selection_anchor();
+    if (!from) from = workspace_.active();
     const auto order = thread_order();
     const auto a = std::find(order.begin(), order.end(), from);
     const auto c = std::find(order.begin(), order.end(), k);
     if (from && a != order.end() && c != order.end()) {
-      selected_.assign(std::min(a, c), std::max(a, c) + 1);
+      std::vector<std::uint64_t> keys;
+      for (auto it = std::min(a, c); it != std::max(a, c) + 1; ++it) keys.push_back(workspace_.thread_key(*it));
+      set_selection(std::move(keys));
       rebuild();
       return;
     }
   }
-  selected_.clear();
-  anchor_ = k;
+  if (!workspace_.selection.empty()) set_selection({});
+  anchor_ = key;
   if (clicks > 1)
     startRename(id);
   else
@@ -838,7 +877,7 @@ void SidebarModel::clickRow(const QString& id, int modifiers, int clicks) {
 void SidebarModel::activateRow(const QString& id) {
   Session* k = find(id);
   if (!k) return;
-  anchor_ = k;
+  anchor_ = workspace_.thread_key(k);
   focus(k);
 }
 
@@ -866,10 +905,7 @@ void SidebarModel::clickHit(int index) {
 void SidebarModel::discardDraft(const QString& id) {
   Session* s = find(id);
   if (!s) return;
-  const auto project = workspace_.project_of(s);
-  const bool was_active = workspace_.active() == s;
-  workspace_.discard_thread(s);
-  if (was_active && project) workspace_.new_thread(*project);
+  workspace_.discard_draft(s);  // undoable; an active draft makes way for a new thread
   rebuild();
 }
 
@@ -886,28 +922,21 @@ void SidebarModel::settle(const QString& id) {
   rebuild();
 }
 
+// The rows act through the workspace's own thread actions, so what they do can be undone.
 void SidebarModel::wake(const QString& id) {
-  if (Session* s = find(id)) wake_rule(*s, services_.wall_ms());
+  if (Session* s = find(id)) workspace_.wake_thread(s);
   rebuild();
 }
 
 void SidebarModel::unsettle(const QString& id) {
-  if (Session* s = find(id)) unsettle_rule(*s, services_.wall_ms());
+  if (Session* s = find(id)) workspace_.unsettle_thread(s);
   rebuild();
 }
 
 void SidebarModel::unpin(const QString& id) {
   Session* s = find(id);
   if (!s || !s->pinned) return;
-  if (services_.confirm_unpin && services_.confirm_unpin()) {
-    if (!services_.confirm) return;
-    QPointer<Session> guard(s);
-    services_.confirm(unpin_thread_prompt(s->title), [guard] {
-      if (guard) pin_rule(*guard, false);
-    });
-    return;
-  }
-  pin_rule(*s, false);
+  workspace_.unpin_thread(s);  // asks first when confirm_unpin is on
   rebuild();
 }
 
@@ -938,7 +967,7 @@ void SidebarModel::snooze(const QString& id, int preset) {
   const auto target = std::chrono::duration_cast<std::chrono::milliseconds>(
                           presets[std::size_t(preset)].target.time_since_epoch())
                           .count();
-  snooze_rule(*s, std::uint64_t(target), now_ms);
+  workspace_.snooze_thread({s}, std::uint64_t(target));  // the row's thread alone, whatever is selected
   rebuild();
 }
 
@@ -1039,17 +1068,7 @@ bool SidebarModel::dropChanges(const QString& dragged, int mode) const {
 }
 
 void SidebarModel::dropThread(const QString& dragged, int mode) {
-  Session* s = find(dragged);
-  if (!s) return;
-  const std::uint64_t now_ms = services_.wall_ms();
-  if (mode == 2) {
-    if (!s->settled) workspace_.settle_threads({s});
-  } else if (mode == 0 || mode == 1) {
-    if (s->settled) unsettle_rule(*s, now_ms);
-    if (s->snoozed_until && *s->snoozed_until > now_ms) wake_rule(*s, now_ms);
-    if (mode == 0 && !s->pinned) pin_rule(*s, true);
-    if (mode == 1 && s->pinned) unpin(dragged);
-  }
+  if (Session* s = find(dragged)) workspace_.drop_on_section(s, mode);
   rebuild();
 }
 
@@ -1172,7 +1191,7 @@ void SidebarModel::selectScopeChoice(int index) {
   }
   scope_picker_open_ = false;
   scope_query_.clear();
-  selected_.clear();
+  set_selection({});
   changed_state();
 }
 
@@ -1260,10 +1279,11 @@ void SidebarModel::stepVisibleThreads(int step) {
 void SidebarModel::selectAdjacent(int delta) {
   const auto order = thread_order();
   std::vector<NavEntry> nav;
-  for (Session* s : order) nav.push_back({0, key_of(s)});
+  for (Session* s : order) nav.push_back({0, workspace_.thread_key(s)});
   std::optional<std::uint64_t> active;
-  if (workspace_.active()) active = key_of(workspace_.active());
-  if (auto next = adjacent_thread(nav, active, delta)) focus(reinterpret_cast<Session*>(next->thread));
+  if (workspace_.active()) active = workspace_.thread_key(workspace_.active());
+  if (auto next = adjacent_thread(nav, active, delta))
+    if (Session* s = workspace_.thread_by_key(next->thread)) focus(s);
 }
 
 void SidebarModel::openByPlace(int place) {
@@ -1277,19 +1297,18 @@ void SidebarModel::set_shortcut_hints(bool on) {
   emit stateChanged();
 }
 
-quint64 SidebarModel::threadKey(const QString& id) const { return key_of(find(id)); }
+quint64 SidebarModel::threadKey(const QString& id) const {
+  Session* s = find(id);
+  return s ? workspace_.thread_key(s) : 0;
+}
 
 void SidebarModel::startRenameByKey(quint64 key) {
-  for (Session* s : workspace_.threads())
-    if (key_of(s) == key) {
-      startRename(QString::fromStdString(s->id));
-      return;
-    }
+  if (Session* s = workspace_.thread_by_key(key)) startRename(QString::fromStdString(s->id));
 }
 
 QVariantList SidebarModel::selectedKeys() const {
   QVariantList keys;
-  for (Session* s : selected_) keys.push_back(QVariant::fromValue<quint64>(key_of(s)));
+  for (Session* s : selected_threads()) keys.push_back(QVariant::fromValue<quint64>(workspace_.thread_key(s)));
   return keys;
 }
 

@@ -35,7 +35,6 @@ struct SidebarServices {
   std::function<std::uint64_t()> wall_ms;
   std::function<bool()> working_section;
   std::function<bool()> compact_threads;
-  std::function<bool()> confirm_unpin;
   std::function<bool()> twelve_hour;
   std::function<settings_store::SidebarOrder()> sidebar_order;
   std::function<void(ProjectOrder)> set_project_order;
@@ -47,8 +46,6 @@ struct SidebarServices {
   std::function<std::size_t(const Session&)> terminal_processes;
   // The desktop's opener for an address (xdg-open); only web addresses reach it.
   std::function<void(const std::string&)> open_url;
-  // Asks the user; `yes` runs when confirmed. Without one the question counts as answered no.
-  std::function<void(std::string text, std::function<void()> yes)> confirm;
   std::function<void(WorkspaceToast)> toast;
   // The grouped list (legacy_sidebar or group_by_project), each project's grouping, and whether
   // its Archive asks for a second press.
@@ -88,6 +85,7 @@ class SidebarModel : public QObject {
   using Clock = std::chrono::steady_clock;
 
   SidebarModel(Workspace& workspace, SidebarServices services, QObject* parent = nullptr);
+  ~SidebarModel() override;
 
   SidebarRows& rows() { return rows_; }
   QObject* rows_object() { return &rows_; }
@@ -105,8 +103,10 @@ class SidebarModel : public QObject {
   // The keyboard order: next and previous thread, Ctrl+1..9, Shift ranges.
   std::vector<Session*> thread_order() const;
   std::vector<Session*> thread_order(const Sections& sections) const;
-  const std::vector<Session*>& selected_threads() const { return selected_; }
-  Session* selection_anchor() const { return anchor_; }
+  // The multi-selection is the workspace's (`Workspace::selection`, which its actions clear);
+  // the anchor of a Shift range is the sidebar's own.
+  std::vector<Session*> selected_threads() const;
+  Session* selection_anchor() const;
   bool armed(const Session& s) const;
   std::size_t settled_limit() const { return settled_limit_; }
 
@@ -241,6 +241,10 @@ class SidebarModel : public QObject {
 
  private:
   Session* find(const QString& id) const;
+  bool is_selected(const Session* s) const;
+  void set_selection(std::vector<std::uint64_t> keys);
+  // The sections as the workspace's neighbour choice reads them, by the workspace's keys.
+  SidebarSections navigation_sections() const;
   void schedule();
   void changed_state();
   void watch_sessions();
@@ -260,6 +264,7 @@ class SidebarModel : public QObject {
   std::size_t terminals(const Session& s) const;
 
   Workspace& workspace_;
+  QPointer<Workspace> workspace_alive_;
   SidebarServices services_;
   SidebarRows rows_;
   QTimer rebuild_timer_;
@@ -271,8 +276,7 @@ class SidebarModel : public QObject {
   std::size_t search_selection_ = 0;
   bool scope_picker_open_ = false;
   QString scope_query_;
-  std::vector<Session*> selected_;
-  Session* anchor_ = nullptr;
+  std::uint64_t anchor_ = 0;  // the workspace's key of the Shift anchor; 0 for none
   Session* renaming_ = nullptr;
   Session* context_menu_ = nullptr;
   std::size_t settled_limit_ = 10;

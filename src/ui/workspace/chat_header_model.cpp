@@ -103,7 +103,7 @@ QString ChatHeaderModel::parent_tooltip() const { return QStringLiteral("Subagen
 QString ChatHeaderModel::title_form() const {
   Session* a = active();
   if (!a) return QStringLiteral("none");
-  if (frame_->renaming() && !frame_->rename_from_sidebar() && frame_->rename_key() == thread_key(a))
+  if (frame_->renaming() && !frame_->rename_from_sidebar() && frame_->rename_key() == workspace()->thread_key(a))
     return QStringLiteral("rename");
   return is_untouched_draft(*a) ? QStringLiteral("plain") : QStringLiteral("button");
 }
@@ -187,7 +187,7 @@ void ChatHeaderModel::contextMenuAt(qreal x, qreal y) {
     settings.label = "Project settings";
     settings.icon = "settings";
     settings.action.command = MenuCommand::ProjectSettings;
-    settings.action.threads = {thread_key(a)};
+    settings.action.threads = {workspace()->thread_key(a)};
     menu.entries.push_back(settings);
     frame_->open_header_menu(std::move(menu), QPointF(x, y));
     return;

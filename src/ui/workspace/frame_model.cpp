@@ -443,13 +443,13 @@ std::vector<NavEntry> FrameModel::thread_order() const {
   if (!workspace_) return order;
   for (std::size_t p = 0; p < workspace_->projects().size(); ++p)
     for (Session* s : workspace_->projects()[p].threads)
-      if (!s->archived && !is_untouched_draft(*s)) order.push_back({p, thread_key(s)});
+      if (!s->archived && !is_untouched_draft(*s)) order.push_back({p, workspace_->thread_key(s)});
   return order;
 }
 
 void FrameModel::focus_entry(const NavEntry& entry) {
   if (!workspace_) return;
-  if (Session* s = thread_for_key(*workspace_, entry.thread)) {
+  if (Session* s = workspace_->thread_by_key(entry.thread)) {
     const auto p = workspace_->project_of(s);
     if (p) workspace_->focus_thread(*p, s);
   }
@@ -529,7 +529,7 @@ bool FrameModel::runAction(const QString& name) {
   } else if (a == "SettleThread" || a == "PinThread") {
     // Drafts are never settled or pinned from the keyboard; settling here never asks.
     if (!active || is_untouched_draft(*active)) return true;
-    const std::uint64_t key = thread_key(active);
+    const std::uint64_t key = ws.thread_key(active);
     MenuAction act;
     act.threads = {key};
     if (a == "SettleThread") {
@@ -544,7 +544,7 @@ bool FrameModel::runAction(const QString& name) {
       run(act);
     }
   } else if (a == "NextThread" || a == "PreviousThread") {
-    const std::optional<std::uint64_t> key = active ? std::optional<std::uint64_t>(thread_key(active)) : std::nullopt;
+    const std::optional<std::uint64_t> key = active ? std::optional<std::uint64_t>(ws.thread_key(active)) : std::nullopt;
     if (const auto next = adjacent_thread(thread_order(), key, a == "NextThread" ? 1 : -1)) focus_entry(*next);
   } else if (a == "ToggleSidebar") {
     toggleSidebar();
@@ -656,11 +656,11 @@ Menu FrameModel::row_menu(Session& thread, const std::vector<Session*>& selectio
 
 void FrameModel::openRowMenu(quint64 thread, const QVariantList& selection, bool grouped, qreal x, qreal y) {
   if (!workspace_) return;
-  Session* s = thread_for_key(*workspace_, thread);
+  Session* s = workspace_->thread_by_key(thread);
   if (!s) return;
   std::vector<Session*> listed;
   for (const QVariant& v : selection)
-    if (Session* t = thread_for_key(*workspace_, v.toULongLong())) listed.push_back(t);
+    if (Session* t = workspace_->thread_by_key(v.toULongLong())) listed.push_back(t);
   open_header_menu(row_menu(*s, listed, grouped), QPointF(x, y));
 }
 
@@ -668,7 +668,7 @@ std::vector<Session*> FrameModel::sessions_of(const MenuAction& action) const {
   std::vector<Session*> out;
   if (!workspace_) return out;
   for (std::uint64_t k : action.threads)
-    if (Session* s = thread_for_key(*workspace_, k)) out.push_back(s);
+    if (Session* s = workspace_->thread_by_key(k)) out.push_back(s);
   return out;
 }
 
@@ -712,8 +712,8 @@ void FrameModel::closeSnoozeDialog() {
 }
 
 void FrameModel::start_rename(Session* session, bool from_sidebar) {
-  if (!session) return;
-  rename_key_ = thread_key(session);
+  if (!session || !workspace_) return;
+  rename_key_ = workspace_->thread_key(session);
   rename_from_sidebar_ = from_sidebar;
   if (from_sidebar) emit sidebarRenameRequested(*rename_key_);
   emit changed();
@@ -721,7 +721,7 @@ void FrameModel::start_rename(Session* session, bool from_sidebar) {
 
 void FrameModel::commitRename(const QString& text) {
   if (!rename_key_ || !workspace_) return;
-  Session* s = thread_for_key(*workspace_, *rename_key_);
+  Session* s = workspace_->thread_by_key(*rename_key_);
   rename_key_.reset();
   if (s) workspace_->rename_thread(s, text.toStdString());
   emit changed();
@@ -748,7 +748,7 @@ void FrameModel::run(const MenuAction& action) {
     return [this, keys, fn] {
       std::vector<Session*> live;
       for (std::uint64_t k : keys)
-        if (Session* s = thread_for_key(*workspace_, k)) live.push_back(s);
+        if (Session* s = workspace_->thread_by_key(k)) live.push_back(s);
       if (!live.empty()) fn(live);
     };
   };

@@ -2,12 +2,6 @@
 
 namespace qc::ui {
 
-std::uint64_t thread_key(const Session* session) {
-  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(session));
-}
-
-Session* thread_for_key(const Workspace& workspace, std::uint64_t key) { return workspace.thread_by_key(key); }
-
 std::optional<std::string> thread_folder(const Workspace& workspace, const Session& session) {
   return workspace.thread_path(&session);
 }

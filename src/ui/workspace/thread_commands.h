@@ -1,6 +1,6 @@
 #pragma once
-// What the view side needs to build a thread's menus and find its threads again: the key a menu
-// carries for a thread, the facts of a thread, and whether a thread is still an untouched draft.
+// What the view side needs to build a thread's menus: the facts of a thread, and whether a thread
+// is still an untouched draft. A thread's key is the workspace's (`Workspace::thread_key`).
 
 #include <cstdint>
 
@@ -8,11 +8,6 @@
 #include "workspace/workspace.h"
 
 namespace qc::ui {
-
-// The workspace's key of a thread in menus and selections.
-std::uint64_t thread_key(const Session* session);
-// The thread of a key, looked up among the workspace's threads (none when it is gone).
-Session* thread_for_key(const Workspace& workspace, std::uint64_t key);
 
 ThreadMenuFacts thread_menu_facts(const Workspace& workspace, const Session& session, std::uint64_t now_ms);
 

@@ -32,6 +32,12 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
   void SetUp() override {
     auto svc = services();
     svc.confirm_settle = [this] { return confirm_settle; };
+    // The rows' actions are the workspace's: it asks, as the window's dialog would.
+    svc.confirm_unpin = [this] { return confirm_unpin; };
+    svc.confirm = [this](std::string text, std::function<void()> yes) {
+      asked.push_back(std::move(text));
+      answers.push_back(std::move(yes));
+    };
     // Not started: a started workspace opens a draft in the current folder's project.
     ws = std::make_unique<Workspace>(std::nullopt, svc);
     model = std::make_unique<SidebarModel>(*ws, sidebar_services());
@@ -49,7 +55,6 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     s.wall_ms = [this] { return wall; };
     s.working_section = [this] { return working_section; };
     s.compact_threads = [this] { return compact; };
-    s.confirm_unpin = [this] { return confirm_unpin; };
     s.twelve_hour = [] { return false; };
     s.sidebar_order = [this] { return order; };
     s.set_project_order = [this](ProjectOrder o) { order.project_order = o; };
@@ -64,10 +69,6 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     };
     s.clear_draft = [this](Session& t) { drafts.erase(&t); };
     s.open_url = [this](const std::string& url) { opened.push_back(url); };
-    s.confirm = [this](std::string text, std::function<void()> yes) {
-      asked.push_back(std::move(text));
-      answers.push_back(std::move(yes));
-    };
     s.grouped = [this] { return grouped; };
     s.project_grouping = [this](const std::string& path) {
       auto it = grouping_overrides.find(path);

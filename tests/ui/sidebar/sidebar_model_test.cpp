@@ -231,6 +231,101 @@ TEST_F(Sidebar, CtrlTogglesShiftSelectsARangeInKeyboardOrder) {
   EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{t[4]}));
 }
 
+// The multi-selection is the workspace's: modifier clicks write it by the workspace's keys, the
+// workspace's actions clear it, and what the workspace selects shows in the rows.
+TEST_F(Sidebar, TheSelectionIsTheWorkspacesAndItsActionsClearIt) {
+  const auto p = project("app");
+  Session* a = thread(p, "a", wall - 1000);
+  Session* b = thread(p, "b", wall - 2000);
+  Session* c = thread(p, "c", wall - 3000);
+  ws->focus_thread(p, a);
+
+  model->clickRow(id(b), Qt::ControlModifier, 1);
+  model->clickRow(id(c), Qt::MetaModifier, 1);
+  EXPECT_EQ(ws->selection, (std::vector<std::uint64_t>{ws->thread_key(b), ws->thread_key(c)}));
+  EXPECT_EQ(model->selectedKeys(), (QVariantList{QVariant::fromValue<quint64>(ws->thread_key(b)),
+                                                 QVariant::fromValue<quint64>(ws->thread_key(c))}));
+  EXPECT_EQ(model->threadKey(id(b)), ws->thread_key(b));
+  EXPECT_TRUE(row(b)->multi_selected);
+
+  ws->mark_threads_unread(ws->threads_by_keys(ws->selection));
+  EXPECT_TRUE(model->selected_threads().empty());
+  EXPECT_FALSE(row(b)->multi_selected);
+
+  ws->selection = {ws->thread_key(a)};
+  EXPECT_TRUE(row(a)->multi_selected);
+  model->clickRow(id(a), Qt::ShiftModifier, 1);  // from the anchor c, the last modifier click
+  EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{a, b, c}));
+  ws->delete_thread(b, false);
+  EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{a, c}));
+  model->clickRow(id(c), 0, 1);
+  EXPECT_TRUE(ws->selection.empty());
+}
+
+// The rows' unpin, snooze and draft discard are the workspace's actions: each can be undone, and
+// snoozing the open thread hands the focus on.
+TEST_F(Sidebar, RowActionsCanBeUndone) {
+  const auto p = project("app");
+  Session* other = thread(p, "other", wall - 5000);
+  struct Case {
+    const char* name;
+    std::function<Session*()> make;
+    std::function<void(Session*)> act;
+    std::function<bool(Session*)> done;
+  };
+  const Case cases[] = {
+      {"unpin",
+       [&] {
+         Session* s = thread(p, "pinned");
+         s->pinned = true;
+         return s;
+       },
+       [&](Session* s) { model->unpin(id(s)); }, [](Session* s) { return !s->pinned; }},
+      {"snooze",
+       [&] {
+         Session* s = thread(p, "to snooze");
+         ws->focus_thread(p, s);
+         return s;
+       },
+       [&](Session* s) {
+         model->snooze(id(s), 0);
+         EXPECT_EQ(ws->active(), other);
+       },
+       [&](Session* s) { return s->snoozed_until && *s->snoozed_until > wall; }},
+      {"discard draft",
+       [&] {
+         Session* s = fresh(p);
+         drafts[s] = {"half a thought", 0};
+         return s;
+       },
+       [&](Session* s) { model->discardDraft(id(s)); },
+       [&](Session* s) { return ws->find_thread(s->id) == nullptr; }},
+  };
+  for (const Case& c : cases) {
+    Session* s = c.make();
+    c.act(s);
+    EXPECT_TRUE(c.done(s)) << c.name;
+    EXPECT_TRUE(ws->undo_thread_action()) << c.name;
+    EXPECT_FALSE(c.done(s)) << c.name;
+    advance(std::chrono::milliseconds(10));
+  }
+}
+
+// A thread leaving the list while open hands the focus to its neighbour in the list the sidebar
+// shows: with a project scope, never to a thread of another project.
+TEST_F(Sidebar, TheFocusMovesOnWithinTheShownList) {
+  const auto app = project("app");
+  const auto web = project("web");
+  Session* a1 = thread(app, "a1", wall - 1000);
+  thread(web, "w", wall - 1500);
+  Session* a2 = thread(app, "a2", wall - 2000);
+  ws->project_scope = std::make_pair(ws->projects()[app].path, std::optional<std::string>());
+  ws->focus_thread(app, a1);
+  model->settle(id(a1));
+  EXPECT_TRUE(a1->settled);
+  EXPECT_EQ(ws->active(), a2);
+}
+
 TEST_F(Sidebar, InlineRenameRefusesBlankTitlesAndKeepsTheSame) {
   const auto p = project("app");
   Session* s = thread(p, "Old title");
@@ -395,6 +490,41 @@ TEST_F(Sidebar, RowsShowStatusAgeBranchAndHints) {
   model->openPullRequest(id(failed));
   EXPECT_EQ(opened, std::vector<std::string>{"https://forge.example/o/r/pull/7"});
   EXPECT_EQ(model->hoverFacts(id(failed))["statusText"].toString(), "Error occurred");
+}
+
+// A woke thread whose last turn failed: the full row tells the failure, a compact row (ordinary
+// or settled) the Woke mark, and the Snoozed shelf its countdown.
+TEST_F(Sidebar, WokeMarkByRowForm) {
+  const auto p = project("app");
+  Session* s = thread(p, "woke and failed");
+  s->woke = true;
+  s->items.push_back(TimelineItem{item::Notice{"boom", true}});
+  struct Case {
+    bool compact, settled, snoozed;
+    int status;
+    const char* label;  // empty: the trailing text instead of a badge
+  };
+  const Case cases[] = {
+      {false, false, false, kFailed, "Failed"},
+      {true, false, false, kWoke, "Woke"},
+      {true, true, false, kWoke, "Woke"},
+      {true, false, true, kFailed, ""},
+  };
+  ws->settled_expanded = ws->snoozed_expanded = true;
+  for (const Case& c : cases) {
+    compact = c.compact;
+    s->settled = c.settled;
+    s->snoozed_until = c.snoozed ? std::optional<std::uint64_t>(wall + 120'000) : std::nullopt;
+    const SidebarRow* r = row(s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->badge, *c.label != 0) << c.label;
+    if (*c.label) {
+      EXPECT_EQ(r->status, c.status) << c.label;
+      EXPECT_EQ(r->status_label, c.label);
+    } else {
+      EXPECT_EQ(r->trailing, "2m");
+    }
+  }
 }
 
 TEST_F(Sidebar, KeysStepThroughTheOrderAndOptionsWriteSettings) {

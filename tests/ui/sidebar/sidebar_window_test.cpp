@@ -146,6 +146,71 @@ TEST_F(SidebarWindow, GroupedListByElementId) {
   scene->window()->grabWindow().save(QDir(QCoreApplication::applicationDirPath()).filePath("sidebar-grouped.png"));
 }
 
+// A grouped row renames in place like a plain row (a double click, then Enter; Escape keeps the
+// title) and shows the same hover card, which a right press hides until the pointer leaves.
+TEST_F(SidebarWindow, GroupedRowRenamesInPlaceAndShowsTheHoverCard) {
+  grouped = true;
+  const auto p = project("app");
+  Session* a = thread(p, "Alpha", wall - 1000);
+  Session* b = thread(p, "Beta", wall - 2000);
+  b->model = "opus";
+  ws->focus_thread(p, a);
+  open();
+
+  const QString row_name = "legacy-thread-" + id(b);
+  QQuickItem* row = item(row_name);
+  ASSERT_TRUE(row);
+  auto rename_input = [&]() -> QQuickItem* {
+    for (QQuickItem* c : item(row_name)->findChildren<QQuickItem*>())
+      if (c->objectName() == "rename-input" && c->isVisible()) return c;
+    return nullptr;
+  };
+  EXPECT_FALSE(rename_input());
+  const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+  QTest::mouseDClick(scene->window(), Qt::LeftButton, {}, at);
+  settle();
+  ASSERT_EQ(model->renaming_id(), id(b));
+  QQuickItem* input = rename_input();
+  ASSERT_TRUE(input);
+  EXPECT_TRUE(input->hasActiveFocus());
+  EXPECT_EQ(input->property("selectedText").toString(), "Beta");  // the whole title, ready to type over
+  input->setProperty("text", "  Beta renamed ");
+  QTest::keyClick(scene->window(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(b->title, "Beta renamed");
+  EXPECT_EQ(model->renaming_id(), "");
+  EXPECT_FALSE(rename_input());
+
+  model->startRename(id(b));
+  settle();
+  ASSERT_TRUE(rename_input());
+  rename_input()->setProperty("text", "Thrown away");
+  QTest::keyClick(scene->window(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(b->title, "Beta renamed");
+  EXPECT_FALSE(rename_input());
+
+  // The card opens after the pointer rests on the row, with the thread's facts.
+  const QString card = "hover-card-facts-" + id(b);
+  hover(row_name);
+  QTRY_VERIFY_WITH_TIMEOUT(item(card) && item(card)->isVisible(), 3000);
+  const QVariantMap facts = item(card)->property("facts").toMap();
+  EXPECT_EQ(facts["title"].toString(), "Beta renamed");
+  EXPECT_EQ(facts["projectName"].toString(), "app");
+  EXPECT_EQ(facts["environment"].toString(), "devbox");
+  EXPECT_EQ(facts["model"].toString(), QString::fromUtf8("opus \u00b7 Claude"));
+  QDir().mkpath(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots");
+  (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar-grouped-hover.png");
+
+  QTest::mousePress(scene->window(), Qt::RightButton, {}, at);
+  QTest::mouseRelease(scene->window(), Qt::RightButton, {}, at);
+  settle();
+  EXPECT_EQ(model->context_menu_id(), id(b));
+  EXPECT_FALSE(item(card) && item(card)->isVisible());
+  hover("legacy-thread-" + id(a));
+  EXPECT_EQ(model->context_menu_id(), "");
+}
+
 // A right click on a group's header opens its project menu; Copy Path copies, and Rename opens
 // the dialog whose Save stores the trimmed title.
 TEST_F(SidebarWindow, GroupProjectMenuAndRenameDialog) {

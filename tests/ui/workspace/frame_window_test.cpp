@@ -142,8 +142,8 @@ class FrameWindow : public test::WorkspaceFixture {
   }
   void right_click_row(Session* s, std::vector<Session*> selection, bool grouped) {
     QVariantList keys;
-    for (Session* t : selection) keys.push_back(QVariant::fromValue<quint64>(thread_key(t)));
-    frame->openRowMenu(thread_key(s), keys, grouped, 300, 200);
+    for (Session* t : selection) keys.push_back(QVariant::fromValue<quint64>(ws->thread_key(t)));
+    frame->openRowMenu(ws->thread_key(s), keys, grouped, 300, 200);
     settle();
   }
   bool click_row(const std::string& label) {
@@ -642,17 +642,17 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   // Navigation follows the thread order, wrapping at the ends; drafts are not in it.
   const std::vector<NavEntry> order = frame->thread_order();
   ASSERT_GE(order.size(), 2u);
-  for (const NavEntry& e : order) EXPECT_NE(e.thread, thread_key(draft));
-  ws->focus_thread(0, thread_for_key(*ws, order.back().thread));
+  for (const NavEntry& e : order) EXPECT_NE(e.thread, ws->thread_key(draft));
+  ws->focus_thread(0, ws->thread_by_key(order.back().thread));
   frame->runAction("quorline_code::NextThread");
-  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
   frame->runAction("quorline_code::PreviousThread");
-  EXPECT_EQ(thread_key(ws->active()), order.back().thread);
+  EXPECT_EQ(ws->thread_key(ws->active()), order.back().thread);
 
   EXPECT_TRUE(frame->numberKey(Qt::Key_1, Qt::ControlModifier));
-  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
   EXPECT_TRUE(frame->numberKey(Qt::Key_9, Qt::ControlModifier));  // past the end: nothing
-  EXPECT_EQ(thread_key(ws->active()), order.front().thread);
+  EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
   EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier));
   frame->openPalette("main");
   EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier));
