@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Quorline.Metal
 
 // The project menu's two dialogs: renaming a project and choosing its grouping. Texts and saving
-// are the sidebar model's (renameDialog, groupingDialog, saveProjectName, saveProjectGrouping).
+// are the sidebar model's (renameDialog, groupingDialog, saveProjectNameFor, saveProjectGroupingFor);
+// each saves to the project it was opened for, whatever happened to the list meanwhile.
 Item {
     id: root
     property QtObject sidebar
@@ -38,7 +39,7 @@ Item {
             input.forceActiveFocus()
             input.selectAll()
         }
-        function save() { root.sidebar.saveProjectName(project, input.text); close() }
+        function save() { root.sidebar.saveProjectNameFor(facts.path, facts.host, facts.remote, input.text); close() }
         modal: true
         x: (root.width - width) / 2
         y: 80
@@ -74,11 +75,13 @@ Item {
         id: grouping
         objectName: "project-grouping-dialog"
         property int project: -1
+        property string path
         property int selection: -1
         property var facts: ({ choices: [] })
         function openFor(p) {
             project = p
             facts = root.sidebar.groupingDialog(p)
+            path = facts.path || ""
             selection = facts.selection
             open()
         }
@@ -118,7 +121,7 @@ Item {
                    wrapMode: Text.Wrap; font.pixelSize: 12; color: ActivePalette.text_muted }
             Footer {
                 prefix: "project-grouping"
-                onSave: { root.sidebar.saveProjectGrouping(grouping.project, grouping.selection); grouping.close() }
+                onSave: { root.sidebar.saveProjectGroupingFor(grouping.path, grouping.selection); grouping.close() }
                 onCancel: grouping.close()
             }
         }

@@ -599,7 +599,8 @@ QVariantMap SidebarModel::groupingDialog(int project) const {
   return {{"title", "Project grouping"},
           {"description", q("Choose how " + tilde_path(p.path) + " should be grouped in the sidebar.")},
           {"selection", choice ? int(*choice) : -1},
-          {"choices", choices}};
+          {"choices", choices},
+          {"path", q(p.path)}};
 }
 
 QString SidebarModel::groupingTriggerText(int choice) const {
@@ -613,10 +614,14 @@ QString SidebarModel::groupingExplanation(int choice) const {
 }
 
 void SidebarModel::saveProjectGrouping(int project, int choice) {
-  if (project < 0 || std::size_t(project) >= workspace_.projects().size() || choice > 2) return;
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
+  saveProjectGroupingFor(q(workspace_.projects()[std::size_t(project)].path), choice);
+}
+
+void SidebarModel::saveProjectGroupingFor(const QString& path, int choice) {
+  if (choice > 2 || path.isEmpty()) return;
   if (services_.set_grouping_override)
-    services_.set_grouping_override(workspace_.projects()[std::size_t(project)].path,
-                                    choice < 0 ? std::nullopt : std::optional(ProjectGrouping(choice)));
+    services_.set_grouping_override(path.toStdString(), choice < 0 ? std::nullopt : std::optional(ProjectGrouping(choice)));
   rebuild();
 }
 
@@ -626,14 +631,29 @@ QVariantMap SidebarModel::renameDialog(int project) const {
   return {{"title", "Rename project"},
           {"description", q("Update the title for " + tilde_path(p.path) + ".")},
           {"name", q(p.name)},
-          {"environment", p.environment ? q("Environment: " + *p.environment) : QString()}};
+          {"environment", p.environment ? q("Environment: " + *p.environment) : QString()},
+          {"path", q(p.path)},
+          {"host", q(p.environment.value_or(""))},
+          {"remote", p.environment.has_value()}};
 }
 
 void SidebarModel::saveProjectName(int project, const QString& text) {
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
+  const Project& p = workspace_.projects()[std::size_t(project)];
+  saveProjectNameFor(q(p.path), q(p.environment.value_or("")), p.environment.has_value(), text);
+}
+
+void SidebarModel::saveProjectNameFor(const QString& path, const QString& host, bool remote, const QString& text) {
   const std::string title = text.trimmed().toStdString();
-  if (project < 0 || title.empty()) return;
-  workspace_.rename_project(std::size_t(project), title);
-  rebuild();
+  if (title.empty()) return;
+  const std::optional<std::string> environment = remote ? std::optional(host.toStdString()) : std::nullopt;
+  const auto& projects = workspace_.projects();
+  for (std::size_t i = 0; i < projects.size(); ++i)
+    if (same_path(projects[i].path, path.toStdString()) && projects[i].environment == environment) {
+      workspace_.rename_project(i, title);
+      break;
+    }
+  rebuild();  // a project gone meanwhile keeps nothing of the rename
 }
 
 void SidebarModel::legacyArchive(const QString& id) {

@@ -145,14 +145,18 @@ class SidebarModel : public QObject {
   // [{command, label, tinted, items: [{label, project, disabled}]}]; one item is a plain entry.
   Q_INVOKABLE QVariantList projectMenu(int group) const;
   Q_INVOKABLE void runProjectCommand(int command, int project);
-  // {title, description, selection (-1 the global rule), choices: [{value, label}]}
+  // {title, description, selection (-1 the global rule), choices: [{value, label}], path}
   Q_INVOKABLE QVariantMap groupingDialog(int project) const;
   Q_INVOKABLE QString groupingTriggerText(int choice) const;
   Q_INVOKABLE QString groupingExplanation(int choice) const;
   Q_INVOKABLE void saveProjectGrouping(int project, int choice);
-  // {description, title, environment}
+  // {description, title, environment, path, host, remote}
   Q_INVOKABLE QVariantMap renameDialog(int project) const;
   Q_INVOKABLE void saveProjectName(int project, const QString& text);
+  // The dialogs save to the project they were opened for, found again by its folder (and machine):
+  // the list may have changed while they were open.
+  Q_INVOKABLE void saveProjectGroupingFor(const QString& path, int choice);
+  Q_INVOKABLE void saveProjectNameFor(const QString& path, const QString& host, bool remote, const QString& text);
 
   // ---- row actions ----
   Q_INVOKABLE void settle(const QString& id);

@@ -249,6 +249,39 @@ TEST_F(SidebarWindow, GroupProjectMenuAndRenameDialog) {
   EXPECT_EQ(grouping_overrides.at(ws->projects()[p].path), ProjectGrouping::Separate);
 }
 
+// A project dialog saves to the project it was opened for: when that project goes while the
+// dialog is open, no other project (now at its place in the list) takes the name or the rule.
+TEST_F(SidebarWindow, ProjectDialogsSaveToTheProjectTheyWereOpenedFor) {
+  grouped = true;
+  const auto first = project("first");
+  const auto second = project("second");
+  thread(first, "One");
+  thread(second, "Two");
+  open();
+  const std::string second_path = ws->projects()[second].path;
+
+  model->runProjectCommand(int(ProjectCommand::Rename), int(first));
+  settle();
+  ASSERT_TRUE(item("rename-project-input") && item("rename-project-input")->isVisible());
+  ws->remove_project_with_threads(first, false);
+  ASSERT_EQ(ws->projects().size(), 1u);
+  item("rename-project-input")->setProperty("text", "renamed");
+  ASSERT_TRUE(click("rename-project-save"));
+  EXPECT_EQ(ws->projects()[0].name, "second");
+
+  model->runProjectCommand(int(ProjectCommand::Grouping), 0);
+  settle();
+  ASSERT_TRUE(click("grouping-rule"));
+  ASSERT_TRUE(click("grouping-choice-2"));
+  ASSERT_TRUE(click("project-grouping-save"));
+  EXPECT_EQ(grouping_overrides.at(second_path), ProjectGrouping::Separate);
+  model->runProjectCommand(int(ProjectCommand::Rename), 0);
+  settle();
+  item("rename-project-input")->setProperty("text", " still second ");
+  ASSERT_TRUE(click("rename-project-save"));
+  EXPECT_EQ(ws->projects()[0].name, "still second");
+}
+
 TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   confirm_settle = true;
   const auto p = project("app");
