@@ -59,6 +59,8 @@ Rectangle {
         MetalButton {
             objectName: "strip-pull-request"
             visible: root.s.prShown === true
+            iconColor: (root.s.prColor && ActivePalette[root.s.prColor]) || "transparent"
+            onClicked: root.view.openPullRequest()
             icon: "icons/git-pull-request.svg"
             label: root.s.prLabel || ""
             tooltip: root.s.prTooltip || ""

@@ -225,6 +225,9 @@ class ChatView : public QObject, public dock::StashSource {
   QVariantMap strip() const;
   BranchPicker& branch_picker() { return branch_picker_; }
   void on_branch_picked(const BranchRef& ref);
+  // The strip's pull-request badge: its web address in the browser (http and https only).
+  Q_INVOKABLE bool openPullRequest();
+  std::function<bool(const QUrl&)> open_url;
   // "workspace-local", "workspace-worktree" or "workspace-previous".
   Q_INVOKABLE void chooseWorkspaceRow(const QString& id);
   // The environment popover: this device, then the linked machines.

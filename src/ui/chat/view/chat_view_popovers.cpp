@@ -1,6 +1,8 @@
 // The strip's environment and workspace popovers, the previous worktree, the usage popover and
 // the context meter's card.
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include "catalog/catalog.h"
 #include "catalog/plan_limits.h"
@@ -63,6 +65,18 @@ void ChatView::chooseEnvironmentRow(int index) {
   }
   emit focusComposer();
   notify();
+}
+
+// ---- the pull-request badge ----
+
+bool ChatView::openPullRequest() {
+  if (!session_ || !session_->pull_request) return false;
+  // The address comes from the agent's forge tool: only a web page is opened.
+  const QUrl url(QString::fromStdString(session_->pull_request->url), QUrl::StrictMode);
+  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) ||
+      url.host().isEmpty())
+    return false;
+  return open_url ? open_url(url) : QDesktopServices::openUrl(url);
 }
 
 // ---- the workspace popover ----

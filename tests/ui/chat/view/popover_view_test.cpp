@@ -130,6 +130,31 @@ TEST_F(ViewOverWorkspace, TheEnvironmentListOfThisDeviceOnly) {
   EXPECT_EQ(w->threads().size(), before);
 }
 
+TEST(ChatViewStrip, ThePullRequestBadgeOpensOnlyAWebAddress) {
+  ViewFixture f;
+  std::vector<std::string> opened;
+  f.view.open_url = [&](const QUrl& url) {
+    opened.push_back(url.toString().toStdString());
+    return true;
+  };
+  EXPECT_FALSE(f.view.openPullRequest());  // none yet
+  struct Case {
+    const char* url;
+    bool opens;
+  } cases[] = {{"https://forge.example/acme/app/pull/7", true},
+               {"http://forge.example/acme/app/pull/7", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"-https://forge.example/x", false},
+               {"https:///no-host", false}};
+  for (const auto& c : cases) {
+    f.session->pull_request = PullRequest{7, c.url, "OPEN"};
+    opened.clear();
+    EXPECT_EQ(f.view.openPullRequest(), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+  }
+}
+
 struct UsageFixture : ViewFixture {
   UsageFixture() {
     settings.usage_bar = UsageBar::Claude;
