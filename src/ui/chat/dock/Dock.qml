@@ -13,12 +13,13 @@ Item {
     property QtObject workspace: null
     property alias composerText: dock.composerText
     property alias currentBranch: dock.currentBranch
+    // The chat view that keeps this thread's stash.
+    property alias stashSource: dock.stashSource
     readonly property alias model: dock
 
     // For the composer and the workspace.
     signal composerTextRequested(string text)
     signal editQueuedRequested(int index, string text, var attachments)
-    signal restoreStashedRequested(string text, var attachments)
     signal implementPlanRequested(string plan)
     signal restoreBranchRequested(string branch)
 
@@ -35,7 +36,6 @@ Item {
         session: root.session
         onComposerTextRequested: (text) => root.composerTextRequested(text)
         onEditQueuedRequested: (index, text, files) => root.editQueuedRequested(index, text, files)
-        onRestoreStashedRequested: (text, files) => root.restoreStashedRequested(text, files)
         onImplementPlanRequested: (plan) => root.implementPlanRequested(plan)
         onRestoreBranchRequested: (branch) => root.restoreBranchRequested(branch)
     }

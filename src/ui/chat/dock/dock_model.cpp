@@ -297,25 +297,25 @@ QVariantList DockModel::queue() const {
 QVariantList DockModel::stash() const {
   QVariantList out;
   // Newest first, each keeping its index.
-  for (std::size_t k = stash_.size(); k > 0; --k) {
-    const StashedPrompt& p = stash_[k - 1];
+  for (std::size_t k = stash_.prompts.size(); k > 0; --k) {
+    const StashedPrompt& p = stash_.prompts[k - 1];
     out << QVariantMap{{"index", static_cast<int>(k - 1)},
                        {"preview", qs(stash_preview(p))},
                        {"attachments", static_cast<int>(p.attachments.size())},
                        {"time", day_time(p.created_ms)},
-                       {"selected", stash_selection_ == k - 1}};
+                       {"selected", stash_.selection == k - 1}};
   }
   return out;
 }
 
-bool DockModel::show_stash_badge() const { return shows_stash_badge(stash_.empty(), facts_); }
+bool DockModel::show_stash_badge() const { return shows_stash_badge(stash_.prompts.empty(), facts_); }
 
 bool DockModel::stash_fresh() const {
-  return stashed_at_ && std::chrono::steady_clock::now() - *stashed_at_ < kStashHighlight;
+  return stash_.stashed_at && std::chrono::steady_clock::now() - *stash_.stashed_at < kStashHighlight;
 }
 
 bool DockModel::empty() const {
-  if (stash_open_) return false;
+  if (stash_.open) return false;
   if (session_ && !session_->queue.empty()) return false;
   return notices_.empty() && request_card(facts_) == RequestCard::None && !tasks()["shown"].toBool() &&
          !show_stash_badge();
@@ -486,39 +486,36 @@ void DockModel::dismissBranchChange() {
   session_->notify();
 }
 
-// ---- the stash ----
+// ---- the stash (the owner's) ----
 
-void DockModel::stashPrompt(const QString& text, const QStringList& attachments) {
-  StashedPrompt p;
-  p.text = text.toStdString();
-  for (const auto& a : attachments) p.attachments.push_back(a.toStdString());
-  p.created_ms = now_ms();
-  stash_.push_back(std::move(p));
-  stashed_at_ = std::chrono::steady_clock::now();
-  stash_fresh_timer_.start();
+void DockModel::set_stash_source_object(QObject* source) {
+  if (stash_owner_ == source) return;
+  disconnect(stash_conn_);
+  stash_owner_ = source;
+  stash_source_ = qobject_cast<StashSource*>(source);
+  if (stash_source_) stash_conn_ = stash_source_->on_stash_changed(this, [this] { on_stash_changed(); });
+  on_stash_changed();
+}
+
+void DockModel::on_stash_changed() {
+  const auto before = stash_.stashed_at;
+  stash_ = stash_source_ && stash_owner_ ? stash_source_->stash_state() : StashState{};
+  if (stash_.stashed_at && stash_.stashed_at != before && stash_fresh()) stash_fresh_timer_.start();
   emit changed();
 }
 
 void DockModel::toggleStash() {
-  stash_open_ = !stash_open_;
-  stash_selection_ = stash_.empty() ? 0 : stash_.size() - 1;
-  emit changed();
+  if (stash_source_ && stash_owner_) stash_source_->toggle_stash_panel();
 }
 
 void DockModel::restoreStashed(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= stash_.size()) return;
-  StashedPrompt p = stash_[static_cast<std::size_t>(index)];
-  stash_.erase(stash_.begin() + index);
-  stash_open_ = false;
-  emit restoreStashedRequested(qs(p.text), string_list(p.attachments));
-  emit changed();
+  if (!stash_source_ || !stash_owner_ || index < 0 || static_cast<std::size_t>(index) >= stash_.prompts.size()) return;
+  stash_source_->restore_stashed_prompt(static_cast<std::size_t>(index));
 }
 
 void DockModel::deleteStashed(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= stash_.size()) return;
-  stash_.erase(stash_.begin() + index);
-  if (stash_selection_ >= stash_.size()) stash_selection_ = stash_.empty() ? 0 : stash_.size() - 1;
-  emit changed();
+  if (!stash_source_ || !stash_owner_ || index < 0 || static_cast<std::size_t>(index) >= stash_.prompts.size()) return;
+  stash_source_->delete_stashed_prompt(static_cast<std::size_t>(index));
 }
 
 }  // namespace qc::dock

@@ -16,6 +16,7 @@
 
 #include "ui/chat/dock/dock_facts.h"
 #include "ui/chat/dock/request_resolver.h"
+#include "ui/chat/dock/stash_source.h"
 
 namespace qc {
 class Session;
@@ -24,12 +25,6 @@ struct ItemChanges;
 
 namespace qc::dock {
 
-// A prompt the user set aside (Ctrl+S) to bring back later.
-struct StashedPrompt {
-  std::string text;
-  std::vector<std::string> attachments;
-  std::uint64_t created_ms = 0;
-};
 // One line: white space runs made single spaces, 90 characters and "…"; "(empty)", "(1 file)",
 // "(2 files)" without text.
 std::string stash_preview(const StashedPrompt& prompt);
@@ -43,6 +38,8 @@ class DockModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
   Q_PROPERTY(QString composerText READ composer_text WRITE set_composer_text NOTIFY composerTextChanged)
+  // The chat view whose stash the dock shows (a StashSource); without one there is no stash.
+  Q_PROPERTY(QObject* stashSource READ stash_source_object WRITE set_stash_source_object NOTIFY changed)
   Q_PROPERTY(QString currentBranch READ current_branch WRITE set_current_branch NOTIFY changed)
   Q_PROPERTY(QString card READ card NOTIFY changed)
   Q_PROPERTY(QVariantMap approval READ approval NOTIFY changed)
@@ -75,6 +72,8 @@ class DockModel : public QObject {
   void set_composer_text(const QString& text);
   QString current_branch() const { return current_branch_; }
   void set_current_branch(const QString& branch);
+  QObject* stash_source_object() const { return stash_owner_.data(); }
+  void set_stash_source_object(QObject* source);
 
   QString card() const;
   QVariantMap approval() const;
@@ -87,7 +86,7 @@ class DockModel : public QObject {
   QVariantList stash() const;
   bool show_stash_badge() const;
   bool stash_fresh() const;
-  bool stash_open() const { return stash_open_; }
+  bool stash_open() const { return stash_.open; }
   bool queue_expanded() const { return queue_expanded_; }
   bool notices_expanded() const { return notices_expanded_; }
   bool tasks_expanded() const { return tasks_expanded_; }
@@ -130,7 +129,6 @@ class DockModel : public QObject {
   Q_INVOKABLE void cancelResume();
   Q_INVOKABLE void dismissBranchChange();
   // The stash.
-  Q_INVOKABLE void stashPrompt(const QString& text, const QStringList& attachments);
   Q_INVOKABLE void toggleStash();
   Q_INVOKABLE void restoreStashed(int index);
   Q_INVOKABLE void deleteStashed(int index);
@@ -142,7 +140,6 @@ class DockModel : public QObject {
   // For the composer: the text it should now hold (refine took it; an edit loads a queued message).
   void composerTextRequested(const QString& text);
   void editQueuedRequested(int index, const QString& text, const QStringList& attachments);
-  void restoreStashedRequested(const QString& text, const QStringList& attachments);
   // For the workspace: start a new thread with this plan.
   void implementPlanRequested(const QString& plan);
   void restoreBranchRequested(const QString& branch);
@@ -150,6 +147,7 @@ class DockModel : public QObject {
  private:
   void recompute(bool requests);
   void on_items_updated(const ItemChanges& changes);
+  void on_stash_changed();
   const item::Tool* tool_at(std::optional<std::size_t> index) const;
 
   QPointer<Session> session_;
@@ -157,14 +155,15 @@ class DockModel : public QObject {
   DockFacts facts_;
   std::vector<Todo> todos_;
   std::vector<DockNotice> notices_;
-  std::vector<StashedPrompt> stash_;
+  QPointer<QObject> stash_owner_;
+  StashSource* stash_source_ = nullptr;  // stash_owner_ as its interface
+  QMetaObject::Connection stash_conn_;
+  StashState stash_;  // the owner's, as last announced
   QString composer_text_, current_branch_;
   std::optional<std::size_t> editing_queued_;
   std::optional<std::pair<std::size_t, std::size_t>> folded_question_;
-  bool stash_open_ = false, queue_expanded_ = true, notices_expanded_ = false, tasks_expanded_ = false;
+  bool queue_expanded_ = true, notices_expanded_ = false, tasks_expanded_ = false;
   bool approval_input_open_ = false;
-  std::size_t stash_selection_ = 0;
-  std::optional<std::chrono::steady_clock::time_point> stashed_at_;
   QTimer stash_fresh_timer_;
 };
 

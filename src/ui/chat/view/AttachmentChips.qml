@@ -16,8 +16,8 @@ ColumnLayout {
             model: root.view.attachmentRows.filter(r => r.image)
             delegate: Rectangle {
                 required property var modelData
-                objectName: "attachment-image"
-                width: 56; height: 56; radius: 8
+                objectName: Metal.indexedId("attachment-image", modelData.index)
+                width: 64; height: 64; radius: 8
                 color: ActivePalette.surface_sunken
                 Image {
                     anchors.fill: parent; anchors.margins: 2
@@ -26,7 +26,7 @@ ColumnLayout {
                     asynchronous: true
                 }
                 MetalButton {
-                    objectName: "remove-image"
+                    objectName: Metal.indexedId("remove-image", modelData.index)
                     anchors.top: parent.top; anchors.right: parent.right
                     icon: "icons/close.svg"
                     tooltip: modelData.removeTooltip
@@ -41,14 +41,14 @@ ColumnLayout {
         model: root.view.attachmentRows.filter(r => !r.image)
         delegate: RowLayout {
             required property var modelData
-            objectName: "attachment-file"
+            objectName: Metal.indexedId("attachment-file", modelData.index)
             Layout.fillWidth: true
             spacing: 8
             Icon { name: "file"; size: 14; color: ActivePalette.text_muted }
             Text { text: modelData.name; font.pixelSize: 13; color: ActivePalette.text_primary; elide: Text.ElideMiddle; Layout.fillWidth: true }
             Text { text: modelData.size; font.pixelSize: 12; color: ActivePalette.text_muted }
             MetalButton {
-                objectName: "remove-file"
+                objectName: Metal.indexedId("remove-file", modelData.index)
                 icon: "icons/close.svg"
                 tooltip: modelData.removeTooltip
                 size: Metal.Small

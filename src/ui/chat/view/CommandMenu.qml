@@ -2,16 +2,27 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 
-// The "@", "$" and "/" candidates above the card while a trigger is active.
+// The "@", "$" and "/" candidates above the card while a trigger is active, or the line that
+// says nothing matched.
 Rectangle {
     id: root
     objectName: "command-menu"
     property QtObject view
     readonly property var rows: view.menuRows
-    visible: rows.length > 0
-    height: visible ? Math.min(list.contentHeight, 240) + 8 : 0
+    readonly property string emptyText: view.menuEmptyText
+    visible: rows.length > 0 || emptyText !== ""
+    height: visible ? (rows.length > 0 ? Math.min(list.contentHeight, 240) + 8 : emptyLine.implicitHeight) : 0
     radius: 14
     color: ActivePalette.popover_bg
+    Text {
+        id: emptyLine
+        objectName: "command-menu-empty"
+        visible: root.rows.length === 0
+        topPadding: 20; rightPadding: 14; bottomPadding: 12; leftPadding: 14
+        text: root.emptyText
+        font.pixelSize: 12
+        color: ActivePalette.text_muted
+    }
     ListView {
         id: list
         anchors.fill: parent
@@ -22,23 +33,46 @@ Rectangle {
         delegate: Rectangle {
             required property var modelData
             required property int index
-            objectName: "command-menu-item"
+            objectName: "command-menu-item:" + index
             width: list.width
             height: 28
-            radius: 8
-            color: modelData.selected ? Qt.alpha(ActivePalette.text_primary, 0.08) : "transparent"
+            radius: 6
+            color: modelData.selected ? Qt.alpha(ActivePalette.text_primary, 0.08)
+                 : rowHover.hovered ? ActivePalette.hover_veil : "transparent"
+            HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
                 spacing: 8
-                Text { text: modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary }
+                Image {
+                    visible: modelData.icon !== ""
+                    Layout.preferredWidth: 16
+                    Layout.preferredHeight: 16
+                    sourceSize: Qt.size(16, 16)
+                    source: modelData.icon !== "" ? Metal.iconSource(modelData.icon, ActivePalette.text_muted) : ""
+                }
+                Text {
+                    Layout.maximumWidth: list.width * 0.45
+                    elide: Text.ElideRight
+                    textFormat: Text.StyledText
+                    text: (modelData.prefix !== "" ? "<font color=\"" + ActivePalette.text_muted + "\">" + modelData.prefix + "</font>" : "")
+                          + modelData.label.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                    font.pixelSize: modelData.icon !== "" ? 12 : 13.5
+                    font.weight: modelData.icon !== "" ? Font.Medium : Font.Normal
+                    color: ActivePalette.text_primary
+                }
                 Text {
                     Layout.fillWidth: true
+                    Layout.minimumWidth: 0
                     text: modelData.description
                     elide: Text.ElideRight
                     font.pixelSize: 12
                     color: ActivePalette.text_muted
+                }
+                MonoPill {
+                    visible: modelData.pill !== ""
+                    caption: modelData.pill
                 }
             }
             TapHandler { onTapped: root.view.acceptMenuRow(index) }

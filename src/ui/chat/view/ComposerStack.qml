@@ -35,6 +35,7 @@ Item {
                 session: root.view.session
                 workspace: root.view.workspace
                 onComposerTextRequested: (text) => root.view.setComposerText(text)
+                stashSource: root.view
                 onEditQueuedRequested: (index, text, files) => root.view.editQueued(index)
             }
         }

@@ -59,6 +59,8 @@ Rectangle {
         MetalButton {
             objectName: "strip-pull-request"
             visible: root.s.prShown === true
+            iconColor: (root.s.prColor && ActivePalette[root.s.prColor]) || "transparent"
+            onClicked: root.view.openPullRequest()
             icon: "icons/git-pull-request.svg"
             label: root.s.prLabel || ""
             tooltip: root.s.prTooltip || ""
@@ -80,26 +82,62 @@ Rectangle {
 
     ComposerPopup {
         view: root.view
+        code: 4
+        anchorItem: envButton
+        PopoverSurface {
+            objectName: "environment-popover"
+            width: 220
+            Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Run on"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+            Repeater {
+                model: root.view.environmentRows
+                OptionRowLite {
+                    required property var modelData
+                    required property int index
+                    objectName: Metal.indexedId("environment", index)
+                    width: parent.width
+                    icon: modelData.icon
+                    label: modelData.label
+                    selected: modelData.selected
+                    disabled: !modelData.enabled
+                    onClicked: root.view.chooseEnvironmentRow(index)
+                }
+            }
+        }
+    }
+    ComposerPopup {
+        view: root.view
         code: 5
         anchorItem: wsButton
-        y: wsButton.height + 6
         PopoverSurface {
+            id: wsMenu
             objectName: "workspace-popover"
-            width: 220
+            readonly property var menu: root.view.workspaceMenu
+            width: menu.previous === true ? 336 : 220
             Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Workspace"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             OptionRowLite {
                 objectName: "workspace-local"
                 width: parent.width
-                label: root.s.workspaceLocalLabel || ""
-                selected: root.s.planPending !== true
+                icon: wsMenu.menu.localIcon || ""
+                label: wsMenu.menu.localLabel || ""
+                selected: wsMenu.menu.planPending !== true
                 onClicked: root.view.chooseWorkspaceRow("workspace-local")
             }
             OptionRowLite {
                 objectName: "workspace-worktree"
                 width: parent.width
+                icon: "icons/folder-git-2.svg"
                 label: "New worktree"
-                selected: root.s.planPending === true
+                selected: wsMenu.menu.planPending === true
                 onClicked: root.view.chooseWorkspaceRow("workspace-worktree")
+            }
+            OptionRowLite {
+                objectName: "workspace-previous"
+                visible: wsMenu.menu.previous === true
+                width: parent.width
+                icon: "icons/rotate-ccw-clock.svg"
+                label: "Previous worktree"
+                detail: wsMenu.menu.previousBranch || ""
+                onClicked: root.view.chooseWorkspaceRow("workspace-previous")
             }
         }
     }

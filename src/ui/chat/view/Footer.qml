@@ -8,6 +8,8 @@ RowLayout {
     id: root
     property QtObject view
     readonly property var f: view.footer
+    // The card has two footers (collapsed and full): only the one shown carries the ids.
+    function tag(name) { return root.visible ? name : "" }
     spacing: 4
 
     MetalButton {
@@ -20,26 +22,96 @@ RowLayout {
         onClicked: root.view.pickAttachments()
     }
     Item {
-        objectName: "context-meter"
+        id: meter
+        objectName: root.tag("context-meter")
         visible: root.f.contextMeter === true
         implicitWidth: 28
         implicitHeight: 28
+        readonly property color meterColor: root.f.contextDanger === true ? ActivePalette.danger_text
+                                                                        : Qt.alpha(ActivePalette.text_muted, 0.72)
+        // The card opens and closes 150 ms after the pointer comes or goes (ring or card).
+        readonly property bool pointed: ringHover.hovered || cardHover.hovered
+        onPointedChanged: cardTimer.restart()
+        Timer { id: cardTimer; interval: 150; onTriggered: card.visible = meter.pointed }
         Rectangle {
-            objectName: "context-meter-ring"
+            objectName: root.tag("context-meter-ring")
             anchors.fill: parent
             radius: 8
             color: ringHover.hovered ? ActivePalette.hover_veil : "transparent"
             HoverHandler { id: ringHover }
-            Text {
-                objectName: "context-progress"
+            // The ring: a track and an arc of the share in use.
+            Canvas {
+                objectName: root.tag("context-progress")
+                property real value: root.f.contextRing || 0
+                property color arc: meter.meterColor
                 anchors.centerIn: parent
-                font.pixelSize: 9
-                color: ActivePalette.text_muted
-                text: root.f.contextKnown ? root.f.contextText : "?"
+                width: 20; height: 20
+                onValueChanged: requestPaint()
+                onArcChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.lineWidth = 2.5
+                    ctx.strokeStyle = Qt.alpha(arc, 0.25)
+                    ctx.beginPath(); ctx.arc(10, 10, 8, 0, 2 * Math.PI); ctx.stroke()
+                    if (value > 0) {
+                        ctx.strokeStyle = arc
+                        ctx.beginPath(); ctx.arc(10, 10, 8, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * value); ctx.stroke()
+                    }
+                }
             }
-            ToolTip.visible: ringHover.hovered
-            ToolTip.delay: 150
-            ToolTip.text: root.f.contextKnown ? "Context Window " + root.f.contextText : "Context Window unknown"
+        }
+        Popup {
+            id: card
+            x: meter.width - width
+            y: -height - 8
+            width: 280
+            padding: 0
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            background: null
+            contentItem: PopoverSurface {
+                objectName: root.tag("context-card")
+                HoverHandler { id: cardHover }
+                Column {
+                    x: 8
+                    width: parent.width - 16
+                    topPadding: 8
+                    bottomPadding: 8
+                    spacing: 8
+                    RowLayout {
+                        width: parent.width
+                        spacing: 12
+                        Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+                        Item { Layout.fillWidth: true }
+                        Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage || ""; font.pixelSize: 11; color: ActivePalette.text_muted }
+                    }
+                    Rectangle {
+                        width: parent.width; height: 6; radius: 3
+                        color: Qt.alpha(ActivePalette.text_muted, 0.15)
+                        Rectangle { width: parent.width * (root.f.cardFraction || 0); height: parent.height; radius: 3; color: meter.meterColor }
+                    }
+                    RowLayout {
+                        width: parent.width
+                        Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
+                        Item { Layout.fillWidth: true }
+                        Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost || ""; font.pixelSize: 11; color: ActivePalette.text_muted }
+                    }
+                    Text {
+                        topPadding: 4
+                        text: "Context compacts automatically when needed."
+                        font.pixelSize: 11; font.weight: Font.Medium
+                        color: ActivePalette.text_muted
+                    }
+                    MetalButton {
+                        objectName: root.tag("compact-context")
+                        width: parent.width
+                        icon: "minimize-2"
+                        label: "Compact context"
+                        size: Metal.Small
+                        onClicked: { card.visible = false; root.view.compactContext() }
+                    }
+                }
+            }
         }
     }
     MetalButton {
@@ -58,16 +130,35 @@ RowLayout {
     }
     MetalButton {
         objectName: "stop"
-        visible: root.f.planButtons !== true && root.f.stopShown === true
+        visible: root.f.questionButtons === true ? root.f.working === true
+                                                 : root.f.planButtons !== true && root.f.stopShown === true
         icon: "icons/square.svg"
         tooltip: "Interrupt"
         style: Metal.Danger
         onClicked: root.view.stop()
     }
     MetalButton {
+        objectName: root.tag("question-previous")
+        visible: root.f.questionButtons === true && root.f.questionPrevious === true
+        icon: root.f.questionNarrow === true ? "icons/chevron-left.svg" : ""
+        label: root.f.questionNarrow === true ? "" : "Previous"
+        tooltip: root.f.questionNarrow === true ? "Previous question" : ""
+        size: Metal.Compact
+        onClicked: root.view.previousQuestion()
+    }
+    MetalButton {
+        objectName: root.tag("question-advance")
+        visible: root.f.questionButtons === true
+        label: root.f.advanceLabel || ""
+        disabled: root.f.advanceEnabled !== true
+        size: Metal.Compact
+        style: Metal.Primary
+        onClicked: root.view.advanceQuestion()
+    }
+    MetalButton {
         id: sendButton
         objectName: "send"
-        visible: root.f.planButtons !== true && root.f.stopShown !== true
+        visible: root.f.planButtons !== true && root.f.questionButtons !== true && root.f.stopShown !== true
         icon: root.f.sendIcon || "icons/arrow-up.svg"
         tooltip: root.f.sendTooltip || ""
         disabled: root.f.sendEnabled !== true

@@ -18,6 +18,7 @@ Item {
         anchors.rightMargin: 20
         spacing: 12
         MetalButton {
+            id: limitsButton
             objectName: "usage-limits"
             label: (root.u.limitsText || "") !== "" ? root.u.limitsText
                    : (root.u.limitBars || []).map(b => b.label + " " + Math.round(b.percent) + "%").join("   ")
@@ -48,6 +49,89 @@ Item {
                 text: (root.u.speedText || "") + " tok/s"
                 font.pixelSize: 12
                 color: ActivePalette.text_muted
+            }
+        }
+    }
+
+    ComposerPopup {
+        view: root.view
+        code: 7
+        anchorItem: limitsButton
+        PopoverSurface {
+            id: panel
+            objectName: "usage-popover"
+            readonly property var p: root.view.usagePanel
+            width: 300
+            Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title || ""; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+            Text {
+                objectName: "usage-message"
+                visible: (panel.p.message || "") !== ""
+                width: parent.width
+                leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 6
+                wrapMode: Text.Wrap
+                text: panel.p.message || ""
+                font.pixelSize: 12
+                color: ActivePalette.text_muted
+            }
+            Repeater {
+                model: panel.p.rows || []
+                Item {
+                    required property var modelData
+                    required property int index
+                    objectName: Metal.indexedId("usage-window", index)
+                    width: parent.width
+                    height: windowColumn.implicitHeight + 12
+                    Column {
+                        id: windowColumn
+                        x: 8; y: 6
+                        width: parent.width - 16
+                        spacing: 5
+                        RowLayout {
+                            width: parent.width
+                            Text { text: modelData.label; font.pointSize: 9.375; color: ActivePalette.text_primary }
+                            Item { Layout.fillWidth: true }
+                            Text { text: modelData.used; font.pointSize: 9.375; color: ActivePalette.text_secondary }
+                        }
+                        Rectangle {
+                            width: parent.width; height: 5; radius: 2.5
+                            color: Qt.alpha(ActivePalette.text_muted, 0.18)
+                            Rectangle {
+                                width: parent.width * modelData.fraction; height: parent.height; radius: 2.5
+                                color: modelData.severity === "critical" ? ActivePalette.danger_text
+                                     : modelData.severity === "warning" ? ActivePalette.warning_text : ActivePalette.success_text
+                            }
+                        }
+                        Text {
+                            visible: modelData.reset !== ""
+                            text: modelData.reset
+                            font.pointSize: 8.625
+                            color: ActivePalette.text_muted
+                        }
+                    }
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }
+            Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Show limits from"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+            OptionRowLite {
+                objectName: "usage-source-Claude"
+                width: parent.width
+                label: "Claude"
+                selected: panel.p.source === "Claude"
+                onClicked: root.view.chooseUsageRow("usage-source-Claude")
+            }
+            OptionRowLite {
+                objectName: "usage-source-Codex"
+                width: parent.width
+                label: "Codex"
+                selected: panel.p.source === "Codex"
+                onClicked: root.view.chooseUsageRow("usage-source-Codex")
+            }
+            Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }
+            OptionRowLite {
+                objectName: "usage-bar-hide"
+                width: parent.width
+                label: "Hide usage bar"
+                onClicked: root.view.chooseUsageRow("usage-bar-hide")
             }
         }
     }

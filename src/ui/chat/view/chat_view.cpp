@@ -42,6 +42,7 @@ const char* popover_element_id(ComposerPopover p) {
 
 ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placeholder_(kDefaultPlaceholder) {
   settings_ = [] { return settings_store::snapshot(); };
+  write_settings_ = [](const std::function<void(Settings&)>& change) { settings_store::update(change); };
   wall_clock = [] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::system_clock::now().time_since_epoch())
@@ -69,6 +70,18 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
   });
   connect(&branch_picker_, &BranchPicker::dismissed, this,
           [this] { set_popover_open(ComposerPopover::Branch, false); });
+}
+
+void ChatView::notify() {
+  // The dock redraws the stash only when it changed, not on every keystroke.
+  std::vector<std::chrono::system_clock::time_point> times;
+  times.reserve(stash_.size());
+  for (const auto& p : stash_) times.push_back(p.created);
+  auto now = std::make_tuple(std::move(times), stash_open_, stash_selection_, stashed_at_);
+  const bool stash_moved = now != stash_announced_;
+  if (stash_moved) stash_announced_ = std::move(now);
+  emit changed();
+  if (stash_moved) emit stashChanged();
 }
 
 ChatView::~ChatView() {
@@ -311,7 +324,8 @@ std::vector<CommandEntry> ChatView::commands() const {
   std::vector<CommandEntry> out;
   if (!session_ || !catalog_) return out;
   if (const auto* entry = catalog_->entry(session_->instance))
-    for (const auto& c : entry->commands) out.push_back({c.name, c.description, c.argument_hint, false});
+    // The user's own commands are their skills: offered under "$" too.
+    for (const auto& c : entry->commands) out.push_back({c.name, c.description, c.argument_hint, c.custom});
   return out;
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalog/catalog.h"
@@ -28,8 +29,10 @@
 #include "ui/chat/composer/controls_row.h"
 #include "ui/chat/composer/history_recall.h"
 #include "ui/chat/composer/triggers.h"
+#include "ui/chat/dock/stash_source.h"
 #include "ui/chat/view/branch_picker.h"
 #include "ui/chat/view/strip_labels.h"
+#include "ui/chat/view/strip_menus.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -77,8 +80,9 @@ struct KeyPress {
   bool ctrl = false, alt = false, shift = false, super = false;
 };
 
-class ChatView : public QObject {
+class ChatView : public QObject, public dock::StashSource {
   Q_OBJECT
+  Q_INTERFACES(qc::dock::StashSource)
   QML_NAMED_ELEMENT(ChatViewModel)
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
   Q_PROPERTY(QObject* workspace READ workspace_object WRITE set_workspace_object NOTIFY sessionChanged)
@@ -100,11 +104,15 @@ class ChatView : public QObject {
   Q_PROPERTY(QVariantMap controls READ controls NOTIFY changed)
   Q_PROPERTY(QVariantMap footer READ footer NOTIFY changed)
   Q_PROPERTY(QVariantMap usage READ usage NOTIFY changed)
+  Q_PROPERTY(QVariantMap usagePanel READ usage_panel NOTIFY changed)
+  Q_PROPERTY(QVariantList environmentRows READ environment_rows_list NOTIFY changed)
+  Q_PROPERTY(QVariantMap workspaceMenu READ workspace_menu NOTIFY changed)
   Q_PROPERTY(QVariantMap statusLine READ status_line NOTIFY changed)
   Q_PROPERTY(QVariantMap setupPanel READ setup_panel_map NOTIFY changed)
   Q_PROPERTY(QVariantList attachmentRows READ attachment_rows NOTIFY changed)
   Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
   Q_PROPERTY(int menuSelection READ menu_selection NOTIFY changed)
+  Q_PROPERTY(QString menuEmptyText READ menu_empty_text NOTIFY changed)
   Q_PROPERTY(QVariantList itemRows READ item_rows NOTIFY changed)
   Q_PROPERTY(QVariantMap strip READ strip NOTIFY changed)
   Q_PROPERTY(QObject* branchPicker READ branch_picker_object CONSTANT)
@@ -116,6 +124,8 @@ class ChatView : public QObject {
 
  public:
   using SettingsReader = std::function<Settings()>;
+  // Changes the settings (the settings store by default; the app's service where it has one).
+  using SettingsWriter = std::function<void(const std::function<void(Settings&)>&)>;
 
   explicit ChatView(QObject* parent = nullptr);
   ~ChatView() override;
@@ -127,6 +137,7 @@ class ChatView : public QObject {
   void set_catalog(catalog::Catalog* catalog);
   // The settings it reads (the settings store by default).
   void set_settings_reader(SettingsReader reader);
+  void set_settings_writer(SettingsWriter writer) { write_settings_ = std::move(writer); }
   // After a change of the settings: the styling switch, the chat width, the placeholder.
   Q_INVOKABLE void refresh();
   // Where the "@" listing runs; without jobs it runs in place.
@@ -177,6 +188,9 @@ class ChatView : public QObject {
   void send_composer(bool alternate);
   Q_INVOKABLE void send(bool alternate) { send_composer(alternate); }
   Q_INVOKABLE void stop();
+  // The footer's question buttons of a multi-question prompt.
+  Q_INVOKABLE void previousQuestion();
+  Q_INVOKABLE void advanceQuestion();
   void edit_queued_message(std::size_t index);
   // The dock's buttons: a text for the composer, a queued message to edit.
   Q_INVOKABLE void setComposerText(const QString& text) { set_composer_text(text.toStdString()); }
@@ -186,12 +200,16 @@ class ChatView : public QObject {
   void cancel_queued_edit();
   std::optional<std::size_t> editing_queued() const { return editing_queued_; }
   void stash_composer();
-  void restore_stashed_prompt(std::size_t index);
-  void delete_stashed_prompt(std::size_t index);
+  void restore_stashed_prompt(std::size_t index) override;
+  void delete_stashed_prompt(std::size_t index) override;
   const std::vector<StashedPrompt>& stash() const { return stash_; }
   std::size_t stash_selection() const { return stash_selection_; }
   bool stash_open() const { return stash_open_; }
   int stash_count() const { return static_cast<int>(stash_.size()); }
+  // The dock draws this stash (there is no other).
+  dock::StashState stash_state() const override;
+  void toggle_stash_panel() override;
+  QMetaObject::Connection on_stash_changed(QObject* context, std::function<void()> fn) override;
   // Ctrl+Shift+Enter on an empty composer: the first queued message goes into the running turn.
   void steer_next_queued();
 
@@ -207,8 +225,29 @@ class ChatView : public QObject {
   QVariantMap strip() const;
   BranchPicker& branch_picker() { return branch_picker_; }
   void on_branch_picked(const BranchRef& ref);
-  // "workspace-local" or "workspace-worktree".
+  // The strip's pull-request badge: its web address in the browser (http and https only).
+  Q_INVOKABLE bool openPullRequest();
+  std::function<bool(const QUrl&)> open_url;
+  // "workspace-local", "workspace-worktree" or "workspace-previous".
   Q_INVOKABLE void chooseWorkspaceRow(const QString& id);
+  // The environment popover: this device, then the linked machines.
+  std::vector<EnvironmentRow> environment_rows() const;
+  QVariantList environment_rows_list() const;
+  Q_INVOKABLE void chooseEnvironmentRow(int index);
+  // The workspace popover's rows: {localLabel, localIcon, planPending, previous, previousBranch}.
+  QVariantMap workspace_menu() const;
+  std::optional<Worktree> previous_worktree_candidate() const;
+  // Ctrl+Shift+L: the project's previous worktree, in a thread without messages.
+  void use_previous_worktree();
+
+  // ---- the usage popover and the context card ----
+  QVariantMap usage_panel() const;
+  // "usage-source-Claude", "usage-source-Codex" or "usage-bar-hide".
+  Q_INVOKABLE void chooseUsageRow(const QString& id);
+  // The plan limits of the usage bar's source, unless the last reading is under 180 s old.
+  void refresh_usage_bar_limits(bool force);
+  // The context card's button: "/compact" goes out like a typed message.
+  Q_INVOKABLE void compactContext();
 
   // ---- find ----
   void open_find();
@@ -248,6 +287,7 @@ class ChatView : public QObject {
   QVariantList attachment_rows() const;
   QVariantList menu_rows() const;
   int menu_selection() const { return static_cast<int>(menu_selection_); }
+  QString menu_empty_text() const;
   QVariantList item_rows() const;
   QVariantList overflow_rows() const;
   void set_scrolled_away(bool away);
@@ -274,6 +314,7 @@ class ChatView : public QObject {
   void scrollToItem(int index);
   void followEnd();
   void attachmentsRequested();
+  void stashChanged();
 
  private:
   QObject* session_object() const;
@@ -303,13 +344,15 @@ class ChatView : public QObject {
   std::vector<CommandEntry> commands() const;
   std::optional<std::string> project_branch_for_send() const;
   void set_text_silently(const std::string& text);
-  void notify() { emit changed(); }
+  void notify();
+  const ProjectEntry* project_entry(const WorkspaceProjects& projects) const;
 
   QPointer<Session> session_;
   QPointer<Workspace> workspace_;
   QPointer<catalog::Catalog> catalog_;
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;
+  SettingsWriter write_settings_;
   const metal::Palette* palette_ = nullptr;
 
   QTextDocument own_doc_;
@@ -337,6 +380,11 @@ class ChatView : public QObject {
   std::vector<StashedPrompt> stash_;
   bool stash_open_ = false;
   std::size_t stash_selection_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> stashed_at_;
+  // What the dock last heard of the stash: entry times, open, selection, the latest Ctrl+S.
+  std::tuple<std::vector<std::chrono::system_clock::time_point>, bool, std::size_t,
+             std::optional<std::chrono::steady_clock::time_point>>
+      stash_announced_;
 
   std::optional<FindState> find_;
   std::optional<ComposerPopover> open_popover_;

@@ -13,7 +13,9 @@
 #include "ui/chat/composer/context_menu.h"
 #include "ui/chat/composer/formats.h"
 #include "ui/chat/view/chat_view.h"
+#include "ui/chat/view/command_menu_rows.h"
 #include "ui/chat/view/day_time.h"
+#include "ui/chat/view/usage_popover.h"
 
 namespace qc::chat {
 
@@ -183,6 +185,7 @@ QVariantMap ChatView::footer() const {
   m[QStringLiteral("contextMeter")] = s.context_meter;
   const bool stop = working && !has_content && !editing_queued_;
   m[QStringLiteral("stopShown")] = stop;
+  m[QStringLiteral("working")] = working;
   m[QStringLiteral("sendEnabled")] = has_content;
   m[QStringLiteral("planButtons")] = f.approval && f.plan_approval && !f.question;
   m[QStringLiteral("planRefine")] = has_content;
@@ -201,6 +204,28 @@ QVariantMap ChatView::footer() const {
     tip = QStringLiteral("Click to %1, Ctrl-click or %2 to %3")
               .arg(steer ? "steer" : "queue", alt, steer ? "queue" : "steer");
   }
+  // A multi-question prompt: previous and next or submit, in place of send.
+  m[QStringLiteral("questionButtons")] = false;
+  if (f.question && session_ && *f.question < session_->items.size())
+    if (const auto* tool = session_->items[*f.question].as<item::Tool>(); tool && tool->questions) {
+      const QuestionSet& set = *tool->questions;
+      const std::size_t n = set.questions.size(), i = std::min(set.shown, n ? n - 1 : 0);
+      const bool narrow = controls_width_ > 0 && controls_width_ < 620;
+      const bool last = i + 1 >= n;
+      auto answered = [&](std::size_t q) {
+        return q < n && (!text::is_blank(set.typed[q]) || !set.chosen[q].empty());
+      };
+      bool all = true;
+      for (std::size_t q = 0; q < n; ++q) all = all && answered(q);
+      m[QStringLiteral("questionButtons")] = true;
+      m[QStringLiteral("questionPrevious")] = i > 0;
+      m[QStringLiteral("questionNarrow")] = narrow;
+      m[QStringLiteral("advanceLabel")] = !last       ? (narrow ? "Next" : "Next question")
+                                          : narrow    ? "Submit"
+                                          : i == 0    ? "Submit answer"
+                                                      : "Submit answers";
+      m[QStringLiteral("advanceEnabled")] = last ? all : answered(i);
+    }
   m[QStringLiteral("sendIcon")] = icon;
   m[QStringLiteral("sendTooltip")] = tip;
   // The context meter: unknown without a window (or a window of 0).
@@ -209,8 +234,35 @@ QVariantMap ChatView::footer() const {
     m[QStringLiteral("contextKnown")] = p.has_value();
     m[QStringLiteral("contextValue")] = p ? std::min(*p, 100.0) / 100.0 : 0.0;
     m[QStringLiteral("contextText")] = p ? QString::fromStdString(format_percent(*p)) : QStringLiteral("Unknown");
+    // The ring never looks empty once the agent reported a context size.
+    const double ring = session_->context_tokens ? std::max(p.value_or(0.0), 1.0) : 0.0;
+    m[QStringLiteral("contextRing")] = std::min(ring, 100.0) / 100.0;
+    const ContextCard card = context_card(session_->context_tokens, session_->context_window, session_->total_cost);
+    m[QStringLiteral("contextDanger")] = card.danger;
+    m[QStringLiteral("cardUsage")] = QString::fromStdString(card.usage);
+    m[QStringLiteral("cardFraction")] = card.fraction;
+    m[QStringLiteral("cardCost")] = QString::fromStdString(card.cost);
   }
   return m;
+}
+
+void ChatView::previousQuestion() {
+  const ComposerFacts f = facts();
+  if (!session_ || !f.question || *f.question >= session_->items.size()) return;
+  auto* tool = session_->items[*f.question].as<item::Tool>();
+  if (!tool || !tool->questions || !tool->permission || tool->questions->shown == 0) return;
+  --tool->questions->shown;
+  session_->touch(*f.question);
+  session_->notify();
+}
+
+void ChatView::advanceQuestion() {
+  const ComposerFacts f = facts();
+  if (!session_ || !f.question) return;
+  answer_question_from_composer();
+  session_->advance_question(*f.question);
+  emit focusComposer();
+  notify();
 }
 
 QVariantMap ChatView::usage() const {
@@ -275,7 +327,7 @@ QVariantList ChatView::attachment_rows() const {
       if (size < 1024)
         size_text = QStringLiteral("%1 B").arg(size);
       else if (size < 1024 * 1024)
-        size_text = QStringLiteral("%1 KB").arg(static_cast<double>(size) / 1024, 0, 'f', 1);
+        size_text = QStringLiteral("%1 KB").arg(static_cast<double>(size) / 1024, 0, 'f', 0);
       else
         size_text = QStringLiteral("%1 MB").arg(static_cast<double>(size) / (1024 * 1024), 0, 'f', 1);
     }
@@ -296,20 +348,25 @@ QVariantList ChatView::menu_rows() const {
   if (!trigger) return rows;
   for (std::size_t i = 0; i < trigger->candidates.size(); ++i) {
     const auto& c = trigger->candidates[i];
+    const MenuRowTexts t = command_menu_row(c, trigger->kind);
     QVariantMap row;
     row[QStringLiteral("selected")] = i == std::min(menu_selection_, trigger->candidates.size() - 1);
-    if (c.mention) {
-      row[QStringLiteral("label")] = QString::fromStdString(c.path);
-      row[QStringLiteral("description")] = QString();
-      row[QStringLiteral("folder")] = c.is_dir;
-    } else {
-      row[QStringLiteral("label")] = QString(QChar(trigger->kind == '$' ? '$' : '/')) + QString::fromStdString(c.command.name);
-      row[QStringLiteral("description")] = QString::fromStdString(c.command.description);
-      row[QStringLiteral("folder")] = false;
-    }
+    row[QStringLiteral("icon")] = QString::fromStdString(t.icon);
+    row[QStringLiteral("prefix")] = QString::fromStdString(t.prefix);
+    row[QStringLiteral("label")] = QString::fromStdString(t.name);
+    row[QStringLiteral("description")] = QString::fromStdString(t.detail);
+    row[QStringLiteral("pill")] = QString::fromStdString(t.pill);
+    row[QStringLiteral("folder")] = c.mention && c.is_dir;
     rows.push_back(row);
   }
   return rows;
+}
+
+QString ChatView::menu_empty_text() const {
+  const auto trigger = active_trigger();
+  if (!trigger || !trigger->candidates.empty()) return {};
+  const bool indexing = mention_index_ && mention_index_->files.empty();
+  return QString::fromStdString(chat::menu_empty_text(trigger->kind, indexing));
 }
 
 QVariantList ChatView::item_rows() const {

@@ -127,6 +127,7 @@ bool ChatView::on_key_down(const KeyPress& k) {
         case Qt::Key_G: toggle_popover(ComposerPopover::Branch); return true;
         case Qt::Key_X: toggle_popover(ComposerPopover::Workspace); return true;
         case Qt::Key_H: toggle_popover(ComposerPopover::Environment); return true;
+        case Qt::Key_L: use_previous_worktree(); return true;
         default: break;
       }
     } else if (k.key == Qt::Key_S) {

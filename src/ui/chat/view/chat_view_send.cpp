@@ -123,15 +123,40 @@ void ChatView::cancel_queued_edit() {
 void ChatView::stash_composer() {
   const std::string text = composer_text();
   if (facts().question || (text::is_blank(text) && attachments_.empty())) {
-    stash_open_ = !stash_open_;
-    stash_selection_ = stash_.empty() ? 0 : stash_.size() - 1;
-    notify();
+    toggle_stash_panel();
     return;
   }
   stash_.push_back({text, std::move(attachments_), std::chrono::system_clock::now()});
+  stashed_at_ = std::chrono::steady_clock::now();
   attachments_.clear();
   set_composer_text("");
   notify();
+}
+
+dock::StashState ChatView::stash_state() const {
+  dock::StashState st;
+  for (const auto& p : stash_) {
+    dock::StashedPrompt d;
+    d.text = p.text;
+    for (const auto& a : p.attachments) d.attachments.push_back(a.string());
+    d.created_ms = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(p.created.time_since_epoch()).count());
+    st.prompts.push_back(std::move(d));
+  }
+  st.open = stash_open_;
+  st.selection = stash_selection_;
+  st.stashed_at = stashed_at_;
+  return st;
+}
+
+void ChatView::toggle_stash_panel() {
+  stash_open_ = !stash_open_;
+  stash_selection_ = stash_.empty() ? 0 : stash_.size() - 1;
+  notify();
+}
+
+QMetaObject::Connection ChatView::on_stash_changed(QObject* context, std::function<void()> fn) {
+  return connect(this, &ChatView::stashChanged, context, std::move(fn));
 }
 
 void ChatView::restore_stashed_prompt(std::size_t k) {

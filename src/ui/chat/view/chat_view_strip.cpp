@@ -58,6 +58,7 @@ StripFacts ChatView::strip_facts() const {
     f.environment = p->environment;
     if (p->git) f.project_branch = p->git->branch;
     for (const auto& other : workspace_->projects()) f.any_environment = f.any_environment || other.environment;
+    f.local_label = workspace_->services().machine_name ? workspace_->services().machine_name() : std::string();
   }
   f.has_worktree = session_->worktree.has_value();
   if (session_->worktree) f.worktree_branch = session_->worktree->branch;
@@ -111,6 +112,11 @@ void ChatView::chooseWorkspaceRow(const QString& id) {
     WorktreePlan plan;
     plan.project = session_->project;
     session_->set_worktree_plan(plan);
+  } else if (id == QLatin1String("workspace-previous")) {
+    if (auto candidate = previous_worktree_candidate()) {
+      session_->set_worktree_plan(std::nullopt);
+      session_->set_worktree(std::move(*candidate));
+    }
   }
   emit focusComposer();
   notify();

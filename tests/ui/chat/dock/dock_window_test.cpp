@@ -71,7 +71,44 @@ bool click(QmlScene& scene, const QString& name) {
   return true;
 }
 
-// A session whose agent input is recorded, in a dock window.
+// What the chat view is to the dock's stash: it keeps the prompts and the panel's state.
+class StashOwner : public QObject, public StashSource {
+  Q_OBJECT
+  Q_INTERFACES(qc::dock::StashSource)
+
+ public:
+  StashState state;
+  std::vector<std::string> restored;
+  void stash(std::string text, std::vector<std::string> attachments) {
+    state.prompts.push_back({std::move(text), std::move(attachments), 1'700'000'000'000ull});
+    state.stashed_at = std::chrono::steady_clock::now();
+    emit stashChanged();
+  }
+  StashState stash_state() const override { return state; }
+  void toggle_stash_panel() override {
+    state.open = !state.open;
+    state.selection = state.prompts.empty() ? 0 : state.prompts.size() - 1;
+    emit stashChanged();
+  }
+  void restore_stashed_prompt(std::size_t k) override {
+    restored.push_back(state.prompts.at(k).text);
+    state.prompts.erase(state.prompts.begin() + static_cast<std::ptrdiff_t>(k));
+    state.open = false;
+    emit stashChanged();
+  }
+  void delete_stashed_prompt(std::size_t k) override {
+    state.prompts.erase(state.prompts.begin() + static_cast<std::ptrdiff_t>(k));
+    if (state.selection >= state.prompts.size()) state.selection = state.prompts.empty() ? 0 : state.prompts.size() - 1;
+    emit stashChanged();
+  }
+  QMetaObject::Connection on_stash_changed(QObject* context, std::function<void()> fn) override {
+    return connect(this, &StashOwner::stashChanged, context, std::move(fn));
+  }
+ signals:
+  void stashChanged();
+};
+
+// A session whose agent input is recorded, in a dock window whose stash a StashOwner keeps.
 struct DockScene {
   metal::ThemeState theme;
   std::unique_ptr<QmlScene> scene;
@@ -79,6 +116,7 @@ struct DockScene {
   RecordedInput input;
   std::shared_ptr<std::vector<json::Value>> lines = input.lines;
   DockModel* dock = nullptr;
+  StashOwner stash;
 
   DockScene() {
     set_theme(theme, "graphite", true);
@@ -90,6 +128,7 @@ struct DockScene {
   void show() {
     QQuickItem* view = scene->item("dock-view");
     view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
+    view->setProperty("stashSource", QVariant::fromValue(static_cast<QObject*>(&stash)));
     dock = qobject_cast<DockModel*>(view->property("model").value<QObject*>());
     settle(*scene);
   }
@@ -314,9 +353,9 @@ TEST(DockWindow, StashBadgeOpensTheStashNewestFirst) {
   d.show();
   QmlScene& s = *d.scene;
   EXPECT_TRUE(d.dock->empty());
-  d.dock->stashPrompt("A", {});
-  d.dock->stashPrompt("  B\n\n b  ", {});
-  d.dock->stashPrompt("   ", {"x.png", "y.png"});
+  d.stash.stash("A", {});
+  d.stash.stash("  B\n\n b  ", {});
+  d.stash.stash("   ", {"x.png", "y.png"});
   settle(s);
   EXPECT_TRUE(d.dock->stash_fresh());
   ASSERT_TRUE(click(s, "stash-badge"));
@@ -327,11 +366,10 @@ TEST(DockWindow, StashBadgeOpensTheStashNewestFirst) {
   EXPECT_TRUE(rows[0].toMap()["selected"].toBool());
   shoot(s, d.theme, "dock-stash");
 
-  QSignalSpy restored(d.dock, &DockModel::restoreStashedRequested);
   ASSERT_TRUE(click(s, "stashed-delete:2"));
+  ASSERT_EQ(d.stash.state.prompts.size(), 2u);
   ASSERT_TRUE(click(s, "stashed:0"));
-  ASSERT_EQ(restored.count(), 1);
-  EXPECT_EQ(restored[0][0].toString(), "A");
+  EXPECT_EQ(d.stash.restored, std::vector<std::string>{"A"});
   EXPECT_FALSE(d.dock->stash_open());
 
   // The badge hides while an approval waits.
@@ -341,3 +379,5 @@ TEST(DockWindow, StashBadgeOpensTheStashNewestFirst) {
 
 }  // namespace
 }  // namespace qc::dock
+
+#include "dock_window_test.moc"

@@ -29,7 +29,8 @@ std::unique_ptr<catalog::Catalog> make_catalog(bool enabled = true) {
     data.default_model = e.default_model;
     if (e.instance.id == "claude")
       data.commands = {{"model", "Choose the model", "", false}, {"review", "Review changes", "", false},
-                       {"memory", "Edit memory", "", false}};
+                       {"memory", "Edit memory", "", false}, {"ship-it", "Ship the branch", "", true},
+                       {"tidy", "", "[path]", true}};
     c->apply_probe_report(e.instance.id, catalog::ProbeReport{data, std::nullopt});
   }
   return c;
@@ -84,6 +85,37 @@ TEST(ChatViewCatalog, SlashMenuFromTheAgentsCommands) {
   EXPECT_EQ(f.view.composer_text(), "/review ");
   f.type("later /rev");  // not at the start of a line: no menu, Enter sends
   EXPECT_TRUE(f.view.menu_rows().isEmpty());
+}
+
+TEST(ChatViewCatalog, SkillsUnderTheDollarAndInTheSlashMenu) {
+  auto catalog = make_catalog();
+  ViewFixture f;
+  f.view.set_catalog(catalog.get());
+  // "$" lists only the user's own (skills), anywhere in the text.
+  f.type("please $");
+  auto rows = f.view.menu_rows();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].toMap()["label"].toString(), "$ship-it");
+  EXPECT_EQ(rows[0].toMap()["pill"].toString(), "Personal Skill");
+  EXPECT_EQ(rows[1].toMap()["description"].toString(), "[path]");  // no description: the hint
+  f.type("please $ti");
+  EXPECT_TRUE(f.key(Qt::Key_Tab));
+  EXPECT_EQ(f.view.composer_text(), "please $tidy ");
+  f.type("$zzz");
+  EXPECT_TRUE(f.view.menu_rows().isEmpty());
+  EXPECT_EQ(f.view.menu_empty_text(), "No skills found. Try / to browse provider commands.");
+
+  // Under "/" the skills follow the commands, marked, while the setting allows them.
+  f.type("/");
+  rows = f.view.menu_rows();
+  ASSERT_EQ(rows.size(), 5);
+  EXPECT_EQ(rows[3].toMap()["prefix"].toString(), "/skill:");
+  EXPECT_EQ(rows[3].toMap()["label"].toString(), "ship-it");
+  EXPECT_EQ(rows[3].toMap()["pill"].toString(), "Personal");
+  f.settings.slash_skills = false;
+  f.type("/s");
+  EXPECT_TRUE(f.view.menu_rows().isEmpty());
+  EXPECT_EQ(f.view.menu_empty_text(), "No matching command.");
 }
 
 TEST(ChatViewCatalog, NoEnabledProvider) {

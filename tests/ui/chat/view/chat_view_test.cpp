@@ -289,7 +289,7 @@ TEST(ChatViewAttachments, ChipsRowsAndSizes) {
   EXPECT_EQ(rows[0].toMap()["size"].toString(), "10 B");
   EXPECT_EQ(rows[0].toMap()["removeTooltip"].toString(), "Remove shot.PNG");
   EXPECT_FALSE(rows[1].toMap()["image"].toBool());
-  EXPECT_EQ(rows[1].toMap()["size"].toString(), "2.0 KB");
+  EXPECT_EQ(rows[1].toMap()["size"].toString(), "2 KB");  // whole kilobytes
   EXPECT_FALSE(rows[2].toMap()["image"].toBool());
   EXPECT_EQ(rows[2].toMap()["size"].toString(), "3.0 MB");
   f.view.removeAttachment(1);

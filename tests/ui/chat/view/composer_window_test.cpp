@@ -100,7 +100,7 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   type_keys(f.scene.window(), "look @ma");
   settle(f.scene);
   EXPECT_TRUE(f.scene.item("command-menu")->isVisible());
-  EXPECT_NE(f.scene.item("command-menu-item"), nullptr);
+  EXPECT_NE(f.scene.item("command-menu-item:0"), nullptr);
   QTest::keyClick(f.scene.window(), Qt::Key_Tab);
   settle(f.scene);
   EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp ");

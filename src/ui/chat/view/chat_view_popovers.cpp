@@ -1,0 +1,173 @@
+// The strip's environment and workspace popovers, the previous worktree, the usage popover and
+// the context meter's card.
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "catalog/catalog.h"
+#include "catalog/plan_limits.h"
+#include "session/session.h"
+#include "ui/chat/view/chat_view.h"
+#include "ui/chat/view/usage_popover.h"
+#include "workspace/workspace.h"
+
+namespace qc::chat {
+namespace {
+
+constexpr std::int64_t kUsageRefreshMs = 180'000;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+const ProjectEntry* ChatView::project_entry(const WorkspaceProjects& projects) const {
+  if (!session_ || !workspace_) return nullptr;
+  const auto index = workspace_->project_of(session_);
+  if (!index) return nullptr;
+  return projects.find(workspace_->projects()[*index].path, workspace_->projects()[*index].environment);
+}
+
+// ---- the environment popover ----
+
+std::vector<EnvironmentRow> ChatView::environment_rows() const {
+  if (!session_ || !workspace_) return {};
+  const WorkspaceProjects projects = workspace_->project_entries();
+  const ProjectEntry* p = project_entry(projects);
+  const std::optional<std::string> host = p ? p->environment : std::nullopt;
+  return chat::environment_rows(projects, projects.machine_name, host,
+                                p ? std::optional<std::string>(p->name) : std::nullopt);
+}
+
+QVariantList ChatView::environment_rows_list() const {
+  QVariantList out;
+  // Only while the popover is open: it lists every project.
+  if (open_popover_ != ComposerPopover::Environment) return out;
+  for (const auto& r : environment_rows())
+    out.push_back(QVariantMap{{"label", qs(r.label)},
+                              {"icon", r.host ? QStringLiteral("icons/server.svg") : QStringLiteral("icons/laptop.svg")},
+                              {"enabled", r.target.has_value()},
+                              {"selected", r.selected}});
+  return out;
+}
+
+void ChatView::chooseEnvironmentRow(int index) {
+  const auto rows = environment_rows();
+  if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
+  const EnvironmentRow& row = rows[static_cast<std::size_t>(index)];
+  if (!row.target) return;
+  set_popover_open(ComposerPopover::Environment, false);
+  // The still empty thread moves to the target project. Projects of linked machines are
+  // reached over their link, which this workspace does not hold yet.
+  if (workspace_ && session_ && !row.host && !has_items()) {
+    const auto here = workspace_->project_of(session_);
+    const auto target = workspace_->find_project(*row.target);
+    if (target && target != here && workspace_->active() == session_) workspace_->new_thread_from_draft(*target);
+  }
+  emit focusComposer();
+  notify();
+}
+
+// ---- the pull-request badge ----
+
+bool ChatView::openPullRequest() {
+  if (!session_ || !session_->pull_request) return false;
+  // The address comes from the agent's forge tool: only a web page is opened.
+  const QUrl url(QString::fromStdString(session_->pull_request->url), QUrl::StrictMode);
+  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) ||
+      url.host().isEmpty())
+    return false;
+  return open_url ? open_url(url) : QDesktopServices::openUrl(url);
+}
+
+// ---- the workspace popover ----
+
+std::optional<Worktree> ChatView::previous_worktree_candidate() const {
+  if (!session_ || !workspace_) return std::nullopt;
+  const WorkspaceProjects projects = workspace_->project_entries();
+  return chat::previous_worktree_candidate(project_entry(projects), session_->worktree);
+}
+
+QVariantMap ChatView::workspace_menu() const {
+  QVariantMap m;
+  const bool in_worktree = session_ && session_->worktree.has_value();
+  m[QStringLiteral("localLabel")] = in_worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
+  m[QStringLiteral("localIcon")] = in_worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
+  m[QStringLiteral("planPending")] = session_ && session_->worktree_plan.has_value();
+  // The candidate costs a look at every thread: only while the popover is open.
+  const auto candidate =
+      open_popover_ == ComposerPopover::Workspace ? previous_worktree_candidate() : std::optional<Worktree>();
+  m[QStringLiteral("previous")] = candidate.has_value();
+  m[QStringLiteral("previousBranch")] = candidate ? qs(candidate->branch) : QString();
+  return m;
+}
+
+void ChatView::use_previous_worktree() {
+  if (!session_ || !workspace_ || has_items()) return;
+  const WorkspaceProjects projects = workspace_->project_entries();
+  const ProjectEntry* p = project_entry(projects);
+  if (!p || !p->previous_worktree) return;
+  session_->set_worktree_plan(std::nullopt);
+  session_->set_worktree(*p->previous_worktree);
+  emit focusComposer();
+  notify();
+}
+
+// ---- the usage popover ----
+
+QVariantMap ChatView::usage_panel() const {
+  QVariantMap m;
+  const Settings s = settings_();
+  if (s.usage_bar == UsageBar::Off || !session_ || open_popover_ != ComposerPopover::Usage) return m;
+  const auto limits = catalog_ ? catalog::plan_limit_rows(s.usage_bar, session_->instance, catalog_->entries(), std::nullopt)
+                               : catalog::PlanLimitRows{catalog::PlanLimitRows::Pending{}};
+  const UsagePopover p = usage_popover(s.usage_bar, limits, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms())));
+  m[QStringLiteral("title")] = qs(p.title);
+  m[QStringLiteral("message")] = p.message ? qs(*p.message) : QString();
+  QVariantList rows;
+  for (const auto& r : p.rows)
+    rows.push_back(QVariantMap{{"label", qs(r.label)},
+                               {"used", qs(r.used)},
+                               {"fraction", r.fraction},
+                               {"severity", qs(r.severity)},
+                               {"reset", r.reset ? qs(*r.reset) : QString()}});
+  m[QStringLiteral("rows")] = rows;
+  m[QStringLiteral("source")] = p.selected == UsageBar::Codex ? QStringLiteral("Codex") : QStringLiteral("Claude");
+  return m;
+}
+
+void ChatView::chooseUsageRow(const QString& id) {
+  std::optional<UsageBar> value;
+  if (id == QLatin1String("usage-source-Claude")) value = UsageBar::Claude;
+  if (id == QLatin1String("usage-source-Codex")) value = UsageBar::Codex;
+  if (id == QLatin1String("usage-bar-hide")) value = UsageBar::Off;
+  if (!value) return;
+  write_settings_([&](Settings& s) { s.usage_bar = *value; });
+  if (*value != UsageBar::Off) refresh_usage_bar_limits(false);
+  if (open_popover_ == ComposerPopover::Usage) {
+    open_popover_.reset();
+    emit focusComposer();
+  }
+  notify();
+}
+
+void ChatView::refresh_usage_bar_limits(bool force) {
+  // Codex limits come from the usage tracker, which reads them on its own tick.
+  if (settings_().usage_bar != UsageBar::Claude || !catalog_) return;
+  for (const auto& e : catalog_->entries()) {
+    if (e.instance.kind != Provider::Claude || !e.instance.enabled) continue;
+    const auto now = static_cast<std::int64_t>(now_ms());
+    // A clock that went backwards counts as stale.
+    const bool recent = e.probed_at && now >= *e.probed_at && now - *e.probed_at < kUsageRefreshMs;
+    if (force || !recent) catalog_->probe_provider(e.instance.id);
+    return;
+  }
+}
+
+// ---- the context card ----
+
+void ChatView::compactContext() {
+  if (session_) session_->send_message("/compact", {});
+  notify();
+}
+
+}  // namespace qc::chat

@@ -1,0 +1,51 @@
+#pragma once
+// What the usage popover and the context meter's card show, as plain values: the plan limits
+// of the usage bar's source, the context figures and the cost.
+#include <QDateTime>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/plan_limits.h"
+#include "core/settings_enums.h"
+
+namespace qc::chat {
+
+// "Reset", "Resets in 2d 3h", "Resets in 4h 5m", "Resets in 7m" (at least 1 minute).
+std::string limit_reset_text(const QDateTime& resets_at, const QDateTime& now);
+
+struct UsageWindowRow {
+  std::string label;
+  std::string used;     // "42% used"
+  double fraction = 0;  // of the bar, 0 to 1
+  std::string severity;
+  std::optional<std::string> reset;
+};
+
+struct UsagePopover {
+  std::string title;                    // "Claude plan limits"
+  std::optional<std::string> message;   // in place of rows
+  std::vector<UsageWindowRow> rows;
+  UsageBar selected = UsageBar::Claude;  // the "Show limits from" row shown selected
+};
+
+UsagePopover usage_popover(UsageBar source, const catalog::PlanLimitRows& limits, const QDateTime& now);
+
+// The context meter's hover card.
+struct ContextCard {
+  std::string usage;     // "45% · 90.1k/200k", "1.2k", "No usage yet"
+  double fraction = 0;   // of the bar, 0 to 1
+  bool danger = false;   // above 90 %
+  std::string cost;      // "USD 0.12", "USD 0.0040"
+};
+
+// A window of 0 is unknown, like a missing one.
+ContextCard context_card(std::optional<std::uint64_t> tokens, std::optional<std::uint64_t> window, double cost);
+
+// "4.5%", "4%", "45%", "112%".
+std::string format_share(double percent);
+std::string format_cost(double usd);
+
+}  // namespace qc::chat

@@ -1,0 +1,305 @@
+// The chat view's popovers over a real session: the workspace choices with the previous
+// worktree (over a real workspace) and Ctrl+Shift+L, the usage popover's rows and what they
+// write, "Compact context", and the one stash the dock draws.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "ui/chat/dock/dock_model.h"
+#include "view_fixture.h"
+#include "workspace/workspace_fixture.h"
+
+namespace qc::chat {
+namespace {
+
+using test::ViewFixture;
+
+struct ViewOverWorkspace : qc::test::WorkspaceFixture {
+  std::filesystem::path app = root.path() / "app";
+  std::filesystem::path old_tree = root.path() / "wt-old";
+  Worktree old{old_tree, "feat/old", app};
+  Settings settings;
+
+  std::unique_ptr<Workspace> open() {
+    std::filesystem::create_directories(app);
+    std::filesystem::create_directories(old_tree);
+    AppState state;
+    state.projects = {{app, "app", 1}};
+    write_state(state);
+    SavedThread t = qc::test::thread_record("old", app.string());
+    t.worktree = old;
+    write_thread(t);
+    write_thread(qc::test::thread_record("sent", app.string()));
+    // An agent that starts and listens: the drafts stay without items.
+    const auto bin = root.path() / "bin";
+    std::filesystem::create_directories(bin);
+    qc::test::write_text(bin / "claude", "#!/bin/sh\nexec cat >/dev/null\n");
+    std::filesystem::permissions(bin / "claude", std::filesystem::perms::owner_all);
+    auto s = services();
+    s.session_services = [this, bin] {
+      SessionServices x = session_services();
+      x.launch.environment.set("PATH", bin.string() + ":/usr/bin:/bin");
+      return x;
+    };
+    auto w = std::make_unique<Workspace>(std::nullopt, std::move(s));
+    w->start();
+    jobs.wait_idle();
+    EXPECT_TRUE(w->is_ready());
+    return w;
+  }
+  void attach(ChatView& view, Workspace& w, Session* s) {
+    view.set_settings_reader([this] { return settings; });
+    view.set_workspace(&w);
+    view.set_session(s);
+  }
+};
+
+TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
+  auto w = open();
+  const auto project = w->find_project(app.string());
+  ASSERT_TRUE(project);
+  Session* draft = w->new_draft(*project);
+  ASSERT_NE(draft, nullptr);
+  ASSERT_TRUE(draft->items.empty());
+  ChatView view;
+  attach(view, *w, draft);
+
+  // The candidate is looked up only while the menu is open.
+  EXPECT_FALSE(view.workspace_menu()["previous"].toBool());
+  view.set_popover_open(ComposerPopover::Workspace, true);
+  QVariantMap menu = view.workspace_menu();
+  EXPECT_TRUE(menu["previous"].toBool());
+  EXPECT_EQ(menu["previousBranch"].toString(), "feat/old");
+  EXPECT_EQ(menu["localLabel"].toString(), "Current checkout");
+
+  QSignalSpy focus(&view, &ChatView::focusComposer);
+  view.chooseWorkspaceRow("workspace-previous");
+  EXPECT_FALSE(view.open_popover());
+  EXPECT_GE(focus.count(), 1);
+  EXPECT_EQ(draft->worktree, old);
+  EXPECT_FALSE(draft->worktree_plan);
+
+  // Adopted: the first row says so and the same worktree is no longer offered.
+  view.set_popover_open(ComposerPopover::Workspace, true);
+  menu = view.workspace_menu();
+  EXPECT_EQ(menu["localLabel"].toString(), "Current worktree");
+  EXPECT_EQ(menu["localIcon"].toString(), "icons/folder-git.svg");
+  EXPECT_TRUE(menu["planPending"].toBool() == false);
+  EXPECT_FALSE(menu["previous"].toBool());
+
+  // "New worktree" drops the adopted one and leaves a plan.
+  view.chooseWorkspaceRow("workspace-worktree");
+  EXPECT_FALSE(draft->worktree);
+  ASSERT_TRUE(draft->worktree_plan);
+  EXPECT_TRUE(view.workspace_menu()["planPending"].toBool());
+
+  // Ctrl+Shift+L takes the previous worktree back.
+  EXPECT_TRUE(view.keyPress(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier));
+  EXPECT_EQ(draft->worktree, old);
+  EXPECT_FALSE(draft->worktree_plan);
+}
+
+TEST_F(ViewOverWorkspace, ThePreviousWorktreeKeyDoesNothingOnceAThreadHasMessages) {
+  auto w = open();
+  Session* sent = w->find_thread("sent");
+  ASSERT_NE(sent, nullptr);
+  ASSERT_FALSE(sent->items.empty());
+  ChatView view;
+  attach(view, *w, sent);
+  view.keyPress(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(sent->worktree);
+}
+
+TEST_F(ViewOverWorkspace, TheEnvironmentListOfThisDeviceOnly) {
+  auto w = open();
+  Session* draft = w->new_draft(*w->find_project(app.string()));
+  ChatView view;
+  attach(view, *w, draft);
+  EXPECT_TRUE(view.environment_rows_list().isEmpty()) << "built only while its popover is open";
+  view.set_popover_open(ComposerPopover::Environment, true);
+  const QVariantList rows = view.environment_rows_list();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_TRUE(rows[0].toMap()["selected"].toBool());
+  EXPECT_TRUE(rows[0].toMap()["enabled"].toBool());
+  EXPECT_EQ(rows[0].toMap()["icon"].toString(), "icons/laptop.svg");
+  // Choosing the current machine keeps the thread where it is.
+  const auto before = w->threads().size();
+  view.chooseEnvironmentRow(0);
+  EXPECT_FALSE(view.open_popover());
+  EXPECT_EQ(w->active(), draft);
+  EXPECT_EQ(w->threads().size(), before);
+}
+
+TEST(ChatViewStrip, ThePullRequestBadgeOpensOnlyAWebAddress) {
+  ViewFixture f;
+  std::vector<std::string> opened;
+  f.view.open_url = [&](const QUrl& url) {
+    opened.push_back(url.toString().toStdString());
+    return true;
+  };
+  EXPECT_FALSE(f.view.openPullRequest());  // none yet
+  struct Case {
+    const char* url;
+    bool opens;
+  } cases[] = {{"https://forge.example/acme/app/pull/7", true},
+               {"http://forge.example/acme/app/pull/7", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"-https://forge.example/x", false},
+               {"https:///no-host", false}};
+  for (const auto& c : cases) {
+    f.session->pull_request = PullRequest{7, c.url, "OPEN"};
+    opened.clear();
+    EXPECT_EQ(f.view.openPullRequest(), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+  }
+}
+
+struct UsageFixture : ViewFixture {
+  UsageFixture() {
+    settings.usage_bar = UsageBar::Claude;
+    view.set_settings_writer([this](const std::function<void(Settings&)>& change) { change(settings); });
+  }
+};
+
+TEST(ChatViewUsage, SourceRowsWriteTheSettingAndCloseTheirPopover) {
+  UsageFixture f;
+  EXPECT_TRUE(f.view.usage_panel().isEmpty()) << "built only while open";
+  f.view.set_popover_open(ComposerPopover::Usage, true);
+  QVariantMap p = f.view.usage_panel();
+  EXPECT_EQ(p["title"].toString(), "Claude plan limits");
+  EXPECT_EQ(p["message"].toString(), "Checking…");  // no catalog has answered
+  EXPECT_EQ(p["source"].toString(), "Claude");
+
+  QSignalSpy focus(&f.view, &ChatView::focusComposer);
+  f.view.chooseUsageRow("usage-source-Codex");
+  EXPECT_EQ(f.settings.usage_bar, UsageBar::Codex);
+  EXPECT_FALSE(f.view.open_popover());
+  EXPECT_EQ(focus.count(), 1);
+  EXPECT_EQ(f.view.usage()["limitsTooltip"].toString(), "Codex plan limits · click for details");
+
+  // Chosen while another popover is open: that one stays.
+  f.view.set_popover_open(ComposerPopover::Model, true);
+  f.view.chooseUsageRow("usage-source-Claude");
+  EXPECT_EQ(f.settings.usage_bar, UsageBar::Claude);
+  EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
+
+  f.view.set_popover_open(ComposerPopover::Usage, true);
+  f.view.chooseUsageRow("usage-bar-hide");
+  EXPECT_EQ(f.settings.usage_bar, UsageBar::Off);
+  EXPECT_FALSE(f.view.open_popover());
+  EXPECT_FALSE(f.view.usage()["shown"].toBool());
+  f.view.chooseUsageRow("usage-source-Nobody");
+  EXPECT_EQ(f.settings.usage_bar, UsageBar::Off);
+}
+
+TEST(ChatViewUsage, TheContextCardAndCompactContext) {
+  ViewFixture f;
+  f.session->context_tokens = 500;
+  f.session->context_window = 0;  // unknown, not 1
+  f.session->total_cost = 0.004;
+  QVariantMap m = f.view.footer();
+  EXPECT_EQ(m["cardUsage"].toString(), "500");
+  EXPECT_EQ(m["cardCost"].toString(), "USD 0.0040");
+  EXPECT_DOUBLE_EQ(m["contextRing"].toDouble(), 0.01) << "any reported usage shows on the ring";
+  f.session->context_window = 200000;
+  f.session->context_tokens = 180001;
+  m = f.view.footer();
+  EXPECT_TRUE(m["contextDanger"].toBool());
+  f.session->context_tokens.reset();
+  EXPECT_DOUBLE_EQ(f.view.footer()["contextRing"].toDouble(), 0.0);
+
+  f.view.compactContext();
+  ASSERT_EQ(f.user_items(), 1u);
+  EXPECT_EQ(f.session->items.back().as<item::User>()->text, "/compact");
+}
+
+TEST(ChatViewFooter, QuestionButtonsStepThroughAMultiQuestionPrompt) {
+  ViewFixture f;
+  std::vector<AskQuestion> questions(3, AskQuestion{"Q?", "", {{"a", std::nullopt}, {"b", std::nullopt}}, false});
+  item::Tool tool;
+  tool.id = "toolu_1";
+  tool.name = "AskUserQuestion";
+  tool.questions = QuestionSet(std::move(questions));
+  tool.permission = PermissionRequest{"req-1", {}, {}, PermissionState::Pending};
+  f.session->items.push_back(TimelineItem{std::move(tool)});
+  f.session->notify();
+  auto set = [&]() -> QuestionSet& { return *f.session->items[0].as<item::Tool>()->questions; };
+
+  QVariantMap m = f.view.footer();
+  ASSERT_TRUE(m["questionButtons"].toBool());
+  EXPECT_FALSE(m["attachShown"].toBool());
+  EXPECT_FALSE(m["questionPrevious"].toBool());
+  EXPECT_EQ(m["advanceLabel"].toString(), "Next question");
+  EXPECT_FALSE(m["advanceEnabled"].toBool()) << "unanswered";
+  f.view.advanceQuestion();
+  EXPECT_EQ(set().shown, 0u);
+
+  // Typed text answers the current question; the advance moves on.
+  f.type("my own");
+  EXPECT_TRUE(f.view.footer()["advanceEnabled"].toBool());
+  f.view.advanceQuestion();
+  EXPECT_EQ(set().shown, 1u);
+  m = f.view.footer();
+  EXPECT_TRUE(m["questionPrevious"].toBool());
+  f.view.set_controls_width(619);
+  EXPECT_EQ(f.view.footer()["advanceLabel"].toString(), "Next");
+  EXPECT_TRUE(f.view.footer()["questionNarrow"].toBool());
+  f.view.set_controls_width(620);
+  EXPECT_EQ(f.view.footer()["advanceLabel"].toString(), "Next question");
+
+  f.view.previousQuestion();
+  EXPECT_EQ(set().shown, 0u);
+  f.view.previousQuestion();  // already the first: nothing
+  EXPECT_EQ(set().shown, 0u);
+  set().shown = 2;
+  set().chosen[1] = {0};
+  f.session->notify();
+  m = f.view.footer();
+  EXPECT_EQ(m["advanceLabel"].toString(), "Submit answers");
+  EXPECT_FALSE(m["advanceEnabled"].toBool()) << "the last one is still open";
+  set().chosen[2] = {1};
+  EXPECT_TRUE(f.view.footer()["advanceEnabled"].toBool());
+}
+
+TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
+  ViewFixture f;
+  dock::DockModel dock;
+  dock.set_session(f.session.get());
+  dock.set_stash_source_object(&f.view);
+  EXPECT_FALSE(dock.show_stash_badge());
+
+  f.type("first idea");
+  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  f.type("second");
+  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  EXPECT_EQ(f.view.composer_text(), "");
+  ASSERT_EQ(dock.stash().size(), 2);
+  EXPECT_TRUE(dock.show_stash_badge());
+  EXPECT_TRUE(dock.stash_fresh());
+
+  // The badge opens the view's panel on the newest entry; keys and clicks agree.
+  dock.toggleStash();
+  EXPECT_TRUE(f.view.stash_open());
+  EXPECT_TRUE(dock.stash_open());
+  EXPECT_EQ(f.view.stash_selection(), 1u);
+  EXPECT_TRUE(dock.stash()[0].toMap()["selected"].toBool());
+  EXPECT_TRUE(f.key(Qt::Key_Up));
+  EXPECT_TRUE(dock.stash()[1].toMap()["selected"].toBool());
+
+  // A draft typed meanwhile is not lost: it takes the restored prompt's place.
+  f.view.set_composer_text("draft");
+  dock.restoreStashed(0);
+  EXPECT_EQ(f.view.composer_text(), "first idea");
+  EXPECT_FALSE(dock.stash_open());
+  ASSERT_EQ(dock.stash().size(), 2);
+  EXPECT_EQ(dock.stash()[0].toMap()["preview"].toString(), "draft");
+  dock.deleteStashed(0);
+  ASSERT_EQ(f.view.stash().size(), 1u);
+  EXPECT_EQ(f.view.stash()[0].text, "draft");
+  dock.restoreStashed(7);  // out of range: nothing
+  EXPECT_EQ(f.view.stash().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qc::chat

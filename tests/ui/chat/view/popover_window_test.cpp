@@ -1,0 +1,203 @@
+// The composer's new popovers in an offscreen window, by element id: the usage popover and its
+// source rows, the context meter's card and "Compact context", the stash badge of the hosted
+// dock, and the strip's workspace popover over a real workspace and repository (screenshots in
+// the build folder).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include "git/runner.h"
+#include "ui/metal/qml_scene.h"
+#include "view_fixture.h"
+#include "workspace/workspace_fixture.h"
+
+namespace qc::chat {
+namespace {
+
+using metal::testing::QmlScene;
+
+const QByteArray kScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.ChatView
+
+Window {
+    width: 900; height: 560
+    color: ActivePalette.window_bg
+    ChatView { objectName: "chat-root"; anchors.fill: parent }
+}
+)QML";
+
+void settle(QmlScene& scene) {
+  (void)QQuickTest::qWaitForPolish(scene.window());
+  QTest::qWait(20);
+}
+
+void shoot(QmlScene& scene, const QString& name) {
+  const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
+  QDir().mkpath(out);
+  settle(scene);
+  const QImage img = scene.grab();
+  ASSERT_FALSE(img.isNull());
+  ASSERT_TRUE(img.save(out + "/" + name + ".png"));
+}
+
+bool shown(QmlScene& scene, const char* id) {
+  QQuickItem* item = scene.item(id);
+  return item && item->isVisible();
+}
+
+// The chat view of the fixture's session in a window; its settings are the test's.
+struct Window : test::ViewFixture {
+  metal::ThemeState theme;
+  QmlScene scene{kScene, QUrl(QStringLiteral("qrc:/test/PopoverScene.qml")), &theme};
+  ChatView* model = nullptr;
+
+  explicit Window(Workspace* workspace = nullptr, Session* shown_session = nullptr) {
+    if (!scene.ok()) return;
+    QQuickItem* root = scene.item("chat-root");
+    if (workspace) root->setProperty("workspace", QVariant::fromValue(static_cast<QObject*>(workspace)));
+    root->setProperty("session",
+                      QVariant::fromValue(static_cast<QObject*>(shown_session ? shown_session : session.get())));
+    model = qvariant_cast<ChatView*>(root->property("model"));
+    if (model) {
+      model->set_settings_reader([this] { return settings; });
+      model->set_settings_writer([this](const std::function<void(Settings&)>& change) { change(settings); });
+    }
+    settle(scene);
+  }
+};
+
+TEST(PopoverWindow, UsagePopoverAndItsSourceRows) {
+  Window w;
+  ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
+  w.settings.usage_bar = UsageBar::Claude;
+  w.model->refresh();
+  settle(w.scene);
+  ASSERT_TRUE(shown(w.scene, "usage-limits"));
+  ASSERT_TRUE(w.scene.click("usage-limits"));
+  settle(w.scene);
+  EXPECT_EQ(w.model->open_popover(), ComposerPopover::Usage);
+  ASSERT_TRUE(shown(w.scene, "usage-popover"));
+  EXPECT_EQ(w.scene.item("usage-message")->property("text").toString(), "Checking…");
+  shoot(w.scene, "usage-popover");
+  ASSERT_TRUE(w.scene.click("usage-source-Codex"));
+  settle(w.scene);
+  EXPECT_EQ(w.settings.usage_bar, UsageBar::Codex);
+  EXPECT_FALSE(w.model->open_popover());
+  EXPECT_FALSE(shown(w.scene, "usage-popover"));
+}
+
+TEST(PopoverWindow, TheContextCardOpensOnHoverAndCompacts) {
+  Window w;
+  ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
+  w.settings.context_meter = true;
+  w.model->refresh();
+  w.session->context_tokens = 90100;
+  w.session->context_window = 200000;
+  w.session->total_cost = 0.42;
+  w.session->notify();
+  settle(w.scene);
+  QQuickItem* ring = w.scene.item("context-meter-ring");
+  ASSERT_NE(ring, nullptr);
+  ASSERT_TRUE(ring->isVisible());
+  EXPECT_FALSE(shown(w.scene, "context-card"));
+  const QPointF c = ring->mapToScene(QPointF(ring->width() / 2, ring->height() / 2));
+  QTest::mouseMove(w.scene.window(), c.toPoint());
+  QTest::qWait(250);  // past the open delay
+  settle(w.scene);
+  ASSERT_TRUE(shown(w.scene, "context-card"));
+  EXPECT_EQ(w.scene.item("context-card-usage")->property("text").toString(), "45% · 90.1k/200k");
+  EXPECT_EQ(w.scene.item("context-card-cost")->property("text").toString(), "USD 0.42");
+  shoot(w.scene, "context-card");
+  ASSERT_TRUE(w.scene.click("compact-context"));
+  ASSERT_EQ(w.user_items(), 1u);
+  EXPECT_EQ(w.session->items.back().as<item::User>()->text, "/compact");
+}
+
+TEST(PopoverWindow, TheDockShowsTheViewsStash) {
+  Window w;
+  ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
+  ASSERT_TRUE(w.scene.click("composer-input"));
+  for (const char* c = "an idea"; *c; ++c) QTest::keyClick(w.scene.window(), *c);
+  QTest::keyClick(w.scene.window(), Qt::Key_S, Qt::ControlModifier);
+  settle(w.scene);
+  EXPECT_EQ(w.model->composer_text(), "");
+  ASSERT_EQ(w.model->stash().size(), 1u);
+  ASSERT_TRUE(shown(w.scene, "stash-badge"));
+  ASSERT_TRUE(w.scene.click("stash-badge"));
+  settle(w.scene);
+  EXPECT_TRUE(w.model->stash_open());
+  ASSERT_TRUE(shown(w.scene, "stashed:0"));
+  ASSERT_TRUE(w.scene.click("stashed:0"));
+  settle(w.scene);
+  EXPECT_EQ(w.model->composer_text(), "an idea");
+  EXPECT_TRUE(w.model->stash().empty());
+}
+
+struct StripWindow : qc::test::WorkspaceFixture {
+  // With an agent that starts and listens, so a draft stays without items.
+  std::unique_ptr<Workspace> start_listening() {
+    const auto bin = root.path() / "bin";
+    std::filesystem::create_directories(bin);
+    qc::test::write_text(bin / "claude", "#!/bin/sh\nexec cat >/dev/null\n");
+    std::filesystem::permissions(bin / "claude", std::filesystem::perms::owner_all);
+    auto s = services();
+    s.session_services = [this, bin] {
+      SessionServices x = session_services();
+      x.launch.environment.set("PATH", bin.string() + ":/usr/bin:/bin");
+      return x;
+    };
+    auto w = std::make_unique<Workspace>(std::nullopt, std::move(s));
+    w->start();
+    jobs.wait_idle();
+    return w;
+  }
+};
+
+TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
+  const auto app = root.path() / "app", tree = root.path() / "wt-old";
+  std::filesystem::create_directories(app);
+  std::filesystem::create_directories(tree);
+  git::RunOptions quiet;
+  ASSERT_TRUE(git::run(app.string(), {"init", "-q", "-b", "main"}, quiet));
+  ASSERT_TRUE(git::run(app.string(), {"-c", "user.name=t", "-c", "user.email=t@example.com", "commit", "-q",
+                                      "--allow-empty", "-m", "start"},
+                       quiet));
+  AppState state;
+  state.projects = {{app, "app", 1}};
+  write_state(state);
+  SavedThread t = qc::test::thread_record("old", app.string());
+  t.worktree = Worktree{tree, "feat/previous-idea", app};
+  write_thread(t);
+  auto ws = start_listening();
+  Session* draft = ws->new_draft(*ws->find_project(app.string()));
+  // The project's git facts arrive from the jobs.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    jobs.wait_idle();
+    return ws->projects()[*ws->find_project(app.string())].git.has_value();
+  }, 5000));
+
+  Window w(ws.get(), draft);
+  ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
+  w.model->refresh();
+  settle(w.scene);
+  ASSERT_TRUE(shown(w.scene, "strip-workspace"));
+  ASSERT_TRUE(w.scene.click("strip-workspace"));
+  settle(w.scene);
+  ASSERT_TRUE(shown(w.scene, "workspace-popover"));
+  ASSERT_TRUE(shown(w.scene, "workspace-previous"));
+  shoot(w.scene, "workspace-popover");
+  ASSERT_TRUE(w.scene.click("workspace-previous"));
+  settle(w.scene);
+  ASSERT_TRUE(draft->worktree);
+  EXPECT_EQ(draft->worktree->branch, "feat/previous-idea");
+  EXPECT_FALSE(shown(w.scene, "workspace-popover"));
+  EXPECT_EQ(w.scene.item("strip-workspace")->property("label").toString(), "Current worktree");
+}
+
+}  // namespace
+}  // namespace qc::chat
