@@ -8,6 +8,8 @@ Item {
     id: root
     property QtObject sidebar
     property var source
+    // Under a thread row the row is indented to its title; the subagents panel uses less.
+    property int indent: 30
     readonly property var row: source ? source : ({ rowKey: "", subagentKey: "", title: "", statusLabel: "",
         trailing: "", icon: "", detail: "", text: "", branch: "", stopTooltip: "", led: 3 })
     readonly property bool running: row.led === 0
@@ -30,9 +32,9 @@ Item {
 
     Column {
         id: column
-        x: 30
+        x: root.indent
         y: 4
-        width: parent.width - 38
+        width: parent.width - root.indent - 8
         spacing: 2
 
         Row {
