@@ -16,6 +16,7 @@ Item {
 
     objectName: "subagent-" + row.subagentKey
     height: column.implicitHeight + 8
+    implicitHeight: column.implicitHeight + 8
 
     Rectangle {
         anchors.fill: parent
