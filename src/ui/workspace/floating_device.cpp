@@ -53,6 +53,12 @@ void FloatingDevice::remove_panel(const std::string& thread) {
   if (panels_.erase(thread)) emit changed();
 }
 
+void FloatingDevice::retain(const std::function<bool(const std::string&)>& alive) {
+  const auto before = panels_.size();
+  std::erase_if(panels_, [&](const auto& entry) { return !alive(entry.first); });
+  if (panels_.size() != before) emit changed();
+}
+
 void FloatingDevice::update(const std::optional<std::string>& active_thread, bool device_surface, bool settings_open) {
   const bool moved = active_ != active_thread || settings_open_ != settings_open;
   active_ = active_thread;

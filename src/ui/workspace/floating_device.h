@@ -10,6 +10,7 @@
 #include <QtQml/qqml.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,8 @@ class FloatingDevice : public QObject {
   DevicePanel* ensure_panel(const std::string& thread);
   DevicePanel* panel(const std::string& thread) const;
   void remove_panel(const std::string& thread);
+  // Drops the panels of threads that are gone.
+  void retain(const std::function<bool(const std::string&)>& alive);
 
   // The frame's bookkeeping, run whenever the active thread, its surface or the settings change.
   void update(const std::optional<std::string>& active_thread, bool device_surface, bool settings_open);

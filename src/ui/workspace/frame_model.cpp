@@ -420,6 +420,8 @@ void FrameModel::redraw_workspace() {
 
 void FrameModel::sync_devices() {
   Session* a = workspace_ ? workspace_->active() : nullptr;
+  // A thread's device panel lives as long as the thread.
+  if (workspace_) device_float_.retain([ws = workspace_.data()](const std::string& id) { return ws->find_thread(id); });
   device_float_.update(a ? std::optional<std::string>(a->id) : std::nullopt, current_surface() == Surface::Device,
                        settings_open_);
 }

@@ -1078,6 +1078,12 @@ TEST_F(FrameWindow, FloatingDeviceWindowDragsDocksAndCloses) {
   EXPECT_FALSE(shown("device-float"));
   EXPECT_EQ(frame->surface_value(), -1);
   EXPECT_FALSE(panel->visible());
+
+  // The panel goes with its thread.
+  const std::string id = t1->id;
+  ws->delete_thread(t1);
+  settle();
+  EXPECT_FALSE(df.panel(id));
 }
 
 }  // namespace
