@@ -298,8 +298,8 @@ Rectangle {
         objectName: "settings-host"
         anchors.fill: parent
         visible: frameModel.settingsOpen
-        // Closing the settings gives the keys back to the workspace (and so to the chat).
-        onVisibleChanged: if (!visible) root.forceActiveFocus()
+        // Closing the settings gives the keys back to the active chat.
+        onVisibleChanged: if (!visible) root.focusChat()
     }
 
     // The command palette's place: a backdrop that closes it, and the palette's host.
