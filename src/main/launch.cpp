@@ -33,7 +33,6 @@
 #include "toolkit/root_view.h"
 #include "ui/metal/theme.h"
 #include "ui/sidebar/sidebar_model.h"
-#include "workspace/confirm_prompts.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
@@ -95,19 +94,6 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   };
 }
 
-std::function<void(std::string, std::function<void()>)> confirm_in(QQuickView& window) {
-  return [view = QPointer<QQuickView>(&window)](std::string text, std::function<void()> confirmed) {
-    auto* root = view ? toolkit::root_view(view) : nullptr;
-    if (!root) return;  // no window to ask in: the answer is no
-    const ConfirmMessage message = confirm_message(text);
-    toolkit::DialogContent content;
-    content.title = QString::fromStdString(message.title);
-    content.text = QString::fromStdString(message.detail.value_or(std::string()));
-    content.confirm_text = QStringLiteral("Confirm");
-    content.on_confirm = std::move(confirmed);
-    root->dialog()->show(std::move(content));
-  };
-}
 
 // The provider instances an orchestrating agent may delegate to: enabled, and not switched off
 // in the catalog, with their visible models.
@@ -130,7 +116,7 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   QPointer<QQuickView> view(&window);
   services.window_active = [view] { return view && view->isActive(); };
   services.toast = toast_in(window);
-  services.confirm = confirm_in(window);
+  // Questions wait for the window's frame, which asks them in its own dialog (`set_confirm`).
   services.copy_text = [toast = services.toast](const std::string& text, const std::string& notice) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     if (toast) toast({"success", notice, text});
@@ -169,8 +155,9 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   return workspace;
 }
 
-// The sidebar asks and tells through the window's dialog layer and toasts, as the workspace does.
-sidebar::SidebarServices sidebar_services(QQuickView& window) {
+// The sidebar asks through the workspace (the frame's one confirmation dialog) and tells through
+// the window's toasts, as the workspace does.
+sidebar::SidebarServices sidebar_services(QQuickView& window, Workspace& workspace) {
   sidebar::SidebarServices s = sidebar::SidebarServices::defaults();
   s.toast = toast_in(window);
   return s;
@@ -192,7 +179,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
   auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
-  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window), workspace);
+  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window, *workspace), workspace);
   window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)},
                                {QStringLiteral("sidebar"), QVariant::fromValue<QObject*>(sidebar)},
                                {QStringLiteral("catalog"), QVariant::fromValue<QObject*>(app.catalog())}});

@@ -77,6 +77,10 @@ class Workspace : public QObject {
 
   const std::optional<std::string>& project_path() const { return project_path_; }
   const WorkspaceServices& services() const { return services_; }
+  // Where the workspace's questions go from now on (the window's dialog); none answers no.
+  void set_confirm(std::function<void(ConfirmRequest)> confirm) { services_.confirm = std::move(confirm); }
+  // Asks through `services().confirm`; without one the answer is no (`declined` runs).
+  void ask(ConfirmRequest request) const;
   QString project_path_text() const;
 
   // ---- state ----

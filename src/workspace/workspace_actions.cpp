@@ -82,6 +82,13 @@ void Workspace::unpin_threads(const std::vector<Session*>& sessions) {
   emit changed();
 }
 
+void Workspace::ask(ConfirmRequest request) const {
+  if (services_.confirm)
+    services_.confirm(std::move(request));
+  else if (request.declined)
+    request.declined();
+}
+
 void Workspace::unpin_thread(Session* session) {
   if (!(services_.confirm_unpin && services_.confirm_unpin())) {
     const bool was = session->pinned;
@@ -90,16 +97,15 @@ void Workspace::unpin_thread(Session* session) {
     emit changed();
     return;
   }
-  if (!services_.confirm) return;
   QPointer<Workspace> self(this);
   QPointer<Session> target(session);
-  services_.confirm(unpin_thread_prompt(session->title), [self, target] {
+  ask({unpin_thread_prompt(session->title), false, [self, target] {
     if (!self || !target) return;
     const bool was = target->pinned;
     pin_rule(*target, false);
     if (was) self->push_undo({self->thread_key(target), UndoKind::Unpinned});
     emit self->changed();
-  });
+  }});
 }
 
 void Workspace::unsettle_thread(Session* session) {
@@ -161,7 +167,7 @@ void Workspace::confirm_delete_threads(const std::vector<Session*>& sessions) {
     return;
   }
   // Deleting loses the conversation: without a way to ask, nothing is deleted.
-  if (services_.confirm) services_.confirm(delete_threads_prompt(sessions.size(), sessions.front()->title), run);
+  ask({delete_threads_prompt(sessions.size(), sessions.front()->title), true, run});
 }
 
 void Workspace::regenerate_titles(const std::vector<Session*>& sessions) {
@@ -398,11 +404,10 @@ void Workspace::run_menu_action(const MenuAction& action) {
         archive_thread(first);
         break;
       }
-      if (!services_.confirm) break;
-      services_.confirm(archive_thread_prompt(first->title),
-                        [self = QPointer<Workspace>(this), target = QPointer<Session>(first)] {
-                          if (self && target) self->archive_thread(target);
-                        });
+      ask({archive_thread_prompt(first->title), false,
+           [self = QPointer<Workspace>(this), target = QPointer<Session>(first)] {
+             if (self && target) self->archive_thread(target);
+           }});
       break;
     }
     case MenuCommand::ArchiveBySettling: {
@@ -417,8 +422,8 @@ void Workspace::run_menu_action(const MenuAction& action) {
       };
       if (!(services_.confirm_archive && services_.confirm_archive()))
         run();
-      else if (services_.confirm)
-        services_.confirm(archive_selection_prompt(listed.size()), run);
+      else
+        ask({archive_selection_prompt(listed.size()), false, run});
       break;
     }
     case MenuCommand::DeleteThreads: confirm_delete_threads(listed); break;

@@ -29,6 +29,15 @@ struct WorkspaceToast {
   std::string message;
 };
 
+// A question for the user. `destructive` draws "Confirm" in the danger style; `declined` (when
+// given) runs on every other answer.
+struct ConfirmRequest {
+  std::string text;
+  bool destructive = false;
+  std::function<void()> confirmed;
+  std::function<void()> declined;
+};
+
 struct WorkspaceServices {
   using Clock = std::chrono::steady_clock;
 
@@ -67,9 +76,9 @@ struct WorkspaceServices {
   std::function<std::filesystem::path()> current_dir;
 
   std::function<void(WorkspaceToast)> toast;
-  // Asks the user in the window (a dialog with the text); `confirmed` runs on yes. Without one
-  // the question counts as answered no.
-  std::function<void(std::string text, std::function<void()> confirmed)> confirm;
+  // Asks the user in the window (the frame's confirmation dialog, `Workspace::set_confirm`).
+  // Without one the question counts as answered no.
+  std::function<void(ConfirmRequest)> confirm;
   // The housekeeping tick's period; 0 leaves the timer off (tests call tick() themselves).
   int tick_interval_ms = 2000;
 

@@ -202,11 +202,11 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
         if (*remove_worktree) services_.jobs->run([wt = *worktree] { (void)git::force_remove_worktree(wt); });
       } else if (services_.cleanup_deleted_worktrees && services_.cleanup_deleted_worktrees()) {
         services_.jobs->run([wt = *worktree] { git::remove_worktree(wt); });
-      } else if (services_.confirm) {
+      } else {
         const std::string text = "This thread is the only one linked to this worktree:\n" +
                                  worktree->root.filename().string() + "\n\nDelete the worktree too?";
         QPointer<Workspace> self(this);
-        services_.confirm(text, [self, wt = *worktree] {
+        ask({text, true, [self, wt = *worktree] {
           if (!self) return;
           self->services_.jobs->run(
               self, [wt] { return git::force_remove_worktree(wt); },
@@ -214,7 +214,7 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
                 if (self && failure)
                   self->toast({"error", "Failed to delete worktree", "Could not remove " + name + ". " + *failure});
               });
-        });
+        }});
       }
     }
   }

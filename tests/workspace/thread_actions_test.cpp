@@ -18,6 +18,7 @@ class ThreadActions : public WorkspaceFixture {
   bool confirm_delete = true;
   bool confirm_archive = false;
   std::vector<std::string> questions;
+  std::vector<bool> dangerous;  // whether each question was asked in the danger style
   std::vector<std::function<void()>> answers;
   std::vector<std::pair<std::string, std::string>> copied;
 
@@ -36,9 +37,10 @@ class ThreadActions : public WorkspaceFixture {
     s.confirm_archive = [this] { return confirm_archive; };
     s.text_model_missing = [](const std::string&) { return true; };
     s.copy_text = [this](const std::string& text, const std::string& notice) { copied.emplace_back(text, notice); };
-    s.confirm = [this](std::string text, std::function<void()> yes) {
-      questions.push_back(std::move(text));
-      answers.push_back(std::move(yes));
+    s.confirm = [this](ConfirmRequest r) {
+      questions.push_back(std::move(r.text));
+      dangerous.push_back(r.destructive);
+      answers.push_back(std::move(r.confirmed));
     };
     w = std::make_unique<Workspace>(std::nullopt, std::move(s));
     w->start();
@@ -142,6 +144,7 @@ TEST_F(ThreadActions, DeletingAsksByTitleOrCountWhenTheSettingIsOn) {
   w->confirm_delete_threads({t(0)});
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "Delete thread \"Thread t-0\"?\nThis permanently clears conversation history for this thread.");
+  EXPECT_TRUE(dangerous[0]) << "deleting asks in the danger style";
   EXPECT_TRUE(t(0)) << "nothing is deleted before the answer";
   w->selection = {w->thread_key(t(1)), w->thread_key(t(2))};
   w->confirm_delete_threads({t(0), t(1), t(2), t(3)});
@@ -190,6 +193,7 @@ TEST_F(ThreadActions, MenuCommandsActOnTheCapturedThreads) {
   EXPECT_FALSE(t(2)->archived);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "Archive thread \"Thread t-2\"?");
+  EXPECT_FALSE(dangerous[0]) << "archiving can be undone: the normal style";
   answers[0]();
   EXPECT_TRUE(t(2)->archived);
 }

@@ -17,6 +17,7 @@ class ThreadOps : public WorkspaceFixture {
   bool confirm_settle = false;
   bool cleanup_deleted = false;
   std::vector<std::string> questions;
+  std::vector<bool> dangerous;  // whether each question was asked in the danger style
   std::vector<std::function<void()>> answers;
 
   void SetUp() override {
@@ -38,9 +39,10 @@ class ThreadOps : public WorkspaceFixture {
     auto s = services();
     s.confirm_settle = [this] { return confirm_settle; };
     s.cleanup_deleted_worktrees = [this] { return cleanup_deleted; };
-    s.confirm = [this](std::string text, std::function<void()> yes) {
-      questions.push_back(std::move(text));
-      answers.push_back(std::move(yes));
+    s.confirm = [this](ConfirmRequest r) {
+      questions.push_back(std::move(r.text));
+      dangerous.push_back(r.destructive);
+      answers.push_back(std::move(r.confirmed));
     };
     w = std::make_unique<Workspace>(std::nullopt, std::move(s));
     w->start();
@@ -144,6 +146,7 @@ TEST_F(ThreadOps, TheLastThreadOfAWorktreeAsksBeforeTheWorktreeGoes) {
   w->delete_thread(t(0));
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "This thread is the only one linked to this worktree:\ntree-a\n\nDelete the worktree too?");
+  EXPECT_TRUE(dangerous[0]);
   std::filesystem::remove_all(root.path() / "tree-b");
   w->delete_thread(t(2));  // its folder is gone: nothing asked
   EXPECT_EQ(questions.size(), 1u);

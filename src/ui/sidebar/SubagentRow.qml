@@ -8,12 +8,15 @@ Item {
     id: root
     property QtObject sidebar
     property var source
+    // Under a thread row the row is indented to its title; the subagents panel uses less.
+    property int indent: 30
     readonly property var row: source ? source : ({ rowKey: "", subagentKey: "", title: "", statusLabel: "",
         trailing: "", icon: "", detail: "", text: "", branch: "", stopTooltip: "", led: 3 })
     readonly property bool running: row.led === 0
 
     objectName: "subagent-" + row.subagentKey
     height: column.implicitHeight + 8
+    implicitHeight: column.implicitHeight + 8
 
     Rectangle {
         anchors.fill: parent
@@ -30,9 +33,9 @@ Item {
 
     Column {
         id: column
-        x: 30
+        x: root.indent
         y: 4
-        width: parent.width - 38
+        width: parent.width - root.indent - 8
         spacing: 2
 
         Row {

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 
-// Where the focused project lives: its name and folder. The editor, git and cost rows come with
-// the source-control views.
+// Where the focused project and the active thread live: the environment, the folder, the editor
+// to open it in, the branch (a switcher for a local folder), the changes, the pull request and
+// the thread's cost. The git quick action comes with the source-control views.
 PanelCard {
     id: root
     property QtObject frame
@@ -13,35 +14,81 @@ PanelCard {
         x: 0; y: 6
         width: parent.width
         spacing: 2
-        Text {
-            Layout.fillWidth: true
-            Layout.leftMargin: 10; Layout.rightMargin: 10; Layout.topMargin: 6
-            text: root.frame ? root.frame.projectName : ""
-            elide: Text.ElideRight
-            font.pointSize: 13.5 * 0.75
-            font.weight: Font.Medium
-            color: ActivePalette.text_primary
+        PanelRow {
+            objectName: "project-environment"
+            icon: root.frame && root.frame.environmentRemote ? "server" : "laptop"
+            label: root.frame ? root.frame.environmentLabel : ""
+            MonoPill { caption: root.frame && root.frame.environmentRemote ? "Remote" : "Local" }
         }
         Text {
             objectName: "project-folder"
             Layout.fillWidth: true
             Layout.leftMargin: 10; Layout.rightMargin: 10; Layout.bottomMargin: 4
-            text: root.frame ? root.frame.projectPath : ""
-            elide: Text.ElideMiddle
+            text: root.frame ? root.frame.panelFolder : ""
+            elide: Text.ElideRight
             font.family: "Geist Mono"
             font.pointSize: 10.5 * 0.75
             color: ActivePalette.text_muted
         }
+        // The editor group: only for a folder on this machine.
+        RowLayout {
+            visible: !!root.frame && !root.frame.environmentRemote
+            Layout.fillWidth: true
+            spacing: 2
+            PanelRow {
+                id: openEditor
+                objectName: root.frame && root.frame.editorFound ? "open-editor" : "no-editor"
+                icon: "code"
+                label: root.frame ? root.frame.openEditorLabel : ""
+                muted: !root.frame || !root.frame.editorFound
+                clickable: !!root.frame && root.frame.editorFound
+                onClicked: root.frame.openEditor()
+            }
+            MetalButton {
+                id: editorMenu
+                objectName: "editor-menu"
+                visible: !!root.frame && root.frame.editorFound
+                icon: "chevron-down"
+                style: Metal.Ghost
+                onClicked: {
+                    const p = openEditor.mapToItem(null, 0, openEditor.height + 4)
+                    root.frame.openEditorMenu(p.x, p.y)
+                }
+            }
+        }
         Divider { Layout.fillWidth: true; Layout.leftMargin: 8; Layout.rightMargin: 8; Layout.topMargin: 4; Layout.bottomMargin: 4 }
         PanelRow {
-            id: branchRow
-            objectName: "project-branch"
+            objectName: "project-not-git"
+            visible: !!root.frame && root.frame.branchForm === "none"
             icon: "git-branch"
-            label: !root.frame ? "" : root.frame.projectIsGit ? root.frame.projectBranch : "Not a git repository"
-            muted: !root.frame || !root.frame.projectIsGit
-            clickable: !!root.frame && root.frame.projectIsGit
+            label: "Not a git repository"
+            muted: true
+        }
+        PanelRow {
+            objectName: "project-worktree"
+            visible: !!root.frame && root.frame.branchForm === "worktree"
+            icon: "folder-git-2"
+            label: root.frame ? root.frame.projectBranch : ""
+            MonoPill { caption: "Worktree" }
+        }
+        PanelRow {
+            objectName: "project-branch"
+            visible: !!root.frame && root.frame.branchForm === "plain"
+            icon: "git-branch"
+            label: root.frame ? root.frame.projectBranch : ""
+        }
+        MetalButton {
+            id: branchMenu
+            objectName: "branch-menu"
+            visible: !!root.frame && root.frame.branchForm === "menu"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 36
+            style: Metal.Ghost
+            icon: "git-branch"
+            label: root.frame ? root.frame.projectBranch : ""
+            truncate: true
             onClicked: {
-                const p = branchRow.mapToItem(null, 0, branchRow.height + 4)
+                const p = branchMenu.mapToItem(null, 0, branchMenu.height + 4)
                 root.frame.openBranchMenu(p.x, p.y)
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Sidebar
 
 // What the active thread's subagents are doing: the running ones, then the finished ones.
 PanelCard {
@@ -62,16 +63,13 @@ PanelCard {
                     caption: "Working"
                 }
                 Repeater {
-                    model: root.rows
-                    delegate: Text {
+                    model: root.rows.filter(r => r.running)
+                    delegate: SubagentRow {
                         required property var modelData
-                        required property int index
-                        objectName: "subagent-row-" + index
-                        visible: modelData.running
-                        Layout.leftMargin: 10
-                        text: modelData.title
-                        font.pixelSize: 13
-                        color: ActivePalette.text_primary
+                        Layout.fillWidth: true
+                        indent: 8
+                        sidebar: root.frame
+                        source: modelData
                     }
                 }
                 MonoCaption {
@@ -81,16 +79,13 @@ PanelCard {
                     caption: root.frame ? root.frame.finishedTitle : ""
                 }
                 Repeater {
-                    model: root.rows
-                    delegate: Text {
+                    model: root.rows.filter(r => !r.running)
+                    delegate: SubagentRow {
                         required property var modelData
-                        required property int index
-                        objectName: "subagent-row-" + index
-                        visible: !modelData.running
-                        Layout.leftMargin: 10
-                        text: modelData.title
-                        font.pixelSize: 13
-                        color: ActivePalette.text_secondary
+                        Layout.fillWidth: true
+                        indent: 8
+                        sidebar: root.frame
+                        source: modelData
                     }
                 }
             }

@@ -33,6 +33,15 @@ Rectangle {
     }
     Keys.onReleased: (event) => frameModel.modifiersChanged(event.modifiers)
 
+    // The active thread's chat view takes the keys, else the workspace itself.
+    function focusChat() {
+        for (let i = 0; i < chatRepeater.count; ++i) {
+            const view = chatRepeater.itemAt(i)
+            if (view && view.active) { view.forceActiveFocus(); return }
+        }
+        root.forceActiveFocus()
+    }
+
     // Where the pointer last was: a row's menu opens there.
     HoverHandler { id: pointer }
 
@@ -105,6 +114,7 @@ Rectangle {
                     target: root.sidebar
                     ignoreUnknownSignals: true
                     function onNewThreadRequested(direct) { frameModel.runAction("quorline_code::NewThread") }
+                    function onRemoveProjectRequested(project) { frameModel.removeProject(project) }
                     function onContextMenuRequested(threadId) {
                         const key = root.sidebar.threadKey(threadId)
                         const p = pointer.point.position
@@ -183,6 +193,18 @@ Rectangle {
                             width: Math.max(frameModel.chatMinWidth, body.width - body.panelWidth)
                             height: body.height
                             clip: true
+                            // Where the floating device window may go, in the window's coordinates.
+                            function measure() {
+                                const p = mapToItem(root, 0, 0)
+                                frameModel.deviceFloat.setContentArea(p.x, p.y, width, height)
+                            }
+                            onWidthChanged: measure()
+                            onHeightChanged: measure()
+                            Component.onCompleted: measure()
+                            Connections {
+                                target: frameModel
+                                function onChanged() { chatColumn.measure() }
+                            }
 
                             // One chat view per thread shown so far; the active one is visible.
                             Item {
@@ -191,6 +213,7 @@ Rectangle {
                                 visible: frameModel.hasActiveThread
                                 ChatViews { id: chatViews; workspace: root.workspace }
                                 Repeater {
+                                    id: chatRepeater
                                     model: chatViews
                                     delegate: ChatView {
                                         required session
@@ -259,6 +282,12 @@ Rectangle {
                                 visible: frameModel.surface === modelData.surface
                             }
                         }
+                        // A detached device panel floats over the chat column.
+                        FloatingDeviceWindow {
+                            model: frameModel.deviceFloat
+                            space: root
+                            z: 2
+                        }
                     }
                 }
             }
@@ -269,8 +298,8 @@ Rectangle {
         objectName: "settings-host"
         anchors.fill: parent
         visible: frameModel.settingsOpen
-        // Closing the settings gives the keys back to the workspace (and so to the chat).
-        onVisibleChanged: if (!visible) root.forceActiveFocus()
+        // Closing the settings gives the keys back to the active chat.
+        onVisibleChanged: if (!visible) root.focusChat()
     }
 
     // The command palette's place: a backdrop that closes it, and the palette's host.
@@ -296,8 +325,12 @@ Rectangle {
         id: menuLayer
         anchors.fill: parent
         visible: frameModel.headerMenu !== null
-        // Typing goes to the menu while it is open, and back to the workspace after.
-        onVisibleChanged: visible ? headerMenu.forceActiveFocus() : root.forceActiveFocus()
+        // Typing goes to the menu while it is open, then to the active chat (or the workspace);
+        // a rename the menu started keeps its field.
+        onVisibleChanged: {
+            if (visible) headerMenu.forceActiveFocus()
+            else if (!frameModel.renaming) root.focusChat()
+        }
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons

@@ -1,10 +1,14 @@
 #include "ui/workspace/confirm_dialog.h"
 
+#include <utility>
+
 #include "workspace/confirm_prompts.h"
 
 namespace qc::ui {
 
-void ConfirmDialogModel::open(std::string_view message, bool destructive, Action action) {
+void ConfirmDialogModel::open(std::string_view message, bool destructive, Action action, Action declined) {
+  // The question it replaces counts as answered no.
+  if (Action old = std::exchange(declined_, {}); open_ && old) old();
   const ConfirmMessage body = confirm_message(message);
   open_ = true;
   title_ = QString::fromStdString(body.title);
@@ -12,6 +16,7 @@ void ConfirmDialogModel::open(std::string_view message, bool destructive, Action
   description_ = QString::fromStdString(body.detail.value_or("This action requires your confirmation."));
   destructive_ = destructive;
   action_ = std::make_shared<Action>(std::move(action));
+  declined_ = std::move(declined);
   emit changed();
 }
 
@@ -19,6 +24,7 @@ void ConfirmDialogModel::confirm() {
   if (!open_) return;
   // Closed before the action runs: an action that opens the next question keeps it open.
   std::shared_ptr<Action> action = std::move(action_);
+  declined_ = {};
   open_ = false;
   emit changed();
   if (action && *action) (*action)();
@@ -27,8 +33,10 @@ void ConfirmDialogModel::confirm() {
 void ConfirmDialogModel::cancel() {
   if (!open_) return;
   action_.reset();
+  Action declined = std::exchange(declined_, {});
   open_ = false;
   emit changed();
+  if (declined) declined();
 }
 
 }  // namespace qc::ui

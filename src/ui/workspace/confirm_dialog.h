@@ -29,8 +29,8 @@ class ConfirmDialogModel : public QObject {
   explicit ConfirmDialogModel(QObject* parent = nullptr) : QObject(parent) {}
 
   // Opens for the question (title and detail as `confirm_message` splits it); a dialog still
-  // open is cancelled first.
-  void open(std::string_view message, bool destructive, Action action);
+  // open is cancelled first. `declined` runs on every answer but "Confirm".
+  void open(std::string_view message, bool destructive, Action action, Action declined = {});
 
   Q_INVOKABLE void confirm();
   Q_INVOKABLE void cancel();
@@ -51,6 +51,7 @@ class ConfirmDialogModel : public QObject {
   QString description_;
   bool destructive_ = false;
   std::shared_ptr<Action> action_;
+  Action declined_;
 };
 
 }  // namespace qc::ui

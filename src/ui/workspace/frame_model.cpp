@@ -1,5 +1,6 @@
 #include "ui/workspace/frame_model.h"
 
+#include <QtCore/QSysInfo>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
 #include <QtQml/QQmlEngine>
@@ -7,9 +8,12 @@
 
 #include <filesystem>
 
+#include "paths/home_paths.h"
 #include "store/settings_store.h"
 #include "toolkit/action_handler.h"
+#include "workspace/thread_status.h"
 #include "workspace/workspace_paths.h"
+#include "ui/sidebar/project_removal.h"
 #include "ui/workspace/frame_rules.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/confirm_prompts.h"
@@ -33,13 +37,25 @@ FrameModel::FrameModel(QObject* parent) : QObject(parent) {
     emit changed();
   });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
+  QQmlEngine::setObjectOwnership(&device_float_, QQmlEngine::CppOwnership);
+  connect(this, &FrameModel::changed, this, &FrameModel::sync_devices);
+  // A docked device panel shows in its thread's right panel.
+  connect(&device_float_, &FloatingDevice::dockRequested, this, [this](const QString& id) {
+    if (!workspace_) return;
+    if (Session* s = workspace_->find_thread(id.toStdString())) {
+      workspace_->surfaces[s] = Surface::Device;
+      redraw_workspace();
+    }
+  });
   open_url_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   clipboard_ = [](const QString& text) {
     if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
   };
 }
 
-FrameModel::~FrameModel() = default;
+FrameModel::~FrameModel() {
+  if (workspace_) workspace_->set_confirm({});
+}
 
 void FrameModel::set_workspace(QObject* object) {
   auto* ws = qobject_cast<Workspace*>(object);
@@ -47,9 +63,20 @@ void FrameModel::set_workspace(QObject* object) {
   disconnect(ws_changed_);
   disconnect(ws_redraw_);
   disconnect(ws_ready_);
+  // The old workspace's questions no longer have a window to be asked in.
+  if (workspace_) workspace_->set_confirm({});
   workspace_ = ws;
   width_checked_ = false;
   if (ws) {
+    // Every question of the workspace is asked in this frame's one dialog.
+    QPointer<FrameModel> self(this);
+    ws->set_confirm([self](ConfirmRequest r) {
+      if (!self) {
+        if (r.declined) r.declined();
+        return;
+      }
+      self->confirm_.open(r.text, r.destructive, std::move(r.confirmed), std::move(r.declined));
+    });
     ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
     ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
     // The saved width arrives with the restored state, which may come after the window opened.
@@ -139,20 +166,102 @@ const Project* FrameModel::focused_project() const {
   return &workspace_->projects()[workspace_->focus_index()];
 }
 
-bool FrameModel::project_is_git() const {
+// The folder the panel is about: the active thread's worktree, else the focused project's
+// folder, with the git facts kept for it. A worktree counts as a repository even before its
+// facts arrive (its recorded branch, no changes).
+FrameModel::PanelFacts FrameModel::panel_facts() const {
+  PanelFacts f;
   const Project* p = focused_project();
-  return p && p->git;
+  if (!p) return f;
+  f.remote = p->environment.has_value();
+  Session* a = workspace_->active();
+  if (a && a->worktree) {
+    f.folder = a->worktree->root.string();
+    f.worktree = true;
+    for (const auto& [path, facts] : workspace_->git_facts)
+      if (same_path(path, a->worktree->root.string())) f.git = facts;
+    if (!f.git) f.git = git::GitFacts{{}, a->worktree->branch, 0, 0};
+    return f;
+  }
+  f.folder = p->path;
+  f.git = p->git;
+  return f;
 }
 
+bool FrameModel::project_is_git() const { return panel_facts().git.has_value(); }
+
 QString FrameModel::project_branch() const {
-  const Project* p = focused_project();
-  return p && p->git && p->git->branch ? QString::fromStdString(*p->git->branch) : QString();
+  const PanelFacts f = panel_facts();
+  if (!f.git) return {};
+  return f.git->branch ? QString::fromStdString(*f.git->branch) : QStringLiteral("Detached HEAD");
 }
 
 QString FrameModel::project_changes() const {
+  const PanelFacts f = panel_facts();
+  if (!f.git) return {};
+  return QStringLiteral("+%1 \u2212%2").arg(f.git->added).arg(f.git->removed);
+}
+
+QString FrameModel::branch_form() const {
+  const PanelFacts f = panel_facts();
+  if (!f.git) return QStringLiteral("none");
+  if (f.worktree) return QStringLiteral("worktree");
+  return f.remote ? QStringLiteral("plain") : QStringLiteral("menu");
+}
+
+QString FrameModel::panel_folder() const {
+  const PanelFacts f = panel_facts();
+  return QString::fromStdString(tilde_path(f.folder));
+}
+
+bool FrameModel::environment_remote() const { return panel_facts().remote; }
+
+QString FrameModel::environment_label() const {
   const Project* p = focused_project();
-  if (!p || !p->git) return {};
-  return QStringLiteral("+%1 \u2212%2").arg(p->git->added).arg(p->git->removed);
+  if (!p) return {};
+  if (p->environment) return QString::fromStdString(*p->environment);
+  const auto& name = workspace_->services().machine_name;
+  return name ? QString::fromStdString(name()) : QSysInfo::machineHostName();
+}
+
+bool FrameModel::editor_found() const {
+  return workspace_ && workspace_->preferred_editor() < workspace_->editors().size();
+}
+
+QString FrameModel::open_editor_label() const {
+  if (!editor_found()) return QStringLiteral("No editor found");
+  return QStringLiteral("Open in %1")
+      .arg(QString::fromStdString(workspace_->editors()[workspace_->preferred_editor()].label));
+}
+
+void FrameModel::openEditor() {
+  if (!editor_found() || environment_remote()) return;
+  workspace_->open_in_editor(workspace_->preferred_editor());
+}
+
+Menu FrameModel::editor_menu() const {
+  Menu m;
+  m.min_width = 208;
+  if (!workspace_) return m;
+  for (const DetectedEditor& e : workspace_->editors()) {
+    MenuEntry entry;
+    entry.label = e.label;
+    entry.action.text = e.label;
+    m.entries.push_back(std::move(entry));
+  }
+  return m;
+}
+
+void FrameModel::openEditorMenu(qreal x, qreal y) {
+  if (!workspace_ || environment_remote()) return;
+  QPointer<Workspace> ws(workspace_.data());
+  // The editor is found again by its label when chosen: the list is the workspace's, always current.
+  open_header_menu(editor_menu(), QPointF(x, y), [ws](const MenuAction& action) {
+    if (!ws || !action.text) return;
+    const auto& editors = ws->editors();
+    for (std::size_t i = 0; i < editors.size(); ++i)
+      if (editors[i].label == *action.text) return ws->open_in_editor(i);
+  });
 }
 
 QString FrameModel::pull_request_label() const {
@@ -209,28 +318,85 @@ QVariantList FrameModel::surface_rows() const {
   return rows;
 }
 
-// The active thread's delegated children: the running ones in order, then the finished ones
-// newest first.
-QVariantList FrameModel::subagent_rows() const {
-  QVariantList running, finished;
+std::uint64_t FrameModel::now_ms() const {
+  if (workspace_ && workspace_->services().wall_ms) return workspace_->services().wall_ms();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
+}
+
+std::vector<sidebar::SubagentRow> FrameModel::active_subagents() const {
   Session* a = workspace_ ? workspace_->active() : nullptr;
   if (!a) return {};
-  for (Session* s : workspace_->threads()) {
-    if (!s->delegation || s->delegation->parent != a->id) continue;
-    const int code = workspace_->thread_status_code(*s);
-    QVariantMap row;
-    row["title"] = QString::fromStdString(s->title);
-    row["running"] = code <= 1;
-    (code <= 1 ? running : finished).push_back(row);
-  }
+  return sidebar::subagent_rows(*a, sidebar::subagent_session_key(a->id), now_ms());
+}
+
+// What one row shows, in the fields the subagent row view reads.
+QVariantMap FrameModel::subagent_row_map(const sidebar::SubagentRow& r) const {
+  const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+  QVariantMap m;
+  // QML numbers lose the low bits of 64-bit keys: the key travels as text.
+  m["rowKey"] = m["subagentKey"] = QString::number(r.key);
+  m["title"] = q(r.label);
+  bool waits = false;
+  if (r.child_thread)
+    if (const Session* child = workspace_->find_thread(*r.child_thread))
+      waits = workspace_->thread_status_code(*child) == thread_status::kWaiting;
+  m["statusLabel"] = q(sidebar::subagent_state_text(r, waits));
+  m["led"] = sidebar::subagent_led_state(r.state);
+  m["trailing"] = r.elapsed_ms ? q(sidebar::format_elapsed(*r.elapsed_ms / 1000)) : QString();
+  m["icon"] = r.activity ? q(r.activity->icon) : QString();
+  m["detail"] = r.activity ? q(r.activity->text) : QString();
+  m["text"] = r.state == sidebar::SubagentState::Running && r.summary ? q(*r.summary) : QString();
+  m["branch"] = q(sidebar::subagent_meta_line(r));
+  m["stopTooltip"] = r.stop ? q(std::string(sidebar::subagent_stop_tooltip(*r.stop))) : QString();
+  m["running"] = r.state == sidebar::SubagentState::Running;
+  return m;
+}
+
+// The active thread's subagents: the running ones in order, then the others latest first.
+QVariantList FrameModel::subagent_rows() const {
+  QVariantList running, finished;
+  for (const sidebar::SubagentRow& r : active_subagents())
+    (r.state == sidebar::SubagentState::Running ? running : finished).push_back(subagent_row_map(r));
   std::reverse(finished.begin(), finished.end());
   return running + finished;
 }
 
 int FrameModel::subagents_running() const {
   int n = 0;
-  for (const QVariant& v : subagent_rows()) n += v.toMap().value("running").toBool() ? 1 : 0;
+  for (const sidebar::SubagentRow& r : active_subagents()) n += r.state == sidebar::SubagentState::Running;
   return n;
+}
+
+void FrameModel::openSubagent(const QString& key) {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a) return;
+  for (const sidebar::SubagentRow& r : active_subagents()) {
+    if (QString::number(r.key) != key) continue;
+    if (r.child_thread) {
+      Session* child = workspace_->find_thread(*r.child_thread);
+      if (!child) return;
+      if (const auto p = workspace_->project_of(child)) workspace_->focus_thread(*p, child);
+      return;
+    }
+    emit revealItem(QString::fromStdString(a->id), static_cast<int>(r.item_index));
+    return;
+  }
+}
+
+void FrameModel::stopSubagent(const QString& key) {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a) return;
+  for (const sidebar::SubagentRow& r : active_subagents()) {
+    if (QString::number(r.key) != key || !r.stop) continue;
+    if (r.stop->kind == StopTarget::Kind::Thread)
+      workspace_->stop_subagent(r.stop->id);
+    else
+      a->stop_target(*r.stop);
+    emit changed();
+    return;
+  }
 }
 
 QString FrameModel::working_pill_text() const {
@@ -238,8 +404,9 @@ QString FrameModel::working_pill_text() const {
 }
 
 QString FrameModel::finished_title_text() const {
-  const auto rows = subagent_rows();
-  return QString::fromStdString(finished_title(static_cast<std::size_t>(rows.size() - subagents_running())));
+  const auto rows = active_subagents();
+  const auto running = static_cast<std::size_t>(subagents_running());
+  return QString::fromStdString(finished_title(rows.size() - running));
 }
 
 // Changes of the workspace's own fields (sidebar, surfaces) are a workspace redraw, so every
@@ -249,6 +416,14 @@ void FrameModel::redraw_workspace() {
     emit workspace_->redraw();
   else
     emit changed();
+}
+
+void FrameModel::sync_devices() {
+  Session* a = workspace_ ? workspace_->active() : nullptr;
+  // A thread's device panel lives as long as the thread.
+  if (workspace_) device_float_.retain([ws = workspace_.data()](const std::string& id) { return ws->find_thread(id); });
+  device_float_.update(a ? std::optional<std::string>(a->id) : std::nullopt, current_surface() == Surface::Device,
+                       settings_open_);
 }
 
 // ---- pointer ----
@@ -586,12 +761,12 @@ Menu FrameModel::branch_menu() const {
   title.label = "Switch branch";
   title.enabled = false;
   m.entries.push_back(title);
-  const Project* p = focused_project();
-  if (!p || !p->git) return m;
-  for (const std::string& name : p->git->branches) {
+  const PanelFacts f = panel_facts();
+  if (!f.git) return m;
+  for (const std::string& name : f.git->branches) {
     MenuEntry e;
     e.label = name;
-    e.checked = p->git->branch && *p->git->branch == name;
+    e.checked = f.git->branch && *f.git->branch == name;
     e.action.text = name;
     m.entries.push_back(std::move(e));
   }
@@ -599,10 +774,9 @@ Menu FrameModel::branch_menu() const {
 }
 
 void FrameModel::openBranchMenu(qreal x, qreal y) {
-  const Project* p = focused_project();
-  if (!p || !p->git) return;
+  if (branch_form() != QLatin1String("menu")) return;
   QPointer<Workspace> ws(workspace_.data());
-  const std::filesystem::path folder = p->path;
+  const std::filesystem::path folder = panel_facts().folder;
   open_header_menu(branch_menu(), QPointF(x, y), [ws, folder](const MenuAction& action) {
     if (ws && action.text) ws->switch_ref(folder, *action.text, false);
   });
@@ -688,6 +862,22 @@ void FrameModel::ask(const std::string& message, bool destructive, std::function
   confirm_.open(message, destructive, [self, action = std::move(action)] {
     if (self && self->workspace_) action();
   });
+}
+
+void FrameModel::removeProject(int project) {
+  if (!workspace_ || project < 0) return;
+  sidebar::RemovalServices services;
+  QPointer<FrameModel> self(this);
+  // Removing a project deletes its threads' history: asked in the danger style.
+  services.ask = [self](std::string text, std::function<void()> yes, std::function<void()> no) {
+    if (self)
+      self->confirm_.open(text, true, std::move(yes), std::move(no));
+    else if (no)
+      no();
+  };
+  const auto& cleanup = workspace_->services().cleanup_deleted_worktrees;
+  services.cleanup_deleted_worktrees = cleanup;
+  sidebar::prompt_remove_project(*workspace_, static_cast<std::size_t>(project), services);
 }
 
 void FrameModel::open_custom_snooze(std::vector<std::uint64_t> threads) {

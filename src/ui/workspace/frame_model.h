@@ -11,6 +11,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
 
@@ -20,8 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/sidebar/subagent_rows.h"
 #include "ui/workspace/confirm_dialog.h"
 #include "ui/workspace/custom_snooze.h"
+#include "ui/workspace/floating_device.h"
 #include "ui/workspace/menu_list_model.h"
 #include "workspace/thread_order.h"
 #include "workspace/workspace.h"
@@ -69,6 +72,13 @@ class FrameModel : public QObject {
   Q_PROPERTY(bool projectIsGit READ project_is_git NOTIFY changed)
   Q_PROPERTY(QString projectBranch READ project_branch NOTIFY changed)
   Q_PROPERTY(QString projectChanges READ project_changes NOTIFY changed)
+  // "none" (no repository), "worktree", "menu" (a local folder's branch switcher) or "plain".
+  Q_PROPERTY(QString branchForm READ branch_form NOTIFY changed)
+  Q_PROPERTY(QString panelFolder READ panel_folder NOTIFY changed)
+  Q_PROPERTY(bool environmentRemote READ environment_remote NOTIFY changed)
+  Q_PROPERTY(QString environmentLabel READ environment_label NOTIFY changed)
+  Q_PROPERTY(bool editorFound READ editor_found NOTIFY changed)
+  Q_PROPERTY(QString openEditorLabel READ open_editor_label NOTIFY changed)
   Q_PROPERTY(QString pullRequestLabel READ pull_request_label NOTIFY changed)  // empty: no row
   Q_PROPERTY(QString pullRequestState READ pull_request_state NOTIFY changed)
   Q_PROPERTY(QString threadCost READ thread_cost NOTIFY changed)  // empty: no row
@@ -85,6 +95,7 @@ class FrameModel : public QObject {
   Q_PROPERTY(qreal headerMenuY READ header_menu_y NOTIFY headerMenuChanged)
   Q_PROPERTY(QObject* confirmDialog READ confirm_dialog CONSTANT)
   Q_PROPERTY(QObject* snoozeDialog READ snooze_dialog NOTIFY snoozeDialogChanged)
+  Q_PROPERTY(QObject* deviceFloat READ device_float_object CONSTANT)
   Q_PROPERTY(bool terminalDrawerOpen READ terminal_drawer_open NOTIFY changed)
   Q_PROPERTY(bool numberHintsShown READ number_hints_shown NOTIFY changed)
   Q_PROPERTY(bool renaming READ renaming NOTIFY changed)
@@ -129,6 +140,16 @@ class FrameModel : public QObject {
   bool project_is_git() const;
   QString project_branch() const;
   QString project_changes() const;  // "+12 \u221240"
+  QString branch_form() const;
+  QString panel_folder() const;     // "~/src/app"
+  bool environment_remote() const;
+  QString environment_label() const;  // this machine's name, or the linked environment's
+  bool editor_found() const;
+  QString open_editor_label() const;  // "Open in Zed"
+  // The preferred editor on the panel's folder; the menu lists every detected editor.
+  Q_INVOKABLE void openEditor();
+  Menu editor_menu() const;
+  Q_INVOKABLE void openEditorMenu(qreal x, qreal y);
   const Project* focused_project() const;
   QString pull_request_label() const;  // "Pull request #12"
   QString pull_request_state() const;  // "Merged", "Closed" or "Open"
@@ -140,6 +161,10 @@ class FrameModel : public QObject {
   QVariantList subagent_rows() const;
   int subagents_running() const;
   QString working_pill_text() const;
+  // A row of the subagents panel, by its key: a delegated child opens its thread, any other shows
+  // its call in the active thread's transcript (`revealItem`); the stop control stops its target.
+  Q_INVOKABLE void openSubagent(const QString& key);
+  Q_INVOKABLE void stopSubagent(const QString& key);
   QString finished_title_text() const;
   bool palette_open() const { return palette_open_; }
   QString palette_page() const { return palette_page_; }
@@ -150,6 +175,8 @@ class FrameModel : public QObject {
   ConfirmDialogModel* confirm_dialog_model() { return &confirm_; }
   QObject* confirm_dialog() { return &confirm_; }
   CustomSnoozeModel* snooze_dialog_model() const { return snooze_.get(); }
+  FloatingDevice& device_float() { return device_float_; }
+  QObject* device_float_object() { return &device_float_; }
   QObject* snooze_dialog() const { return snooze_.get(); }
   bool terminal_drawer_open() const { return terminal_drawer_open_; }
   bool renaming() const { return rename_key_.has_value(); }
@@ -228,6 +255,8 @@ class FrameModel : public QObject {
   Q_INVOKABLE void commitRename(const QString& text);
   Q_INVOKABLE void cancelRename();
   Q_INVOKABLE void closeSnoozeDialog();
+  // The sidebar's "Remove project": asked first (and then about the worktrees only its threads use).
+  Q_INVOKABLE void removeProject(int project);
 
  signals:
   void workspaceChanged();
@@ -236,9 +265,23 @@ class FrameModel : public QObject {
   void snoozeDialogChanged();
   // The sidebar's rename field for this thread (the sidebar draws it).
   void sidebarRenameRequested(quint64 thread);
+  // The chat view of that thread shows its timeline item (a subagent's call).
+  void revealItem(const QString& threadId, int itemIndex);
 
  private:
+  struct PanelFacts {
+    std::string folder;
+    std::optional<git::GitFacts> git;
+    bool worktree = false;
+    bool remote = false;
+  };
+  PanelFacts panel_facts() const;
+  std::uint64_t now_ms() const;
+  std::vector<sidebar::SubagentRow> active_subagents() const;
+  QVariantMap subagent_row_map(const sidebar::SubagentRow& row) const;
   void redraw_workspace();
+  // The device panels follow the active thread, its surface and the settings view.
+  void sync_devices();
   void toast(std::string kind, std::string title, std::string message = {});
   void copy(const std::optional<std::string>& text, const char* notice);
   std::vector<Session*> sessions_of(const MenuAction& action) const;
@@ -271,6 +314,7 @@ class FrameModel : public QObject {
   std::unique_ptr<MenuListModel, LaterDelete> header_menu_;
   QPointF header_menu_pos_;
   ConfirmDialogModel confirm_;
+  FloatingDevice device_float_;
   std::unique_ptr<CustomSnoozeModel, LaterDelete> snooze_;
   QTimer hint_timer_;
   bool number_hints_shown_ = false;

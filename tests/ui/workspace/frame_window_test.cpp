@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <fstream>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
+#include "json/json.h"
+#include "ui/sidebar/subagent_rows.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_model.h"
 #include "ui/workspace/thread_commands.h"
@@ -57,8 +60,19 @@ class FrameWindow : public test::WorkspaceFixture {
   void SetUp() override { std::filesystem::create_directories(project); }
 
   // Starts the workspace (with the thread files written so far) and opens the window on it.
+  // Changes to the workspace's services before it starts (editors found, …).
+  std::function<void(WorkspaceServices&)> adjust;
+
   void open(float saved_sidebar_width = 280, int width = 1200) {
-    ws = start(project.string());
+    if (adjust) {
+      WorkspaceServices s = services();
+      adjust(s);
+      ws = std::make_unique<Workspace>(project.string(), std::move(s));
+      ws->start();
+      jobs.wait_idle();
+    } else {
+      ws = start(project.string());
+    }
     ws->sidebar_width = saved_sidebar_width;
     QByteArray qml = kScene;
     qml.replace("width: 1200", "width: " + QByteArray::number(width));
@@ -164,7 +178,7 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   ASSERT_TRUE(item("chat-view")) << "the active thread's chat view fills the chat host";
   EXPECT_EQ(item("chat-view")->property("session").value<QObject*>(), ws->active());
   EXPECT_EQ(item("project-panel")->width(), 292);
-  EXPECT_EQ(item("project-branch")->property("label").toString(), "Not a git repository");
+  EXPECT_EQ(item("project-not-git")->property("label").toString(), "Not a git repository");
   EXPECT_FALSE(shown("project-changes"));
 
   shoot("frame-draft");
@@ -424,7 +438,19 @@ TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
   EXPECT_EQ(ws->active(), t1);
   EXPECT_FALSE(shown("parent-thread"));
 
-  // The parent's subagents panel lists its child.
+  // The parent's subagents panel lists its child: the member of its delegate_task call.
+  item::Tool call;
+  call.id = "c1";
+  call.name = "delegate_task";
+  call.state = ToolState::Done;
+  call.subagent = SubagentProgress{};
+  SubagentMember member;
+  member.id = "t2";
+  member.label = "Thread t2";
+  member.status = "running";
+  call.subagent->members.push_back(member);
+  t1->items.push_back(TimelineItem{std::move(call)});
+  t1->notify();
   frame->setSurface(1);
   settle();
   ASSERT_TRUE(shown("subagents-panel"));
@@ -461,7 +487,7 @@ TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {
   }
   settle();
   ASSERT_TRUE(frame->project_is_git());
-  EXPECT_EQ(item("project-branch")->property("label").toString(), "trunk");
+  EXPECT_EQ(item("branch-menu")->property("label").toString(), "trunk");
   EXPECT_TRUE(shown("project-changes"));
   EXPECT_EQ(frame->project_changes(), "+1 \u22121");
 
@@ -472,7 +498,7 @@ TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {
     jobs.wait_idle();
     QTest::qWait(20);
   }
-  ASSERT_TRUE(click("project-branch"));
+  ASSERT_TRUE(click("branch-menu"));
   expect_rows(frame->branch_menu());
   MenuListModel* m = frame->header_menu_model();
   ASSERT_EQ(m->count(), 3);
@@ -766,6 +792,298 @@ TEST_F(FrameWindow, MenuKeysAndTheCustomSnoozeDialog) {
   };
   EXPECT_GE(*s->snoozed_until, ms(before + std::chrono::hours(1)));
   EXPECT_LE(*s->snoozed_until, ms(std::chrono::system_clock::now() + std::chrono::hours(1)));
+}
+
+
+// An editor program that writes the folder it was given to a file, as a real editor would
+// open it.
+std::filesystem::path fake_editor(const std::filesystem::path& dir, const std::string& name) {
+  const auto script = dir / name;
+  const auto out = dir / (name + ".opened");
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << out.string() << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  return script;
+}
+
+std::string wait_for_file(const std::filesystem::path& path) {
+  for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i) QTest::qWait(10);
+  QTest::qWait(20);
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The project panel's editor group: "Open in" the preferred editor runs it on the folder, the
+// menu lists the found editors in table order, and the one that ran becomes the preferred one.
+TEST_F(FrameWindow, EditorGroupOpensTheFolderInTheChosenEditor) {
+  const auto bin = root.path() / "bin";
+  std::filesystem::create_directories(bin);
+  const auto code = fake_editor(bin, "code");
+  const auto kate = fake_editor(bin, "kate");
+  std::vector<std::string> remembered;
+  adjust = [&](WorkspaceServices& s) {
+    s.find_program = [&](const std::vector<std::string>& names) -> std::optional<std::filesystem::path> {
+      for (const auto& n : names) {
+        if (n == "code") return code;
+        if (n == "kate") return kate;
+      }
+      return std::nullopt;
+    };
+    s.editor_setting = [] { return std::optional<std::string>(); };
+    s.remember_editor = [&](const std::string& label) { remembered.push_back(label); };
+  };
+  open();
+  ASSERT_TRUE(shown("open-editor"));
+  EXPECT_EQ(item("open-editor")->property("label").toString(), "Open in VS Rido");
+  ASSERT_TRUE(click("open-editor"));
+  EXPECT_EQ(wait_for_file(bin / "code.opened"), project.string());
+
+  ASSERT_TRUE(click("editor-menu"));
+  expect_rows(frame->editor_menu());
+  ASSERT_EQ(frame->header_menu_model()->count(), 2);
+  EXPECT_EQ(item("menu-item-0")->property("text").toString(), "VS Rido");
+  EXPECT_EQ(item("menu-item-1")->property("text").toString(), "Kate");
+  shoot("editor-menu");
+  ASSERT_TRUE(click("menu-item-1"));
+  EXPECT_EQ(wait_for_file(bin / "kate.opened"), project.string());
+  for (int i = 0; i < 100 && remembered.size() < 2; ++i) QTest::qWait(10);
+  settle();
+  ASSERT_FALSE(remembered.empty());
+  EXPECT_EQ(remembered.back(), "Kate");
+  EXPECT_EQ(item("open-editor")->property("label").toString(), "Open in Kate");
+}
+
+// Without an editor on the system the group says so and offers nothing to click.
+TEST_F(FrameWindow, NoEditorFoundAndTheEnvironmentRow) {
+  adjust = [](WorkspaceServices& s) {
+    s.find_program = [](const std::vector<std::string>&) { return std::optional<std::filesystem::path>(); };
+    s.machine_name = [] { return std::string("build-host"); };
+  };
+  open();
+  EXPECT_FALSE(item("open-editor"));
+  ASSERT_TRUE(shown("no-editor"));
+  EXPECT_EQ(item("no-editor")->property("label").toString(), "No editor found");
+  EXPECT_FALSE(shown("editor-menu"));
+  EXPECT_EQ(item("project-environment")->property("label").toString(), "build-host");
+  EXPECT_FALSE(frame->environment_remote());
+  EXPECT_TRUE(shown("project-not-git"));
+  EXPECT_FALSE(shown("branch-menu"));
+}
+
+// A thread in a worktree: the panel names the worktree's folder and branch (recorded, before any
+// git facts for it arrive), with no branch switcher.
+TEST_F(FrameWindow, WorktreeThreadShowsItsBranchWithoutASwitcher) {
+  const auto tree = root.path() / "trees" / "feature";
+  std::filesystem::create_directories(tree);
+  SavedThread t = test::thread_record("t1", project.string());
+  t.worktree = Worktree{tree, "feature", project};
+  write_thread(t);
+  open();
+  ws->focus_thread(0, ws->find_thread("t1"));
+  settle();
+  ASSERT_TRUE(shown("project-worktree"));
+  EXPECT_EQ(item("project-worktree")->property("label").toString(), "feature");
+  EXPECT_FALSE(shown("branch-menu"));
+  EXPECT_EQ(frame->project_changes(), "+0 \u22120");
+  EXPECT_TRUE(item("project-folder")->property("text").toString().endsWith("trees/feature"));
+}
+
+// The workspace's own questions (from the sidebar, the palette or the keyboard) are asked in the
+// frame's one dialog: deleting and removing a project in the danger style, and "Cancel" keeps all.
+TEST_F(FrameWindow, WorkspaceQuestionsUseTheFramesDialog) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  ws->confirm_delete_threads({t1});
+  settle();
+  ASSERT_TRUE(shown("confirm-dialog"));
+  EXPECT_EQ(item("confirm-dialog-title")->property("text").toString(), "Delete thread \"Thread t1\"?");
+  EXPECT_EQ(item("confirm-dialog-confirm")->property("style").toInt(), 2);
+  shoot("confirm-delete");
+  ASSERT_TRUE(click("confirm-dialog-cancel"));
+  EXPECT_TRUE(ws->find_thread("t1"));
+
+  // The sidebar's "Remove project": its threads go with it once confirmed.
+  frame->removeProject(0);
+  settle();
+  ASSERT_TRUE(shown("confirm-dialog"));
+  EXPECT_EQ(item("confirm-dialog-title")->property("text").toString().toStdString(),
+            "Remove project \"app\" and delete its 2 threads?");  // with the start-up draft
+  EXPECT_EQ(item("confirm-dialog-confirm")->property("style").toInt(), 2);
+  ASSERT_TRUE(click("confirm-dialog-confirm"));
+  EXPECT_FALSE(ws->find_thread("t1"));
+  EXPECT_FALSE(ws->find_project(project.string()));
+
+  // A frame that is gone leaves nobody to ask: the answer is no.
+  scene.reset();
+  Session* d = ws->new_draft(ws->ensure_project(project.string()));
+  const std::string id = d->id;
+  ws->confirm_delete_threads({d});
+  EXPECT_TRUE(ws->find_thread(id));
+}
+
+// Two running and three finished subagents: the pill, "Working" with the running rows in order,
+// then "Finished · 3" latest first; rows carry their state texts and stop controls, and a click
+// shows the subagent's call in the transcript.
+TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  ws->focus_thread(0, t1);
+  item::Tool call;
+  call.id = "c1";
+  call.name = "Task";
+  call.input = json::Value::parse(R"({"description":"Survey"})");
+  call.state = ToolState::Running;
+  call.subagent = SubagentProgress{};
+  const std::vector<std::pair<std::string, std::string>> members = {
+      {"First", "running"}, {"Done early", "completed"}, {"Second", "running"}, {"Broke", "failed"}, {"Done late", "completed"}};
+  for (const auto& [label, status] : members) {
+    SubagentMember m;
+    m.id = label;
+    m.label = label;
+    m.status = status;
+    m.tool_uses = 3;
+    m.tokens = 12345;
+    call.subagent->members.push_back(m);
+  }
+  t1->items.push_back(TimelineItem{std::move(call)});
+  const int call_index = int(t1->items.size()) - 1;
+  t1->notify();
+  frame->setSurface(1);
+  settle();
+
+  std::vector<std::string> order;
+  for (const QVariant& r : frame->subagent_rows()) order.push_back(r.toMap()["title"].toString().toStdString());
+  EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Done late", "Broke", "Done early"}));
+  ASSERT_TRUE(shown("subagents-working"));
+  EXPECT_EQ(item("subagents-working")->property("caption").toString(), "2 working");
+  EXPECT_EQ(item("subagents-finished-title")->property("caption").toString(), "Finished \u00b7 3");
+
+  const auto key = [&](int member) {
+    return QString::number((sidebar::subagent_session_key(t1->id) << 32) | (std::uint64_t(call_index) << 8) |
+                           std::uint64_t(member));
+  };
+  const auto y_of = [&](const QString& name) { return item(name.toLatin1().constData())->mapToScene({0, 0}).y(); };
+  // Sections in order: Working, its rows, Finished, its rows latest first.
+  const std::vector<QString> drawn = {"subagents-working-title", "subagent-" + key(0), "subagent-" + key(2),
+                                      "subagents-finished-title", "subagent-" + key(4), "subagent-" + key(3),
+                                      "subagent-" + key(1)};
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    ASSERT_TRUE(shown(drawn[i].toLatin1().constData()))
+        << drawn[i].toStdString() << " of " << frame->subagent_rows()[0].toMap()["subagentKey"].toString().toStdString()
+        << (item(drawn[i].toLatin1().constData()) ? " (hidden)" : " (missing)");
+    if (i > 0) EXPECT_LT(y_of(drawn[i - 1]), y_of(drawn[i])) << drawn[i].toStdString();
+  }
+  const QString stop = "stop-subagent-" + key(0);
+  ASSERT_TRUE(shown(stop.toLatin1().constData()));
+  EXPECT_EQ(item(stop.toLatin1().constData())->property("tooltip").toString(),
+            "Stop (stops the whole turn: Pi runs these inside one tool call)");
+  EXPECT_FALSE(shown(("stop-subagent-" + key(1)).toLatin1().constData())) << "a finished row has nothing to stop";
+  const QVariantMap broke = frame->subagent_rows()[3].toMap();
+  EXPECT_EQ(broke["statusLabel"].toString(), "Failed");
+  EXPECT_EQ(broke["branch"].toString(), "3 tools \u00b7 12.3k tokens");
+  shoot("subagents-panel");
+
+  std::vector<std::pair<QString, int>> revealed;
+  QObject::connect(frame, &FrameModel::revealItem, [&](const QString& id, int i) { revealed.emplace_back(id, i); });
+  ASSERT_TRUE(click(("subagent-" + key(2)).toLatin1().constData()));
+  ASSERT_EQ(revealed.size(), 1u);
+  EXPECT_EQ(revealed[0], std::make_pair(QString::fromStdString(t1->id), call_index));
+}
+
+// The floating device window: 16 px from the chat column's bottom-right corner at first, moved
+// and resized by its handle and edges, kept inside the column when released, docked into the
+// right panel or closed, and hidden while the settings are open.
+TEST_F(FrameWindow, FloatingDeviceWindowDragsDocksAndCloses) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  ws->focus_thread(0, t1);
+  settle();
+  FloatingDevice& df = frame->device_float();
+  DevicePanel* panel = df.ensure_panel(t1->id);
+  EXPECT_FALSE(shown("device-float"));
+  panel->set_floating(true);
+  settle();
+  EXPECT_FALSE(shown("device-float")) << "no device view yet";
+  panel->view_title = "Pixel 8";
+  panel->set_floating(false);
+  panel->set_floating(true);
+  settle();
+  ASSERT_TRUE(shown("device-float"));
+  EXPECT_EQ(item("device-float-title")->property("text").toString(), "Pixel 8");
+
+  QQuickItem* column = item("chat-column");
+  QQuickItem* win = item("device-float");
+  const QPointF c = column->mapToScene({0, 0});
+  const QPointF w = win->mapToScene({0, 0});
+  EXPECT_EQ(win->width(), 300);
+  EXPECT_EQ(win->height(), std::min(560.0, column->height() - 32));
+  EXPECT_NEAR(w.x() + win->width(), c.x() + column->width() - 16, 0.5);
+  EXPECT_NEAR(w.y() + win->height(), c.y() + column->height() - 16, 0.5);
+  shoot("device-float");
+
+  // Moving by the handle.
+  const QPoint grab = centre("device-float-handle") - QPoint(60, 0);
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(scene->window(), grab + QPoint(-100, -50));
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, grab + QPoint(-100, -50));
+  settle();
+  const QPointF moved = win->mapToScene({0, 0});
+  EXPECT_NEAR(moved.x(), w.x() - 100, 0.5);
+  EXPECT_NEAR(moved.y(), w.y() - 50, 0.5);
+  ASSERT_TRUE(df.placement());
+
+  // The left edge 500 px to the right: the minimum width, the right edge where it was.
+  const double right = moved.x() + win->width();
+  const QPoint edge = centre("device-float-left");
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, edge);
+  QTest::mouseMove(scene->window(), edge + QPoint(500, 0));
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, edge + QPoint(500, 0));
+  settle();
+  EXPECT_EQ(win->width(), 200);
+  EXPECT_NEAR(win->mapToScene({0, 0}).x() + win->width(), right, 0.5);
+
+  // Far outside the column and let go: the window comes back inside.
+  const QPoint handle = centre("device-float-handle") - QPoint(40, 0);
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, handle);
+  QTest::mouseMove(scene->window(), handle + QPoint(2000, 2000));
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, handle + QPoint(2000, 2000));
+  settle();
+  const QPointF back = win->mapToScene({0, 0});
+  EXPECT_LE(back.x() + win->width(), c.x() + column->width() + 0.5);
+  EXPECT_LE(back.y() + win->height(), c.y() + column->height() + 0.5);
+  EXPECT_FALSE(df.dragging());
+
+  // Settings hide it; docking moves the panel into the right panel; closing changes no surface.
+  frame->toggleSettings();
+  settle();
+  EXPECT_FALSE(shown("device-float"));
+  frame->toggleSettings();
+  settle();
+  ASSERT_TRUE(shown("device-float"));
+  ASSERT_TRUE(click("device-float-dock"));
+  EXPECT_FALSE(shown("device-float"));
+  EXPECT_EQ(frame->surface_value(), 3);
+  EXPECT_TRUE(shown("device-panel"));
+  EXPECT_TRUE(panel->visible());
+  frame->closeRailSurface();
+  df.dock();  // not floating any more: nothing happens
+  settle();
+  EXPECT_EQ(frame->surface_value(), -1);
+
+  panel->set_floating(true);
+  settle();
+  ASSERT_TRUE(click("device-float-close"));
+  EXPECT_FALSE(shown("device-float"));
+  EXPECT_EQ(frame->surface_value(), -1);
+  EXPECT_FALSE(panel->visible());
+
+  // The panel goes with its thread.
+  const std::string id = t1->id;
+  ws->delete_thread(t1);
+  settle();
+  EXPECT_FALSE(df.panel(id));
 }
 
 }  // namespace
