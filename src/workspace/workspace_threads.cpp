@@ -10,6 +10,7 @@
 #include "workspace/thread_upkeep.h"
 #include "workspace/branch_thread_plan.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_paths.h"
 
 namespace qc {
 
@@ -37,6 +38,14 @@ Session* Workspace::new_thread(std::size_t project, std::optional<WorktreePlan> 
   focus_thread(project, s);
   return s;
 }
+
+Session* Workspace::new_thread_without_project() {
+  const auto scratch = services_.scratch_dir ? services_.scratch_dir() : scratch_dir();
+  if (!scratch) return nullptr;
+  return new_thread(ensure_project(scratch->string(), std::string("No project")));
+}
+
+void Workspace::settings_changed() { emit redraw(); }
 
 void Workspace::rename_thread(Session* session, const std::string& text) {
   const std::string title = trimmed(text);
