@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_rows.h"
 #include "ui/palette/palette_fixture.h"
 
@@ -243,6 +244,16 @@ TEST_F(PaletteModel, ThemesAndAppearanceChangeTheSettings) {
   pick(Kind::Theme, "Graphite");
   EXPECT_EQ(settings.dark_theme, "graphite");
   EXPECT_EQ(settings.theme_mode, ThemeMode::System);
+
+  // Cycling the appearance goes system, light, dark, system and says where it landed.
+  cycle_appearance(*ws, services());
+  EXPECT_EQ(settings.theme_mode, ThemeMode::Light);
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.back().message, "Appearance: Light");
+  cycle_appearance(*ws, services());
+  cycle_appearance(*ws, services());
+  EXPECT_EQ(settings.theme_mode, ThemeMode::System);
+  EXPECT_EQ(toasts.back().message, "Appearance: System");
 }
 
 TEST_F(PaletteModel, NewProjectPages) {
