@@ -27,6 +27,7 @@
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
+#include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/dispatcher.h"
@@ -37,6 +38,7 @@
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_WorkspacePlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_PalettePlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
@@ -137,6 +139,8 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
   };
   services.usable_instances = [&app] { return usable_instances(app.catalog()); };
+  // Through the settings service, so the theme and every view hear of the change.
+  services.change_settings = [&app](const std::function<void(Settings&)>& change) { app.settings().update(change); };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
   // From now on the agents' calls of the app's own tools are the workspace's to answer.
   QPointer<Workspace> router(workspace);

@@ -4,6 +4,11 @@
 
 namespace qc {
 
+bool is_unstarted_draft(const Session& session) {
+  // An agent that answered once leaves a session id to resume; a fresh thread has none yet.
+  return session.items.empty() && !session.resume_id && session.status != SessionStatus::Working;
+}
+
 StatusFacts status_facts(const Session& session) {
   StatusFacts f;
   f.items = &session.items;

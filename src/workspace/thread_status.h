@@ -36,6 +36,10 @@ struct StatusFacts {
 
 StatusFacts status_facts(const Session& session);
 
+// A thread never started: no timeline items, nothing to resume, not working. The lists that
+// show threads the user talked to leave it out.
+bool is_unstarted_draft(const Session& session);
+
 // True when some item is a question without an answer or a tool call whose permission request
 // has not been answered.
 bool has_open_request(const Items& items);

@@ -147,6 +147,11 @@ class Workspace : public QObject {
   // ---- thread operations ----
   // A new thread in the project, made active; none for an index that is no project.
   Session* new_thread(std::size_t project, std::optional<WorktreePlan> plan = std::nullopt);
+  // A new thread in the data folder's scratch project ("No project"), made active; none when
+  // there is no scratch folder.
+  Session* new_thread_without_project();
+  // The settings changed (a theme, an appearance): the views read them again.
+  void settings_changed();
   // The title the user typed, trimmed; an empty one is refused with a toast.
   void rename_thread(Session* session, const std::string& text);
   void archive_thread(Session* session);

@@ -104,6 +104,8 @@ struct WorkspaceServices {
   std::function<ProjectOrder()> project_order;
   std::function<std::string()> machine_name;
   std::function<void(const std::string& label)> remember_editor;
+  // Changes the settings the way the window's views are told of it (the store's update by default).
+  std::function<void(const std::function<void(Settings&)>&)> change_settings;
 
   // Reads the settings store, the real clocks and the process's folder; no window (inactive)
   // and no toasts until the window gives its own.

@@ -7,9 +7,11 @@
 #include "jobs/jobs.h"
 #include "session/thread_rules.h"
 #include "store/thread_files.h"
+#include "workspace/thread_filters.h"
 #include "workspace/thread_upkeep.h"
 #include "workspace/branch_thread_plan.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_paths.h"
 
 namespace qc {
 
@@ -37,6 +39,14 @@ Session* Workspace::new_thread(std::size_t project, std::optional<WorktreePlan> 
   focus_thread(project, s);
   return s;
 }
+
+Session* Workspace::new_thread_without_project() {
+  const auto scratch = services_.scratch_dir ? services_.scratch_dir() : scratch_dir();
+  if (!scratch) return nullptr;
+  return new_thread(ensure_project(scratch->string(), std::string("No project")));
+}
+
+void Workspace::settings_changed() { emit redraw(); }
 
 void Workspace::rename_thread(Session* session, const std::string& text) {
   const std::string title = trimmed(text);
@@ -183,11 +193,11 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
   const bool was_active = active_ == session;
   std::optional<Worktree> worktree;
   if (session->worktree && folder_exists(session->worktree->root)) {
-    const auto root = session->worktree->root;
+    const std::string root = session->worktree->root.string();
     const auto all = threads();
-    const bool shared = std::any_of(all.begin(), all.end(), [&](Session* other) {
-      return other != session && other->worktree && other->worktree->root == root;
-    });
+    // Compared as paths: a thread that names the same folder with a trailing "/" still uses it.
+    const bool shared =
+        std::any_of(all.begin(), all.end(), [&](Session* other) { return shares_worktree(*other, *session, root); });
     if (!shared) worktree = session->worktree;
   }
   if (mirror) session->relay_to_host({{"action", "delete"}});

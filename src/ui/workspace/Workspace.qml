@@ -5,6 +5,7 @@ import Quorline.Metal
 import Quorline.Workspace
 import Quorline.Sidebar
 import Quorline.ChatView
+import Quorline.Palette
 
 // The main window's content: sidebar column, chat card (header, chat or empty state), project
 // panel and right-panel surface, then the overlays (palette, header menu, dialogs). Which
@@ -115,6 +116,7 @@ Rectangle {
                     ignoreUnknownSignals: true
                     function onNewThreadRequested(direct) { frameModel.runAction("quorline_code::NewThread") }
                     function onRemoveProjectRequested(project) { frameModel.removeProject(project) }
+                    function onAddProjectRequested() { frameModel.openPalette("new-project") }
                     function onContextMenuRequested(threadId) {
                         const key = root.sidebar.threadKey(threadId)
                         const p = pointer.point.position
@@ -309,14 +311,21 @@ Rectangle {
         visible: frameModel.paletteOpen
         color: ActivePalette.dark ? "#66000000" : "#29000000"
         MouseArea { anchors.fill: parent; onPressed: frameModel.closePalette() }
+        // Typing goes to the palette while it is open, and back to the workspace (the chat) after.
+        onVisibleChanged: if (!visible) root.forceActiveFocus()
         Item {
             objectName: "palette-host"
-            property string page: frameModel.palettePage
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height * 0.12
-            width: Math.min(640, parent.width - 32)
-            height: 360
+            width: Math.min(600, parent.width - 32)
+            height: commandPalette.implicitHeight
             MouseArea { anchors.fill: parent }  // presses inside stay inside
+            PalettePanel {
+                id: commandPalette
+                anchors.fill: parent
+                model: frameModel.palette
+                onModelChanged: if (model) focusQuery()
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtGui/QGuiApplication>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "paths/home_paths.h"
@@ -14,6 +15,7 @@
 #include "workspace/thread_status.h"
 #include "workspace/workspace_paths.h"
 #include "ui/sidebar/project_removal.h"
+#include "ui/palette/palette_commands.h"
 #include "ui/workspace/frame_rules.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/confirm_prompts.h"
@@ -571,19 +573,54 @@ void FrameModel::openSettingsPage(const QString& page) {
 }
 
 void FrameModel::openPalette(const QString& page) {
-  palette_open_ = true;
-  palette_page_ = page;
+  using Kind = palette::PalettePage::Kind;
+  Kind kind = Kind::Root;
+  if (page == QLatin1String("theme"))
+    kind = Kind::Theme;
+  else if (page == QLatin1String("new-thread"))
+    kind = Kind::NewThread;
+  else if (page == QLatin1String("new-project"))
+    kind = Kind::Sources;  // no linked machines here: this machine's sources
+  open_palette(palette::PalettePage::of(kind));
+}
+
+void FrameModel::open_palette(palette::PalettePage page) {
+  palette::PaletteServices services = palette_services_;
+  QPointer<FrameModel> self(this);
+  services.open_settings = [self](std::optional<std::string> section) {
+    if (!self) return;
+    // Only the sections that name a page change it; the others open the window as it was.
+    static const char* const kPages[] = {"General", "Appearance", "Keybindings", "Providers",
+                                         "Integrations", "Source Control", "Storage", "Connections",
+                                         "Archive", "Usage", "Diagnostics", "Open source licenses"};
+    self->settings_open_ = true;
+    if (section && std::find(std::begin(kPages), std::end(kPages), *section) != std::end(kPages))
+      self->settings_page_ = QString::fromStdString(*section);
+    emit self->changed();
+  };
+  services.copy = [self](const std::string& text, const std::string& notice) {
+    if (self) self->copy(text, notice.c_str());
+  };
+  if (workspace_ && workspace_->services().change_settings) services.change_settings = workspace_->services().change_settings;
+  auto* made = new palette::CommandPalette(workspace_, std::move(page), std::move(services));
+  QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
+  // The palette never closes itself: whatever it is done with, the frame closes it.
+  connect(made, &palette::CommandPalette::dismissed, this, &FrameModel::closePalette);
+  palette_.reset(made);
+  // The host shows first, so the query input it then receives can take the keys.
   emit changed();
+  emit paletteChanged();
 }
 
 void FrameModel::closePalette() {
-  if (!palette_open_) return;
-  palette_open_ = false;
+  if (!palette_) return;
+  palette_.reset();
+  emit paletteChanged();
   emit changed();
 }
 
 void FrameModel::togglePalette() {
-  if (palette_open_)
+  if (palette_)
     closePalette();
   else
     openPalette(QStringLiteral("main"));
@@ -600,6 +637,7 @@ const std::vector<std::string_view>& FrameModel::action_names() {
       "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
       "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference", "quorline_code::NextThread",
       "quorline_code::PreviousThread",  "quorline_code::UndoThreadAction",    "quorline_code::OpenInEditor",
+      "quorline_code::CycleAppearance",
   };
   return names;
 }
@@ -632,7 +670,7 @@ void FrameModel::focus_entry(const NavEntry& entry) {
 
 bool FrameModel::numberKey(int key, int modifiers) {
   constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
-  if ((modifiers & kHeld) != Qt::ControlModifier || palette_open_ || key < Qt::Key_1 || key > Qt::Key_9)
+  if ((modifiers & kHeld) != Qt::ControlModifier || palette_ || key < Qt::Key_1 || key > Qt::Key_9)
     return false;
   const std::vector<NavEntry> order = thread_order();
   const auto n = static_cast<std::size_t>(key - Qt::Key_1);
@@ -687,9 +725,7 @@ bool FrameModel::runAction(const QString& name) {
   } else if (a == "NewThreadLocal") {
     start_thread_or_choose_project(true);
   } else if (a == "NewThreadWithoutProject") {
-    const auto scratch = ws.services().scratch_dir ? ws.services().scratch_dir() : scratch_dir();
-    if (!scratch) return true;
-    ws.new_thread(ws.ensure_project(scratch->string()));
+    ws.new_thread_without_project();
   } else if (a == "OpenProject") {
     closePalette();
     openPalette(QStringLiteral("new-project"));
@@ -697,6 +733,10 @@ bool FrameModel::runAction(const QString& name) {
     openPalette(QStringLiteral("theme"));
   } else if (a == "ToggleCommandPalette") {
     togglePalette();
+  } else if (a == "CycleAppearance") {
+    palette::PaletteServices services = palette_services_;
+    if (ws.services().change_settings) services.change_settings = ws.services().change_settings;
+    palette::cycle_appearance(ws, services);
   } else if (a == "OpenSettings") {
     toggleSettings();
   } else if (a == "OpenUsage") {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ui/sidebar/subagent_rows.h"
+#include "ui/palette/command_palette.h"
 #include "ui/workspace/confirm_dialog.h"
 #include "ui/workspace/custom_snooze.h"
 #include "ui/workspace/floating_device.h"
@@ -89,7 +90,7 @@ class FrameModel : public QObject {
   Q_PROPERTY(QString workingPill READ working_pill_text NOTIFY changed)
   Q_PROPERTY(QString finishedTitle READ finished_title_text NOTIFY changed)
   Q_PROPERTY(bool paletteOpen READ palette_open NOTIFY changed)
-  Q_PROPERTY(QString palettePage READ palette_page NOTIFY changed)
+  Q_PROPERTY(QObject* palette READ palette_object NOTIFY paletteChanged)
   Q_PROPERTY(QObject* headerMenu READ header_menu NOTIFY headerMenuChanged)
   Q_PROPERTY(qreal headerMenuX READ header_menu_x NOTIFY headerMenuChanged)
   Q_PROPERTY(qreal headerMenuY READ header_menu_y NOTIFY headerMenuChanged)
@@ -166,8 +167,13 @@ class FrameModel : public QObject {
   Q_INVOKABLE void openSubagent(const QString& key);
   Q_INVOKABLE void stopSubagent(const QString& key);
   QString finished_title_text() const;
-  bool palette_open() const { return palette_open_; }
-  QString palette_page() const { return palette_page_; }
+  bool palette_open() const { return palette_ != nullptr; }
+  palette::CommandPalette* command_palette() const { return palette_.get(); }
+  QObject* palette_object() const { return palette_.get(); }
+  // What the palette's commands reach besides the workspace (the settings store's by default).
+  void set_palette_services(palette::PaletteServices services) { palette_services_ = std::move(services); }
+  // Opens a fresh palette on the page, in place of one still open.
+  void open_palette(palette::PalettePage page);
   QObject* header_menu() const { return header_menu_.get(); }
   MenuListModel* header_menu_model() const { return header_menu_.get(); }
   qreal header_menu_x() const { return header_menu_pos_.x(); }
@@ -203,6 +209,7 @@ class FrameModel : public QObject {
   Q_INVOKABLE void toggleTerminalDrawer();
   Q_INVOKABLE void toggleSettings();
   Q_INVOKABLE void openSettingsPage(const QString& page);
+  // "main", "theme", "new-thread" or "new-project".
   Q_INVOKABLE void openPalette(const QString& page);
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void togglePalette();
@@ -263,6 +270,7 @@ class FrameModel : public QObject {
   void changed();
   void headerMenuChanged();
   void snoozeDialogChanged();
+  void paletteChanged();
   // The sidebar's rename field for this thread (the sidebar draws it).
   void sidebarRenameRequested(quint64 thread);
   // The chat view of that thread shows its timeline item (a subagent's call).
@@ -309,8 +317,8 @@ class FrameModel : public QObject {
   QString settings_page_;
   bool project_panel_open_ = true;
   bool terminal_drawer_open_ = false;
-  bool palette_open_ = false;
-  QString palette_page_;
+  std::unique_ptr<palette::CommandPalette, LaterDelete> palette_;
+  palette::PaletteServices palette_services_ = palette::PaletteServices::defaults();
   std::unique_ptr<MenuListModel, LaterDelete> header_menu_;
   QPointF header_menu_pos_;
   ConfirmDialogModel confirm_;

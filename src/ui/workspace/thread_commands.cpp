@@ -1,5 +1,7 @@
 #include "ui/workspace/thread_commands.h"
 
+#include "workspace/thread_status.h"
+
 namespace qc::ui {
 
 std::optional<std::string> thread_folder(const Workspace& workspace, const Session& session) {
@@ -10,9 +12,6 @@ ThreadMenuFacts thread_menu_facts(const Workspace& workspace, const Session& ses
   return workspace.menu_facts(session, now_ms);
 }
 
-bool is_untouched_draft(const Session& session) {
-  // An agent that answered once leaves a session id to resume; a fresh thread has none yet.
-  return session.items.empty() && !session.resume_id && session.status != SessionStatus::Working;
-}
+bool is_untouched_draft(const Session& session) { return is_unstarted_draft(session); }
 
 }  // namespace qc::ui

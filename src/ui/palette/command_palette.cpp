@@ -1,0 +1,225 @@
+#include "ui/palette/command_palette.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "git/add_project.h"
+#include "text/white_space.h"
+#include "ui/palette/palette_rows.h"
+#include "workspace/workspace.h"
+
+namespace qc::palette {
+
+namespace {
+
+using Kind = PalettePage::Kind;
+
+std::string trimmed(std::string_view s) { return std::string(text::trim(s)); }
+
+}  // namespace
+
+CommandPalette::CommandPalette(Workspace* workspace, PalettePage first, PaletteServices services, QObject* parent)
+    : QObject(parent), workspace_(workspace), services_(std::move(services)) {
+  pages_.push_back(PalettePage::root());
+  if (!(first == PalettePage::root())) pages_.push_back(std::move(first));
+  if (workspace) {
+    // Titles, times and the open thread change under an open palette: its rows follow.
+    connect(workspace, &Workspace::changed, this, &CommandPalette::refresh);
+    connect(workspace, &Workspace::redraw, this, &CommandPalette::refresh);
+  }
+  refresh();
+}
+
+const PalettePage& CommandPalette::current_page() const {
+  static const PalettePage root = PalettePage::root();
+  return pages_.empty() ? root : pages_.back();
+}
+
+std::uint64_t CommandPalette::now_ms() const {
+  if (workspace_ && workspace_->services().wall_ms) return workspace_->services().wall_ms();
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+bool CommandPalette::palette_dark() const {
+  if (palette_dark_) return *palette_dark_;
+  return services_.palette_dark && services_.palette_dark();
+}
+
+void CommandPalette::set_palette_dark(bool dark) {
+  if (palette_dark_ == dark) return;
+  palette_dark_ = dark;
+  refresh();
+}
+
+std::vector<PaletteItem> CommandPalette::items() const {
+  if (!workspace_) return {};
+  const PalettePage& page = current_page();
+  PaletteServices services = services_;
+  services.palette_dark = [dark = palette_dark()] { return dark; };
+  const RowsInput in{*workspace_, services, now_ms()};
+  if (page.kind == Kind::NewRepository || page.kind == Kind::Clone) return palette_rows(in, page, query_);
+  if (page.kind == Kind::LocalFolder) return {};
+  const PaletteQuery q = normalise_query(query_, page.kind == Kind::Root);
+  return rank_rows(palette_rows(in, page, q.needle), q);
+}
+
+void CommandPalette::refresh() {
+  rows_.apply(items());
+  emit changed();
+}
+
+int CommandPalette::highlighted() const {
+  const std::size_t count = rows_.rows().size();
+  if (count == 0) return -1;
+  if (folder_page() && !selection_active_) return -1;
+  return int(std::min(selected_, count - 1));
+}
+
+QString CommandPalette::empty_text() const {
+  if (!rows_.rows().empty()) return {};
+  const Kind kind = current_page().kind;
+  if (kind == Kind::LocalFolder) return {};
+  const std::string t = trimmed(query_);
+  if (reads_action_filter(kind) && !t.empty() && t.front() == '>') return QStringLiteral("No matching actions.");
+  if (kind == Kind::Root) return QStringLiteral("No matching commands, projects, or threads.");
+  return QStringLiteral("No matches.");
+}
+
+std::string CommandPalette::typed_folder_text() const { return trimmed(query_); }
+
+bool CommandPalette::add_folder_enabled() const {
+  if (!folder_page() || !workspace_) return false;
+  const std::string typed = typed_folder_text();
+  if (typed.empty()) return false;
+  const std::filesystem::path home = workspace_->services().home ? workspace_->services().home() : std::filesystem::path("/");
+  std::error_code ec;
+  return std::filesystem::is_directory(git::expand_user_path(typed, home), ec);
+}
+
+void CommandPalette::set_query(std::string text) {
+  selected_ = 0;
+  selection_active_ = false;
+  query_ = std::move(text);
+  refresh();
+}
+
+void CommandPalette::textEdited(const QString& text) {
+  const std::string t = text.toStdString();
+  if (t == query_) return;
+  set_query(t);
+}
+
+void CommandPalette::select_relative(int delta) {
+  rows_.apply(items());
+  const std::vector<PaletteItem>& rows = rows_.rows();
+  if (rows.empty()) return;
+  const auto count = long(rows.size());
+  if (folder_page() && !selection_active_) {
+    selection_active_ = true;
+    selected_ = delta > 0 ? 0 : std::size_t(count - 1);
+  } else {
+    const long next = ((long(selected_) + delta) % count + count) % count;
+    selected_ = std::size_t(next);
+  }
+  emit changed();
+}
+
+void CommandPalette::confirm() {
+  if (folder_page() && !selection_active_ && add_folder_enabled()) {
+    openTypedFolder();
+    return;
+  }
+  if (folder_page() && !selection_active_) return;
+  const std::vector<PaletteItem> rows = items();
+  if (selected_ < rows.size()) activate(PaletteItem(rows[selected_]));
+}
+
+void CommandPalette::clickRow(int index) {
+  if (index < 0) return;
+  const std::vector<PaletteItem> rows = items();
+  if (std::size_t(index) < rows.size()) activate(PaletteItem(rows[std::size_t(index)]));
+}
+
+void CommandPalette::activate(const PaletteItem& row) {
+  switch (row.action.kind) {
+    case PaletteAction::Kind::None:
+      return;
+    case PaletteAction::Kind::OpenPage: {
+      std::string initial;
+      if (row.action.page.kind == Kind::LocalFolder) {
+        if (row.action.page.environment) {
+          initial = "~/";
+        } else if (workspace_) {
+          initial = project_location(RowsInput{*workspace_, services_, now_ms()}, std::nullopt);
+          if (initial.empty() || initial.back() != '/') initial += '/';
+        }
+      }
+      pages_.push_back(row.action.page);
+      set_query(std::move(initial));
+      return;
+    }
+    case PaletteAction::Kind::Complete:
+      set_query(row.action.text);
+      return;
+    case PaletteAction::Kind::Unavailable: {
+      const WorkspaceToast toast{"error", "", row.action.text};
+      if (services_.toast)
+        services_.toast(toast);
+      else if (workspace_ && workspace_->services().toast)
+        workspace_->services().toast(toast);
+      return;
+    }
+    case PaletteAction::Kind::Run: {
+      // The owner may close (and so delete) the palette on the signal: keep what the command needs.
+      const std::shared_ptr<const PaletteRun> run = row.action.run;
+      const QPointer<Workspace> ws = workspace_;
+      const PaletteServices services = services_;
+      emit dismissed();
+      if (ws && run && *run) (*run)(*ws, services);
+      return;
+    }
+  }
+}
+
+void CommandPalette::goBack() {
+  if (pages_.size() <= 1) return;
+  pages_.pop_back();
+  set_query({});
+}
+
+bool CommandPalette::backOrErase() {
+  if (!query_.empty() || pages_.size() <= 1) return false;
+  goBack();
+  return true;
+}
+
+bool CommandPalette::shortcutKey(const QString& key_text, int modifiers) {
+  constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+  const int held = modifiers & kHeld;
+  if (held != Qt::ControlModifier || key_text.isEmpty()) return false;
+  bool number = false;
+  const uint n = key_text.toUInt(&number, 10);
+  if (!number || key_text.startsWith(QLatin1Char('+'))) return false;
+  const std::string wanted = "Ctrl+" + std::to_string(n);
+  for (const PaletteItem& row : items()) {
+    if (row.shortcut && *row.shortcut == wanted) {
+      activate(PaletteItem(row));
+      return true;
+    }
+  }
+  return false;
+}
+
+void CommandPalette::openTypedFolder() {
+  if (!folder_page()) return;
+  const std::string typed = typed_folder_text();
+  const std::optional<std::string> environment = current_page().environment;
+  const QPointer<Workspace> ws = workspace_;
+  emit dismissed();
+  if (!ws) return;
+  const std::filesystem::path home = ws->services().home ? ws->services().home() : std::filesystem::path("/");
+  ws->add_project(environment, ProjectSource{ProjectSource::Folder{git::expand_user_path(typed, home)}});
+}
+
+}  // namespace qc::palette

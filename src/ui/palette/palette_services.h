@@ -1,0 +1,41 @@
+#pragma once
+// What the palette's commands reach beyond the workspace: the settings window, the clipboard,
+// the theme settings and programs on PATH. The frame that hosts the palette fills them; the
+// defaults go to the settings store and the workspace's own services.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/settings_enums.h"
+#include "store/settings.h"
+#include "workspace/workspace_services.h"
+
+namespace qc::palette {
+
+struct PaletteServices {
+  // Opens the settings window, on the page of that title when it names one.
+  std::function<void(std::optional<std::string> section)> open_settings;
+  std::function<void(WorkspaceToast)> toast;
+  // Writes the text to the clipboard and shows the notice.
+  std::function<void(const std::string& text, const std::string& notice)> copy;
+  // The settings now, and changing them (the theme settings of the palette's pages).
+  std::function<Settings()> settings;
+  std::function<void(const std::function<void(Settings&)>&)> change_settings;
+  // Whether the palette now applied is a dark one.
+  std::function<bool()> palette_dark;
+  std::function<std::optional<std::filesystem::path>(std::string_view)> find_program;
+  // The `add_project_dir` setting as typed.
+  std::function<std::string()> add_project_dir;
+
+  // The settings store, PATH, and no window (open_settings, toast and copy are the host's).
+  static PaletteServices defaults();
+};
+
+// Choosing a theme: a dark one becomes `dark_theme`, a light one `light_theme`, and unless the
+// mode is "system" the mode switches to that appearance.
+void choose_theme(Settings& settings, const std::string& id, bool dark);
+
+}  // namespace qc::palette
