@@ -105,7 +105,7 @@ void Workspace::unpin_thread(Session* session) {
     pin_rule(*target, false);
     if (was) self->push_undo({self->thread_key(target), UndoKind::Unpinned});
     emit self->changed();
-  }});
+  }, {}});
 }
 
 void Workspace::unsettle_thread(Session* session) {
@@ -167,7 +167,7 @@ void Workspace::confirm_delete_threads(const std::vector<Session*>& sessions) {
     return;
   }
   // Deleting loses the conversation: without a way to ask, nothing is deleted.
-  ask({delete_threads_prompt(sessions.size(), sessions.front()->title), true, run});
+  ask({delete_threads_prompt(sessions.size(), sessions.front()->title), true, run, {}});
 }
 
 void Workspace::regenerate_titles(const std::vector<Session*>& sessions) {
@@ -407,7 +407,7 @@ void Workspace::run_menu_action(const MenuAction& action) {
       ask({archive_thread_prompt(first->title), false,
            [self = QPointer<Workspace>(this), target = QPointer<Session>(first)] {
              if (self && target) self->archive_thread(target);
-           }});
+           }, {}});
       break;
     }
     case MenuCommand::ArchiveBySettling: {
@@ -423,7 +423,7 @@ void Workspace::run_menu_action(const MenuAction& action) {
       if (!(services_.confirm_archive && services_.confirm_archive()))
         run();
       else
-        ask({archive_selection_prompt(listed.size()), false, run});
+        ask({archive_selection_prompt(listed.size()), false, run, {}});
       break;
     }
     case MenuCommand::DeleteThreads: confirm_delete_threads(listed); break;

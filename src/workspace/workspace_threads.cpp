@@ -224,7 +224,7 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
                 if (self && failure)
                   self->toast({"error", "Failed to delete worktree", "Could not remove " + name + ". " + *failure});
               });
-        }});
+        }, {}});
       }
     }
   }

@@ -42,7 +42,15 @@ const char* popover_element_id(ComposerPopover p) {
 
 ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placeholder_(kDefaultPlaceholder) {
   settings_ = [] { return settings_store::snapshot(); };
-  write_settings_ = [](const std::function<void(Settings&)>& change) { settings_store::update(change); };
+  // Through the workspace's writer where the app gave one, so the other views hear of the change
+  // and the file is written off the UI thread.
+  write_settings_ = [this](const std::function<void(Settings&)>& change) {
+    if (workspace_ && workspace_->services().change_settings) {
+      workspace_->services().change_settings(change);
+    } else {
+      settings_store::update(change);
+    }
+  };
   wall_clock = [] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::system_clock::now().time_since_epoch())

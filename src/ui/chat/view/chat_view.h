@@ -124,7 +124,7 @@ class ChatView : public QObject, public dock::StashSource {
 
  public:
   using SettingsReader = std::function<Settings()>;
-  // Changes the settings (the settings store by default; the app's service where it has one).
+  // Changes the settings (the workspace's writer when it has one, else the settings store).
   using SettingsWriter = std::function<void(const std::function<void(Settings&)>&)>;
 
   explicit ChatView(QObject* parent = nullptr);
