@@ -146,7 +146,10 @@ import Quorline.Transcript
 Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill: parent } }
 )QML", theme);
   QQuickItem* view = t.find("view");
+  // What the engine, the QML types and an empty view take, apart from the rows.
+  const long empty_view = rss_kib() - before;
   const double paint = first_paint(t, [&] { view->setProperty("session", QVariant::fromValue<QObject*>(session.get())); });
+  const long first_frame_memory = rss_kib() - before;
   QQuickItem* list = t.find("transcript");
   {
     auto* model = qobject_cast<QAbstractItemModel*>(view->property("model").value<QObject*>());
@@ -156,6 +159,8 @@ Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill:
     std::printf("%-32s what the rows show: %.2f us a row\n", "transcript", rt.nsecsElapsed() / 1e3 / model->rowCount());
   }
   std::printf("%-32s first frame: %.1f ms, rows %d\n", "transcript", paint, list->property("count").toInt());
+  std::printf("%-32s memory: empty view %ld KiB, after the first frame %ld KiB\n", "transcript", empty_view,
+              first_frame_memory);
   const double scroll_ms = scroll(t, list, "transcript");
 
   // Streaming: a running turn, 1,000 deltas a second into its last reply, drained per frame.
