@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-qpa-plugins qt6-wayland
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-  qml6-module-qtquick-shapes qml6-module-qtqml-models qml6-module-qtqml
+  qml6-module-qtquick-shapes qml6-module-qtqml-models qml6-module-qtqml qml6-module-qt-labs-qmlmodels
   libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan1
   nlohmann-json3-dev libsimdjson-dev libvterm-dev libmd4c-dev libopenh264-dev
   libgtest-dev libgmock-dev libbenchmark-dev

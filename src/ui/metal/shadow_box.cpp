@@ -9,8 +9,10 @@
 #include <QSGTexture>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "ui/metal/box_material.h"
+#include "ui/metal/box_patch.h"
 #include "ui/metal/raster_cache.h"
 #include "ui/metal/shadow_list_value.h"
 #include "ui/metal/theme.h"
@@ -19,6 +21,54 @@ namespace qc::metal {
 namespace {
 
 bool g_force_raster = false;
+
+// The software path's box: pieces of one rasterised image, the strip between the corners
+// stretched. The pieces share the texture this node owns.
+class RasterBoxNode : public QSGNode {
+ public:
+  QSGTexture* texture() const { return texture_.get(); }
+  std::unique_ptr<QSGTexture> take_texture() { return std::move(texture_); }
+
+  // `fresh`, when given, replaces the texture; the old one goes only once no piece shows it.
+  // Places the pieces over the children made for them. `fresh`, when given, replaces the
+  // texture; the old one goes only once no piece shows it.
+  void place(const std::vector<PatchPiece>& pieces, std::unique_ptr<QSGTexture> fresh) {
+    if (fresh) texture_.swap(fresh);
+    QSGNode* child = firstChild();
+    for (const PatchPiece& p : pieces) {
+      auto* piece = static_cast<QSGImageNode*>(child);
+      piece->setTexture(texture_.get());
+      // A stretched strip is uniform along its stretch: the nearest pixel is the exact one.
+      piece->setFiltering(p.stretched ? QSGTexture::Nearest : QSGTexture::Linear);
+      piece->setRect(p.target);
+      piece->setSourceRect(p.source);
+      child = child->nextSibling();
+    }
+  }
+
+  // A node of `count` pieces. Made whole before it joins the tree: the software renderer does
+  // not follow pieces added to or removed from a node it already draws.
+  static RasterBoxNode* make(QQuickWindow* win, std::size_t count) {
+    auto* node = new RasterBoxNode;
+    for (std::size_t i = 0; i < count; ++i) {
+      QSGImageNode* piece = win->createImageNode();
+      piece->setOwnsTexture(false);
+      node->appendChildNode(piece);
+    }
+    return node;
+  }
+
+  ~RasterBoxNode() override {
+    // The pieces point at the texture: they go first.
+    while (QSGNode* n = firstChild()) {
+      removeChildNode(n);
+      delete n;
+    }
+  }
+
+ private:
+  std::unique_ptr<QSGTexture> texture_;
+};
 
 Premul premul_of(const QColor& c) {
   float r, g, b, a;
@@ -135,23 +185,32 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   const BoxParams s = params();
 
   if (raster) {
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node) {
-      node = win->createImageNode();
-      node->setOwnsTexture(true);
-      node->setFiltering(QSGTexture::Linear);
-    }
-    const std::uint64_t key = box_key(s, dpr);
-    const PreparedBox box = prepare_box(s);
-    if (key != texture_key_ || !node->texture()) {
+    auto* node = static_cast<RasterBoxNode*>(old);
+    // A long box is rasterised shortened and stretched back, so boxes of one look and one
+    // height share one small image whatever their width.
+    const BoxPatch patch = plan_patch(s, dpr);
+    const std::uint64_t key = box_key(patch.raster, dpr);
+    std::unique_ptr<QSGTexture> fresh;
+    if (!node || key != texture_key_ || !node->texture()) {
       jobs::Jobs* jobs = jobs_;
+      const PreparedBox box = prepare_box(patch.raster);
       QImage img = shared_raster_cache().get(key, [&] { return rasterize_box(box, dpr, jobs); });
-      node->setTexture(win->createTextureFromImage(img));
+      fresh.reset(win->createTextureFromImage(img));
       texture_key_ = key;
     }
-    const QSize px = node->texture()->textureSize();
-    node->setRect(QRectF(-box.margin_left, -box.margin_top, px.width() / dpr, px.height() / dpr));
-    node->setSourceRect(QRectF(0, 0, px.width(), px.height()));
+    if (fresh || s.width != drawn_width_ || s.height != drawn_height_) {
+      const QSize px = (fresh ? fresh.get() : node->texture())->textureSize();
+      const std::vector<PatchPiece> pieces = patch_pieces(patch, px, dpr);
+      if (!node || node->childCount() != int(pieces.size())) {
+        // The texture moves to the new node; the old node and its pieces go with `old`.
+        if (!fresh) fresh = node->take_texture();
+        delete old;
+        node = RasterBoxNode::make(win, pieces.size());
+      }
+      node->place(pieces, std::move(fresh));
+      drawn_width_ = s.width;
+      drawn_height_ = s.height;
+    }
     return node;
   }
 

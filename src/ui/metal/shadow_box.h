@@ -75,6 +75,7 @@ class ShadowBox : public QQuickItem {
   QVariant shadows_value_;
   ShadowList shadows_;
   std::uint64_t texture_key_ = 0;
+  float drawn_width_ = -1, drawn_height_ = -1;  // the size the raster pieces were placed for
   bool raster_node_ = false;
   jobs::Jobs* jobs_ = nullptr;
 };

@@ -13,7 +13,11 @@ Item {
     readonly property var rd: source ? source : ({ threadId: "", title: "", projectName: "", monogram: "", branch: "", machine: "", worktreeTooltip: "",
         trailing: "", statusLabel: "", provider: "", prState: "", status: 255, dropMode: 3, prNumber: 0, terminals: 0,
         place: -1, form: 0, colorIndex: 0 })
-    function openSnooze() { snoozeMenu.popup() }
+    // The menu is made when first asked for: most rows never open it.
+    function openSnooze() {
+        snoozeLoader.active = true
+        snoozeLoader.item.popup()
+    }
     readonly property string tid: rd.threadId
     readonly property bool full: rd.form === 0
     readonly property int kind: rd.form  // 1 ordinary, 2 snoozed, 3 settled (compact)
@@ -101,7 +105,11 @@ Item {
         onDropped: if (highlight) root.sidebar.dropThread(dragged, rd.dropMode)
     }
 
-    ThreadHoverTip { owner: root; dragging: mouse.drag.active }
+    // The hover card, made only under the pointer.
+    Loader {
+        active: root.hovered
+        sourceComponent: Component { ThreadHoverTip { owner: root; dragging: mouse.drag.active } }
+    }
 
     component Trailing: Item {
         property Item owner
@@ -179,28 +187,36 @@ Item {
         }
     }
 
-    Menu {
-        id: snoozeMenu
-        objectName: "snooze-menu-" + root.tid
-        width: 220
-        Instantiator {
-            model: snoozeMenu.visible ? root.sidebar.snoozeMenu(root.tid) : []
-            delegate: MenuItem {
-                required property var modelData
-                required property int index
-                objectName: "snooze-preset-" + index
-                contentItem: Row {
-                    spacing: 16
-                    Text { text: modelData.label; color: ActivePalette.text_primary; font.pixelSize: 13; width: 120 }
-                    Text { text: modelData.hint; color: ActivePalette.text_muted; font.pixelSize: 12 }
+    Loader {
+        id: snoozeLoader
+        active: false
+        sourceComponent: snoozeComponent
+    }
+    Component {
+        id: snoozeComponent
+        Menu {
+            id: snoozeMenu
+            objectName: "snooze-menu-" + root.tid
+            width: 220
+            Instantiator {
+                model: snoozeMenu.visible ? root.sidebar.snoozeMenu(root.tid) : []
+                delegate: MenuItem {
+                    required property var modelData
+                    required property int index
+                    objectName: "snooze-preset-" + index
+                    contentItem: Row {
+                        spacing: 16
+                        Text { text: modelData.label; color: ActivePalette.text_primary; font.pixelSize: 13; width: 120 }
+                        Text { text: modelData.hint; color: ActivePalette.text_muted; font.pixelSize: 12 }
+                    }
+                    onTriggered: root.sidebar.snooze(root.tid, index)
                 }
-                onTriggered: root.sidebar.snooze(root.tid, index)
+                onObjectAdded: (index, object) => snoozeMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => snoozeMenu.removeItem(object)
             }
-            onObjectAdded: (index, object) => snoozeMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => snoozeMenu.removeItem(object)
+            MenuSeparator {}
+            MenuItem { objectName: "snooze-custom"; text: "Custom…"; onTriggered: root.sidebar.customSnooze(root.tid) }
         }
-        MenuSeparator {}
-        MenuItem { objectName: "snooze-custom"; text: "Custom…"; onTriggered: root.sidebar.customSnooze(root.tid) }
     }
 
     // ---- the full row ----

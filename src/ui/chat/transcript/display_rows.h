@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/heap_optional.h"
 #include "session/timeline_helpers.h"
 #include "ui/chat/transcript/timeline_rules.h"
 #include "ui/chat/transcript/work_groups.h"
@@ -50,7 +51,8 @@ struct TurnHeader {
 
 struct DisplayRow {
   RowKind kind = RowKind::Empty;
-  std::optional<TurnHeader> header;
+  // The header and the group are on the heap: a row is kept for every item, and most have neither.
+  HeapOptional<TurnHeader> header;
   bool working_row = false;
   std::optional<std::uint64_t> answer_at;  // an assistant row that is its turn's answer
   // Work groups: the first member's index keys the expanded state.
@@ -58,7 +60,7 @@ struct DisplayRow {
   bool group_expanded = false;
   bool group_entry = false;  // a group header that also shows its first call's entry
   bool group_last = false;   // the last member of an expanded group
-  std::optional<WorkGroupHeader> group;
+  HeapOptional<WorkGroupHeader> group;
   bool expanded_message = false;  // a long user message or a delegated result the user opened
   int spacing = 0;                // space below the row
 

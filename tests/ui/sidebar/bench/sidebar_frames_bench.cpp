@@ -177,10 +177,14 @@ BENCHMARK(BM_StreamPlainList)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  // QC_BENCH_RHI=opengl draws through OpenGL (scripts/bench-frames-gl.sh runs it under Xvfb on
+  // Mesa's llvmpipe); the default is the software renderer.
+  const bool gl = qgetenv("QC_BENCH_RHI") == "opengl";
+  QQuickWindow::setGraphicsApi(gl ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
   QGuiApplication app(argc, argv);
   qc::install_builtin_fonts();
   benchmark::Initialize(&argc, argv);
+  std::printf("%s renderer\n", gl ? "OpenGL" : "software");
   benchmark::RunSpecifiedBenchmarks();
   for (const char* what : {"scroll", "stream"}) {
     const auto s = g_mean_us.find(std::string(what) + "/sidebar"), p = g_mean_us.find(std::string(what) + "/plain");

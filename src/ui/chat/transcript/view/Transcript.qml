@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Qt.labs.qmlmodels
 import Quorline.Metal
 import Quorline.Transcript
 
@@ -59,10 +60,24 @@ Item {
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-        delegate: TranscriptRow {
-            width: list.width
-            transcript: rows
-            maxWidth: root.maxRowWidth
+        // One pool of reused rows per kind: a reused row keeps what it made for its kind and
+        // only binds the new row's data, where one shared pool would make a row's content again.
+        delegate: DelegateChooser {
+            role: "kind"
+            DelegateChoice { roleValue: "user"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "assistant"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "empty"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "tool"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "group"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "notice"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "error"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "delegated"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "questions"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "plan"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "extension"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "task"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "changes"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
         }
         // A drag or the wheel that leaves the end stops following; reaching it again resumes.
         onMovementStarted: root.following = false

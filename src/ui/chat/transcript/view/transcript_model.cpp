@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QQmlEngine>
 #include <QUrl>
 #include <algorithm>
@@ -115,6 +116,10 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const {
     }
   }
   return {};
+}
+
+bool BlockListModel::bound() const {
+  return isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted));
 }
 
 std::size_t BlockListModel::update(std::string_view text) {
@@ -316,8 +321,8 @@ void TranscriptModel::on_items_updated(const ItemChanges& changes) {
   for (std::size_t c : touched) {
     auto it = blocks_.find(c);
     if (it == blocks_.end() || c >= items.size()) continue;
-    if (const auto* a = items[c].as<item::Assistant>()) it->second->update(shown_text(*a));
-    else if (const auto* t = items[c].as<item::Tool>()) it->second->update(plan_from_tool_input(t->input).text);
+    if (const auto* a = items[c].as<item::Assistant>()) it->second.model->update(shown_text(*a));
+    else if (const auto* t = items[c].as<item::Tool>()) it->second.model->update(plan_from_tool_input(t->input).text);
   }
   if (grew) emit itemCountChanged();
   if (old_working != facts_.working) refresh_working_text();
@@ -551,26 +556,37 @@ QVariantMap TranscriptModel::row_map(std::size_t i) const {
 BlockListModel* TranscriptModel::blocks_for(std::size_t i) const {
   if (!session_ || i >= session_->items.size()) return nullptr;
   const TimelineItem& item = session_->items[i];
-  std::string text;
-  if (const auto* a = item.as<item::Assistant>()) {
-    text = std::string(shown_text(*a));
-  } else if (const auto* t = item.as<item::Tool>(); t && t->name == "ExitPlanMode") {
-    text = plan_from_tool_input(t->input).text;
-  } else {
-    return nullptr;
+  const auto* a = item.as<item::Assistant>();
+  const auto* t = a ? nullptr : item.as<item::Tool>();
+  if (!a && !(t && t->name == "ExitPlanMode")) return nullptr;
+  Blocks& slot = blocks_[i];
+  slot.used = ++blocks_clock_;
+  if (!slot.model) {
+    slot.model = std::make_unique<BlockListModel>();
+    QQmlEngine::setObjectOwnership(slot.model.get(), QQmlEngine::CppOwnership);
+    slot.model->update(a ? std::string(shown_text(*a)) : plan_from_tool_input(t->input).text);
+    if (blocks_.size() > 2 * kKeptBlocks && !drop_queued_) {
+      // Not while a view is asking for data.
+      drop_queued_ = true;
+      QMetaObject::invokeMethod(const_cast<TranscriptModel*>(this), [this] { drop_unseen_blocks(); }, Qt::QueuedConnection);
+    }
   }
-  auto& slot = blocks_[i];
-  if (!slot) {
-    slot = std::make_unique<BlockListModel>();
-    QQmlEngine::setObjectOwnership(slot.get(), QQmlEngine::CppOwnership);
-    slot->update(text);
-  }
-  return slot.get();
+  return slot.model.get();
+}
+
+void TranscriptModel::drop_unseen_blocks() const {
+  drop_queued_ = false;
+  std::vector<std::pair<std::uint64_t, std::size_t>> unseen;
+  for (const auto& [item, b] : blocks_)
+    if (!b.model->bound()) unseen.emplace_back(b.used, item);
+  if (unseen.size() <= kKeptBlocks) return;
+  std::sort(unseen.begin(), unseen.end());
+  for (std::size_t k = 0; k + kKeptBlocks < unseen.size(); ++k) blocks_.erase(unseen[k].second);
 }
 
 const BlockListModel* TranscriptModel::blocks_of(std::size_t item) const {
   auto it = blocks_.find(item);
-  return it == blocks_.end() ? nullptr : it->second.get();
+  return it == blocks_.end() ? nullptr : it->second.model.get();
 }
 
 // ---- clicks ----

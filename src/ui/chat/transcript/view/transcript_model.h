@@ -42,6 +42,8 @@ class BlockListModel : public QAbstractListModel {
   // Brings the blocks up to the text; returns how many blocks were changed, added or removed.
   std::size_t update(std::string_view text);
   const MarkdownDocument& document() const { return doc_; }
+  // Whether a view is bound to it (a view connects to its signals).
+  bool bound() const;
 
  private:
   MarkdownDocument doc_;
@@ -96,6 +98,9 @@ class TranscriptModel : public QAbstractListModel {
   // and reveal.
   Q_INVOKABLE int reveal(int item);
 
+  // Blocks kept beyond those a view is bound to.
+  static constexpr std::size_t kKeptBlocks = 64;
+
   // Tests and benchmarks.
   const std::vector<std::size_t>& shown_items() const { return shown_; }
   const DisplayRow& display_row(std::size_t item) const { return rows_.at(item); }
@@ -126,6 +131,8 @@ class TranscriptModel : public QAbstractListModel {
   bool awaiting_user() const;
   QVariantMap row_map(std::size_t item) const;
   BlockListModel* blocks_for(std::size_t item) const;
+  // Drops the oldest blocks that no view shows any more.
+  void drop_unseen_blocks() const;
 
   QPointer<Session> session_;
   TimelineIndex index_;
@@ -134,7 +141,14 @@ class TranscriptModel : public QAbstractListModel {
   std::set<std::size_t> expanded_groups_, expanded_messages_, turn_changes_;
   std::vector<DisplayRow> rows_;
   std::vector<std::size_t> shown_;  // item index of each list row
-  mutable std::unordered_map<std::size_t, std::unique_ptr<BlockListModel>> blocks_;
+  // Parsed on first sight; only the recent ones stay once no view is bound to them.
+  struct Blocks {
+    std::unique_ptr<BlockListModel> model;
+    std::uint64_t used = 0;
+  };
+  mutable std::unordered_map<std::size_t, Blocks> blocks_;
+  mutable std::uint64_t blocks_clock_ = 0;
+  mutable bool drop_queued_ = false;
   bool awaiting_ = false;
   std::size_t last_changed_ = 0, last_moved_ = 0;
   QString working_text_;

@@ -2,6 +2,7 @@
 // fold, groups, the working row, and that a streaming delta changes only its own row.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <filesystem>
 #include <unistd.h>
@@ -157,6 +158,36 @@ TEST(TranscriptModel, StreamingDeltaChangesOnlyItsRowAndLastBlocks) {
   // The first paragraph's block is never announced again.
   for (const auto& args : block_changed) EXPECT_EQ(args[0].toModelIndex().row(), 1);
   EXPECT_EQ(blocks->document().parsed_chunks(), 1u);
+}
+
+// A long thread scrolled through keeps only the recent blocks parsed, and never drops the
+// blocks of a reply a view still shows, however long ago it was asked for.
+TEST(TranscriptModel, BlocksOfRepliesOutOfSightAreDropped) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  for (int k = 0; k < 400; ++k) s->items.push_back(assistant("Reply " + std::to_string(k) + "\n\n- a\n- b"));
+  s->notify();
+  ASSERT_EQ(m.rowCount(), 400);
+  auto blocks_at = [&](int row) {
+    return qobject_cast<BlockListModel*>(m.data(m.index(row), TranscriptModel::BlocksRole).value<QObject*>());
+  };
+  // The first reply stays in view: something is bound to its signals, as a Repeater is.
+  BlockListModel* shown_first = blocks_at(0);
+  ASSERT_NE(shown_first, nullptr);
+  QObject view;
+  QObject::connect(shown_first, &QAbstractItemModel::rowsInserted, &view, [] {});
+  for (int row = 1; row < 400; ++row) ASSERT_NE(blocks_at(row), nullptr);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(m.blocks_of(0), shown_first);
+  EXPECT_EQ(m.blocks_of(1), nullptr);
+  EXPECT_NE(m.blocks_of(399), nullptr);
+  // A dropped reply is parsed again when it comes back into view, with the same blocks.
+  BlockListModel* again = blocks_at(1);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->rowCount(), 3);
+  EXPECT_EQ(again->data(again->index(0), BlockListModel::HtmlRole).toString(), "Reply 1");
 }
 
 TEST(TranscriptModel, WorkingRowUnderLastUserHidesWhileAwaitingAndLiveGroupHeader) {

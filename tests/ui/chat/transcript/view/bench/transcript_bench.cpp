@@ -105,7 +105,7 @@ double first_paint(Window& w, const std::function<void()>& hand_over) {
   return t.nsecsElapsed() / 1e6;
 }
 
-void scroll(Window& w, QQuickItem* list, const char* label) {
+double scroll(Window& w, QQuickItem* list, const char* label) {
   w.frames.clear();
   w.last = 0;
   const double h = list->property("contentHeight").toDouble();
@@ -116,13 +116,18 @@ void scroll(Window& w, QQuickItem* list, const char* label) {
   }
   std::printf("%-32s scroll frame: median %.2f ms, p95 %.2f ms (%zu frames)\n", label, median(w.frames), p95(w.frames),
               w.frames.size());
+  return median(w.frames);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  qputenv("QT_QUICK_BACKEND", "software");
+  // QC_BENCH_RHI=opengl draws through OpenGL (scripts/bench-frames-gl.sh runs it under Xvfb on
+  // Mesa's llvmpipe); the default is the software renderer offscreen.
+  const bool gl = qgetenv("QC_BENCH_RHI") == "opengl";
+  if (gl) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  else qputenv("QT_QUICK_BACKEND", "software");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   install_builtin_fonts();
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
 
   auto session = idle_session();
   fill(*session);
-  std::printf("thread: %zu items\n", session->items.size());
+  std::printf("thread: %zu items, %s renderer\n", session->items.size(), gl ? "OpenGL" : "software");
 
   // ---- the transcript ----
   const long before = rss_kib();
@@ -141,7 +146,10 @@ import Quorline.Transcript
 Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill: parent } }
 )QML", theme);
   QQuickItem* view = t.find("view");
+  // What the engine, the QML types and an empty view take, apart from the rows.
+  const long empty_view = rss_kib() - before;
   const double paint = first_paint(t, [&] { view->setProperty("session", QVariant::fromValue<QObject*>(session.get())); });
+  const long first_frame_memory = rss_kib() - before;
   QQuickItem* list = t.find("transcript");
   {
     auto* model = qobject_cast<QAbstractItemModel*>(view->property("model").value<QObject*>());
@@ -151,7 +159,9 @@ Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill:
     std::printf("%-32s what the rows show: %.2f us a row\n", "transcript", rt.nsecsElapsed() / 1e3 / model->rowCount());
   }
   std::printf("%-32s first frame: %.1f ms, rows %d\n", "transcript", paint, list->property("count").toInt());
-  scroll(t, list, "transcript");
+  std::printf("%-32s memory: empty view %ld KiB, after the first frame %ld KiB\n", "transcript", empty_view,
+              first_frame_memory);
+  const double scroll_ms = scroll(t, list, "transcript");
 
   // Streaming: a running turn, 1,000 deltas a second into its last reply, drained per frame.
   session->status = SessionStatus::Working;
@@ -183,7 +193,8 @@ Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill:
   }
   std::printf("%-32s streaming: %d deltas, UI-thread time per frame median %.2f ms, p95 %.2f ms\n", "transcript", sent,
               median(ui_ms), p95(ui_ms));
-  std::printf("%-32s memory of the view: %ld KiB\n", "transcript", rss_kib() - before);
+  const long memory = rss_kib() - before;
+  std::printf("%-32s memory of the view: %ld KiB\n", "transcript", memory);
 
   // ---- a plain list of the same rows ----
   const long plain_before = rss_kib();
@@ -213,7 +224,11 @@ Window {
   });
   QQuickItem* plain = p.find("plain");
   std::printf("%-32s first frame: %.1f ms, rows %d\n", "plain ListView", plain_paint, plain->property("count").toInt());
-  scroll(p, plain, "plain ListView");
-  std::printf("%-32s memory of the view: %ld KiB\n", "plain ListView", rss_kib() - plain_before);
+  const double plain_scroll_ms = scroll(p, plain, "plain ListView");
+  const long plain_memory = rss_kib() - plain_before;
+  std::printf("%-32s memory of the view: %ld KiB\n", "plain ListView", plain_memory);
+  auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  std::printf("ratios to the plain list: first frame %.2f, scroll frame %.2f, memory %.2f\n", ratio(paint, plain_paint),
+              ratio(scroll_ms, plain_scroll_ms), ratio(double(memory), double(std::max(1L, plain_memory))));
   return 0;
 }

@@ -1,0 +1,134 @@
+#include "ui/metal/box_patch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qc::metal {
+namespace {
+
+// Logical pixels of uniform strip kept on each side of the cut, and the least cut worth making.
+constexpr float kSlack = 4;
+constexpr float kMinCut = 8;
+
+// How far in from each end of one axis the painting still changes along that axis: the face's
+// corners and every layer's blurred corners (the rasteriser's grid step included).
+struct Ends {
+  float lo = 0, hi = 0;
+};
+
+float layer_extent(const BoxLayer& l) { return l.radius + 3.5f * l.sigma + l.sigma / 3.0f + 2.0f; }
+
+Ends ends_x(const PreparedBox& b) {
+  Ends e{b.radius + 1, b.radius + 1};
+  auto add = [&](const BoxLayer& l) {
+    e.lo = std::max(e.lo, l.x0 + layer_extent(l));
+    e.hi = std::max(e.hi, b.width - l.x1 + layer_extent(l));
+  };
+  for (const BoxLayer& l : b.outer) add(l);
+  for (const BoxLayer& l : b.inset) add(l);
+  return e;
+}
+
+Ends ends_y(const PreparedBox& b) {
+  Ends e{b.radius + 1, b.radius + 1};
+  auto add = [&](const BoxLayer& l) {
+    e.lo = std::max(e.lo, l.y0 + layer_extent(l));
+    e.hi = std::max(e.hi, b.height - l.y1 + layer_extent(l));
+  };
+  for (const BoxLayer& l : b.outer) add(l);
+  for (const BoxLayer& l : b.inset) add(l);
+  return e;
+}
+
+float cut_of(float size, Ends e) {
+  const float n = std::floor(size - (std::ceil(e.lo) + std::ceil(e.hi) + 2 * kSlack));
+  return n >= kMinCut ? n : 0;
+}
+
+// The shortened box must keep every corner as it was: a radius clamped to a shorter side
+// would change the corners.
+bool same_corners(const PreparedBox& a, const PreparedBox& b) {
+  if (a.radius != b.radius || a.outer.size() != b.outer.size() || a.inset.size() != b.inset.size()) return false;
+  for (std::size_t i = 0; i < a.outer.size(); ++i)
+    if (a.outer[i].radius != b.outer[i].radius) return false;
+  for (std::size_t i = 0; i < a.inset.size(); ++i)
+    if (a.inset[i].radius != b.inset[i].radius) return false;
+  return true;
+}
+
+}  // namespace
+
+BoxPatch plan_patch(const BoxParams& params, float dpr) {
+  BoxPatch patch;
+  patch.raster = params;
+  if (!(dpr >= 1) || std::round(dpr) != dpr) return patch;
+  const PreparedBox full = prepare_box(params);
+  // A gradient changes along its own direction: only the other axis may be cut.
+  const bool solid = !full.has_fill || full.fill_from == full.fill_to;
+  const bool flat_x = solid || std::fabs(full.gx) * full.width < 1e-4f;
+  const bool flat_y = solid || std::fabs(full.gy) * full.height < 1e-4f;
+  const Ends ex = ends_x(full), ey = ends_y(full);
+  const float cut_x = flat_x ? cut_of(full.width, ex) : 0;
+  const float cut_y = flat_y ? cut_of(full.height, ey) : 0;
+  if (cut_x == 0 && cut_y == 0) return patch;
+
+  BoxParams shortened = params;
+  shortened.width -= cut_x;
+  shortened.height -= cut_y;
+  const PreparedBox small = prepare_box(shortened);
+  if (!same_corners(full, small)) return patch;
+
+  patch.raster = shortened;
+  patch.cut_x = cut_x;
+  patch.cut_y = cut_y;
+  // The uniform strip of the shortened image, between the ends, in device pixels.
+  if (cut_x > 0) {
+    patch.col0 = int(std::ceil((small.margin_left + ex.lo) * dpr));
+    patch.col1 = int(std::floor((small.margin_left + small.width - ex.hi) * dpr));
+  }
+  if (cut_y > 0) {
+    patch.row0 = int(std::ceil((small.margin_top + ey.lo) * dpr));
+    patch.row1 = int(std::floor((small.margin_top + small.height - ey.hi) * dpr));
+  }
+  return patch;
+}
+
+std::vector<PatchPiece> patch_pieces(const BoxPatch& patch, QSize image_px, float dpr) {
+  const PreparedBox box = prepare_box(patch.raster);
+  const float left = -float(box.margin_left), top = -float(box.margin_top);
+  // One axis as segments of (source from, source to, stretch added to the target).
+  struct Segment {
+    int from, to;
+    float grow;
+  };
+  auto segments = [](int length, float cut, int strip0, int strip1) {
+    std::vector<Segment> s;
+    if (cut <= 0 || strip1 - strip0 < 2) {
+      s.push_back({0, length, 0});
+    } else {
+      s.push_back({0, strip0, 0});
+      s.push_back({strip0, strip1, cut});
+      s.push_back({strip1, length, 0});
+    }
+    return s;
+  };
+  const auto xs = segments(image_px.width(), patch.cut_x, patch.col0, patch.col1);
+  const auto ys = segments(image_px.height(), patch.cut_y, patch.row0, patch.row1);
+  std::vector<PatchPiece> pieces;
+  float ty = top;
+  for (const Segment& y : ys) {
+    const float h = (y.to - y.from) / dpr + y.grow;
+    float tx = left;
+    for (const Segment& x : xs) {
+      const float w = (x.to - x.from) / dpr + x.grow;
+      if (x.to > x.from && y.to > y.from)
+        pieces.push_back({QRectF(x.from, y.from, x.to - x.from, y.to - y.from), QRectF(tx, ty, w, h),
+                          x.grow > 0 || y.grow > 0});
+      tx += w;
+    }
+    ty += h;
+  }
+  return pieces;
+}
+
+}  // namespace qc::metal

@@ -1,0 +1,37 @@
+#pragma once
+// A long box paints the same column (or row) again and again away from its corners. On the
+// software path such a box is rasterised shortened to its corners plus a narrow uniform strip,
+// and the strip is stretched back over the length when drawn. Every box of one look and one
+// height then shares one small image whatever its width (a transcript's bubbles, a sidebar's
+// buttons), so scrolling rasterises next to nothing and the cache stays small.
+#include <QRectF>
+#include <QSize>
+#include <vector>
+
+#include "ui/metal/box_paint.h"
+
+namespace qc::metal {
+
+struct BoxPatch {
+  BoxParams raster;  // the box that is rasterised: the item's own when nothing is cut
+  // Whole logical pixels cut out of the width and the height.
+  float cut_x = 0, cut_y = 0;
+  // The uniform strip of the rasterised image, in device pixels: [col0, col1) and [row0, row1).
+  int col0 = 0, col1 = 0, row0 = 0, row1 = 0;
+};
+
+// How to paint `params` at `device_pixel_ratio`. Only whole ratios are cut, where the pieces
+// meet on whole device pixels.
+BoxPatch plan_patch(const BoxParams& params, float device_pixel_ratio);
+
+struct PatchPiece {
+  QRectF source;  // device pixels of the rasterised image
+  QRectF target;  // item coordinates
+  bool stretched = false;
+};
+
+// The pieces that draw the rasterised image of `patch` (of `image_px` device pixels) over the
+// whole painted area of the item: one piece when nothing is cut, else up to nine.
+std::vector<PatchPiece> patch_pieces(const BoxPatch& patch, QSize image_px, float device_pixel_ratio);
+
+}  // namespace qc::metal

@@ -1,0 +1,139 @@
+// Long boxes rasterised shortened and stretched back must paint what the whole box paints.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+
+#include "qml_scene.h"
+#include "ui/metal/box_patch.h"
+#include "ui/themes/palette.h"
+
+namespace qc::metal {
+namespace {
+
+BoxParams box(float w, float h, float radius, std::optional<BoxFill> fill, ShadowList shadows) {
+  BoxParams p;
+  p.width = w;
+  p.height = h;
+  p.radius = radius;
+  p.fill = fill;
+  p.shadows = std::move(shadows);
+  return p;
+}
+
+BoxFill gradient(Hsla from, Hsla to, float angle) { return {premultiplied(from), premultiplied(to), angle, 0, 1}; }
+
+// The pieces drawn as the software renderer draws them, on a transparent image of the whole box.
+QImage drawn(const BoxParams& params, float dpr) {
+  const BoxPatch patch = plan_patch(params, dpr);
+  const QImage small = rasterize_box(prepare_box(patch.raster), dpr);
+  const QImage whole = rasterize_box(prepare_box(params), dpr);
+  const PreparedBox full = prepare_box(params);
+  QImage out(whole.size(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  QPainter p(&out);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const PatchPiece& piece : patch_pieces(patch, small.size(), dpr)) {
+    const QRectF target((piece.target.x() + full.margin_left) * dpr, (piece.target.y() + full.margin_top) * dpr,
+                        piece.target.width() * dpr, piece.target.height() * dpr);
+    QImage part = small.copy(piece.source.toRect());
+    part.setDevicePixelRatio(1);
+    p.drawImage(target, part);
+  }
+  return out;
+}
+
+int largest_difference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return worst;
+}
+
+TEST(BoxPatch, StretchedPiecesPaintTheWholeBox) {
+  const Palette& pal = bone();
+  struct Case {
+    const char* what;
+    BoxParams params;
+    bool cut_x, cut_y;
+  };
+  const Case cases[] = {
+      {"bubble, vertical gradient", box(612.5f, 68, 18, gradient(pal.raised_top, pal.raised_bottom, 180), pal.small_raised_shadow), true, false},
+      {"code well, inset shadow", box(700, 130, 14, gradient(pal.well_top, pal.well_bottom, 180), pal.well_shadow), true, false},
+      {"button, solid", box(140, 28, 14, solid_fill(premultiplied(pal.button_top)), pal.button_shadow), true, false},
+      {"popover, solid, both ways", box(640, 480, 16, solid_fill(premultiplied(pal.popover_bg)), pal.popover_shadow), true, true},
+      {"sideways gradient", box(200, 90, 10, gradient(pal.raised_top, pal.raised_bottom, 90), pal.small_raised_shadow), false, true},
+      {"slanted gradient", box(300, 90, 10, gradient(pal.raised_top, pal.raised_bottom, 135), pal.small_raised_shadow), false, false},
+      {"badge, too short to cut", box(22, 16, 5, solid_fill(premultiplied(pal.button_top)), {}), false, false},
+  };
+  for (const Case& c : cases) {
+    for (float dpr : {1.0f, 2.0f}) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(dpr));
+      const BoxPatch patch = plan_patch(c.params, dpr);
+      EXPECT_EQ(patch.cut_x > 0, c.cut_x);
+      EXPECT_EQ(patch.cut_y > 0, c.cut_y);
+      EXPECT_LE(largest_difference(drawn(c.params, dpr), rasterize_box(prepare_box(c.params), dpr)), 2);
+    }
+  }
+}
+
+TEST(BoxPatch, BoxesOfOneHeightShareOneImage) {
+  const Palette& pal = bone();
+  const auto fill = gradient(pal.raised_top, pal.raised_bottom, 180);
+  const BoxPatch narrow = plan_patch(box(300, 68, 18, fill, pal.small_raised_shadow), 1);
+  const BoxPatch wide = plan_patch(box(650, 68, 18, fill, pal.small_raised_shadow), 1);
+  EXPECT_EQ(box_key(narrow.raster, 1), box_key(wide.raster, 1));
+  EXPECT_NE(box_key(wide.raster, 1), box_key(plan_patch(box(650, 88, 18, fill, pal.small_raised_shadow), 1).raster, 1));
+}
+
+TEST(BoxPatch, FractionalRatiosAreNotCut) {
+  const Palette& pal = bone();
+  const BoxParams p = box(600, 60, 18, solid_fill(premultiplied(pal.button_top)), pal.button_shadow);
+  const BoxPatch patch = plan_patch(p, 1.25f);
+  EXPECT_EQ(patch.raster, p);
+  EXPECT_EQ(patch_pieces(patch, QSize(10, 10), 1.25f).size(), 1u);
+}
+
+// A box on screen that grows long enough to be cut, and shrinks back, draws its whole face
+// each time (the pieces change while the node is in the renderer's tree).
+TEST(BoxPatch, BoxOnScreenGrowsAndShrinksAcrossTheCut) {
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 700; height: 200
+    color: "white"
+    ShadowBox { objectName: "box"; x: 20; y: 40; width: 30; height: 60; radius: 12; color: "#2060c0"
+                shadows: "0 2px 6px rgba(0,0,0,0.3)" }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  QQuickItem* box = scene.item("box");
+  ASSERT_TRUE(box);
+  for (qreal width : {30.0, 600.0, 45.0, 640.0}) {
+    SCOPED_TRACE(width);
+    box->setWidth(width);
+    const QImage img = scene.grab();
+    // Inside the face at both ends and in the middle: the face colour.
+    for (qreal at : {14.0, width / 2, width - 14}) {
+      const QRgb p = img.pixel(int(20 + at), 70);
+      EXPECT_NEAR(qRed(p), 0x20, 2);
+      EXPECT_NEAR(qGreen(p), 0x60, 2);
+      EXPECT_NEAR(qBlue(p), 0xc0, 2);
+    }
+    // Past the right end only the light shadow.
+    EXPECT_GT(qRed(img.pixel(int(20 + width + 12), 70)), 200);
+  }
+}
+
+}  // namespace
+}  // namespace qc::metal
