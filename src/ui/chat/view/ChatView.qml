@@ -16,12 +16,27 @@ Item {
     property QtObject session
     property QtObject catalog
     readonly property alias model: view
+    readonly property alias diffPanel: diffPanel
+    readonly property alias startScreen: startModel
+    // The start screen's "Add project": the window opens its project palette.
+    signal addProjectRequested()
 
     ChatViewModel {
         id: view
         workspace: root.workspace
         session: root.session
         catalog: root.catalog
+    }
+    TurnDiffPanel {
+        id: diffPanel
+        session: root.session
+    }
+    StartScreenModel {
+        id: startModel
+        workspace: root.workspace
+        session: root.session
+        view: view
+        onAddProjectRequested: root.addProjectRequested()
     }
 
     ColumnLayout {
@@ -43,7 +58,20 @@ Item {
             clip: true
             Transcript {
                 anchors.fill: parent
+                visible: view.hasItems && !diffPanel.open
                 session: root.session
+                onOpenDiff: (turn, path) => diffPanel.openDiff(turn, path)
+            }
+            StartScreen {
+                id: startScreen
+                anchors.fill: parent
+                visible: !view.hasItems && !diffPanel.open
+                model: startModel
+            }
+            DiffView {
+                anchors.fill: parent
+                visible: diffPanel.open
+                panel: diffPanel
             }
             ListView {
                 id: plainRows
@@ -72,9 +100,18 @@ Item {
             }
         }
 
-        ComposerStack {
+        // Under the transcript, or inside the start screen while the thread is empty.
+        Item {
+            id: composerHome
             Layout.fillWidth: true
-            view: view
+            implicitHeight: composer.parent === composerHome ? composer.implicitHeight : 0
         }
+    }
+
+    ComposerStack {
+        id: composer
+        parent: view.hasItems || diffPanel.open ? composerHome : startScreen.composerSlot
+        width: parent ? parent.width : 0
+        view: view
     }
 }

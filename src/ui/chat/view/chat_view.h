@@ -105,6 +105,7 @@ class ChatView : public QObject {
   Q_PROPERTY(QVariantList attachmentRows READ attachment_rows NOTIFY changed)
   Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
   Q_PROPERTY(int menuSelection READ menu_selection NOTIFY changed)
+  Q_PROPERTY(QString menuEmptyText READ menu_empty_text NOTIFY changed)
   Q_PROPERTY(QVariantList itemRows READ item_rows NOTIFY changed)
   Q_PROPERTY(QVariantMap strip READ strip NOTIFY changed)
   Q_PROPERTY(QObject* branchPicker READ branch_picker_object CONSTANT)
@@ -153,6 +154,10 @@ class ChatView : public QObject {
   Q_INVOKABLE void removeAttachment(int index);
   // The attach button: a file dialog (the window's) hands its choice to addAttachmentUrls.
   Q_INVOKABLE void pickAttachments() { emit attachmentsRequested(); }
+  // The draft went on to another thread: the composer and the attachments empty.
+  void clear_draft();
+  // Takes the draft the workspace carried to this view's thread, once.
+  void adopt_carried_draft();
 
   // ---- keys and triggers ----
   // The composer's key-down: true when the key was taken (the editor does not get it).
@@ -248,6 +253,8 @@ class ChatView : public QObject {
   QVariantList attachment_rows() const;
   QVariantList menu_rows() const;
   int menu_selection() const { return static_cast<int>(menu_selection_); }
+  // The completion menu's line while a trigger has no candidates; empty otherwise.
+  QString menu_empty_text() const;
   QVariantList item_rows() const;
   QVariantList overflow_rows() const;
   void set_scrolled_away(bool away);
