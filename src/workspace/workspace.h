@@ -134,7 +134,7 @@ class Workspace : public QObject {
   void focus_thread(std::size_t project, Session* session);
   // The still empty active thread continues in the project: a new thread there with its model
   // choice takes its place, and the draft waits in `carried_drafts` for the new thread's view.
-  // Nothing happens when the active thread has items or the index is no project here.
+  // Nothing happens once a message was sent in it or when the index is no project here.
   Session* continue_draft_in(std::size_t project, CarriedDraft draft);
   // The draft carried to a thread, taken once.
   std::optional<CarriedDraft> take_carried_draft(const std::string& thread_id);

@@ -1,4 +1,5 @@
 // An empty thread continuing as a thread of another project, with its model choice and draft.
+#include "session/timeline_helpers.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 
@@ -6,7 +7,7 @@ namespace qc {
 
 Session* Workspace::continue_draft_in(std::size_t project, CarriedDraft draft) {
   Session* from = active_;
-  if (!from || from->is_mirror() || !from->items.empty()) return nullptr;
+  if (!from || from->is_mirror() || first_user_message_text(from->items)) return nullptr;
   if (project >= projects_.size() || projects_[project].environment) return nullptr;
   // Copied before the old thread goes.
   const std::string instance = from->instance;

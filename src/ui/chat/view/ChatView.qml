@@ -100,18 +100,9 @@ Item {
             }
         }
 
-        // Under the transcript, or inside the start screen while the thread is empty.
-        Item {
-            id: composerHome
+        ComposerStack {
             Layout.fillWidth: true
-            implicitHeight: composer.parent === composerHome ? composer.implicitHeight : 0
+            view: view
         }
-    }
-
-    ComposerStack {
-        id: composer
-        parent: view.hasItems || diffPanel.open ? composerHome : startScreen.composerSlot
-        width: parent ? parent.width : 0
-        view: view
     }
 }

@@ -5,14 +5,12 @@ import Quorline.Metal
 import Quorline.Assets
 import Quorline.ChatView
 
-// The screen of a thread without items: the question, the project picker and its menu, and the
-// slot the composer stack moves into. Every text and choice is StartScreenModel's.
+// The screen of a thread without items, above the composer: the question, the project picker
+// and its menu. Every text and choice is StartScreenModel's.
 Item {
     id: root
     objectName: "start-screen"
     property QtObject model
-    // The composer stack is parented here while the thread is empty.
-    readonly property alias composerSlot: slot
 
     ColumnLayout {
         anchors.fill: parent
@@ -89,14 +87,6 @@ Item {
         }
 
         Item { implicitHeight: 24 }
-
-        Item {
-            id: slot
-            objectName: "start-composer"
-            Layout.fillWidth: true
-            implicitHeight: childrenRect.height
-        }
-
         Item { Layout.fillHeight: true }
     }
 
@@ -104,8 +94,14 @@ Item {
         id: menu
         objectName: "project-menu"
         padding: 0
-        width: Math.max(240, list.implicitWidth)
-        height: Math.min(320, list.contentHeight + 8)
+        width: 240
+        // From the rows, not the list's content, so opening never feeds back into the layout.
+        height: {
+            let h = 8
+            const rows = root.model ? root.model.menuRows : []
+            for (let i = 0; i < rows.length; ++i) h += rows[i].kind === "separator" ? 9 : 30
+            return Math.min(320, h)
+        }
         background: PopoverSurface {}
         function openUnder(anchor) {
             const p = anchor.mapToItem(root, 0, anchor.height + 4)
@@ -119,7 +115,6 @@ Item {
             anchors.margins: 4
             clip: true
             model: root.model ? root.model.menuRows : []
-            implicitWidth: 240
             delegate: Item {
                 required property var modelData
                 required property int index

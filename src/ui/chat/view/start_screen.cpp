@@ -4,6 +4,7 @@
 
 #include "paths/home_paths.h"
 #include "session/session.h"
+#include "session/timeline_helpers.h"
 #include "ui/chat/view/chat_view.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
@@ -99,7 +100,8 @@ void StartScreenModel::chooseMenuRow(int index) {
 }
 
 void StartScreenModel::continue_in(std::size_t project) {
-  if (!workspace_ || !session_ || !session_->items.empty()) return;
+  // Only a thread nothing was sent in yet continues elsewhere (a start-up notice is no message).
+  if (!workspace_ || !session_ || first_user_message_text(session_->items)) return;
   CarriedDraft draft;
   if (view_) {
     draft.text = view_->composer_text();

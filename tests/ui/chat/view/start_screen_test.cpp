@@ -94,11 +94,17 @@ TEST_F(StartScreenWorkspace, ChoicesContinueTheThreadWithItsModelAndDraft) {
   const QVariantList rows = model.menu_rows();
   ASSERT_EQ(rows.size(), 5);  // No project, app, lib, separator, Add project
   EXPECT_EQ(rows[0].toMap()["label"].toString(), "No project");
-  EXPECT_TRUE(rows[1].toMap()["checked"].toBool());
   EXPECT_EQ(rows[4].toMap()["label"].toString(), "Add project");
+  int lib_row = -1;
+  for (int i = 1; i < 3; ++i) {
+    const QVariantMap r = rows[i].toMap();
+    EXPECT_EQ(r["checked"].toBool(), r["label"].toString() == "app") << "only the thread's own project is checked";
+    if (r["label"].toString() == "lib") lib_row = i;
+  }
+  ASSERT_GT(lib_row, 0);
 
   const std::string draft_id = draft->id;
-  model.chooseMenuRow(2);  // lib
+  model.chooseMenuRow(lib_row);
   Session* moved = w->active();
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->project, lib.string());
