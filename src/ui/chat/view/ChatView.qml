@@ -26,6 +26,7 @@ Item {
         workspace: root.workspace
         session: root.session
         catalog: root.catalog
+        diffPanel: diffPanel
     }
     TurnDiffPanel {
         id: diffPanel

@@ -49,6 +49,9 @@ class ReasoningPicker;
 namespace metal {
 struct Palette;
 }
+namespace transcript {
+class TurnDiffPanel;
+}
 }  // namespace qc
 
 namespace qc::chat {
@@ -114,6 +117,7 @@ class ChatView : public QObject {
   Q_PROPERTY(QString findStatus READ find_status NOTIFY changed)
   Q_PROPERTY(bool stashOpen READ stash_open NOTIFY changed)
   Q_PROPERTY(int stashCount READ stash_count NOTIFY changed)
+  Q_PROPERTY(QObject* diffPanel READ diff_panel_object WRITE set_diff_panel_object NOTIFY sessionChanged)
 
  public:
   using SettingsReader = std::function<Settings()>;
@@ -263,6 +267,9 @@ class ChatView : public QObject {
   // The composer's right-click menu: {label, action, enabled}; an empty label is a separator.
   Q_INVOKABLE QVariantList contextMenu(bool editable, bool hasSelection) const;
 
+  // The changes panel that takes the transcript's place; Escape closes it before interrupting.
+  void set_diff_panel(transcript::TurnDiffPanel* panel);
+
   // ---- for tests and the workspace ----
   void refresh_placeholder();
   void set_mention_files(std::string root, std::vector<std::string> files);
@@ -293,6 +300,8 @@ class ChatView : public QObject {
   QObject* access_picker_object() const;
   QObject* reasoning_picker_object() const;
   QObject* branch_picker_object() { return &branch_picker_; }
+  QObject* diff_panel_object() const;
+  void set_diff_panel_object(QObject* o);
 
   void on_composer_change();
   void on_session_changed();
@@ -315,6 +324,7 @@ class ChatView : public QObject {
   QPointer<Session> session_;
   QPointer<Workspace> workspace_;
   QPointer<catalog::Catalog> catalog_;
+  QPointer<transcript::TurnDiffPanel> diff_panel_;
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;
   const metal::Palette* palette_ = nullptr;

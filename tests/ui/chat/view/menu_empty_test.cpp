@@ -32,3 +32,26 @@ TEST(CompletionMenu, TheLineShownWhenNothingMatches) {
 
 }  // namespace
 }  // namespace qc::chat::test
+
+#include "ui/chat/transcript/view/turn_diff_panel.h"
+
+namespace qc::chat::test {
+namespace {
+
+TEST(ChatViewKeys, EscapeClosesTheChangesPanelBeforeInterrupting) {
+  ViewFixture f;
+  f.session->turn_changes.push_back({3, TurnChanges{"a", "b", {{"x.txt", 1, 0}}}});
+  transcript::TurnDiffPanel panel;
+  panel.set_session(f.session.get());
+  panel.set_settings_reader([&] { return f.settings; });
+  f.view.set_diff_panel(&panel);
+  panel.openDiff(3, "");
+  ASSERT_TRUE(panel.is_open());
+  f.session->status = SessionStatus::Working;
+  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_FALSE(panel.is_open());
+  EXPECT_FALSE(f.session->interrupt_requested) << "the turn goes on";
+}
+
+}  // namespace
+}  // namespace qc::chat::test
