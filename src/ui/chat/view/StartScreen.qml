@@ -21,10 +21,9 @@ Item {
 
         Item { Layout.fillHeight: true }
 
-        Flow {
+        Row {
             objectName: "start-headline"
             Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: parent.width
             spacing: 0
             Text {
                 text: root.model ? root.model.headline + (root.model.scratch ? "" : "\u00a0") : ""

@@ -2,7 +2,13 @@
 // its choices continuing the thread (with its model and draft) in another project or none.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
 #include "support/event_pump.h"
+#include "ui/metal/qml_scene.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/start_screen.h"
 #include "workspace/workspace_fixture.h"
@@ -149,6 +155,51 @@ TEST_F(StartScreenWorkspace, AThreadWithItemsStaysWhereItIs) {
   model.moveToProject(QString::fromStdString(lib.string()), "");
   EXPECT_EQ(w->active(), s);
   EXPECT_EQ(s->project, app.string());
+}
+
+const QByteArray kStartScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.ChatView
+
+Window {
+    width: 900; height: 560
+    color: ActivePalette.window_bg
+    ChatView { objectName: "chat-root"; anchors.fill: parent }
+}
+)QML";
+
+TEST_F(StartScreenWorkspace, TheScreenInAWindowStartsWithoutAProject) {
+  metal::ThemeState theme;
+  metal::testing::QmlScene scene(kStartScene, QUrl(QStringLiteral("qrc:/test/StartScene.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  Session* draft = w->new_draft(*w->find_project(app.string()));
+  // The agents here cannot start; the notice saying so is no part of this screen.
+  draft->items.clear();
+  draft->notify();
+  QQuickItem* root = scene.item("chat-root");
+  root->setProperty("workspace", QVariant::fromValue<QObject*>(w.get()));
+  root->setProperty("session", QVariant::fromValue<QObject*>(draft));
+  (void)QQuickTest::qWaitForPolish(scene.window());
+  QTest::qWait(20);
+  ASSERT_NE(scene.item("start-screen"), nullptr);
+  EXPECT_TRUE(scene.item("start-screen")->isVisible());
+  ASSERT_NE(scene.item("start-project"), nullptr);
+  EXPECT_TRUE(scene.item("start-project")->isVisible());
+  EXPECT_EQ(scene.item("start-project")->property("label").toString(), "app");
+  const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
+  QDir().mkpath(out);
+  ASSERT_TRUE(scene.grab().save(out + "/start-screen.png"));
+
+  ASSERT_TRUE(scene.click("start-project"));
+  QTest::qWait(50);
+  ASSERT_NE(scene.item("project-menu-0"), nullptr) << "the project menu opens under the picker";
+  ASSERT_TRUE(scene.grab().save(out + "/start-screen-menu.png"));
+  ASSERT_TRUE(scene.click("project-menu-0"));  // "No project"
+  Session* loose = w->active();
+  ASSERT_NE(loose, draft);
+  EXPECT_EQ(loose->project, scratch.string());
 }
 
 }  // namespace
