@@ -42,6 +42,12 @@
 
 namespace qc {
 
+// The composer of an empty thread that continues as another thread: the new thread's view takes it.
+struct CarriedDraft {
+  std::string text;
+  std::vector<std::filesystem::path> attachments;
+};
+
 struct Project {
   std::string path;
   std::vector<Session*> threads;  // owned by the workspace, in the project's own order
@@ -130,6 +136,12 @@ class Workspace : public QObject {
   // empty draft.
   Session* new_thread_from_draft(std::size_t project);
   void focus_thread(std::size_t project, Session* session);
+  // The still empty active thread continues in the project: a new thread there with its model
+  // choice takes its place, and the draft waits in `carried_drafts` for the new thread's view.
+  // Nothing happens once a message was sent in it or when the index is no project here.
+  Session* continue_draft_in(std::size_t project, CarriedDraft draft);
+  // The draft carried to a thread, taken once.
+  std::optional<CarriedDraft> take_carried_draft(const std::string& thread_id);
   // The thread changed in a way its own signal does not announce: save it at the next tick.
   void mark_dirty(Session* session);
   // Removes the thread and its file; a save still in flight does not bring it back. A
@@ -222,6 +234,7 @@ class Workspace : public QObject {
   // The sidebar's sections for move_selection_off; the sidebar installs its own.
   std::function<SidebarSections()> sidebar_sections;
   std::vector<std::uint64_t> selection;  // the sidebar's multi-selection, by key
+  std::unordered_map<std::string, CarriedDraft> carried_drafts;  // by thread id
 
   void handle_tool_call(const std::string& thread, const std::string& tool, const json::Value& arguments,
                         RouterReply reply);

@@ -225,6 +225,7 @@ Rectangle {
                                         enabled: active
                                         workspace: root.workspace
                                         catalog: root.catalog
+                                        onAddProjectRequested: frameModel.runAction("quorline_code::OpenProject")
                                     }
                                 }
                             }

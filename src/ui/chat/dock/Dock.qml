@@ -350,14 +350,48 @@ Item {
                         model: dock.tasksExpanded ? (dock.tasks.todos || []) : []
                         RowLayout {
                             required property var modelData
-                            objectName: "task-step"
+                            required property int index
+                            // 0 pending, 1 in progress, 2 done
+                            readonly property int status: modelData.status
+                            objectName: Metal.indexedId("task-step", index)
                             width: parent.width
                             spacing: 4
-                            Item { implicitWidth: 24; implicitHeight: 22
-                                Rectangle { anchors.centerIn: parent; width: 6; height: 6; radius: 3
-                                    color: modelData.status === 2 ? ActivePalette.success_text : modelData.status === 1 ? ActivePalette.hue_blue : ActivePalette.text_muted } }
-                            Text { Layout.fillWidth: true; text: modelData.text; elide: Text.ElideRight; font.pixelSize: 13
-                                   font.strikeout: modelData.status === 2; color: ActivePalette.text_secondary }
+                            Item {
+                                Layout.alignment: Qt.AlignTop
+                                Layout.topMargin: 4
+                                implicitWidth: 24
+                                implicitHeight: 16
+                                Image {
+                                    anchors.centerIn: parent
+                                    sourceSize: Qt.size(12, 12)
+                                    opacity: status === 0 ? 0.4 : 1
+                                    source: Metal.iconSource(status === 2 ? "check" : status === 1 ? "circle-dot" : "circle",
+                                                             status === 2 ? ActivePalette.success_text
+                                                             : status === 1 ? ActivePalette.hue_blue : ActivePalette.text_muted)
+                                }
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                Layout.topMargin: 4
+                                Layout.bottomMargin: 4
+                                text: modelData.text
+                                wrapMode: Text.Wrap
+                                font.pixelSize: 13
+                                opacity: status === 2 ? 0.7 : 1
+                                color: status === 1 ? ActivePalette.text_primary : ActivePalette.text_muted
+                            }
+                            Text {
+                                visible: status === 1
+                                Layout.alignment: Qt.AlignTop
+                                Layout.topMargin: 6
+                                Layout.preferredWidth: 48
+                                Layout.rightMargin: 8
+                                horizontalAlignment: Text.AlignRight
+                                text: "now"
+                                font.pixelSize: 10
+                                opacity: 0.6
+                                color: ActivePalette.text_muted
+                            }
                         }
                     }
                 }

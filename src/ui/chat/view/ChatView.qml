@@ -16,12 +16,28 @@ Item {
     property QtObject session
     property QtObject catalog
     readonly property alias model: view
+    readonly property alias diffPanel: diffPanel
+    readonly property alias startScreen: startModel
+    // The start screen's "Add project": the window opens its project palette.
+    signal addProjectRequested()
 
     ChatViewModel {
         id: view
         workspace: root.workspace
         session: root.session
         catalog: root.catalog
+        diffPanel: diffPanel
+    }
+    TurnDiffPanel {
+        id: diffPanel
+        session: root.session
+    }
+    StartScreenModel {
+        id: startModel
+        workspace: root.workspace
+        session: root.session
+        view: view
+        onAddProjectRequested: root.addProjectRequested()
     }
 
     ColumnLayout {
@@ -43,7 +59,20 @@ Item {
             clip: true
             Transcript {
                 anchors.fill: parent
+                visible: view.hasItems && !diffPanel.open
                 session: root.session
+                onOpenDiff: (turn, path) => diffPanel.openDiff(turn, path)
+            }
+            StartScreen {
+                id: startScreen
+                anchors.fill: parent
+                visible: !view.hasItems && !diffPanel.open
+                model: startModel
+            }
+            DiffView {
+                anchors.fill: parent
+                visible: diffPanel.open
+                panel: diffPanel
             }
             ListView {
                 id: plainRows

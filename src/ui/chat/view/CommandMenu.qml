@@ -10,15 +10,20 @@ Rectangle {
     property QtObject view
     readonly property var rows: view.menuRows
     readonly property string emptyText: view.menuEmptyText
-    visible: rows.length > 0 || emptyText !== ""
-    height: visible ? (rows.length > 0 ? Math.min(list.contentHeight, 240) + 8 : emptyLine.implicitHeight) : 0
+    visible: rows.length > 0 || emptyText.length > 0
+    height: !visible ? 0 : rows.length > 0 ? Math.min(list.contentHeight, 240) + 8 : emptyLine.implicitHeight
     radius: 14
     color: ActivePalette.popover_bg
     Text {
         id: emptyLine
         objectName: "command-menu-empty"
         visible: root.rows.length === 0
-        topPadding: 20; rightPadding: 14; bottomPadding: 12; leftPadding: 14
+        width: parent.width
+        topPadding: 20
+        rightPadding: 14
+        bottomPadding: 12
+        leftPadding: 14
+        wrapMode: Text.Wrap
         text: root.emptyText
         font.pixelSize: 12
         color: ActivePalette.text_muted

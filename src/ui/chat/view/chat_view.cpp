@@ -106,6 +106,7 @@ void ChatView::set_session_object(QObject* o) { set_session(qobject_cast<Session
 QObject* ChatView::workspace_object() const { return workspace_.data(); }
 void ChatView::set_workspace_object(QObject* o) {
   workspace_ = qobject_cast<Workspace*>(o);
+  adopt_carried_draft();
   emit sessionChanged();
   notify();
 }
@@ -129,6 +130,7 @@ void ChatView::set_session(Session* session) {
   }
   rebuild_pickers();
   refresh_placeholder();
+  adopt_carried_draft();
   emit sessionChanged();
   notify();
 }

@@ -52,6 +52,9 @@ class ReasoningPicker;
 namespace metal {
 struct Palette;
 }
+namespace transcript {
+class TurnDiffPanel;
+}
 }  // namespace qc
 
 namespace qc::chat {
@@ -121,6 +124,7 @@ class ChatView : public QObject, public dock::StashSource {
   Q_PROPERTY(QString findStatus READ find_status NOTIFY changed)
   Q_PROPERTY(bool stashOpen READ stash_open NOTIFY changed)
   Q_PROPERTY(int stashCount READ stash_count NOTIFY changed)
+  Q_PROPERTY(QObject* diffPanel READ diff_panel_object WRITE set_diff_panel_object NOTIFY sessionChanged)
 
  public:
   using SettingsReader = std::function<Settings()>;
@@ -164,6 +168,10 @@ class ChatView : public QObject, public dock::StashSource {
   Q_INVOKABLE void removeAttachment(int index);
   // The attach button: a file dialog (the window's) hands its choice to addAttachmentUrls.
   Q_INVOKABLE void pickAttachments() { emit attachmentsRequested(); }
+  // The draft went on to another thread: the composer and the attachments empty.
+  void clear_draft();
+  // Takes the draft the workspace carried to this view's thread, once.
+  void adopt_carried_draft();
 
   // ---- keys and triggers ----
   // The composer's key-down: true when the key was taken (the editor does not get it).
@@ -287,6 +295,7 @@ class ChatView : public QObject, public dock::StashSource {
   QVariantList attachment_rows() const;
   QVariantList menu_rows() const;
   int menu_selection() const { return static_cast<int>(menu_selection_); }
+  // The completion menu's line while a trigger has no candidates; empty otherwise.
   QString menu_empty_text() const;
   QVariantList item_rows() const;
   QVariantList overflow_rows() const;
@@ -295,6 +304,9 @@ class ChatView : public QObject, public dock::StashSource {
   Q_INVOKABLE void expandComposer();
   // The composer's right-click menu: {label, action, enabled}; an empty label is a separator.
   Q_INVOKABLE QVariantList contextMenu(bool editable, bool hasSelection) const;
+
+  // The changes panel that takes the transcript's place; Escape closes it before interrupting.
+  void set_diff_panel(transcript::TurnDiffPanel* panel);
 
   // ---- for tests and the workspace ----
   void refresh_placeholder();
@@ -327,6 +339,8 @@ class ChatView : public QObject, public dock::StashSource {
   QObject* access_picker_object() const;
   QObject* reasoning_picker_object() const;
   QObject* branch_picker_object() { return &branch_picker_; }
+  QObject* diff_panel_object() const;
+  void set_diff_panel_object(QObject* o);
 
   void on_composer_change();
   void on_session_changed();
@@ -350,6 +364,7 @@ class ChatView : public QObject, public dock::StashSource {
   QPointer<Session> session_;
   QPointer<Workspace> workspace_;
   QPointer<catalog::Catalog> catalog_;
+  QPointer<transcript::TurnDiffPanel> diff_panel_;
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;
   SettingsWriter write_settings_;

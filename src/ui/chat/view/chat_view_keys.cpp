@@ -6,6 +6,8 @@
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_keys.h"
 #include "ui/chat/view/chat_view.h"
+
+#include "ui/chat/transcript/view/turn_diff_panel.h"
 #include "ui/pickers/model_picker.h"
 
 namespace qc::chat {
@@ -203,6 +205,7 @@ void ChatView::interrupt_or_dismiss() {
   f.popover_open = open_popover_.has_value();
   f.stash_open = stash_open_;
   f.trigger_active = active_trigger().has_value();
+  f.turn_diff_open = diff_panel_ && diff_panel_->is_open();
   switch (escape_step(f)) {
     case EscapeStep::CloseFind:
       find_.reset();
@@ -214,7 +217,7 @@ void ChatView::interrupt_or_dismiss() {
       break;
     case EscapeStep::CloseStash: stash_open_ = false; break;
     case EscapeStep::DismissTrigger: dismissed_trigger_ = composer_text(); break;
-    case EscapeStep::CloseTurnDiff: break;  // the changes panel is not drawn here yet
+    case EscapeStep::CloseTurnDiff: diff_panel_->close(); break;
     case EscapeStep::Interrupt:
       if (session_) session_->interrupt();
       break;

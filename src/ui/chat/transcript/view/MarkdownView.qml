@@ -11,6 +11,33 @@ ColumnLayout {
     property string idName: "assistant"
     property int item: -1
     spacing: 8
+    // The selection across blocks is the blocks model's; this only forwards the drag and
+    // repaints the selected ranges.
+    property bool hasSelection: false
+    property int selectionRevision: 0
+    Connections {
+        target: root.blocks
+        ignoreUnknownSignals: true
+        function onSelectionChanged() {
+            root.hasSelection = root.blocks.hasSelection()
+            root.selectionRevision++
+        }
+    }
+    // The block under a point of this view and the text position there.
+    function pointAt(item, x, y) {
+        const p = item.mapToItem(root, x, y)
+        for (let i = 0; i < root.children.length; ++i) {
+            const b = root.children[i]
+            if (b.blockIndex === undefined || p.y < b.y || p.y > b.y + b.height) continue
+            const te = b.textItem()
+            if (te && te.positionAt !== undefined) {
+                const q = root.mapToItem(te, p.x, p.y)
+                return [b.blockIndex, te.positionAt(q.x, q.y)]
+            }
+            return [b.blockIndex, p.y < b.y + b.height / 2 ? 0 : 1 << 30]
+        }
+        return [p.y < 0 ? 0 : root.children.length, p.y < 0 ? 0 : 1 << 30]
+    }
 
     Repeater {
         model: root.blocks
@@ -29,6 +56,11 @@ ColumnLayout {
             required property bool headerRow
             required property var cells
             readonly property real indent: listDepth * 18 + quoteDepth * 14
+            readonly property int blockIndex: index
+            function textItem() {
+                const inner = content.item && content.item.textLoader ? content.item.textLoader.item : null
+                return inner
+            }
             Layout.fillWidth: true
             implicitHeight: content.item ? content.item.implicitHeight : 0
 
@@ -60,14 +92,54 @@ ColumnLayout {
             HoverHandler { id: blockHover }
             Component {
                 id: textBlock
-                Loader { sourceComponent: blockHover.hovered ? editable : plain }
+                Item {
+                    readonly property alias textLoader: textLoader
+                    implicitHeight: textLoader.item ? textLoader.item.implicitHeight : 0
+                    Loader {
+                        id: textLoader
+                        sourceComponent: blockHover.hovered || root.hasSelection || dragArea.pressed ? editable : plain
+                    }
+                    // A drag selects from here into the other blocks of the reply.
+                    MouseArea {
+                        id: dragArea
+                        objectName: Metal.indexedId(root.idName + "-select", block.index)
+                        anchors.fill: parent
+                        enabled: root.blocks !== null
+                        preventStealing: true
+                        cursorShape: Qt.IBeamCursor
+                        property bool moved: false
+                        onPressed: (mouse) => {
+                            moved = false
+                            forceActiveFocus()
+                            const at = root.pointAt(dragArea, mouse.x, mouse.y)
+                            root.blocks.selectFrom(at[0], at[1])
+                        }
+                        onPositionChanged: (mouse) => {
+                            moved = true
+                            const at = root.pointAt(dragArea, mouse.x, mouse.y)
+                            root.blocks.selectTo(at[0], at[1])
+                        }
+                        onReleased: (mouse) => {
+                            if (moved) return
+                            root.blocks.clearSelection()
+                            const te = textLoader.item
+                            const link = te && te.linkAt ? te.linkAt(mouse.x, mouse.y) : ""
+                            if (link.length > 0 && root.transcript) root.transcript.openLink(link)
+                        }
+                        onDoubleClicked: root.blocks.selectAll()
+                        Keys.onPressed: (event) => {
+                            if (event.matches(StandardKey.Copy)) event.accepted = root.blocks.copySelection()
+                            else if (event.matches(StandardKey.SelectAll)) { root.blocks.selectAll(); event.accepted = true }
+                        }
+                    }
+                }
             }
             Component {
                 id: editable
                 TextEdit {
                     width: block.width - block.indent
                     readOnly: true
-                    selectByMouse: true
+                    selectByMouse: false
                     textFormat: TextEdit.RichText
                     wrapMode: TextEdit.Wrap
                     text: block.html
@@ -76,6 +148,16 @@ ColumnLayout {
                     color: ActivePalette.text_primary
                     selectionColor: ActivePalette.hue_blue
                     onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
+                    function showSelection() {
+                        const r = root.blocks ? root.blocks.selectionIn(block.index) : [0, 0]
+                        if (r[0] !== r[1]) select(r[0], r[1])
+                        else deselect()
+                    }
+                    Component.onCompleted: showSelection()
+                    Connections {
+                        target: root
+                        function onSelectionRevisionChanged() { showSelection() }
+                    }
                 }
             }
             Component {

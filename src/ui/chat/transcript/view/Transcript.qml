@@ -20,6 +20,8 @@ Item {
     property bool following: true
 
     signal notification(string kind, string text)
+    // A turn's changes card asked for its diff (an empty path: the whole turn).
+    signal openDiff(int turn, string path)
 
     function scrollToEnd() {
         following = true
@@ -48,6 +50,7 @@ Item {
             })
         }
         onNotification: (kind, text) => root.notification(kind, text)
+        onOpenDiffRequested: (turn, path) => root.openDiff(turn, path)
     }
 
     ListView {

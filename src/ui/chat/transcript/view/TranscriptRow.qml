@@ -135,13 +135,6 @@ Item {
     }
     Component {
         id: changesRow
-        RowLayout {
-            objectName: Metal.indexedId("turn-changes", root.item)
-            spacing: 8
-            Text { text: root.row.text || ""; font.pixelSize: 12; color: ActivePalette.text_muted }
-            Text { text: root.row.added || ""; font.pixelSize: 12; color: ActivePalette.success_text }
-            Text { text: root.row.removed || ""; font.pixelSize: 12; color: ActivePalette.danger_text }
-            Item { Layout.fillWidth: true }
-        }
+        ChangesCard { item: root.item; row: root.row; transcript: root.transcript }
     }
 }

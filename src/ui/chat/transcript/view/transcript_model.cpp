@@ -12,6 +12,7 @@
 #include "jobs/jobs.h"
 #include "session/session.h"
 #include "text/white_space.h"
+#include "ui/chat/transcript/diff_rows.h"
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/chat/transcript/small_rows.h"
 #include "ui/chat/transcript/tool_entry.h"
@@ -542,9 +543,24 @@ QVariantMap TranscriptModel::row_map(std::size_t i) const {
           removed += f.removed.value_or(0);
         }
         const std::size_t n = changes.files.size();
-        m["text"] = QStringLiteral("%1 %2 changed").arg(n).arg(n == 1 ? "file" : "files");
-        m["added"] = QStringLiteral("+%1").arg(added);
-        m["removed"] = QStringLiteral("-%1").arg(removed);
+        m["text"] = QStringLiteral("%1 changed file%2").arg(n).arg(n == 1 ? "" : "s");
+        m["added"] = QStringLiteral("+%1").arg(QString::fromStdString(format_count(added)));
+        m["removed"] = QStringLiteral("\u2212%1").arg(QString::fromStdString(format_count(removed)));
+        QVariantList files;
+        for (const auto& f : changes.files) {
+          const auto slash = f.path.rfind('/');
+          const std::string_view icon = file_icon_for(f.path);
+          const bool binary = !f.added || !f.removed;
+          files.append(QVariantMap{
+              {"path", QString::fromStdString(f.path)},
+              {"name", QString::fromStdString(slash == std::string::npos ? f.path : f.path.substr(slash + 1))},
+              {"icon", QString::fromUtf8(icon.data(), static_cast<int>(icon.size()))},
+              {"binary", binary},
+              {"added", binary ? QString() : "+" + QString::fromStdString(format_count(*f.added))},
+              {"removed", binary ? QString() : "\u2212" + QString::fromStdString(format_count(*f.removed))}});
+        }
+        m["files"] = files;
+        m["turn"] = static_cast<int>(i);
       }
       break;
     }

@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "ui/chat/transcript/display_rows.h"
 #include "ui/chat/transcript/markdown_blocks.h"
+#include "ui/chat/transcript/message_selection.h"
 
 namespace qc {
 class Session;
@@ -45,8 +47,27 @@ class BlockListModel : public QAbstractListModel {
   // Whether a view is bound to it (a view connects to its signals).
   bool bound() const;
 
+  // The selection across the reply's blocks: the view forwards the drag (press, then moves)
+  // with the block under the pointer and the position in its text.
+  Q_INVOKABLE void selectFrom(int block, int pos);
+  Q_INVOKABLE void selectTo(int block, int pos);
+  Q_INVOKABLE void selectAll();
+  Q_INVOKABLE void clearSelection();
+  Q_INVOKABLE bool hasSelection() const { return selection_ && !selection_->empty(); }
+  // [start, end] of the selected part of a block's text; start == end for none.
+  Q_INVOKABLE QVariantList selectionIn(int block) const;
+  Q_INVOKABLE QString selectedText() const;
+  // Puts the selected text on the clipboard; false when nothing is selected.
+  Q_INVOKABLE bool copySelection() const;
+  const std::optional<MessageSelection>& selection() const { return selection_; }
+
+ signals:
+  void selectionChanged();
+
  private:
+  std::size_t block_length(std::size_t block) const;
   MarkdownDocument doc_;
+  std::optional<MessageSelection> selection_;
 };
 
 class TranscriptModel : public QAbstractListModel {
@@ -97,6 +118,8 @@ class TranscriptModel : public QAbstractListModel {
   // Makes an item show (its turn unfolded, its group expanded) and returns its row, for find
   // and reveal.
   Q_INVOKABLE int reveal(int item);
+  // A turn's changes card: the whole turn's diff (empty path) or one file's.
+  Q_INVOKABLE void openDiff(int turn_end, const QString& path) { emit openDiffRequested(turn_end, path); }
 
   // Blocks kept beyond those a view is bound to.
   static constexpr std::size_t kKeptBlocks = 64;
@@ -120,6 +143,7 @@ class TranscriptModel : public QAbstractListModel {
   void keepInView(int row);
   // "success" or "error", and the text of the window's notification.
   void notification(const QString& kind, const QString& text);
+  void openDiffRequested(int turn_end, const QString& path);
 
  private:
   void rebuild();

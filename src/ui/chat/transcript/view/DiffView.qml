@@ -1,0 +1,284 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quorline.Metal
+import Quorline.Transcript
+
+// The changes panel of one turn, in the transcript's place: the toolbar, then the files with
+// their counts and the diff rows the panel gives (one column or two). Esc closes it.
+Item {
+    id: root
+    objectName: "diff-view"
+    property QtObject panel
+    readonly property bool blueOrange: panel && panel.colors === "blue_orange"
+    readonly property color addedText: blueOrange ? ActivePalette.info_text : ActivePalette.success_text
+    readonly property color removedText: blueOrange ? ActivePalette.warning_text : ActivePalette.danger_text
+
+    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+    function toneBackground(tone) {
+        if (tone === "hunk") return root.tint(ActivePalette.text_primary, 0.04)
+        if (tone === "added") return root.tint(blueOrange ? ActivePalette.info_text : ActivePalette.success, 0.14)
+        if (tone === "removed") return root.tint(blueOrange ? ActivePalette.warning_text : ActivePalette.danger_text, blueOrange ? 0.14 : 0.12)
+        return "transparent"
+    }
+    function toneText(tone) {
+        if (tone === "hunk") return ActivePalette.text_muted
+        if (tone === "context") return ActivePalette.text_secondary
+        return ActivePalette.text_primary
+    }
+
+    Keys.onEscapePressed: root.panel.close()
+    focus: visible
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            objectName: "diff-toolbar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 46
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            spacing: 10
+            Image {
+                sourceSize: Qt.size(15, 15)
+                source: Metal.iconSource("file-diff", ActivePalette.text_secondary)
+            }
+            Text {
+                objectName: "diff-title"
+                Layout.fillWidth: true
+                text: root.panel ? root.panel.title : ""
+                elide: Text.ElideRight
+                font.pointSize: 13.5 * 0.75
+                font.weight: Font.DemiBold
+                color: ActivePalette.text_primary
+            }
+            MetalButton {
+                objectName: "diff-toggle-all"
+                visible: root.panel && root.panel.hasFiles
+                size: Metal.Small
+                icon: root.panel && root.panel.someExpanded ? "chevrons-down-up" : "chevrons-up-down"
+                label: root.panel && root.panel.someExpanded ? "Collapse all" : "Expand all"
+                onClicked: root.panel.toggleAll()
+            }
+            MetalButton {
+                objectName: "diff-whitespace"
+                size: Metal.Small
+                icon: "space"
+                selected: root.panel && root.panel.hideWhitespace
+                tooltip: root.panel && root.panel.hideWhitespace ? "Show whitespace changes" : "Hide whitespace changes"
+                onClicked: root.panel.toggleWhitespace()
+            }
+            SegmentedControl {
+                objectName: "diff-layout"
+                choices: [{ value: 0, label: "Stacked" }, { value: 1, label: "Side by side" }]
+                current: root.panel && root.panel.sideBySide ? 1 : 0
+                onActivated: (value) => root.panel.setSideBySide(value === 1)
+            }
+            Rectangle { Layout.preferredWidth: 1; Layout.preferredHeight: 16; color: ActivePalette.divider }
+            Keycap { label: "Esc" }
+            MetalButton {
+                objectName: "close-diff"
+                size: Metal.Small
+                icon: "close"
+                tooltip: "Close diff"
+                onClicked: root.panel.close()
+            }
+        }
+        Divider { Layout.fillWidth: true }
+
+        Text {
+            objectName: "diff-message"
+            visible: root.panel && root.panel.message.length > 0
+            Layout.fillWidth: true
+            Layout.margins: 20
+            wrapMode: Text.Wrap
+            text: root.panel ? root.panel.message : ""
+            font.pixelSize: 13
+            color: root.panel && root.panel.status === 1 ? ActivePalette.danger_text : ActivePalette.text_muted
+        }
+
+        ListView {
+            id: list
+            objectName: "diff-scroll"
+            visible: root.panel && root.panel.hasFiles
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 0
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            model: root.panel ? root.panel.rows : []
+            header: Item { height: 16 }
+            footer: Item { height: 16 }
+            delegate: Loader {
+                required property var modelData
+                required property int index
+                width: list.width - 32
+                x: 16
+                sourceComponent: modelData.kind === "file" ? fileRow
+                               : modelData.kind === "pair" ? pairRow
+                               : modelData.kind === "more" || modelData.kind === "binary" ? noteRow
+                               : lineRow
+                property var row: modelData
+            }
+        }
+        Item { Layout.fillHeight: true; visible: !list.visible }
+    }
+
+    Component {
+        id: fileRow
+        Rectangle {
+            objectName: Metal.indexedId("diff-file", row.file)
+            height: 34
+            color: "transparent"
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: row.file > 0 ? 6 : 0
+                radius: 9
+                color: headerMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: 8
+                    Image {
+                        sourceSize: Qt.size(12, 12)
+                        rotation: row.collapsed ? -90 : 0
+                        source: Metal.iconSource("chevron-down", ActivePalette.text_muted)
+                    }
+                    Image {
+                        sourceSize: Qt.size(14, 14)
+                        source: Metal.iconSource(row.icon.slice(6, -4), ActivePalette.text_muted)
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: row.path
+                        elide: Text.ElideMiddle
+                        font.family: "Geist Mono"
+                        font.pointSize: 12.5 * 0.75
+                        color: ActivePalette.text_primary
+                    }
+                    Text { visible: row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: ActivePalette.text_muted }
+                    Text { visible: !row.binary; text: row.added; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: root.addedText }
+                    Text { visible: !row.binary; text: row.removed; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: root.removedText }
+                }
+                MouseArea {
+                    id: headerMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.panel.toggleFile(row.path)
+                }
+            }
+        }
+    }
+    Component {
+        id: lineRow
+        Rectangle {
+            height: 18
+            color: root.toneBackground(row.tone)
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 10
+                Text {
+                    visible: row.kind === "line"
+                    Layout.preferredWidth: row.digits * 7.5
+                    horizontalAlignment: Text.AlignRight
+                    text: row.oldNumber || ""
+                    font.family: "Geist Mono"; font.pixelSize: 12
+                    color: ActivePalette.text_muted; opacity: 0.7
+                }
+                Text {
+                    visible: row.kind === "line"
+                    Layout.preferredWidth: row.digits * 7.5
+                    horizontalAlignment: Text.AlignRight
+                    text: row.newNumber || ""
+                    font.family: "Geist Mono"; font.pixelSize: 12
+                    color: ActivePalette.text_muted; opacity: 0.7
+                }
+                Text {
+                    visible: row.kind === "line"
+                    Layout.preferredWidth: 10
+                    text: row.marker || ""
+                    font.family: "Geist Mono"; font.pixelSize: 12
+                    color: ActivePalette.text_muted
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: row.text || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.family: "Geist Mono"; font.pixelSize: 12
+                    color: root.toneText(row.tone)
+                }
+            }
+        }
+    }
+    Component {
+        id: pairRow
+        Row {
+            height: 18
+            Repeater {
+                model: [row.old, row["new"]]
+                Rectangle {
+                    required property var modelData
+                    required property int index
+                    width: (root.width - 32) / 2
+                    height: 18
+                    clip: true
+                    color: modelData.filler ? root.tint(ActivePalette.text_primary, 0.025) : root.toneBackground(modelData.tone)
+                    Rectangle {
+                        visible: index === 0
+                        anchors.right: parent.right
+                        width: 1; height: parent.height
+                        color: ActivePalette.divider
+                    }
+                    RowLayout {
+                        visible: !modelData.filler
+                        anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
+                        spacing: 10
+                        Text {
+                            Layout.preferredWidth: row.digits * 7.5
+                            horizontalAlignment: Text.AlignRight
+                            text: modelData.number || ""
+                            font.family: "Geist Mono"; font.pixelSize: 12
+                            color: ActivePalette.text_muted; opacity: 0.7
+                        }
+                        Text {
+                            Layout.preferredWidth: 10
+                            text: modelData.marker || ""
+                            font.family: "Geist Mono"; font.pixelSize: 12
+                            color: ActivePalette.text_muted
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: modelData.text || ""
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.family: "Geist Mono"; font.pixelSize: 12
+                            color: root.toneText(modelData.tone)
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: noteRow
+        Text {
+            height: 22
+            leftPadding: 12
+            topPadding: 4
+            text: row.kind === "binary" ? "Binary file" : row.text
+            font.family: "Geist Mono"
+            font.pixelSize: 12
+            color: ActivePalette.text_muted
+        }
+    }
+}

@@ -1,0 +1,241 @@
+#include "ui/chat/transcript/view/turn_diff_panel.h"
+
+#include <QQmlEngine>
+#include <QVariantMap>
+
+#include "git/git_jobs.h"
+#include "jobs/jobs.h"
+#include "session/session.h"
+#include "store/settings_store.h"
+#include "ui/chat/transcript/diff_rows.h"
+#include "ui/metal/theme.h"
+
+namespace qc::transcript {
+
+TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
+  save_side_by_side = [](bool on) { settings_store::update([on](Settings& s) { s.diff_side_by_side = on; }); };
+}
+
+Session* TurnDiffPanel::session() const { return session_; }
+QObject* TurnDiffPanel::session_object() const { return session_; }
+void TurnDiffPanel::set_session_object(QObject* o) { set_session(qobject_cast<Session*>(o)); }
+
+void TurnDiffPanel::set_session(Session* session) {
+  if (session_ == session) return;
+  session_ = session;
+  // A panel belongs to its thread's turn: another thread closes it.
+  state_.reset();
+  emit sessionChanged();
+  emit changed();
+}
+
+Settings TurnDiffPanel::settings() const { return settings_ ? settings_() : settings_store::snapshot(); }
+
+void TurnDiffPanel::open_diff(std::uint64_t turn, std::optional<std::string> path) {
+  if (!session_) return;
+  const TurnChanges* changes = nullptr;
+  for (const auto& [end, c] : session_->turn_changes)
+    if (end == turn) changes = &c;
+  if (!changes) return;
+  const Settings s = settings();
+  TurnDiffState st;
+  st.turn = turn;
+  st.title = diff_title(changes->files.size(), path);
+  st.path = std::move(path);
+  st.hide_whitespace = s.hide_whitespace;
+  st.side_by_side = s.diff_side_by_side;
+  st.collapse_on_load = s.diff_collapsed;
+  state_ = std::move(st);
+  load();
+  emit changed();
+}
+
+void TurnDiffPanel::openDiff(int turn, const QString& path) {
+  if (turn < 0) return;
+  open_diff(static_cast<std::uint64_t>(turn), path.isEmpty() ? std::nullopt : std::optional(path.toStdString()));
+}
+
+void TurnDiffPanel::load() {
+  if (!state_ || !session_) return;
+  if (session_->is_mirror()) {
+    state_->status = DiffStatus::Failed;
+    state_->error = "This thread runs on another device; its diffs open there.";
+    return;
+  }
+  const TurnChanges* changes = nullptr;
+  for (const auto& [end, c] : session_->turn_changes)
+    if (end == state_->turn) changes = &c;
+  if (!changes) return;
+  auto work = [dir = session_->cwd, base = changes->base, head = changes->head, path = state_->path,
+               hw = state_->hide_whitespace] { return git::read_diff(dir, base, head, path, hw); };
+  auto done = [self = QPointer<TurnDiffPanel>(this), turn = state_->turn, path = state_->path,
+               hw = state_->hide_whitespace](Result<std::vector<git::DiffFile>> result) {
+    if (self) self->apply(turn, path, hw, std::move(result));
+  };
+  jobs::Jobs* jobs = jobs_ ? jobs_ : metal::jobs_of(qmlEngine(this));
+  if (jobs) {
+    git::run_in_repository(*jobs, session_->cwd, this, std::move(work), std::move(done));
+  } else {
+    done(work());
+  }
+}
+
+void TurnDiffPanel::apply(std::uint64_t turn, std::optional<std::string> path, bool hide_whitespace,
+                          Result<std::vector<git::DiffFile>> result) {
+  // Only the read the panel still waits for: same turn, same file, same whitespace choice.
+  if (!state_ || state_->turn != turn || state_->path != path || state_->hide_whitespace != hide_whitespace) return;
+  if (result) {
+    state_->status = DiffStatus::Loaded;
+    state_->files = std::move(*result);
+    state_->error.clear();
+    if (state_->collapse_on_load) {
+      for (const auto& f : state_->files) state_->collapsed.insert(f.path);
+      state_->collapse_on_load = false;
+    }
+  } else {
+    state_->status = DiffStatus::Failed;
+    state_->error = result.error().text();
+  }
+  emit changed();
+}
+
+void TurnDiffPanel::toggleWhitespace() {
+  if (!state_) return;
+  // The files on screen stay until the new read arrives.
+  state_->hide_whitespace = !state_->hide_whitespace;
+  load();
+  emit changed();
+}
+
+void TurnDiffPanel::setSideBySide(bool on) {
+  if (!state_) return;
+  state_->side_by_side = on;
+  if (save_side_by_side) save_side_by_side(on);
+  emit changed();
+}
+
+void TurnDiffPanel::toggleFile(const QString& path) {
+  if (!state_) return;
+  const std::string p = path.toStdString();
+  if (!state_->collapsed.erase(p)) state_->collapsed.insert(p);
+  emit changed();
+}
+
+bool TurnDiffPanel::some_expanded() const {
+  if (!has_files()) return false;
+  for (const auto& f : state_->files)
+    if (!state_->collapsed.count(f.path)) return true;
+  return false;
+}
+
+void TurnDiffPanel::toggleAll() {
+  if (!state_) return;
+  if (some_expanded()) {
+    for (const auto& f : state_->files) state_->collapsed.insert(f.path);
+  } else {
+    state_->collapsed.clear();
+  }
+  emit changed();
+}
+
+void TurnDiffPanel::close() {
+  if (!state_) return;
+  state_.reset();
+  emit changed();
+}
+
+QString TurnDiffPanel::title() const { return state_ ? QString::fromStdString(state_->title) : QString(); }
+
+QString TurnDiffPanel::message() const {
+  if (!state_) return {};
+  switch (state_->status) {
+    case DiffStatus::Loading: return QStringLiteral("Reading the diff\u2026");
+    case DiffStatus::Failed: return QStringLiteral("Couldn't read the diff: %1").arg(QString::fromStdString(state_->error));
+    case DiffStatus::Loaded:
+      if (!state_->files.empty()) return {};
+      return state_->hide_whitespace ? QStringLiteral("Only whitespace changed.") : QStringLiteral("Nothing changed.");
+  }
+  return {};
+}
+
+QString TurnDiffPanel::colors() const {
+  return settings().diff_colors == DiffColors::BlueOrange ? QStringLiteral("blue_orange") : QStringLiteral("red_green");
+}
+
+namespace {
+
+QString tone_of(git::DiffLineKind kind) {
+  switch (kind) {
+    case git::DiffLineKind::Hunk: return QStringLiteral("hunk");
+    case git::DiffLineKind::Added: return QStringLiteral("added");
+    case git::DiffLineKind::Removed: return QStringLiteral("removed");
+    case git::DiffLineKind::Context: break;
+  }
+  return QStringLiteral("context");
+}
+
+QString marker_of(git::DiffLineKind kind) {
+  switch (kind) {
+    case git::DiffLineKind::Added: return QStringLiteral("+");
+    case git::DiffLineKind::Removed: return QStringLiteral("\u2212");
+    case git::DiffLineKind::Context: return QStringLiteral(" ");
+    case git::DiffLineKind::Hunk: break;
+  }
+  return {};
+}
+
+QString number_text(const std::optional<std::uint32_t>& n) { return n ? QString::number(*n) : QString(); }
+
+QVariantMap side_map(const std::optional<DiffSide>& side) {
+  if (!side) return {{"filler", true}};
+  return {{"filler", false},
+          {"text", QString::fromStdString(side->text)},
+          {"number", number_text(side->number)},
+          {"tone", tone_of(side->kind)},
+          {"marker", marker_of(side->kind)}};
+}
+
+}  // namespace
+
+QVariantList TurnDiffPanel::rows() const {
+  QVariantList out;
+  if (!has_files()) return out;
+  for (const DiffRow& r : diff_rows(state_->files, state_->collapsed, state_->side_by_side)) {
+    QVariantMap m;
+    m["file"] = static_cast<int>(r.file);
+    m["digits"] = r.digits;
+    switch (r.kind) {
+      case DiffRowKind::File:
+        m["kind"] = "file";
+        m["path"] = QString::fromStdString(r.path);
+        m["collapsed"] = r.collapsed;
+        m["icon"] = QString::fromUtf8(file_icon_for(r.path).data(), static_cast<int>(file_icon_for(r.path).size()));
+        m["binary"] = !r.added.has_value();
+        m["added"] = r.added ? "+" + QString::fromStdString(format_count(*r.added)) : QString();
+        m["removed"] = r.removed ? "\u2212" + QString::fromStdString(format_count(*r.removed)) : QString();
+        break;
+      case DiffRowKind::Line:
+        m["kind"] = r.line.kind == git::DiffLineKind::Hunk ? "full" : "line";
+        m["text"] = QString::fromStdString(r.line.text);
+        m["tone"] = tone_of(r.line.kind);
+        m["marker"] = marker_of(r.line.kind);
+        m["oldNumber"] = number_text(r.line.old_line);
+        m["newNumber"] = number_text(r.line.new_line);
+        break;
+      case DiffRowKind::Pair:
+        m["kind"] = "pair";
+        m["old"] = side_map(r.old_side);
+        m["new"] = side_map(r.new_side);
+        break;
+      case DiffRowKind::Binary: m["kind"] = "binary"; break;
+      case DiffRowKind::More:
+        m["kind"] = "more";
+        m["text"] = QStringLiteral("\u2026 %1 more lines").arg(r.more);
+        break;
+    }
+    out.append(m);
+  }
+  return out;
+}
+
+}  // namespace qc::transcript

@@ -1,0 +1,114 @@
+#pragma once
+// The changes panel of one turn: while it is open it takes the transcript's place and shows the
+// files the turn changed with their line counts and the diff as rows. The diff is read from git
+// between the turn's two trees in the repository's lane; a result that arrives after the panel
+// moved on (another turn, file or whitespace choice) is dropped.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "git/diff.h"
+#include "store/settings.h"
+
+namespace qc {
+class Session;
+namespace jobs {
+class Jobs;
+}
+}  // namespace qc
+
+namespace qc::transcript {
+
+enum class DiffStatus : int { Loaded = 0, Failed = 1, Loading = 2 };
+
+struct TurnDiffState {
+  std::uint64_t turn = 0;
+  std::optional<std::string> path;
+  std::string title;
+  DiffStatus status = DiffStatus::Loading;
+  std::vector<git::DiffFile> files;
+  std::string error;
+  std::set<std::string> collapsed;
+  bool hide_whitespace = true;
+  bool side_by_side = false;
+  bool collapse_on_load = false;
+};
+
+class TurnDiffPanel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
+  Q_PROPERTY(bool open READ is_open NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(int status READ status_code NOTIFY changed)
+  Q_PROPERTY(QString message READ message NOTIFY changed)
+  Q_PROPERTY(bool hideWhitespace READ hide_whitespace NOTIFY changed)
+  Q_PROPERTY(bool sideBySide READ side_by_side NOTIFY changed)
+  Q_PROPERTY(bool hasFiles READ has_files NOTIFY changed)
+  Q_PROPERTY(bool someExpanded READ some_expanded NOTIFY changed)
+  Q_PROPERTY(QString colors READ colors NOTIFY changed)
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+
+ public:
+  using SettingsReader = std::function<Settings()>;
+  explicit TurnDiffPanel(QObject* parent = nullptr);
+
+  void set_session(Session* session);
+  Session* session() const;
+  // Where the diff is read; without jobs (and none from the engine) it is read in place.
+  void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
+  void set_settings_reader(SettingsReader reader) { settings_ = std::move(reader); }
+  // Saves the side-by-side choice for later panels (the settings store by default).
+  std::function<void(bool)> save_side_by_side;
+
+  // Opens the panel on a turn (its turn_end item's index), whole or on one file; nothing
+  // happens for a turn without recorded changes.
+  void open_diff(std::uint64_t turn, std::optional<std::string> path);
+  Q_INVOKABLE void openDiff(int turn, const QString& path);
+  Q_INVOKABLE void toggleWhitespace();
+  Q_INVOKABLE void setSideBySide(bool on);
+  Q_INVOKABLE void toggleFile(const QString& path);
+  Q_INVOKABLE void toggleAll();
+  Q_INVOKABLE void close();
+
+  const std::optional<TurnDiffState>& state() const { return state_; }
+  bool is_open() const { return state_.has_value(); }
+  QString title() const;
+  int status_code() const { return state_ ? static_cast<int>(state_->status) : -1; }
+  QString message() const;
+  bool hide_whitespace() const { return state_ && state_->hide_whitespace; }
+  bool side_by_side() const { return state_ && state_->side_by_side; }
+  bool has_files() const { return state_ && state_->status == DiffStatus::Loaded && !state_->files.empty(); }
+  bool some_expanded() const;
+  QString colors() const;
+  QVariantList rows() const;
+
+ signals:
+  void changed();
+  void sessionChanged();
+
+ private:
+  QObject* session_object() const;
+  void set_session_object(QObject* o);
+  void load();
+  void apply(std::uint64_t turn, std::optional<std::string> path, bool hide_whitespace,
+             Result<std::vector<git::DiffFile>> result);
+  Settings settings() const;
+
+  QPointer<Session> session_;
+  jobs::Jobs* jobs_ = nullptr;
+  SettingsReader settings_;
+  std::optional<TurnDiffState> state_;
+};
+
+}  // namespace qc::transcript

@@ -1,0 +1,31 @@
+// A draft that moves with an empty thread when it continues as a thread of another project,
+// and the changes panel the view closes on Escape.
+#include "ui/chat/view/chat_view.h"
+
+#include "ui/chat/transcript/view/turn_diff_panel.h"
+
+namespace qc::chat {
+
+void ChatView::clear_draft() {
+  attachments_.clear();
+  set_composer_text("");
+  notify();
+}
+
+void ChatView::adopt_carried_draft() {
+  if (!workspace_ || !session_) return;
+  auto draft = workspace_->take_carried_draft(session_->id);
+  if (!draft) return;
+  attachments_ = std::move(draft->attachments);
+  set_composer_text(draft->text);
+  notify();
+}
+
+void ChatView::set_diff_panel(transcript::TurnDiffPanel* panel) { diff_panel_ = panel; }
+QObject* ChatView::diff_panel_object() const { return diff_panel_.data(); }
+void ChatView::set_diff_panel_object(QObject* o) {
+  diff_panel_ = qobject_cast<transcript::TurnDiffPanel*>(o);
+  emit sessionChanged();
+}
+
+}  // namespace qc::chat

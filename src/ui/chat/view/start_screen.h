@@ -1,0 +1,95 @@
+#pragma once
+// The start screen of a thread without items: the question over the composer, the project
+// picker and its menu. `start_screen_facts` is the rule; `StartScreenModel` binds it for QML
+// and turns the menu's choices into the workspace's actions, carrying the composer's draft
+// along to the thread that continues it.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqml.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workspace/project_entries.h"
+
+namespace qc {
+class Session;
+class Workspace;
+}  // namespace qc
+
+namespace qc::chat {
+
+class ChatView;
+
+struct ProjectMenuEntry {
+  std::string label;  // the name, or "name · environment"
+  std::string path;
+  std::optional<std::string> host;
+  bool checked = false;
+  bool operator==(const ProjectMenuEntry&) const = default;
+};
+
+struct StartScreenFacts {
+  bool scratch = false;       // the thread works in the scratch folder
+  std::string project_label;  // the project's name, or its folder with "~" for home
+  bool scratch_checked = false;
+  std::vector<ProjectMenuEntry> entries;  // every project but the scratch one, in order
+  bool operator==(const StartScreenFacts&) const = default;
+};
+
+// What the start screen shows for a thread of `folder` on `host` (none: this machine).
+StartScreenFacts start_screen_facts(const WorkspaceProjects& projects, const std::string& folder,
+                                    const std::optional<std::string>& host);
+
+class StartScreenModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* workspace READ workspace_object WRITE set_workspace_object NOTIFY changed)
+  Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY changed)
+  Q_PROPERTY(QObject* view READ view_object WRITE set_view_object NOTIFY changed)
+  Q_PROPERTY(bool scratch READ scratch NOTIFY changed)
+  Q_PROPERTY(QString headline READ headline NOTIFY changed)
+  Q_PROPERTY(QString projectLabel READ project_label NOTIFY changed)
+  Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
+
+ public:
+  explicit StartScreenModel(QObject* parent = nullptr);
+
+  StartScreenFacts facts() const;
+  bool scratch() const { return facts().scratch; }
+  QString headline() const;
+  QString project_label() const { return QString::fromStdString(facts().project_label); }
+  // {kind: "scratch"|"project"|"separator"|"add", label, icon, checked, path, host}
+  QVariantList menu_rows() const;
+
+  // The menu's choices and the "or start without a project" link.
+  Q_INVOKABLE void moveToProject(const QString& path, const QString& host);
+  Q_INVOKABLE void startWithoutProject();
+  Q_INVOKABLE void addProject();
+  Q_INVOKABLE void chooseMenuRow(int index);
+
+ signals:
+  void changed();
+  // The window opens the command palette in its project mode.
+  void addProjectRequested();
+
+ private:
+  QObject* workspace_object() const;
+  void set_workspace_object(QObject* o);
+  QObject* session_object() const;
+  void set_session_object(QObject* o);
+  QObject* view_object() const;
+  void set_view_object(QObject* o);
+  void continue_in(std::size_t project);
+
+  QPointer<Workspace> workspace_;
+  QPointer<Session> session_;
+  QPointer<ChatView> view_;
+  QMetaObject::Connection workspace_conn_;
+};
+
+}  // namespace qc::chat

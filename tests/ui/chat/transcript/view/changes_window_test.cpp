@@ -1,0 +1,115 @@
+// A turn's changes card and the changes panel in an offscreen window over a real repository:
+// "Open diff", a file row, folding a file, the layouts and closing. Screenshots go to the
+// build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include "git/git_sandbox.h"
+#include "git/turn_snapshot.h"
+#include "timeline_fixture.h"
+#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/metal/qml_scene.h"
+
+namespace qc::transcript {
+namespace {
+
+using namespace qc::test;
+using metal::testing::QmlScene;
+
+const QByteArray kScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.Transcript
+
+Window {
+    width: 760; height: 560
+    color: ActivePalette.window_bg
+    TurnDiffPanel { id: panel; objectName: "panel" }
+    Transcript {
+        objectName: "transcript-view"
+        anchors.fill: parent
+        visible: !panel.open
+        onOpenDiff: (turn, path) => panel.openDiff(turn, path)
+    }
+    DiffView { anchors.fill: parent; visible: panel.open; panel: panel }
+}
+)QML";
+
+class ChangesWindow : public git::test::GitSandbox {};
+
+void settle(QmlScene& scene) {
+  (void)QQuickTest::qWaitForPolish(scene.window());
+  QTest::qWait(20);
+}
+
+void shoot(QmlScene& scene, const QString& name) {
+  const QString out = QStringLiteral(QC_TRANSCRIPT_SHOTS);
+  QDir().mkpath(out);
+  settle(scene);
+  const QImage img = scene.grab();
+  ASSERT_FALSE(img.isNull());
+  ASSERT_TRUE(img.save(out + "/" + name + ".png"));
+}
+
+TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
+  const std::string repo = make_repo("r");
+  write("r/src/parser.cpp", "int parse() {\n  return 0;\n}\n");
+  write("r/README", "hello\n");
+  auto index = git::SnapshotIndex::create();
+  auto base = git::snapshot_tree(repo, index->path());
+  write("r/src/parser.cpp", "int parse() {\n  return lex();\n}\n\nint lex() { return 1; }\n");
+  write("r/README", "hello\nworld\n");
+  auto head = git::snapshot_tree(repo, index->path());
+  ASSERT_TRUE(base && head);
+
+  metal::ThemeState theme;
+  QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto s = idle_session();
+  s->cwd = repo;
+  add(*s, user("Split the lexer out"), assistant("Done."), turn_end(4000));
+  s->turn_changes.push_back({2, TurnChanges{*base, *head, {{"README", 1, 0}, {"src/parser.cpp", 3, 1}}}});
+  s->notify();
+  auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
+  ASSERT_NE(panel, nullptr);
+  Settings settings;
+  settings.diff_collapsed = false;
+  settings.hide_whitespace = false;
+  panel->set_settings_reader([&] { return settings; });
+  panel->save_side_by_side = [](bool) {};
+  panel->set_session(s.get());
+  scene.item("transcript-view")->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  settle(scene);
+
+  ASSERT_NE(scene.item("change:2:1"), nullptr) << "the card lists the turn's files";
+  shoot(scene, "changes-card");
+  ASSERT_TRUE(scene.click("change:2:1"));
+  ASSERT_TRUE(panel->is_open());
+  EXPECT_EQ(panel->title().toStdString(), "src/parser.cpp");
+  panel->close();
+
+  ASSERT_TRUE(scene.click("changes-open-diff:2"));
+  ASSERT_TRUE(panel->is_open());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->status_code() == 0; }, 5000));
+  settle(scene);
+  EXPECT_FALSE(scene.item("transcript-view")->isVisible());
+  ASSERT_NE(scene.item("diff-file:1"), nullptr);
+  shoot(scene, "diff-stacked");
+  ASSERT_TRUE(scene.click("diff-file:0"));
+  EXPECT_TRUE(panel->state()->collapsed.count("README"));
+  ASSERT_TRUE(scene.click("diff-layout:1"));
+  EXPECT_TRUE(panel->side_by_side());
+  shoot(scene, "diff-side-by-side");
+  ASSERT_TRUE(scene.click("close-diff"));
+  EXPECT_FALSE(panel->is_open());
+  settle(scene);
+  EXPECT_TRUE(scene.item("transcript-view")->isVisible());
+}
+
+}  // namespace
+}  // namespace qc::transcript
