@@ -22,6 +22,7 @@ Rectangle {
     FrameModel {
         id: frameModel
         workspace: root.workspace
+        sidebar: root.sidebar
         viewportWidth: root.width
         viewportHeight: root.height
     }
@@ -108,8 +109,10 @@ Rectangle {
                     function onContextMenuRequested(threadId) {
                         const key = root.sidebar.threadKey(threadId)
                         const p = pointer.point.position
-                        frameModel.openRowMenu(key, root.sidebar.selectedKeys(), false, p.x, p.y)
+                        frameModel.openRowMenu(key, root.sidebar.selectedKeys(), root.sidebar.grouped, p.x, p.y)
                     }
+                    function onFocusComposer(threadId) { chatViews.focusComposer(threadId) }
+                    function onRevealItem(threadId, item) { chatViews.revealItem(threadId, item) }
                 }
             }
 
@@ -193,6 +196,7 @@ Rectangle {
                                 Repeater {
                                     model: chatViews
                                     delegate: ChatView {
+                                        id: chatView
                                         required session
                                         required property bool active
                                         anchors.fill: parent
@@ -200,6 +204,11 @@ Rectangle {
                                         enabled: active
                                         workspace: root.workspace
                                         catalog: root.catalog
+                                        Connections {
+                                            target: chatViews
+                                            function onComposerFocusRequested(s) { if (s === chatView.session) chatView.model.focusComposer() }
+                                            function onItemRevealRequested(s, item) { if (s === chatView.session) chatView.revealItem(item) }
+                                        }
                                     }
                                 }
                             }

@@ -31,6 +31,9 @@ class ConfirmDialogModel : public QObject {
   // Opens for the question (title and detail as `confirm_message` splits it); a dialog still
   // open is cancelled first.
   void open(std::string_view message, bool destructive, Action action);
+  // A question whose "Cancel" is an answer too (Escape and the backdrop answer the same); a
+  // dialog replaced by the next one runs neither.
+  void open(std::string_view message, bool destructive, Action action, Action on_cancel);
 
   Q_INVOKABLE void confirm();
   Q_INVOKABLE void cancel();
@@ -51,6 +54,7 @@ class ConfirmDialogModel : public QObject {
   QString description_;
   bool destructive_ = false;
   std::shared_ptr<Action> action_;
+  std::shared_ptr<Action> on_cancel_;
 };
 
 }  // namespace qc::ui

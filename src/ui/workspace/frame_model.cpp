@@ -22,7 +22,7 @@ namespace {
 
 FrameSettings frame_settings_from_store() {
   return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin(),
-          settings_store::show_costs()};
+          settings_store::show_costs(), settings_store::cleanup_deleted_worktrees()};
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
@@ -39,19 +39,22 @@ FrameModel::FrameModel(QObject* parent) : QObject(parent) {
   };
 }
 
-FrameModel::~FrameModel() = default;
-
 void FrameModel::set_workspace(QObject* object) {
   auto* ws = qobject_cast<Workspace*>(object);
   if (ws == workspace_) return;
   disconnect(ws_changed_);
   disconnect(ws_redraw_);
   disconnect(ws_ready_);
+  disconnect(ws_snooze_);
   workspace_ = ws;
   width_checked_ = false;
   if (ws) {
     ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
     ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
+    // The workspace's own menu commands ask for the dialog too.
+    ws_snooze_ = connect(ws, &Workspace::customSnoozeRequested, this, [this](const QList<quint64>& keys) {
+      if (!keys.isEmpty()) open_custom_snooze(std::vector<std::uint64_t>(keys.begin(), keys.end()));
+    });
     // The saved width arrives with the restored state, which may come after the window opened.
     ws_ready_ = connect(ws, &Workspace::readyChanged, this, [this] {
       width_checked_ = false;
@@ -386,11 +389,13 @@ void FrameModel::toggleTerminalDrawer() {
 
 void FrameModel::toggleSettings() {
   settings_open_ = !settings_open_;
+  settings_project_.clear();
   emit changed();
 }
 
 void FrameModel::openSettingsPage(const QString& page) {
   settings_open_ = true;
+  settings_project_.clear();
   settings_page_ = page;
   emit changed();
 }
@@ -713,6 +718,10 @@ void FrameModel::closeSnoozeDialog() {
 
 void FrameModel::start_rename(Session* session, bool from_sidebar) {
   if (!session || !workspace_) return;
+  // The row's field only where the row can be seen; otherwise the thread opens and its header renames.
+  if (from_sidebar && (!sidebar_open() || settings_open_)) from_sidebar = false;
+  if (!from_sidebar && workspace_->active() != session)
+    if (const auto project = workspace_->project_of(session)) workspace_->focus_thread(*project, session);
   rename_key_ = workspace_->thread_key(session);
   rename_from_sidebar_ = from_sidebar;
   if (from_sidebar) emit sidebarRenameRequested(*rename_key_);

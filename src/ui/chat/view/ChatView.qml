@@ -16,6 +16,8 @@ Item {
     property QtObject session
     property QtObject catalog
     readonly property alias model: view
+    // Scrolls the transcript to a timeline item (a subagent's call).
+    function revealItem(item) { return transcript.revealItem(item) }
 
     ChatViewModel {
         id: view
@@ -42,6 +44,7 @@ Item {
             Layout.fillHeight: true
             clip: true
             Transcript {
+                id: transcript
                 anchors.fill: parent
                 session: root.session
             }
