@@ -144,6 +144,23 @@ TEST_F(SidebarWiring, RemovingAProjectAsksThenRemovesOnlyOnConfirm) {
   EXPECT_NE(ws->find_thread(kept), nullptr);
 }
 
+TEST_F(SidebarWiring, TheWorktreeQuestionsCancelRemovesTheProjectAndKeepsTheWorktree) {
+  const auto wt = root.path() / "wt-older";
+  std::filesystem::create_directories(wt);
+  older->worktree = Worktree{wt, "feature", root.path() / "app"};
+  open();
+  const std::string path = ws->projects()[app].path;
+  model->runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
+  settle();
+  ASSERT_TRUE(click("confirm-dialog-confirm"));
+  ASSERT_TRUE(shown("confirm-dialog")) << "the worktree is asked about next";
+  EXPECT_EQ(frame->confirm_dialog_model()->title(), "Delete the project's 1 worktree too?");
+  EXPECT_TRUE(ws->find_project(path)) << "nothing goes before the last answer";
+  ASSERT_TRUE(click("confirm-dialog-cancel"));
+  EXPECT_FALSE(ws->find_project(path));
+  EXPECT_TRUE(std::filesystem::exists(wt));
+}
+
 TEST_F(SidebarWiring, KeysWalkTheSidebarsOrderAndItsHintsFollowCtrl) {
   open();
   // Project order would put "Older" first; the sidebar's inbox puts the newest first.
