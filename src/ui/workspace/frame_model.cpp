@@ -813,7 +813,11 @@ void FrameModel::run(const MenuAction& action) {
       copy(action.text ? action.text : std::optional<std::string>(first->id), "Thread ID copied");
       return;
     case MenuCommand::ProjectSettings:
-      openSettingsPage(QStringLiteral("General"));
+      // At the thread's project, like the sidebar's own project settings.
+      if (const auto project = first ? ws.project_of(first) : std::nullopt)
+        openProjectSettings(int(*project), QStringLiteral("General"));
+      else
+        openSettingsPage(QStringLiteral("General"));
       return;
     case MenuCommand::ArchiveThread: {
       auto archive = later([this](const std::vector<Session*>& live) {

@@ -214,6 +214,13 @@ TEST_F(SidebarWiring, GroupedRowsOpenTheGroupedMenu) {
   std::vector<std::string> sectioned;
   for (const auto& e : frame->row_menu(*older, {}, false).entries) sectioned.push_back(e.label);
   ASSERT_NE(want, sectioned) << "the fixture must tell the two menus apart";
+
+  // Its "Project settings" opens the settings page at the thread's project.
+  const auto at = std::find(want.begin(), want.end(), "Project settings");
+  ASSERT_NE(at, want.end());
+  ASSERT_TRUE(click(QStringLiteral("menu-item-%1").arg(at - want.begin())));
+  EXPECT_TRUE(frame->settings_open());
+  EXPECT_EQ(frame->settings_project().toStdString(), ws->projects()[app].path);
 }
 
 TEST_F(SidebarWiring, ComposerFocusAndRevealGoToTheShownThreadsView) {
