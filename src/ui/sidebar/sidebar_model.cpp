@@ -888,7 +888,9 @@ void SidebarModel::clickRow(const QString& id, int modifiers, int clicks) {
   }
   if (!workspace_.selection.empty()) set_selection({});
   anchor_ = key;
-  if (clicks > 1)
+  if (clicks > 1 && rename_router_)
+    rename_router_(*k);
+  else if (clicks > 1)
     startRename(id);
   else
     focus(k);

@@ -186,6 +186,9 @@ class SidebarModel : public QObject {
   Q_INVOKABLE QVariantList selectedKeys() const;
   // A rename the window's menu asked for, by the menus' key of the thread.
   Q_INVOKABLE void startRenameByKey(quint64 key);
+  // Where a double click's rename goes: the window decides between this row and the chat header
+  // (the header while the settings page is open or the sidebar is hidden). None: the row.
+  void set_rename_router(std::function<void(Session&)> route) { rename_router_ = std::move(route); }
 
   // ---- header: search, scope, buttons ----
   Q_INVOKABLE void stepSearchSelection(int step);
@@ -287,6 +290,7 @@ class SidebarModel : public QObject {
   std::set<std::string> legacy_expanded_;
   std::optional<std::pair<const Session*, Clock::time_point>> legacy_archive_;
   bool shortcut_hints_ = false;
+  std::function<void(Session&)> rename_router_;
   int visible_first_ = 0;
   int visible_last_ = -1;
 };

@@ -23,6 +23,7 @@ Rectangle {
     FrameModel {
         id: frameModel
         workspace: root.workspace
+        sidebar: root.sidebar
         viewportWidth: root.width
         viewportHeight: root.height
     }
@@ -110,18 +111,19 @@ Rectangle {
                 Connections {
                     target: frameModel
                     function onSidebarRenameRequested(key) { if (root.sidebar) root.sidebar.startRenameByKey(key) }
+                    function onRevealItem(threadId, item) { chatViews.revealItem(threadId, item) }
                 }
                 Connections {
                     target: root.sidebar
                     ignoreUnknownSignals: true
                     function onNewThreadRequested(direct) { frameModel.runAction("quorline_code::NewThread") }
-                    function onRemoveProjectRequested(project) { frameModel.removeProject(project) }
-                    function onAddProjectRequested() { frameModel.openPalette("new-project") }
                     function onContextMenuRequested(threadId) {
                         const key = root.sidebar.threadKey(threadId)
                         const p = pointer.point.position
-                        frameModel.openRowMenu(key, root.sidebar.selectedKeys(), false, p.x, p.y)
+                        frameModel.openRowMenu(key, root.sidebar.selectedKeys(), root.sidebar.grouped, p.x, p.y)
                     }
+                    function onFocusComposer(threadId) { chatViews.focusComposer(threadId) }
+                    function onRevealItem(threadId, item) { chatViews.revealItem(threadId, item) }
                 }
             }
 
@@ -218,6 +220,7 @@ Rectangle {
                                     id: chatRepeater
                                     model: chatViews
                                     delegate: ChatView {
+                                        id: chatView
                                         required session
                                         required property bool active
                                         anchors.fill: parent
@@ -226,6 +229,11 @@ Rectangle {
                                         workspace: root.workspace
                                         catalog: root.catalog
                                         onAddProjectRequested: frameModel.runAction("quorline_code::OpenProject")
+                                        Connections {
+                                            target: chatViews
+                                            function onComposerFocusRequested(s) { if (s === chatView.session) chatView.model.focusComposer() }
+                                            function onItemRevealRequested(s, item) { if (s === chatView.session) chatView.revealItem(item) }
+                                        }
                                     }
                                 }
                             }

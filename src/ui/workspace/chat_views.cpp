@@ -63,4 +63,19 @@ void ChatViews::sync() {
   }
 }
 
+Session* ChatViews::shown(const QString& thread_id) {
+  sync();  // the request may come right after the thread was opened
+  if (!shown_ || QString::fromStdString(shown_->id) != thread_id) return nullptr;
+  return shown_.data();
+}
+
+void ChatViews::focusComposer(const QString& thread_id) {
+  if (Session* s = shown(thread_id)) emit composerFocusRequested(s);
+}
+
+void ChatViews::revealItem(const QString& thread_id, int item) {
+  if (item < 0) return;
+  if (Session* s = shown(thread_id)) emit itemRevealRequested(s, item);
+}
+
 }  // namespace qc

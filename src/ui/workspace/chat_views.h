@@ -30,11 +30,19 @@ class ChatViews : public QAbstractListModel {
   // Brings the list up to date: the active thread added, gone threads removed.
   void sync();
   const std::vector<QPointer<Session>>& sessions() const { return sessions_; }
+  // The shown view of this thread takes the keys into its composer, or scrolls its transcript to
+  // the item; a thread that is not the one shown is left alone.
+  Q_INVOKABLE void focusComposer(const QString& thread_id);
+  Q_INVOKABLE void revealItem(const QString& thread_id, int item);
 
  signals:
   void workspaceChanged();
+  // For the view of `session`.
+  void composerFocusRequested(QObject* session);
+  void itemRevealRequested(QObject* session, int item);
 
  private:
+  Session* shown(const QString& thread_id);
   QObject* workspace_object() const;
   void set_workspace_object(QObject* object);
 

@@ -28,7 +28,7 @@ namespace {
 
 FrameSettings frame_settings_from_store() {
   return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin(),
-          settings_store::show_costs()};
+          settings_store::show_costs(), settings_store::cleanup_deleted_worktrees()};
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
@@ -55,10 +55,6 @@ FrameModel::FrameModel(QObject* parent) : QObject(parent) {
   };
 }
 
-FrameModel::~FrameModel() {
-  if (workspace_) workspace_->set_confirm({});
-}
-
 void FrameModel::set_workspace(QObject* object) {
   auto* ws = qobject_cast<Workspace*>(object);
   if (ws == workspace_) return;
@@ -67,6 +63,7 @@ void FrameModel::set_workspace(QObject* object) {
   disconnect(ws_ready_);
   // The old workspace's questions no longer have a window to be asked in.
   if (workspace_) workspace_->set_confirm({});
+  disconnect(ws_snooze_);
   workspace_ = ws;
   width_checked_ = false;
   if (ws) {
@@ -81,6 +78,10 @@ void FrameModel::set_workspace(QObject* object) {
     });
     ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
     ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
+    // The workspace's own menu commands ask for the dialog too.
+    ws_snooze_ = connect(ws, &Workspace::customSnoozeRequested, this, [this](const QList<quint64>& keys) {
+      if (!keys.isEmpty()) open_custom_snooze(std::vector<std::uint64_t>(keys.begin(), keys.end()));
+    });
     // The saved width arrives with the restored state, which may come after the window opened.
     ws_ready_ = connect(ws, &Workspace::readyChanged, this, [this] {
       width_checked_ = false;
@@ -563,11 +564,13 @@ void FrameModel::toggleTerminalDrawer() {
 
 void FrameModel::toggleSettings() {
   settings_open_ = !settings_open_;
+  settings_project_.clear();
   emit changed();
 }
 
 void FrameModel::openSettingsPage(const QString& page) {
   settings_open_ = true;
+  settings_project_.clear();
   settings_page_ = page;
   emit changed();
 }
@@ -943,6 +946,10 @@ void FrameModel::closeSnoozeDialog() {
 
 void FrameModel::start_rename(Session* session, bool from_sidebar) {
   if (!session || !workspace_) return;
+  // The row's field only where the row can be seen; otherwise the thread opens and its header renames.
+  if (from_sidebar && (!sidebar_open() || settings_open_)) from_sidebar = false;
+  if (!from_sidebar && workspace_->active() != session)
+    if (const auto project = workspace_->project_of(session)) workspace_->focus_thread(*project, session);
   rename_key_ = workspace_->thread_key(session);
   rename_from_sidebar_ = from_sidebar;
   if (from_sidebar) emit sidebarRenameRequested(*rename_key_);
@@ -1034,7 +1041,11 @@ void FrameModel::run(const MenuAction& action) {
       copy(action.text ? action.text : std::optional<std::string>(first->id), "Thread ID copied");
       return;
     case MenuCommand::ProjectSettings:
-      openSettingsPage(QStringLiteral("General"));
+      // At the thread's project, like the sidebar's own project settings.
+      if (const auto project = first ? ws.project_of(first) : std::nullopt)
+        openProjectSettings(int(*project), QStringLiteral("General"));
+      else
+        openSettingsPage(QStringLiteral("General"));
       return;
     case MenuCommand::ArchiveThread: {
       auto archive = later([this](const std::vector<Session*>& live) {

@@ -23,6 +23,7 @@
 
 #include "ui/sidebar/subagent_rows.h"
 #include "ui/palette/command_palette.h"
+#include "ui/sidebar/sidebar_model.h"
 #include "ui/workspace/confirm_dialog.h"
 #include "ui/workspace/custom_snooze.h"
 #include "ui/workspace/floating_device.h"
@@ -38,6 +39,7 @@ struct FrameSettings {
   bool confirm_delete = true;
   bool confirm_unpin = true;
   bool show_costs = true;
+  bool cleanup_deleted_worktrees = false;
 };
 FrameSettings frame_settings_from_store();
 
@@ -103,6 +105,10 @@ class FrameModel : public QObject {
   // The undo bar's text ("Settled 3 threads"); empty hides the bar.
   Q_PROPERTY(QString undoLabel READ undo_label NOTIFY changed)
   Q_PROPERTY(bool renameFromSidebar READ rename_from_sidebar NOTIFY changed)
+  // The sidebar whose requests the frame answers (frame_sidebar.cpp); none in a bare frame.
+  Q_PROPERTY(QObject* sidebar READ sidebar_object WRITE set_sidebar NOTIFY sidebarChanged)
+  // The project folder the settings page is scoped to; empty for the whole program.
+  Q_PROPERTY(QString settingsProject READ settings_project NOTIFY changed)
 
  public:
   explicit FrameModel(QObject* parent = nullptr);
@@ -265,6 +271,20 @@ class FrameModel : public QObject {
   // The sidebar's "Remove project": asked first (and then about the worktrees only its threads use).
   Q_INVOKABLE void removeProject(int project);
 
+  // ---- the sidebar's requests ----
+  QObject* sidebar_object() const;
+  sidebar::SidebarModel* sidebar() const { return sidebar_; }
+  void set_sidebar(QObject* sidebar);
+  QString settings_project() const { return settings_project_; }
+  // The settings page scoped to a project (the project menu and the scope picker pass "General").
+  Q_INVOKABLE void openProjectSettings(int project, const QString& page);
+  // Asks everything removing the project needs (threads, worktrees), then removes it.
+  Q_INVOKABLE void removeProject(int project);
+  // The palette's new-project page, opened afresh.
+  Q_INVOKABLE void addProject();
+  // The custom snooze dialog for threads by id; unknown ids are skipped.
+  Q_INVOKABLE void customSnooze(const QStringList& thread_ids);
+
  signals:
   void workspaceChanged();
   void changed();
@@ -275,6 +295,7 @@ class FrameModel : public QObject {
   void sidebarRenameRequested(quint64 thread);
   // The chat view of that thread shows its timeline item (a subagent's call).
   void revealItem(const QString& threadId, int itemIndex);
+  void sidebarChanged();
 
  private:
   struct PanelFacts {
@@ -297,10 +318,15 @@ class FrameModel : public QObject {
   void open_custom_snooze(std::vector<std::uint64_t> threads);
 
   void focus_entry(const NavEntry& entry);
+  void push_hints_to_sidebar();
+
+  QPointer<sidebar::SidebarModel> sidebar_;
+  std::vector<QMetaObject::Connection> sidebar_links_;
+  QString settings_project_;
 
   QPointer<Workspace> workspace_;
   std::function<std::vector<NavEntry>()> thread_order_;
-  QMetaObject::Connection ws_changed_, ws_redraw_, ws_ready_;
+  QMetaObject::Connection ws_changed_, ws_redraw_, ws_ready_, ws_snooze_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<void(const QString&)> clipboard_;
   std::function<void(const QUrl&)> open_url_;

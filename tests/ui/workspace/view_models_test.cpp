@@ -100,5 +100,27 @@ TEST(ConfirmDialog, ConfirmRunsOnceAndCancelRunsNothing) {
   EXPECT_EQ(runs, 101);
 }
 
+// A question whose Cancel is an answer: exactly one of the two runs, once; a replaced one runs neither.
+TEST(ConfirmDialog, CancelAnswersWhenTheQuestionHasANo) {
+  ConfirmDialogModel dialog;
+  int yes = 0, no = 0;
+  dialog.open("Delete the worktree too?", true, [&] { ++yes; }, [&] { ++no; });
+  dialog.cancel();
+  dialog.cancel();
+  dialog.confirm();
+  EXPECT_EQ(yes, 0);
+  EXPECT_EQ(no, 1);
+  dialog.open("Delete the worktree too?", true, [&] { ++yes; }, [&] { ++no; });
+  dialog.confirm();
+  dialog.cancel();
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(no, 1);
+  dialog.open("First?", false, [&] { yes += 10; }, [&] { no += 10; });
+  dialog.open("Second?", false, [&] { yes += 100; });
+  dialog.cancel();
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(no, 1);
+}
+
 }  // namespace
 }  // namespace qc::ui

@@ -20,6 +20,8 @@ Item {
     readonly property alias startScreen: startModel
     // The start screen's "Add project": the window opens its project palette.
     signal addProjectRequested()
+    // Scrolls the transcript to a timeline item (a subagent's call).
+    function revealItem(item) { return transcript.revealItem(item) }
 
     ChatViewModel {
         id: view
@@ -58,6 +60,7 @@ Item {
             Layout.fillHeight: true
             clip: true
             Transcript {
+                id: transcript
                 anchors.fill: parent
                 visible: view.hasItems && !diffPanel.open
                 session: root.session
