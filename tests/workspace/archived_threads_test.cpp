@@ -31,9 +31,9 @@ class ArchivedThreads : public WorkspaceFixture {
     }
     auto s = services();
     s.confirm_delete = [this] { return confirm_delete; };
-    s.confirm = [this](std::string text, std::function<void()> yes) {
-      questions.push_back(std::move(text));
-      answers.push_back(std::move(yes));
+    s.confirm = [this](ConfirmRequest request) {
+      questions.push_back(std::move(request.text));
+      answers.push_back(std::move(request.confirmed));
     };
     w = std::make_unique<Workspace>(std::nullopt, std::move(s));
     w->start();

@@ -278,8 +278,6 @@ class FrameModel : public QObject {
   QString settings_project() const { return settings_project_; }
   // The settings page scoped to a project (the project menu and the scope picker pass "General").
   Q_INVOKABLE void openProjectSettings(int project, const QString& page);
-  // Asks everything removing the project needs (threads, worktrees), then removes it.
-  Q_INVOKABLE void removeProject(int project);
   // The palette's new-project page, opened afresh.
   Q_INVOKABLE void addProject();
   // The custom snooze dialog for threads by id; unknown ids are skipped.

@@ -34,9 +34,9 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     svc.confirm_settle = [this] { return confirm_settle; };
     // The rows' actions are the workspace's: it asks, as the window's dialog would.
     svc.confirm_unpin = [this] { return confirm_unpin; };
-    svc.confirm = [this](std::string text, std::function<void()> yes) {
-      asked.push_back(std::move(text));
-      answers.push_back(std::move(yes));
+    svc.confirm = [this](ConfirmRequest request) {
+      asked.push_back(std::move(request.text));
+      answers.push_back(std::move(request.confirmed));
     };
     // Not started: a started workspace opens a draft in the current folder's project.
     ws = std::make_unique<Workspace>(std::nullopt, svc);
