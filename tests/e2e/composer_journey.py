@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""The chat view's composer in the real program under Xvfb, with real key presses and clicks.
+
+Usage: composer_journey.py <quorline-code> <screenshot folder>
+On a fresh git repository with a few branches: types markdown into the composer and reads the
+styling off the screen; narrows the window step by step and follows the controls row as it
+shrinks its chips and folds them into the overflow button; opens the branch picker and finds the
+repository's refs. With the real Claude Rido against the stub model server it queues a follow-up
+while the agent is busy, interrupts a turn with Escape and changes the model from the controls
+row, each checked in the stub's request log; with the real Pi the same send, answer and queue.
+Screenshots go to the folder as composer-*.png. Exits 77 (skipped) when a tool it needs is
+missing."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import x11_driver as x  # noqa: E402
+from journey import SKIP, Stub, git, peers_dir  # noqa: E402
+
+# The stub's replies: slow ones keep the agent busy long enough to type into the composer.
+SCRIPT = {"rules": [
+    {"marker": "take your time", "steps": [{"text": "Slow reply done.", "chunks": 16, "delay_ms": 400}]},
+    {"marker": "queued follow-up", "steps": [{"text": "Follow-up answered."}]},
+    {"marker": "never finish", "steps": [{"text": "This reply is cut off. " * 20, "chunks": 200, "delay_ms": 300}]},
+    {"marker": "after the stop", "steps": [{"text": "Back after the stop."}]},
+    {"marker": "which model", "steps": [{"text": "Model noted."}]}],
+    "default": {"text": "Hello from the stub."}}
+
+
+def stub_env(url):
+    env = [{"key": "ANTHROPIC_BASE_URL", "value": url, "sensitive": False},
+           {"key": "ANTHROPIC_API_KEY", "value": "", "sensitive": True},
+           {"key": "DISABLE_TELEMETRY", "value": "1", "sensitive": False},
+           {"key": "DISABLE_AUTOUPDATER", "value": "1", "sensitive": False},
+           {"key": "DISABLE_ERROR_REPORTING", "value": "1", "sensitive": False},
+           {"key": "CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "value": "1", "sensitive": False},
+           {"key": "PI_OFFLINE", "value": "1", "sensitive": False},
+           {"key": "PI_TELEMETRY", "value": "0", "sensitive": False},
+           {"key": "HTTP_PROXY", "value": url, "sensitive": False},
+           {"key": "HTTPS_PROXY", "value": url, "sensitive": False},
+           {"key": "NO_PROXY", "value": "127.0.0.1,localhost", "sensitive": False}]
+    if os.geteuid() == 0:
+        env.append({"key": "IS_SANDBOX", "value": "1", "sensitive": False})
+    return env
+
+
+def write_config(home, config, claude, pi, url):
+    folder = os.path.join(config, "quorline-code")
+    os.makedirs(folder, exist_ok=True)
+    providers, secrets = [], {}
+    if claude:
+        os.makedirs(os.path.join(home, "claude-config"), exist_ok=True)
+        providers.append({"id": "claude-e2e", "kind": "claude", "binary": claude,
+                          "home": os.path.join(home, "claude-config"), "env": stub_env(url),
+                          "custom_models": [{"slug": "claude-stub-other", "name": "Stub Other"}]})
+        secrets["claude-e2e/ANTHROPIC_API_KEY"] = "sk-stub-key"
+    if pi:
+        pi_home = os.path.join(home, "pi-agent")
+        os.makedirs(pi_home, exist_ok=True)
+        with open(os.path.join(pi_home, "models.json"), "w") as f:
+            json.dump({"providers": {"stub": {
+                "baseUrl": url, "api": "anthropic-messages", "apiKey": "sk-stub-key",
+                "models": [{"id": "stub-model", "name": "Stub Pi", "reasoning": False, "input": ["text"],
+                            "contextWindow": 100000, "maxTokens": 1000,
+                            "cost": {"input": 0, "output": 0, "cacheRead": 0, "cacheWrite": 0}}]}}}, f)
+        providers.append({"id": "pi-e2e", "kind": "pi", "binary": pi, "home": pi_home, "env": stub_env(url)})
+        secrets["pi-e2e/ANTHROPIC_API_KEY"] = "sk-stub-key"
+    with open(os.path.join(folder, "settings.json"), "w") as f:
+        json.dump({"update_checks": False, "providers": providers}, f)
+    path = os.path.join(folder, "secrets.json")
+    with open(path, "w") as f:
+        json.dump(secrets, f)
+    os.chmod(path, 0o600)
+
+
+# ---- reading the screen ----
+
+def luminance(rgb):
+    return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]
+
+
+def text_words(image):
+    """The text of a crop, as lines of words: each word is (left, right, ink, contrast), where ink
+    sums how far its pixels are from the background and contrast is the farthest one."""
+    counts = {}
+    for y in range(image.height):
+        for xx in range(image.width):
+            p = image.pixel(xx, y)
+            counts[p] = counts.get(p, 0) + 1
+    background = luminance(max(counts, key=counts.get))
+    far = [[abs(luminance(image.pixel(xx, y)) - background) for xx in range(image.width)]
+           for y in range(image.height)]
+    inked_rows = [y for y in range(image.height) if max(far[y]) > 40]
+    lines, start = [], None
+    for y in range(image.height + 1):
+        inked = y in inked_rows
+        if inked and start is None:
+            start = y
+        elif not inked and start is not None:
+            if y - start >= 4:
+                lines.append((start, y))
+            start = None
+    out = []
+    for top, bottom in lines:
+        columns = [sum(far[y][xx] for y in range(top, bottom) if far[y][xx] > 20) for xx in range(image.width)]
+        peaks = [max(far[y][xx] for y in range(top, bottom)) for xx in range(image.width)]
+        words, left, gap = [], None, 0
+        for xx in range(image.width + 1):
+            ink = xx < image.width and columns[xx] > 0
+            if ink:
+                if left is None:
+                    left = xx
+                gap = 0
+            elif left is not None:
+                gap += 1
+                if gap >= 3 or xx == image.width:
+                    right = xx - gap + 1
+                    words.append((left, right, sum(columns[left:right]), max(peaks[left:right])))
+                    left, gap = None, 0
+        out.append(words)
+    return out
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    program, shots = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if not x.have_tools() or not shutil.which("git"):
+        print("skipped: Xvfb, xdotool, xwd, netpbm or dbus-run-session missing")
+        return SKIP
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        print("skipped: python3-pyatspi missing")
+        return SKIP
+    os.makedirs(shots, exist_ok=True)
+    peers = peers_dir()
+
+    def peer(name):
+        path = os.path.join(peers, name, "node_modules", ".bin", name) if peers else None
+        return path if path and os.path.exists(path) else None
+
+    claude, pi = peer("claude"), peer("pi")
+
+    work = tempfile.mkdtemp(prefix="qc-composer-")
+    home, config, data = (os.path.join(work, d) for d in ("home", "config", "data"))
+    repo = os.path.join(work, "repo")
+    for d in (home, config, data, repo):
+        os.makedirs(d)
+    git(repo, "init", "-q", "-b", "main")
+    with open(os.path.join(repo, "README.md"), "w") as f:
+        f.write("# composer\n")
+    git(repo, "add", "README.md")
+    git(repo, "commit", "-q", "-m", "first")
+    for branch in ("feature/alpha", "fix/beta-run"):
+        git(repo, "branch", branch)
+
+    stub = Stub(work, SCRIPT)
+    display = x.Display()
+    app = None
+    tree = None
+
+    def requests():
+        if not os.path.exists(stub.log):
+            return []
+        with open(stub.log, encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def asked(text):
+        return [r for r in requests() if text in (r.get("user") or "")]
+
+    def showing(name=None, role=None, contains=None):
+        nodes = [n for n in tree.find_all(name=name, role=role, contains=contains) if tree.showing(n)]
+        return nodes[0] if nodes else None
+
+    def extents(node):
+        box = node.queryComponent().getExtents(tree.pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    def composer():
+        fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
+        return fields[-1] if fields else None
+
+    def focus_composer():
+        field = x.wait_for(composer, timeout=40, what="the composer's text field")
+        x.click(display, *tree.center(field))
+        return field
+
+    def clear_composer():
+        focus_composer()
+        x.xdotool(display, "key", "ctrl+a")
+        x.xdotool(display, "key", "BackSpace")
+
+    def say(text):
+        focus_composer()
+        x.xdotool(display, "type", "--delay", "15", text)
+        x.xdotool(display, "key", "Return")
+
+    def shot(name):
+        x.screenshot(display, os.path.join(shots, f"composer-{name}.png"))
+
+    def busy():
+        return showing("Interrupt", "push button")
+
+    def controls():
+        """The controls row's buttons left of the footer, by position: (name, x, width)."""
+        send = showing("Submit message", "push button") or busy()
+        attach = showing("Attach files", "push button")
+        if send is None:
+            return []
+        _, sy, _, sh = extents(send)
+        limit = extents(attach)[0] if attach else extents(send)[0]
+        row = []
+        for n in tree.find_all(role="push button"):
+            if not tree.showing(n):
+                continue
+            bx, by, bw, bh = extents(n)
+            if bx < limit and abs((by + bh // 2) - (sy + sh // 2)) <= 4 and bw > 0:
+                row.append((n.name or "", bx, bw))
+        return sorted(row, key=lambda r: r[1])
+
+    try:
+        write_config(home, config, claude, pi, stub.url)
+        env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
+               "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        env.pop("WAYLAND_DISPLAY", None)
+        tree = x.Accessible("quorline-code")
+        tree.app()
+        app = subprocess.Popen([program, repo], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        tree.pid = app.pid
+        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
+                            timeout=60, what="the main window").split()[0]
+        x.xdotool(display, "windowactivate", "--sync", window)
+        x.wait_for(lambda: showing("Submit message", "push button"), timeout=30, what="the composer")
+
+        # a. Markdown styling while typing: the heading line is bold throughout, its markup dimmed;
+        # the same words on a plain line below are regular, except the strong run.
+        focus_composer()
+        x.xdotool(display, "type", "--delay", "15", "# T **b** /cmd")
+        x.xdotool(display, "key", "shift+Return")
+        x.xdotool(display, "type", "--delay", "15", "T **b** /cmd")
+        # The cursor stands before the plain T, where its ink can only count against the check.
+        x.xdotool(display, "key", "Home")
+        x.xdotool(display, "mousemove", "0", "0")
+        time.sleep(0.3)
+        field = composer()
+        fx, fy, fw, fh = extents(field)
+        crop = x.grab(display).crop(fx, fy, min(fw, 260), fh)
+        crop.save(os.path.join(shots, "composer-styles.png"))
+        lines = text_words(crop)
+        assert len(lines) == 2 and [len(w) for w in lines] == [4, 3], f"two lines of words: {lines}"
+        (hash_, t1, b1, cmd1), (t2, b2, cmd2) = lines
+        assert t1[2] > 1.15 * t2[2], f"the heading's T is bold, the plain one is not: {t1} {t2}"
+        assert cmd1[2] > 1.15 * cmd2[2], f"the heading's /cmd is bold, the plain one is not: {cmd1} {cmd2}"
+        assert abs(b1[2] - b2[2]) < 0.15 * b2[2], f"the strong run is bold on both lines: {b1} {b2}"
+        assert hash_[3] < t1[3] - 10, f"the heading's # is dimmed: {hash_} {t1}"
+        clear_composer()
+
+        # b. Narrowing the window: the chips lose their labels, then fold into "composer-more".
+        steps = []
+        for width in (1280, 1100, 980, 900, 820, 760, 700, 640):
+            x.xdotool(display, "windowsize", window, str(width), "840")
+            time.sleep(0.6)
+            row = x.wait_for(controls, timeout=10, what="the controls row")
+            steps.append((width, row))
+            shot(f"width-{width}")
+        print("controls by width:", json.dumps(steps), flush=True)
+        full = steps[0][1]
+        assert not any(n == "More composer controls" for n, _, _ in full), f"all chips fit at first: {full}"
+        folded = [w for w, row in steps if any(n == "More composer controls" for n, _, _ in row)]
+        assert folded, f"a narrow window folds chips into the overflow button: {steps}"
+        narrowest = steps[-1][1]
+        assert len(narrowest) < len(full), f"chips are folded away: {full} -> {narrowest}"
+        # Folded controls are in the overflow popover.
+        more = showing("More composer controls", "push button")
+        x.click(display, *tree.center(more))
+        x.wait_for(lambda: showing("Access"), timeout=10, what="the overflow popover")
+        shot("overflow-popover")
+        x.xdotool(display, "key", "Escape")
+        x.xdotool(display, "windowsize", window, "1280", "840")
+        x.wait_for(lambda: not showing("More composer controls", "push button"), timeout=10,
+                   what="the chips back at full width")
+
+        # c. The branch picker lists the repository's own refs.
+        branch = x.wait_for(lambda: showing("main", "push button"), timeout=30, what="the branch button")
+        x.click(display, *tree.center(branch))
+        x.wait_for(lambda: showing("feature/alpha"), timeout=20, what="the branch rows")
+        assert showing("fix/beta-run"), "every local branch is listed"
+        shot("branches")
+        x.xdotool(display, "key", "Escape")
+        x.wait_for(lambda: not showing("feature/alpha"), timeout=10, what="the branch picker closed")
+
+        if claude:
+            # d. A follow-up typed while the agent works waits in the queue and goes after the turn.
+            say("Please take your time")
+            x.wait_for(busy, timeout=60, what="the agent at work")
+            x.wait_for(lambda: asked("take your time"), timeout=60, what="the slow request")
+            say("This is the queued follow-up")
+            x.wait_for(lambda: showing(contains="queued follow-up"), timeout=10, what="the queued message")
+            shot("queued")
+            assert not asked("queued follow-up"), "the follow-up waits while the turn runs"
+            x.wait_for(lambda: asked("queued follow-up"), timeout=60, what="the follow-up delivered")
+
+            # An interrupt: Escape in the composer stops the turn; the agent keeps it.
+            x.wait_for(lambda: not busy(), timeout=60, what="the follow-up answered")
+            say("Now never finish")
+            x.wait_for(lambda: asked("never finish"), timeout=60, what="the long request")
+            x.wait_for(busy, timeout=30, what="the long turn")
+            focus_composer()
+            x.xdotool(display, "key", "Escape")
+            x.wait_for(lambda: not busy(), timeout=30, what="the turn stopped")
+            shot("interrupted")
+            say("And after the stop")
+            after = x.wait_for(lambda: asked("after the stop"), timeout=60, what="the turn after the stop")
+            assert after[-1]["messages"] >= 3, f"the interrupted turn stays in the conversation: {after[-1]}"
+
+            # A model chosen from the controls row reaches the agent.
+            chip = [n for n, _, _ in controls()][0]
+            x.click(display, *tree.center(showing(chip, "push button")))
+            x.wait_for(lambda: showing("Stub Other") or showing(contains="Stub Other"), timeout=20,
+                       what="the model picker")
+            x.xdotool(display, "type", "--delay", "15", "Stub Other")
+            time.sleep(0.3)
+            shot("model-picker")
+            x.xdotool(display, "key", "Return")
+            x.wait_for(lambda: showing("Stub Other", "push button"), timeout=20, what="the chosen model on the chip")
+            say("And which model is it")
+            sent = x.wait_for(lambda: asked("which model"), timeout=60, what="the request after the model change")
+            assert sent[-1]["model"] == "claude-stub-other", f"the chosen model is sent: {sent[-1]}"
+
+        if pi:
+            # e. Pi in a new thread: chosen from the model picker, then send, answer and queue.
+            x.xdotool(display, "key", "ctrl+n")
+            time.sleep(0.5)
+            chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the new thread's controls")[0]
+            x.click(display, *tree.center(showing(chip, "push button")))
+            x.xdotool(display, "type", "--delay", "15", "Stub Pi")
+            time.sleep(0.3)
+            x.xdotool(display, "key", "Return")
+            x.wait_for(lambda: showing("Stub Pi", "push button"), timeout=30, what="the Pi thread")
+            before = len(requests())
+            say("Hello pi")
+            x.wait_for(lambda: any("Hello pi" in (r.get("user") or "") for r in requests()[before:]), timeout=90,
+                       what="Pi's request")
+            x.wait_for(lambda: showing(contains="Hello from the stub."), timeout=60, what="Pi's answer")
+            say("Pi, take your time")
+            x.wait_for(busy, timeout=30, what="Pi at work")
+            say("Pi's queued follow-up")
+            x.wait_for(lambda: showing(contains="Pi's queued follow-up"), timeout=10, what="Pi's queued message")
+            shot("pi-queued")
+            x.wait_for(lambda: asked("Pi's queued follow-up"), timeout=60, what="Pi's follow-up delivered")
+            assert all(r["model"] == "stub-model" for r in requests()[before:] if "path" in r), "Pi asks its model"
+            x.wait_for(lambda: not busy(), timeout=60, what="Pi's follow-up answered")
+            shot("pi-answered")
+
+        unexpected = [r for r in requests() if "unexpected" in r]
+        assert not unexpected, f"nothing tried to leave the machine: {unexpected}"
+        print("composer journey: passed; screenshots in", shots)
+        return 0
+    except Exception:
+        x.screenshot(display, os.path.join(shots, "composer-failure.png"))
+        if tree is not None:
+            print("accessible names:", [n for n in tree.names() if tree.app() is not None][:200], flush=True)
+        raise
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+            app.wait(10)
+        if app and app.stdout:
+            print("program output (tail):", (app.stdout.read() or "")[-3000:])
+        display.close()
+        stub.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
