@@ -84,46 +84,57 @@ def luminance(rgb):
     return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]
 
 
-def text_words(image):
-    """The text of a crop, as lines of words: each word is (left, right, ink, contrast), where ink
-    sums how far its pixels are from the background and contrast is the farthest one."""
-    counts = {}
-    for y in range(image.height):
-        for xx in range(image.width):
-            p = image.pixel(xx, y)
-            counts[p] = counts.get(p, 0) + 1
-    background = luminance(max(counts, key=counts.get))
-    far = [[abs(luminance(image.pixel(xx, y)) - background) for xx in range(image.width)]
-           for y in range(image.height)]
-    inked_rows = [y for y in range(image.height) if max(far[y]) > 40]
-    lines, start = [], None
-    for y in range(image.height + 1):
-        inked = y in inked_rows
-        if inked and start is None:
-            start = y
-        elif not inked and start is not None:
-            if y - start >= 4:
-                lines.append((start, y))
-            start = None
-    out = []
-    for top, bottom in lines:
-        columns = [sum(far[y][xx] for y in range(top, bottom) if far[y][xx] > 20) for xx in range(image.width)]
-        peaks = [max(far[y][xx] for y in range(top, bottom)) for xx in range(image.width)]
-        words, left, gap = [], None, 0
-        for xx in range(image.width + 1):
-            ink = xx < image.width and columns[xx] > 0
-            if ink:
-                if left is None:
-                    left = xx
-                gap = 0
-            elif left is not None:
-                gap += 1
-                if gap >= 3 or xx == image.width:
-                    right = xx - gap + 1
-                    words.append((left, right, sum(columns[left:right]), max(peaks[left:right])))
-                    left, gap = None, 0
-        out.append(words)
-    return out
+class TextLines:
+    """The text of a crop, line by line: per column, how much ink it holds (the sum of how far its
+    pixels are from the background) and its strongest contrast."""
+
+    def __init__(self, image):
+        counts = {}
+        for y in range(image.height):
+            for xx in range(image.width):
+                p = image.pixel(xx, y)
+                counts[p] = counts.get(p, 0) + 1
+        background = luminance(max(counts, key=counts.get))
+        far = [[abs(luminance(image.pixel(xx, y)) - background) for xx in range(image.width)]
+               for y in range(image.height)]
+        rows, start = [], None
+        for y in range(image.height + 1):
+            inked = y < image.height and max(far[y]) > 40
+            if inked and start is None:
+                start = y
+            elif not inked and start is not None:
+                if y - start >= 4:
+                    rows.append((start, y))
+                start = None
+        self.lines = []
+        for top, bottom in rows:
+            ink = [sum(far[y][xx] for y in range(top, bottom) if far[y][xx] > 20) for xx in range(image.width)]
+            peak = [max(far[y][xx] for y in range(top, bottom)) for xx in range(image.width)]
+            self.lines.append((ink, peak))
+
+    def runs(self, line, gap, left=0, right=None):
+        """The inked column ranges of a line (within left..right) split where at least `gap`
+        empty columns stand."""
+        ink = self.lines[line][0]
+        right = len(ink) if right is None else right
+        out, begin, empty = [], None, 0
+        for xx in range(left, right + 1):
+            if xx < right and ink[xx] > 0:
+                if begin is None:
+                    begin = xx
+                empty = 0
+            elif begin is not None:
+                empty += 1
+                if empty >= gap or xx == right:
+                    out.append((begin, xx - empty + 1))
+                    begin, empty = None, 0
+        return out
+
+    def ink(self, line, span):
+        return sum(self.lines[line][0][span[0]:span[1]])
+
+    def contrast(self, line, span):
+        return max(self.lines[line][1][span[0]:span[1]])
 
 
 def main():
@@ -244,27 +255,34 @@ def main():
         focus_composer()
         x.xdotool(display, "type", "--delay", "15", "# T **b** /cmd")
         x.xdotool(display, "key", "shift+Return")
-        x.xdotool(display, "type", "--delay", "15", "T **b** /cmd")
-        # The cursor stands before the plain T, where its ink can only count against the check.
-        x.xdotool(display, "key", "Home")
+        # Two blanks keep the blinking cursor apart from the last word.
+        x.xdotool(display, "type", "--delay", "15", "T **b** /cmd  ")
         x.xdotool(display, "mousemove", "0", "0")
         time.sleep(0.3)
         field = composer()
         fx, fy, fw, fh = extents(field)
         crop = x.grab(display).crop(fx, fy, min(fw, 260), fh)
         crop.save(os.path.join(shots, "composer-styles.png"))
-        lines = text_words(crop)
-        assert len(lines) == 2 and [len(w) for w in lines] == [4, 3], f"two lines of words: {lines}"
-        (hash_, t1, b1, cmd1), (t2, b2, cmd2) = lines
-        assert t1[2] > 1.15 * t2[2], f"the heading's T is bold, the plain one is not: {t1} {t2}"
-        assert cmd1[2] > 1.15 * cmd2[2], f"the heading's /cmd is bold, the plain one is not: {cmd1} {cmd2}"
-        assert abs(b1[2] - b2[2]) < 0.15 * b2[2], f"the strong run is bold on both lines: {b1} {b2}"
-        assert hash_[3] < t1[3] - 10, f"the heading's # is dimmed: {hash_} {t1}"
+        text = TextLines(crop)
+        assert len(text.lines) == 2, f"two lines of text in {crop.width}x{crop.height}"
+        # Words: "# T", "**b**", "/cmd" above and "T", "**b**", "/cmd" below.
+        top, bottom = text.runs(0, 3), text.runs(1, 3)
+        assert len(top) == 3 and len(bottom) in (3, 4), f"three words a line (and the cursor): {top} {bottom}"
+        hash_, heading_t = text.runs(0, 1, *top[0])[0], text.runs(0, 1, *top[0])[-1]
+        ratio = text.ink(0, top[2]) / text.ink(1, bottom[2])
+        assert ratio > 1.2, f"the heading's /cmd is bold, the plain one is not (ink ratio {ratio:.2f})"
+        ratio = text.ink(0, heading_t) / text.ink(1, bottom[0])
+        assert ratio > 1.15, f"the heading's T is bold, the plain one is not (ink ratio {ratio:.2f})"
+        ratio = text.ink(0, top[1]) / text.ink(1, bottom[1])
+        assert 0.85 < ratio < 1.15, f"the strong run looks the same on both lines (ink ratio {ratio:.2f})"
+        assert text.contrast(0, hash_) < text.contrast(0, heading_t) - 10, "the heading's # is dimmed"
         clear_composer()
 
-        # b. Narrowing the window: the chips lose their labels, then fold into "composer-more".
+        # b. Narrowing the window: the chips lose their labels, then fold into "composer-more",
+        # access before reasoning. Below 820 px (the window's minimum, which only a window
+        # manager enforces) the card gets narrow enough to fold both.
         steps = []
-        for width in (1280, 1100, 980, 900, 820, 760, 700, 640):
+        for width in (1280, 980, 820, 760, 700, 660, 620, 600, 580, 540):
             x.xdotool(display, "windowsize", window, str(width), "840")
             time.sleep(0.6)
             row = x.wait_for(controls, timeout=10, what="the controls row")
@@ -272,20 +290,51 @@ def main():
             shot(f"width-{width}")
         print("controls by width:", json.dumps(steps), flush=True)
         full = steps[0][1]
-        assert not any(n == "More composer controls" for n, _, _ in full), f"all chips fit at first: {full}"
-        folded = [w for w, row in steps if any(n == "More composer controls" for n, _, _ in row)]
-        assert folded, f"a narrow window folds chips into the overflow button: {steps}"
-        narrowest = steps[-1][1]
-        assert len(narrowest) < len(full), f"chips are folded away: {full} -> {narrowest}"
-        # Folded controls are in the overflow popover.
+        assert len(full) == 3 and "More composer controls" not in [n for n, _, _ in full], \
+            f"model, reasoning and access chips in full at first: {full}"
+        (_, _, model_width), (reasoning_name, _, reasoning_width), (_, _, access_width) = full
+        rank = {"full": 0, "compact": 1, "folded": 2}
+
+        def states(row):
+            chips = [r for r in row[1:] if r[0] != "More composer controls"]
+            reasoning = [r for r in chips if r[0] == reasoning_name]
+            access = [r for r in chips if r[0] != reasoning_name]
+
+            def state(found, width):
+                return "folded" if not found else "compact" if found[0][2] < width // 2 else "full"
+            return state(reasoning, reasoning_width), state(access, access_width)
+
+        seen = [states(row) for _, row in steps]
+        for (width, row), (reasoning, access) in zip(steps, seen):
+            assert rank[access] >= rank[reasoning], f"access shrinks before reasoning: {width} {row}"
+            folded = "More composer controls" in [n for n, _, _ in row]
+            assert folded == (access == "folded"), f"the overflow button comes with the first fold: {width} {row}"
+            assert row[0][2] == model_width, f"the model chip stays whole: {width} {row}"
+        for before, after in zip(seen, seen[1:]):
+            assert all(rank[a] >= rank[b] for a, b in zip(after, before)), f"narrower never unfolds: {seen}"
+        assert ("full", "compact") in seen and ("compact", "compact") in seen, f"labels drop first: {seen}"
+        assert ("compact", "folded") in seen and seen[-1] == ("folded", "folded"), f"then the chips fold: {seen}"
+
+        # The folded controls are in the overflow popover; a choice there reaches the thread.
         more = showing("More composer controls", "push button")
         x.click(display, *tree.center(more))
-        x.wait_for(lambda: showing("Access"), timeout=10, what="the overflow popover")
+        x.wait_for(lambda: showing("Access", "heading"), timeout=10, what="the overflow popover")
         shot("overflow-popover")
+        rows = [n.name for n in tree.find_all(role="radio button") if tree.showing(n)]
+        assert {"Supervised", "Auto-accept edits", "Full access"} <= set(rows), f"the access rows: {rows}"
+        assert reasoning_name in rows, f"the folded reasoning rows are there too: {rows}"
+        checked = [n.name for n in tree.find_all(role="radio button") if tree.showing(n)
+                   and n.getState().contains(tree.pyatspi.STATE_CHECKED)]
+        assert "Supervised" in checked, f"the thread's access is selected: {checked}"
+        x.click(display, *tree.center(showing("Auto-accept edits", "radio button")))
+        # The popover stays open and shows the new selection.
+        x.wait_for(lambda: showing("Auto-accept edits", "radio button").getState().contains(
+            tree.pyatspi.STATE_CHECKED), timeout=10, what="the new access selected")
         x.xdotool(display, "key", "Escape")
+        x.wait_for(lambda: not showing("Access", "heading"), timeout=10, what="the overflow popover closed")
         x.xdotool(display, "windowsize", window, "1280", "840")
-        x.wait_for(lambda: not showing("More composer controls", "push button"), timeout=10,
-                   what="the chips back at full width")
+        x.wait_for(lambda: showing("Auto-accept edits", "push button"), timeout=10,
+                   what="the chosen access on the chip at full width")
 
         # c. The branch picker lists the repository's own refs.
         branch = x.wait_for(lambda: showing("main", "push button"), timeout=30, what="the branch button")

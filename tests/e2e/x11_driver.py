@@ -63,10 +63,16 @@ class Image:
                 end += 1
             fields.append(data[at:end])
             at = end
-        if fields[0] != b"P6" or int(fields[3]) != 255:
-            raise ValueError("not an 8-bit binary PPM")
-        width, height = int(fields[1]), int(fields[2])
-        return Image(width, height, data[at + 1:at + 1 + width * height * 3])
+        if fields[0] != b"P6":
+            raise ValueError("not a binary PPM")
+        width, height, top = int(fields[1]), int(fields[2]), int(fields[3])
+        samples = data[at + 1:]
+        if top > 255:  # two bytes a sample, most significant first
+            samples = bytes(int.from_bytes(samples[i:i + 2], "big") * 255 // top
+                            for i in range(0, width * height * 6, 2))
+        elif top != 255:
+            samples = bytes(v * 255 // top for v in samples[:width * height * 3])
+        return Image(width, height, samples[:width * height * 3])
 
     def pixel(self, x, y):
         at = (y * self.width + x) * 3
