@@ -82,7 +82,6 @@ Rectangle {
         view: root.view
         code: 5
         anchorItem: wsButton
-        y: wsButton.height + 6
         PopoverSurface {
             objectName: "workspace-popover"
             width: 220
@@ -107,8 +106,8 @@ Rectangle {
         view: root.view
         code: 6
         anchorItem: branchButton
+        // Opens upward like the others: the strip sits at the bottom of the window.
         x: branchButton.width - width
-        y: branchButton.height + 6
         BranchPopover { picker: root.view.branchPicker }
     }
 }
