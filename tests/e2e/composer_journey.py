@@ -216,12 +216,9 @@ def main():
     def shot(name):
         x.screenshot(display, os.path.join(shots, f"composer-{name}.png"))
 
-    def busy():
-        return showing("Interrupt", "push button")
-
     def controls():
         """The controls row's buttons left of the footer, by position: (name, x, width)."""
-        send = showing("Submit message", "push button") or busy()
+        send = showing("Submit message", "push button") or showing("Interrupt", "push button")
         attach = showing("Attach files", "push button")
         if send is None:
             return []
@@ -348,64 +345,68 @@ def main():
         if claude:
             # d. A follow-up typed while the agent works waits in the queue and goes after the turn.
             say("Please take your time")
-            x.wait_for(busy, timeout=60, what="the agent at work")
-            x.wait_for(lambda: asked("take your time"), timeout=60, what="the slow request")
+            x.wait_for(lambda: asked("take your time"), timeout=90, what="the slow request")
             say("This is the queued follow-up")
             x.wait_for(lambda: showing(contains="queued follow-up"), timeout=10, what="the queued message")
             shot("queued")
             assert not asked("queued follow-up"), "the follow-up waits while the turn runs"
+            x.wait_for(lambda: showing(contains="Slow reply done."), timeout=60, what="the slow answer")
             x.wait_for(lambda: asked("queued follow-up"), timeout=60, what="the follow-up delivered")
+            x.wait_for(lambda: showing(contains="Follow-up answered."), timeout=60, what="the follow-up answered")
 
             # An interrupt: Escape in the composer stops the turn; the agent keeps it.
-            x.wait_for(lambda: not busy(), timeout=60, what="the follow-up answered")
             say("Now never finish")
             x.wait_for(lambda: asked("never finish"), timeout=60, what="the long request")
-            x.wait_for(busy, timeout=30, what="the long turn")
+            x.wait_for(lambda: showing(contains="This reply is cut off."), timeout=30, what="the reply streaming")
             focus_composer()
             x.xdotool(display, "key", "Escape")
-            x.wait_for(lambda: not busy(), timeout=30, what="the turn stopped")
             shot("interrupted")
             say("And after the stop")
             after = x.wait_for(lambda: asked("after the stop"), timeout=60, what="the turn after the stop")
-            assert after[-1]["messages"] >= 3, f"the interrupted turn stays in the conversation: {after[-1]}"
+            kept = after[-1].get("user_texts", [])
+            assert any("never finish" in t for t in kept[:-1]), f"the interrupted turn stays in the conversation: {kept}"
+            x.wait_for(lambda: showing(contains="Back after the stop."), timeout=60, what="the answer after the stop")
+            # Had the turn run on, its 60 s reply would still hold the agent.
+            assert len(asked("never finish")) == 1, "the interrupted turn is not asked again"
 
             # A model chosen from the controls row reaches the agent.
             chip = [n for n, _, _ in controls()][0]
             x.click(display, *tree.center(showing(chip, "push button")))
-            x.wait_for(lambda: showing("Stub Other") or showing(contains="Stub Other"), timeout=20,
-                       what="the model picker")
             x.xdotool(display, "type", "--delay", "15", "Stub Other")
-            time.sleep(0.3)
+            x.wait_for(lambda: showing("Stub Other"), timeout=20, what="the model picker's row")
             shot("model-picker")
             x.xdotool(display, "key", "Return")
             x.wait_for(lambda: showing("Stub Other", "push button"), timeout=20, what="the chosen model on the chip")
             say("And which model is it")
             sent = x.wait_for(lambda: asked("which model"), timeout=60, what="the request after the model change")
             assert sent[-1]["model"] == "claude-stub-other", f"the chosen model is sent: {sent[-1]}"
+            x.wait_for(lambda: showing(contains="Model noted."), timeout=60, what="the answer of the other model")
 
         if pi:
             # e. Pi in a new thread: chosen from the model picker, then send, answer and queue.
             x.xdotool(display, "key", "ctrl+n")
-            time.sleep(0.5)
+            x.wait_for(lambda: showing("New thread", "frame") or showing(contains="New thread"), timeout=30,
+                       what="the new thread")
             chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the new thread's controls")[0]
             x.click(display, *tree.center(showing(chip, "push button")))
             x.xdotool(display, "type", "--delay", "15", "Stub Pi")
-            time.sleep(0.3)
+            x.wait_for(lambda: showing("Stub Pi"), timeout=20, what="Pi's model in the picker")
             x.xdotool(display, "key", "Return")
             x.wait_for(lambda: showing("Stub Pi", "push button"), timeout=30, what="the Pi thread")
             before = len(requests())
             say("Hello pi")
-            x.wait_for(lambda: any("Hello pi" in (r.get("user") or "") for r in requests()[before:]), timeout=90,
-                       what="Pi's request")
-            x.wait_for(lambda: showing(contains="Hello from the stub."), timeout=60, what="Pi's answer")
+            x.wait_for(lambda: showing(contains="Hello from the stub."), timeout=90, what="Pi's answer")
             say("Pi, take your time")
-            x.wait_for(busy, timeout=30, what="Pi at work")
+            x.wait_for(lambda: asked("Pi, take your time"), timeout=60, what="Pi's slow request")
             say("Pi's queued follow-up")
             x.wait_for(lambda: showing(contains="Pi's queued follow-up"), timeout=10, what="Pi's queued message")
             shot("pi-queued")
+            assert not asked("Pi's queued follow-up"), "Pi's follow-up waits while the turn runs"
             x.wait_for(lambda: asked("Pi's queued follow-up"), timeout=60, what="Pi's follow-up delivered")
-            assert all(r["model"] == "stub-model" for r in requests()[before:] if "path" in r), "Pi asks its model"
-            x.wait_for(lambda: not busy(), timeout=60, what="Pi's follow-up answered")
+            x.wait_for(lambda: showing(contains="Follow-up answered."), timeout=60, what="Pi's follow-up answered")
+            pi_requests = [r for r in requests()[before:] if "path" in r]
+            assert pi_requests and all(r["model"] == "stub-model" for r in pi_requests), \
+                f"Pi asks its own model: {pi_requests}"
             shot("pi-answered")
 
         unexpected = [r for r in requests() if "unexpected" in r]
