@@ -22,9 +22,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
 from journey import SKIP, Stub, git, peers_dir  # noqa: E402
 
-# The stub's replies: slow ones keep the agent busy long enough to type into the composer.
+# The stub's replies: slow ones keep the agent busy long enough to type into the composer and
+# to find the queued message (each search of the accessibility tree takes a while).
 SCRIPT = {"rules": [
-    {"marker": "take your time", "steps": [{"text": "Slow reply done.", "chunks": 16, "delay_ms": 400}]},
+    {"marker": "take your time", "steps": [{"text": "Slow reply done.", "chunks": 16, "delay_ms": 1200}]},
     {"marker": "queued follow-up", "steps": [{"text": "Follow-up answered."}]},
     {"marker": "never finish", "steps": [{"text": "This reply is cut off. " * 20, "chunks": 200, "delay_ms": 300}]},
     {"marker": "after the stop", "steps": [{"text": "Back after the stop."}]},
@@ -177,6 +178,37 @@ def main():
     app = None
     tree = None
 
+    threads = os.path.join(data, "quorline-code", "threads")
+
+    def thread_texts(provider=None):
+        """The saved thread files' text, of one agent kind's threads when given (the workspace
+        saves on its 2 s tick)."""
+        out = ""
+        if os.path.isdir(threads):
+            for name in os.listdir(threads):
+                try:
+                    with open(os.path.join(threads, name), encoding="utf-8") as f:
+                        text = f.read()
+                    if provider is None or json.loads(text).get("provider") == provider:
+                        out += text
+                except (OSError, ValueError):
+                    pass  # being replaced right now
+        return out
+
+    def queued(text):
+        """Whether a saved thread holds `text` in its queue."""
+        if not os.path.isdir(threads):
+            return False
+        for name in os.listdir(threads):
+            try:
+                with open(os.path.join(threads, name), encoding="utf-8") as f:
+                    record = json.load(f)
+            except (OSError, ValueError):
+                continue
+            if text in json.dumps(record.get("queue") or []):
+                return True
+        return False
+
     def requests():
         if not os.path.exists(stub.log):
             return []
@@ -197,6 +229,14 @@ def main():
     def composer():
         fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
         return fields[-1] if fields else None
+
+    def model_search():
+        """The model picker's search field: the text field above the composer's."""
+        field = composer()
+        if field is None:
+            return None
+        above = [n for n in tree.find_all(role="text") if tree.showing(n) and extents(n)[1] < extents(field)[1] - 40]
+        return above[-1] if above else None
 
     def focus_composer():
         field = x.wait_for(composer, timeout=40, what="the composer's text field")
@@ -347,40 +387,47 @@ def main():
             say("Please take your time")
             x.wait_for(lambda: asked("take your time"), timeout=90, what="the slow request")
             say("This is the queued follow-up")
-            x.wait_for(lambda: showing(contains="queued follow-up"), timeout=10, what="the queued message")
+            x.wait_for(lambda: queued("This is the queued follow-up"), timeout=15, what="the queued message")
             shot("queued")
-            assert not asked("queued follow-up"), "the follow-up waits while the turn runs"
-            x.wait_for(lambda: showing(contains="Slow reply done."), timeout=60, what="the slow answer")
-            x.wait_for(lambda: asked("queued follow-up"), timeout=60, what="the follow-up delivered")
-            x.wait_for(lambda: showing(contains="Follow-up answered."), timeout=60, what="the follow-up answered")
+            x.wait_for(lambda: "Slow reply done." in thread_texts(), timeout=60, what="the slow answer")
+            follow = x.wait_for(lambda: asked("queued follow-up"), timeout=60, what="the follow-up delivered")
+            slow = asked("take your time")[-1]
+            assert follow[0]["messages"] > slow["messages"] and follow[0]["user_texts"][-1].endswith(
+                "This is the queued follow-up"), f"the follow-up went as a turn of its own after the answer: {follow[0]}"
+            x.wait_for(lambda: "Follow-up answered." in thread_texts(), timeout=60, what="the follow-up answered")
 
             # An interrupt: Escape in the composer stops the turn; the agent keeps it.
             say("Now never finish")
             x.wait_for(lambda: asked("never finish"), timeout=60, what="the long request")
-            x.wait_for(lambda: showing(contains="This reply is cut off."), timeout=30, what="the reply streaming")
+            time.sleep(3)  # a few of its deltas
             focus_composer()
             x.xdotool(display, "key", "Escape")
+            x.wait_for(lambda: "[Request interrupted by user]" in thread_texts() or
+                       "interrupted" in thread_texts().lower(), timeout=20, what="the interrupt")
             shot("interrupted")
+            assert "This reply is cut off. " * 20 not in thread_texts(), "the reply was cut off"
             say("And after the stop")
             after = x.wait_for(lambda: asked("after the stop"), timeout=60, what="the turn after the stop")
             kept = after[-1].get("user_texts", [])
             assert any("never finish" in t for t in kept[:-1]), f"the interrupted turn stays in the conversation: {kept}"
-            x.wait_for(lambda: showing(contains="Back after the stop."), timeout=60, what="the answer after the stop")
+            x.wait_for(lambda: "Back after the stop." in thread_texts(), timeout=60, what="the answer after the stop")
             # Had the turn run on, its 60 s reply would still hold the agent.
             assert len(asked("never finish")) == 1, "the interrupted turn is not asked again"
 
             # A model chosen from the controls row reaches the agent.
             chip = [n for n, _, _ in controls()][0]
             x.click(display, *tree.center(showing(chip, "push button")))
+            search = x.wait_for(model_search, timeout=20, what="the model picker's search field")
+            x.click(display, *tree.center(search))
             x.xdotool(display, "type", "--delay", "15", "Stub Other")
-            x.wait_for(lambda: showing("Stub Other"), timeout=20, what="the model picker's row")
+            time.sleep(0.5)  # the search narrows the rows
             shot("model-picker")
             x.xdotool(display, "key", "Return")
             x.wait_for(lambda: showing("Stub Other", "push button"), timeout=20, what="the chosen model on the chip")
             say("And which model is it")
             sent = x.wait_for(lambda: asked("which model"), timeout=60, what="the request after the model change")
             assert sent[-1]["model"] == "claude-stub-other", f"the chosen model is sent: {sent[-1]}"
-            x.wait_for(lambda: showing(contains="Model noted."), timeout=60, what="the answer of the other model")
+            x.wait_for(lambda: "Model noted." in thread_texts(), timeout=60, what="the answer of the other model")
 
         if pi:
             # e. Pi in a new thread: chosen from the model picker, then send, answer and queue.
@@ -389,21 +436,22 @@ def main():
                        what="the new thread")
             chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the new thread's controls")[0]
             x.click(display, *tree.center(showing(chip, "push button")))
+            search = x.wait_for(model_search, timeout=20, what="the model picker's search field")
+            x.click(display, *tree.center(search))
             x.xdotool(display, "type", "--delay", "15", "Stub Pi")
-            x.wait_for(lambda: showing("Stub Pi"), timeout=20, what="Pi's model in the picker")
+            time.sleep(0.5)
             x.xdotool(display, "key", "Return")
             x.wait_for(lambda: showing("Stub Pi", "push button"), timeout=30, what="the Pi thread")
             before = len(requests())
             say("Hello pi")
-            x.wait_for(lambda: showing(contains="Hello from the stub."), timeout=90, what="Pi's answer")
+            x.wait_for(lambda: "Hello from the stub." in thread_texts("pi"), timeout=90, what="Pi's answer")
             say("Pi, take your time")
             x.wait_for(lambda: asked("Pi, take your time"), timeout=60, what="Pi's slow request")
             say("Pi's queued follow-up")
-            x.wait_for(lambda: showing(contains="Pi's queued follow-up"), timeout=10, what="Pi's queued message")
+            x.wait_for(lambda: queued("Pi's queued follow-up"), timeout=15, what="Pi's queued message")
             shot("pi-queued")
-            assert not asked("Pi's queued follow-up"), "Pi's follow-up waits while the turn runs"
             x.wait_for(lambda: asked("Pi's queued follow-up"), timeout=60, what="Pi's follow-up delivered")
-            x.wait_for(lambda: showing(contains="Follow-up answered."), timeout=60, what="Pi's follow-up answered")
+            x.wait_for(lambda: "Follow-up answered." in thread_texts("pi"), timeout=60, what="Pi's follow-up answered")
             pi_requests = [r for r in requests()[before:] if "path" in r]
             assert pi_requests and all(r["model"] == "stub-model" for r in pi_requests), \
                 f"Pi asks its own model: {pi_requests}"
@@ -415,6 +463,9 @@ def main():
         return 0
     except Exception:
         x.screenshot(display, os.path.join(shots, "composer-failure.png"))
+        for r in requests():
+            print("stub request:", r.get("model"), r.get("messages"), repr((r.get("user") or "")[:80]),
+                  r.get("unexpected", ""), flush=True)
         if tree is not None:
             print("accessible names:", [n for n in tree.names() if tree.app() is not None][:200], flush=True)
         raise
