@@ -417,12 +417,9 @@ def main():
             # A model chosen from the controls row reaches the agent.
             chip = [n for n, _, _ in controls()][0]
             x.click(display, *tree.center(showing(chip, "push button")))
-            search = x.wait_for(model_search, timeout=20, what="the model picker's search field")
-            x.click(display, *tree.center(search))
-            x.xdotool(display, "type", "--delay", "15", "Stub Other")
-            time.sleep(0.5)  # the search narrows the rows
+            row = x.wait_for(lambda: showing("Stub Other", "list item"), timeout=20, what="the model's row in the picker")
+            x.click(display, *tree.center(row))
             shot("model-picker")
-            x.xdotool(display, "key", "Return")
             x.wait_for(lambda: showing("Stub Other", "push button"), timeout=20, what="the chosen model on the chip")
             say("And which model is it")
             sent = x.wait_for(lambda: asked("which model"), timeout=60, what="the request after the model change")
@@ -436,12 +433,15 @@ def main():
                        what="the new thread")
             chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the new thread's controls")[0]
             x.click(display, *tree.center(showing(chip, "push button")))
-            search = x.wait_for(model_search, timeout=20, what="the model picker's search field")
-            x.click(display, *tree.center(search))
-            x.xdotool(display, "type", "--delay", "15", "Stub Pi")
-            time.sleep(0.5)
-            x.xdotool(display, "key", "Return")
-            x.wait_for(lambda: showing("Stub Pi", "push button"), timeout=30, what="the Pi thread")
+            # Pi's instance on the picker's rail, then its model.
+            rail = x.wait_for(lambda: [n for n in tree.find_all(role="push button", contains="Pi")
+                                       if tree.showing(n)], timeout=20, what="Pi on the picker's rail")
+            x.click(display, *tree.center(rail[0]))
+            row = x.wait_for(lambda: showing("Stub Pi", "list item") or showing("stub-model", "list item"),
+                             timeout=20, what="Pi's model in the picker")
+            x.click(display, *tree.center(row))
+            x.wait_for(lambda: showing("Stub Pi", "push button") or showing("stub-model", "push button"), timeout=30,
+                       what="the Pi thread")
             before = len(requests())
             say("Hello pi")
             x.wait_for(lambda: "Hello from the stub." in thread_texts("pi"), timeout=90, what="Pi's answer")
