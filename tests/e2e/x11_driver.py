@@ -39,12 +39,63 @@ def xdotool(display, *args):
 
 def screenshot(display, path):
     """The whole screen as a PNG (xwd piped through netpbm)."""
+    grab(display).save(path)
+
+
+class Image:
+    """An RGB picture (from a screenshot) that can be cropped, read pixel by pixel and saved."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @staticmethod
+    def from_ppm(data):
+        # "P6", width, height, maximum value, one blank, then the pixels; "#" starts a comment.
+        fields, at = [], 0
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            if data[at:at + 1] == b"#":
+                at = data.index(b"\n", at) + 1
+                continue
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        if fields[0] != b"P6":
+            raise ValueError("not a binary PPM")
+        width, height, top = int(fields[1]), int(fields[2]), int(fields[3])
+        samples = data[at + 1:]
+        if top > 255:  # two bytes a sample, most significant first
+            samples = bytes(int.from_bytes(samples[i:i + 2], "big") * 255 // top
+                            for i in range(0, width * height * 6, 2))
+        elif top != 255:
+            samples = bytes(v * 255 // top for v in samples[:width * height * 3])
+        return Image(width, height, samples[:width * height * 3])
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return self.rgb[at], self.rgb[at + 1], self.rgb[at + 2]
+
+    def crop(self, x, y, width, height):
+        x, y = max(0, x), max(0, y)
+        width, height = min(width, self.width - x), min(height, self.height - y)
+        rows = [self.rgb[((y + r) * self.width + x) * 3:((y + r) * self.width + x + width) * 3] for r in range(height)]
+        return Image(width, height, b"".join(rows))
+
+    def save(self, path):
+        ppm = b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb
+        png = subprocess.run(["pnmtopng"], input=ppm, capture_output=True, timeout=30).stdout
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+def grab(display):
     env = {**os.environ, "DISPLAY": display.name}
     xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True, timeout=30).stdout
     pnm = subprocess.run(["xwdtopnm"], input=xwd, capture_output=True, timeout=30).stdout
-    png = subprocess.run(["pnmtopng"], input=pnm, capture_output=True, timeout=30).stdout
-    with open(path, "wb") as f:
-        f.write(png)
+    return Image.from_ppm(pnm)
 
 
 def wait_for(check, timeout=30.0, step=0.2, what="condition"):

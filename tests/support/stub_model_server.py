@@ -26,7 +26,8 @@ STEP is an object with any of:
     "delay_ms": a pause before each streamed delta (to interrupt a reply mid-stream).
 The log line of each request also holds the names of the tools offered ("tools"), the tool
 results the request carried ("tool_results": id, text, is_error) and how many messages of the
-conversation it sent ("messages", which shows whether an agent resumed an earlier one).
+conversation it sent ("messages", which shows whether an agent resumed an earlier one) and the
+texts of all its user messages ("user_texts", which show what an agent kept of an interrupted turn).
 """
 import itertools
 import json
@@ -189,7 +190,8 @@ class Handler(BaseHTTPRequestHandler):
              "api_key": self.headers.get("x-api-key") is not None,
              "tools": [t.get("name") for t in body.get("tools") or [] if isinstance(t, dict)],
              "tool_results": tool_results(body), "messages": len(body.get("messages", [])),
-             "roles": [m.get("role") for m in body.get("messages", [])]})
+             "roles": [m.get("role") for m in body.get("messages", [])],
+             "user_texts": [content_text(m.get("content")) for m in body.get("messages", []) if m.get("role") == "user"]})
         step, marker = choose_step(body)
         step = step or {}
         if "error" in step:

@@ -56,6 +56,9 @@ Item {
                             spacing: 2
                             Rectangle {
                                 objectName: "rail-" + modelData.id
+                                Accessible.role: Accessible.Button
+                                Accessible.name: modelData.tooltip
+                                Accessible.onPressAction: root.picker.selectRail(modelData.id)
                                 width: 36; height: 36; radius: 8
                                 color: railMouse.containsMouse ? Qt.alpha(ActivePalette.text_primary, 0.10) : "transparent"
                                 ProviderIcon {

@@ -10,6 +10,10 @@ Rectangle {
     property QtObject picker: null
 
     objectName: "model-" + row.key
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.name
+    Accessible.selected: row.current === true
+    Accessible.onPressAction: if (!row.locked) picker.chooseRow(row.key)
     height: Math.max(28, content.implicitHeight + 12)
     radius: 8
     opacity: row.locked ? 0.64 : 1

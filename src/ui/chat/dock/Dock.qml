@@ -133,6 +133,8 @@ Item {
                             required property var modelData
                             required property int index
                             objectName: Metal.indexedId("queued", index)
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: modelData.line
                             width: queueList.width
                             height: 24
                             radius: 4

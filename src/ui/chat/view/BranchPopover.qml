@@ -44,6 +44,10 @@ Rectangle {
                 required property var modelData
                 required property int index
                 objectName: "branch-ref-" + index
+                Accessible.role: Accessible.ListItem
+                Accessible.name: modelData.name
+                Accessible.selected: modelData.highlighted === true
+                Accessible.onPressAction: root.picker.pickRow(index)
                 width: list.width
                 height: 28
                 radius: 8

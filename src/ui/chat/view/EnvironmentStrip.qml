@@ -145,8 +145,8 @@ Rectangle {
         view: root.view
         code: 6
         anchorItem: branchButton
+        // Opens upward like the others: the strip sits at the bottom of the window.
         x: branchButton.width - width
-        y: branchButton.height + 6
         BranchPopover { picker: root.view.branchPicker }
     }
 }

@@ -14,6 +14,11 @@ Rectangle {
     signal clicked()
     implicitHeight: Math.max(28, rowContent.implicitHeight + 8)
     radius: 8
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: if (!disabled) clicked()
     opacity: disabled ? 0.64 : 1
     color: hover.hovered && !disabled ? ActivePalette.hover_veil
          : selected ? Qt.alpha(ActivePalette.text_primary, 0.08) : "transparent"

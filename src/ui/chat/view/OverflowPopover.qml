@@ -22,6 +22,8 @@ PopoverSurface {
     Component {
         id: heading
         Text {
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             leftPadding: 8; topPadding: 6; bottomPadding: 4
             text: parent.row.label
             font.pixelSize: 12
@@ -37,6 +39,11 @@ PopoverSurface {
         id: option
         OptionRow {
             objectName: parent.row.id
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: label
+            Accessible.checkable: true
+            Accessible.checked: selected
+            Accessible.onPressAction: root.view.chooseOverflowRow(parent.row.id)
             label: parent.row.label
             selected: parent.row.selected
             onClicked: root.view.chooseOverflowRow(parent.row.id)
@@ -51,6 +58,11 @@ PopoverSurface {
                     required property var modelData
                     required property int index
                     objectName: modelData.id
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: label
+                    Accessible.checkable: true
+                    Accessible.checked: selected
+                    Accessible.onPressAction: root.view.reasoningPicker.choose(index)
                     label: modelData.label
                     selected: modelData.selected
                     onClicked: root.view.reasoningPicker.choose(index)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include "ui/metal/qml_scene.h"
@@ -198,6 +199,67 @@ TEST_F(BranchPickerGit, ThePopoverListsTheRefsAndAClickPicksOne) {
   const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
   QDir().mkpath(out);
   scene.grab().save(out + "/branch-popover.png");
+}
+
+// The strip at the bottom of a window, over a stand-in for the view: its popovers must open
+// upward, into the window, not below the strip and out of it.
+const QByteArray kStripScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.ChatView
+
+Window {
+    width: 480; height: 460
+    color: ActivePalette.window_bg
+    QtObject {
+        id: fakeView
+        property int openPopover: -1
+        property QtObject branchPicker: null
+        property var strip: ({ shown: true, prShown: false, planPending: false,
+                               workspaceLocalLabel: "Current checkout",
+                               environment: { shown: false, interactive: false, label: "", icon: "" },
+                               workspace: { shown: true, interactive: true, label: "Current checkout",
+                                            icon: "icons/folder.svg" },
+                               branch: { shown: true, interactive: true, label: "main", icon: "" } })
+        function togglePopover(code) { openPopover = openPopover === code ? -1 : code }
+        function setPopoverOpen(code, open) { openPopover = open ? code : (openPopover === code ? -1 : openPopover) }
+        function chooseWorkspaceRow(id) {}
+    }
+    EnvironmentStrip { objectName: "strip"; view: fakeView; x: 20; y: 400; width: 440 }
+}
+)QML";
+
+TEST(EnvironmentStripPopovers, OpenUpwardFromTheirButton) {
+  metal::ThemeState theme;
+  metal::testing::QmlScene scene(kStripScene, QUrl(QStringLiteral("qrc:/test/Strip.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  struct Case {
+    const char* button;
+    const char* popover;
+    bool right_aligned;
+  } cases[] = {{"strip-workspace", "workspace-popover", false}, {"strip-branch", "branch-popover", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.popover);
+    ASSERT_TRUE(scene.click(c.button));
+    (void)QQuickTest::qWaitForPolish(scene.window());
+    QTest::qWait(20);
+    QQuickItem* button = scene.item(c.button);
+    QQuickItem* popover = scene.item(c.popover);
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->isVisible());
+    const QRectF b = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF p = popover->mapRectToScene(QRectF(0, 0, popover->width(), popover->height()));
+    EXPECT_LE(p.bottom(), b.top()) << "the popover ends above its button";
+    EXPECT_GE(p.top(), 0) << "and stays inside the window";
+    if (c.right_aligned) {
+      EXPECT_NEAR(p.right(), b.right(), 1);
+    } else {
+      EXPECT_NEAR(p.left(), b.left(), 1);
+    }
+    scene.grab().save(QStringLiteral(QC_CHAT_VIEW_SHOTS) + "/strip-" + c.popover + ".png");
+    ASSERT_TRUE(scene.click(c.button));  // closes it again
+  }
 }
 
 }  // namespace
