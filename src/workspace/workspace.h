@@ -162,6 +162,9 @@ class Workspace : public QObject {
   // A new thread in the data folder's scratch project ("No project"), made active; none when
   // there is no scratch folder.
   Session* new_thread_without_project();
+  // A new thread in the source's project, opened, told to implement the plan; none (and a
+  // warning) when the project takes no new thread here.
+  Session* implement_plan_in_new_thread(const Session* source, const std::string& plan);
   // The settings changed (a theme, an appearance): the views read them again.
   void settings_changed();
   // The title the user typed, trimmed; an empty one is refused with a toast.

@@ -167,7 +167,7 @@ void Workspace::confirm_delete_threads(const std::vector<Session*>& sessions) {
     return;
   }
   // Deleting loses the conversation: without a way to ask, nothing is deleted.
-  ask({delete_threads_prompt(sessions.size(), sessions.front()->title), true, run, {}});
+  ask({delete_threads_prompt(sessions.size(), sessions.front()->title), true, run, {}, delete_buttons()});
 }
 
 void Workspace::regenerate_titles(const std::vector<Session*>& sessions) {

@@ -29,6 +29,17 @@ struct WorkspaceToast {
   std::string message;
 };
 
+// The dialog's two buttons: their element ids and the confirming one's label.
+struct ConfirmButtons {
+  std::string cancel_id = "confirm-dialog-cancel";
+  std::string confirm_id = "confirm-dialog-confirm";
+  std::string confirm_label = "Confirm";
+};
+// Deleting threads is asked with buttons of its own ids.
+inline ConfirmButtons delete_buttons(std::string confirm_label = "Confirm") {
+  return {"delete-cancel", "delete-confirm", std::move(confirm_label)};
+}
+
 // A question for the user. `destructive` draws "Confirm" in the danger style; `declined` (when
 // given) runs on every other answer.
 struct ConfirmRequest {
@@ -36,6 +47,7 @@ struct ConfirmRequest {
   bool destructive = false;
   std::function<void()> confirmed;
   std::function<void()> declined;
+  ConfirmButtons buttons;
 };
 
 struct WorkspaceServices {

@@ -46,6 +46,17 @@ Session* Workspace::new_thread_without_project() {
   return new_thread(ensure_project(scratch->string(), std::string("No project")));
 }
 
+Session* Workspace::implement_plan_in_new_thread(const Session* source, const std::string& plan) {
+  const auto project = project_of(source);
+  Session* s = project ? new_thread(*project) : nullptr;
+  if (!s) {
+    toast({"warning", "", "A new thread could not be started in this project"});
+    return nullptr;
+  }
+  s->send_message("Implement this plan:\n\n" + plan, {});
+  return s;
+}
+
 void Workspace::settings_changed() { emit redraw(); }
 
 void Workspace::rename_thread(Session* session, const std::string& text) {

@@ -17,6 +17,7 @@ class ArchivedThreads : public WorkspaceFixture {
   bool confirm_delete = true;
   std::vector<std::string> questions;
   std::vector<std::function<void()>> answers;
+  std::vector<ConfirmButtons> buttons;
   int renders = 0, shown = 0;
 
   void SetUp() override {
@@ -31,9 +32,10 @@ class ArchivedThreads : public WorkspaceFixture {
     }
     auto s = services();
     s.confirm_delete = [this] { return confirm_delete; };
-    s.confirm = [this](ConfirmRequest request) {
-      questions.push_back(std::move(request.text));
-      answers.push_back(std::move(request.confirmed));
+    s.confirm = [this](ConfirmRequest r) {
+      questions.push_back(std::move(r.text));
+      answers.push_back(std::move(r.confirmed));
+      buttons.push_back(std::move(r.buttons));
     };
     w = std::make_unique<Workspace>(std::nullopt, std::move(s));
     w->start();
@@ -74,6 +76,9 @@ TEST_F(ArchivedThreads, MenuUnarchivesAndDeletes) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(confirm_message(questions[0]).title, "Delete thread?");
   EXPECT_EQ(confirm_message(questions[0]).detail, std::optional<std::string>("This deletes the thread and its chat history."));
+  EXPECT_EQ(buttons[0].cancel_id, "delete-cancel");
+  EXPECT_EQ(buttons[0].confirm_id, "delete-confirm");
+  EXPECT_EQ(buttons[0].confirm_label, "Delete");
   EXPECT_EQ(archived_ids(), std::vector<std::string>{"t-1"});
   answers[0]();
   EXPECT_TRUE(archived_ids().empty());

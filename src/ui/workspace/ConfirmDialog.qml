@@ -60,12 +60,12 @@ Item {
                 spacing: 8
                 Item { Layout.fillWidth: true }
                 MetalButton {
-                    objectName: "confirm-dialog-cancel"
+                    objectName: root.dialog ? root.dialog.cancelId : "confirm-dialog-cancel"
                     label: root.dialog ? root.dialog.cancelLabel : ""
                     onClicked: root.dialog.cancel()
                 }
                 MetalButton {
-                    objectName: "confirm-dialog-confirm"
+                    objectName: root.dialog ? root.dialog.confirmId : "confirm-dialog-confirm"
                     label: root.dialog ? root.dialog.confirmLabel : ""
                     style: root.dialog && root.dialog.destructive ? Metal.Danger : Metal.Default
                     onClicked: root.dialog.confirm()

@@ -6,7 +6,8 @@
 
 namespace qc::ui {
 
-void ConfirmDialogModel::open(std::string_view message, bool destructive, Action action, Action declined) {
+void ConfirmDialogModel::open(std::string_view message, bool destructive, Action action, Action declined,
+                              const ConfirmButtons& buttons) {
   // The question it replaces counts as answered no.
   if (Action old = std::exchange(declined_, {}); open_ && old) old();
   const ConfirmMessage body = confirm_message(message);
@@ -15,6 +16,7 @@ void ConfirmDialogModel::open(std::string_view message, bool destructive, Action
   // A single question still says why the dialog is there.
   description_ = QString::fromStdString(body.detail.value_or("This action requires your confirmation."));
   destructive_ = destructive;
+  buttons_ = buttons;
   action_ = std::make_shared<Action>(std::move(action));
   declined_ = std::move(declined);
   emit changed();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "workspace/workspace_services.h"
+
 namespace qc::ui {
 
 class ConfirmDialogModel : public QObject {
@@ -21,8 +23,10 @@ class ConfirmDialogModel : public QObject {
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString description READ description NOTIFY changed)
   Q_PROPERTY(bool destructive READ destructive NOTIFY changed)
-  Q_PROPERTY(QString confirmLabel READ confirm_label CONSTANT)
+  Q_PROPERTY(QString confirmLabel READ confirm_label NOTIFY changed)
   Q_PROPERTY(QString cancelLabel READ cancel_label CONSTANT)
+  Q_PROPERTY(QString cancelId READ cancel_id NOTIFY changed)
+  Q_PROPERTY(QString confirmId READ confirm_id NOTIFY changed)
 
  public:
   using Action = std::function<void()>;
@@ -30,7 +34,8 @@ class ConfirmDialogModel : public QObject {
 
   // Opens for the question (title and detail as `confirm_message` splits it); a dialog still
   // open is cancelled first. `declined` runs on every answer but "Confirm".
-  void open(std::string_view message, bool destructive, Action action, Action declined = {});
+  void open(std::string_view message, bool destructive, Action action, Action declined = {},
+            const ConfirmButtons& buttons = {});
 
   Q_INVOKABLE void confirm();
   Q_INVOKABLE void cancel();
@@ -39,8 +44,10 @@ class ConfirmDialogModel : public QObject {
   QString title() const { return title_; }
   QString description() const { return description_; }
   bool destructive() const { return destructive_; }
-  QString confirm_label() const { return QStringLiteral("Confirm"); }
+  QString confirm_label() const { return QString::fromStdString(buttons_.confirm_label); }
   QString cancel_label() const { return QStringLiteral("Cancel"); }
+  QString cancel_id() const { return QString::fromStdString(buttons_.cancel_id); }
+  QString confirm_id() const { return QString::fromStdString(buttons_.confirm_id); }
 
  signals:
   void changed();
@@ -50,6 +57,7 @@ class ConfirmDialogModel : public QObject {
   QString title_;
   QString description_;
   bool destructive_ = false;
+  ConfirmButtons buttons_;
   std::shared_ptr<Action> action_;
   Action declined_;
 };

@@ -74,7 +74,7 @@ void FrameModel::set_workspace(QObject* object) {
         if (r.declined) r.declined();
         return;
       }
-      self->confirm_.open(r.text, r.destructive, std::move(r.confirmed), std::move(r.declined));
+      self->confirm_.open(r.text, r.destructive, std::move(r.confirmed), std::move(r.declined), r.buttons);
     });
     ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
     ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
@@ -562,6 +562,16 @@ void FrameModel::toggleTerminalDrawer() {
   emit changed();
 }
 
+void FrameModel::focus_sidebar_search() {
+  if (!workspace_) return;
+  settings_open_ = false;
+  settings_project_.clear();
+  workspace_->sidebar_open = true;
+  redraw_workspace();
+  // The field is shown by now: the redraw above updated the bindings.
+  if (sidebar_) emit sidebar_->focusSearch();
+}
+
 void FrameModel::toggleSettings() {
   settings_open_ = !settings_open_;
   settings_project_.clear();
@@ -640,7 +650,7 @@ const std::vector<std::string_view>& FrameModel::action_names() {
       "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
       "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference", "quorline_code::NextThread",
       "quorline_code::PreviousThread",  "quorline_code::UndoThreadAction",    "quorline_code::OpenInEditor",
-      "quorline_code::CycleAppearance",
+      "quorline_code::CycleAppearance", "quorline_code::FocusSearch",
   };
   return names;
 }
@@ -740,6 +750,8 @@ bool FrameModel::runAction(const QString& name) {
     palette::PaletteServices services = palette_services_;
     if (ws.services().change_settings) services.change_settings = ws.services().change_settings;
     palette::cycle_appearance(ws, services);
+  } else if (a == "FocusSearch") {
+    focus_sidebar_search();
   } else if (a == "OpenSettings") {
     toggleSettings();
   } else if (a == "OpenUsage") {
@@ -900,11 +912,15 @@ void FrameModel::copy(const std::optional<std::string>& text, const char* notice
   toast("success", notice, *text);
 }
 
-void FrameModel::ask(const std::string& message, bool destructive, std::function<void()> action) {
+void FrameModel::ask(const std::string& message, bool destructive, std::function<void()> action,
+                     const ConfirmButtons& buttons) {
   QPointer<FrameModel> self(this);
-  confirm_.open(message, destructive, [self, action = std::move(action)] {
-    if (self && self->workspace_) action();
-  });
+  confirm_.open(
+      message, destructive,
+      [self, action = std::move(action)] {
+        if (self && self->workspace_) action();
+      },
+      {}, buttons);
 }
 
 void FrameModel::removeProject(int project) {
@@ -1072,7 +1088,7 @@ void FrameModel::run(const MenuAction& action) {
         for (Session* s : live) workspace_->delete_thread(s);
       });
       if (settings.confirm_delete)
-        ask(delete_threads_prompt(threads.size(), first->title), true, remove);
+        ask(delete_threads_prompt(threads.size(), first->title), true, remove, delete_buttons());
       else
         remove();
       return;

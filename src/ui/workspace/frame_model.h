@@ -312,10 +312,13 @@ class FrameModel : public QObject {
   void toast(std::string kind, std::string title, std::string message = {});
   void copy(const std::optional<std::string>& text, const char* notice);
   std::vector<Session*> sessions_of(const MenuAction& action) const;
-  void ask(const std::string& message, bool destructive, std::function<void()> action);
+  void ask(const std::string& message, bool destructive, std::function<void()> action,
+           const ConfirmButtons& buttons = {});
   void open_custom_snooze(std::vector<std::uint64_t> threads);
 
   void focus_entry(const NavEntry& entry);
+  // Leaves the settings page, shows the sidebar and puts the keys into its search field.
+  void focus_sidebar_search();
   void push_hints_to_sidebar();
 
   QPointer<sidebar::SidebarModel> sidebar_;

@@ -354,9 +354,10 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   open_thread_menu(s);
   ASSERT_TRUE(click_row("Delete"));
   ASSERT_TRUE(shown("confirm-dialog"));
-  EXPECT_EQ(item("confirm-dialog-confirm")->property("style").toInt(), 2);
+  ASSERT_TRUE(item("delete-confirm"));
+  EXPECT_EQ(item("delete-confirm")->property("style").toInt(), 2);
   shoot("delete-dialog");
-  ASSERT_TRUE(click("confirm-dialog-confirm"));
+  ASSERT_TRUE(click("delete-confirm"));
   EXPECT_FALSE(shown("confirm-dialog"));
   EXPECT_FALSE(ws->find_thread("t1"));
 }
@@ -397,7 +398,7 @@ TEST_F(FrameWindow, SidebarRowMenusMatchTheirModels) {
   ASSERT_TRUE(click_row("Delete (2)"));
   ASSERT_TRUE(shown("confirm-dialog"));
   EXPECT_EQ(item("confirm-dialog-title")->property("text").toString(), "Delete 2 threads?");
-  ASSERT_TRUE(click("confirm-dialog-cancel"));
+  ASSERT_TRUE(click("delete-cancel"));
   EXPECT_TRUE(ws->find_thread("t1") && ws->find_thread("t2"));
 
   right_click_row(t2, {}, true);
@@ -897,9 +898,10 @@ TEST_F(FrameWindow, WorkspaceQuestionsUseTheFramesDialog) {
   settle();
   ASSERT_TRUE(shown("confirm-dialog"));
   EXPECT_EQ(item("confirm-dialog-title")->property("text").toString(), "Delete thread \"Thread t1\"?");
-  EXPECT_EQ(item("confirm-dialog-confirm")->property("style").toInt(), 2);
+  EXPECT_EQ(item("delete-confirm")->property("style").toInt(), 2);
+  EXPECT_EQ(item("confirm-dialog-confirm"), nullptr) << "a delete question names its buttons";
   shoot("confirm-delete");
-  ASSERT_TRUE(click("confirm-dialog-cancel"));
+  ASSERT_TRUE(click("delete-cancel"));
   EXPECT_TRUE(ws->find_thread("t1"));
 
   // The sidebar's "Remove project": its threads go with it once confirmed.

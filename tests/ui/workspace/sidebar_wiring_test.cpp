@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/sidebar_fixture.h"
@@ -116,11 +117,14 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   // The header's add-project button: the palette, afresh, on its new-project page.
   ASSERT_TRUE(click("add-project"));
   EXPECT_TRUE(frame->palette_open());
-  EXPECT_EQ(frame->palette_page(), "new-project");
+  ASSERT_TRUE(frame->command_palette());
+  EXPECT_EQ(frame->command_palette()->current_page().kind, palette::PalettePage::Kind::Sources);
   EXPECT_TRUE(shown("palette-host"));
   frame->openPalette("theme");
   model->addProject();
-  EXPECT_EQ(frame->palette_page(), "new-project") << "an open palette turns to the new-project page";
+  ASSERT_TRUE(frame->command_palette());
+  EXPECT_EQ(frame->command_palette()->current_page().kind, palette::PalettePage::Kind::Sources)
+      << "an open palette turns to the new-project page";
 }
 
 TEST_F(SidebarWiring, RemovingAProjectAsksThenRemovesOnlyOnConfirm) {
@@ -247,6 +251,38 @@ TEST_F(SidebarWiring, ComposerFocusAndRevealGoToTheShownThreadsView) {
   ASSERT_EQ(reveal.size(), 1);
   EXPECT_EQ(reveal[0][0].value<QObject*>(), newer);
   EXPECT_EQ(reveal[0][1].toInt(), 0);
+}
+
+struct FocusSearchAction final : toolkit::UnitAction<FocusSearchAction> {
+  static constexpr std::string_view kName = "quorline_code::FocusSearch";
+};
+
+// The search key: from the settings page with the sidebar hidden, or from the chat, the keys
+// end up in the sidebar's search field with the sidebar shown.
+TEST_F(SidebarWiring, FocusSearchShowsTheSidebarAndFocusesItsSearchField) {
+  open();
+  QQuickItem* search = scene->item("sidebar-search");
+  ASSERT_TRUE(search);
+  struct Case {
+    const char* name;
+    bool settings_open;
+    bool sidebar_open;
+  } cases[] = {{"from the settings page, sidebar hidden", true, false},
+               {"from the chat, sidebar shown", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (frame->settings_open() != c.settings_open) frame->toggleSettings();
+    if (frame->sidebar_open() != c.sidebar_open) frame->toggleSidebar();
+    scene->item("workspace")->forceActiveFocus();
+    settle();
+    ASSERT_FALSE(search->hasActiveFocus());
+    EXPECT_TRUE(toolkit::deliver_action(scene->item("workspace"), FocusSearchAction{}, nullptr));
+    settle();
+    EXPECT_FALSE(frame->settings_open());
+    EXPECT_TRUE(frame->sidebar_open());
+    EXPECT_TRUE(shown("sidebar-search"));
+    EXPECT_TRUE(search->hasActiveFocus());
+  }
 }
 
 }  // namespace

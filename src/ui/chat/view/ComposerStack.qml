@@ -37,6 +37,7 @@ Item {
                 onComposerTextRequested: (text) => root.view.setComposerText(text)
                 stashSource: root.view
                 onEditQueuedRequested: (index, text, files) => root.view.editQueued(index)
+                onImplementPlanRequested: (plan) => root.view.startPlanThread(plan)
             }
         }
         CommandMenu {

@@ -121,12 +121,34 @@ RowLayout {
         style: Metal.Primary
         onClicked: root.view.send(false)
     }
-    MetalButton {
-        objectName: "plan-implement"
+    // Implement here, or from the menu in a new thread: one split button.
+    RowLayout {
         visible: root.f.planButtons === true && root.f.planRefine !== true
-        label: "Implement"
-        style: Metal.Primary
-        onClicked: root.view.send(false)
+        spacing: 0
+        MetalButton {
+            objectName: "plan-implement"
+            label: "Implement"
+            style: Metal.Primary
+            onClicked: root.view.send(false)
+        }
+        MetalButton {
+            id: implementMore
+            objectName: root.tag("plan-implement-more")
+            icon: "icons/chevron-down.svg"
+            tooltip: "Implementation actions"
+            style: Metal.Primary
+            Layout.preferredWidth: 28
+            onClicked: implementMenu.popup(implementMore, implementMore.width - implementMenu.width, implementMore.height)
+        }
+        Menu {
+            id: implementMenu
+            objectName: root.tag("implementation-actions-menu")
+            MenuItem {
+                objectName: root.tag("implement-in-new-thread")
+                text: "Implement in a new thread"
+                onTriggered: root.view.implementPlanInNewThread()
+            }
+        }
     }
     MetalButton {
         objectName: "stop"

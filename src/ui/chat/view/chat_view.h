@@ -199,6 +199,13 @@ class ChatView : public QObject, public dock::StashSource {
   // The footer's question buttons of a multi-question prompt.
   Q_INVOKABLE void previousQuestion();
   Q_INVOKABLE void advanceQuestion();
+  // The footer's "Implement in a new thread": the plan at that item is denied here and a new
+  // thread in the project is asked to implement it (the workspace starts it).
+  void implement_plan_in_new_thread(std::size_t item);
+  // The same for the plan approval the footer shows.
+  Q_INVOKABLE void implementPlanInNewThread();
+  // The dock's plan card already answered its approval: only the new thread is left to start.
+  Q_INVOKABLE void startPlanThread(const QString& plan);
   void edit_queued_message(std::size_t index);
   // The dock's buttons: a text for the composer, a queued message to edit.
   Q_INVOKABLE void setComposerText(const QString& text) { set_composer_text(text.toStdString()); }
@@ -327,6 +334,8 @@ class ChatView : public QObject, public dock::StashSource {
   void followEnd();
   void attachmentsRequested();
   void stashChanged();
+  // A new thread should implement this plan.
+  void implementPlanRequested(const QString& plan);
 
  private:
   QObject* session_object() const;

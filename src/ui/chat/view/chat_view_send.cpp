@@ -74,6 +74,27 @@ void ChatView::send_composer(bool alternate) {
   }
 }
 
+void ChatView::implement_plan_in_new_thread(std::size_t item) {
+  if (!session_ || item >= session_->items.size()) return;
+  const auto* tool = session_->items[item].as<item::Tool>();
+  if (!tool || !tool->permission || tool->permission->permission != PermissionState::Pending) return;
+  std::string plan;
+  if (tool->input.is_object())
+    if (auto it = tool->input.find("plan"); it != tool->input.end() && it->is_string()) plan = it->get<std::string>();
+  session_->answer_permission(item, PermissionDecision::Deny);
+  startPlanThread(QString::fromStdString(plan));
+}
+
+void ChatView::implementPlanInNewThread() {
+  const ComposerFacts f = facts();
+  if (f.approval && f.plan_approval) implement_plan_in_new_thread(*f.approval);
+}
+
+void ChatView::startPlanThread(const QString& plan) {
+  emit implementPlanRequested(plan);
+  if (workspace_ && session_) workspace_->implement_plan_in_new_thread(session_, plan.toStdString());
+}
+
 std::optional<std::string> ChatView::project_branch_for_send() const {
   if (!session_ || !workspace_ || session_->is_mirror() || session_->worktree || session_->worktree_plan)
     return std::nullopt;

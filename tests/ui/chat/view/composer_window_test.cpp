@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -142,6 +143,40 @@ TEST(ComposerWindow, ControlsFoldIntoTheOverflowAsTheWindowNarrows) {
   EXPECT_EQ(f.session->permission_mode, PermissionMode::Plan);
   ASSERT_TRUE(f.scene.click("overflow-access-acceptEdits"));
   EXPECT_EQ(f.session->mode_before_plan, PermissionMode::AcceptEdits);
+}
+
+TEST(ComposerWindow, APlanGoesToANewThreadFromTheFooterMenuOrTheDockCard) {
+  WindowFixture f;
+  ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+  ASSERT_NE(f.model, nullptr);
+  QSignalSpy asked(f.model, &ChatView::implementPlanRequested);
+  auto push_plan = [&](const std::string& plan) {
+    const json::Value input = {{"plan", plan}};
+    const std::size_t i = f.session->push_tool_item("tool-" + plan, "ExitPlanMode", input);
+    f.session->items[i].as<item::Tool>()->permission =
+        PermissionRequest{"req-" + plan, input, {}, PermissionState::Pending};
+    f.session->notify();
+    settle(f.scene);
+    return i;
+  };
+  auto state = [&](std::size_t i) { return f.session->items[i].as<item::Tool>()->permission->permission; };
+
+  const std::size_t first = push_plan("footer plan");
+  ASSERT_TRUE(f.scene.click("plan-implement-more"));
+  settle(f.scene);
+  shoot(f.scene, "plan-implementation-actions");
+  ASSERT_TRUE(f.scene.click("implement-in-new-thread"));
+  settle(f.scene);
+  EXPECT_EQ(state(first), PermissionState::Denied);
+  ASSERT_EQ(asked.count(), 1);
+  EXPECT_EQ(asked.at(0).at(0).toString(), "footer plan");
+
+  const std::size_t second = push_plan("dock plan");
+  ASSERT_TRUE(f.scene.click("plan-ready-new-thread"));
+  settle(f.scene);
+  EXPECT_EQ(state(second), PermissionState::Denied);
+  ASSERT_EQ(asked.count(), 2);
+  EXPECT_EQ(asked.at(1).at(0).toString(), "dock plan");
 }
 
 TEST(ComposerWindow, FindBarByCtrlF) {

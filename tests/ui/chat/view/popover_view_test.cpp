@@ -1,6 +1,6 @@
 // The chat view's popovers over a real session: the workspace choices with the previous
 // worktree (over a real workspace) and Ctrl+Shift+L, the usage popover's rows and what they
-// write, "Compact context", and the one stash the dock draws.
+// write, "Compact context", the one stash the dock draws, and a plan implemented in a new thread.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -128,6 +128,78 @@ TEST_F(ViewOverWorkspace, TheEnvironmentListOfThisDeviceOnly) {
   EXPECT_FALSE(view.open_popover());
   EXPECT_EQ(w->active(), draft);
   EXPECT_EQ(w->threads().size(), before);
+}
+
+// A plan approval waiting on a thread whose agent input is recorded.
+std::size_t push_plan(Session& s, json::Value input, std::shared_ptr<std::vector<std::string>>& written) {
+  test::CountingInput agent;
+  written = agent.lines;
+  s.attach_agent(std::make_unique<test::CountingInput>(agent));
+  const std::size_t i = s.push_tool_item("tool-plan", "ExitPlanMode", input);
+  s.items[i].as<item::Tool>()->permission =
+      PermissionRequest{"req-plan", std::move(input), {}, PermissionState::Pending};
+  s.notify();
+  return i;
+}
+
+const item::User* first_user(const Session& s) {
+  for (const auto& i : s.items)
+    if (const auto* u = i.as<item::User>()) return u;
+  return nullptr;
+}
+
+TEST_F(ViewOverWorkspace, APlanImplementedInANewThreadOfTheSameProject) {
+  struct Case {
+    const char* name;
+    json::Value input;
+    std::string message;
+  } cases[] = {
+      {"a text plan", {{"plan", "1. Parse\n2. Test"}}, "Implement this plan:\n\n1. Parse\n2. Test"},
+      {"no plan field", json::Value::object(), "Implement this plan:\n\n"},
+      {"a plan that is no text", {{"plan", 7}}, "Implement this plan:\n\n"},
+  };
+  auto w = open();
+  const auto project = w->find_project(app.string());
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session* source = w->find_thread("sent");
+    ASSERT_NE(source, nullptr);
+    w->focus_thread(*project, source);
+    std::shared_ptr<std::vector<std::string>> written;
+    const std::size_t k = push_plan(*source, c.input, written);
+    ChatView view;
+    attach(view, *w, source);
+    QSignalSpy asked(&view, &ChatView::implementPlanRequested);
+
+    view.implementPlanInNewThread();
+    // Denied here (the agent heard it), and the plan went to a new active thread of the project.
+    EXPECT_EQ(source->items[k].as<item::Tool>()->permission->permission, PermissionState::Denied);
+    ASSERT_FALSE(written->empty());
+    EXPECT_NE(written->back().find("req-plan"), std::string::npos);
+    ASSERT_EQ(asked.count(), 1);
+    Session* made = w->active();
+    ASSERT_NE(made, source);
+    EXPECT_EQ(w->project_of(made), project);
+    const item::User* sent = first_user(*made);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->text, c.message);
+    source->items.erase(source->items.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+}
+
+TEST_F(ViewOverWorkspace, APlanNoLongerAwaitingStartsNoThread) {
+  auto w = open();
+  Session* source = w->find_thread("sent");
+  w->focus_thread(*w->find_project(app.string()), source);
+  std::shared_ptr<std::vector<std::string>> written;
+  const std::size_t k = push_plan(*source, {{"plan", "x"}}, written);
+  source->items[k].as<item::Tool>()->permission->permission = PermissionState::Allowed;
+  ChatView view;
+  attach(view, *w, source);
+  view.implement_plan_in_new_thread(k);
+  view.implement_plan_in_new_thread(k + 5);  // no such item
+  EXPECT_EQ(w->active(), source);
+  EXPECT_TRUE(written->empty());
 }
 
 TEST(ChatViewStrip, ThePullRequestBadgeOpensOnlyAWebAddress) {
