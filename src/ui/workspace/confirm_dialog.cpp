@@ -8,8 +8,9 @@ namespace qc::ui {
 
 void ConfirmDialogModel::open(std::string_view message, bool destructive, Action action, Action declined,
                               const ConfirmButtons& buttons) {
-  // The question it replaces counts as answered no.
-  if (Action old = std::exchange(declined_, {}); open_ && old) old();
+  // A question it replaces runs neither answer: a "no" can itself act (remove the project but keep
+  // its worktree), and the user gave none.
+  declined_ = {};
   const ConfirmMessage body = confirm_message(message);
   open_ = true;
   title_ = QString::fromStdString(body.title);

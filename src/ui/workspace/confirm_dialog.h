@@ -33,7 +33,7 @@ class ConfirmDialogModel : public QObject {
   explicit ConfirmDialogModel(QObject* parent = nullptr) : QObject(parent) {}
 
   // Opens for the question (title and detail as `confirm_message` splits it); a dialog still
-  // open is cancelled first. `declined` runs on every answer but "Confirm".
+  // open is dropped unanswered. `declined` runs on "Cancel", Escape and the backdrop.
   void open(std::string_view message, bool destructive, Action action, Action declined = {},
             const ConfirmButtons& buttons = {});
 
