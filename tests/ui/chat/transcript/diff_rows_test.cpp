@@ -81,7 +81,9 @@ TEST(DiffRules, OneLineBudgetAcrossFilesWithCollapsedAndBinaryFiles) {
   for (const auto& r : rows) {
     if (r.kind == DiffRowKind::Line && r.file == 2) ++f2;
     if (r.kind == DiffRowKind::Line && r.file == 4) ++f4;
-    if (r.kind != DiffRowKind::File) EXPECT_GE(r.file, 2u);
+    if (r.kind != DiffRowKind::File) {
+      EXPECT_GE(r.file, 2u);
+    }
   }
   EXPECT_EQ(f2, 1500u);
   EXPECT_EQ(f4, 1000u);
