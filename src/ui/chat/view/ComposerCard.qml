@@ -84,7 +84,7 @@ Item {
                     TextArea {
                         id: input
                         objectName: "composer-input"
-                        KeyContext.name: "ChatView > Input"
+                        KeyContext.name: "Input"
                         wrapMode: TextEdit.Wrap
                         font.pixelSize: 14
                         font.family: "Geist"
