@@ -434,6 +434,13 @@ def main():
             rail = x.wait_for(lambda: [n for n in tree.find_all(role="push button", contains="Pi")
                                        if tree.showing(n)], timeout=20, what="Pi on the picker's rail")
             x.click(display, *tree.center(rail[0]))
+            # Pi lists many models: the search brings the stub's into view.
+            search = x.wait_for(lambda: sorted((n for n in tree.find_all(role="text") if tree.showing(n)),
+                                               key=lambda n: extents(n)[1])[:1], timeout=20,
+                                what="the model picker's search field (the topmost text field)")[0]
+            x.click(display, *tree.center(search))
+            x.xdotool(display, "type", "--delay", "15", "Stub Pi")
+            time.sleep(0.5)  # the search narrows the rows and the popup shrinks
             row = x.wait_for(lambda: showing("Stub Pi", "list item") or showing("stub-model", "list item"),
                              timeout=20, what="Pi's model in the picker")
             x.click(display, *tree.center(row))
