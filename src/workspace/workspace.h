@@ -140,6 +140,10 @@ class Workspace : public QObject {
   // choice takes its place, and the draft waits in `carried_drafts` for the new thread's view.
   // Nothing happens once a message was sent in it or when the index is no project here.
   Session* continue_draft_in(std::size_t project, CarriedDraft draft);
+  // A new thread in the project with the agent, model and modes of `choice`, made active; the
+  // draft waits in `carried_drafts` for its view. The active thread gives way when nothing was
+  // sent in it yet. None for an index that is no project here.
+  Session* start_with_draft(std::size_t project, ThreadSetup choice, CarriedDraft draft);
   // The draft carried to a thread, taken once.
   std::optional<CarriedDraft> take_carried_draft(const std::string& thread_id);
   // The thread changed in a way its own signal does not announce: save it at the next tick.

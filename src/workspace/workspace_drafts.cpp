@@ -1,4 +1,5 @@
-// An empty thread continuing as a thread of another project, with its model choice and draft.
+// A draft going on as a new thread: an empty thread continuing in another project with its model
+// choice, or a thread going on with another agent.
 #include "session/timeline_helpers.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
@@ -9,27 +10,35 @@ Session* Workspace::continue_draft_in(std::size_t project, CarriedDraft draft) {
   Session* from = active_;
   if (!from || from->is_mirror() || first_user_message_text(from->items)) return nullptr;
   if (project >= projects_.size() || projects_[project].environment) return nullptr;
-  // Copied before the old thread goes.
-  const std::string instance = from->instance;
-  const Provider provider = from->provider;
-  const std::optional<std::string> model = from->model;
-  const ReasoningChoice reasoning = from->reasoning;
-  const bool fast = from->fast_mode;
-  const PermissionMode mode = from->permission_mode;
   if (project_of(from) == project && same_path(from->project, projects_[project].path)) return from;
+  ThreadSetup choice;
+  choice.instance = from->instance;
+  choice.provider = from->provider;
+  choice.model = from->model;
+  choice.reasoning = from->reasoning;
+  choice.fast_mode = from->fast_mode;
+  choice.permission_mode = from->permission_mode;
+  return start_with_draft(project, std::move(choice), std::move(draft));
+}
 
+Session* Workspace::start_with_draft(std::size_t project, ThreadSetup choice, CarriedDraft draft) {
+  if (project >= projects_.size() || projects_[project].environment) return nullptr;
+  Session* from = active_;
+  // Copied before the old thread goes.
+  const bool from_empty = from && !from->is_mirror() && !first_user_message_text(from->items);
   ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_[project].path) : ThreadSetup{};
   setup.project = projects_[project].path;
-  setup.instance = instance;
-  setup.provider = provider;
-  setup.model = model;
-  setup.reasoning = reasoning;
-  setup.fast_mode = fast;
-  setup.permission_mode = mode;
+  setup.instance = std::move(choice.instance);
+  setup.provider = choice.provider;
+  setup.model = std::move(choice.model);
+  setup.reasoning = choice.reasoning;
+  setup.fast_mode = choice.fast_mode;
+  setup.permission_mode = choice.permission_mode;
   Session* made = add_thread(project, Session::create_local(std::move(setup), session_services()));
   if (!draft.text.empty() || !draft.attachments.empty()) carried_drafts[made->id] = std::move(draft);
   focus_thread(project, made);
-  if (from != made && books_.count(from)) discard_thread(from);
+  // An empty thread gives way; one with a conversation stays.
+  if (from_empty && from != made && books_.count(from)) discard_thread(from);
   return made;
 }
 

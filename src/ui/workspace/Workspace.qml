@@ -234,6 +234,10 @@ Rectangle {
                                             function onComposerFocusRequested(s) { if (s === chatView.session) chatView.model.focusComposer() }
                                             function onItemRevealRequested(s, item) { if (s === chatView.session) chatView.revealItem(item) }
                                         }
+                                        Connections {
+                                            target: chatView.model
+                                            function onSwitchProvider(instance, model) { chatViews.switchProvider(chatView.model, instance, model) }
+                                        }
                                     }
                                 }
                             }

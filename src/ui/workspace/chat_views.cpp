@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/chat/view/chat_view.h"
+#include "ui/chat/view/switch_provider.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -76,6 +78,10 @@ void ChatViews::focusComposer(const QString& thread_id) {
 void ChatViews::revealItem(const QString& thread_id, int item) {
   if (item < 0) return;
   if (Session* s = shown(thread_id)) emit itemRevealRequested(s, item);
+}
+
+void ChatViews::switchProvider(QObject* view, const QString& instance, const QString& model) {
+  if (auto* v = qobject_cast<chat::ChatView*>(view)) chat::switch_provider(*v, instance.toStdString(), model.toStdString());
 }
 
 }  // namespace qc

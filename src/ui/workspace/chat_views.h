@@ -34,6 +34,8 @@ class ChatViews : public QAbstractListModel {
   // the item; a thread that is not the one shown is left alone.
   Q_INVOKABLE void focusComposer(const QString& thread_id);
   Q_INVOKABLE void revealItem(const QString& thread_id, int item);
+  // The view's model picker chose another agent's model: its thread goes on as a new thread there.
+  Q_INVOKABLE void switchProvider(QObject* view, const QString& instance, const QString& model);
 
  signals:
   void workspaceChanged();

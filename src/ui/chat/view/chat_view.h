@@ -139,6 +139,8 @@ class ChatView : public QObject, public dock::StashSource {
   Session* session() const { return session_; }
   void set_workspace(Workspace* workspace) { workspace_ = workspace; }
   void set_catalog(catalog::Catalog* catalog);
+  Workspace* workspace() const { return workspace_; }
+  catalog::Catalog* catalog() const { return catalog_; }
   // The settings it reads (the settings store by default).
   void set_settings_reader(SettingsReader reader);
   void set_settings_writer(SettingsWriter writer) { write_settings_ = std::move(writer); }

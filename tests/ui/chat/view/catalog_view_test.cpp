@@ -3,38 +3,12 @@
 // commands and "/model" opening the picker, and the placeholder without an enabled provider.
 #include <gtest/gtest.h>
 
-#include "catalog/catalog.h"
+#include "catalog_fixture.h"
 #include "ui/pickers/model_picker.h"
-#include "ui/pickers/picker_fixture.h"
 #include "view_fixture.h"
 
 namespace qc::chat::test {
 namespace {
-
-std::unique_ptr<catalog::Catalog> make_catalog(bool enabled = true) {
-  auto entries = pickers::test::sample_entries();
-  std::vector<ProviderInstance> instances;
-  for (auto& e : entries) {
-    if (!enabled) e.instance.enabled = false;
-    instances.push_back(e.instance);
-  }
-  catalog::CatalogServices services;
-  services.provider_instances = [instances] { return instances; };
-  services.set_favorites = [](std::vector<std::string>) {};
-  auto c = std::make_unique<catalog::Catalog>(services, instances, std::vector<std::string>{});
-  for (auto& e : entries) {
-    if (!e.instance.enabled) continue;
-    catalog::ProbeData data;
-    data.models = e.models;
-    data.default_model = e.default_model;
-    if (e.instance.id == "claude")
-      data.commands = {{"model", "Choose the model", "", false}, {"review", "Review changes", "", false},
-                       {"memory", "Edit memory", "", false}, {"ship-it", "Ship the branch", "", true},
-                       {"tidy", "", "[path]", true}};
-    c->apply_probe_report(e.instance.id, catalog::ProbeReport{data, std::nullopt});
-  }
-  return c;
-}
 
 TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   auto catalog = make_catalog();

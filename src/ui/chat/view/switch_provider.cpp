@@ -1,0 +1,78 @@
+#include "ui/chat/view/switch_provider.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+#include "catalog/catalog.h"
+#include "session/session.h"
+#include "ui/chat/view/chat_view.h"
+#include "workspace/workspace.h"
+
+namespace qc::chat {
+
+namespace {
+
+bool offers(const catalog::ModelEntry& model, const ReasoningChoice& reasoning) {
+  switch (reasoning.kind) {
+    case ReasoningChoice::Kind::Default: return true;
+    case ReasoningChoice::Kind::Level:
+      return std::find(model.efforts.begin(), model.efforts.end(), reasoning.level) != model.efforts.end();
+    case ReasoningChoice::Kind::Ultracode:
+    case ReasoningChoice::Kind::Ultrathink: return model.kind == Provider::Claude;
+  }
+  return false;
+}
+
+const catalog::ModelEntry* find_model(std::span<const catalog::CatalogEntry> entries, std::string_view instance,
+                                      std::string_view id) {
+  for (const auto& e : entries) {
+    if (e.instance.id != instance) continue;
+    if (e.default_model && e.default_model->id == id) return &*e.default_model;
+    for (const auto& m : e.models)
+      if (m.id == id) return &m;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+catalog::ModelChoice switch_provider_choice(const std::optional<catalog::ModelChoice>& thread,
+                                            const catalog::ModelEntry& chosen,
+                                            std::span<const catalog::CatalogEntry> entries) {
+  catalog::ModelChoice choice = catalog::session_model_choice(thread, entries);
+  choice.instance = chosen.instance;
+  choice.kind = chosen.kind;
+  choice.model = chosen.id;
+  if (!offers(chosen, choice.reasoning)) choice.reasoning = ReasoningChoice::default_choice();
+  return choice;
+}
+
+Session* switch_provider(ChatView& view, std::string_view instance, std::string_view model) {
+  Workspace* workspace = view.workspace();
+  Session* session = view.session();
+  catalog::Catalog* cat = view.catalog();
+  if (!workspace || !session || !cat || workspace->active() != session) return nullptr;
+  const auto project = workspace->project_of(session);
+  const catalog::ModelEntry* chosen = find_model(cat->entries(), instance, model);
+  if (!project || !chosen) return nullptr;
+
+  const catalog::ModelChoice current{session->instance, session->model,           session->fast_mode,
+                                     session->provider, session->permission_mode, session->reasoning};
+  const catalog::ModelChoice next = switch_provider_choice(current, *chosen, cat->entries());
+  ThreadSetup setup;
+  setup.instance = next.instance;
+  setup.provider = next.kind;
+  setup.model = next.model;
+  setup.fast_mode = next.fast_mode;
+  setup.permission_mode = next.permission_mode;
+  setup.reasoning = next.reasoning;
+  // An empty thread gives way to the new one, and its view may go with it.
+  const QPointer<ChatView> guard(&view);
+  Session* made = workspace->start_with_draft(*project, std::move(setup), {view.composer_text(), view.attachments()});
+  // The draft went on with the new thread; a refused start keeps it here.
+  if (made && guard) guard->clear_draft();
+  return made;
+}
+
+}  // namespace qc::chat
