@@ -441,9 +441,10 @@ def main():
             x.click(display, *tree.center(search))
             x.xdotool(display, "type", "--delay", "15", "Stub Pi")
             time.sleep(0.5)  # the search narrows the rows and the popup shrinks
-            row = x.wait_for(lambda: showing("Stub Pi", "list item") or showing("stub-model", "list item"),
-                             timeout=20, what="Pi's model in the picker")
-            x.click(display, *tree.center(row))
+            x.wait_for(lambda: showing("Stub Pi", "list item") or showing("stub-model", "list item"),
+                       timeout=20, what="Pi's model in the picker")
+            # The only row left is the highlighted one: Return chooses it (the shrinking popup moves rows).
+            x.xdotool(display, "key", "Return")
             x.wait_for(lambda: showing("Stub Pi", "push button") or showing("stub-model", "push button"), timeout=30,
                        what="the Pi thread")
             before = len(requests())

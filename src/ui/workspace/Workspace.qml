@@ -43,6 +43,17 @@ Rectangle {
         }
         root.forceActiveFocus()
     }
+    // Keys left nowhere (their item removed or hidden: an archived thread's row or view) would miss
+    // every key context, Ctrl+Z among them: the active chat takes them.
+    function keepKeys() {
+        const f = root.Window.activeFocusItem
+        if (!f || f === root.Window.contentItem || !f.visible || !f.enabled) root.focusChat()
+    }
+    Connections {
+        target: root.Window.window
+        // A focused item destroyed (a removed row, a closed field) leaves the keys on the window itself.
+        function onActiveFocusItemChanged() { Qt.callLater(root.keepKeys) }
+    }
 
     // Where the pointer last was: a row's menu opens there.
     HoverHandler { id: pointer }
