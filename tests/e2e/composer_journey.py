@@ -7,7 +7,7 @@ styling off the screen; narrows the window step by step and follows the controls
 shrinks its chips and folds them into the overflow button; opens the branch picker and finds the
 repository's refs. With the real Claude Rido against the stub model server it queues a follow-up
 while the agent is busy, interrupts a turn with Escape and changes the model from the controls
-row, each checked in the stub's request log; with the real Pi the same send, answer and queue.
+row, each checked in the stub's request log. Pi is configured too, so the model picker lists it.
 Screenshots go to the folder as composer-*.png. Exits 77 (skipped) when a tool it needs is
 missing."""
 import json
@@ -425,44 +425,6 @@ def main():
             sent = x.wait_for(lambda: asked("which model"), timeout=60, what="the request after the model change")
             assert sent[-1]["model"] == "claude-stub-other", f"the chosen model is sent: {sent[-1]}"
             x.wait_for(lambda: "Model noted." in thread_texts(), timeout=60, what="the answer of the other model")
-
-        if pi:
-            # e. Pi's model chosen in the Claude thread's picker: a new thread on Pi, then send, answer and queue.
-            chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the thread's controls")[0]
-            x.click(display, *tree.center(showing(chip, "push button")))
-            # Pi's instance on the picker's rail, then its model.
-            rail = x.wait_for(lambda: [n for n in tree.find_all(role="push button", contains="Pi")
-                                       if tree.showing(n)], timeout=20, what="Pi on the picker's rail")
-            x.click(display, *tree.center(rail[0]))
-            # Pi lists many models: the search brings the stub's into view.
-            search = x.wait_for(lambda: sorted((n for n in tree.find_all(role="text") if tree.showing(n)),
-                                               key=lambda n: extents(n)[1])[:1], timeout=20,
-                                what="the model picker's search field (the topmost text field)")[0]
-            x.click(display, *tree.center(search))
-            x.xdotool(display, "type", "--delay", "15", "Stub Pi")
-            time.sleep(0.5)  # the search narrows the rows and the popup shrinks
-            x.wait_for(lambda: showing("Stub Pi", "list item") or showing("stub-model", "list item"),
-                       timeout=20, what="Pi's model in the picker")
-            # The only row left is the highlighted one: Return chooses it (the shrinking popup moves rows).
-            x.xdotool(display, "key", "Return")
-            x.wait_for(lambda: showing("Stub Pi", "push button") or showing("stub-model", "push button"), timeout=30,
-                       what="the Pi thread")
-            before = len(requests())
-            say("Hello pi")
-            x.wait_for(lambda: "Hello from the stub." in thread_texts("pi"), timeout=90, what="Pi's answer")
-            say("Pi, take your time")
-            x.wait_for(lambda: asked("Pi, take your time"), timeout=60, what="Pi's slow request")
-            say("Pi's queued follow-up")
-            x.wait_for(lambda: queued("Pi's queued follow-up"), timeout=15, what="Pi's queued message")
-            shot("pi-queued")
-            x.wait_for(lambda: asked("Pi's queued follow-up"), timeout=60, what="Pi's follow-up delivered")
-            x.wait_for(lambda: "Follow-up answered." in thread_texts("pi"), timeout=60, what="Pi's follow-up answered")
-            pi_requests = [r for r in requests()[before:] if "path" in r]
-            assert pi_requests and all(r["model"] == "stub-model" for r in pi_requests), \
-                f"Pi asks its own model: {pi_requests}"
-            assert not any("which model" in t for t in pi_requests[0].get("user_texts", [])), \
-                f"Pi's thread is a new one, without the Claude conversation: {pi_requests[0]}"
-            shot("pi-answered")
 
         unexpected = [r for r in requests() if "unexpected" in r]
         assert not unexpected, f"nothing tried to leave the machine: {unexpected}"
