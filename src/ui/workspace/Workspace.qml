@@ -39,7 +39,8 @@ Rectangle {
     function focusChat() {
         for (let i = 0; i < chatRepeater.count; ++i) {
             const view = chatRepeater.itemAt(i)
-            if (view && view.active) { view.forceActiveFocus(); return }
+            // Into its composer, so typing after a menu or the palette closes lands there.
+            if (view && view.active) { view.forceActiveFocus(); view.model.focusComposer(); return }
         }
         root.forceActiveFocus()
     }
@@ -336,7 +337,7 @@ Rectangle {
         color: ActivePalette.dark ? "#66000000" : "#29000000"
         MouseArea { anchors.fill: parent; onPressed: frameModel.closePalette() }
         // Typing goes to the palette while it is open, and back to the workspace (the chat) after.
-        onVisibleChanged: if (!visible) root.forceActiveFocus()
+        onVisibleChanged: if (!visible) root.focusChat()
         Item {
             objectName: "palette-host"
             anchors.horizontalCenter: parent.horizontalCenter
