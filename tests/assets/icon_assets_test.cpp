@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <map>
@@ -211,6 +212,16 @@ TEST(IconAssets, OwnIconsAreTheRightDrawings) {
   ASSERT_TRUE(github.has_data());
   EXPECT_TRUE(github.bytes.contains("<title>GitHub</title>"));
   EXPECT_FALSE(github.bytes.contains("stroke="));
+}
+
+TEST(IconAssets, EveryBundledIconFileLoads) {
+  // A drawing added to the folder but to neither table would show as a broken image.
+  const QDir folder(QStringLiteral(":/assets/icons"));
+  const QStringList files = folder.entryList({QStringLiteral("*.svg")}, QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& file : files) {
+    EXPECT_TRUE(qc::icon_assets().load(QStringLiteral("icons/") + file).has_data()) << file.toStdString();
+  }
 }
 
 TEST(IconAssets, LoadHandsOutTheConstantDataWithoutCopying) {
