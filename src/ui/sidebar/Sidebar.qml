@@ -86,14 +86,15 @@ Item {
     Component {
         id: legacyMore
         Rectangle {
+            id: legacyMoreItem
             readonly property var row: parent ? parent.rowData : emptyRow
             objectName: "legacy-show-more-" + row.hitIndex
             width: list.width; height: 26; radius: 8
             color: legacyMoreMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-            Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: parent.row.text; font.pixelSize: 12
+            Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: legacyMoreItem.row.text; font.pixelSize: 12
                    color: ActivePalette.text_muted }
             MouseArea { id: legacyMoreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                        onClicked: root.sidebar.toggleGroupMore(parent.row.hitIndex) }
+                        onClicked: root.sidebar.toggleGroupMore(legacyMoreItem.row.hitIndex) }
         }
     }
     Component {
@@ -207,6 +208,7 @@ Item {
     Component {
         id: more
         Rectangle {
+            id: moreItem
             objectName: "settled-more"
             readonly property var row: parent ? parent.rowData : emptyRow
             width: list.width; height: 36; radius: 12
@@ -214,7 +216,7 @@ Item {
             Row {
                 x: 10; spacing: 10; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 Icon { name: "plus"; path: "icons/plus.svg"; size: 16; color: moreLabel.color }
-                Text { id: moreLabel; text: parent.parent.row.text; font.pixelSize: 13
+                Text { id: moreLabel; text: moreItem.row.text; font.pixelSize: 13
                        color: moreMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_muted }
             }
             MouseArea { id: moreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
@@ -225,14 +227,15 @@ Item {
     Component {
         id: empty
         Column {
+            id: emptyItem
             readonly property var row: parent ? parent.rowData : emptyRow
             objectName: "empty-state"
             width: list.width
             topPadding: 24; bottomPadding: 24; spacing: 10
-            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: parent.row.text
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: emptyItem.row.text
                    font.pixelSize: 12; color: ActivePalette.text_muted }
             MetalButton {
-                visible: parent.row.button
+                visible: emptyItem.row.button
                 objectName: "empty-add-project"
                 anchors.horizontalCenter: parent.horizontalCenter
                 icon: "plus"; label: "Add project"
