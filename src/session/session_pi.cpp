@@ -103,6 +103,12 @@ void Session::apply_pi_response(const json::Value& event) {
       status = SessionStatus::Idle;
       turn_started.reset();
     }
+    // A Pi too old to list a model's thinking levels: the model's own levels stand in, and an
+    // error on every model change would only alarm.
+    if (command == "get_available_thinking_levels" && error.rfind("Unknown command", 0) == 0) {
+      thinking_levels.clear();
+      return;
+    }
     std::string shown = command;
     for (char& c : shown)
       if (c == '_') c = ' ';

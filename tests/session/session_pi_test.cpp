@@ -77,6 +77,16 @@ TEST_F(PiEvents, ResponsesToTheSessionsCommands) {
        "old",
        {},
        SessionStatus::Idle},
+      // An older Pi without the levels query: no alarm, the model's levels stand in.
+      {R"({"type":"response","command":"get_available_thinking_levels","success":false,
+          "error":"Unknown command: get_available_thinking_levels"})",
+       "old",
+       {},
+       SessionStatus::Starting},
+      {R"({"type":"response","command":"get_available_thinking_levels","success":false,"error":"busy"})",
+       "old",
+       {"error: Pi couldn't get available thinking levels: busy"},
+       SessionStatus::Starting},
   };
   for (const auto& row : rows) {
     auto s = make(Provider::Pi);
