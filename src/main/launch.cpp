@@ -142,6 +142,9 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   // Through the settings service, so the theme and every view hear of the change.
   services.change_settings = [&app](const std::function<void(Settings&)>& change) { app.settings().update(change); };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
+  // Every change of the settings, whoever made it, reaches the views that keep some of them.
+  QObject::connect(&app.settings(), &settings::SettingsService::changed, workspace,
+                   [workspace](const QStringList&) { workspace->settings_changed(); });
   // From now on the agents' calls of the app's own tools are the workspace's to answer.
   QPointer<Workspace> router(workspace);
   app.mcp().tool_calls().set_handler([router](mcp::ToolCallRequest request) {

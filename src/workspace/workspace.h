@@ -294,6 +294,8 @@ class Workspace : public QObject {
   void readyChanged();
   // A workspace redraw: the views read the workspace again.
   void redraw();
+  // The settings changed: views that keep something of them read them again.
+  void settingsChanged();
   // Requests the window answers: an inline rename, the custom snooze dialog, a settings page.
   void renameRequested(quint64 key, bool fromSidebar);
   void customSnoozeRequested(const QList<quint64>& keys);

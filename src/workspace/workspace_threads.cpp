@@ -57,7 +57,10 @@ Session* Workspace::implement_plan_in_new_thread(const Session* source, const st
   return s;
 }
 
-void Workspace::settings_changed() { emit redraw(); }
+void Workspace::settings_changed() {
+  emit settingsChanged();
+  emit redraw();
+}
 
 void Workspace::rename_thread(Session* session, const std::string& text) {
   const std::string title = trimmed(text);

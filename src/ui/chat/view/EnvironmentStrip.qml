@@ -12,10 +12,12 @@ Rectangle {
     readonly property var s: view.strip
     visible: s.shown === true
     height: visible ? 44 : 0
+    readonly property var colors: view.stripColors(ActivePalette, ActivePalette.revision)
+    // Only the bottom corners show: the top 16 px lie under the composer card.
     radius: 18
-    color: Qt.tint(ActivePalette.panel_top, Qt.alpha(ActivePalette.panel_bottom, 0.75))
+    color: colors.background
     border.width: 1
-    border.color: Qt.alpha(ActivePalette.text_primary, ActivePalette.dark ? 0.16 : 0.14)
+    border.color: colors.border
 
     RowLayout {
         anchors.fill: parent

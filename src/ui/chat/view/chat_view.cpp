@@ -104,8 +104,13 @@ ChatView::~ChatView() {
 QObject* ChatView::session_object() const { return session_.data(); }
 void ChatView::set_session_object(QObject* o) { set_session(qobject_cast<Session*>(o)); }
 QObject* ChatView::workspace_object() const { return workspace_.data(); }
+void ChatView::set_workspace(Workspace* workspace) {
+  disconnect(settings_changed_);
+  workspace_ = workspace;
+  if (workspace_) settings_changed_ = connect(workspace_, &Workspace::settingsChanged, this, &ChatView::refresh);
+}
 void ChatView::set_workspace_object(QObject* o) {
-  workspace_ = qobject_cast<Workspace*>(o);
+  set_workspace(qobject_cast<Workspace*>(o));
   adopt_carried_draft();
   emit sessionChanged();
   notify();

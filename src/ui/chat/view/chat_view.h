@@ -137,7 +137,8 @@ class ChatView : public QObject, public dock::StashSource {
   // ---- what the view is given ----
   void set_session(Session* session);
   Session* session() const { return session_; }
-  void set_workspace(Workspace* workspace) { workspace_ = workspace; }
+  // Follows the workspace's settings changes as well.
+  void set_workspace(Workspace* workspace);
   void set_catalog(catalog::Catalog* catalog);
   Workspace* workspace() const { return workspace_; }
   catalog::Catalog* catalog() const { return catalog_; }
@@ -240,6 +241,8 @@ class ChatView : public QObject, public dock::StashSource {
   bool strip_available() const;
   StripFacts strip_facts() const;
   QVariantMap strip() const;
+  // The strip's colours in `palette` (a PaletteObject); the revision re-runs the binding on a theme change.
+  Q_INVOKABLE QVariantMap stripColors(QObject* palette, int revision) const;
   BranchPicker& branch_picker() { return branch_picker_; }
   void on_branch_picked(const BranchRef& ref);
   // The strip's pull-request badge: its web address in the browser (http and https only).
@@ -378,6 +381,7 @@ class ChatView : public QObject, public dock::StashSource {
   QPointer<transcript::TurnDiffPanel> diff_panel_;
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;
+  QMetaObject::Connection settings_changed_;
   SettingsWriter write_settings_;
   const metal::Palette* palette_ = nullptr;
 

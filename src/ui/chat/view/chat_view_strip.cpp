@@ -9,6 +9,9 @@
 #include "text/white_space.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/setup_panel.h"
+#include "ui/chat/view/strip_style.h"
+#include "ui/metal/palette_object.h"
+#include "ui/metal/qcolor_convert.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 
@@ -100,6 +103,15 @@ QVariantMap ChatView::strip() const {
       session_ && session_->worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
   m[QStringLiteral("planPending")] = session_ && session_->worktree_plan.has_value();
   return m;
+}
+
+QVariantMap ChatView::stripColors(QObject* palette, int) const {
+  const auto* object = qobject_cast<metal::PaletteObject*>(palette);
+  const metal::Palette& p = object && object->palette() ? *object->palette() : *palette_;
+  const StripColors c = strip_colors(p);
+  return {{"background", metal::to_qcolor(c.background)},
+          {"border", metal::to_qcolor(c.border)},
+          {"text", metal::to_qcolor(c.text)}};
 }
 
 void ChatView::chooseWorkspaceRow(const QString& id) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "ui/chat/dock/dock_model.h"
 #include "view_fixture.h"
@@ -200,6 +203,19 @@ TEST_F(ViewOverWorkspace, APlanNoLongerAwaitingStartsNoThread) {
   view.implement_plan_in_new_thread(k + 5);  // no such item
   EXPECT_EQ(w->active(), source);
   EXPECT_TRUE(written->empty());
+}
+
+TEST_F(ViewOverWorkspace, ASettingsChangeReachesAnOpenView) {
+  auto w = open();
+  Session* draft = w->new_draft(*w->find_project(app.string()));
+  ChatView view;
+  attach(view, *w, draft);
+  QTextDocument& doc = *view.composer();
+  view.set_composer_text("# Title");
+  ASSERT_FALSE(doc.firstBlock().layout()->formats().isEmpty()) << "styled while rich_composer is on";
+  settings.rich_composer = false;
+  w->settings_changed();
+  EXPECT_TRUE(doc.firstBlock().layout()->formats().isEmpty()) << "plain once the setting is off";
 }
 
 TEST(ChatViewStrip, ThePullRequestBadgeOpensOnlyAWebAddress) {

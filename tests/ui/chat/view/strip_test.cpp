@@ -12,6 +12,8 @@
 #include "git/ref_switch.h"
 #include "ui/chat/view/branch_picker.h"
 #include "ui/chat/view/strip_labels.h"
+#include "ui/chat/view/strip_style.h"
+#include "ui/themes/palette.h"
 
 namespace qc::chat {
 namespace {
@@ -77,6 +79,16 @@ TEST(StripLabels, ControlsAndTheirLabels) {
 }
 
 class BranchPickerGit : public git::test::GitSandbox {};
+
+TEST(StripColors, ThreeQuartersTowardsTheUpperPanelAndAFaintBorder) {
+  // The dark palette's panels are #252527 (below) and #2c2c2f (above).
+  const StripColors dark = strip_colors(metal::graphite());
+  EXPECT_EQ(metal::hex_rgba(dark.background), "#2a2a2dff");
+  EXPECT_FLOAT_EQ(dark.border.a, 0.14f);
+  EXPECT_EQ(metal::hex_rgba(metal::with_alpha(dark.border, 1)), "#f2f2f0ff");
+  EXPECT_EQ(metal::hex_rgba(dark.text), "#939397ff");
+  EXPECT_FLOAT_EQ(strip_colors(metal::bone()).border.a, 0.16f);
+}
 
 TEST_F(BranchPickerGit, ListsARealRepositorysRefs) {
   const std::string repo = make_repo("repo");
