@@ -7,7 +7,8 @@ styling off the screen; narrows the window step by step and follows the controls
 shrinks its chips and folds them into the overflow button; opens the branch picker and finds the
 repository's refs. With the real Claude Rido against the stub model server it queues a follow-up
 while the agent is busy, interrupts a turn with Escape and changes the model from the controls
-row, each checked in the stub's request log. Pi is configured too, so the model picker lists it.
+row, each checked in the stub's request log; then a new thread switched to the real Pi in the model
+picker takes the same send, queue, interrupt and model change.
 Screenshots go to the folder as composer-*.png. Exits 77 (skipped) when a tool it needs is
 missing."""
 import json
@@ -66,9 +67,10 @@ def write_config(home, config, claude, pi, url):
         with open(os.path.join(pi_home, "models.json"), "w") as f:
             json.dump({"providers": {"stub": {
                 "baseUrl": url, "api": "anthropic-messages", "apiKey": "sk-stub-key",
-                "models": [{"id": "stub-model", "name": "Stub Pi", "reasoning": False, "input": ["text"],
+                "models": [{"id": model, "name": name, "reasoning": False, "input": ["text"],
                             "contextWindow": 100000, "maxTokens": 1000,
-                            "cost": {"input": 0, "output": 0, "cacheRead": 0, "cacheWrite": 0}}]}}}, f)
+                            "cost": {"input": 0, "output": 0, "cacheRead": 0, "cacheWrite": 0}}
+                           for model, name in (("stub-model", "Stub Pi One"), ("stub-model-2", "Stub Pi Two"))]}}}, f)
         providers.append({"id": "pi-e2e", "kind": "pi", "binary": pi, "home": pi_home, "env": stub_env(url)})
         secrets["pi-e2e/ANTHROPIC_API_KEY"] = "sk-stub-key"
     with open(os.path.join(folder, "settings.json"), "w") as f:
@@ -230,14 +232,6 @@ def main():
         fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
         return fields[-1] if fields else None
 
-    def model_search():
-        """The model picker's search field: the text field above the composer's."""
-        field = composer()
-        if field is None:
-            return None
-        above = [n for n in tree.find_all(role="text") if tree.showing(n) and extents(n)[1] < extents(field)[1] - 40]
-        return above[-1] if above else None
-
     def focus_composer():
         field = x.wait_for(composer, timeout=40, what="the composer's text field")
         x.click(display, *tree.center(field))
@@ -248,8 +242,11 @@ def main():
         x.xdotool(display, "key", "ctrl+a")
         x.xdotool(display, "key", "BackSpace")
 
-    def say(text):
-        focus_composer()
+    def say(text, click=True):
+        """Types a message and sends it; without `click` the keys are already in the composer (a
+        search of the accessibility tree takes seconds once the window holds two threads)."""
+        if click:
+            focus_composer()
         x.xdotool(display, "type", "--delay", "15", text)
         x.xdotool(display, "key", "Return")
 
@@ -425,6 +422,74 @@ def main():
             sent = x.wait_for(lambda: asked("which model"), timeout=60, what="the request after the model change")
             assert sent[-1]["model"] == "claude-stub-other", f"the chosen model is sent: {sent[-1]}"
             x.wait_for(lambda: "Model noted." in thread_texts(), timeout=60, what="the answer of the other model")
+
+        if pi:
+            # e. A new thread, switched to Pi in its model picker before anything is sent (a thread
+            # with a conversation keeps its agent: other agents' rows are locked there).
+            focus_composer()
+            x.xdotool(display, "key", "ctrl+n")
+            x.wait_for(lambda: tree.find_all(role="frame", contains="New thread —"), timeout=20,
+                       what="the new thread in the window's title")
+            chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the new thread's controls")[0]
+            x.click(display, *tree.center(showing(chip, "push button")))
+            rail = x.wait_for(lambda: [n for n in tree.find_all(role="push button", contains="Pi")
+                                       if tree.showing(n)], timeout=20, what="Pi on the picker's rail")
+            x.click(display, *tree.center(rail[0]))
+            # Choosing a rail entry puts the keys into the search field.
+            x.wait_for(lambda: showing("Search models", "text"), timeout=20, what="the model picker's search field")
+            x.xdotool(display, "type", "--delay", "15", "Stub Pi One")
+            x.wait_for(lambda: showing("Stub Pi One", "list item"), timeout=20, what="Pi's model in the picker")
+            time.sleep(0.5)  # the search narrows the rows and the popup shrinks
+            # The only row left is number 1.
+            x.xdotool(display, "key", "ctrl+1")
+            x.wait_for(lambda: showing("Stub Pi One", "push button"), timeout=30, what="the Pi thread")
+            shot("pi-switched")
+            before = len(requests())
+            say("Hello pi")
+            x.wait_for(lambda: "Hello from the stub." in thread_texts("pi"), timeout=90, what="Pi's answer")
+            first = [r for r in requests()[before:] if "Hello pi" in (r.get("user") or "")]
+            assert first and first[0]["model"] == "stub-model", f"Pi asks its own model: {first}"
+            assert not any("which model" in t for t in first[0].get("user_texts", [])), \
+                f"Pi's thread is a new one, without the Claude conversation: {first[0]}"
+
+            say("Pi, take your time")
+            x.wait_for(lambda: asked("Pi, take your time"), timeout=60, what="Pi's slow request")
+            say("Pi's queued follow-up", click=False)
+            x.wait_for(lambda: queued("Pi's queued follow-up"), timeout=15, what="Pi's queued message")
+            shot("pi-queued")
+            follow = x.wait_for(lambda: asked("Pi's queued follow-up"), timeout=60, what="Pi's follow-up delivered")
+            assert follow[0]["messages"] > asked("Pi, take your time")[-1]["messages"], \
+                f"Pi's follow-up went as a turn of its own after the answer: {follow[0]}"
+            x.wait_for(lambda: "Follow-up answered." in thread_texts("pi"), timeout=60, what="Pi's follow-up answered")
+
+            say("Pi, never finish")
+            x.wait_for(lambda: asked("Pi, never finish"), timeout=60, what="Pi's long request")
+            time.sleep(3)
+            focus_composer()
+            x.xdotool(display, "key", "Escape")
+            x.wait_for(lambda: "Interrupted." in thread_texts("pi"), timeout=20, what="Pi's interrupt")
+            shot("pi-interrupted")
+            assert "This reply is cut off. " * 20 not in thread_texts("pi"), "Pi's reply was cut off"
+            say("Pi, and after the stop")
+            x.wait_for(lambda: asked("Pi, and after the stop"), timeout=60, what="Pi's turn after the stop")
+            x.wait_for(lambda: "Back after the stop." in thread_texts("pi"), timeout=60, what="Pi's answer after the stop")
+            assert len(asked("Pi, never finish")) == 1, "Pi's interrupted turn is not asked again"
+
+            chip = [n for n, _, _ in controls()][0]
+            x.click(display, *tree.center(showing(chip, "push button")))
+            # Pi lists its own many models first: the search (which has the keys) finds the stub's other one.
+            x.wait_for(lambda: showing("Search models", "text"), timeout=20, what="the model picker's search field")
+            x.xdotool(display, "type", "--delay", "15", "Stub Pi Two")
+            x.wait_for(lambda: showing("Stub Pi Two", "list item"), timeout=20, what="Pi's other model")
+            time.sleep(0.5)
+            x.xdotool(display, "key", "ctrl+1")
+            x.wait_for(lambda: showing("Stub Pi Two", "push button"), timeout=20, what="Pi's chosen model on the chip")
+            say("Pi, which model")
+            sent = x.wait_for(lambda: asked("Pi, which model"), timeout=60, what="Pi's request after the model change")
+            assert sent[-1]["model"] == "stub-model-2", f"Pi sends the chosen model: {sent[-1]}"
+            x.wait_for(lambda: "Model noted." in thread_texts("pi"), timeout=60, what="Pi's answer of the other model")
+            shot("pi-answered")
+            assert "Pi couldn't" not in thread_texts("pi"), "no command of the thread failed in Pi"
 
         unexpected = [r for r in requests() if "unexpected" in r]
         assert not unexpected, f"nothing tried to leave the machine: {unexpected}"

@@ -19,6 +19,8 @@ Item {
         target: root.picker
         function onFocusSearch() { search.forceActiveFocus() }
     }
+    // The picker asks for the search field's focus as it opens, before the popover is shown.
+    onVisibleChanged: if (visible && picker) search.forceActiveFocus()
 
     ShadowBox {
         anchors.fill: parent
@@ -142,6 +144,8 @@ Item {
                     TextInput {
                         id: search
                         objectName: "model-search"
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Search models"
                         anchors.verticalCenter: parent.verticalCenter
                         width: main.width - 30
                         font.pixelSize: 13

@@ -106,7 +106,9 @@ Item {
         view: root.view
         code: 0
         anchorItem: modelChip
-        ModelPicker { objectName: "model-popover"; picker: root.view.modelPicker }
+        // The keys are in its search field: Escape closes it there.
+        ModelPicker { objectName: "model-popover"; picker: root.view.modelPicker
+                      Keys.onEscapePressed: root.view.setPopoverOpen(0, false) }
     }
     ComposerPopup {
         view: root.view

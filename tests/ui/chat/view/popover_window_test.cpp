@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "catalog_fixture.h"
 #include "git/runner.h"
 #include "ui/metal/qml_scene.h"
 #include "view_fixture.h"
@@ -89,6 +90,32 @@ TEST(PopoverWindow, UsagePopoverAndItsSourceRows) {
   EXPECT_EQ(w.settings.usage_bar, UsageBar::Codex);
   EXPECT_FALSE(w.model->open_popover());
   EXPECT_FALSE(shown(w.scene, "usage-popover"));
+}
+
+TEST(PopoverWindow, TheModelPickerTakesTheKeysAndGivesThemBack) {
+  Window w;
+  ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
+  const auto catalog = test::make_catalog();
+  w.scene.item("chat-root")->setProperty("catalog", QVariant::fromValue(static_cast<QObject*>(catalog.get())));
+  settle(w.scene);
+  ASSERT_TRUE(w.scene.click("model"));
+  settle(w.scene);
+  ASSERT_TRUE(shown(w.scene, "model-popover"));
+  QQuickItem* focus = w.scene.window()->activeFocusItem();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), "model-search") << "typing searches at once";
+  QTest::keyClick(w.scene.window(), 'o');
+  auto* picker = qvariant_cast<QObject*>(w.model->property("modelPicker"));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->property("searchText").toString(), "o");
+  EXPECT_EQ(w.model->composer_text(), "");
+  QTest::keyClick(w.scene.window(), Qt::Key_Escape);
+  settle(w.scene);
+  EXPECT_FALSE(w.model->open_popover());
+  EXPECT_FALSE(shown(w.scene, "model-popover"));
+  focus = w.scene.window()->activeFocusItem();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), "composer-input") << "the keys go back to the composer";
 }
 
 TEST(PopoverWindow, TheContextCardOpensOnHoverAndCompacts) {
