@@ -408,20 +408,26 @@ TEST_F(RealSession, ClaudeSubagentAndAModelError) {
       << transcript(*s);
 
   // The model refuses a turn: the thread says so and goes idle. This Claude Rido runs the
-  // helper in the background; its end arrives as a task notification meanwhile.
-  ASSERT_TRUE(turn(*s, "Refuse this turn.", 2)) << transcript(*s);
-  ASSERT_TRUE(pump_until([&] {
+  // helper in the background; its end arrives as a task notification meanwhile, and may take a
+  // turn of its own before the refused one, so the test waits for both rather than counting turns.
+  s->send_message("Refuse this turn.", {});
+  const auto refused = [&] {
+    for (const auto& i : s->items)
+      if (const auto* n = i.as<item::Notice>();
+          n && n->error && n->text.find("the stub refuses this turn") != std::string::npos)
+        return true;
+    return false;
+  };
+  const auto helper_finished = [&] {
     for (const auto& i : s->items)
       if (const auto* e = i.as<item::TaskEvent>();
           e && e->summary.find("Helper subtask finished.") != std::string::npos)
         return true;
     return false;
+  };
+  ASSERT_TRUE(pump_until([&] {
+    return (refused() && helper_finished() && s->status == SessionStatus::Idle) || s->status == SessionStatus::Exited;
   })) << transcript(*s);
-  bool refused = false;
-  for (const auto& i : s->items)
-    if (const auto* n = i.as<item::Notice>(); n && n->error)
-      refused |= n->text.find("the stub refuses this turn") != std::string::npos;
-  EXPECT_TRUE(refused) << transcript(*s);
   EXPECT_EQ(s->status, SessionStatus::Idle) << transcript(*s);
   EXPECT_EQ(s->resume_id, conversation);
   std::cout << transcript(*s);
