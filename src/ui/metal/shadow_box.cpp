@@ -29,7 +29,6 @@ class RasterBoxNode : public QSGNode {
   QSGTexture* texture() const { return texture_.get(); }
   std::unique_ptr<QSGTexture> take_texture() { return std::move(texture_); }
 
-  // `fresh`, when given, replaces the texture; the old one goes only once no piece shows it.
   // Places the pieces over the children made for them. `fresh`, when given, replaces the
   // texture; the old one goes only once no piece shows it.
   void place(const std::vector<PatchPiece>& pieces, std::unique_ptr<QSGTexture> fresh) {
