@@ -11,6 +11,16 @@
 #include "ui/metal/theme.h"
 
 namespace qc::transcript {
+namespace {
+
+// The changes recorded for the turn ending at `turn`; none for a turn without them.
+const TurnChanges* changes_of(const Session& session, std::uint64_t turn) {
+  for (const auto& [end, c] : session.turn_changes)
+    if (end == turn) return &c;
+  return nullptr;
+}
+
+}  // namespace
 
 TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
   save_side_by_side = [](bool on) { settings_store::update([on](Settings& s) { s.diff_side_by_side = on; }); };
@@ -33,9 +43,7 @@ Settings TurnDiffPanel::settings() const { return settings_ ? settings_() : sett
 
 void TurnDiffPanel::open_diff(std::uint64_t turn, std::optional<std::string> path) {
   if (!session_) return;
-  const TurnChanges* changes = nullptr;
-  for (const auto& [end, c] : session_->turn_changes)
-    if (end == turn) changes = &c;
+  const TurnChanges* changes = changes_of(*session_, turn);
   if (!changes) return;
   const Settings s = settings();
   TurnDiffState st;
@@ -62,9 +70,7 @@ void TurnDiffPanel::load() {
     state_->error = "This thread runs on another device; its diffs open there.";
     return;
   }
-  const TurnChanges* changes = nullptr;
-  for (const auto& [end, c] : session_->turn_changes)
-    if (end == state_->turn) changes = &c;
+  const TurnChanges* changes = changes_of(*session_, state_->turn);
   if (!changes) return;
   auto work = [dir = session_->cwd, base = changes->base, head = changes->head, path = state_->path,
                hw = state_->hide_whitespace] { return git::read_diff(dir, base, head, path, hw); };
@@ -209,7 +215,7 @@ QVariantList TurnDiffPanel::rows() const {
         m["kind"] = "file";
         m["path"] = QString::fromStdString(r.path);
         m["collapsed"] = r.collapsed;
-        m["icon"] = QString::fromUtf8(file_icon_for(r.path).data(), static_cast<int>(file_icon_for(r.path).size()));
+        m["icon"] = QString::fromUtf8(file_icon_for(r.path));
         m["binary"] = !r.added.has_value();
         m["added"] = r.added ? "+" + QString::fromStdString(format_count(*r.added)) : QString();
         m["removed"] = r.removed ? "\u2212" + QString::fromStdString(format_count(*r.removed)) : QString();
