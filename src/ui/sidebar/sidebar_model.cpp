@@ -98,7 +98,7 @@ SidebarServices SidebarServices::defaults() {
 SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObject* parent)
     : QObject(parent), workspace_(workspace), workspace_alive_(&workspace), services_(std::move(services)), rows_(this) {
   // The workspace hands the focus on (a thread leaving the list) in the order shown here.
-  workspace_.sidebar_sections = [this] { return navigation_sections(); };
+  workspace_.sidebar_sections = [this] { return navigation_sections(sections()); };
   rebuild_timer_.setSingleShot(true);
   rebuild_timer_.setInterval(16);  // at most one rebuild a frame, however many sessions changed
   connect(&rebuild_timer_, &QTimer::timeout, this, &SidebarModel::rebuild);
@@ -159,8 +159,7 @@ void SidebarModel::set_selection(std::vector<std::uint64_t> keys) {
   emit workspace_.redraw();
 }
 
-SidebarSections SidebarModel::navigation_sections() const {
-  const Sections s = sections();
+SidebarSections SidebarModel::navigation_sections(const Sections& s) const {
   auto nav = [this](const std::vector<SidebarEntry>& list) {
     std::vector<NavEntry> out;
     for (const auto& e : list) out.push_back({e.project, workspace_.thread_key(e.thread)});
@@ -202,12 +201,7 @@ std::vector<Session*> SidebarModel::thread_order() const { return thread_order(s
 std::vector<Session*> SidebarModel::thread_order(const Sections& s) const {
   if (grouped() && !searching()) return legacy_thread_order(legacy_groups());
   NavigationInput in;
-  auto nav = [this](const std::vector<SidebarEntry>& list) {
-    std::vector<NavEntry> out;
-    for (const auto& e : list) out.push_back({e.project, workspace_.thread_key(e.thread)});
-    return out;
-  };
-  in.sections = {nav(s.pinned), nav(s.inbox), nav(s.working), nav(s.snoozed), nav(s.settled)};
+  in.sections = navigation_sections(s);
   in.search_text = searching() ? "query" : "";
   if (searching())
     for (const auto& h : search_hits(s, search_query(search_text_.toStdString())))

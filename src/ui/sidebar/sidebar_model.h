@@ -250,8 +250,9 @@ class SidebarModel : public QObject {
   Session* find(const QString& id) const;
   bool is_selected(const Session* s) const;
   void set_selection(std::vector<std::uint64_t> keys);
-  // The sections as the workspace's neighbour choice reads them, by the workspace's keys.
-  SidebarSections navigation_sections() const;
+  // The sections by the workspace's keys, as the keyboard order and the workspace's neighbour
+  // choice read them.
+  SidebarSections navigation_sections(const Sections& sections) const;
   void schedule();
   void changed_state();
   void watch_sessions();
