@@ -42,7 +42,11 @@ Item {
         onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.tid, m.modifiers, 2) }
         onExited: root.sidebar.pointerLeft(root.tid)
     }
-    ThreadHoverTip { owner: root }
+    // The hover card, made only under the pointer.
+    Loader {
+        active: root.hovered
+        sourceComponent: Component { ThreadHoverTip { owner: root } }
+    }
 
     Row {
         x: 30
