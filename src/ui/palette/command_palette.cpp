@@ -92,7 +92,8 @@ bool CommandPalette::add_folder_enabled() const {
   if (!folder_page() || !workspace_) return false;
   const std::string typed = typed_folder_text();
   if (typed.empty()) return false;
-  const std::filesystem::path home = workspace_->services().home ? workspace_->services().home() : std::filesystem::path("/");
+  const std::filesystem::path home =
+      workspace_->services().home ? workspace_->services().home() : std::filesystem::path("/");
   std::error_code ec;
   return std::filesystem::is_directory(git::expand_user_path(typed, home), ec);
 }
@@ -143,8 +144,7 @@ void CommandPalette::clickRow(int index) {
 
 void CommandPalette::activate(const PaletteItem& row) {
   switch (row.action.kind) {
-    case PaletteAction::Kind::None:
-      return;
+    case PaletteAction::Kind::None: return;
     case PaletteAction::Kind::OpenPage: {
       std::string initial;
       if (row.action.page.kind == Kind::LocalFolder) {
@@ -159,9 +159,7 @@ void CommandPalette::activate(const PaletteItem& row) {
       set_query(std::move(initial));
       return;
     }
-    case PaletteAction::Kind::Complete:
-      set_query(row.action.text);
-      return;
+    case PaletteAction::Kind::Complete: set_query(row.action.text); return;
     case PaletteAction::Kind::Unavailable: {
       const WorkspaceToast toast{"error", "", row.action.text};
       if (services_.toast)
