@@ -92,10 +92,8 @@ bool CommandPalette::add_folder_enabled() const {
   if (!folder_page() || !workspace_) return false;
   const std::string typed = typed_folder_text();
   if (typed.empty()) return false;
-  const std::filesystem::path home =
-      workspace_->services().home ? workspace_->services().home() : std::filesystem::path("/");
   std::error_code ec;
-  return std::filesystem::is_directory(git::expand_user_path(typed, home), ec);
+  return std::filesystem::is_directory(git::expand_user_path(typed, home_folder(*workspace_)), ec);
 }
 
 void CommandPalette::set_query(std::string text) {
@@ -216,8 +214,7 @@ void CommandPalette::openTypedFolder() {
   const QPointer<Workspace> ws = workspace_;
   emit dismissed();
   if (!ws) return;
-  const std::filesystem::path home = ws->services().home ? ws->services().home() : std::filesystem::path("/");
-  ws->add_project(environment, ProjectSource{ProjectSource::Folder{git::expand_user_path(typed, home)}});
+  ws->add_project(environment, ProjectSource{ProjectSource::Folder{git::expand_user_path(typed, home_folder(*ws))}});
 }
 
 }  // namespace qc::palette

@@ -362,6 +362,10 @@ void clone_rows(const RowsInput& in, const PalettePage& page, const std::string&
 
 }  // namespace
 
+std::filesystem::path home_folder(const Workspace& ws) {
+  return ws.services().home ? ws.services().home() : std::filesystem::path("/");
+}
+
 std::optional<std::size_t> target_project(const Workspace& ws) {
   if (ws.projects().empty()) return std::nullopt;
   if (const Session* open = ws.active()) {
@@ -403,10 +407,11 @@ std::vector<PaletteItem> thread_rows(const RowsInput& in, std::optional<std::siz
 
 std::string project_location(const RowsInput& in, const std::optional<std::string>& environment) {
   if (environment) return "the base folder on " + *environment;
-  const std::filesystem::path home =
-      in.workspace.services().home ? in.workspace.services().home() : std::filesystem::path("/");
-  const std::string typed = in.services.add_project_dir ? in.services.add_project_dir() : std::string();
-  const std::filesystem::path parent = git::add_project_parent(typed, home.string());
+  // The folder the workspace itself creates and clones into, so the row shows where it goes.
+  const WorkspaceServices& services = in.workspace.services();
+  const std::filesystem::path home = home_folder(in.workspace);
+  const std::filesystem::path parent =
+      services.add_project_parent ? services.add_project_parent() : std::filesystem::path("/");
   std::error_code ec;
   const auto rel = std::filesystem::relative(parent, home, ec);
   if (ec || rel.empty() || *rel.begin() == "..") return parent.string();
