@@ -336,13 +336,8 @@ void clone_rows(const RowsInput& in, const PalettePage& page, const std::string&
   const std::string location = project_location(in, page.environment);
   const PaletteIcon row_icon = page.forge ? forge_icon(*page.forge) : icon("link");
   if (typed.empty()) {
-    std::string label = "Paste a Git URL";
-    if (page.forge) {
-      label = *page.forge == ForgeKind::AzureDevOps ? "Type organization/project/repo"
-              : *page.forge == ForgeKind::Bitbucket ? "Type workspace/repo"
-                                                    : "Type owner/repo";
-    }
-    PaletteItem row("Clone", label, row_icon);
+    // A forge's page asks for the repository in the form its input's placeholder shows.
+    PaletteItem row("Clone", page.forge ? "Type " + placeholder(page) : std::string("Paste a Git URL"), row_icon);
     row.with_detail("It clones into " + location);
     out.push_back(std::move(row));
     return;

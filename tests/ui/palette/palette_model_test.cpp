@@ -285,6 +285,8 @@ TEST_F(PaletteModel, NewProjectPages) {
       {PalettePage::of(Kind::Clone), "", "Paste a Git URL", false},
       {PalettePage::of(Kind::Clone), "team/tool.git", "Clone tool", true},
       {PalettePage::of(Kind::Clone, std::nullopt, ForgeKind::Bitbucket), "", "Type workspace/repo", false},
+      {PalettePage::of(Kind::Clone, std::nullopt, ForgeKind::AzureDevOps), "", "Type organization/project/repo", false},
+      {PalettePage::of(Kind::Clone, std::nullopt, ForgeKind::GitLab), "", "Type owner/repo", false},
   };
   for (const auto& c : cases) {
     auto page = open(c.page);
