@@ -5,6 +5,7 @@
 
 #include "git/add_project.h"
 #include "text/white_space.h"
+#include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_rows.h"
 #include "workspace/workspace.h"
 
@@ -158,14 +159,9 @@ void CommandPalette::activate(const PaletteItem& row) {
       return;
     }
     case PaletteAction::Kind::Complete: set_query(row.action.text); return;
-    case PaletteAction::Kind::Unavailable: {
-      const WorkspaceToast toast{"error", "", row.action.text};
-      if (services_.toast)
-        services_.toast(toast);
-      else if (workspace_ && workspace_->services().toast)
-        workspace_->services().toast(toast);
+    case PaletteAction::Kind::Unavailable:
+      if (workspace_) show_toast(*workspace_, services_, {"error", "", row.action.text});
       return;
-    }
     case PaletteAction::Kind::Run: {
       // The owner may close (and so delete) the palette on the signal: keep what the command needs.
       const std::shared_ptr<const PaletteRun> run = row.action.run;
