@@ -5,6 +5,7 @@
 
 #include "git/add_project.h"
 #include "text/white_space.h"
+#include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_rows.h"
 #include "workspace/workspace.h"
 
@@ -92,9 +93,8 @@ bool CommandPalette::add_folder_enabled() const {
   if (!folder_page() || !workspace_) return false;
   const std::string typed = typed_folder_text();
   if (typed.empty()) return false;
-  const std::filesystem::path home = workspace_->services().home ? workspace_->services().home() : std::filesystem::path("/");
   std::error_code ec;
-  return std::filesystem::is_directory(git::expand_user_path(typed, home), ec);
+  return std::filesystem::is_directory(git::expand_user_path(typed, home_folder(*workspace_)), ec);
 }
 
 void CommandPalette::set_query(std::string text) {
@@ -143,8 +143,7 @@ void CommandPalette::clickRow(int index) {
 
 void CommandPalette::activate(const PaletteItem& row) {
   switch (row.action.kind) {
-    case PaletteAction::Kind::None:
-      return;
+    case PaletteAction::Kind::None: return;
     case PaletteAction::Kind::OpenPage: {
       std::string initial;
       if (row.action.page.kind == Kind::LocalFolder) {
@@ -159,17 +158,10 @@ void CommandPalette::activate(const PaletteItem& row) {
       set_query(std::move(initial));
       return;
     }
-    case PaletteAction::Kind::Complete:
-      set_query(row.action.text);
+    case PaletteAction::Kind::Complete: set_query(row.action.text); return;
+    case PaletteAction::Kind::Unavailable:
+      if (workspace_) show_toast(*workspace_, services_, {"error", "", row.action.text});
       return;
-    case PaletteAction::Kind::Unavailable: {
-      const WorkspaceToast toast{"error", "", row.action.text};
-      if (services_.toast)
-        services_.toast(toast);
-      else if (workspace_ && workspace_->services().toast)
-        workspace_->services().toast(toast);
-      return;
-    }
     case PaletteAction::Kind::Run: {
       // The owner may close (and so delete) the palette on the signal: keep what the command needs.
       const std::shared_ptr<const PaletteRun> run = row.action.run;
@@ -218,8 +210,7 @@ void CommandPalette::openTypedFolder() {
   const QPointer<Workspace> ws = workspace_;
   emit dismissed();
   if (!ws) return;
-  const std::filesystem::path home = ws->services().home ? ws->services().home() : std::filesystem::path("/");
-  ws->add_project(environment, ProjectSource{ProjectSource::Folder{git::expand_user_path(typed, home)}});
+  ws->add_project(environment, ProjectSource{ProjectSource::Folder{git::expand_user_path(typed, home_folder(*ws))}});
 }
 
 }  // namespace qc::palette

@@ -7,16 +7,12 @@
 
 namespace qc::palette {
 
-namespace {
-
-void show(const PaletteServices& services, const Workspace& ws, WorkspaceToast toast) {
+void show_toast(const Workspace& ws, const PaletteServices& services, WorkspaceToast toast) {
   if (services.toast)
     services.toast(std::move(toast));
   else if (ws.services().toast)
     ws.services().toast(std::move(toast));
 }
-
-}  // namespace
 
 PaletteRun new_thread_in_project(std::size_t project) {
   return [project](Workspace& ws, const PaletteServices&) { ws.new_thread(project); };
@@ -47,9 +43,9 @@ PaletteRun restart_agent_session(std::uint64_t thread) {
     Session* s = ws.thread_by_key(thread);
     if (!s) return;
     if (s->restart_agent())
-      show(services, ws, {"success", "Agent session will restart", "Your next message starts a fresh session."});
+      show_toast(ws, services, {"success", "Agent session will restart", "Your next message starts a fresh session."});
     else
-      show(services, ws, {"error", "Unable to run command", "The agent is busy or not running."});
+      show_toast(ws, services, {"error", "Unable to run command", "The agent is busy or not running."});
   };
 }
 
@@ -87,7 +83,7 @@ void cycle_appearance(Workspace& ws, const PaletteServices& services) {
                                                   : ThemeMode::Light;
   services.change_settings([next](Settings& s) { s.theme_mode = next; });
   const char* name = next == ThemeMode::Dark ? "Dark" : next == ThemeMode::System ? "System" : "Light";
-  show(services, ws, {"info", "", std::string("Appearance: ") + name});
+  show_toast(ws, services, {"info", "", std::string("Appearance: ") + name});
   ws.settings_changed();
 }
 

@@ -10,6 +10,7 @@
 #include "core/settings_enums.h"
 #include "records/project_source.h"
 #include "ui/palette/palette_item.h"
+#include "ui/palette/palette_services.h"
 
 namespace qc {
 class Session;
@@ -28,6 +29,9 @@ PaletteRun select_theme(std::size_t theme_index);
 PaletteRun set_appearance(ThemeMode mode);
 PaletteRun focus_thread(std::uint64_t thread);
 PaletteRun add_project(std::optional<std::string> environment, ProjectSource source);
+
+// Shows the toast through the host's services, else the workspace's.
+void show_toast(const Workspace& workspace, const PaletteServices& services, WorkspaceToast toast);
 
 // The same steps for callers outside the palette (the frame's key actions).
 void copy_thread_reference(Workspace& workspace, const PaletteServices& services, const Session& session);

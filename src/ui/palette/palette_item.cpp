@@ -58,8 +58,7 @@ PaletteQuery normalise_query(std::string_view text, bool root_page) {
 }
 
 std::vector<PaletteItem> rank_rows(std::vector<PaletteItem> rows, const PaletteQuery& query) {
-  if (query.command_mode)
-    std::erase_if(rows, [](const PaletteItem& r) { return r.group != "Actions"; });
+  if (query.command_mode) std::erase_if(rows, [](const PaletteItem& r) { return r.group != "Actions"; });
   if (query.terms.empty()) return rows;
 
   std::vector<std::string> groups;

@@ -23,16 +23,14 @@ using PaletteRun = std::function<void(Workspace&, const PaletteServices&)>;
 struct PaletteAction {
   enum class Kind { None, OpenPage, Run, Complete, Unavailable };
   Kind kind = Kind::None;
-  PalettePage page;                        // OpenPage
-  std::string text;                        // Complete: the query; Unavailable: the message
-  std::shared_ptr<const PaletteRun> run;   // Run: shared by the row and its copies
+  PalettePage page;                       // OpenPage
+  std::string text;                       // Complete: the query; Unavailable: the message
+  std::shared_ptr<const PaletteRun> run;  // Run: shared by the row and its copies
 
   static PaletteAction none() { return {}; }
   static PaletteAction open_page(PalettePage page) { return {Kind::OpenPage, std::move(page), {}, nullptr}; }
   static PaletteAction complete(std::string text) { return {Kind::Complete, {}, std::move(text), nullptr}; }
-  static PaletteAction unavailable(std::string message) {
-    return {Kind::Unavailable, {}, std::move(message), nullptr};
-  }
+  static PaletteAction unavailable(std::string message) { return {Kind::Unavailable, {}, std::move(message), nullptr}; }
   static PaletteAction of(PaletteRun run) {
     return {Kind::Run, {}, {}, std::make_shared<const PaletteRun>(std::move(run))};
   }

@@ -5,24 +5,17 @@ namespace qc::palette {
 std::string placeholder(const PalettePage& page) {
   using K = PalettePage::Kind;
   switch (page.kind) {
-    case K::Root:
-      return "Search commands, projects, and threads...";
-    case K::LocalFolder:
-      return "~/";
-    case K::NewRepository:
-      return "Project name";
+    case K::Root: return "Search commands, projects, and threads...";
+    case K::LocalFolder: return "~/";
+    case K::NewRepository: return "Project name";
     case K::Clone:
       if (!page.forge) return "https://github.com/owner/repo.git";
       switch (*page.forge) {
-        case ForgeKind::AzureDevOps:
-          return "organization/project/repo";
-        case ForgeKind::Bitbucket:
-          return "workspace/repo";
-        default:
-          return "owner/repo";
+        case ForgeKind::AzureDevOps: return "organization/project/repo";
+        case ForgeKind::Bitbucket: return "workspace/repo";
+        default: return "owner/repo";
       }
-    default:
-      return "Search...";
+    default: return "Search...";
   }
 }
 

@@ -206,9 +206,7 @@ void new_thread_rows(const RowsInput& in, std::vector<PaletteItem>& out) {
   if (projects.size() < 2) out.push_back(std::move(none));
 }
 
-Settings settings_now(const RowsInput& in) {
-  return in.services.settings ? in.services.settings() : Settings{};
-}
+Settings settings_now(const RowsInput& in) { return in.services.settings ? in.services.settings() : Settings{}; }
 
 void theme_rows(const RowsInput& in, std::vector<PaletteItem>& out) {
   const Settings now = settings_now(in);
@@ -255,12 +253,12 @@ constexpr ForgeFacts kForges[] = {
      "Install the GitHub CLI (gh) and run gh auth login."},
     {ForgeKind::GitLab, "GitLab repository", "Clone a GitLab group/repo", "brands/gitlab", "#fc6d26", "glab",
      "Install the GitLab CLI (glab) and run glab auth login."},
-    {ForgeKind::AzureDevOps, "Azure DevOps repository", "Clone Azure DevOps project/repository",
-     "brands/azuredevops", "#2f8fe8", nullptr, nullptr},
+    {ForgeKind::AzureDevOps, "Azure DevOps repository", "Clone Azure DevOps project/repository", "brands/azuredevops",
+     "#2f8fe8", nullptr, nullptr},
     {ForgeKind::Bitbucket, "Bitbucket repository", "Clone Bitbucket workspace/repository", "brands/bitbucket",
      "#2684ff", nullptr, nullptr},
-    {ForgeKind::Forgejo, "Forgejo / Gitea repository", "Clone Forgejo / Gitea owner/repo", "brands/forgejo",
-     "#fb923c", "tea", "Install the Gitea CLI (tea) and run tea login add."},
+    {ForgeKind::Forgejo, "Forgejo / Gitea repository", "Clone Forgejo / Gitea owner/repo", "brands/forgejo", "#fb923c",
+     "tea", "Install the Gitea CLI (tea) and run tea login add."},
 };
 
 const ForgeFacts& facts_of(ForgeKind forge) {
@@ -338,13 +336,8 @@ void clone_rows(const RowsInput& in, const PalettePage& page, const std::string&
   const std::string location = project_location(in, page.environment);
   const PaletteIcon row_icon = page.forge ? forge_icon(*page.forge) : icon("link");
   if (typed.empty()) {
-    std::string label = "Paste a Git URL";
-    if (page.forge) {
-      label = *page.forge == ForgeKind::AzureDevOps ? "Type organization/project/repo"
-              : *page.forge == ForgeKind::Bitbucket ? "Type workspace/repo"
-                                                    : "Type owner/repo";
-    }
-    PaletteItem row("Clone", label, row_icon);
+    // A forge's page asks for the repository in the form its input's placeholder shows.
+    PaletteItem row("Clone", page.forge ? "Type " + placeholder(page) : std::string("Paste a Git URL"), row_icon);
     row.with_detail("It clones into " + location);
     out.push_back(std::move(row));
     return;
@@ -356,13 +349,17 @@ void clone_rows(const RowsInput& in, const PalettePage& page, const std::string&
   }
   PaletteItem row("Clone", "Clone " + *repo, row_icon);
   row.with_detail(page.environment ? "Into " + location : "Into " + location + "/" + *repo);
-  ProjectSource source = page.forge ? ProjectSource{ProjectSource::Forge{*page.forge, typed}}
-                                    : ProjectSource{ProjectSource::Url{typed}};
+  ProjectSource source =
+      page.forge ? ProjectSource{ProjectSource::Forge{*page.forge, typed}} : ProjectSource{ProjectSource::Url{typed}};
   row.action = PaletteAction::of(add_project(page.environment, std::move(source)));
   out.push_back(std::move(row));
 }
 
 }  // namespace
+
+std::filesystem::path home_folder(const Workspace& ws) {
+  return ws.services().home ? ws.services().home() : std::filesystem::path("/");
+}
 
 std::optional<std::size_t> target_project(const Workspace& ws) {
   if (ws.projects().empty()) return std::nullopt;
@@ -405,9 +402,11 @@ std::vector<PaletteItem> thread_rows(const RowsInput& in, std::optional<std::siz
 
 std::string project_location(const RowsInput& in, const std::optional<std::string>& environment) {
   if (environment) return "the base folder on " + *environment;
-  const std::filesystem::path home = in.workspace.services().home ? in.workspace.services().home() : std::filesystem::path("/");
-  const std::string typed = in.services.add_project_dir ? in.services.add_project_dir() : std::string();
-  const std::filesystem::path parent = git::add_project_parent(typed, home.string());
+  // The folder the workspace itself creates and clones into, so the row shows where it goes.
+  const WorkspaceServices& services = in.workspace.services();
+  const std::filesystem::path home = home_folder(in.workspace);
+  const std::filesystem::path parent =
+      services.add_project_parent ? services.add_project_parent() : std::filesystem::path("/");
   std::error_code ec;
   const auto rel = std::filesystem::relative(parent, home, ec);
   if (ec || rel.empty() || *rel.begin() == "..") return parent.string();
@@ -417,32 +416,15 @@ std::string project_location(const RowsInput& in, const std::optional<std::strin
 std::vector<PaletteItem> palette_rows(const RowsInput& in, const PalettePage& page, const std::string& needle) {
   std::vector<PaletteItem> out;
   switch (page.kind) {
-    case Kind::Root:
-      root_rows(in, needle, out);
-      break;
-    case Kind::NewThread:
-      new_thread_rows(in, out);
-      break;
-    case Kind::Theme:
-      theme_rows(in, out);
-      break;
-    case Kind::Appearance:
-      appearance_rows(in, out);
-      break;
-    case Kind::Environments:
-      environment_rows(in, out);
-      break;
-    case Kind::Sources:
-      source_rows(in, page, out);
-      break;
-    case Kind::NewRepository:
-      new_repository_rows(in, page, needle, out);
-      break;
-    case Kind::Clone:
-      clone_rows(in, page, needle, out);
-      break;
-    case Kind::LocalFolder:
-      break;  // the folder page lists no rows of its own
+    case Kind::Root: root_rows(in, needle, out); break;
+    case Kind::NewThread: new_thread_rows(in, out); break;
+    case Kind::Theme: theme_rows(in, out); break;
+    case Kind::Appearance: appearance_rows(in, out); break;
+    case Kind::Environments: environment_rows(in, out); break;
+    case Kind::Sources: source_rows(in, page, out); break;
+    case Kind::NewRepository: new_repository_rows(in, page, needle, out); break;
+    case Kind::Clone: clone_rows(in, page, needle, out); break;
+    case Kind::LocalFolder: break;  // the folder page lists no rows of its own
   }
   return out;
 }

@@ -4,6 +4,7 @@
 // environment and source pages; the one row of the new-repository and clone pages.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ std::optional<std::size_t> target_project(const Workspace& workspace);
 // Threads the user worked in (no unstarted drafts, archived or delegated threads), newest first,
 // at most `limit` of them (none: all).
 std::vector<PaletteItem> thread_rows(const RowsInput& in, std::optional<std::size_t> limit, const std::string& group);
+// The workspace's home folder ("/" when it has none).
+std::filesystem::path home_folder(const Workspace& workspace);
 // Where new projects of this machine go, written with "~" for the home folder.
 std::string project_location(const RowsInput& in, const std::optional<std::string>& environment);
 

@@ -19,61 +19,52 @@ bool same_look(const PaletteItem& a, const PaletteItem& b) {
 
 }  // namespace
 
-int PaletteRowsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(rows_.size());
-}
+int PaletteRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QVariant PaletteRowsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || std::size_t(index.row()) >= rows_.size()) return {};
   const std::size_t i = std::size_t(index.row());
   const PaletteItem& r = rows_[i];
   switch (role) {
-    case GroupRole:
-      return q(r.group);
-    case HeaderRole:
-      return i == 0 || rows_[i - 1].group != r.group ? q(r.group) : QString();
-    case FirstHeaderRole:
-      return i == 0;
-    case IconRole:
-      return q(r.icon.name);
-    case IconTintRole:
-      return q(r.icon.tint);
-    case MonogramRole:
-      return q(r.icon.monogram);
-    case HueRole:
-      return r.icon.hue;
-    case LabelRole:
-      return q(r.label);
-    case LabelSuffixRole:
-      return q(r.label_suffix);
-    case DetailRole:
-      return q(r.detail);
-    case DetailIconRole:
-      return q(r.detail_icon);
-    case CaptionRole:
-      return q(r.caption);
-    case BadgeRole:
-      return q(r.badge);
-    case ShortcutRole:
-      return q(r.shortcut);
-    case HintRole:
-      return q(r.hint);
-    case ActionableRole:
-      return r.actionable();
-    case OpensPageRole:
-      return r.action.kind == PaletteAction::Kind::OpenPage;
-    default:
-      return {};
+    case GroupRole: return q(r.group);
+    case HeaderRole: return i == 0 || rows_[i - 1].group != r.group ? q(r.group) : QString();
+    case FirstHeaderRole: return i == 0;
+    case IconRole: return q(r.icon.name);
+    case IconTintRole: return q(r.icon.tint);
+    case MonogramRole: return q(r.icon.monogram);
+    case HueRole: return r.icon.hue;
+    case LabelRole: return q(r.label);
+    case LabelSuffixRole: return q(r.label_suffix);
+    case DetailRole: return q(r.detail);
+    case DetailIconRole: return q(r.detail_icon);
+    case CaptionRole: return q(r.caption);
+    case BadgeRole: return q(r.badge);
+    case ShortcutRole: return q(r.shortcut);
+    case HintRole: return q(r.hint);
+    case ActionableRole: return r.actionable();
+    case OpensPageRole: return r.action.kind == PaletteAction::Kind::OpenPage;
+    default: return {};
   }
 }
 
 QHash<int, QByteArray> PaletteRowsModel::roleNames() const {
-  return {{GroupRole, "group"},         {HeaderRole, "header"},       {FirstHeaderRole, "firstHeader"},
-          {IconRole, "icon"},           {IconTintRole, "iconTint"},   {MonogramRole, "monogram"},
-          {HueRole, "hue"},             {LabelRole, "label"},         {LabelSuffixRole, "labelSuffix"},
-          {DetailRole, "detail"},       {DetailIconRole, "detailIcon"}, {CaptionRole, "caption"},
-          {BadgeRole, "badge"},         {ShortcutRole, "shortcut"},   {HintRole, "hint"},
-          {ActionableRole, "actionable"}, {OpensPageRole, "opensPage"}};
+  return {{GroupRole, "group"},
+          {HeaderRole, "header"},
+          {FirstHeaderRole, "firstHeader"},
+          {IconRole, "icon"},
+          {IconTintRole, "iconTint"},
+          {MonogramRole, "monogram"},
+          {HueRole, "hue"},
+          {LabelRole, "label"},
+          {LabelSuffixRole, "labelSuffix"},
+          {DetailRole, "detail"},
+          {DetailIconRole, "detailIcon"},
+          {CaptionRole, "caption"},
+          {BadgeRole, "badge"},
+          {ShortcutRole, "shortcut"},
+          {HintRole, "hint"},
+          {ActionableRole, "actionable"},
+          {OpensPageRole, "opensPage"}};
 }
 
 void PaletteRowsModel::apply(std::vector<PaletteItem> next) {

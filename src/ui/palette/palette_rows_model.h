@@ -2,8 +2,8 @@
 // The palette's rows as the view lists them. Each rebuild is applied as the change it is: rows
 // kept at both ends stay (redrawn only when their texts changed), the rows between are removed
 // and inserted, so typing into the query redraws only what it changed.
-#include <QAbstractListModel>
 #include <QtQml/qqml.h>
+#include <QAbstractListModel>
 
 #include <vector>
 

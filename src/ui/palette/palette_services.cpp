@@ -16,7 +16,6 @@ PaletteServices PaletteServices::defaults() {
   s.change_settings = [](const std::function<void(Settings&)>& change) { settings_store::update(change); };
   s.palette_dark = [] { return settings_store::snapshot().theme_mode == ThemeMode::Dark; };
   s.find_program = [](std::string_view name) { return git::find_on_path(name); };
-  s.add_project_dir = [] { return settings_store::add_project_dir(); };
   return s;
 }
 

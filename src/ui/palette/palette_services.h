@@ -27,8 +27,6 @@ struct PaletteServices {
   // Whether the palette now applied is a dark one.
   std::function<bool()> palette_dark;
   std::function<std::optional<std::filesystem::path>(std::string_view)> find_program;
-  // The `add_project_dir` setting as typed.
-  std::function<std::string()> add_project_dir;
 
   // The settings store, PATH, and no window (open_settings, toast and copy are the host's).
   static PaletteServices defaults();

@@ -63,7 +63,6 @@ class PaletteFixture : public qc::test::WorkspaceFixture {
       if (name == "gh" && !gh_installed) return std::nullopt;
       return std::filesystem::path("/usr/bin") / name;
     };
-    s.add_project_dir = [] { return std::string(); };
     return s;
   }
 

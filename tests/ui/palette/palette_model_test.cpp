@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 
 #include "ui/palette/palette_commands.h"
-#include "ui/palette/palette_rows.h"
 #include "ui/palette/palette_fixture.h"
+#include "ui/palette/palette_rows.h"
 
 namespace qc::palette {
 namespace {
@@ -185,7 +185,8 @@ TEST_F(PaletteModel, CommandsRunTheWorkspaceActions) {
     const char* label;
   };
   // Settings rows name their section; only the window decides which sections are pages.
-  const Case settings_rows[] = {{"thread notifications", "Thread notifications"}, {"open usage", "Open usage"},
+  const Case settings_rows[] = {{"thread notifications", "Thread notifications"},
+                                {"open usage", "Open usage"},
                                 {"open settings", "Open settings"}};
   for (const auto& c : settings_rows) {
     auto p = open();
@@ -203,8 +204,8 @@ TEST_F(PaletteModel, CommandsRunTheWorkspaceActions) {
   p = open();
   p->set_query("copy pr");
   p->confirm();
-  EXPECT_EQ(copied, (std::vector<std::pair<std::string, std::string>>{
-                        {"t1", "Thread ID copied"}, {"https://example.com/pr/7", "PR link copied"}}));
+  EXPECT_EQ(copied, (std::vector<std::pair<std::string, std::string>>{{"t1", "Thread ID copied"},
+                                                                      {"https://example.com/pr/7", "PR link copied"}}));
 
   // A new thread without a project goes to the scratch project "No project".
   p = open();
@@ -284,6 +285,8 @@ TEST_F(PaletteModel, NewProjectPages) {
       {PalettePage::of(Kind::Clone), "", "Paste a Git URL", false},
       {PalettePage::of(Kind::Clone), "team/tool.git", "Clone tool", true},
       {PalettePage::of(Kind::Clone, std::nullopt, ForgeKind::Bitbucket), "", "Type workspace/repo", false},
+      {PalettePage::of(Kind::Clone, std::nullopt, ForgeKind::AzureDevOps), "", "Type organization/project/repo", false},
+      {PalettePage::of(Kind::Clone, std::nullopt, ForgeKind::GitLab), "", "Type owner/repo", false},
   };
   for (const auto& c : cases) {
     auto page = open(c.page);

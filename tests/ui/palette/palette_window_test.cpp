@@ -3,9 +3,9 @@
 // bound, and a chosen row runs the workspace's action.
 #include <gtest/gtest.h>
 
+#include <QtQuickTest/quicktest.h>
 #include <QDir>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include "toolkit/dispatcher.h"
 #include "toolkit/key_map.h"
@@ -18,9 +18,9 @@ namespace {
 
 using metal::testing::QmlScene;
 
-#define QC_ACTION(Type, text)                               \
-  struct Type final : toolkit::UnitAction<Type> {           \
-    static constexpr std::string_view kName = text;         \
+#define QC_ACTION(Type, text)                       \
+  struct Type final : toolkit::UnitAction<Type> {   \
+    static constexpr std::string_view kName = text; \
   }
 QC_ACTION(ToggleCommandPalette, "quorline_code::ToggleCommandPalette");
 QC_ACTION(SelectPrevious, "quorline_code::SelectPrevious");
