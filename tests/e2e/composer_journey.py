@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import SKIP, Stub, git, peers_dir  # noqa: E402
+from journey import SKIP, Stub, git, peers_dir, saved_files, stub_env  # noqa: E402
 
 # The stub's replies: slow ones keep the agent busy long enough to type into the composer and
 # to find the queued message (each search of the accessibility tree takes a while).
@@ -32,23 +32,6 @@ SCRIPT = {"rules": [
     {"marker": "after the stop", "steps": [{"text": "Back after the stop."}]},
     {"marker": "which model", "steps": [{"text": "Model noted."}]}],
     "default": {"text": "Hello from the stub."}}
-
-
-def stub_env(url):
-    env = [{"key": "ANTHROPIC_BASE_URL", "value": url, "sensitive": False},
-           {"key": "ANTHROPIC_API_KEY", "value": "", "sensitive": True},
-           {"key": "DISABLE_TELEMETRY", "value": "1", "sensitive": False},
-           {"key": "DISABLE_AUTOUPDATER", "value": "1", "sensitive": False},
-           {"key": "DISABLE_ERROR_REPORTING", "value": "1", "sensitive": False},
-           {"key": "CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "value": "1", "sensitive": False},
-           {"key": "PI_OFFLINE", "value": "1", "sensitive": False},
-           {"key": "PI_TELEMETRY", "value": "0", "sensitive": False},
-           {"key": "HTTP_PROXY", "value": url, "sensitive": False},
-           {"key": "HTTPS_PROXY", "value": url, "sensitive": False},
-           {"key": "NO_PROXY", "value": "127.0.0.1,localhost", "sensitive": False}]
-    if os.geteuid() == 0:
-        env.append({"key": "IS_SANDBOX", "value": "1", "sensitive": False})
-    return env
 
 
 def write_config(home, config, claude, pi, url):
@@ -183,33 +166,13 @@ def main():
     threads = os.path.join(data, "quorline-code", "threads")
 
     def thread_texts(provider=None):
-        """The saved thread files' text, of one agent kind's threads when given (the workspace
-        saves on its 2 s tick)."""
-        out = ""
-        if os.path.isdir(threads):
-            for name in os.listdir(threads):
-                try:
-                    with open(os.path.join(threads, name), encoding="utf-8") as f:
-                        text = f.read()
-                    if provider is None or json.loads(text).get("provider") == provider:
-                        out += text
-                except (OSError, ValueError):
-                    pass  # being replaced right now
-        return out
+        """The saved thread files' text, of one agent kind's threads when given."""
+        return "".join(text for text, record in saved_files(threads)
+                       if provider is None or record.get("provider") == provider)
 
     def queued(text):
         """Whether a saved thread holds `text` in its queue."""
-        if not os.path.isdir(threads):
-            return False
-        for name in os.listdir(threads):
-            try:
-                with open(os.path.join(threads, name), encoding="utf-8") as f:
-                    record = json.load(f)
-            except (OSError, ValueError):
-                continue
-            if text in json.dumps(record.get("queue") or []):
-                return True
-        return False
+        return any(text in json.dumps(record.get("queue") or []) for _, record in saved_files(threads))
 
     def requests():
         if not os.path.exists(stub.log):

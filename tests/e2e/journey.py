@@ -66,18 +66,42 @@ class Stub:
             self.proc.kill()
 
 
-def write_config(home, config, claude, stub_url):
-    os.makedirs(os.path.join(config, "quorline-code"), exist_ok=True)
-    env = [{"key": "ANTHROPIC_BASE_URL", "value": stub_url, "sensitive": False},
+def stub_env(url):
+    """The agents' environment: every request to the stub, nothing reported or fetched elsewhere."""
+    env = [{"key": "ANTHROPIC_BASE_URL", "value": url, "sensitive": False},
            {"key": "ANTHROPIC_API_KEY", "value": "", "sensitive": True},
            {"key": "DISABLE_TELEMETRY", "value": "1", "sensitive": False},
            {"key": "DISABLE_AUTOUPDATER", "value": "1", "sensitive": False},
+           {"key": "DISABLE_ERROR_REPORTING", "value": "1", "sensitive": False},
            {"key": "CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "value": "1", "sensitive": False},
-           {"key": "HTTP_PROXY", "value": stub_url, "sensitive": False},
-           {"key": "HTTPS_PROXY", "value": stub_url, "sensitive": False},
+           {"key": "PI_OFFLINE", "value": "1", "sensitive": False},
+           {"key": "PI_TELEMETRY", "value": "0", "sensitive": False},
+           {"key": "HTTP_PROXY", "value": url, "sensitive": False},
+           {"key": "HTTPS_PROXY", "value": url, "sensitive": False},
            {"key": "NO_PROXY", "value": "127.0.0.1,localhost", "sensitive": False}]
     if os.geteuid() == 0:
         env.append({"key": "IS_SANDBOX", "value": "1", "sensitive": False})
+    return env
+
+
+def saved_files(threads):
+    """The saved thread files as (text, record) pairs; a file being replaced right now is left out
+    (the workspace saves on its 2 s tick)."""
+    out = []
+    if os.path.isdir(threads):
+        for name in os.listdir(threads):
+            try:
+                with open(os.path.join(threads, name), encoding="utf-8") as f:
+                    text = f.read()
+                out.append((text, json.loads(text)))
+            except (OSError, ValueError):
+                continue
+    return out
+
+
+def write_config(home, config, claude, stub_url):
+    os.makedirs(os.path.join(config, "quorline-code"), exist_ok=True)
+    env = stub_env(stub_url)
     settings = {"update_checks": False}
     if claude:
         settings["providers"] = [{"id": "claude-e2e", "kind": "claude", "binary": claude,
@@ -128,12 +152,7 @@ def main():
     threads = os.path.join(data, "quorline-code", "threads")
 
     def thread_texts():
-        out = ""
-        if os.path.isdir(threads):
-            for name in os.listdir(threads):
-                with open(os.path.join(threads, name), encoding="utf-8") as f:
-                    out += f.read()
-        return out
+        return "".join(text for text, _ in saved_files(threads))
 
     def start(env, tree, args):
         proc = subprocess.Popen([program, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -147,14 +166,7 @@ def main():
 
     def saved_thread(title=None):
         """The one saved thread (by title when given), as its file holds it; None without."""
-        if not os.path.isdir(threads):
-            return None
-        for name in os.listdir(threads):
-            try:
-                with open(os.path.join(threads, name), encoding="utf-8") as f:
-                    record = json.load(f)
-            except (OSError, ValueError):
-                continue  # being replaced right now
+        for _, record in saved_files(threads):
             if title is None or record.get("title") == title:
                 return record
         return None
