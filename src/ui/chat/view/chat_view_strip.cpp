@@ -125,10 +125,7 @@ void ChatView::chooseWorkspaceRow(const QString& id) {
     plan.project = session_->project;
     session_->set_worktree_plan(plan);
   } else if (id == QLatin1String("workspace-previous")) {
-    if (auto candidate = previous_worktree_candidate()) {
-      session_->set_worktree_plan(std::nullopt);
-      session_->set_worktree(std::move(*candidate));
-    }
+    adopt_previous_worktree();
   }
   emit focusComposer();
   notify();
