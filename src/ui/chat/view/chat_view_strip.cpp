@@ -97,11 +97,6 @@ QVariantMap ChatView::strip() const {
   m[QStringLiteral("prLabel")] = QString::fromStdString(l.pr_label);
   m[QStringLiteral("prTooltip")] = QString::fromStdString(l.pr_tooltip);
   m[QStringLiteral("prColor")] = QString::fromStdString(l.pr_color);
-  m[QStringLiteral("workspaceLocalLabel")] =
-      session_ && session_->worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
-  m[QStringLiteral("workspaceLocalIcon")] =
-      session_ && session_->worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
-  m[QStringLiteral("planPending")] = session_ && session_->worktree_plan.has_value();
   return m;
 }
 
