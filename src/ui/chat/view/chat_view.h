@@ -3,15 +3,15 @@
 // completion menu, the stash, the find bar and the controls under the card. It reads its
 // thread's Session on every change and hands it the user's messages and choices. QML lays it
 // out (ChatView.qml); every decision is a method here that tests call without a window.
+#include <QtQml/qqml.h>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QQuickTextDocument>
 #include <QString>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqml.h>
 
 #include <chrono>
 #include <filesystem>
@@ -374,6 +374,8 @@ class ChatView : public QObject, public dock::StashSource {
   void set_text_silently(const std::string& text);
   void notify();
   const ProjectEntry* project_entry(const WorkspaceProjects& projects) const;
+  // The menu's row and Ctrl+Shift+L: the previous worktree in place of a plan or another worktree.
+  bool adopt_previous_worktree();
 
   QPointer<Session> session_;
   QPointer<Workspace> workspace_;

@@ -43,10 +43,11 @@ QVariantList ChatView::environment_rows_list() const {
   // Only while the popover is open: it lists every project.
   if (open_popover_ != ComposerPopover::Environment) return out;
   for (const auto& r : environment_rows())
-    out.push_back(QVariantMap{{"label", qs(r.label)},
-                              {"icon", r.host ? QStringLiteral("icons/server.svg") : QStringLiteral("icons/laptop.svg")},
-                              {"enabled", r.target.has_value()},
-                              {"selected", r.selected}});
+    out.push_back(
+        QVariantMap{{"label", qs(r.label)},
+                    {"icon", r.host ? QStringLiteral("icons/server.svg") : QStringLiteral("icons/laptop.svg")},
+                    {"enabled", r.target.has_value()},
+                    {"selected", r.selected}});
   return out;
 }
 
@@ -90,8 +91,10 @@ std::optional<Worktree> ChatView::previous_worktree_candidate() const {
 QVariantMap ChatView::workspace_menu() const {
   QVariantMap m;
   const bool in_worktree = session_ && session_->worktree.has_value();
-  m[QStringLiteral("localLabel")] = in_worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
-  m[QStringLiteral("localIcon")] = in_worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
+  m[QStringLiteral("localLabel")] =
+      in_worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
+  m[QStringLiteral("localIcon")] =
+      in_worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
   m[QStringLiteral("planPending")] = session_ && session_->worktree_plan.has_value();
   // The candidate costs a look at every thread: only while the popover is open.
   const auto candidate =
@@ -101,13 +104,17 @@ QVariantMap ChatView::workspace_menu() const {
   return m;
 }
 
-void ChatView::use_previous_worktree() {
-  if (!session_ || !workspace_ || has_items()) return;
-  const WorkspaceProjects projects = workspace_->project_entries();
-  const ProjectEntry* p = project_entry(projects);
-  if (!p || !p->previous_worktree) return;
+bool ChatView::adopt_previous_worktree() {
+  if (!session_ || has_items()) return false;
+  auto candidate = previous_worktree_candidate();
+  if (!candidate) return false;
   session_->set_worktree_plan(std::nullopt);
-  session_->set_worktree(*p->previous_worktree);
+  session_->set_worktree(std::move(*candidate));
+  return true;
+}
+
+void ChatView::use_previous_worktree() {
+  if (!adopt_previous_worktree()) return;
   emit focusComposer();
   notify();
 }
@@ -118,9 +125,11 @@ QVariantMap ChatView::usage_panel() const {
   QVariantMap m;
   const Settings s = settings_();
   if (s.usage_bar == UsageBar::Off || !session_ || open_popover_ != ComposerPopover::Usage) return m;
-  const auto limits = catalog_ ? catalog::plan_limit_rows(s.usage_bar, session_->instance, catalog_->entries(), std::nullopt)
-                               : catalog::PlanLimitRows{catalog::PlanLimitRows::Pending{}};
-  const UsagePopover p = usage_popover(s.usage_bar, limits, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms())));
+  const auto limits = catalog_
+                          ? catalog::plan_limit_rows(s.usage_bar, session_->instance, catalog_->entries(), std::nullopt)
+                          : catalog::PlanLimitRows{catalog::PlanLimitRows::Pending{}};
+  const UsagePopover p =
+      usage_popover(s.usage_bar, limits, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms())));
   m[QStringLiteral("title")] = qs(p.title);
   m[QStringLiteral("message")] = p.message ? qs(*p.message) : QString();
   QVariantList rows;

@@ -97,11 +97,6 @@ QVariantMap ChatView::strip() const {
   m[QStringLiteral("prLabel")] = QString::fromStdString(l.pr_label);
   m[QStringLiteral("prTooltip")] = QString::fromStdString(l.pr_tooltip);
   m[QStringLiteral("prColor")] = QString::fromStdString(l.pr_color);
-  m[QStringLiteral("workspaceLocalLabel")] =
-      session_ && session_->worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
-  m[QStringLiteral("workspaceLocalIcon")] =
-      session_ && session_->worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
-  m[QStringLiteral("planPending")] = session_ && session_->worktree_plan.has_value();
   return m;
 }
 
@@ -125,10 +120,7 @@ void ChatView::chooseWorkspaceRow(const QString& id) {
     plan.project = session_->project;
     session_->set_worktree_plan(plan);
   } else if (id == QLatin1String("workspace-previous")) {
-    if (auto candidate = previous_worktree_candidate()) {
-      session_->set_worktree_plan(std::nullopt);
-      session_->set_worktree(std::move(*candidate));
-    }
+    adopt_previous_worktree();
   }
   emit focusComposer();
   notify();

@@ -2,8 +2,6 @@
 
 #include <QtCore/QPointer>
 
-#include <algorithm>
-
 #include "catalog/catalog.h"
 #include "session/session.h"
 #include "ui/chat/view/chat_view.h"
@@ -12,17 +10,6 @@
 namespace qc::chat {
 
 namespace {
-
-bool offers(const catalog::ModelEntry& model, const ReasoningChoice& reasoning) {
-  switch (reasoning.kind) {
-    case ReasoningChoice::Kind::Default: return true;
-    case ReasoningChoice::Kind::Level:
-      return std::find(model.efforts.begin(), model.efforts.end(), reasoning.level) != model.efforts.end();
-    case ReasoningChoice::Kind::Ultracode:
-    case ReasoningChoice::Kind::Ultrathink: return model.kind == Provider::Claude;
-  }
-  return false;
-}
 
 const catalog::ModelEntry* find_model(std::span<const catalog::CatalogEntry> entries, std::string_view instance,
                                       std::string_view id) {
@@ -40,11 +27,9 @@ const catalog::ModelEntry* find_model(std::span<const catalog::CatalogEntry> ent
 catalog::ModelChoice switch_provider_choice(const std::optional<catalog::ModelChoice>& thread,
                                             const catalog::ModelEntry& chosen,
                                             std::span<const catalog::CatalogEntry> entries) {
-  catalog::ModelChoice choice = catalog::session_model_choice(thread, entries);
-  choice.instance = chosen.instance;
-  choice.kind = chosen.kind;
-  choice.model = chosen.id;
-  if (!offers(chosen, choice.reasoning)) choice.reasoning = ReasoningChoice::default_choice();
+  catalog::ModelChoice choice = catalog::model_choice_for(thread, chosen, entries);
+  // Unlike a model change within the thread, the fast-mode choice goes along as it is.
+  choice.fast_mode = catalog::session_model_choice(thread, entries).fast_mode;
   return choice;
 }
 

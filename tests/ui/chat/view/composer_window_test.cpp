@@ -2,54 +2,27 @@
 // the controls fold into the overflow as the window narrows (screenshots in the build folder).
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QtQuickTest/quicktest.h>
 
 #include "ui/metal/qml_scene.h"
 #include "view_fixture.h"
+#include "window_helpers.h"
 
 namespace qc::chat::test {
 namespace {
 
 using metal::testing::QmlScene;
 
-const QByteArray kScene = R"QML(
-import QtQuick
-import QtQuick.Window
-import Quorline.Metal
-import Quorline.ChatView
-
-Window {
-    width: 900; height: 520
-    color: ActivePalette.window_bg
-    ChatView { objectName: "chat-root"; anchors.fill: parent }
-}
-)QML";
-
 void type_keys(QWindow* window, const char* text) {
   for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
 }
 
-void settle(QmlScene& scene) {
-  (void)QQuickTest::qWaitForPolish(scene.window());
-  QTest::qWait(20);
-}
-
-void shoot(QmlScene& scene, const QString& name) {
-  const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
-  QDir().mkpath(out);
-  const QImage img = scene.grab();
-  ASSERT_FALSE(img.isNull());
-  ASSERT_TRUE(img.save(out + "/" + name + ".png"));
-}
-
 struct WindowFixture : ViewFixture {
   metal::ThemeState theme;
-  QmlScene scene{kScene, QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme};
+  QmlScene scene{chat_scene(520), QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme};
   ChatView* model = nullptr;
 
   WindowFixture() {

@@ -8,16 +8,16 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "listening_workspace.h"
 #include "ui/chat/dock/dock_model.h"
 #include "view_fixture.h"
-#include "workspace/workspace_fixture.h"
 
 namespace qc::chat {
 namespace {
 
 using test::ViewFixture;
 
-struct ViewOverWorkspace : qc::test::WorkspaceFixture {
+struct ViewOverWorkspace : test::ListeningWorkspace {
   std::filesystem::path app = root.path() / "app";
   std::filesystem::path old_tree = root.path() / "wt-old";
   Worktree old{old_tree, "feat/old", app};
@@ -33,22 +33,7 @@ struct ViewOverWorkspace : qc::test::WorkspaceFixture {
     t.worktree = old;
     write_thread(t);
     write_thread(qc::test::thread_record("sent", app.string()));
-    // An agent that starts and listens: the drafts stay without items.
-    const auto bin = root.path() / "bin";
-    std::filesystem::create_directories(bin);
-    qc::test::write_text(bin / "claude", "#!/bin/sh\nexec cat >/dev/null\n");
-    std::filesystem::permissions(bin / "claude", std::filesystem::perms::owner_all);
-    auto s = services();
-    s.session_services = [this, bin] {
-      SessionServices x = session_services();
-      x.launch.environment.set("PATH", bin.string() + ":/usr/bin:/bin");
-      return x;
-    };
-    auto w = std::make_unique<Workspace>(std::nullopt, std::move(s));
-    w->start();
-    jobs.wait_idle();
-    EXPECT_TRUE(w->is_ready());
-    return w;
+    return start_listening();
   }
   void attach(ChatView& view, Workspace& w, Session* s) {
     view.set_settings_reader([this] { return settings; });

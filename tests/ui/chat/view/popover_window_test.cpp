@@ -4,57 +4,27 @@
 // the build folder).
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include "catalog_fixture.h"
 #include "git/runner.h"
+#include "listening_workspace.h"
 #include "ui/metal/qml_scene.h"
 #include "view_fixture.h"
-#include "workspace/workspace_fixture.h"
+#include "window_helpers.h"
 
 namespace qc::chat {
 namespace {
 
 using metal::testing::QmlScene;
-
-const QByteArray kScene = R"QML(
-import QtQuick
-import QtQuick.Window
-import Quorline.Metal
-import Quorline.ChatView
-
-Window {
-    width: 900; height: 560
-    color: ActivePalette.window_bg
-    ChatView { objectName: "chat-root"; anchors.fill: parent }
-}
-)QML";
-
-void settle(QmlScene& scene) {
-  (void)QQuickTest::qWaitForPolish(scene.window());
-  QTest::qWait(20);
-}
-
-void shoot(QmlScene& scene, const QString& name) {
-  const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
-  QDir().mkpath(out);
-  settle(scene);
-  const QImage img = scene.grab();
-  ASSERT_FALSE(img.isNull());
-  ASSERT_TRUE(img.save(out + "/" + name + ".png"));
-}
-
-bool shown(QmlScene& scene, const char* id) {
-  QQuickItem* item = scene.item(id);
-  return item && item->isVisible();
-}
+using test::settle;
+using test::shoot;
+using test::shown;
 
 // The chat view of the fixture's session in a window; its settings are the test's.
 struct Window : test::ViewFixture {
   metal::ThemeState theme;
-  QmlScene scene{kScene, QUrl(QStringLiteral("qrc:/test/PopoverScene.qml")), &theme};
+  QmlScene scene{test::chat_scene(560), QUrl(QStringLiteral("qrc:/test/PopoverScene.qml")), &theme};
   ChatView* model = nullptr;
 
   explicit Window(Workspace* workspace = nullptr, Session* shown_session = nullptr) {
@@ -165,25 +135,7 @@ TEST(PopoverWindow, TheDockShowsTheViewsStash) {
   EXPECT_TRUE(w.model->stash().empty());
 }
 
-struct StripWindow : qc::test::WorkspaceFixture {
-  // With an agent that starts and listens, so a draft stays without items.
-  std::unique_ptr<Workspace> start_listening() {
-    const auto bin = root.path() / "bin";
-    std::filesystem::create_directories(bin);
-    qc::test::write_text(bin / "claude", "#!/bin/sh\nexec cat >/dev/null\n");
-    std::filesystem::permissions(bin / "claude", std::filesystem::perms::owner_all);
-    auto s = services();
-    s.session_services = [this, bin] {
-      SessionServices x = session_services();
-      x.launch.environment.set("PATH", bin.string() + ":/usr/bin:/bin");
-      return x;
-    };
-    auto w = std::make_unique<Workspace>(std::nullopt, std::move(s));
-    w->start();
-    jobs.wait_idle();
-    return w;
-  }
-};
+using StripWindow = test::ListeningWorkspace;
 
 TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
   const auto app = root.path() / "app", tree = root.path() / "wt-old";
@@ -191,9 +143,9 @@ TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
   std::filesystem::create_directories(tree);
   git::RunOptions quiet;
   ASSERT_TRUE(git::run(app.string(), {"init", "-q", "-b", "main"}, quiet));
-  ASSERT_TRUE(git::run(app.string(), {"-c", "user.name=t", "-c", "user.email=t@example.com", "commit", "-q",
-                                      "--allow-empty", "-m", "start"},
-                       quiet));
+  ASSERT_TRUE(git::run(
+      app.string(),
+      {"-c", "user.name=t", "-c", "user.email=t@example.com", "commit", "-q", "--allow-empty", "-m", "start"}, quiet));
   AppState state;
   state.projects = {{app, "app", 1}};
   write_state(state);
@@ -203,10 +155,12 @@ TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
   auto ws = start_listening();
   Session* draft = ws->new_draft(*ws->find_project(app.string()));
   // The project's git facts arrive from the jobs.
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    jobs.wait_idle();
-    return ws->projects()[*ws->find_project(app.string())].git.has_value();
-  }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        jobs.wait_idle();
+        return ws->projects()[*ws->find_project(app.string())].git.has_value();
+      },
+      5000));
 
   Window w(ws.get(), draft);
   ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();

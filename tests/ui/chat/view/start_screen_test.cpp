@@ -2,15 +2,14 @@
 // its choices continuing the thread (with its model and draft) in another project or none.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QQuickItem>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include "support/event_pump.h"
-#include "ui/metal/qml_scene.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/start_screen.h"
+#include "ui/metal/qml_scene.h"
+#include "window_helpers.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::chat {
@@ -31,7 +30,7 @@ TEST(StartScreenFacts, LabelsAndMenuForTheThreadsFolder) {
   WorkspaceProjects projects;
   projects.entries = {entry("app", "/w/app"), entry("No project", "/data/scratch", std::nullopt, true),
                       entry("app", "/w/app", std::string("box")), entry("lib", "/w/lib/")};
-  test::ScopedEnv home("HOME", "/home/me");
+  qc::test::ScopedEnv home("HOME", "/home/me");
   struct Case {
     std::string folder;
     std::optional<std::string> host;
@@ -59,7 +58,7 @@ TEST(StartScreenFacts, LabelsAndMenuForTheThreadsFolder) {
   }
 }
 
-class StartScreenWorkspace : public test::WorkspaceFixture {
+class StartScreenWorkspace : public qc::test::WorkspaceFixture {
  protected:
   std::filesystem::path app = root.path() / "app";
   std::filesystem::path lib = root.path() / "lib";
@@ -67,7 +66,7 @@ class StartScreenWorkspace : public test::WorkspaceFixture {
   std::unique_ptr<Workspace> w;
 
   void SetUp() override {
-    test::ensure_app();
+    qc::test::ensure_app();
     for (const auto& p : {app, lib, scratch}) std::filesystem::create_directories(p);
     AppState state;
     state.projects.push_back({app, "app", 1});
@@ -157,22 +156,9 @@ TEST_F(StartScreenWorkspace, AThreadWithItemsStaysWhereItIs) {
   EXPECT_EQ(s->project, app.string());
 }
 
-const QByteArray kStartScene = R"QML(
-import QtQuick
-import QtQuick.Window
-import Quorline.Metal
-import Quorline.ChatView
-
-Window {
-    width: 900; height: 560
-    color: ActivePalette.window_bg
-    ChatView { objectName: "chat-root"; anchors.fill: parent }
-}
-)QML";
-
 TEST_F(StartScreenWorkspace, TheScreenInAWindowStartsWithoutAProject) {
   metal::ThemeState theme;
-  metal::testing::QmlScene scene(kStartScene, QUrl(QStringLiteral("qrc:/test/StartScene.qml")), &theme);
+  metal::testing::QmlScene scene(test::chat_scene(560), QUrl(QStringLiteral("qrc:/test/StartScene.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   Session* draft = w->new_draft(*w->find_project(app.string()));
   // The agents here cannot start; the notice saying so is no part of this screen.
@@ -181,21 +167,18 @@ TEST_F(StartScreenWorkspace, TheScreenInAWindowStartsWithoutAProject) {
   QQuickItem* root = scene.item("chat-root");
   root->setProperty("workspace", QVariant::fromValue<QObject*>(w.get()));
   root->setProperty("session", QVariant::fromValue<QObject*>(draft));
-  (void)QQuickTest::qWaitForPolish(scene.window());
-  QTest::qWait(20);
+  test::settle(scene);
   ASSERT_NE(scene.item("start-screen"), nullptr);
   EXPECT_TRUE(scene.item("start-screen")->isVisible());
   ASSERT_NE(scene.item("start-project"), nullptr);
   EXPECT_TRUE(scene.item("start-project")->isVisible());
   EXPECT_EQ(scene.item("start-project")->property("label").toString(), "app");
-  const QString out = QStringLiteral(QC_CHAT_VIEW_SHOTS);
-  QDir().mkpath(out);
-  ASSERT_TRUE(scene.grab().save(out + "/start-screen.png"));
+  test::shoot(scene, "start-screen");
 
   ASSERT_TRUE(scene.click("start-project"));
   QTest::qWait(50);
   ASSERT_NE(scene.item("project-menu-0"), nullptr) << "the project menu opens under the picker";
-  ASSERT_TRUE(scene.grab().save(out + "/start-screen-menu.png"));
+  test::shoot(scene, "start-screen-menu");
   ASSERT_TRUE(scene.click("project-menu-0"));  // "No project"
   Session* loose = w->active();
   ASSERT_NE(loose, draft);

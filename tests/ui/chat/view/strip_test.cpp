@@ -228,12 +228,15 @@ Window {
         id: fakeView
         property int openPopover: -1
         property QtObject branchPicker: null
-        property var strip: ({ shown: true, prShown: false, planPending: false,
-                               workspaceLocalLabel: "Current checkout",
+        property var strip: ({ shown: true, prShown: false,
                                environment: { shown: false, interactive: false, label: "", icon: "" },
                                workspace: { shown: true, interactive: true, label: "Current checkout",
                                             icon: "icons/folder.svg" },
                                branch: { shown: true, interactive: true, label: "main", icon: "" } })
+        property var workspaceMenu: ({ localLabel: "Current checkout", localIcon: "icons/folder.svg",
+                                       planPending: false, previous: false, previousBranch: "" })
+        property var environmentRows: []
+        function stripColors(palette, revision) { return ({ background: "#2a2a2d", border: "#24f2f2f0", text: "#939397" }) }
         function togglePopover(code) { openPopover = openPopover === code ? -1 : code }
         function setPopoverOpen(code, open) { openPopover = open ? code : (openPopover === code ? -1 : openPopover) }
         function chooseWorkspaceRow(id) {}
