@@ -28,7 +28,7 @@ namespace {
 
 FrameSettings frame_settings_from_store() {
   return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin(),
-          settings_store::show_costs(), settings_store::cleanup_deleted_worktrees()};
+          settings_store::show_costs()};
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
@@ -934,8 +934,7 @@ void FrameModel::removeProject(int project) {
     else if (no)
       no();
   };
-  const auto& cleanup = workspace_->services().cleanup_deleted_worktrees;
-  services.cleanup_deleted_worktrees = cleanup;
+  services.cleanup_deleted_worktrees = workspace_->services().cleanup_deleted_worktrees;
   sidebar::prompt_remove_project(*workspace_, static_cast<std::size_t>(project), services);
 }
 

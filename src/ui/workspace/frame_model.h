@@ -39,7 +39,6 @@ struct FrameSettings {
   bool confirm_delete = true;
   bool confirm_unpin = true;
   bool show_costs = true;
-  bool cleanup_deleted_worktrees = false;
 };
 FrameSettings frame_settings_from_store();
 
