@@ -669,7 +669,7 @@ std::vector<NavEntry> FrameModel::thread_order() const {
   if (!workspace_) return order;
   for (std::size_t p = 0; p < workspace_->projects().size(); ++p)
     for (Session* s : workspace_->projects()[p].threads)
-      if (!s->archived && !is_untouched_draft(*s)) order.push_back({p, workspace_->thread_key(s)});
+      if (!s->archived && !is_unstarted_draft(*s)) order.push_back({p, workspace_->thread_key(s)});
   return order;
 }
 
@@ -758,7 +758,7 @@ bool FrameModel::runAction(const QString& name) {
     openSettingsPage(QStringLiteral("Usage"));
   } else if (a == "SettleThread" || a == "PinThread") {
     // Drafts are never settled or pinned from the keyboard; settling here never asks.
-    if (!active || is_untouched_draft(*active)) return true;
+    if (!active || is_unstarted_draft(*active)) return true;
     const std::uint64_t key = ws.thread_key(active);
     MenuAction act;
     act.threads = {key};
@@ -857,7 +857,7 @@ Menu FrameModel::row_menu(Session& thread, const std::vector<Session*>& selectio
   const auto now = std::chrono::system_clock::now();
   const auto now_ms =
       static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
-  if (is_untouched_draft(thread)) {
+  if (is_unstarted_draft(thread)) {
     const ThreadMenuFacts f = thread_menu_facts(ws, thread, now_ms);
     std::optional<std::string> scratch;
     if (ws.services().scratch_dir) {

@@ -16,6 +16,7 @@
 #include "ui/workspace/frame_model.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
+#include "workspace/thread_status.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -283,7 +284,7 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   draft->status = SessionStatus::Starting;
   emit ws->changed();
   settle();
-  ASSERT_TRUE(is_untouched_draft(*draft)) << draft->items.size() << " " << int(draft->status);
+  ASSERT_TRUE(is_unstarted_draft(*draft)) << draft->items.size() << " " << int(draft->status);
   ASSERT_EQ(item("thread-title-plain")->isVisible(), true);
   QTest::mouseClick(scene->window(), Qt::RightButton, {}, centre("chat-header") + QPoint(100, 0));
   settle();
