@@ -334,34 +334,32 @@ std::vector<sidebar::SubagentRow> FrameModel::active_subagents() const {
   return sidebar::subagent_rows(*a, sidebar::subagent_session_key(a->id), now_ms());
 }
 
-// What one row shows, in the fields the subagent row view reads.
-QVariantMap FrameModel::subagent_row_map(const sidebar::SubagentRow& r) const {
-  const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+// What one row shows, in the fields the subagent row view reads: the sidebar's row of it.
+QVariantMap FrameModel::subagent_row_map(const Session& parent, const sidebar::SubagentRow& r) const {
+  const sidebar::SidebarRow row = sidebar::subagent_display_row(*workspace_, parent, r, 0);
   QVariantMap m;
-  // QML numbers lose the low bits of 64-bit keys: the key travels as text.
-  m["rowKey"] = m["subagentKey"] = QString::number(r.key);
-  m["title"] = q(r.label);
-  bool waits = false;
-  if (r.child_thread)
-    if (const Session* child = workspace_->find_thread(*r.child_thread))
-      waits = workspace_->thread_status_code(*child) == thread_status::kWaiting;
-  m["statusLabel"] = q(sidebar::subagent_state_text(r, waits));
-  m["led"] = sidebar::subagent_led_state(r.state);
-  m["trailing"] = r.elapsed_ms ? q(sidebar::format_elapsed(*r.elapsed_ms / 1000)) : QString();
-  m["icon"] = r.activity ? q(r.activity->icon) : QString();
-  m["detail"] = r.activity ? q(r.activity->text) : QString();
-  m["text"] = r.state == sidebar::SubagentState::Running && r.summary ? q(*r.summary) : QString();
-  m["branch"] = q(sidebar::subagent_meta_line(r));
-  m["stopTooltip"] = r.stop ? q(std::string(sidebar::subagent_stop_tooltip(*r.stop))) : QString();
+  // Both keys are the subagent's: the panel's controls name it, not a row of the sidebar's list.
+  m["rowKey"] = m["subagentKey"] = row.subagent_key;
+  m["title"] = row.title;
+  m["statusLabel"] = row.status_label;
+  m["led"] = row.led;
+  m["trailing"] = row.trailing;
+  m["icon"] = row.icon;
+  m["detail"] = row.detail;
+  m["text"] = row.text;
+  m["branch"] = row.branch;
+  m["stopTooltip"] = row.stop_tooltip;
   m["running"] = r.state == sidebar::SubagentState::Running;
   return m;
 }
 
 // The active thread's subagents: the running ones in order, then the others latest first.
 QVariantList FrameModel::subagent_rows() const {
+  const Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a) return {};
   QVariantList running, finished;
   for (const sidebar::SubagentRow& r : active_subagents())
-    (r.state == sidebar::SubagentState::Running ? running : finished).push_back(subagent_row_map(r));
+    (r.state == sidebar::SubagentState::Running ? running : finished).push_back(subagent_row_map(*a, r));
   std::reverse(finished.begin(), finished.end());
   return running + finished;
 }
