@@ -24,6 +24,12 @@
 namespace qc::ui {
 namespace {
 
+std::size_t running_count(const std::vector<sidebar::SubagentRow>& rows) {
+  return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const sidebar::SubagentRow& r) {
+    return r.state == sidebar::SubagentState::Running;
+  }));
+}
+
 }  // namespace
 
 FrameSettings frame_settings_from_store() {
@@ -364,11 +370,7 @@ QVariantList FrameModel::subagent_rows() const {
   return running + finished;
 }
 
-int FrameModel::subagents_running() const {
-  int n = 0;
-  for (const sidebar::SubagentRow& r : active_subagents()) n += r.state == sidebar::SubagentState::Running;
-  return n;
-}
+int FrameModel::subagents_running() const { return static_cast<int>(running_count(active_subagents())); }
 
 void FrameModel::openSubagent(const QString& key) {
   Session* a = workspace_ ? workspace_->active() : nullptr;
@@ -405,9 +407,8 @@ QString FrameModel::working_pill_text() const {
 }
 
 QString FrameModel::finished_title_text() const {
-  const auto rows = active_subagents();
-  const auto running = static_cast<std::size_t>(subagents_running());
-  return QString::fromStdString(finished_title(rows.size() - running));
+  const auto rows = active_subagents();  // one walk of the timeline for both counts
+  return QString::fromStdString(finished_title(rows.size() - running_count(rows)));
 }
 
 // Changes of the workspace's own fields (sidebar, surfaces) are a workspace redraw, so every
