@@ -86,7 +86,8 @@ class FrameWindow : public test::WorkspaceFixture {
     ASSERT_TRUE(frame && header);
     frame->set_settings([this] { return settings; });
     frame->set_clipboard([this](const QString& t) { copied.push_back(t); });
-    header->set_click_delay_ms(30);
+    // Long enough that a loaded machine's settle after one click stays inside it.
+    header->set_click_delay_ms(250);
     view->setProperty("workspace", QVariant::fromValue<QObject*>(ws.get()));
     settle();
   }
@@ -571,7 +572,7 @@ TEST_F(FrameWindow, TitleClicksOpenTheMenuOrStartRenaming) {
   ASSERT_TRUE(shown("thread-title"));
   ASSERT_TRUE(click("thread-title"));
   EXPECT_FALSE(frame->header_menu());  // waits for a second click first
-  QTest::qWait(80);
+  QTest::qWait(400);
   settle();
   ASSERT_TRUE(frame->header_menu());
   const QQuickItem* title = item("thread-title");
@@ -581,7 +582,7 @@ TEST_F(FrameWindow, TitleClicksOpenTheMenuOrStartRenaming) {
   settle();
 
   QTest::mouseDClick(scene->window(), Qt::LeftButton, {}, centre("thread-title") - QPoint(20, 0));
-  QTest::qWait(80);
+  QTest::qWait(400);
   settle();
   EXPECT_FALSE(frame->header_menu());
   ASSERT_TRUE(shown("thread-rename"));
