@@ -96,7 +96,6 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   };
 }
 
-
 // The provider instances an orchestrating agent may delegate to: enabled, and not switched off
 // in the catalog, with their visible models.
 std::vector<CapabilityInstance> usable_instances(const catalog::Catalog* catalog) {
@@ -162,9 +161,8 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   return workspace;
 }
 
-// The sidebar asks through the workspace (the frame's one confirmation dialog) and tells through
-// the window's toasts, as the workspace does.
-sidebar::SidebarServices sidebar_services(QQuickView& window, Workspace& workspace) {
+// The sidebar tells through the window's toasts, as the workspace does.
+sidebar::SidebarServices sidebar_services(QQuickView& window) {
   sidebar::SidebarServices s = sidebar::SidebarServices::defaults();
   s.toast = toast_in(window);
   return s;
@@ -186,7 +184,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
   auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
-  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window, *workspace), workspace);
+  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window), workspace);
   window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)},
                                {QStringLiteral("sidebar"), QVariant::fromValue<QObject*>(sidebar)},
                                {QStringLiteral("catalog"), QVariant::fromValue<QObject*>(app.catalog())}});

@@ -27,7 +27,7 @@ void archived_thread_delete(const ArchivedThreadHandles& h) {
   const WorkspaceServices& services = ws->services();
   if (services.confirm_delete && !services.confirm_delete()) return remove();
   // Deleting loses the conversation: without a way to ask, nothing is deleted.
-  if (services.confirm) services.confirm({kArchivedDeletePrompt, true, remove, {}, delete_buttons("Delete")});
+  ws->ask({kArchivedDeletePrompt, true, remove, {}, delete_buttons("Delete")});
 }
 
 std::vector<ArchivedMenuItem> archived_thread_menu(std::vector<ArchivedMenuItem> menu,

@@ -26,15 +26,9 @@ Session* Workspace::start_with_draft(std::size_t project, ThreadSetup choice, Ca
   Session* from = active_;
   // Copied before the old thread goes.
   const bool from_empty = from && !from->is_mirror() && !first_user_message_text(from->items);
-  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_[project].path) : ThreadSetup{};
-  setup.project = projects_[project].path;
-  setup.instance = std::move(choice.instance);
-  setup.provider = choice.provider;
-  setup.model = std::move(choice.model);
-  setup.reasoning = choice.reasoning;
-  setup.fast_mode = choice.fast_mode;
-  setup.permission_mode = choice.permission_mode;
-  Session* made = add_thread(project, Session::create_local(std::move(setup), session_services()));
+  // The choice names everything a draft's default setup would: it is the setup.
+  choice.project = projects_[project].path;
+  Session* made = add_thread(project, Session::create_local(std::move(choice), session_services()));
   if (!draft.text.empty() || !draft.attachments.empty()) carried_drafts[made->id] = std::move(draft);
   focus_thread(project, made);
   // An empty thread gives way; one with a conversation stays.

@@ -299,7 +299,8 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   return r;
 }
 
-SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const {
+SidebarRow subagent_display_row(const Workspace& workspace, const Session& parent, const SubagentRow& a,
+                                std::size_t project) {
   SidebarRow r;
   r.kind = RowKind::Subagent;
   r.key = QString("subagent:%1:%2").arg(q(parent.id)).arg(a.key & 0xffffffffu);
@@ -311,8 +312,8 @@ SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& 
   r.title = q(a.label);
   bool waits = false;
   if (a.child_thread)
-    if (const Session* child = workspace_.find_thread(*a.child_thread))
-      waits = workspace_.thread_status_code(*child) == thread_status::kWaiting;
+    if (const Session* child = workspace.find_thread(*a.child_thread))
+      waits = workspace.thread_status_code(*child) == thread_status::kWaiting;
   r.status_label = q(subagent_state_text(a, waits));
   r.led = subagent_led_state(a.state);
   r.trailing = a.elapsed_ms ? q(format_elapsed(*a.elapsed_ms / 1000)) : QString();
@@ -333,7 +334,7 @@ void SidebarModel::append_thread(std::vector<SidebarRow>& out, const SidebarEntr
   if (form != RowForm::Full && form != RowForm::Compact) return;
   // The running subagents sit under their thread; finished ones are the subagents panel's.
   for (const SubagentRow& a : subagent_rows(*e.thread, subagent_session_key(e.thread->id), now_ms))
-    if (a.state == SubagentState::Running) out.push_back(subagent_row(*e.thread, a, e.project));
+    if (a.state == SubagentState::Running) out.push_back(subagent_display_row(workspace_, *e.thread, a, e.project));
 }
 
 std::optional<SubagentRow> SidebarModel::find_subagent(const SidebarRow& row, std::uint64_t now_ms) const {
@@ -820,7 +821,7 @@ SidebarRow SidebarModel::remake(const SidebarRow& row, std::uint64_t now_ms) con
   } else if (row.kind == RowKind::SearchHit) {
     r.trailing = q(compact_age(row.thread->updated, now_ms));
   } else if (row.kind == RowKind::Subagent) {
-    if (auto a = find_subagent(row, now_ms)) r = subagent_row(*row.thread, *a, row.project);
+    if (auto a = find_subagent(row, now_ms)) r = subagent_display_row(workspace_, *row.thread, *a, row.project);
   } else if (row.kind == RowKind::LegacyThread) {
     r = legacy_row({row.project, row.thread}, row.place, now_ms);
   }

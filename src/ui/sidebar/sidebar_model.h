@@ -262,7 +262,6 @@ class SidebarModel : public QObject {
   std::vector<SidebarRow> build_rows() const;
   void append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
                      std::uint64_t now_ms) const;
-  SidebarRow subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const;
   std::optional<SubagentRow> find_subagent(const SidebarRow& row, std::uint64_t now_ms) const;
   const SidebarRow* row_by_key(const QString& key) const;
   std::vector<std::size_t> project_display_order() const;
@@ -295,5 +294,10 @@ class SidebarModel : public QObject {
   int visible_first_ = 0;
   int visible_last_ = -1;
 };
+
+// A subagent's row as drawn under its thread (`project` is the thread's); the subagents panel
+// draws the same row.
+SidebarRow subagent_display_row(const Workspace& workspace, const Session& parent, const SubagentRow& a,
+                                std::size_t project);
 
 }  // namespace qc::sidebar

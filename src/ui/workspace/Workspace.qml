@@ -128,7 +128,6 @@ Rectangle {
                 Connections {
                     target: root.sidebar
                     ignoreUnknownSignals: true
-                    function onNewThreadRequested(direct) { frameModel.runAction("quorline_code::NewThread") }
                     function onContextMenuRequested(threadId) {
                         const key = root.sidebar.threadKey(threadId)
                         const p = pointer.point.position

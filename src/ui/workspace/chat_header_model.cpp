@@ -2,6 +2,7 @@
 
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
+#include "workspace/thread_status.h"
 #include <QtCore/QRegularExpression>
 
 #include "workspace/workspace_utils.h"
@@ -105,7 +106,7 @@ QString ChatHeaderModel::title_form() const {
   if (!a) return QStringLiteral("none");
   if (frame_->renaming() && !frame_->rename_from_sidebar() && frame_->rename_key() == workspace()->thread_key(a))
     return QStringLiteral("rename");
-  return is_untouched_draft(*a) ? QStringLiteral("plain") : QStringLiteral("button");
+  return is_unstarted_draft(*a) ? QStringLiteral("plain") : QStringLiteral("button");
 }
 
 QString ChatHeaderModel::title() const {
@@ -171,7 +172,7 @@ void ChatHeaderModel::setTitleBounds(qreal x, qreal y, qreal w, qreal h) { title
 
 void ChatHeaderModel::openThreadMenu() {
   Session* a = active();
-  if (!a || is_untouched_draft(*a)) return;
+  if (!a || is_unstarted_draft(*a)) return;
   const Menu menu = thread_context_menu(thread_menu_facts(*workspace(), *a, now_ms()), false, std::nullopt,
                                         snooze_presets());
   frame_->open_header_menu(menu, QPointF(title_bounds_.x(), title_bounds_.y() + title_bounds_.height() + 4));
@@ -180,7 +181,7 @@ void ChatHeaderModel::openThreadMenu() {
 void ChatHeaderModel::contextMenuAt(qreal x, qreal y) {
   Session* a = active();
   if (!a) return;
-  if (is_untouched_draft(*a)) {
+  if (is_unstarted_draft(*a)) {
     if (!workspace()->project_of(a)) return;  // a draft no project holds has no menu
     Menu menu;
     MenuEntry settings;

@@ -24,11 +24,17 @@
 namespace qc::ui {
 namespace {
 
+std::size_t running_count(const std::vector<sidebar::SubagentRow>& rows) {
+  return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const sidebar::SubagentRow& r) {
+    return r.state == sidebar::SubagentState::Running;
+  }));
+}
+
 }  // namespace
 
 FrameSettings frame_settings_from_store() {
   return {settings_store::confirm_archive(), settings_store::confirm_delete(), settings_store::confirm_unpin(),
-          settings_store::show_costs(), settings_store::cleanup_deleted_worktrees()};
+          settings_store::show_costs()};
 }
 
 FrameModel::FrameModel(QObject* parent) : QObject(parent) {
@@ -334,43 +340,37 @@ std::vector<sidebar::SubagentRow> FrameModel::active_subagents() const {
   return sidebar::subagent_rows(*a, sidebar::subagent_session_key(a->id), now_ms());
 }
 
-// What one row shows, in the fields the subagent row view reads.
-QVariantMap FrameModel::subagent_row_map(const sidebar::SubagentRow& r) const {
-  const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+// What one row shows, in the fields the subagent row view reads: the sidebar's row of it.
+QVariantMap FrameModel::subagent_row_map(const Session& parent, const sidebar::SubagentRow& r) const {
+  const sidebar::SidebarRow row = sidebar::subagent_display_row(*workspace_, parent, r, 0);
   QVariantMap m;
-  // QML numbers lose the low bits of 64-bit keys: the key travels as text.
-  m["rowKey"] = m["subagentKey"] = QString::number(r.key);
-  m["title"] = q(r.label);
-  bool waits = false;
-  if (r.child_thread)
-    if (const Session* child = workspace_->find_thread(*r.child_thread))
-      waits = workspace_->thread_status_code(*child) == thread_status::kWaiting;
-  m["statusLabel"] = q(sidebar::subagent_state_text(r, waits));
-  m["led"] = sidebar::subagent_led_state(r.state);
-  m["trailing"] = r.elapsed_ms ? q(sidebar::format_elapsed(*r.elapsed_ms / 1000)) : QString();
-  m["icon"] = r.activity ? q(r.activity->icon) : QString();
-  m["detail"] = r.activity ? q(r.activity->text) : QString();
-  m["text"] = r.state == sidebar::SubagentState::Running && r.summary ? q(*r.summary) : QString();
-  m["branch"] = q(sidebar::subagent_meta_line(r));
-  m["stopTooltip"] = r.stop ? q(std::string(sidebar::subagent_stop_tooltip(*r.stop))) : QString();
+  // Both keys are the subagent's: the panel's controls name it, not a row of the sidebar's list.
+  m["rowKey"] = m["subagentKey"] = row.subagent_key;
+  m["title"] = row.title;
+  m["statusLabel"] = row.status_label;
+  m["led"] = row.led;
+  m["trailing"] = row.trailing;
+  m["icon"] = row.icon;
+  m["detail"] = row.detail;
+  m["text"] = row.text;
+  m["branch"] = row.branch;
+  m["stopTooltip"] = row.stop_tooltip;
   m["running"] = r.state == sidebar::SubagentState::Running;
   return m;
 }
 
 // The active thread's subagents: the running ones in order, then the others latest first.
 QVariantList FrameModel::subagent_rows() const {
+  const Session* a = workspace_ ? workspace_->active() : nullptr;
+  if (!a) return {};
   QVariantList running, finished;
   for (const sidebar::SubagentRow& r : active_subagents())
-    (r.state == sidebar::SubagentState::Running ? running : finished).push_back(subagent_row_map(r));
+    (r.state == sidebar::SubagentState::Running ? running : finished).push_back(subagent_row_map(*a, r));
   std::reverse(finished.begin(), finished.end());
   return running + finished;
 }
 
-int FrameModel::subagents_running() const {
-  int n = 0;
-  for (const sidebar::SubagentRow& r : active_subagents()) n += r.state == sidebar::SubagentState::Running;
-  return n;
-}
+int FrameModel::subagents_running() const { return static_cast<int>(running_count(active_subagents())); }
 
 void FrameModel::openSubagent(const QString& key) {
   Session* a = workspace_ ? workspace_->active() : nullptr;
@@ -407,9 +407,8 @@ QString FrameModel::working_pill_text() const {
 }
 
 QString FrameModel::finished_title_text() const {
-  const auto rows = active_subagents();
-  const auto running = static_cast<std::size_t>(subagents_running());
-  return QString::fromStdString(finished_title(rows.size() - running));
+  const auto rows = active_subagents();  // one walk of the timeline for both counts
+  return QString::fromStdString(finished_title(rows.size() - running_count(rows)));
 }
 
 // Changes of the workspace's own fields (sidebar, surfaces) are a workspace redraw, so every
@@ -669,7 +668,7 @@ std::vector<NavEntry> FrameModel::thread_order() const {
   if (!workspace_) return order;
   for (std::size_t p = 0; p < workspace_->projects().size(); ++p)
     for (Session* s : workspace_->projects()[p].threads)
-      if (!s->archived && !is_untouched_draft(*s)) order.push_back({p, workspace_->thread_key(s)});
+      if (!s->archived && !is_unstarted_draft(*s)) order.push_back({p, workspace_->thread_key(s)});
   return order;
 }
 
@@ -758,7 +757,7 @@ bool FrameModel::runAction(const QString& name) {
     openSettingsPage(QStringLiteral("Usage"));
   } else if (a == "SettleThread" || a == "PinThread") {
     // Drafts are never settled or pinned from the keyboard; settling here never asks.
-    if (!active || is_untouched_draft(*active)) return true;
+    if (!active || is_unstarted_draft(*active)) return true;
     const std::uint64_t key = ws.thread_key(active);
     MenuAction act;
     act.threads = {key};
@@ -857,7 +856,7 @@ Menu FrameModel::row_menu(Session& thread, const std::vector<Session*>& selectio
   const auto now = std::chrono::system_clock::now();
   const auto now_ms =
       static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
-  if (is_untouched_draft(thread)) {
+  if (is_unstarted_draft(thread)) {
     const ThreadMenuFacts f = thread_menu_facts(ws, thread, now_ms);
     std::optional<std::string> scratch;
     if (ws.services().scratch_dir) {
@@ -934,8 +933,7 @@ void FrameModel::removeProject(int project) {
     else if (no)
       no();
   };
-  const auto& cleanup = workspace_->services().cleanup_deleted_worktrees;
-  services.cleanup_deleted_worktrees = cleanup;
+  services.cleanup_deleted_worktrees = workspace_->services().cleanup_deleted_worktrees;
   sidebar::prompt_remove_project(*workspace_, static_cast<std::size_t>(project), services);
 }
 

@@ -39,7 +39,6 @@ struct FrameSettings {
   bool confirm_delete = true;
   bool confirm_unpin = true;
   bool show_costs = true;
-  bool cleanup_deleted_worktrees = false;
 };
 FrameSettings frame_settings_from_store();
 
@@ -305,7 +304,7 @@ class FrameModel : public QObject {
   PanelFacts panel_facts() const;
   std::uint64_t now_ms() const;
   std::vector<sidebar::SubagentRow> active_subagents() const;
-  QVariantMap subagent_row_map(const sidebar::SubagentRow& row) const;
+  QVariantMap subagent_row_map(const Session& parent, const sidebar::SubagentRow& row) const;
   void redraw_workspace();
   // The device panels follow the active thread, its surface and the settings view.
   void sync_devices();

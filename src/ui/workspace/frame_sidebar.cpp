@@ -1,6 +1,6 @@
 // The frame's answers to the sidebar's requests: the custom snooze dialog, removing a project,
-// the settings page at a project, the new-project palette, the keyboard order and number hints,
-// and where a double click's rename goes.
+// the settings page at a project, the new-thread and new-project palettes, the keyboard order and
+// number hints, and where a double click's rename goes.
 #include <QtCore/QStringList>
 
 #include "ui/sidebar/sidebar_model.h"
@@ -29,6 +29,10 @@ void FrameModel::set_sidebar(QObject* object) {
     sidebar_links_.push_back(connect(model, &S::customSnoozeRequested, this, &FrameModel::customSnooze));
     sidebar_links_.push_back(connect(model, &S::removeProjectRequested, this, &FrameModel::removeProject));
     sidebar_links_.push_back(connect(model, &S::addProjectRequested, this, &FrameModel::addProject));
+    // The sidebar has decided on the palette (no project, or several and no Shift): the frame opens
+    // that page, whatever the grouping setting makes of the key action.
+    sidebar_links_.push_back(
+        connect(model, &S::newThreadRequested, this, [this](bool direct) { start_thread_or_choose_project(direct); }));
     sidebar_links_.push_back(connect(model, &S::projectSettingsRequested, this,
                                      [this](int project) { openProjectSettings(project, QStringLiteral("General")); }));
     // The hints follow the held keys (Ctrl alone for a moment).

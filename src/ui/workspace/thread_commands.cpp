@@ -1,7 +1,5 @@
 #include "ui/workspace/thread_commands.h"
 
-#include "workspace/thread_status.h"
-
 namespace qc::ui {
 
 std::optional<std::string> thread_folder(const Workspace& workspace, const Session& session) {
@@ -11,7 +9,5 @@ std::optional<std::string> thread_folder(const Workspace& workspace, const Sessi
 ThreadMenuFacts thread_menu_facts(const Workspace& workspace, const Session& session, std::uint64_t now_ms) {
   return workspace.menu_facts(session, now_ms);
 }
-
-bool is_untouched_draft(const Session& session) { return is_unstarted_draft(session); }
 
 }  // namespace qc::ui

@@ -1,6 +1,7 @@
 #pragma once
-// What the view side needs to build a thread's menus: the facts of a thread, and whether a thread
-// is still an untouched draft. A thread's key is the workspace's (`Workspace::thread_key`).
+// What the view side needs to build a thread's menus: the facts of a thread and its folder. A
+// thread's key is the workspace's (`Workspace::thread_key`); whether it is still an unstarted
+// draft is `is_unstarted_draft`.
 
 #include <cstdint>
 
@@ -10,9 +11,6 @@
 namespace qc::ui {
 
 ThreadMenuFacts thread_menu_facts(const Workspace& workspace, const Session& session, std::uint64_t now_ms);
-
-// No timeline items and never started: the header offers the project's menu instead.
-bool is_untouched_draft(const Session& session);
 
 // The folder a thread works in: its worktree, else its project's folder.
 std::optional<std::string> thread_folder(const Workspace& workspace, const Session& session);

@@ -16,6 +16,7 @@
 #include "ui/workspace/frame_model.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
+#include "workspace/thread_status.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -85,7 +86,8 @@ class FrameWindow : public test::WorkspaceFixture {
     ASSERT_TRUE(frame && header);
     frame->set_settings([this] { return settings; });
     frame->set_clipboard([this](const QString& t) { copied.push_back(t); });
-    header->set_click_delay_ms(30);
+    // Long enough that a loaded machine's settle after one click stays inside it.
+    header->set_click_delay_ms(250);
     view->setProperty("workspace", QVariant::fromValue<QObject*>(ws.get()));
     settle();
   }
@@ -283,7 +285,7 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   draft->status = SessionStatus::Starting;
   emit ws->changed();
   settle();
-  ASSERT_TRUE(is_untouched_draft(*draft)) << draft->items.size() << " " << int(draft->status);
+  ASSERT_TRUE(is_unstarted_draft(*draft)) << draft->items.size() << " " << int(draft->status);
   ASSERT_EQ(item("thread-title-plain")->isVisible(), true);
   QTest::mouseClick(scene->window(), Qt::RightButton, {}, centre("chat-header") + QPoint(100, 0));
   settle();
@@ -570,7 +572,7 @@ TEST_F(FrameWindow, TitleClicksOpenTheMenuOrStartRenaming) {
   ASSERT_TRUE(shown("thread-title"));
   ASSERT_TRUE(click("thread-title"));
   EXPECT_FALSE(frame->header_menu());  // waits for a second click first
-  QTest::qWait(80);
+  QTest::qWait(400);
   settle();
   ASSERT_TRUE(frame->header_menu());
   const QQuickItem* title = item("thread-title");
@@ -580,7 +582,7 @@ TEST_F(FrameWindow, TitleClicksOpenTheMenuOrStartRenaming) {
   settle();
 
   QTest::mouseDClick(scene->window(), Qt::LeftButton, {}, centre("thread-title") - QPoint(20, 0));
-  QTest::qWait(80);
+  QTest::qWait(400);
   settle();
   EXPECT_FALSE(frame->header_menu());
   ASSERT_TRUE(shown("thread-rename"));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "store/settings_store.h"
 #include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
 #include "ui/sidebar/legacy_project_menu.h"
@@ -125,6 +126,25 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   ASSERT_TRUE(frame->command_palette());
   EXPECT_EQ(frame->command_palette()->current_page().kind, palette::PalettePage::Kind::Sources)
       << "an open palette turns to the new-project page";
+}
+
+// The header's new-thread button with two projects opens the palette's project list even where the
+// grouping setting lets Ctrl+N start a thread at once; with Shift it starts one in place.
+TEST_F(SidebarWiring, NewThreadButtonOpensTheProjectListTheSidebarChose) {
+  settings_store::reset_for_tests();
+  settings_store::update([](Settings& s) { s.legacy_sidebar = true; });
+  open();
+  const std::size_t before = ws->threads().size();
+  ASSERT_TRUE(click("new-thread"));
+  ASSERT_TRUE(frame->command_palette());
+  EXPECT_EQ(frame->command_palette()->current_page().kind, palette::PalettePage::Kind::NewThread);
+  EXPECT_EQ(ws->threads().size(), before) << "no thread before a project is chosen";
+  frame->closePalette();
+  model->newThread(true);
+  settle();
+  EXPECT_FALSE(frame->palette_open());
+  EXPECT_EQ(ws->threads().size(), before + 1);
+  settings_store::reset_for_tests();
 }
 
 TEST_F(SidebarWiring, RemovingAProjectAsksThenRemovesOnlyOnConfirm) {
