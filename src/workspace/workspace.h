@@ -169,7 +169,8 @@ class Workspace : public QObject {
   // A new thread in the source's project, opened, told to implement the plan; none (and a
   // warning) when the project takes no new thread here.
   Session* implement_plan_in_new_thread(const Session* source, const std::string& plan);
-  // The settings changed (a theme, an appearance): the views read them again.
+  // The settings changed (the app calls this on each change its settings service announces): the
+  // views read them again.
   void settings_changed();
   // The title the user typed, trimmed; an empty one is refused with a toast.
   void rename_thread(Session* session, const std::string& text);

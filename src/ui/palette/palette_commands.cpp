@@ -56,22 +56,20 @@ PaletteRun open_settings(std::optional<std::string> section) {
 }
 
 PaletteRun select_theme(std::size_t theme_index) {
-  return [theme_index](Workspace& ws, const PaletteServices& services) {
+  return [theme_index](Workspace&, const PaletteServices& services) {
     const auto themes = themes::theme_list();
     if (theme_index >= themes.size() || !services.change_settings) return;
     const auto& entry = themes[theme_index];
     const std::string id(entry.id);
     const bool dark = entry.palette->dark;
     services.change_settings([&](Settings& s) { choose_theme(s, id, dark); });
-    ws.settings_changed();
   };
 }
 
 PaletteRun set_appearance(ThemeMode mode) {
-  return [mode](Workspace& ws, const PaletteServices& services) {
+  return [mode](Workspace&, const PaletteServices& services) {
     if (!services.change_settings) return;
     services.change_settings([mode](Settings& s) { s.theme_mode = mode; });
-    ws.settings_changed();
   };
 }
 
@@ -84,7 +82,6 @@ void cycle_appearance(Workspace& ws, const PaletteServices& services) {
   services.change_settings([next](Settings& s) { s.theme_mode = next; });
   const char* name = next == ThemeMode::Dark ? "Dark" : next == ThemeMode::System ? "System" : "Light";
   show_toast(ws, services, {"info", "", std::string("Appearance: ") + name});
-  ws.settings_changed();
 }
 
 PaletteRun focus_thread(std::uint64_t thread) {
