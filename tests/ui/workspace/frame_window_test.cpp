@@ -726,6 +726,18 @@ TEST_F(FrameWindow, HoldingCtrlAloneShowsTheNumberHints) {
   frame->modifiersChanged(Qt::ControlModifier | Qt::ShiftModifier);
   QTest::qWait(100);
   EXPECT_FALSE(frame->number_hints_shown());
+
+  // Ctrl+N: the composer that had the keys goes with its thread's view before Ctrl is let go,
+  // so the release reaches no item of the frame; it still ends the hints.
+  QQuickItem* input = item("composer-input");
+  ASSERT_NE(input, nullptr);
+  input->forceActiveFocus();
+  QGuiApplication::sendEvent(win, &press);
+  input->setEnabled(false);
+  QGuiApplication::sendEvent(win, &release);
+  QTest::qWait(100);
+  EXPECT_FALSE(frame->number_hints_shown());
+  input->setEnabled(true);
 }
 
 TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
