@@ -8,6 +8,10 @@
 
 #include "ui/pickers/access_popover.h"
 
+namespace qc {
+class Session;
+}
+
 namespace qc::pickers {
 
 class AccessPicker : public QObject {

@@ -9,7 +9,7 @@
 
 #include "clock/clock.h"
 #include "paths/home_paths.h"
-#include "session/thread_rules.h"
+#include "session/thread_commands.h"
 #include "ui/sidebar/sidebar_text.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/subagent_rows.h"
@@ -365,7 +365,7 @@ void SidebarModel::stopSubagent(const QString& rowKey) {
   const auto found = find_subagent(*row, services_.wall_ms ? services_.wall_ms() : 0);
   if (!found || !found->stop) return;
   if (found->stop->kind == StopTarget::Kind::Thread) workspace_.stop_subagent(found->stop->id);
-  else row->thread->stop_target(*found->stop);
+  else row->thread->commands().stop_target(*found->stop);
   schedule();
 }
 
@@ -960,8 +960,7 @@ void SidebarModel::unpin(const QString& id) {
 void SidebarModel::dismissWoke(const QString& id) {
   Session* s = find(id);
   if (!s || !s->woke) return;
-  s->woke = false;
-  s->notify();
+  s->commands().dismiss_woke();
   rebuild();
 }
 

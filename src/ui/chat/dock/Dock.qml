@@ -152,7 +152,7 @@ Item {
                                     implicitWidth: 24; implicitHeight: 24
                                     Image {
                                         objectName: Metal.indexedId("queued-grip", queued.index)
-                                        visible: !queued.modelData.mirror
+                                        visible: queued.modelData.editable
                                         anchors.centerIn: parent
                                         sourceSize: Qt.size(12, 12)
                                         source: Metal.iconSource("grip-vertical", ActivePalette.text_muted)
@@ -199,7 +199,7 @@ Item {
                                     onClicked: dock.cancelQueuedEdit()
                                 }
                                 MetalButton {
-                                    visible: !queued.modelData.editing && !queued.modelData.mirror
+                                    visible: !queued.modelData.editing && queued.modelData.editable
                                     objectName: Metal.indexedId("queued-edit", queued.index)
                                     icon: "pencil"; tooltip: queued.modelData.editTooltip; size: Metal.Small; style: Metal.Ghost
                                     onClicked: dock.editQueued(queued.index)

@@ -11,6 +11,7 @@
 #include "catalog/catalog.h"
 #include "jobs/jobs.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "store/settings_store.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_highlighter.h"
@@ -72,9 +73,7 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
     if (session_ && workspace_) workspace_->switch_ref(session_->cwd, name.toStdString(), true);
   });
   connect(&branch_picker_, &BranchPicker::fromOriginChanged, this, [this](bool on) {
-    if (!session_ || !session_->worktree_plan) return;
-    session_->worktree_plan->from_origin = on;
-    session_->notify();
+    if (session_) session_->commands().set_worktree_from_origin(on);
   });
   connect(&branch_picker_, &BranchPicker::dismissed, this,
           [this] { set_popover_open(ComposerPopover::Branch, false); });
@@ -195,7 +194,7 @@ void ChatView::rebuild_pickers() {
     set_popover_open(ComposerPopover::Model, false);
     if (!session_) return;
     if (m.kind == session_->provider) {
-      session_->set_model(m.id);
+      session_->commands().set_model(m.id);
       emit focusComposer();
     } else {
       emit switchProvider(QString::fromStdString(m.instance), QString::fromStdString(m.id));
@@ -298,10 +297,6 @@ void ChatView::on_session_changed() {
 }
 
 void ChatView::on_delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments) {
-  if (steering_) {
-    steer_failed_ = true;  // the message is still queued
-    return;
-  }
   // The message is not lost: into the composer when it is empty, else into the stash.
   if (text::is_blank(composer_text()) && attachments_.empty()) {
     attachments_ = attachments;
@@ -391,7 +386,7 @@ void ChatView::answer_question_from_composer() {
   if (tool && tool->questions && f.question_index < tool->questions->typed.size() &&
       tool->questions->typed[f.question_index] == text)
     return;
-  session_->type_question_answer(*f.question, text);
+  session_->commands().type_question_answer(*f.question, text);
 }
 
 void ChatView::set_mention_files(std::string root, std::vector<std::string> files) {
@@ -400,7 +395,7 @@ void ChatView::set_mention_files(std::string root, std::vector<std::string> file
 }
 
 void ChatView::ensure_mention_index() {
-  if (!session_ || session_->is_mirror()) return;
+  if (!session_ || !session_->commands().runs_here()) return;
   if (composer_text().find('@') == std::string::npos) return;
   if (mention_index_ && mention_index_->root == session_->cwd) return;
   const std::string root = session_->cwd;

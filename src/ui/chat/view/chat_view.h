@@ -421,9 +421,7 @@ class ChatView : public QObject, public dock::StashSource {
   std::optional<FindState> find_;
   std::optional<ComposerPopover> open_popover_;
   qreal controls_width_ = 0;
-  bool steering_ = false;
   bool card_detail_open_ = false;
-  bool steer_failed_ = false;
 
   BranchPicker branch_picker_;
   std::unique_ptr<pickers::ModelPicker> model_picker_;

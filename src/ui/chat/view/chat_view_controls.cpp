@@ -8,6 +8,7 @@
 #include "catalog/catalog.h"
 #include "catalog/plan_limits.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_keys.h"
 #include "ui/chat/composer/context_menu.h"
@@ -249,18 +250,14 @@ QVariantMap ChatView::footer() const {
 void ChatView::previousQuestion() {
   const ComposerFacts f = facts();
   if (!session_ || !f.question || *f.question >= session_->items.size()) return;
-  auto* tool = session_->items[*f.question].as<item::Tool>();
-  if (!tool || !tool->questions || !tool->permission || tool->questions->shown == 0) return;
-  --tool->questions->shown;
-  session_->touch(*f.question);
-  session_->notify();
+  session_->commands().previous_question(*f.question);
 }
 
 void ChatView::advanceQuestion() {
   const ComposerFacts f = facts();
   if (!session_ || !f.question) return;
   answer_question_from_composer();
-  session_->advance_question(*f.question);
+  session_->commands().advance_question(*f.question);
   emit focusComposer();
   notify();
 }

@@ -6,6 +6,7 @@
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "store/settings_store.h"
 #include "ui/chat/transcript/diff_rows.h"
 #include "ui/metal/theme.h"
@@ -65,7 +66,7 @@ void TurnDiffPanel::openDiff(int turn, const QString& path) {
 
 void TurnDiffPanel::load() {
   if (!state_ || !session_) return;
-  if (session_->is_mirror()) {
+  if (!session_->commands().runs_here()) {
     state_->status = DiffStatus::Failed;
     state_->error = "This thread runs on another device; its diffs open there.";
     return;
