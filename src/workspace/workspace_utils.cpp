@@ -2,14 +2,14 @@
 
 #include <QString>
 
-#include "ui/metal/controls.h"
+#include "text/siphash.h"
 
 namespace qc {
 
 std::uint64_t stable_str_hash(std::string_view text) {
   std::string bytes(text);
   bytes.push_back(char(0xff));
-  return metal::siphash13(bytes.data(), bytes.size());
+  return text::siphash13(bytes.data(), bytes.size());
 }
 
 std::string lowercase_text(std::string_view text) {

@@ -103,6 +103,11 @@ TEST(PrPass, OnlyUnsettledThreadsWithWorktrees) {
 TEST(StableHash, FixedAcrossCallsAndTexts) {
   EXPECT_EQ(stable_str_hash("app"), stable_str_hash(std::string("app")));
   EXPECT_NE(stable_str_hash(""), stable_str_hash(std::string_view("\xff", 1)));  // the 0xFF is appended
+  // Badge colours follow these numbers from run to run: CPython's bytes hash with
+  // PYTHONHASHSEED=0 (SipHash-1-3, zero keys) of the text and 0xFF gives the same.
+  EXPECT_EQ(stable_str_hash("app"), 17052876038874293679ull);
+  EXPECT_EQ(stable_str_hash(""), 3476900567878811119ull);
+  EXPECT_EQ(stable_str_hash("my-app"), 2205835196080054367ull);
 }
 
 }  // namespace
