@@ -100,6 +100,14 @@ TEST(PrPass, OnlyUnsettledThreadsWithWorktrees) {
   EXPECT_EQ(t->branch, "feature");
 }
 
+TEST(Monogram, FirstLettersOfTwoWordsOrTwoOfOne) {
+  const std::pair<const char*, const char*> names[] = {
+      {"my-app", "MA"}, {"api", "AP"}, {"web 2", "WE"}, {"x", "X"}, {"--", "?"}, {"", "?"},
+      {"ßeta", "SSE"},  {"é", "É"},    {"Project 42", "PR"}, {"a b c", "AB"},
+  };
+  for (auto [name, monogram] : names) EXPECT_EQ(initials(name), monogram) << name;
+}
+
 TEST(StableHash, FixedAcrossCallsAndTexts) {
   EXPECT_EQ(stable_str_hash("app"), stable_str_hash(std::string("app")));
   EXPECT_NE(stable_str_hash(""), stable_str_hash(std::string_view("\xff", 1)));  // the 0xFF is appended
