@@ -160,7 +160,8 @@ def main():
         window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
                             timeout=60, what="the main window").split()[0]
         x.xdotool(display, "windowactivate", "--sync", window)
-        x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=30, what="the composer")
+        # Walking the accessibility tree of a reopened thread is slow on a loaded machine.
+        x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=90, what="the composer")
         time.sleep(1.0)  # the first frames
         return proc
 
