@@ -43,14 +43,10 @@ const char* popover_element_id(ComposerPopover p) {
 
 ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placeholder_(kDefaultPlaceholder) {
   settings_ = [] { return settings_store::snapshot(); };
-  // Through the workspace's writer where the app gave one, so the other views hear of the change
-  // and the file is written off the UI thread.
+  // Through the workspace's writer, the app's settings service: the other views hear of the
+  // change and the file is written off the UI thread.
   write_settings_ = [this](const std::function<void(Settings&)>& change) {
-    if (workspace_ && workspace_->services().change_settings) {
-      workspace_->services().change_settings(change);
-    } else {
-      settings_store::update(change);
-    }
+    if (workspace_ && workspace_->services().change_settings) workspace_->services().change_settings(change);
   };
   wall_clock = [] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -106,7 +102,12 @@ QObject* ChatView::workspace_object() const { return workspace_.data(); }
 void ChatView::set_workspace(Workspace* workspace) {
   disconnect(settings_changed_);
   workspace_ = workspace;
-  if (workspace_) settings_changed_ = connect(workspace_, &Workspace::settingsChanged, this, &ChatView::refresh);
+  if (workspace_)
+    settings_changed_ = workspace_->follow_settings(
+        this,
+        {"rich_composer", "chat_width", "collapse_composer", "plan_mode", "context_meter", "usage_bar", "slash_skills",
+         "follow_up", "send_shortcut", "composer_context"},
+        [this](const QStringList& keys) { on_settings_changed(keys); });
 }
 void ChatView::set_workspace_object(QObject* o) {
   set_workspace(qobject_cast<Workspace*>(o));
@@ -164,6 +165,17 @@ void ChatView::refresh() {
   refresh_placeholder();
   emit followEnd();
   emit sessionChanged();
+  notify();
+}
+
+void ChatView::on_settings_changed(const QStringList& keys) {
+  const auto has = [&keys](const char* key) { return keys.contains(QLatin1String(key)); };
+  if (has("rich_composer") && highlighter_) highlighter_->set_enabled(settings_().rich_composer);
+  if (has("chat_width")) {
+    emit followEnd();
+    emit sessionChanged();  // maxWidth
+  }
+  // The controls, the footer, the usage row and the menus read the rest.
   notify();
 }
 

@@ -128,7 +128,7 @@ class ChatView : public QObject, public dock::StashSource {
 
  public:
   using SettingsReader = std::function<Settings()>;
-  // Changes the settings (the workspace's writer when it has one, else the settings store).
+  // Changes the settings (the workspace's writer by default; nothing is saved without one).
   using SettingsWriter = std::function<void(const std::function<void(Settings&)>&)>;
 
   explicit ChatView(QObject* parent = nullptr);
@@ -137,7 +137,7 @@ class ChatView : public QObject, public dock::StashSource {
   // ---- what the view is given ----
   void set_session(Session* session);
   Session* session() const { return session_; }
-  // Follows the workspace's settings changes as well.
+  // Follows the workspace's relay of the settings changes too, for the keys the view reads.
   void set_workspace(Workspace* workspace);
   void set_catalog(catalog::Catalog* catalog);
   Workspace* workspace() const { return workspace_; }
@@ -145,7 +145,7 @@ class ChatView : public QObject, public dock::StashSource {
   // The settings it reads (the settings store by default).
   void set_settings_reader(SettingsReader reader);
   void set_settings_writer(SettingsWriter writer) { write_settings_ = std::move(writer); }
-  // After a change of the settings: the styling switch, the chat width, the placeholder.
+  // Reads every setting again: the styling switch, the chat width, the placeholder.
   Q_INVOKABLE void refresh();
   // Where the "@" listing runs; without jobs it runs in place.
   void set_jobs(jobs::Jobs* jobs) {
@@ -358,6 +358,8 @@ class ChatView : public QObject, public dock::StashSource {
 
   void on_composer_change();
   void on_session_changed();
+  // After a change of the settings keys it follows: re-reads what follows from them.
+  void on_settings_changed(const QStringList& keys);
   void on_delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments);
   void ensure_mention_index();
   void rebuild_pickers();
