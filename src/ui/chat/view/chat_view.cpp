@@ -106,7 +106,7 @@ void ChatView::set_workspace(Workspace* workspace) {
     settings_changed_ = workspace_->follow_settings(
         this,
         {"rich_composer", "chat_width", "collapse_composer", "plan_mode", "context_meter", "usage_bar", "slash_skills",
-         "follow_up", "send_shortcut", "composer_context"},
+         "follow_up", "send_shortcut", "composer_context", "fold_turns", "show_costs"},
         [this](const QStringList& keys) { on_settings_changed(keys); });
 }
 void ChatView::set_workspace_object(QObject* o) {
@@ -165,6 +165,7 @@ void ChatView::refresh() {
   refresh_placeholder();
   emit followEnd();
   emit sessionChanged();
+  emit transcriptSettingsChanged();
   notify();
 }
 
@@ -175,6 +176,7 @@ void ChatView::on_settings_changed(const QStringList& keys) {
     emit followEnd();
     emit sessionChanged();  // maxWidth
   }
+  if (has("fold_turns") || has("show_costs")) emit transcriptSettingsChanged();
   // The controls, the footer, the usage row and the menus read the rest.
   notify();
 }

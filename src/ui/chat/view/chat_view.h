@@ -102,6 +102,8 @@ class ChatView : public QObject, public dock::StashSource {
   Q_PROPERTY(int minRows READ min_rows NOTIFY changed)
   Q_PROPERTY(int maxRows READ max_rows NOTIFY changed)
   Q_PROPERTY(int maxWidth READ max_width NOTIFY sessionChanged)
+  Q_PROPERTY(bool foldTurns READ fold_turns NOTIFY transcriptSettingsChanged)
+  Q_PROPERTY(bool showCosts READ show_costs NOTIFY transcriptSettingsChanged)
   Q_PROPERTY(int openPopover READ open_popover_code NOTIFY changed)
   Q_PROPERTY(qreal controlsWidth READ controls_width WRITE set_controls_width NOTIFY changed)
   Q_PROPERTY(QVariantMap controls READ controls NOTIFY changed)
@@ -145,7 +147,7 @@ class ChatView : public QObject, public dock::StashSource {
   // The settings it reads (the settings store by default).
   void set_settings_reader(SettingsReader reader);
   void set_settings_writer(SettingsWriter writer) { write_settings_ = std::move(writer); }
-  // Reads every setting again: the styling switch, the chat width, the placeholder.
+  // Reads every setting again: the styling switch, the chat width, the transcript's switches.
   Q_INVOKABLE void refresh();
   // Where the "@" listing runs; without jobs it runs in place.
   void set_jobs(jobs::Jobs* jobs) {
@@ -296,6 +298,9 @@ class ChatView : public QObject, public dock::StashSource {
   int min_rows() const;
   int max_rows() const { return collapsed() ? 1 : 9; }
   int max_width() const;
+  // The transcript's fold_turns and show_costs.
+  bool fold_turns() const;
+  bool show_costs() const;
   int open_popover_code() const { return open_popover_ ? static_cast<int>(*open_popover_) : -1; }
   qreal controls_width() const { return controls_width_; }
   void set_controls_width(qreal width);
@@ -337,6 +342,7 @@ class ChatView : public QObject, public dock::StashSource {
   void switchProvider(const QString& instance, const QString& model);
   void scrollToItem(int index);
   void followEnd();
+  void transcriptSettingsChanged();
   void attachmentsRequested();
   void stashChanged();
   // A new thread should implement this plan.
