@@ -202,8 +202,10 @@ void ChatView::rebuild_pickers() {
     return offers;
   });
   if (!catalog_) return;
-  model_picker_ =
-      std::make_unique<pickers::ModelPicker>(*catalog_, *session_, [](std::string_view) { return false; });
+  // The models hidden in the settings stay out of the picker; the catalog's change after a
+  // change of hidden_models makes the picker read them again.
+  model_picker_ = std::make_unique<pickers::ModelPicker>(
+      *catalog_, *session_, [](std::string_view key) { return settings_store::is_model_hidden(std::string(key)); });
   model_picker_->on_choose = [this](const catalog::ModelEntry& m) {
     set_popover_open(ComposerPopover::Model, false);
     if (!session_) return;
