@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "session/thread_commands.h"
+#include "store/settings_edits.h"
 #include "ui/palette/palette_services.h"
 #include "ui/themes/theme_list.h"
 #include "workspace/workspace.h"
@@ -63,7 +64,7 @@ PaletteRun select_theme(std::size_t theme_index) {
     const auto& entry = themes[theme_index];
     const std::string id(entry.id);
     const bool dark = entry.palette->dark;
-    services.change_settings([&](Settings& s) { choose_theme(s, id, dark); });
+    services.change_settings([&](Settings& s) { settings_store::set_theme(s, id, dark); });
   };
 }
 

@@ -64,6 +64,9 @@ Item {
                 anchors.fill: parent
                 visible: view.hasItems && !diffPanel.open
                 session: root.session
+                foldTurns: view.foldTurns
+                showCosts: view.showCosts
+                maxRowWidth: view.maxWidth
                 onOpenDiff: (turn, path) => diffPanel.openDiff(turn, path)
             }
             StartScreen {

@@ -43,14 +43,10 @@ const char* popover_element_id(ComposerPopover p) {
 
 ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placeholder_(kDefaultPlaceholder) {
   settings_ = [] { return settings_store::snapshot(); };
-  // Through the workspace's writer where the app gave one, so the other views hear of the change
-  // and the file is written off the UI thread.
+  // Through the workspace's writer, the app's settings service: the other views hear of the
+  // change and the file is written off the UI thread.
   write_settings_ = [this](const std::function<void(Settings&)>& change) {
-    if (workspace_ && workspace_->services().change_settings) {
-      workspace_->services().change_settings(change);
-    } else {
-      settings_store::update(change);
-    }
+    if (workspace_ && workspace_->services().change_settings) workspace_->services().change_settings(change);
   };
   wall_clock = [] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -106,7 +102,12 @@ QObject* ChatView::workspace_object() const { return workspace_.data(); }
 void ChatView::set_workspace(Workspace* workspace) {
   disconnect(settings_changed_);
   workspace_ = workspace;
-  if (workspace_) settings_changed_ = connect(workspace_, &Workspace::settingsChanged, this, &ChatView::refresh);
+  if (workspace_)
+    settings_changed_ = workspace_->follow_settings(
+        this,
+        {"rich_composer", "chat_width", "collapse_composer", "plan_mode", "context_meter", "usage_bar", "slash_skills",
+         "follow_up", "send_shortcut", "composer_context", "fold_turns", "show_costs"},
+        [this](const QStringList& keys) { on_settings_changed(keys); });
 }
 void ChatView::set_workspace_object(QObject* o) {
   set_workspace(qobject_cast<Workspace*>(o));
@@ -164,6 +165,19 @@ void ChatView::refresh() {
   refresh_placeholder();
   emit followEnd();
   emit sessionChanged();
+  emit transcriptSettingsChanged();
+  notify();
+}
+
+void ChatView::on_settings_changed(const QStringList& keys) {
+  const auto has = [&keys](const char* key) { return keys.contains(QLatin1String(key)); };
+  if (has("rich_composer") && highlighter_) highlighter_->set_enabled(settings_().rich_composer);
+  if (has("chat_width")) {
+    emit followEnd();
+    emit sessionChanged();  // maxWidth
+  }
+  if (has("fold_turns") || has("show_costs")) emit transcriptSettingsChanged();
+  // The controls, the footer, the usage row and the menus read the rest.
   notify();
 }
 
@@ -188,8 +202,10 @@ void ChatView::rebuild_pickers() {
     return offers;
   });
   if (!catalog_) return;
-  model_picker_ =
-      std::make_unique<pickers::ModelPicker>(*catalog_, *session_, [](std::string_view) { return false; });
+  // The models hidden in the settings stay out of the picker; the catalog's change after a
+  // change of hidden_models makes the picker read them again.
+  model_picker_ = std::make_unique<pickers::ModelPicker>(
+      *catalog_, *session_, [](std::string_view key) { return settings_store::is_model_hidden(std::string(key)); });
   model_picker_->on_choose = [this](const catalog::ModelEntry& m) {
     set_popover_open(ComposerPopover::Model, false);
     if (!session_) return;

@@ -43,6 +43,9 @@ int ChatView::max_width() const {
   return 736;
 }
 
+bool ChatView::fold_turns() const { return settings_().fold_turns; }
+bool ChatView::show_costs() const { return settings_().show_costs; }
+
 void ChatView::set_controls_width(qreal width) {
   // Within half a pixel the next frame would lay out the same: no loop between the two.
   if (std::abs(width - controls_width_) <= 0.5) return;

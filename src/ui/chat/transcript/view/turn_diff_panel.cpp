@@ -23,9 +23,7 @@ const TurnChanges* changes_of(const Session& session, std::uint64_t turn) {
 
 }  // namespace
 
-TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
-  save_side_by_side = [](bool on) { settings_store::update([on](Settings& s) { s.diff_side_by_side = on; }); };
-}
+TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {}
 
 Session* TurnDiffPanel::session() const { return session_; }
 QObject* TurnDiffPanel::session_object() const { return session_; }
