@@ -132,8 +132,9 @@ TEST_F(ClaudeEvents, UnsupportedControlRequestsAreRefused) {
 TEST_F(ClaudeEvents, ControlResponsesMatchTheSessionsRequests) {
   auto s = make(Provider::Claude);
   s->status = SessionStatus::Starting;
-  s->send_control_request(claude::ControlKind::Initialize, parse(R"({"subtype":"initialize"})"));
-  s->send_control_request(claude::ControlKind::SetModel, parse(R"({"subtype":"set_model","model":"x"})"));
+  test::claude_protocol(*s).send_control_request(claude::ControlKind::Initialize, parse(R"({"subtype":"initialize"})"));
+  test::claude_protocol(*s).send_control_request(claude::ControlKind::SetModel,
+                                                 parse(R"({"subtype":"set_model","model":"x"})"));
   feed(
       *s,
       {R"({"type":"control_response","response":{"subtype":"error","request_id":"quorline-code-2","error":"no such model"}})",
@@ -142,11 +143,11 @@ TEST_F(ClaudeEvents, ControlResponsesMatchTheSessionsRequests) {
   EXPECT_EQ(notices(*s), std::vector<std::string>{"error: Failed to switch model: no such model"});
   EXPECT_EQ(s->permission_mode, PermissionMode::Plan);
   EXPECT_EQ(s->status, SessionStatus::Idle);
-  EXPECT_TRUE(s->pending_controls.empty());
+  EXPECT_EQ(test::claude_protocol(*s).controls.pending_count(), 0u);
 
   auto t = make(Provider::Claude);
   t->status = SessionStatus::Starting;
-  t->send_control_request(claude::ControlKind::Initialize, parse(R"({"subtype":"initialize"})"));
+  test::claude_protocol(*t).send_control_request(claude::ControlKind::Initialize, parse(R"({"subtype":"initialize"})"));
   feed(*t, {R"({"type":"control_response","response":{"subtype":"error","request_id":"quorline-code-1"}})"});
   EXPECT_EQ(notices(*t), std::vector<std::string>{"error: Failed to start Claude Rido: unknown error"});
   EXPECT_EQ(t->status, SessionStatus::Starting);
@@ -224,7 +225,7 @@ TEST_F(ClaudeEvents, SystemMessagesAndTasks) {
   EXPECT_EQ(tool.subagent->summary, "reading");
   EXPECT_TRUE(tool.subagent->finished);
   EXPECT_TRUE(s->background_tasks.empty());
-  EXPECT_TRUE(s->task_map.empty());
+  EXPECT_TRUE(test::claude_protocol(*s).tasks.empty());
   ASSERT_EQ(s->items.size(), 2u);  // one task event: the unknown task adds none
   EXPECT_EQ(s->items[1].as<item::TaskEvent>()->summary, "A background task finished.");
 }

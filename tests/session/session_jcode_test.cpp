@@ -14,7 +14,7 @@ class JcodeEvents : public test::SessionFixture {
   // A session whose jcode session "own" is attached, the requests it wrote so far forgotten.
   std::unique_ptr<Session> attached() {
     auto s = make(Provider::Jcode);
-    s->jcode_session = "own";
+    test::jcode_protocol(*s).session = "own";
     return s;
   }
   std::vector<std::string> reqs() const {
@@ -39,11 +39,11 @@ TEST_F(JcodeEvents, AnAnswerConsumesItsRequestAndErrorsNameIt) {
   };
   for (const auto& row : rows) {
     auto s = attached();
-    s->jcode_requests[7] = row.label;
+    test::jcode_protocol(*s).requests[7] = row.label;
     const std::string answer = std::string(R"({"reply_to":7,"ev":"error","message":")") + row.message + "\"}";
     feed(*s, {answer});
     EXPECT_EQ(notices(*s), row.notices) << row.label;
-    EXPECT_TRUE(s->jcode_requests.empty()) << row.label;
+    EXPECT_TRUE(test::jcode_protocol(*s).requests.empty()) << row.label;
   }
   // No request (or one no longer pending): the plain form.
   auto s = attached();
@@ -54,8 +54,8 @@ TEST_F(JcodeEvents, AnAnswerConsumesItsRequestAndErrorsNameIt) {
 TEST_F(JcodeEvents, ARefusedAttachContinuesInANewSessionThatGetsTheHeldRequests) {
   auto s = make(Provider::Jcode);
   s->status = SessionStatus::Starting;
-  s->jcode_requests[2] = "attach";
-  s->send_jcode_session_request("switch models", parse(R"({"req":"set_model","model":"m"})"));
+  test::jcode_protocol(*s).requests[2] = "attach";
+  test::jcode_protocol(*s).send_session_request("switch models", parse(R"({"req":"set_model","model":"m"})"));
   ASSERT_TRUE(written->empty());  // held until a session is attached
 
   feed(*s, {R"({"reply_to":2,"ev":"error","message":"no session old"})"});
@@ -65,12 +65,12 @@ TEST_F(JcodeEvents, ARefusedAttachContinuesInANewSessionThatGetsTheHeldRequests)
   EXPECT_EQ(written->back(), parse(R"({"req":"create_session","working_dir":"/w/app","v":1,"id":1})"));
 
   feed(*s, {R"({"reply_to":2,"ev":"attached","session":{"session_id":"new-1"}})"});
-  EXPECT_EQ(s->jcode_session, "new-1");
+  EXPECT_EQ(test::jcode_protocol(*s).session, "new-1");
   EXPECT_EQ(s->resume_id, "new-1");
   EXPECT_EQ(s->status, SessionStatus::Idle);
   ASSERT_EQ(written->size(), 2u);
   EXPECT_EQ(written->back(), parse(R"({"req":"set_model","model":"m","session_id":"new-1","v":1,"id":2})"));
-  EXPECT_TRUE(s->awaiting_attach.empty());
+  EXPECT_TRUE(test::jcode_protocol(*s).awaiting_attach.empty());
 }
 
 TEST_F(JcodeEvents, TheAppsToolsAreConfiguredOnAttachAndAgainAfterABusyRefusal) {
@@ -78,8 +78,7 @@ TEST_F(JcodeEvents, TheAppsToolsAreConfiguredOnAttachAndAgainAfterABusyRefusal) 
   with_tools.jcode_tool_config = [](bool delegation, bool devices) {
     return json::Value{{"delegation", delegation}, {"devices", devices}};
   };
-  auto s = std::make_unique<Session>("t-j", test::test_setup(), 0, with_tools);
-  s->provider = Provider::Jcode;
+  auto s = std::make_unique<Session>("t-j", test::test_setup(Provider::Jcode), 0, with_tools);
   attach(*s);
   feed(*s, {R"({"ev":"attached","session":{"session_id":"own"}})"});
   ASSERT_EQ(written->size(), 1u);
@@ -88,7 +87,7 @@ TEST_F(JcodeEvents, TheAppsToolsAreConfiguredOnAttachAndAgainAfterABusyRefusal) 
                       "v":1,"id":1})"));
 
   feed(*s, {R"({"reply_to":1,"ev":"error","message":"session is busy"})"});
-  EXPECT_TRUE(s->jcode_tools_stale);
+  EXPECT_TRUE(test::jcode_protocol(*s).tools_stale);
   EXPECT_TRUE(notices(*s).empty());
   feed(*s, {R"({"ev":"message_accepted"})", R"({"ev":"turn_done"})"});
   EXPECT_EQ(reqs(), (std::vector<std::string>{"configure_tools", "configure_tools"}));
@@ -185,7 +184,7 @@ TEST_F(JcodeEvents, UsageCountsTheCacheOnlyForAnthropicModels) {
   const Row rows[] = {{"Anthropic", 111}, {"claude-proxy", 111}, {"openai", 11}, {std::nullopt, 11}};
   for (const auto& row : rows) {
     auto s = attached();
-    s->jcode_provider = row.provider;
+    test::jcode_protocol(*s).model_provider = row.provider;
     feed(*s, {R"({"ev":"token_usage","input":5,"output":4,"cache_creation_input":2,"cache_read_input":100})"});
     EXPECT_EQ(s->context_tokens, row.tokens) << row.provider.value_or("none");
     feed(*s, {R"({"ev":"token_usage","input":0,"output":0})"});
@@ -194,10 +193,10 @@ TEST_F(JcodeEvents, UsageCountsTheCacheOnlyForAnthropicModels) {
   auto s = attached();
   feed(*s, {R"({"ev":"model_info","model":"gpt-x","provider":"OpenAI"})"});
   EXPECT_EQ(s->active_model, "gpt-x");
-  EXPECT_EQ(s->jcode_provider, "OpenAI");
+  EXPECT_EQ(test::jcode_protocol(*s).model_provider, "OpenAI");
   feed(*s, {R"({"ev":"model_info","provider":7})"});
   EXPECT_EQ(s->active_model, "gpt-x");
-  EXPECT_FALSE(s->jcode_provider);
+  EXPECT_FALSE(test::jcode_protocol(*s).model_provider);
 }
 
 TEST_F(JcodeEvents, NoticesOfCompactionPhasesAndStops) {
@@ -265,12 +264,11 @@ TEST_F(JcodeEvents, TheFirstMessageAfterAStartCarriesTheReminder) {
   with_sections.prompt_sections = [](bool delegation, bool) {
     return delegation ? std::string("Delegate with delegate_task.") : std::string();
   };
-  auto s = std::make_unique<Session>("t-r", test::test_setup(), 0, with_sections);
-  s->provider = Provider::Jcode;
+  auto s = std::make_unique<Session>("t-r", test::test_setup(Provider::Jcode), 0, with_sections);
   s->status = SessionStatus::Idle;
   attach(*s);
-  s->jcode_session = "own";
-  s->pending_system_reminder = "Browser paragraph.";
+  test::jcode_protocol(*s).session = "own";
+  test::jcode_protocol(*s).pending_system_reminder = "Browser paragraph.";
   s->send_message("one", {});
   EXPECT_EQ(written->back().value("system_reminder", ""), "Delegate with delegate_task.\n\nBrowser paragraph.");
   s->send_message("steer", {});  // working: a soft interrupt never carries it
@@ -279,15 +277,14 @@ TEST_F(JcodeEvents, TheFirstMessageAfterAStartCarriesTheReminder) {
   s->status = SessionStatus::Idle;
   s->send_message("two", {});
   EXPECT_FALSE(written->back().contains("system_reminder"));
-  EXPECT_FALSE(s->pending_system_reminder);
+  EXPECT_FALSE(test::jcode_protocol(*s).pending_system_reminder);
 
   // A delegated child has no delegation section and no pending paragraph: no reminder at all.
-  auto child = std::make_unique<Session>("t-c", test::test_setup(), 0, with_sections);
-  child->provider = Provider::Jcode;
+  auto child = std::make_unique<Session>("t-c", test::test_setup(Provider::Jcode), 0, with_sections);
   child->status = SessionStatus::Idle;
   child->delegation = Delegation{"p", false, false};
   attach(*child);
-  child->jcode_session = "own";
+  test::jcode_protocol(*child).session = "own";
   child->send_message("task", {});
   EXPECT_FALSE(written->back().contains("system_reminder"));
 }

@@ -37,7 +37,8 @@ TEST_F(PiEvents, AFaultInsideAnUpdateBecomesANoticeAndTheBatchGoesOn) {
   SessionServices broken = services();
   broken.claude_initialize_reply = [](const std::string&, const json::Value&) { throw std::runtime_error("boom"); };
   auto t = std::make_unique<Session>("t-2", test::test_setup(), 0, broken);
-  t->pending_controls["quorline-code-1"] = claude::ControlKind::Initialize;
+  attach(*t);
+  test::claude_protocol(*t).send_control_request(claude::ControlKind::Initialize, parse(R"({"subtype":"initialize"})"));
   feed(*t, {R"({"type":"control_response","response":{"subtype":"success","request_id":"quorline-code-1"}})",
             R"({"type":"system","subtype":"compact_boundary"})"});
   EXPECT_EQ(notices(*t), (std::vector<std::string>{"error: Couldn't apply the agent's output: boom",

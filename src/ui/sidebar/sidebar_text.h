@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::sidebar {
 

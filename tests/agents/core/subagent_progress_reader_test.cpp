@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session/subagent_progress_reader.h"
+#include "agents/core/subagent_progress_reader.h"
 
 namespace qc {
 namespace {

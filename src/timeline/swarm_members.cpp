@@ -1,4 +1,4 @@
-#include "session/swarm_members.h"
+#include "timeline/swarm_members.h"
 
 #include "text/text_cut.h"
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "session/stream_reveal.h"
+#include "timeline/stream_reveal.h"
 
 namespace qc {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/json_access.h"
+#include "agents/core/json_access.h"
 
 namespace qc::agent_json {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session/agent_events.h"
+#include "agents/core/event_values.h"
 
 namespace qc {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 #include "text/white_space.h"
 

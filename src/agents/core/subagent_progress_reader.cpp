@@ -1,10 +1,10 @@
-#include "session/subagent_progress_reader.h"
+#include "agents/core/subagent_progress_reader.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "session/agent_events.h"
+#include "agents/core/event_values.h"
 #include "text/text_cut.h"
 
 namespace qc {

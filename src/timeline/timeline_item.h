@@ -13,8 +13,8 @@
 #include "json/json.h"
 #include "records/saved_item.h"
 #include "records/subagent_progress.h"
-#include "session/agent_questions.h"
-#include "session/stream_reveal.h"
+#include "timeline/agent_questions.h"
+#include "timeline/stream_reveal.h"
 
 namespace qc {
 

@@ -1,4 +1,4 @@
-#include "session/swarm_summary.h"
+#include "agents/jcode/swarm_summary.h"
 
 #include "text/text_cut.h"
 

@@ -1,4 +1,4 @@
-#include "session/timeline_item.h"
+#include "timeline/timeline_item.h"
 
 namespace qc {
 namespace {

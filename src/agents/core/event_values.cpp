@@ -1,4 +1,4 @@
-#include "session/agent_events.h"
+#include "agents/core/event_values.h"
 
 namespace qc {
 namespace {

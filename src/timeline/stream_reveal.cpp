@@ -1,4 +1,4 @@
-#include "session/stream_reveal.h"
+#include "timeline/stream_reveal.h"
 
 #include "text/white_space.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session/background_tasks.h"
+#include "timeline/background_tasks.h"
 
 namespace qc {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/agent_questions.h"
+#include "timeline/agent_questions.h"
 
 #include <algorithm>
 

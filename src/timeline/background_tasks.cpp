@@ -1,4 +1,4 @@
-#include "session/background_tasks.h"
+#include "timeline/background_tasks.h"
 
 namespace qc {
 

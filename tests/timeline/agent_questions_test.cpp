@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session/agent_questions.h"
+#include "timeline/agent_questions.h"
 
 namespace qc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session/swarm_summary.h"
+#include "agents/jcode/swarm_summary.h"
 
 namespace qc {
 namespace {
