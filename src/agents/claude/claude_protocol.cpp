@@ -81,7 +81,7 @@ void ClaudeProtocol::apply_system(const json::Value& value) {
 void ClaudeProtocol::apply_result(const json::Value& value) {
   Items& items = host_.items();
   host_.set_thinking(false);
-  content_index_.reset();
+  blocks_.close();
   host_.set_status(SessionStatus::Idle);
   for (std::size_t i : close_running_tools(items, "The turn ended before the tool finished.")) host_.touch(i);
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -186,7 +186,7 @@ void ClaudeProtocol::start(const agents::LaunchRequest&) {
 
 void ClaudeProtocol::forget_agent() {
   controls.clear();
-  content_index_.reset();
+  blocks_.close();
   tasks.clear();
 }
 

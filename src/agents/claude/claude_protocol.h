@@ -8,10 +8,10 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 #include "agents/claude/control_requests_pending.h"
 #include "agents/core/agent_protocol.h"
+#include "agents/core/message_blocks.h"
 #include "agents/core/output_rate.h"
 #include "agents/core/protocol_host.h"
 
@@ -69,11 +69,9 @@ class ClaudeProtocol final : public agents::AgentProtocol {
   void apply_subagent_assistant_message(const std::string& parent, const json::Value& message);
   void apply_rate_limit(const json::Value& value);
   void receive_permission_request(const std::string& request_id, const json::Value& request);
-  std::optional<std::size_t> content_item(std::uint64_t block) const;
 
   agents::ProtocolHost& host_;
-  // The content blocks of the message being streamed: block index -> item.
-  std::optional<std::unordered_map<std::uint64_t, std::size_t>> content_index_;
+  agents::MessageBlocks blocks_;  // of the message being streamed
   // Messages whose text came streamed: their final form adds it no second time.
   std::set<std::string, std::less<>> streamed_messages_;
   agents::OutputRate output_rate_;

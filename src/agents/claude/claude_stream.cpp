@@ -21,13 +21,6 @@ std::string name_or(const json::Value& v, const char* key, const char* fallback)
 
 }  // namespace
 
-std::optional<std::size_t> ClaudeProtocol::content_item(std::uint64_t block) const {
-  if (!content_index_) return std::nullopt;
-  auto it = content_index_->find(block);
-  if (it == content_index_->end()) return std::nullopt;
-  return it->second;
-}
-
 void ClaudeProtocol::apply_stream_event(const json::Value& event) {
   Items& items = host_.items();
   const std::uint64_t ci = count_of(member(event, "index")).value_or(0);
@@ -35,30 +28,30 @@ void ClaudeProtocol::apply_stream_event(const json::Value& event) {
   if (type == "message_start") {
     const auto& mid = pointer(event, {"message", "id"});
     if (mid.is_string()) streamed_messages_.insert(mid.get<std::string>());
-    content_index_.emplace();
+    blocks_.open();
     output_rate_.reset();
   } else if (type == "message_delta") {
     if (auto n = count_of(pointer(event, {"usage", "output_tokens"}))) output_rate_.count(*n);
   } else if (type == "message_stop") {
     host_.set_thinking(false);
-    content_index_.reset();
+    blocks_.close();
     if (auto rate = output_rate_.finish(std::nullopt)) host_.set_output_rate(*rate);
   } else if (type == "content_block_start") {
     const auto& block = member(event, "content_block");
     const std::string kind = text_of(block, "type");
     if (kind == "text") {
       const std::size_t index = host_.push_assistant_item(text_of(block, "text"));
-      if (content_index_) (*content_index_)[ci] = index;
+      if (blocks_.is_open()) blocks_.set(ci, index);
     } else if (kind == "tool_use") {
       const std::size_t index =
           host_.push_tool_item(text_of(block, "id"), name_or(block, "name", "Tool"), member(block, "input"));
-      if (content_index_) (*content_index_)[ci] = index;
+      if (blocks_.is_open()) blocks_.set(ci, index);
     } else if (kind == "thinking" || kind == "redacted_thinking") {
       host_.set_thinking(true);
     }
   } else if (type == "content_block_delta") {
     output_rate_.delta();
-    auto index = content_item(ci);
+    auto index = blocks_.item(ci);
     if (!index || *index >= items.size()) return;
     const auto& delta = member(event, "delta");
     const std::string kind = text_of(delta, "type");
@@ -72,7 +65,7 @@ void ClaudeProtocol::apply_stream_event(const json::Value& event) {
     }
   } else if (type == "content_block_stop") {
     host_.set_thinking(false);
-    auto index = content_item(ci);
+    auto index = blocks_.item(ci);
     if (!index || *index >= items.size()) return;
     host_.reveal_item_text(*index);
     if (auto* tool = items[*index].as<item::Tool>()) {

@@ -36,7 +36,7 @@ void PiProtocol::apply_event(json::Value& event) {
   } else if (type == "message_start") {
     const auto& role = pointer(event, {"message", "role"});
     if (role.is_string() && role.get_ref<const std::string&>() == "assistant") {
-      content_index_.emplace();
+      blocks_.open();
       output_rate_.reset();
     }
   } else if (type == "message_update") {
@@ -134,7 +134,7 @@ void PiProtocol::apply_response(const json::Value& event) {
 
 void PiProtocol::apply_turn_end() {
   host_.set_thinking(false);
-  content_index_.reset();
+  blocks_.close();
   host_.set_status(SessionStatus::Idle);
   host_.clear_interrupt_request();
   Items& items = host_.items();
@@ -160,7 +160,7 @@ void PiProtocol::start(const agents::LaunchRequest&) {
   send_request(get_available_thinking_levels());
 }
 
-void PiProtocol::forget_agent() { content_index_.reset(); }
+void PiProtocol::forget_agent() { blocks_.close(); }
 
 void PiProtocol::send_turn(std::string text, const std::vector<AgentImage>& images, bool steer) {
   send_request(prompt(text, images, steer));

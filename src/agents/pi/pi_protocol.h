@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 #include "agents/core/agent_protocol.h"
+#include "agents/core/message_blocks.h"
 #include "agents/core/output_rate.h"
 #include "agents/core/protocol_host.h"
 
@@ -38,12 +38,10 @@ class PiProtocol final : public agents::AgentProtocol {
   void apply_tool_end(const json::Value& event);
   void apply_turn_end();
   void apply_ui_request(const json::Value& request);
-  std::optional<std::size_t> content_item(std::uint64_t block) const;
 
   agents::ProtocolHost& host_;
   std::uint64_t request_counter_ = 0;
-  // The content blocks of the message being streamed: block index -> item.
-  std::optional<std::unordered_map<std::uint64_t, std::size_t>> content_index_;
+  agents::MessageBlocks blocks_;  // of the message being streamed
   // Pi releases before the "agent_settled" line end a turn with "agent_end" only; a later
   // "agent_settled" for the same turn is then no second end.
   bool turn_ended_ = false;

@@ -21,41 +21,33 @@ std::uint64_t usage_total_tokens(const json::Value& usage) {
 
 }  // namespace
 
-std::optional<std::size_t> PiProtocol::content_item(std::uint64_t block) const {
-  if (!content_index_) return std::nullopt;
-  auto it = content_index_->find(block);
-  if (it == content_index_->end()) return std::nullopt;
-  return it->second;
-}
-
 void PiProtocol::apply_message_update(const json::Value& event) {
   Items& items = host_.items();
   output_rate_.delta();
   const auto& e = member(event, "assistantMessageEvent");
   const std::uint64_t ci = count_of(member(e, "contentIndex")).value_or(0);
-  if (!content_index_) content_index_.emplace();
+  if (!blocks_.is_open()) blocks_.open();
   const std::string type = text_of(e, "type");
   if (type == "text_start") {
-    (*content_index_)[ci] = host_.push_assistant_item("");
+    blocks_.set(ci, host_.push_assistant_item(""));
   } else if (type == "text_delta") {
-    auto index = content_item(ci);
+    auto index = blocks_.item(ci);
     if (!index) {
       index = host_.push_assistant_item("");
-      (*content_index_)[ci] = *index;
+      blocks_.set(ci, *index);
     }
     host_.append_assistant_delta(*index, text_of(e, "delta"));
   } else if (type == "text_end") {
-    if (auto index = content_item(ci)) host_.reveal_item_text(*index);
+    if (auto index = blocks_.item(ci)) host_.reveal_item_text(*index);
   } else if (type == "thinking_start" || type == "thinking_delta") {
     host_.set_thinking(true);
   } else if (type == "thinking_end") {
     host_.set_thinking(false);
   } else if (type == "toolcall_start") {
     const auto& name = member(e, "toolName");
-    (*content_index_)[ci] =
-        host_.push_tool_item(text_of(e, "id"), name.is_string() ? name.get<std::string>() : "tool", {});
+    blocks_.set(ci, host_.push_tool_item(text_of(e, "id"), name.is_string() ? name.get<std::string>() : "tool", {}));
   } else if (type == "toolcall_delta") {
-    if (auto index = content_item(ci); index && *index < items.size())
+    if (auto index = blocks_.item(ci); index && *index < items.size())
       if (auto* tool = items[*index].as<item::Tool>()) {
         tool->partial_input += text_of(e, "delta");
         host_.touch(*index);
@@ -67,7 +59,7 @@ void PiProtocol::apply_message_update(const json::Value& event) {
     auto index = find_tool_item_by_id(items, call);
     // Pi's 0.74 line names the call only here: the item its start made takes the id and name.
     if (!index)
-      if (auto started = content_item(ci); started && *started < items.size())
+      if (auto started = blocks_.item(ci); started && *started < items.size())
         if (auto* tool = items[*started].as<item::Tool>(); tool && tool->id.empty() && !call.empty()) {
           tool->id = call;
           if (const auto& name = member(tc, "name"); name.is_string()) tool->name = name.get<std::string>();
@@ -85,7 +77,7 @@ void PiProtocol::apply_message_update(const json::Value& event) {
 
 void PiProtocol::apply_message_end(const json::Value& event) {
   host_.set_thinking(false);
-  content_index_.reset();
+  blocks_.close();
   const auto& message = member(event, "message");
   if (auto rate = output_rate_.finish(count_of(pointer(message, {"usage", "output"})))) host_.set_output_rate(*rate);
   const auto& usage = member(message, "usage");
