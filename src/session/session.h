@@ -155,7 +155,7 @@ class Session : public QObject {
   std::optional<RemoteBinding> remote;
 
   // ---- agent and model ----
-  Provider provider = Provider::Claude;
+  Provider provider = Provider::Claude;  // the kind it was made with, which its protocol speaks
   std::optional<std::string> model;
   std::optional<std::string> active_model;
   PermissionMode permission_mode = PermissionMode::Default;

@@ -1,5 +1,5 @@
-// Claude Rido's stream-json applied to a session: results and cost, rate limits, streamed
-// replies, control requests and responses, tasks.
+// Claude Rido's stream-json read into a thread by its protocol, the session as its host: results
+// and cost, rate limits, streamed replies, control requests and responses, tasks.
 
 #include <gtest/gtest.h>
 

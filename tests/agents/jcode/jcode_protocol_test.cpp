@@ -1,4 +1,4 @@
-// jcode's stdio events and replies applied to a session.
+// jcode's stdio events and replies read into a thread by its protocol, the session as its host.
 
 #include <gtest/gtest.h>
 
