@@ -31,29 +31,25 @@ void dress_hit_row(HitRowView& r) {
   r.hover.face = r.highlighted ? tone(u"hover_veil") : tone(u"hover_veil", 0.5);
 }
 
-NoteRowView settled_more_note(QString text) {
+NoteRowView plain_note(QString text, bool button) {
   NoteRowView n;
   n.text = std::move(text);
-  n.rest.text = tone(u"text_muted");
+  n.button = button;
+  n.rest.text = n.hover.text = tone(u"text_muted");
+  return n;
+}
+
+NoteRowView settled_more_note(QString text) {
+  NoteRowView n = plain_note(std::move(text));
   n.hover.face = tone(u"hover_veil");
   n.hover.text = tone(u"text_primary");
   return n;
 }
 
 NoteRowView group_more_note(int group, QString text) {
-  NoteRowView n;
-  n.text = std::move(text);
+  NoteRowView n = plain_note(std::move(text));
   n.group = group;
-  n.rest.text = n.hover.text = tone(u"text_muted");
   n.hover.face = tone(u"hover_veil");
-  return n;
-}
-
-NoteRowView plain_note(QString text, bool button) {
-  NoteRowView n;
-  n.text = std::move(text);
-  n.button = button;
-  n.rest.text = n.hover.text = tone(u"text_muted");
   return n;
 }
 
