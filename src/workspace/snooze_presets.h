@@ -19,6 +19,9 @@ struct SnoozePreset {
   std::string menu_text() const;
 };
 
+// The entry after the presets in every snooze menu; it opens the custom snooze dialog.
+inline constexpr std::string_view kCustomSnoozeLabel = "Custom\u2026";
+
 // Three to five presets in their fixed order. "This evening" only while 18:00 today lies more
 // than an hour ahead; "Next week" only when its Monday is not tomorrow.
 std::vector<SnoozePreset> snooze_presets(clock::WallTime now, bool twelve_hour);

@@ -103,7 +103,7 @@ MenuEntry snooze_submenu(std::string label, std::string icon, const std::vector<
     sub.children.push_back(entry(p.menu_text(), "", std::move(a)));
   }
   sub.children.push_back(separator());
-  sub.children.push_back(entry("Custom\u2026", "", on(MenuCommand::CustomSnooze, threads)));
+  sub.children.push_back(entry(std::string(kCustomSnoozeLabel), "", on(MenuCommand::CustomSnooze, threads)));
   return sub;
 }
 

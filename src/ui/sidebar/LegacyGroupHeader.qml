@@ -2,35 +2,37 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import "tones.js" as Tones
 
 // The header of a group of the grouped list: chevron or status light, the representative's
 // badge and name, and at the right the remote marker or (under the pointer) the new-thread
-// control. A click collapses or opens the group; a right click opens the project menu.
+// control. A click collapses or opens the group; a right click opens the project menu. What it
+// shows is the row's (`GroupRowView`).
 Item {
     id: root
     property QtObject sidebar
-    property var source
-    readonly property var rd: source ? source : ({ hitIndex: 0, title: "", monogram: "", colorIndex: 0, detail: "",
-        open: true, badge: false, led: 3, accent: false, remote: false, machine: "", button: false })
-    readonly property int group: rd.hitIndex
+    required property groupRowView group
     readonly property bool hovered: hover.hovered
+    readonly property groupLook look: hovered ? root.group.hover : root.group.rest
     HoverHandler { id: hover }
 
-    objectName: "legacy-group-" + group
+    objectName: "legacy-group-" + root.group.group
+    width: ListView.view ? ListView.view.width : 260
     height: 32
 
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: root.hovered ? ActivePalette.hover_veil : "transparent"
+        color: Tones.color(ActivePalette, root.look.face)
     }
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
         onClicked: (m) => {
-            if (m.button === Qt.RightButton) projectMenu.openFor(root.group)
-            else root.sidebar.toggleGroup(root.group)
+            if (m.button === Qt.RightButton) projectMenu.openFor(root.group.group)
+            else root.sidebar.toggleGroup(root.group.group)
         }
     }
 
@@ -41,40 +43,41 @@ Item {
         spacing: 8
         Item {
             width: 14; height: 14
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             Icon {
                 anchors.centerIn: parent
-                visible: !root.rd.badge || root.hovered
+                visible: root.look.chevronShown
                 size: 14
                 color: ActivePalette.text_muted
-                path: root.rd.open ? "icons/chevron-down.svg" : "icons/chevron-right.svg"
+                path: root.group.chevronIcon
             }
             StatusLed {
-                objectName: "group-status-" + root.group
+                objectName: "group-status-" + root.group.group
                 anchors.centerIn: parent
-                visible: root.rd.badge && !root.hovered
-                led: root.rd.led
-                pulse: root.rd.accent
+                visible: root.look.lightShown
+                led: root.group.led
+                pulse: root.group.pulse
             }
         }
-        CountBadge { label: root.rd.monogram; index: root.rd.colorIndex; anchors.verticalCenter: parent.verticalCenter }
+        CountBadge { label: root.group.monogram; index: root.group.colorIndex
+                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
         Text {
             id: name
-            text: root.rd.title
+            text: root.group.title
             width: Math.min(implicitWidth, parent.width - 14 - 28 - count.width - 22 - 40)
             elide: Text.ElideRight
             font.pixelSize: 14
             font.weight: Font.Medium
             color: Qt.alpha(ActivePalette.text_primary, 0.9)
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         Text {
             id: count
-            visible: text.length > 0
-            text: root.rd.detail
+            visible: root.group.detailShown
+            text: root.group.detail
             font.pixelSize: 10
             color: ActivePalette.text_muted
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
     }
     Item {
@@ -83,39 +86,40 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(22, newThread.implicitWidth); height: 22
         Icon {
-            objectName: "group-remote-" + root.group
+            objectName: "group-remote-" + root.group.group
             anchors.centerIn: parent
-            visible: root.rd.remote && !root.hovered
+            visible: root.look.remoteShown
             path: "icons/server.svg"
             size: 13
             color: ActivePalette.text_muted
             ToolTip.visible: remoteHover.hovered
-            ToolTip.text: root.rd.machine
+            ToolTip.text: root.group.machine
             HoverHandler { id: remoteHover }
         }
         MetalButton {
             id: newThread
-            objectName: "group-new-thread-" + root.group
+            objectName: "group-new-thread-" + root.group.group
             anchors.centerIn: parent
-            visible: root.hovered
+            visible: root.look.newThreadShown
             size: Metal.Small
             icon: "square-pen"
             tooltip: "New thread (Ctrl+N)"
             onClicked: {
-                const choices = root.sidebar.groupNewThread(root.group)
-                if (choices.length > 0) { newThreadMenu.choices = choices; newThreadMenu.popup() }
+                // A group of one project starts its thread at once; a bigger one asks where.
+                newThreadMenu.choices = root.sidebar.groupNewThread(root.group.group)
+                if (newThreadMenu.choices.length > 0) newThreadMenu.popup()
             }
         }
     }
     LegacyProjectMenu { id: projectMenu; sidebar: root.sidebar }
     Menu {
         id: newThreadMenu
-        objectName: "group-new-thread-menu-" + root.group
-        property var choices: []
+        objectName: "group-new-thread-menu-" + root.group.group
+        property list<projectChoice> choices
         Instantiator {
             model: newThreadMenu.choices
             delegate: MenuItem {
-                required property var modelData
+                required property projectChoice modelData
                 text: modelData.label
                 onTriggered: root.sidebar.newThreadInProject(modelData.project)
             }

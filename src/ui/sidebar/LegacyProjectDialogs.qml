@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.Sidebar
 
 // The project menu's two dialogs: renaming a project and choosing its grouping. Texts and saving
 // are the sidebar model's (renameDialog, groupingDialog, saveProjectNameFor, saveProjectGroupingFor);
@@ -29,10 +30,8 @@ Item {
     Popup {
         id: rename
         objectName: "rename-project-dialog"
-        property int project: -1
-        property var facts: ({})
+        property renameDialog facts
         function openFor(p) {
-            project = p
             facts = root.sidebar.renameDialog(p)
             input.text = facts.name
             open()
@@ -48,8 +47,8 @@ Item {
         background: Rectangle { radius: 14; color: ActivePalette.window_bg; border.color: ActivePalette.divider }
         contentItem: Column {
             spacing: 10
-            Text { text: rename.facts.title || ""; font.pixelSize: 15; font.weight: Font.DemiBold; color: ActivePalette.text_primary }
-            Text { text: rename.facts.description || ""; width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12
+            Text { text: rename.facts.title; font.pixelSize: 15; font.weight: Font.DemiBold; color: ActivePalette.text_primary }
+            Text { text: rename.facts.description; width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12
                    color: ActivePalette.text_muted }
             Text { text: "Project title"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_primary }
             Rectangle {
@@ -66,7 +65,7 @@ Item {
                     onAccepted: rename.save()
                 }
             }
-            Text { visible: text.length > 0; text: rename.facts.environment || ""; font.pixelSize: 12; color: ActivePalette.text_muted }
+            Text { visible: rename.facts.environmentShown; text: rename.facts.environment; font.pixelSize: 12; color: ActivePalette.text_muted }
             Footer { prefix: "rename-project"; onSave: rename.save(); onCancel: rename.close() }
         }
     }
@@ -74,15 +73,13 @@ Item {
     Popup {
         id: grouping
         objectName: "project-grouping-dialog"
-        property int project: -1
-        property string path
-        property int selection: -1
-        property var facts: ({ choices: [] })
+        property groupingDialog facts
+        // The choice shown, by its place among the dialog's choices; saved only by Save.
+        property int chosen: 0
+        readonly property groupingChoice choice: facts.choice(chosen)
         function openFor(p) {
-            project = p
             facts = root.sidebar.groupingDialog(p)
-            path = facts.path || ""
-            selection = facts.selection
+            chosen = facts.chosen
             open()
         }
         modal: true
@@ -93,14 +90,14 @@ Item {
         background: Rectangle { radius: 14; color: ActivePalette.window_bg; border.color: ActivePalette.divider }
         contentItem: Column {
             spacing: 10
-            Text { text: grouping.facts.title || ""; font.pixelSize: 15; font.weight: Font.DemiBold; color: ActivePalette.text_primary }
-            Text { text: grouping.facts.description || ""; width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12
+            Text { text: grouping.facts.title; font.pixelSize: 15; font.weight: Font.DemiBold; color: ActivePalette.text_primary }
+            Text { text: grouping.facts.description; width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12
                    color: ActivePalette.text_muted }
             Text { text: "Grouping rule"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_primary }
             MetalButton {
                 id: trigger
                 objectName: "grouping-rule"
-                label: root.sidebar ? root.sidebar.groupingTriggerText(grouping.selection) : ""
+                label: grouping.choice.trigger
                 caret: true
                 onClicked: choices.popup(trigger, 0, trigger.height + 4)
                 Menu {
@@ -109,19 +106,20 @@ Item {
                     Repeater {
                         model: grouping.facts.choices
                         delegate: MenuItem {
-                            required property var modelData
+                            required property groupingChoice modelData
+                            required property int index
                             objectName: "grouping-choice-" + modelData.value
                             text: modelData.label
-                            onTriggered: grouping.selection = modelData.value
+                            onTriggered: grouping.chosen = index
                         }
                     }
                 }
             }
-            Text { text: root.sidebar ? root.sidebar.groupingExplanation(grouping.selection) : ""; width: parent.width
+            Text { text: grouping.choice.explanation; width: parent.width
                    wrapMode: Text.Wrap; font.pixelSize: 12; color: ActivePalette.text_muted }
             Footer {
                 prefix: "project-grouping"
-                onSave: { root.sidebar.saveProjectGroupingFor(grouping.path, grouping.selection); grouping.close() }
+                onSave: { root.sidebar.saveProjectGroupingFor(grouping.facts.path, grouping.choice.value); grouping.close() }
                 onCancel: grouping.close()
             }
         }

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import "tones.js" as Tones
 
 // The project menu of a group header: five commands, each an item for a group of one project
 // or a submenu of the group's projects. The entries are the sidebar model's (projectMenu).
@@ -9,7 +11,7 @@ Menu {
     id: root
     property QtObject sidebar
     property int group: 0
-    property var entries: []
+    property list<projectMenuEntryView> entries
     objectName: "legacy-project-menu-" + group
     width: 220
 
@@ -22,9 +24,10 @@ Menu {
     Instantiator {
         model: root.entries
         delegate: QtObject {
-            required property var modelData
-            readonly property bool single: modelData.items.length === 1
-            property var item: single ? plain.createObject(root, { entry: modelData }) : sub.createObject(root, { entry: modelData })
+            required property projectMenuEntryView modelData
+            readonly property bool single: modelData.single
+            // Made without a parent (the menu is no item); the menu takes it as it is inserted.
+            property var item: single ? plain.createObject(null, { entry: modelData }) : sub.createObject(null, { entry: modelData })
         }
         onObjectAdded: (index, object) => {
             if (object.single) root.insertItem(index, object.item)
@@ -38,29 +41,28 @@ Menu {
     Component {
         id: plain
         MenuItem {
-            property var entry
+            property projectMenuEntryView entry
             objectName: "project-menu-" + entry.command
             text: entry.label
-            enabled: !entry.items[0].disabled
-            icon.source: entry.tinted ? "image://icon/icons/trash.svg?color=" + encodeURIComponent(ActivePalette.danger_text.toString())
-                                      : entry.command === 3 ? "image://icon/icons/settings-2.svg?color=" + encodeURIComponent(ActivePalette.text_muted.toString()) : ""
-            palette.windowText: entry.tinted ? ActivePalette.danger_text : ActivePalette.text_primary
-            onTriggered: root.sidebar.runProjectCommand(entry.command, entry.items[0].project)
+            enabled: entry.enabled
+            icon.source: Metal.iconSource(entry.icon, Tones.color(ActivePalette, entry.iconTone))
+            palette.windowText: Tones.color(ActivePalette, entry.labelTone)
+            onTriggered: root.sidebar.runProjectCommand(entry.command, entry.project)
         }
     }
     Component {
         id: sub
         Menu {
             id: subMenu
-            property var entry
+            property projectMenuEntryView entry
             title: entry.label
             Repeater {
                 model: subMenu.entry.items
                 delegate: MenuItem {
-                    required property var modelData
+                    required property projectMenuItemView modelData
                     text: modelData.label
-                    enabled: !modelData.disabled
-                    palette.windowText: subMenu.entry.tinted ? ActivePalette.danger_text : ActivePalette.text_primary
+                    enabled: modelData.enabled
+                    palette.windowText: Tones.color(ActivePalette, subMenu.entry.labelTone)
                     onTriggered: root.sidebar.runProjectCommand(subMenu.entry.command, modelData.project)
                 }
             }

@@ -1,51 +1,57 @@
 import QtQuick
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import "tones.js" as Tones
 
 // A thread of the grouped list: pull request, light, title (or the inline rename field),
 // worktree and terminal markers, and a trailing slot with the age (or the Ctrl+n hint), Archive
-// under the pointer, or Confirm. The hover card is the plain rows' own.
+// under the pointer, or Confirm. What it shows is the row's (`LegacyThreadView`); the hover
+// card is the plain rows' own.
 Item {
     id: root
     property QtObject sidebar
-    property var source
-    property bool shortcutHints: false
-    readonly property var rd: source ? source : ({ threadId: "", title: "", trailing: "", prState: "", prNumber: 0,
-        terminals: 0, place: -1, status: 255, badge: false, led: 3, accent: false, armed: false, selected: false,
-        multiSelected: false, worktreeMarker: false, renaming: false, titlePending: false })
-    readonly property string tid: rd.threadId
+    required property legacyThreadView legacyThread
     readonly property bool hovered: hover.hovered
+    readonly property legacyThreadLook look: hovered ? root.legacyThread.hover : root.legacyThread.rest
     HoverHandler { id: hover }
 
-    objectName: "legacy-thread-" + tid
+    objectName: "legacy-thread-" + root.legacyThread.threadId
+    width: ListView.view ? ListView.view.width : 260
     height: 32
 
     Rectangle {
         anchors.fill: parent
         radius: 10
-        gradient: root.rd.selected || root.rd.multiSelected ? look : null
-        color: root.rd.selected || root.rd.multiSelected ? "transparent"
-             : root.hovered ? ActivePalette.hover_veil : "transparent"
+        gradient: root.legacyThread.raised ? raisedLook : null
+        color: Tones.color(ActivePalette, root.look.face)
     }
     Gradient {
-        id: look
-        GradientStop { position: 0; color: root.rd.multiSelected && !root.rd.selected ? Qt.alpha(ActivePalette.info_text, 0.14) : ActivePalette.raised_top }
-        GradientStop { position: 1; color: root.rd.multiSelected && !root.rd.selected ? Qt.alpha(ActivePalette.info_text, 0.08) : ActivePalette.raised_bottom }
+        id: raisedLook
+        GradientStop { position: 0; color: Tones.color(ActivePalette, root.legacyThread.raisedTop) }
+        GradientStop { position: 1; color: Tones.color(ActivePalette, root.legacyThread.raisedBottom) }
     }
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
-        onPressed: (m) => { if (m.button === Qt.RightButton) root.sidebar.rightPressed(root.tid) }
-        onClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.tid, m.modifiers, 1) }
-        onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.tid, m.modifiers, 2) }
-        onExited: root.sidebar.pointerLeft(root.tid)
+        onPressed: (m) => { if (m.button === Qt.RightButton) root.sidebar.rightPressed(root.legacyThread.threadId) }
+        onClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.legacyThread.threadId, m.modifiers, 1) }
+        onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.legacyThread.threadId, m.modifiers, 2) }
+        onExited: root.sidebar.pointerLeft(root.legacyThread.threadId)
     }
     // The hover card, made only under the pointer.
     Loader {
         active: root.hovered
-        sourceComponent: Component { ThreadHoverTip { owner: root } }
+        sourceComponent: Component {
+            ThreadHoverTip {
+                owner: root
+                sidebar: root.sidebar
+                threadId: root.legacyThread.threadId
+                shown: root.hovered && root.legacyThread.hoverCard
+            }
+        }
     }
 
     Row {
@@ -54,39 +60,41 @@ Item {
         height: parent.height
         spacing: 6
         PullRequestBadge {
-            visible: root.rd.prNumber > 0
-            number: root.rd.prNumber
-            state: root.rd.prState
-            anchors.verticalCenter: parent.verticalCenter
+            visible: root.legacyThread.pr.shown
+            pr: root.legacyThread.pr
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         StatusLed {
-            objectName: "legacy-status-" + root.tid
-            visible: root.rd.badge
-            led: root.rd.led
-            pulse: root.rd.accent
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "legacy-status-" + root.legacyThread.threadId
+            visible: root.legacyThread.lightShown
+            led: root.legacyThread.led
+            pulse: root.legacyThread.pulse
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         ThreadTitle {
-            owner: root
+            sidebar: root.sidebar
+            title: root.legacyThread.title
+            renaming: root.legacyThread.renaming
+            titleOpacity: root.legacyThread.titleOpacity
             // The rename field takes the free width; the title only what it needs.
-            width: root.rd.renaming ? parent.width - x : Math.min(implicitWidth, parent.width - 60)
+            width: renaming ? parent.width - x : Math.min(implicitWidth, parent.width - 60)
             textSize: 14
             weight: Font.Normal
-            tone: root.rd.selected ? ActivePalette.text_primary : ActivePalette.text_secondary
-            anchors.verticalCenter: parent.verticalCenter
+            tone: Tones.color(ActivePalette, root.legacyThread.titleTone)
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         Icon {
-            visible: root.rd.worktreeMarker
+            visible: root.legacyThread.worktreeShown
             path: "icons/folder-git-2.svg"
             size: 12
             color: ActivePalette.text_muted
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         TerminalIndicator {
-            visible: root.rd.terminals > 0
-            threadId: root.tid
-            count: root.rd.terminals
-            anchors.verticalCenter: parent.verticalCenter
+            visible: root.legacyThread.terminalsShown
+            threadId: root.legacyThread.threadId
+            tooltip: root.legacyThread.terminalsTooltip
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
     }
     Item {
@@ -99,8 +107,8 @@ Item {
         Text {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.rd.armed && !root.hovered && !(root.shortcutHints && root.rd.place >= 0)
-            text: root.rd.trailing
+            visible: root.look.ageShown
+            text: root.legacyThread.trailing
             font.family: "Geist Mono"
             font.pixelSize: 10
             color: ActivePalette.text_muted
@@ -108,30 +116,30 @@ Item {
         Keycap {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.rd.armed && !root.hovered && root.shortcutHints && root.rd.place >= 0
-            label: "Ctrl+" + (root.rd.place + 1)
+            visible: root.look.hintShown
+            label: root.legacyThread.hint
         }
         MetalButton {
             id: archive
-            objectName: "legacy-archive-" + root.tid
+            objectName: "legacy-archive-" + root.legacyThread.threadId
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.rd.armed && root.hovered
+            visible: root.look.archiveShown
             size: Metal.Small
             icon: "archive"
             label: "Archive"
-            disabled: root.rd.status === 2
-            onClicked: root.sidebar.legacyArchive(root.tid)
+            disabled: root.legacyThread.archiveDisabled
+            onClicked: root.sidebar.legacyArchive(root.legacyThread.threadId)
         }
         MetalButton {
             id: confirm
-            objectName: "legacy-archive-confirm-" + root.tid
+            objectName: "legacy-archive-confirm-" + root.legacyThread.threadId
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.rd.armed
+            visible: root.look.confirmShown
             size: Metal.Small
             label: "Confirm"
-            onClicked: root.sidebar.legacyConfirmArchive(root.tid)
+            onClicked: root.sidebar.legacyConfirmArchive(root.legacyThread.threadId)
         }
     }
 }

@@ -1,23 +1,20 @@
 import QtQuick
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import "tones.js" as Tones
 
-// "#12" with the request's icon, coloured by its state (compared exactly).
+// "#12" with the request's icon, coloured by its state.
 Row {
     id: root
-    property var number: 0
-    property string state: ""
-    readonly property color tone: state === "DRAFT" ? ActivePalette.text_muted
-                                : state === "MERGED" ? ActivePalette.info_text
-                                : state === "CLOSED" ? ActivePalette.danger_text : ActivePalette.success_text
+    property pullRequestView pr
+    readonly property color tone: Tones.color(ActivePalette, pr.tone)
     spacing: 3
     Icon {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         size: 12
         color: root.tone
-        path: root.state === "DRAFT" ? "icons/git-pull-request-draft.svg"
-            : root.state === "MERGED" ? "icons/git-merge.svg"
-            : root.state === "CLOSED" ? "icons/git-pull-request-closed.svg" : "icons/git-pull-request-arrow.svg"
+        path: root.pr.icon
     }
-    Text { text: "#" + root.number; color: root.tone; font.pixelSize: 12 }
+    Text { text: root.pr.text; color: root.tone; font.pixelSize: 12 }
 }

@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import Qt.labs.qmlmodels
+import "tones.js" as Tones
 
 // The sidebar: header, then the thread list (sections and shelves, or the search hits). The
 // `sidebar` object (SidebarModel) decides everything; this lays it out and forwards input.
@@ -25,8 +28,7 @@ Item {
 
     ListView {
         id: list
-        objectName: !root.sidebar ? "threads" : root.sidebar.searching ? "thread-search-results"
-                  : root.sidebar.grouped ? "legacy-threads" : "threads"
+        objectName: root.sidebar ? root.sidebar.header.listName : "threads"
         anchors.top: header.bottom
         anchors.bottom: root.bottom
         x: 8
@@ -48,247 +50,218 @@ Item {
         onHeightChanged: report()
         onCountChanged: report()
 
-        delegate: Loader {
-            id: cell
-            required property var model
-            required property int index
-            // Each kind's component reads its row through `rowData`. The list unparents a cell it
-            // lets go just before it deletes the cell's model data: the row is unloaded first, so
-            // none of its bindings reads through data already gone.
-            property var rowData: model ? model : root.emptyRow
-            width: ListView.view.width
-            sourceComponent: !parent ? null : [draftRow, divider, threadRow, shelf, more, empty, hit, noHits, subagent, legacyGroup,
-                              legacyThread, legacyMore, legacyNone][model.kind]
+        // Each kind of row gets its view from its own typed role.
+        delegate: DelegateChooser {
+            role: "kind"
+            DelegateChoice { roleValue: "thread"; ThreadRow { sidebar: root.sidebar } }
+            DelegateChoice { roleValue: "draft"; DraftRow {} }
+            DelegateChoice { roleValue: "divider"; ListDivider {} }
+            DelegateChoice { roleValue: "shelf"; ShelfRow {} }
+            DelegateChoice { roleValue: "more"; SettledMoreRow {} }
+            DelegateChoice { roleValue: "empty"; EmptyRow {} }
+            DelegateChoice { roleValue: "hit"; HitRow {} }
+            DelegateChoice { roleValue: "noHits"; NoHitsRow {} }
+            DelegateChoice {
+                roleValue: "subagent"
+                SubagentRow {
+                    required property subagentRowView subagent
+                    sidebar: root.sidebar
+                    row: subagent
+                    width: ListView.view ? ListView.view.width : 260
+                }
+            }
+            DelegateChoice { roleValue: "group"; LegacyGroupHeader { sidebar: root.sidebar } }
+            DelegateChoice { roleValue: "legacyThread"; LegacyThreadRow { sidebar: root.sidebar } }
+            DelegateChoice { roleValue: "legacyMore"; LegacyMoreRow {} }
+            DelegateChoice { roleValue: "legacyNone"; LegacyNoneRow {} }
         }
     }
 
     LegacyProjectDialogs { sidebar: root.sidebar }
 
-    // What a row reads while its cell is being made or released.
-    readonly property var emptyRow: ({ threadId: "", text: "", rowKey: "", projectName: "", monogram: "", title: "",
-        trailing: "", detail: "", branch: "", machine: "", worktreeTooltip: "", statusLabel: "", provider: "",
-        prState: "", colorIndex: 0, hitIndex: 0, dropMode: 3, status: 255, prNumber: 0, terminals: 0, place: -1,
-        form: 0, kind: 2, subagentKey: "", icon: "", stopTooltip: "", led: 3, badge: false, accent: false, open: true,
-        armed: false, selected: false, multiSelected: false, worktreeMarker: false, remote: false, button: false })
-
-    Component {
-        id: threadRow
-        ThreadRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
+    component ListDivider: Item {
+        width: ListView.view ? ListView.view.width : 260
+        height: 13
+        Rectangle { x: 10; y: 6; width: parent.width - 20; height: 1; color: Qt.alpha(ActivePalette.divider, 0.6) }
     }
 
-    Component {
-        id: legacyGroup
-        LegacyGroupHeader { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
-    }
-    Component {
-        id: legacyThread
-        LegacyThreadRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width
-                          shortcutHints: root.sidebar ? root.sidebar.shortcutHints : false }
-    }
-    Component {
-        id: legacyMore
+    component DraftRow: Item {
+        id: draftItem
+        required property draftRowView draft
+        readonly property rowLook look: draftMouse.containsMouse || discard.hovered ? draft.hover : draft.rest
+        objectName: "draft-" + draft.threadId
+        width: ListView.view ? ListView.view.width : 260
+        height: 80
         Rectangle {
-            id: legacyMoreItem
-            readonly property var row: parent ? parent.rowData : emptyRow
-            objectName: "legacy-show-more-" + row.hitIndex
-            width: list.width; height: 26; radius: 8
-            color: legacyMoreMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-            Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: legacyMoreItem.row.text; font.pixelSize: 12
-                   color: ActivePalette.text_muted }
-            MouseArea { id: legacyMoreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                        onClicked: root.sidebar.toggleGroupMore(legacyMoreItem.row.hitIndex) }
-        }
-    }
-    Component {
-        id: legacyNone
-        Item {
-            width: list.width; height: 28
-            Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: "No threads yet"; font.pixelSize: 12
-                   color: ActivePalette.text_muted }
-        }
-    }
-
-    Component {
-        id: subagent
-        SubagentRow { sidebar: root.sidebar; source: parent ? parent.rowData : null; width: list.width }
-    }
-
-    Component {
-        id: divider
-        Item {
-            width: list.width; height: 13
-            Rectangle { x: 10; y: 6; width: parent.width - 20; height: 1; color: Qt.alpha(ActivePalette.divider, 0.6) }
-        }
-    }
-
-    Component {
-        id: draftRow
-        Item {
-            id: draft
-            readonly property var row: parent ? parent.rowData : emptyRow
-            objectName: "draft-" + row.threadId
-            width: list.width; height: 80
-            Rectangle {
-                anchors.fill: parent; anchors.topMargin: 1; anchors.bottomMargin: 1
-                radius: 14
-                gradient: draft.row.selected ? selectedDraft : null
-                color: draft.row.selected ? "transparent" : Qt.alpha(ActivePalette.warning, draftMouse.containsMouse ? 0.12 : 0.06)
-                Gradient {
-                    id: selectedDraft
-                    GradientStop { position: 0; color: ActivePalette.raised_top }
-                    GradientStop { position: 1; color: ActivePalette.raised_bottom }
-                }
-            }
-            MouseArea {
-                id: draftMouse
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                cursorShape: Qt.PointingHandCursor
-                onClicked: (m) => m.button === Qt.RightButton ? root.sidebar.rightPressed(draft.row.threadId)
-                                                               : root.sidebar.activateRow(draft.row.threadId)
-            }
-            Column {
-                x: 10; y: 9; width: parent.width - 20; spacing: 4
-                Row {
-                    width: parent.width; height: 20; spacing: 6
-                    Icon { path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    CountBadge { label: draft.row.monogram; index: draft.row.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    Text { text: draft.row.projectName; width: parent.width - 80; elide: Text.ElideRight; font.pixelSize: 12
-                           font.weight: Font.Medium; color: ActivePalette.text_secondary; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    MetalButton {
-                        objectName: "discard-draft-" + draft.row.threadId
-                        opacity: draftMouse.containsMouse || hovered ? 1 : 0
-                        size: Metal.Small; style: Metal.Ghost; icon: "x"; tooltip: "Discard draft"
-                        onClicked: root.sidebar.discardDraft(draft.row.threadId)
-                    }
-                }
-                Text { text: draft.row.text; width: parent.width; elide: Text.ElideRight; font.pixelSize: 14
-                       font.weight: Font.Medium; color: Qt.alpha(ActivePalette.text_primary, 0.9) }
+            anchors.fill: parent; anchors.topMargin: 1; anchors.bottomMargin: 1
+            radius: 14
+            gradient: draftItem.draft.raised ? selectedDraft : null
+            color: Tones.color(ActivePalette, draftItem.look.face)
+            Gradient {
+                id: selectedDraft
+                GradientStop { position: 0; color: Tones.color(ActivePalette, draftItem.draft.raisedTop) }
+                GradientStop { position: 1; color: Tones.color(ActivePalette, draftItem.draft.raisedBottom) }
             }
         }
-    }
-
-    Component {
-        id: shelf
-        Item {
-            id: shelfItem
-            readonly property var row: parent ? parent.rowData : emptyRow
-            objectName: row.rowKey
-            width: list.width
-            height: 32
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width; height: 32; radius: 10
-                color: shelfDrop.containsDrag && shelfDrop.highlight ? Qt.alpha(ActivePalette.success, 0.15)
-                     : shelfMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-                Row {
-                    x: 8; spacing: 8; width: parent.width - 16
-                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    readonly property color tone: shelfItem.row.accent ? ActivePalette.info_text : ActivePalette.text_muted
-                    Text { id: shelfLabel; text: shelfItem.row.text; font.pixelSize: 12; font.weight: Font.Medium; color: parent.tone }
-                    Rectangle { width: parent.width - shelfLabel.width - 36; height: 1; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                                color: shelfItem.row.accent ? Qt.alpha(ActivePalette.info_text, 0.25) : ActivePalette.divider }
-                    Icon { name: "chevron-down"; rotation: shelfItem.row.open ? 180 : 0; size: 12
-                           color: parent.tone; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                }
-                MouseArea { id: shelfMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                            onClicked: root.sidebar.toggleShelf(shelfItem.row.rowKey) }
-                DropArea {
-                    id: shelfDrop
-                    anchors.fill: parent
-                    enabled: shelfItem.row.dropMode < 3
-                    keys: ["quorline-thread"]
-                    readonly property string dragged: drag.source && drag.source.threadId !== undefined ? drag.source.threadId : ""
-                    readonly property bool highlight: dragged.length > 0 && root.sidebar.dropChanges(dragged, 2)
-                    onDropped: if (highlight) root.sidebar.dropThread(dragged, 2)
-                }
-            }
+        MouseArea {
+            id: draftMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            cursorShape: Qt.PointingHandCursor
+            onClicked: (m) => m.button === Qt.RightButton ? root.sidebar.rightPressed(draftItem.draft.threadId)
+                                                           : root.sidebar.activateRow(draftItem.draft.threadId)
         }
-    }
-
-    Component {
-        id: more
-        Rectangle {
-            id: moreItem
-            objectName: "settled-more"
-            readonly property var row: parent ? parent.rowData : emptyRow
-            width: list.width; height: 36; radius: 12
-            color: moreMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-            Row {
-                x: 10; spacing: 10; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                Icon { name: "plus"; path: "icons/plus.svg"; size: 16; color: moreLabel.color }
-                Text { id: moreLabel; text: moreItem.row.text; font.pixelSize: 13
-                       color: moreMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_muted }
-            }
-            MouseArea { id: moreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                        onClicked: root.sidebar.showMoreSettled() }
-        }
-    }
-
-    Component {
-        id: empty
         Column {
-            id: emptyItem
-            readonly property var row: parent ? parent.rowData : emptyRow
-            objectName: "empty-state"
-            width: list.width
-            topPadding: 24; bottomPadding: 24; spacing: 10
-            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: emptyItem.row.text
-                   font.pixelSize: 12; color: ActivePalette.text_muted }
-            MetalButton {
-                visible: emptyItem.row.button
-                objectName: "empty-add-project"
-                anchors.horizontalCenter: parent.horizontalCenter
-                icon: "plus"; label: "Add project"
-                onClicked: root.sidebar.addProject()
-            }
-        }
-    }
-
-    Component {
-        id: hit
-        Rectangle {
-            id: hitItem
-            readonly property var row: parent ? parent.rowData : emptyRow
-            objectName: "search-hit-" + row.hitIndex
-            width: list.width
-            height: Math.max(36, hitColumn.implicitHeight + 8)
-            radius: 12
-            color: row.highlighted ? ActivePalette.hover_veil : hitMouse.containsMouse ? Qt.alpha(ActivePalette.hover_veil, 0.5) : "transparent"
-            MouseArea { id: hitMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                        onClicked: root.sidebar.clickHit(hitItem.row.hitIndex) }
+            x: 10; y: 9; width: parent.width - 20; spacing: 4
             Row {
-                x: 10; spacing: 10; width: parent.width - 20
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                CountBadge { label: hitItem.row.monogram; index: hitItem.row.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                Column {
-                    id: hitColumn
-                    width: parent.width - 40
-                    Row {
-                        width: parent.width; spacing: 8
-                        Text { text: hitItem.row.title; width: parent.width - age.width - 8; elide: Text.ElideRight; font.pixelSize: 14
-                               color: hitItem.row.highlighted ? ActivePalette.text_primary : ActivePalette.text_secondary }
-                        Text { id: age; text: hitItem.row.trailing; font.family: "Geist Mono"; font.pixelSize: 11
-                               color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    }
-                    Text { visible: hitItem.row.detail.length > 0; text: hitItem.row.detail; width: parent.width
-                           elide: Text.ElideRight; font.pixelSize: 12; color: ActivePalette.text_muted }
+                width: parent.width; height: 20; spacing: 6
+                Icon { path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                CountBadge { label: draftItem.draft.monogram; index: draftItem.draft.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                Text { text: draftItem.draft.projectName; width: parent.width - 80; elide: Text.ElideRight; font.pixelSize: 12
+                       font.weight: Font.Medium; color: ActivePalette.text_secondary; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                MetalButton {
+                    id: discard
+                    objectName: "discard-draft-" + draftItem.draft.threadId
+                    opacity: draftItem.look.controls
+                    size: Metal.Small; style: Metal.Ghost; icon: "x"; tooltip: "Discard draft"
+                    onClicked: root.sidebar.discardDraft(draftItem.draft.threadId)
                 }
             }
+            Text { text: draftItem.draft.text; width: parent.width; elide: Text.ElideRight; font.pixelSize: 14
+                   font.weight: Font.Medium; color: Qt.alpha(ActivePalette.text_primary, 0.9) }
         }
     }
 
-    Component {
-        id: noHits
-        Text {
-            objectName: "no-threads-found"
-            width: list.width
-            topPadding: 24; bottomPadding: 24
-            horizontalAlignment: Text.AlignHCenter
-            text: "No threads found"
-            font.pixelSize: 12
-            color: ActivePalette.text_muted
+    component ShelfRow: Item {
+        id: shelfItem
+        required property shelfRowView shelf
+        readonly property rowLook look: shelfDrop.takes ? shelf.drop : shelfMouse.containsMouse ? shelf.hover : shelf.rest
+        objectName: shelf.rowKey
+        width: ListView.view ? ListView.view.width : 260
+        height: 32
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width; height: 32; radius: 10
+            color: Tones.color(ActivePalette, shelfItem.look.face)
+            Row {
+                x: 8; spacing: 8; width: parent.width - 16
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                readonly property color tone: Tones.color(ActivePalette, shelfItem.shelf.tone)
+                Text { id: shelfLabel; text: shelfItem.shelf.text; font.pixelSize: 12; font.weight: Font.Medium; color: parent.tone }
+                Rectangle { width: parent.width - shelfLabel.width - 36; height: 1; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            color: Tones.color(ActivePalette, shelfItem.shelf.lineTone) }
+                Icon { name: "chevron-down"; rotation: shelfItem.shelf.chevronRotation; size: 12
+                       color: parent.tone; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+            }
+            MouseArea { id: shelfMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                        onClicked: root.sidebar.toggleShelf(shelfItem.shelf.rowKey) }
+            DropArea {
+                id: shelfDrop
+                anchors.fill: parent
+                enabled: shelfItem.shelf.droppable
+                keys: ["quorline-thread"]
+                readonly property string dragged: drag.source && drag.source.threadId !== undefined ? drag.source.threadId : ""
+                readonly property bool takes: containsDrag && root.sidebar.dropChanges(dragged, shelfItem.shelf.dropMode)
+                onDropped: if (takes) root.sidebar.dropThread(dragged, shelfItem.shelf.dropMode)
+            }
         }
+    }
+
+    component SettledMoreRow: Rectangle {
+        id: moreItem
+        required property noteRowView note
+        readonly property rowLook look: moreMouse.containsMouse ? note.hover : note.rest
+        objectName: "settled-more"
+        width: ListView.view ? ListView.view.width : 260
+        height: 36; radius: 12
+        color: Tones.color(ActivePalette, look.face)
+        Row {
+            x: 10; spacing: 10; anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            Icon { name: "plus"; path: "icons/plus.svg"; size: 16; color: moreLabel.color }
+            Text { id: moreLabel; text: moreItem.note.text; font.pixelSize: 13; color: Tones.color(ActivePalette, moreItem.look.text) }
+        }
+        MouseArea { id: moreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                    onClicked: root.sidebar.showMoreSettled() }
+    }
+
+    component EmptyRow: Column {
+        id: emptyItem
+        required property noteRowView note
+        objectName: "empty-state"
+        width: ListView.view ? ListView.view.width : 260
+        topPadding: 24; bottomPadding: 24; spacing: 10
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: emptyItem.note.text
+               font.pixelSize: 12; color: Tones.color(ActivePalette, emptyItem.note.rest.text) }
+        MetalButton {
+            visible: emptyItem.note.buttonShown
+            objectName: "empty-add-project"
+            anchors.horizontalCenter: parent.horizontalCenter
+            icon: "plus"; label: "Add project"
+            onClicked: root.sidebar.addProject()
+        }
+    }
+
+    component HitRow: Rectangle {
+        id: hitItem
+        required property hitRowView hit
+        objectName: "search-hit-" + hit.index
+        width: ListView.view ? ListView.view.width : 260
+        height: Math.max(36, hitColumn.implicitHeight + 8)
+        radius: 12
+        color: Tones.color(ActivePalette, hitMouse.containsMouse ? hit.hover.face : hit.rest.face)
+        MouseArea { id: hitMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                    onClicked: root.sidebar.clickHit(hitItem.hit.index) }
+        Row {
+            x: 10; spacing: 10; width: parent.width - 20
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            CountBadge { label: hitItem.hit.monogram; index: hitItem.hit.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+            Column {
+                id: hitColumn
+                width: parent.width - 40
+                Row {
+                    width: parent.width; spacing: 8
+                    Text { text: hitItem.hit.title; width: parent.width - age.width - 8; elide: Text.ElideRight; font.pixelSize: 14
+                           color: Tones.color(ActivePalette, hitItem.hit.titleTone) }
+                    Text { id: age; text: hitItem.hit.trailing; font.family: "Geist Mono"; font.pixelSize: 11
+                           color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                }
+                Text { visible: hitItem.hit.detailShown; text: hitItem.hit.detail; width: parent.width
+                       elide: Text.ElideRight; font.pixelSize: 12; color: ActivePalette.text_muted }
+            }
+        }
+    }
+
+    component NoHitsRow: Text {
+        required property noteRowView note
+        objectName: "no-threads-found"
+        width: ListView.view ? ListView.view.width : 260
+        topPadding: 24; bottomPadding: 24
+        horizontalAlignment: Text.AlignHCenter
+        text: note.text
+        font.pixelSize: 12
+        color: Tones.color(ActivePalette, note.rest.text)
+    }
+
+    component LegacyMoreRow: Rectangle {
+        id: legacyMoreItem
+        required property noteRowView note
+        objectName: "legacy-show-more-" + note.group
+        width: ListView.view ? ListView.view.width : 260
+        height: 26; radius: 8
+        color: Tones.color(ActivePalette, legacyMoreMouse.containsMouse ? note.hover.face : note.rest.face)
+        Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: legacyMoreItem.note.text; font.pixelSize: 12
+               color: Tones.color(ActivePalette, legacyMoreItem.note.rest.text) }
+        MouseArea { id: legacyMoreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                    onClicked: root.sidebar.toggleGroupMore(legacyMoreItem.note.group) }
+    }
+
+    component LegacyNoneRow: Item {
+        id: legacyNoneItem
+        required property noteRowView note
+        width: ListView.view ? ListView.view.width : 260
+        height: 28
+        Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: legacyNoneItem.note.text; font.pixelSize: 12
+               color: Tones.color(ActivePalette, legacyNoneItem.note.rest.text) }
     }
 }

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import "tones.js" as Tones
 
 // The sidebar's header: thread search, project scope with its picker, add project, new thread
 // and the ordering options.
@@ -9,6 +11,9 @@ Item {
     id: root
     property QtObject sidebar
     property alias searchField: search
+    // Read once per change of the model's state; every control below binds to it.
+    readonly property sidebarHeaderView look: sidebar ? sidebar.header : emptyLook
+    property sidebarHeaderView emptyLook
     implicitHeight: headerRow.height + 8
 
     Row {
@@ -43,12 +48,12 @@ Item {
                 Keys.onUpPressed: root.sidebar.stepSearchSelection(-1)
                 Keys.onDownPressed: root.sidebar.stepSearchSelection(1)
                 Keys.onEscapePressed: root.sidebar.dismissSearch()
-                Text { visible: !parent.text.length; text: "Search"; color: ActivePalette.text_muted; font: parent.font }
+                Text { visible: root.look.searchPlaceholder; text: "Search"; color: ActivePalette.text_muted; font: parent.font }
             }
             MetalButton {
                 id: clear
                 objectName: "clear-search"
-                visible: search.text.length > 0
+                visible: root.look.clearShown
                 anchors.right: parent.right; anchors.rightMargin: 6
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 size: Metal.Small; style: Metal.Ghost
@@ -61,34 +66,31 @@ Item {
             spacing: 2
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             Item {
-                visible: root.sidebar && root.sidebar.hasProjects
+                visible: root.look.projectButtons
                 objectName: "project-scope"
                 width: 28; height: 28
-                readonly property var look: root.sidebar ? root.sidebar.scopeButton : ({})
                 MetalButton {
-                    visible: !parent.look.scoped
+                    visible: root.look.unscoped
                     anchors.centerIn: parent
                     size: Metal.Compact; style: Metal.Ghost
-                    icon: "folder"; tooltip: parent.look.tooltip || ""
-                    selected: root.sidebar && root.sidebar.scopePickerOpen
+                    icon: "folder"; tooltip: root.look.scopeTooltip
+                    selected: root.look.pickerOpen
                     onClicked: root.sidebar.toggleScopePicker()
                 }
                 Rectangle {
-                    visible: !!parent.look.scoped
+                    visible: root.look.scoped
                     anchors.centerIn: parent
                     width: 26; height: 26; radius: 13
-                    color: scopeMouse.containsMouse || (root.sidebar && root.sidebar.scopePickerOpen)
-                           ? ActivePalette.hover_veil : "transparent"
-                    CountBadge { anchors.centerIn: parent; label: parent.parent.look.monogram || ""
-                                 index: parent.parent.look.colorIndex || 0 }
+                    color: Tones.color(ActivePalette, scopeMouse.containsMouse ? root.look.scopeHoverFace : root.look.scopeFace)
+                    CountBadge { anchors.centerIn: parent; label: root.look.scopeMonogram; index: root.look.scopeColorIndex }
                     MouseArea { id: scopeMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
                                 onClicked: root.sidebar.toggleScopePicker() }
                     ToolTip.visible: scopeMouse.containsMouse
-                    ToolTip.text: parent.look.tooltip || ""
+                    ToolTip.text: root.look.scopeTooltip
                 }
             }
             MetalButton {
-                visible: root.sidebar && root.sidebar.hasProjects
+                visible: root.look.projectButtons
                 objectName: "add-project"
                 size: Metal.Compact; style: Metal.Ghost
                 icon: "folder-plus"; tooltip: "Add project"
@@ -102,9 +104,8 @@ Item {
                     objectName: "new-thread"
                     size: Metal.Compact; style: Metal.Ghost
                     icon: "square-pen"
-                    opacity: root.sidebar && root.sidebar.hasProjects ? 1 : 0.4
-                    tooltip: "New thread (Ctrl+N)" + (root.sidebar && root.sidebar.projectCount > 1
-                             ? "\nNew thread in current project: Shift+click (Ctrl+Shift+N)" : "")
+                    opacity: root.look.newThreadOpacity
+                    tooltip: root.look.newThreadTooltip
                     onClicked: root.sidebar.newThread((Qt.application.keyboardModifiers & Qt.ShiftModifier) !== 0)
                 }
             }
@@ -123,12 +124,12 @@ Item {
     Popup {
         id: picker
         objectName: "scope-picker"
-        visible: root.sidebar && root.sidebar.scopePickerOpen
+        visible: root.look.pickerOpen
         x: 8; y: headerRow.height + 4
         width: Math.min(288, root.width - 16)
         padding: 4
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        onClosed: if (root.sidebar && root.sidebar.scopePickerOpen) root.sidebar.dismissScopePicker()
+        onClosed: if (root.look.pickerOpen) root.sidebar.dismissScopePicker()
         onOpened: scopeSearch.forceActiveFocus()
         background: PopoverSurface {}
         contentItem: Column {
@@ -152,12 +153,12 @@ Item {
                     Keys.onUpPressed: root.sidebar.stepScopeSelection(-1)
                     Keys.onDownPressed: root.sidebar.stepScopeSelection(1)
                     Keys.onEscapePressed: root.sidebar.dismissScopePicker()
-                    Text { visible: !parent.text.length; text: "Search projects..."; color: ActivePalette.text_muted
+                    Text { visible: root.look.scopePlaceholder; text: "Search projects..."; color: ActivePalette.text_muted
                            font: parent.font }
                 }
             }
             Text {
-                visible: root.sidebar && root.sidebar.scopeChoices.length === 0
+                visible: root.look.noScopeMatch
                 padding: 8
                 text: "No matching projects."
                 font.pixelSize: 13
@@ -171,31 +172,30 @@ Item {
                 clip: true
                 model: root.sidebar ? root.sidebar.scopeChoices : []
                 delegate: Rectangle {
-                    required property var modelData
+                    required property scopeChoice modelData
                     required property int index
                     objectName: "scope-choice-" + index
                     width: ListView.view.width; height: 32; radius: 10
-                    color: modelData.highlighted ? ActivePalette.hover_veil
-                         : choiceMouse.containsMouse ? Qt.alpha(ActivePalette.hover_veil, 0.5) : "transparent"
+                    color: Tones.color(ActivePalette, choiceMouse.containsMouse ? modelData.hoverFace : modelData.face)
                     MouseArea { id: choiceMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
                                 onClicked: root.sidebar.selectScopeChoice(index) }
                     Row {
                         x: 8; spacing: 8
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        Icon { visible: modelData.project < 0; path: "icons/folder.svg"; size: 15; color: ActivePalette.text_secondary }
-                        CountBadge { visible: modelData.project >= 0; label: modelData.monogram || ""; index: modelData.colorIndex || 0
+                        Icon { visible: modelData.folderShown; path: "icons/folder.svg"; size: 15; color: ActivePalette.text_secondary }
+                        CountBadge { visible: modelData.badgeShown; label: modelData.monogram; index: modelData.colorIndex
                                      anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                         Text { text: modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary
                                elide: Text.ElideRight; width: 150 }
-                        MonoPill { visible: !!modelData.pill; caption: modelData.pill || "" }
+                        MonoPill { visible: modelData.pillShown; caption: modelData.pill }
                     }
                     MetalButton {
-                        visible: modelData.project >= 0
+                        visible: modelData.settingsShown
                         objectName: "scope-settings-" + modelData.project
                         anchors.right: parent.right; anchors.rightMargin: 4
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         size: Metal.Small; style: Metal.Ghost
-                        icon: "settings-2"; tooltip: "Project settings for " + modelData.label
+                        icon: "settings-2"; tooltip: modelData.settingsTooltip
                         onClicked: root.sidebar.openProjectSettings(modelData.project)
                     }
                 }

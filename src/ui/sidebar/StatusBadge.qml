@@ -1,30 +1,30 @@
 import QtQuick
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import "tones.js" as Tones
 
 // The status badge of a row: light (or the alarm clock of Woke) and label in the status colour.
 Row {
     id: root
     property string threadId: ""
-    property int status: 255
-    property string label: ""
+    property statusBadgeView badge
+    readonly property string label: badge.label
+    readonly property color tone: Tones.color(ActivePalette, badge.tone)
     signal dismissWoke()
 
-    readonly property color tone: [ActivePalette.warning_text, ActivePalette.text_primary, ActivePalette.info_text,
-                                   ActivePalette.text_muted, ActivePalette.warning, ActivePalette.danger_text,
-                                   ActivePalette.warning, ActivePalette.success_text][Math.min(status, 7)]
     objectName: "row-status-" + threadId
     spacing: 5
     height: 20
 
     StatusLed {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        visible: root.status !== 3 && root.status !== 6
-        led: root.status === 2 || root.status === 7 ? Metal.Green : root.status === 5 ? Metal.Red : Metal.Amber
-        pulse: root.status === 1 || root.status === 2
+        visible: root.badge.light
+        led: root.badge.led
+        pulse: root.badge.pulse
     }
     Item {
-        visible: root.status === 6
+        visible: root.badge.woke
         objectName: "dismiss-woke-" + root.threadId
         width: wokeRow.implicitWidth; height: 20
         Row {
@@ -42,7 +42,7 @@ Row {
         }
     }
     Text {
-        visible: root.status !== 6
+        visible: !root.badge.woke
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         text: root.label
         color: root.tone

@@ -1,18 +1,18 @@
 import QtQuick
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Sidebar
+import "tones.js" as Tones
 
-// A running subagent under its thread's row: light, label, state text, time and stop control,
-// then its current activity, summary and counts. A click opens it (the model decides where).
+// A subagent's row under its thread's row or in the subagents panel: light, label, state text,
+// time and stop control, then its current activity, summary and counts. What it shows is the
+// row's (`SubagentRowView`); a click opens it (the model decides where).
 Item {
     id: root
     property QtObject sidebar
-    property var source
+    property subagentRowView row
     // Under a thread row the row is indented to its title; the subagents panel uses less.
     property int indent: 30
-    readonly property var row: source ? source : ({ rowKey: "", subagentKey: "", title: "", statusLabel: "",
-        trailing: "", icon: "", detail: "", text: "", branch: "", stopTooltip: "", led: 3 })
-    readonly property bool running: row.led === 0
 
     objectName: "subagent-" + row.subagentKey
     height: column.implicitHeight + 8
@@ -21,7 +21,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: mouse.containsMouse ? Qt.alpha(ActivePalette.hover_veil, 0.5) : "transparent"
+        color: Tones.color(ActivePalette, mouse.containsMouse ? root.row.hoverFace : root.row.face)
     }
     MouseArea {
         id: mouse
@@ -44,12 +44,12 @@ Item {
             spacing: 6
             Item {
                 width: 18; height: 18
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 StatusLed {
                     objectName: "subagent-led-" + root.row.subagentKey
                     anchors.centerIn: parent
                     led: root.row.led
-                    pulse: root.running
+                    pulse: root.row.running
                 }
             }
             Text {
@@ -58,57 +58,57 @@ Item {
                 width: Math.max(0, parent.width - 24 - stateText.implicitWidth - elapsed.implicitWidth - stop.width - 24)
                 elide: Text.ElideRight
                 font.pixelSize: 13
-                color: root.running ? ActivePalette.text_primary : ActivePalette.text_secondary
-                anchors.verticalCenter: parent.verticalCenter
+                color: Tones.color(ActivePalette, root.row.titleTone)
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             }
             Text {
                 id: stateText
                 text: root.row.statusLabel
-                visible: text.length > 0
+                visible: root.row.stateShown
                 font.pixelSize: 12  // whole pixels only
-                color: text === "Failed" ? ActivePalette.danger_text : ActivePalette.text_muted
-                anchors.verticalCenter: parent.verticalCenter
+                color: Tones.color(ActivePalette, root.row.stateTone)
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             }
             Text {
                 id: elapsed
                 text: root.row.trailing
-                visible: text.length > 0
+                visible: root.row.trailingShown
                 font.family: "Geist Mono"
                 font.pixelSize: 11
                 color: ActivePalette.text_muted
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             }
             MetalButton {
                 id: stop
                 objectName: "stop-subagent-" + root.row.subagentKey
-                visible: root.row.stopTooltip.length > 0
+                visible: root.row.stopShown
                 width: visible ? implicitWidth : 0
                 size: Metal.Small
                 icon: "square"
                 tooltip: root.row.stopTooltip
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 onClicked: root.sidebar.stopSubagent(root.row.rowKey)
             }
         }
         Row {
-            visible: root.row.detail.length > 0
+            visible: root.row.detailShown
             spacing: 6
             width: parent.width
-            Icon { path: root.row.icon; size: 13; color: ActivePalette.text_muted; visible: root.row.icon.length > 0 }
+            Icon { path: root.row.icon; size: 13; color: ActivePalette.text_muted; visible: root.row.iconShown }
             Text { text: root.row.detail; width: parent.width - 19; elide: Text.ElideRight; font.pixelSize: 12
                    color: ActivePalette.text_secondary }
         }
         Text {
-            visible: root.running && root.row.text.length > 0
-            text: root.row.text
+            visible: root.row.summaryShown
+            text: root.row.summary
             width: parent.width
             elide: Text.ElideRight
             font.pixelSize: 12
             color: ActivePalette.text_muted
         }
         Text {
-            visible: text.length > 0
-            text: root.row.branch
+            visible: root.row.metaShown
+            text: root.row.meta
             width: parent.width
             elide: Text.ElideRight
             font.family: "Geist Mono"

@@ -7,7 +7,7 @@ import Quorline.Assets
 Item {
     id: root
     property string threadId: ""
-    property int count: 0
+    property string tooltip: ""
     objectName: "terminal-processes-" + threadId
     width: 14; height: 14
     Icon {
@@ -23,5 +23,5 @@ Item {
     }
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered
-    ToolTip.text: count + " terminal process" + (count === 1 ? "" : "es") + " running"
+    ToolTip.text: root.tooltip
 }

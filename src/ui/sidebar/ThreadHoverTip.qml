@@ -1,23 +1,25 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quorline.Sidebar
 
 // The hover card of a thread row (plain or grouped), below the row so it never covers the row's
-// own actions. Hidden while renaming or dragging, and over a row whose context menu was asked
-// for until the pointer leaves it. `owner` is the row (`hovered`, `tid`, `rd`, `sidebar`).
+// own actions. `shown` is the row's say (under the pointer, not renaming, no context menu asked
+// for, not dragged); `owner` is the row it hangs from.
 ToolTip {
     id: tip
     property Item owner
-    property bool dragging: false
-    readonly property bool hoveredRow: !!(owner && owner.hovered)
-    objectName: owner ? "hover-card-" + owner.tid : ""
-    visible: !!(hoveredRow && !owner.rd.renaming && owner.sidebar.contextMenuThread !== owner.tid && !dragging)
+    property QtObject sidebar
+    property string threadId
+    property bool shown: false
+    objectName: "hover-card-" + threadId
+    visible: shown
     delay: 700
     x: 12
     y: owner ? owner.height + 2 : 0
     // The facts are read as the card opens, so a rename or a new status since the pointer came shows.
-    onAboutToShow: card.facts = owner.sidebar.hoverFacts(owner.tid)
+    onAboutToShow: card.facts = sidebar.hoverFacts(threadId)
     contentItem: HoverCard {
         id: card
-        objectName: tip.owner ? "hover-card-facts-" + tip.owner.tid : ""
+        objectName: "hover-card-facts-" + tip.threadId
     }
 }

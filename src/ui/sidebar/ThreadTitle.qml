@@ -2,11 +2,13 @@ import QtQuick
 import Quorline.Metal
 
 // A thread row's title, or the inline rename field while the model renames that thread. The
-// plain and the grouped rows share it; `owner` is the row (its `rd` data and its `sidebar`).
+// plain and the grouped rows share it.
 Item {
     id: root
-    property Item owner
-    readonly property var o: owner ? owner : ({ rd: ({ title: "", renaming: false, titlePending: false }), sidebar: null })
+    property QtObject sidebar
+    property string title
+    property bool renaming: false
+    property real titleOpacity: 1
     property real textSize: 14
     property int weight: Font.Medium
     property color tone: ActivePalette.text_primary
@@ -14,18 +16,18 @@ Item {
     implicitWidth: titleText.implicitWidth
     Text {
         id: titleText
-        visible: !!(!o.rd.renaming)
+        visible: !root.renaming
         anchors.fill: parent
         verticalAlignment: Text.AlignVCenter
-        text: o.rd.title
+        text: root.title
         elide: Text.ElideRight
-        font.pixelSize: parent.textSize
-        font.weight: parent.weight
-        color: parent.tone
-        opacity: o.rd.titlePending ? 0.55 : 1
+        font.pixelSize: root.textSize
+        font.weight: root.weight
+        color: root.tone
+        opacity: root.titleOpacity
     }
     Rectangle {
-        visible: !!(o.rd.renaming)
+        visible: root.renaming
         anchors.fill: parent
         radius: 6
         color: ActivePalette.surface_sunken
@@ -41,11 +43,11 @@ Item {
             color: ActivePalette.text_primary
             clip: true
             property bool done: false
-            onVisibleChanged: if (visible) { done = false; text = o.rd.title; selectAll(); forceActiveFocus() }
-            Component.onCompleted: if (visible) { text = o.rd.title; selectAll(); forceActiveFocus() }
-            onAccepted: { done = true; o.sidebar.finishRename(text) }
-            Keys.onEscapePressed: { done = true; o.sidebar.cancelRename() }
-            onActiveFocusChanged: if (!activeFocus && visible && !done) { done = true; o.sidebar.finishRename(text) }
+            onVisibleChanged: if (visible) { done = false; text = root.title; selectAll(); forceActiveFocus() }
+            Component.onCompleted: if (visible) { text = root.title; selectAll(); forceActiveFocus() }
+            onAccepted: { done = true; root.sidebar.finishRename(text) }
+            Keys.onEscapePressed: { done = true; root.sidebar.cancelRename() }
+            onActiveFocusChanged: if (!activeFocus && visible && !done) { done = true; root.sidebar.finishRename(text) }
         }
     }
 }

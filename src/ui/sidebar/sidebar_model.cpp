@@ -12,6 +12,7 @@
 #include "session/thread_commands.h"
 #include "ui/sidebar/sidebar_text.h"
 #include "ui/sidebar/legacy_project_menu.h"
+#include "ui/sidebar/subagent_row_view.h"
 #include "ui/sidebar/subagent_rows.h"
 #include "workspace/confirm_prompts.h"
 #include "workspace/project_order.h"
@@ -230,13 +231,17 @@ int SidebarModel::place_of(const Session* s, const std::vector<Session*>& order)
 SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const {
   const Session& s = *e.thread;
   const Project& p = workspace_.projects()[e.project];
-  SidebarRow r;
-  r.kind = RowKind::Thread;
-  r.key = "thread:" + q(s.id);
-  r.thread = e.thread;
-  r.project = e.project;
+  SidebarRow row;
+  row.kind = RowKind::Thread;
+  row.key = "thread:" + q(s.id);
+  row.thread = e.thread;
+  row.project = e.project;
+  row.form = form;
+  row.place = place;
+  ThreadRowView r;
   r.form = form;
   r.place = place;
+  r.hints = shortcut_hints_;
   r.thread_id = q(s.id);
   r.title = q(s.title);
   r.project_name = q(p.name);
@@ -262,6 +267,7 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.title_pending = s.regenerating_title;
   r.snooze_offered = !has_open_request(s.items) && !s.turn_started;
   r.renaming = renaming_ == e.thread;
+  r.context_menu = context_menu_ == e.thread;
   if (s.worktree) {
     r.branch = q(s.worktree->branch);
   } else if (p.git && p.git->branch) {
@@ -300,36 +306,21 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
     r.status = kWoke;
     r.status_label = "Woke";
   }
-  return r;
+  dress_thread_row(r);
+  row.view = std::move(r);
+  return row;
 }
 
-SidebarRow subagent_display_row(const Workspace& workspace, const Session& parent, const SubagentRow& a,
-                                std::size_t project) {
-  SidebarRow r;
-  r.kind = RowKind::Subagent;
-  r.key = QString("subagent:%1:%2").arg(q(parent.id)).arg(a.key & 0xffffffffu);
-  r.thread = const_cast<Session*>(&parent);
-  r.project = project;
-  r.thread_id = q(parent.id);
-  r.subagent_key = QString::number(a.key);
-  r.index = int(a.item_index);
-  r.title = q(a.label);
-  bool waits = false;
-  if (a.child_thread)
-    if (const Session* child = workspace.find_thread(*a.child_thread))
-      waits = workspace.thread_status_code(*child) == thread_status::kWaiting;
-  r.status_label = q(subagent_state_text(a, waits));
-  r.led = subagent_led_state(a.state);
-  r.trailing = a.elapsed_ms ? q(format_elapsed(*a.elapsed_ms / 1000)) : QString();
-  if (a.activity) {
-    r.icon = q(a.activity->icon);
-    r.detail = q(a.activity->text);
-  }
-  if (a.state == SubagentState::Running && a.summary) r.text = q(*a.summary);
-  r.branch = q(subagent_meta_line(a));
-  if (a.stop) r.stop_tooltip = q(std::string(subagent_stop_tooltip(*a.stop)));
-  if (a.child_thread) r.child_thread = q(*a.child_thread);
-  return r;
+SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const {
+  SidebarRow row;
+  row.kind = RowKind::Subagent;
+  row.key = QString("subagent:%1:%2").arg(q(parent.id)).arg(a.key & 0xffffffffu);
+  row.thread = const_cast<Session*>(&parent);
+  row.project = project;
+  SubagentRowView v = subagent_row_view(workspace_, a);
+  v.row_key = row.key;
+  row.view = std::move(v);
+  return row;
 }
 
 void SidebarModel::append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
@@ -338,27 +329,29 @@ void SidebarModel::append_thread(std::vector<SidebarRow>& out, const SidebarEntr
   if (form != RowForm::Full && form != RowForm::Compact) return;
   // The running subagents sit under their thread; finished ones are the subagents panel's.
   for (const SubagentRow& a : subagent_rows(*e.thread, subagent_session_key(e.thread->id), now_ms))
-    if (a.state == SubagentState::Running) out.push_back(subagent_display_row(workspace_, *e.thread, a, e.project));
+    if (a.state == SubagentState::Running) out.push_back(subagent_row(*e.thread, a, e.project));
 }
 
 std::optional<SubagentRow> SidebarModel::find_subagent(const SidebarRow& row, std::uint64_t now_ms) const {
   if (!row.thread || !watched_.count(row.thread)) return std::nullopt;
+  const QString& key = row.as<SubagentRowView>().subagent_key;
   for (SubagentRow& a : subagent_rows(*row.thread, subagent_session_key(row.thread->id), now_ms))
-    if (QString::number(a.key) == row.subagent_key) return std::move(a);
+    if (QString::number(a.key) == key) return std::move(a);
   return std::nullopt;
 }
 
 void SidebarModel::openSubagent(const QString& rowKey) {
   const SidebarRow* row = row_by_key(rowKey);
   if (!row || row->kind != RowKind::Subagent) return;
-  if (!row->child_thread.isEmpty()) {
-    Session* child = workspace_.find_thread(row->child_thread.toStdString());
+  const SubagentRowView& v = row->as<SubagentRowView>();
+  if (!v.child_thread.isEmpty()) {
+    Session* child = workspace_.find_thread(v.child_thread.toStdString());
     if (!child) return;
     if (auto p = workspace_.project_of(child)) workspace_.focus_thread(*p, child);
     return;
   }
   Session* thread = row->thread;
-  const int item = row->index;
+  const int item = v.item;
   focus(thread);
   emit revealItem(q(thread->id), item);
 }
@@ -416,12 +409,15 @@ bool SidebarModel::legacy_confirming(const Session& s) const {
 
 SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint64_t now_ms) const {
   const Session& s = *e.thread;
-  SidebarRow r;
-  r.kind = RowKind::LegacyThread;
-  r.key = "legacy-thread:" + q(s.id);
-  r.thread = e.thread;
-  r.project = e.project;
+  SidebarRow row;
+  row.kind = RowKind::LegacyThread;
+  row.key = "legacy-thread:" + q(s.id);
+  row.thread = e.thread;
+  row.project = e.project;
+  row.place = place;
+  LegacyThreadView r;
   r.place = place;
+  r.hints = shortcut_hints_;
   r.thread_id = q(s.id);
   r.title = q(s.title);
   r.selected = workspace_.active() == e.thread;
@@ -430,7 +426,7 @@ SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint6
   r.status = sidebar_status_code(s, now_ms, terminal_count);
   if (auto light = legacy_row_light(r.status)) {
     r.led = light->led;
-    r.accent = light->glow;
+    r.pulse = light->glow;
     r.badge = true;
   }
   r.armed = legacy_confirming(s);
@@ -442,9 +438,11 @@ SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint6
     r.pr_state = q(s.pull_request->state);
   }
   r.renaming = renaming_ == e.thread;
+  r.context_menu = context_menu_ == e.thread;
   r.title_pending = s.regenerating_title;
-  r.provider = q(std::string(provider_name(s.provider)));
-  return r;
+  dress_legacy_thread(r);
+  row.view = std::move(r);
+  return row;
 }
 
 void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms) const {
@@ -453,7 +451,7 @@ void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_
     SidebarRow r;
     r.kind = RowKind::Empty;
     r.key = "empty";
-    r.text = "No projects yet";
+    r.view = plain_note("No projects yet");
     out.push_back(std::move(r));
     return;
   }
@@ -464,25 +462,27 @@ void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_
     SidebarRow h;
     h.kind = RowKind::LegacyGroup;
     h.key = QString("legacy-group:%1").arg(q(head.path));
-    h.index = int(g);
     h.project = group.projects.front();
-    h.title = q(head.name);
-    h.monogram = q(initials(head.name));
-    h.color_index = color_index(head.name);
-    if (group.projects.size() > 1) h.detail = QString("%1 projects").arg(qsizetype(group.projects.size()));
-    h.open = !group.collapsed;
+    GroupRowView v;
+    v.group = int(g);
+    v.title = q(head.name);
+    v.monogram = q(initials(head.name));
+    v.color_index = color_index(head.name);
+    if (group.projects.size() > 1) v.detail = QString("%1 projects").arg(qsizetype(group.projects.size()));
+    v.open = !group.collapsed;
     if (group.collapsed) {
       std::vector<int> codes;
       for (const SidebarEntry& e : group.entries) codes.push_back(sidebar_status_code(*e.thread, now_ms, terminals(*e.thread)));
       if (auto light = legacy_group_light(codes)) {
-        h.badge = true;
-        h.led = light->led;
-        h.accent = light->glow;
+        v.badge = true;
+        v.led = light->led;
+        v.pulse = light->glow;
       }
     }
-    h.remote = head.environment.has_value();
-    if (head.environment) h.machine = q(*head.environment);
-    h.button = group.projects.size() > 1;  // the new-thread control opens a menu
+    v.remote = head.environment.has_value();
+    if (head.environment) v.machine = q(*head.environment);
+    dress_group_row(v);
+    h.view = std::move(v);
     out.push_back(std::move(h));
     for (const SidebarEntry& e : group.listed) out.push_back(legacy_row(e, place_of(e.thread, order), now_ms));
     if (group.collapsed) continue;
@@ -490,14 +490,13 @@ void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_
       SidebarRow none;
       none.kind = RowKind::LegacyNoThreads;
       none.key = QString("legacy-no-threads:%1").arg(q(head.path));
-      none.text = "No threads yet";
+      none.view = plain_note("No threads yet");
       out.push_back(std::move(none));
     } else if (group.expanded || group.listed.size() < group.entries.size()) {
       SidebarRow more;
       more.kind = RowKind::LegacyShowMore;
       more.key = QString("legacy-show-more:%1").arg(q(head.path));
-      more.index = int(g);
-      more.text = group.expanded ? "Show less" : "Show more";
+      more.view = group_more_note(int(g), group.expanded ? "Show less" : "Show more");
       out.push_back(std::move(more));
     }
   }
@@ -528,7 +527,7 @@ void SidebarModel::toggleGroupMore(int group) {
   rebuild();
 }
 
-QVariantList SidebarModel::groupNewThread(int group) {
+QList<ProjectChoice> SidebarModel::groupNewThread(int group) {
   const auto groups = legacy_groups();
   if (group < 0 || std::size_t(group) >= groups.size()) return {};
   const auto& projects = groups[std::size_t(group)].projects;
@@ -536,14 +535,8 @@ QVariantList SidebarModel::groupNewThread(int group) {
     newThreadInProject(int(projects.front()));
     return {};
   }
-  QVariantList out;
-  for (std::size_t i : projects) {
-    const Project& p = workspace_.projects()[i];
-    QVariantMap m;
-    m["project"] = int(i);
-    m["label"] = q(p.environment ? *p.environment + " — " + tilde_path(p.path) : tilde_path(p.path));
-    out.push_back(m);
-  }
+  QList<ProjectChoice> out;
+  for (std::size_t i : projects) out.push_back({int(i), q(project_label(workspace_.projects()[i]))});
   return out;
 }
 
@@ -553,16 +546,12 @@ void SidebarModel::newThreadInProject(int project) {
   rebuild();
 }
 
-QVariantList SidebarModel::projectMenu(int group) const {
+QList<ProjectMenuEntryView> SidebarModel::projectMenu(int group) const {
   const auto groups = legacy_groups();
   if (group < 0 || std::size_t(group) >= groups.size()) return {};
-  QVariantList out;
-  for (const ProjectMenuEntry& e : legacy_project_menu(workspace_.projects(), groups[std::size_t(group)].projects)) {
-    QVariantList items;
-    for (const ProjectMenuItem& i : e.items)
-      items.push_back(QVariantMap{{"label", q(i.label)}, {"project", int(i.project)}, {"disabled", i.disabled}});
-    out.push_back(QVariantMap{{"command", int(e.command)}, {"label", q(e.label)}, {"tinted", e.tinted}, {"items", items}});
-  }
+  QList<ProjectMenuEntryView> out;
+  for (const ProjectMenuEntry& e : legacy_project_menu(workspace_.projects(), groups[std::size_t(group)].projects))
+    out.push_back(project_menu_entry_view(e));
   return out;
 }
 
@@ -588,28 +577,11 @@ void SidebarModel::runProjectCommand(int command, int project) {
   }
 }
 
-QVariantMap SidebarModel::groupingDialog(int project) const {
-  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return {};
+GroupingDialog SidebarModel::groupingDialog(int project) const {
+  const auto global = services_.global_grouping ? services_.global_grouping() : ProjectGrouping::Repository;
+  if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return grouping_dialog(nullptr, {}, global);
   const Project& p = workspace_.projects()[std::size_t(project)];
-  const auto choice = services_.grouping_override ? services_.grouping_override(p.path) : std::nullopt;
-  QVariantList choices{QVariantMap{{"value", -1}, {"label", "Use global default"}}};
-  for (ProjectGrouping g : {ProjectGrouping::Repository, ProjectGrouping::RepositoryPath, ProjectGrouping::Separate})
-    choices.push_back(QVariantMap{{"value", int(g)}, {"label", q(std::string(grouping_label(g)))}});
-  return {{"title", "Project grouping"},
-          {"description", q("Choose how " + tilde_path(p.path) + " should be grouped in the sidebar.")},
-          {"selection", choice ? int(*choice) : -1},
-          {"choices", choices},
-          {"path", q(p.path)}};
-}
-
-QString SidebarModel::groupingTriggerText(int choice) const {
-  const auto global = services_.global_grouping ? services_.global_grouping() : ProjectGrouping::Repository;
-  return q(grouping_trigger_text(choice < 0 ? std::nullopt : std::optional(ProjectGrouping(choice)), global));
-}
-
-QString SidebarModel::groupingExplanation(int choice) const {
-  const auto global = services_.global_grouping ? services_.global_grouping() : ProjectGrouping::Repository;
-  return q(std::string(grouping_explanation(choice < 0 ? global : ProjectGrouping(choice))));
+  return grouping_dialog(&p, services_.grouping_override ? services_.grouping_override(p.path) : std::nullopt, global);
 }
 
 void SidebarModel::saveProjectGrouping(int project, int choice) {
@@ -624,16 +596,9 @@ void SidebarModel::saveProjectGroupingFor(const QString& path, int choice) {
   rebuild();
 }
 
-QVariantMap SidebarModel::renameDialog(int project) const {
+RenameDialog SidebarModel::renameDialog(int project) const {
   if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return {};
-  const Project& p = workspace_.projects()[std::size_t(project)];
-  return {{"title", "Rename project"},
-          {"description", q("Update the title for " + tilde_path(p.path) + ".")},
-          {"name", q(p.name)},
-          {"environment", p.environment ? q("Environment: " + *p.environment) : QString()},
-          {"path", q(p.path)},
-          {"host", q(p.environment.value_or(""))},
-          {"remote", p.environment.has_value()}};
+  return rename_dialog(workspace_.projects()[std::size_t(project)]);
 }
 
 void SidebarModel::saveProjectName(int project, const QString& text) {
@@ -676,6 +641,7 @@ void SidebarModel::legacyConfirmArchive(const QString& id) {
 
 std::vector<SidebarRow> SidebarModel::build_rows() const {
   std::vector<SidebarRow> out;
+  out.reserve(rows_.rows().size() + 16);  // rows are large; most rebuilds keep their number
   const std::uint64_t now_ms = services_.wall_ms ? services_.wall_ms() : 0;
   const Sections sec = sections();
   const auto query = search_query(search_text_.toStdString());
@@ -690,21 +656,24 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
       r.key = "hit:" + q(s.id);
       r.thread = found[i].entry.thread;
       r.project = found[i].entry.project;
-      r.thread_id = q(s.id);
-      r.title = q(s.title);
-      r.monogram = q(initials(p.name));
-      r.color_index = color_index(p.name);
-      r.trailing = q(compact_age(s.updated, now_ms));
-      r.detail = q(found[i].snippet.value_or(""));
-      r.index = int(i);
-      r.highlighted = i == highlighted;
+      HitRowView v;
+      v.thread_id = q(s.id);
+      v.title = q(s.title);
+      v.monogram = q(initials(p.name));
+      v.color_index = color_index(p.name);
+      v.trailing = q(compact_age(s.updated, now_ms));
+      v.detail = q(found[i].snippet.value_or(""));
+      v.index = int(i);
+      v.highlighted = i == highlighted;
+      dress_hit_row(v);
+      r.view = std::move(v);
       out.push_back(std::move(r));
     }
     if (found.empty()) {
       SidebarRow r;
       r.kind = RowKind::NoHits;
       r.key = "no-hits";
-      r.text = "No threads found";
+      r.view = plain_note("No threads found");
       out.push_back(std::move(r));
     }
     return out;
@@ -725,12 +694,15 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     r.key = "draft:" + q(s.id);
     r.thread = e.thread;
     r.project = e.project;
-    r.thread_id = q(s.id);
-    r.project_name = q(p.name);
-    r.monogram = q(initials(p.name));
-    r.color_index = color_index(p.name);
-    r.text = q(draft_preview(d.text, d.attachments));
-    r.selected = workspace_.active() == e.thread;
+    DraftRowView v;
+    v.thread_id = q(s.id);
+    v.project_name = q(p.name);
+    v.monogram = q(initials(p.name));
+    v.color_index = color_index(p.name);
+    v.text = q(draft_preview(d.text, d.attachments));
+    v.selected = workspace_.active() == e.thread;
+    dress_draft_row(v);
+    r.view = std::move(v);
     out.push_back(std::move(r));
   }
   if (!sec.drafts.empty()) {
@@ -764,13 +736,16 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     SidebarRow h;
     h.kind = RowKind::Shelf;
     h.key = shelf.id;
-    h.text = shelf.open ? shelf.label
-                        : QString("%1 (%2)").arg(shelf.label).arg(qsizetype(shelf.entries->size()));
-    h.open = shelf.open;
-    h.accent = shelf.accent;
-    h.drop_mode = settled ? 2 : 3;
-    h.index = first_shelf ? 1 : 0;
+    ShelfRowView v;
+    v.key = h.key;
+    v.text = shelf.open ? shelf.label : QString("%1 (%2)").arg(shelf.label).arg(qsizetype(shelf.entries->size()));
+    v.open = shelf.open;
+    v.accent = shelf.accent;
+    v.drop_mode = settled ? 2 : 3;
+    v.first = first_shelf;
     first_shelf = false;
+    dress_shelf_row(v);
+    h.view = std::move(v);
     out.push_back(std::move(h));
     std::size_t shown = 0, hidden = 0;
     for (const SidebarEntry& e : *shelf.entries) {
@@ -789,7 +764,7 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
       SidebarRow more;
       more.kind = RowKind::ShowMore;
       more.key = "settled-more";
-      more.text = QString("Show %1 more").arg(qsizetype(std::min<std::size_t>(hidden, 25)));
+      more.view = settled_more_note(QString("Show %1 more").arg(qsizetype(std::min<std::size_t>(hidden, 25))));
       out.push_back(std::move(more));
     }
   }
@@ -798,13 +773,12 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     r.kind = RowKind::Empty;
     r.key = "empty";
     if (workspace_.projects().empty()) {
-      r.text = "No projects yet";
-      r.button = true;
+      r.view = plain_note("No projects yet", true);
     } else if (workspace_.project_scope) {
       const auto found = workspace_.find_project(workspace_.project_scope->first);
-      r.text = found ? q("No threads in " + workspace_.projects()[*found].name + " yet") : "No threads yet";
+      r.view = plain_note(found ? q("No threads in " + workspace_.projects()[*found].name + " yet") : "No threads yet");
     } else {
-      r.text = "No threads yet";
+      r.view = plain_note("No threads yet");
     }
     out.push_back(std::move(r));
   }
@@ -823,9 +797,11 @@ SidebarRow SidebarModel::remake(const SidebarRow& row, std::uint64_t now_ms) con
   if (row.kind == RowKind::Thread) {
     r = thread_row({row.project, row.thread}, row.form, row.place, now_ms);
   } else if (row.kind == RowKind::SearchHit) {
-    r.trailing = q(compact_age(row.thread->updated, now_ms));
+    HitRowView v = row.as<HitRowView>();
+    v.trailing = q(compact_age(row.thread->updated, now_ms));
+    r.view = std::move(v);
   } else if (row.kind == RowKind::Subagent) {
-    if (auto a = find_subagent(row, now_ms)) r = subagent_display_row(workspace_, *row.thread, *a, row.project);
+    if (auto a = find_subagent(row, now_ms)) r = subagent_row(*row.thread, *a, row.project);
   } else if (row.kind == RowKind::LegacyThread) {
     r = legacy_row({row.project, row.thread}, row.place, now_ms);
   }
@@ -968,13 +944,14 @@ void SidebarModel::dismissWoke(const QString& id) {
   rebuild();
 }
 
-QVariantList SidebarModel::snoozeMenu(const QString& id) const {
-  QVariantList out;
-  if (!find(id)) return out;
+SnoozeMenu SidebarModel::snoozeMenu(const QString& id) const {
+  SnoozeMenu menu;
+  menu.custom = q(std::string(kCustomSnoozeLabel));
+  if (!find(id)) return menu;
   const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(services_.wall_ms()));
   for (const SnoozePreset& p : snooze_presets(now, services_.twelve_hour && services_.twelve_hour()))
-    out.append(QVariantMap{{"label", q(std::string(p.label))}, {"hint", q(p.hint)}});
-  return out;
+    menu.presets.push_back({q(std::string(p.label)), q(p.hint)});
+  return menu;
 }
 
 void SidebarModel::snooze(const QString& id, int preset) {
@@ -995,35 +972,33 @@ void SidebarModel::customSnooze(const QString& id) {
   if (find(id)) emit customSnoozeRequested({id});
 }
 
-QVariantMap SidebarModel::hoverFacts(const QString& id) const {
+HoverFacts SidebarModel::hoverFacts(const QString& id) const {
   Session* s = find(id);
   if (!s) return {};
   const auto index = workspace_.project_of(s);
   if (!index) return {};
   const Project& p = workspace_.projects()[*index];
-  QVariantMap m;
-  m["title"] = q(s->title);
-  m["projectName"] = q(p.name);
-  m["monogram"] = q(initials(p.name));
-  m["colorIndex"] = color_index(p.name);
-  m["remote"] = p.environment.has_value();
-  m["environment"] = q(p.environment ? *p.environment : services_.machine_name);
+  HoverFacts f;
+  f.title = q(s->title);
+  f.project_name = q(p.name);
+  f.monogram = q(initials(p.name));
+  f.color_index = color_index(p.name);
+  f.remote = p.environment.has_value();
+  f.environment = q(p.environment ? *p.environment : services_.machine_name);
   if (s->worktree)
-    m["branch"] = q(s->worktree->branch);
+    f.branch = q(s->worktree->branch);
   else if (p.git && p.git->branch)
-    m["branch"] = q(*p.git->branch);
-  m["otherBranch"] = false;
+    f.branch = q(*p.git->branch);
   const auto& model = s->active_model ? s->active_model : s->model;
-  if (model) m["model"] = q(*model + " · " + std::string(provider_name(s->provider)));
-  if (std::size_t n = terminals(*s)) m["terminals"] = q(terminal_processes_text(n));
+  if (model) f.model = q(*model + " · " + std::string(provider_name(s->provider)));
+  if (std::size_t n = terminals(*s)) f.terminals = q(terminal_processes_text(n));
   const int code = sidebar_status_code(*s, services_.wall_ms(), terminals(*s));
-  m["statusKind"] = code == kFailed ? 0 : code == kLimited ? 1 : 2;
-  m["statusText"] = code == kFailed ? "Error occurred" : code == kLimited ? "Usage limit reached" : "";
-  if (s->pull_request) {
-    m["prNumber"] = quint64(s->pull_request->number);
-    m["prState"] = q(s->pull_request->state);
-  }
-  return m;
+  f.failed = code == kFailed;
+  if (code == kFailed) f.trouble = "Error occurred";
+  if (code == kLimited) f.trouble = "Usage limit reached";
+  if (s->pull_request) f.pr = pull_request_view(s->pull_request->number, q(s->pull_request->state));
+  dress_hover_facts(f);
+  return f;
 }
 
 void SidebarModel::rightPressed(const QString& id) {
@@ -1031,6 +1006,7 @@ void SidebarModel::rightPressed(const QString& id) {
   if (!s) return;
   context_menu_ = s;
   emit stateChanged();
+  rebuild();  // its row keeps the hover card away
   emit contextMenuRequested(id);
 }
 
@@ -1038,6 +1014,7 @@ void SidebarModel::pointerLeft(const QString& id) {
   if (context_menu_ && find(id) == context_menu_) {
     context_menu_ = nullptr;
     emit stateChanged();
+    rebuild();
   }
 }
 
@@ -1075,9 +1052,9 @@ QString SidebarModel::context_menu_id() const { return context_menu_ ? q(context
 
 // ---- dragging ----
 
-bool SidebarModel::dropChanges(const QString& dragged, int mode) const {
+bool SidebarModel::dropChanges(const QString& dragged, int mode, const QString& target) const {
   Session* s = find(dragged);
-  if (!s) return false;
+  if (!s || dragged == target) return false;
   const bool snoozed = s->snoozed_until && *s->snoozed_until > services_.wall_ms();
   switch (mode) {
     case 0: return !s->pinned || s->settled || snoozed;
@@ -1121,20 +1098,33 @@ void SidebarModel::dismissSearch() {
   changed_state();
 }
 
-QVariantMap SidebarModel::scope_button() const {
-  QVariantMap m;
+SidebarHeaderView SidebarModel::header() const {
+  SidebarHeaderView h;
+  h.list_name = searching() ? "thread-search-results" : grouped() ? "legacy-threads" : "threads";
+  h.search_placeholder = search_text_.isEmpty();
+  h.clear_shown = !search_text_.isEmpty();
+  h.project_buttons = has_projects();
   std::optional<std::size_t> found;
   if (workspace_.project_scope) found = workspace_.find_project(workspace_.project_scope->first);
-  m["scoped"] = found.has_value();
+  h.scoped = found.has_value();
+  h.unscoped = !h.scoped;
   if (found) {
     const Project& p = workspace_.projects()[*found];
-    m["monogram"] = q(initials(p.name));
-    m["colorIndex"] = color_index(p.name);
-    m["tooltip"] = q("Filter threads by project: " + p.name);
+    h.scope_monogram = q(initials(p.name));
+    h.scope_color_index = color_index(p.name);
+    h.scope_tooltip = q("Filter threads by project: " + p.name);
   } else {
-    m["tooltip"] = "Filter threads by project";
+    h.scope_tooltip = "Filter threads by project";
   }
-  return m;
+  h.picker_open = scope_picker_open_;
+  h.scope_face = scope_picker_open_ ? tone(u"hover_veil") : Tone{};
+  h.scope_hover_face = tone(u"hover_veil");
+  h.scope_placeholder = scope_query_.isEmpty();
+  h.no_scope_match = scope_choices().empty();
+  h.new_thread_opacity = has_projects() ? 1 : 0.4;
+  h.new_thread_tooltip = "New thread (Ctrl+N)";
+  if (project_count() > 1) h.new_thread_tooltip += "\nNew thread in current project: Shift+click (Ctrl+Shift+N)";
+  return h;
 }
 
 void SidebarModel::toggleScopePicker() {
@@ -1167,24 +1157,27 @@ std::vector<int> SidebarModel::scope_choices() const {
   return out;
 }
 
-QVariantList SidebarModel::scope_choices_list() const {
-  QVariantList out;
+QList<ScopeChoice> SidebarModel::scope_choice_views() const {
+  QList<ScopeChoice> out;
   const auto choices = scope_choices();
   const std::size_t highlighted = choices.empty() ? 0 : std::min<std::size_t>(search_selection_, choices.size() - 1);
   const bool any_remote = std::any_of(workspace_.projects().begin(), workspace_.projects().end(),
                                       [](const Project& p) { return p.environment.has_value(); });
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    QVariantMap m{{"project", choices[i]}, {"highlighted", i == highlighted}};
+    ScopeChoice c;
+    c.project = choices[i];
+    c.highlighted = i == highlighted;
     if (choices[i] < 0) {
-      m["label"] = "All projects";
+      c.label = "All projects";
     } else {
       const Project& p = workspace_.projects()[std::size_t(choices[i])];
-      m["label"] = q(p.name);
-      m["monogram"] = q(initials(p.name));
-      m["colorIndex"] = color_index(p.name);
-      if (any_remote) m["pill"] = q(p.environment ? *p.environment : "Local");
+      c.label = q(p.name);
+      c.monogram = q(initials(p.name));
+      c.color_index = color_index(p.name);
+      if (any_remote) c.pill = q(p.environment ? *p.environment : "Local");
     }
-    out.append(m);
+    dress_scope_choice(c, any_remote);
+    out.push_back(std::move(c));
   }
   return out;
 }
@@ -1268,15 +1261,22 @@ const OptionItem kOptions[] = {
 };
 }  // namespace
 
-QVariantList SidebarModel::optionsMenu() const {
-  QVariantList out;
+QList<OptionEntry> SidebarModel::optionsMenu() const {
+  QList<OptionEntry> out;
   const auto order = services_.sidebar_order();
   for (const OptionItem& o : kOptions) {
-    QVariantMap m{{"type", o.type}, {"label", o.label}};
-    if (o.setting == 0) m["checked"] = int(order.project_order) == o.value;
-    if (o.setting == 1) m["checked"] = int(order.thread_order) == o.value;
-    if (std::string_view(o.type) == "stepper") m["value"] = int(order.visible_threads);
-    out.append(m);
+    const std::string_view type = o.type;
+    OptionEntry e;
+    e.label = QString::fromLatin1(o.label);
+    e.caption = type == "label";
+    e.choice = type == "check";
+    e.separator = type == "separator";
+    e.stepper = type == "stepper";
+    e.height = e.separator ? 9 : e.stepper ? 32 : 28;
+    if (o.setting == 0) e.checked = int(order.project_order) == o.value;
+    if (o.setting == 1) e.checked = int(order.thread_order) == o.value;
+    if (e.stepper) e.value = QString::number(order.visible_threads);
+    out.push_back(std::move(e));
   }
   return out;
 }
@@ -1315,6 +1315,7 @@ void SidebarModel::set_shortcut_hints(bool on) {
   if (on == shortcut_hints_) return;
   shortcut_hints_ = on;
   emit stateChanged();
+  rebuild();  // the first nine rows show their keys
 }
 
 quint64 SidebarModel::threadKey(const QString& id) const {
@@ -1326,9 +1327,9 @@ void SidebarModel::startRenameByKey(quint64 key) {
   if (Session* s = workspace_.thread_by_key(key)) startRename(QString::fromStdString(s->id));
 }
 
-QVariantList SidebarModel::selectedKeys() const {
-  QVariantList keys;
-  for (Session* s : selected_threads()) keys.push_back(QVariant::fromValue<quint64>(workspace_.thread_key(s)));
+QList<quint64> SidebarModel::selectedKeys() const {
+  QList<quint64> keys;
+  for (Session* s : selected_threads()) keys.push_back(workspace_.thread_key(s));
   return keys;
 }
 

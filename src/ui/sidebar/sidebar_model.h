@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <chrono>
 #include <cstdint>
@@ -20,7 +18,11 @@
 
 #include "core/settings_enums.h"
 #include "store/settings_store.h"
+#include "ui/sidebar/header_view.h"
+#include "ui/sidebar/hover_facts.h"
 #include "ui/sidebar/legacy_list.h"
+#include "ui/sidebar/menu_entries.h"
+#include "ui/sidebar/project_dialogs.h"
 #include "ui/sidebar/sidebar_rows.h"
 #include "ui/sidebar/sidebar_sections.h"
 #include "ui/sidebar/subagent_rows.h"
@@ -68,16 +70,16 @@ struct SidebarServices {
 
 class SidebarModel : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* rows READ rows_object CONSTANT)
+  Q_PROPERTY(qc::sidebar::SidebarRows* rows READ rows_object CONSTANT)
+  Q_PROPERTY(qc::sidebar::SidebarHeaderView header READ header NOTIFY stateChanged)
   Q_PROPERTY(QString searchText READ search_text WRITE set_search_text NOTIFY stateChanged)
   Q_PROPERTY(int searchSelection READ search_selection NOTIFY stateChanged)
   Q_PROPERTY(bool searching READ searching NOTIFY stateChanged)
   Q_PROPERTY(bool hasProjects READ has_projects NOTIFY stateChanged)
   Q_PROPERTY(int projectCount READ project_count NOTIFY stateChanged)
-  Q_PROPERTY(QVariantMap scopeButton READ scope_button NOTIFY stateChanged)
   Q_PROPERTY(bool scopePickerOpen READ scope_picker_open NOTIFY stateChanged)
   Q_PROPERTY(QString scopeQuery READ scope_query WRITE set_scope_query NOTIFY stateChanged)
-  Q_PROPERTY(QVariantList scopeChoices READ scope_choices_list NOTIFY stateChanged)
+  Q_PROPERTY(QList<qc::sidebar::ScopeChoice> scopeChoices READ scope_choice_views NOTIFY stateChanged)
   Q_PROPERTY(bool shortcutHints READ shortcut_hints WRITE set_shortcut_hints NOTIFY stateChanged)
   Q_PROPERTY(QString renamingId READ renaming_id NOTIFY stateChanged)
   Q_PROPERTY(QString contextMenuThread READ context_menu_id NOTIFY stateChanged)
@@ -90,7 +92,7 @@ class SidebarModel : public QObject {
   ~SidebarModel() override;
 
   SidebarRows& rows() { return rows_; }
-  QObject* rows_object() { return &rows_; }
+  SidebarRows* rows_object() { return &rows_; }
 
   // Builds the rows now (otherwise a change is drawn at the next frame's rebuild).
   Q_INVOKABLE void rebuild();
@@ -134,9 +136,9 @@ class SidebarModel : public QObject {
   // The header's click and the "Show more" / "Show less" row.
   Q_INVOKABLE void toggleGroup(int group);
   Q_INVOKABLE void toggleGroupMore(int group);
-  // A group of one project starts its thread; a bigger one answers its projects' labels for the
-  // menu ({project, label}), and the choice comes back through newThreadInProject.
-  Q_INVOKABLE QVariantList groupNewThread(int group);
+  // A group of one project starts its thread; a bigger one answers its projects for the menu,
+  // and the choice comes back through newThreadInProject.
+  Q_INVOKABLE QList<qc::sidebar::ProjectChoice> groupNewThread(int group);
   Q_INVOKABLE void newThreadInProject(int project);
   // Archive asks again when confirm_archive is on; Confirm settles within 3 s.
   Q_INVOKABLE void legacyArchive(const QString& id);
@@ -144,16 +146,11 @@ class SidebarModel : public QObject {
   bool legacy_confirming(const Session& s) const;
 
   // ---- the project menu of a group and its dialogs ----
-  // [{command, label, tinted, items: [{label, project, disabled}]}]; one item is a plain entry.
-  Q_INVOKABLE QVariantList projectMenu(int group) const;
+  Q_INVOKABLE QList<qc::sidebar::ProjectMenuEntryView> projectMenu(int group) const;
   Q_INVOKABLE void runProjectCommand(int command, int project);
-  // {title, description, selection (-1 the global rule), choices: [{value, label}], path}
-  Q_INVOKABLE QVariantMap groupingDialog(int project) const;
-  Q_INVOKABLE QString groupingTriggerText(int choice) const;
-  Q_INVOKABLE QString groupingExplanation(int choice) const;
+  Q_INVOKABLE qc::sidebar::GroupingDialog groupingDialog(int project) const;
   Q_INVOKABLE void saveProjectGrouping(int project, int choice);
-  // {description, title, environment, path, host, remote}
-  Q_INVOKABLE QVariantMap renameDialog(int project) const;
+  Q_INVOKABLE qc::sidebar::RenameDialog renameDialog(int project) const;
   Q_INVOKABLE void saveProjectName(int project, const QString& text);
   // The dialogs save to the project they were opened for, found again by its folder (and machine):
   // the list may have changed while they were open.
@@ -166,10 +163,10 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void unsettle(const QString& id);
   Q_INVOKABLE void unpin(const QString& id);
   Q_INVOKABLE void dismissWoke(const QString& id);
-  Q_INVOKABLE QVariantList snoozeMenu(const QString& id) const;
+  Q_INVOKABLE qc::sidebar::SnoozeMenu snoozeMenu(const QString& id) const;
   Q_INVOKABLE void snooze(const QString& id, int preset);
   Q_INVOKABLE void customSnooze(const QString& id);
-  Q_INVOKABLE QVariantMap hoverFacts(const QString& id) const;
+  Q_INVOKABLE qc::sidebar::HoverFacts hoverFacts(const QString& id) const;
   Q_INVOKABLE void rightPressed(const QString& id);
   Q_INVOKABLE void pointerLeft(const QString& id);
   Q_INVOKABLE void openPullRequest(const QString& id);
@@ -180,12 +177,13 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void cancelRename();
 
   // ---- dragging ----
-  // Whether dropping the thread on a target of this mode would change it (the highlight).
-  Q_INVOKABLE bool dropChanges(const QString& dragged, int mode) const;
+  // Whether dropping the thread on a target of this mode would change it (the highlight); a
+  // thread row as the target (its id) never takes itself.
+  Q_INVOKABLE bool dropChanges(const QString& dragged, int mode, const QString& target = {}) const;
   Q_INVOKABLE void dropThread(const QString& dragged, int mode);
   // The menus' key of a thread and of the selected threads, for the window's row menu.
   Q_INVOKABLE quint64 threadKey(const QString& id) const;
-  Q_INVOKABLE QVariantList selectedKeys() const;
+  Q_INVOKABLE QList<quint64> selectedKeys() const;
   // A rename the window's menu asked for, by the menus' key of the thread.
   Q_INVOKABLE void startRenameByKey(quint64 key);
   // Where a double click's rename goes: the window decides between this row and the chat header
@@ -205,7 +203,7 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void openProjectSettings(int project);
 
   // ---- options menu ----
-  Q_INVOKABLE QVariantList optionsMenu() const;
+  Q_INVOKABLE QList<qc::sidebar::OptionEntry> optionsMenu() const;
   Q_INVOKABLE void chooseOption(int index);
   Q_INVOKABLE void stepVisibleThreads(int step);
 
@@ -219,13 +217,13 @@ class SidebarModel : public QObject {
   bool searching() const;
   bool has_projects() const { return !workspace_.projects().empty(); }
   int project_count() const { return int(workspace_.projects().size()); }
-  QVariantMap scope_button() const;
+  SidebarHeaderView header() const;
   bool scope_picker_open() const { return scope_picker_open_; }
   QString scope_query() const { return scope_query_; }
   void set_scope_query(const QString& text);
   // Choices: -1 is all projects, else a project index.
   std::vector<int> scope_choices() const;
-  QVariantList scope_choices_list() const;
+  QList<ScopeChoice> scope_choice_views() const;
   bool shortcut_hints() const { return shortcut_hints_; }
   void set_shortcut_hints(bool on);
   QString renaming_id() const;
@@ -264,6 +262,7 @@ class SidebarModel : public QObject {
   std::vector<SidebarRow> build_rows() const;
   void append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
                      std::uint64_t now_ms) const;
+  SidebarRow subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const;
   std::optional<SubagentRow> find_subagent(const SidebarRow& row, std::uint64_t now_ms) const;
   const SidebarRow* row_by_key(const QString& key) const;
   std::vector<std::size_t> project_display_order() const;
@@ -296,10 +295,5 @@ class SidebarModel : public QObject {
   int visible_first_ = 0;
   int visible_last_ = -1;
 };
-
-// A subagent's row as drawn under its thread (`project` is the thread's); the subagents panel
-// draws the same row.
-SidebarRow subagent_display_row(const Workspace& workspace, const Session& parent, const SubagentRow& a,
-                                std::size_t project);
 
 }  // namespace qc::sidebar

@@ -6,61 +6,39 @@ namespace qc::sidebar {
 
 namespace {
 
+constexpr QStringView kKindNames[] = {u"draft",        u"divider",    u"thread",    u"shelf",    u"more",
+                                      u"empty",        u"hit",        u"noHits",    u"subagent", u"group",
+                                      u"legacyThread", u"legacyMore", u"legacyNone"};
+
+QVariant kind_of(const SidebarRow& r) {
+  const QStringView name = kKindNames[int(r.kind)];
+  return QString::fromRawData(name.data(), name.size());  // static text, not copied per call
+}
+
+// The row's view of this type, or an empty one.
+template <class View>
+QVariant view_of(const SidebarRow& r) {
+  if (const View* v = std::get_if<View>(&r.view)) return QVariant::fromValue(*v);
+  return QVariant::fromValue(View{});
+}
+
 using Getter = QVariant (*)(const SidebarRow&);
 struct Role {
   const char* name;
   Getter get;
 };
-
-#define QC_ROLE(name, expr) Role{name, [](const SidebarRow& r) -> QVariant { return QVariant::fromValue(expr); }}
 const Role kRoles[] = {
-    QC_ROLE("kind", int(r.kind)),
-    QC_ROLE("rowKey", r.key),
-    QC_ROLE("threadId", r.thread_id),
-    QC_ROLE("projectIndex", int(r.project)),
-    QC_ROLE("form", int(r.form)),
-    QC_ROLE("place", r.place),
-    QC_ROLE("title", r.title),
-    QC_ROLE("projectName", r.project_name),
-    QC_ROLE("monogram", r.monogram),
-    QC_ROLE("colorIndex", r.color_index),
-    QC_ROLE("status", r.status),
-    QC_ROLE("badge", r.badge),
-    QC_ROLE("statusLabel", r.status_label),
-    QC_ROLE("trailing", r.trailing),
-    QC_ROLE("quiet", r.quiet),
-    QC_ROLE("selected", r.selected),
-    QC_ROLE("multiSelected", r.multi_selected),
-    QC_ROLE("armed", r.armed),
-    QC_ROLE("unsentDraft", r.unsent_draft),
-    QC_ROLE("pinned", r.pinned),
-    QC_ROLE("titlePending", r.title_pending),
-    QC_ROLE("snoozeOffered", r.snooze_offered),
-    QC_ROLE("renaming", r.renaming),
-    QC_ROLE("branch", r.branch),
-    QC_ROLE("machine", r.machine),
-    QC_ROLE("remote", r.remote),
-    QC_ROLE("worktreeMarker", r.worktree_marker),
-    QC_ROLE("worktreeTooltip", r.worktree_tooltip),
-    QC_ROLE("prNumber", r.pr_number),
-    QC_ROLE("prState", r.pr_state),
-    QC_ROLE("terminals", r.terminals),
-    QC_ROLE("provider", r.provider),
-    QC_ROLE("dropMode", r.drop_mode),
-    QC_ROLE("text", r.text),
-    QC_ROLE("detail", r.detail),
-    QC_ROLE("open", r.open),
-    QC_ROLE("accent", r.accent),
-    QC_ROLE("highlighted", r.highlighted),
-    QC_ROLE("button", r.button),
-    QC_ROLE("hitIndex", r.index),
-    QC_ROLE("led", r.led),
-    QC_ROLE("icon", r.icon),
-    QC_ROLE("stopTooltip", r.stop_tooltip),
-    QC_ROLE("childThread", r.child_thread),
-    QC_ROLE("subagentKey", r.subagent_key),
+    {"kind", kind_of},
+    {"rowKey", [](const SidebarRow& r) { return QVariant(r.key); }},
+    {"thread", view_of<ThreadRowView>},
+    {"draft", view_of<DraftRowView>},
+    {"shelf", view_of<ShelfRowView>},
+    {"hit", view_of<HitRowView>},
+    {"note", view_of<NoteRowView>},
+    {"subagent", view_of<SubagentRowView>},
+    {"group", view_of<GroupRowView>},
+    {"legacyThread", view_of<LegacyThreadView>},
 };
-#undef QC_ROLE
 constexpr int kFirstRole = Qt::UserRole + 1;
 
 }  // namespace

@@ -6,10 +6,17 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <variant>
 #include <vector>
+
+#include "ui/sidebar/legacy_row_views.h"
+#include "ui/sidebar/list_row_views.h"
+#include "ui/sidebar/subagent_row_view.h"
+#include "ui/sidebar/thread_row_view.h"
 
 namespace qc {
 class Session;
@@ -23,8 +30,10 @@ enum class RowKind : int {
   Draft, Divider, Thread, Shelf, ShowMore, Empty, SearchHit, NoHits, Subagent,
   LegacyGroup, LegacyThread, LegacyShowMore, LegacyNoThreads
 };
-// The form of a thread row: full (three lines) or compact of one kind.
-enum class RowForm : int { Full, Compact, CompactSnoozed, CompactSettled };
+
+// What a row of each kind shows; the divider shows nothing.
+using RowView = std::variant<std::monostate, DraftRowView, ThreadRowView, ShelfRowView, HitRowView, NoteRowView,
+                             SubagentRowView, GroupRowView, LegacyThreadView>;
 
 struct SidebarRow {
   RowKind kind = RowKind::Thread;
@@ -33,37 +42,20 @@ struct SidebarRow {
   std::size_t project = 0;
   RowForm form = RowForm::Full;
   int place = -1;  // 0..8 among the first nine of the keyboard order
+  RowView view;
 
-  QString thread_id, title, project_name, monogram;
-  int color_index = 0;
-  int status = 255;
-  bool badge = false;  // the status badge rests in the trailing slot (else `trailing`)
-  QString status_label, trailing;  // the badge's label; the age or countdown at rest
-  bool quiet = false, selected = false, multi_selected = false, armed = false, unsent_draft = false;
-  bool pinned = false, title_pending = false, snooze_offered = false, renaming = false;
-  QString branch, machine;
-  bool remote = false, worktree_marker = false;
-  QString worktree_tooltip;
-  quint64 pr_number = 0;
-  QString pr_state;
-  int terminals = 0;
-  QString provider;
-  int drop_mode = 3;
-  // Drafts, shelves, hits and the empty state.
-  QString text, detail;
-  bool open = false, accent = false, highlighted = false, button = false;
-  int index = 0;  // the hit's position; a subagent's tool item
-  // Subagent rows: the light (0 running, 2 failed, 3 done), the activity icon, the stop control's
-  // tooltip (empty without one), the delegated child thread, the key of its element ids.
-  int led = 3;
-  QString icon, stop_tooltip, child_thread;
-  QString subagent_key;  // as text: QML numbers lose the low bits of 64-bit keys
-
+  template <class View>
+  const View& as() const { return std::get<View>(view); }
   bool operator==(const SidebarRow&) const = default;
 };
 
+// The list's roles: "kind" (the kind's name, which picks the delegate), "rowKey", and one typed
+// role per kind of view ("thread", "draft", "shelf", "hit", "note", "subagent", "group",
+// "legacyThread"); a row of another kind answers a view role with an empty view, never with
+// nothing, so a delegate's typed property always has a value.
 class SidebarRows : public QAbstractListModel {
   Q_OBJECT
+  QML_ANONYMOUS
  public:
   explicit SidebarRows(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 

@@ -40,12 +40,12 @@ Item {
             }
             SegmentedControl {
                 objectName: "snooze-mode"
-                choices: [{value: 0, label: "Date and time"}, {value: 1, label: "Duration"}]
+                choices: root.form ? root.form.modeChoices : []
                 current: root.form ? root.form.mode : 0
                 onActivated: (value) => root.form.mode = value
             }
             RowLayout {
-                visible: root.form && root.form.mode === 1
+                visible: !!root.form && root.form.durationShown
                 spacing: 12
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -72,14 +72,14 @@ Item {
                     Text { text: "Unit"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_primary }
                     ChoiceDropdown {
                         objectName: "snooze-unit"
-                        choices: [{value: 0, label: "Minutes"}, {value: 1, label: "Hours"}, {value: 2, label: "Days"}]
+                        choices: root.form ? root.form.unitChoices : []
                         current: root.form ? root.form.unit : 1
                         onActivated: (value) => root.form.unit = value
                     }
                 }
             }
             RowLayout {
-                visible: root.form && root.form.mode === 0
+                visible: !!root.form && root.form.dateShown
                 spacing: 12
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -112,7 +112,7 @@ Item {
             }
             Text {
                 objectName: "snooze-error"
-                visible: text.length > 0
+                visible: !!root.form && root.form.errorShown
                 text: root.form ? root.form.error : ""
                 font.pixelSize: 13
                 color: ActivePalette.danger_text
@@ -138,9 +138,10 @@ Item {
         PopoverSurface {
             id: calendar
             objectName: "snooze-calendar"
-            visible: !!root.form && root.form.calendarOpen && root.form.mode === 0
-            property int month: root.form ? root.form.dateMonth - 1 : 0
-            property int year: root.form ? root.form.dateYear : 2000
+            visible: !!root.form && root.form.calendarShown
+            // The month grid counts months from 0.
+            readonly property int month: root.form ? root.form.calendarMonth - 1 : 0
+            readonly property int year: root.form ? root.form.calendarYear : 2000
             onVisibleChanged: if (visible) {
                 const p = dateButton.mapToItem(parent, 0, dateButton.height + 4)
                 x = p.x
@@ -154,12 +155,12 @@ Item {
                     objectName: "snooze-calendar-previous"
                     label: "\u2039"
                     style: Metal.Ghost
-                    onClicked: { if (calendar.month === 0) { calendar.month = 11; calendar.year-- } else calendar.month-- }
+                    onClicked: root.form.stepCalendar(-1)
                 }
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: Qt.locale("en_US").standaloneMonthName(calendar.month) + " " + calendar.year
+                    text: root.form ? root.form.calendarTitle : ""
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: ActivePalette.text_primary
@@ -168,7 +169,7 @@ Item {
                     objectName: "snooze-calendar-next"
                     label: "\u203a"
                     style: Metal.Ghost
-                    onClicked: { if (calendar.month === 11) { calendar.month = 0; calendar.year++ } else calendar.month++ }
+                    onClicked: root.form.stepCalendar(1)
                 }
             }
             DayOfWeekRow {

@@ -65,11 +65,11 @@ PanelCard {
                 Repeater {
                     model: root.rows.filter(r => r.running)
                     delegate: SubagentRow {
-                        required property var modelData
+                        required property subagentRowView modelData
                         Layout.fillWidth: true
                         indent: 8
                         sidebar: root.frame
-                        source: modelData
+                        row: modelData
                     }
                 }
                 MonoCaption {
@@ -81,11 +81,11 @@ PanelCard {
                 Repeater {
                     model: root.rows.filter(r => !r.running)
                     delegate: SubagentRow {
-                        required property var modelData
+                        required property subagentRowView modelData
                         Layout.fillWidth: true
                         indent: 8
                         sidebar: root.frame
-                        source: modelData
+                        row: modelData
                     }
                 }
             }

@@ -45,8 +45,23 @@ QString hh_mm(std::chrono::system_clock::time_point at) {
 }
 
 constexpr double kUnitSeconds[] = {60.0, 3600.0, 86400.0};
+constexpr std::string_view kModeLabels[] = {"Date and time", "Duration"};
+constexpr std::string_view kUnitLabels[] = {"Minutes", "Hours", "Days"};
+
+template <std::size_t N>
+QVariantList choices_of(const std::string_view (&labels)[N]) {
+  QVariantList out;
+  for (std::size_t i = 0; i < N; ++i)
+    out.append(
+        QVariantMap{{QStringLiteral("value"), int(i)},
+                    {QStringLiteral("label"), QString::fromLatin1(labels[i].data(), qsizetype(labels[i].size()))}});
+  return out;
+}
 
 }  // namespace
+
+std::string_view snooze_mode_label(SnoozeMode mode) { return kModeLabels[static_cast<int>(mode)]; }
+std::string_view snooze_unit_label(SnoozeUnit unit) { return kUnitLabels[static_cast<int>(unit)]; }
 
 std::string stepped_amount(std::string_view amount, int step) {
   const double v = parse_number(amount).value_or(0.0);
@@ -106,6 +121,7 @@ CustomSnoozeModel::CustomSnoozeModel(Clock::time_point now, Snooze on_snooze, st
   time_ = hh_mm(target);
   date_ = local_date(target);
   today_ = local_date(now);
+  calendar_page_ = QDate(date_.year(), date_.month(), 1);
 }
 
 void CustomSnoozeModel::set_mode(int mode) {
@@ -123,8 +139,24 @@ void CustomSnoozeModel::set_unit(int unit) {
 }
 
 QString CustomSnoozeModel::unit_label() const {
-  static const char* const labels[] = {"Minutes", "Hours", "Days"};
-  return QString::fromLatin1(labels[static_cast<int>(unit_)]);
+  const std::string_view label = snooze_unit_label(unit_);
+  return QString::fromLatin1(label.data(), qsizetype(label.size()));
+}
+
+QVariantList CustomSnoozeModel::mode_choices() { return choices_of(kModeLabels); }
+QVariantList CustomSnoozeModel::unit_choices() { return choices_of(kUnitLabels); }
+
+QString CustomSnoozeModel::calendar_title() const {
+  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+  return QStringLiteral("%1 %2")
+      .arg(QString::fromLatin1(months[calendar_page_.month() - 1]))
+      .arg(calendar_page_.year());
+}
+
+void CustomSnoozeModel::stepCalendar(int step) {
+  calendar_page_ = calendar_page_.addMonths(step);
+  emit changed();
 }
 
 // Typing keeps the message: it goes when the mode, unit or date changes or the amount is stepped.
@@ -150,6 +182,7 @@ QString CustomSnoozeModel::date_label() const {
 void CustomSnoozeModel::set_calendar_open(bool open) {
   if (open == calendar_open_) return;
   calendar_open_ = open;
+  if (open) calendar_page_ = QDate(date_.year(), date_.month(), 1);
   emit changed();
 }
 
@@ -162,6 +195,7 @@ void CustomSnoozeModel::stepAmount(int step) {
 void CustomSnoozeModel::chooseDate(QDate day) {
   if (!day.isValid() || day < today_) return;
   date_ = day;
+  calendar_page_ = QDate(day.year(), day.month(), 1);
   calendar_open_ = false;
   error_.clear();
   emit changed();

@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 #include <QtQml/qqml.h>
 
 #include <chrono>
@@ -19,6 +20,9 @@ namespace qc::ui {
 
 enum class SnoozeMode : std::uint8_t { DateTime = 0, Duration = 1 };
 enum class SnoozeUnit : std::uint8_t { Minutes = 0, Hours = 1, Days = 2 };
+// "Date and time", "Duration"; "Minutes", "Hours", "Days".
+std::string_view snooze_mode_label(SnoozeMode mode);
+std::string_view snooze_unit_label(SnoozeUnit unit);
 
 // The amount stepped by +1 or -1: text that is no number counts as 0, and the result is never
 // below 0; a whole number is written without a decimal point ("3"), others shortest ("2.5").
@@ -34,6 +38,18 @@ class CustomSnoozeModel : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("Opened by the workspace frame")
   Q_PROPERTY(int mode READ mode WRITE set_mode NOTIFY changed)
+  // Both modes and the three units as the design kit's choice controls take them: [{value, label}].
+  Q_PROPERTY(QVariantList modeChoices READ mode_choices CONSTANT)
+  Q_PROPERTY(QVariantList unitChoices READ unit_choices CONSTANT)
+  // Which half of the form shows, the calendar under the date button, the message.
+  Q_PROPERTY(bool durationShown READ duration_shown NOTIFY changed)
+  Q_PROPERTY(bool dateShown READ date_shown NOTIFY changed)
+  Q_PROPERTY(bool calendarShown READ calendar_shown NOTIFY changed)
+  Q_PROPERTY(bool errorShown READ error_shown NOTIFY changed)
+  // The month the calendar shows (1 to 12) and its title ("March 2027"); it opens on the date's.
+  Q_PROPERTY(int calendarMonth READ calendar_month NOTIFY changed)
+  Q_PROPERTY(int calendarYear READ calendar_year NOTIFY changed)
+  Q_PROPERTY(QString calendarTitle READ calendar_title NOTIFY changed)
   Q_PROPERTY(int unit READ unit WRITE set_unit NOTIFY changed)
   Q_PROPERTY(QString unitLabel READ unit_label NOTIFY changed)
   Q_PROPERTY(QString amountText READ amount_text WRITE set_amount_text NOTIFY changed)
@@ -41,8 +57,6 @@ class CustomSnoozeModel : public QObject {
   Q_PROPERTY(QDate date READ date NOTIFY changed)
   Q_PROPERTY(QDate minimumDate READ minimum_date CONSTANT)
   Q_PROPERTY(QString dateLabel READ date_label NOTIFY changed)
-  Q_PROPERTY(int dateYear READ date_year NOTIFY changed)
-  Q_PROPERTY(int dateMonth READ date_month NOTIFY changed)
   Q_PROPERTY(bool calendarOpen READ calendar_open WRITE set_calendar_open NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
 
@@ -56,6 +70,15 @@ class CustomSnoozeModel : public QObject {
 
   int mode() const { return static_cast<int>(mode_); }
   void set_mode(int mode);
+  static QVariantList mode_choices();
+  static QVariantList unit_choices();
+  bool duration_shown() const { return mode_ == SnoozeMode::Duration; }
+  bool date_shown() const { return mode_ == SnoozeMode::DateTime; }
+  bool calendar_shown() const { return calendar_open_ && date_shown(); }
+  bool error_shown() const { return !error_.isEmpty(); }
+  int calendar_month() const { return calendar_page_.month(); }
+  int calendar_year() const { return calendar_page_.year(); }
+  QString calendar_title() const;
   int unit() const { return static_cast<int>(unit_); }
   void set_unit(int unit);
   QString unit_label() const;
@@ -66,14 +89,14 @@ class CustomSnoozeModel : public QObject {
   QDate date() const { return date_; }
   QDate minimum_date() const { return today_; }
   QString date_label() const;  // "Mar 5, 2027"
-  int date_year() const { return date_.year(); }
-  int date_month() const { return date_.month(); }
   bool calendar_open() const { return calendar_open_; }
   void set_calendar_open(bool open);
   QString error() const { return error_; }
 
   Q_INVOKABLE void stepAmount(int step);
   Q_INVOKABLE void toggleCalendar() { set_calendar_open(!calendar_open_); }
+  // The calendar's previous (-1) or next (+1) month.
+  Q_INVOKABLE void stepCalendar(int step);
   // A day chosen in the calendar (days before today are refused).
   Q_INVOKABLE void chooseDate(QDate day);
   // The calendar's days by their numbers (month 1 to 12).
@@ -98,6 +121,7 @@ class CustomSnoozeModel : public QObject {
   QString time_;
   QDate date_;
   QDate today_;
+  QDate calendar_page_;  // the first of the month the calendar shows
   bool calendar_open_ = false;
   QString error_;
 };

@@ -15,6 +15,7 @@
 #include "workspace/thread_status.h"
 #include "workspace/workspace_paths.h"
 #include "ui/sidebar/project_removal.h"
+#include "ui/sidebar/subagent_row_view.h"
 #include "ui/palette/palette_commands.h"
 #include "ui/workspace/frame_rules.h"
 #include "ui/workspace/thread_commands.h"
@@ -343,23 +344,12 @@ std::vector<sidebar::SubagentRow> FrameModel::active_subagents() const {
   return sidebar::subagent_rows(*a, sidebar::subagent_session_key(a->id), now_ms());
 }
 
-// What one row shows, in the fields the subagent row view reads: the sidebar's row of it.
-QVariantMap FrameModel::subagent_row_map(const Session& parent, const sidebar::SubagentRow& r) const {
-  const sidebar::SidebarRow row = sidebar::subagent_display_row(*workspace_, parent, r, 0);
-  QVariantMap m;
-  // Both keys are the subagent's: the panel's controls name it, not a row of the sidebar's list.
-  m["rowKey"] = m["subagentKey"] = row.subagent_key;
-  m["title"] = row.title;
-  m["statusLabel"] = row.status_label;
-  m["led"] = row.led;
-  m["trailing"] = row.trailing;
-  m["icon"] = row.icon;
-  m["detail"] = row.detail;
-  m["text"] = row.text;
-  m["branch"] = row.branch;
-  m["stopTooltip"] = row.stop_tooltip;
-  m["running"] = r.state == sidebar::SubagentState::Running;
-  return m;
+// What one row shows: the sidebar's row of it.
+QVariant FrameModel::subagent_row_map(const sidebar::SubagentRow& r) const {
+  sidebar::SubagentRowView row = sidebar::subagent_row_view(*workspace_, r);
+  // The panel's controls name the subagent, not a row of the sidebar's list.
+  row.row_key = row.subagent_key;
+  return QVariant::fromValue(row);
 }
 
 // The active thread's subagents: the running ones in order, then the others latest first.
@@ -368,7 +358,7 @@ QVariantList FrameModel::subagent_rows() const {
   if (!a) return {};
   QVariantList running, finished;
   for (const sidebar::SubagentRow& r : active_subagents())
-    (r.state == sidebar::SubagentState::Running ? running : finished).push_back(subagent_row_map(*a, r));
+    (r.state == sidebar::SubagentState::Running ? running : finished).push_back(subagent_row_map(r));
   std::reverse(finished.begin(), finished.end());
   return running + finished;
 }

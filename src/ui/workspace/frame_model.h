@@ -304,7 +304,7 @@ class FrameModel : public QObject {
   PanelFacts panel_facts() const;
   std::uint64_t now_ms() const;
   std::vector<sidebar::SubagentRow> active_subagents() const;
-  QVariantMap subagent_row_map(const Session& parent, const sidebar::SubagentRow& row) const;
+  QVariant subagent_row_map(const sidebar::SubagentRow& row) const;
   void redraw_workspace();
   // The device panels follow the active thread, its surface and the settings view.
   void sync_devices();

@@ -114,7 +114,7 @@ TEST_F(Legacy, ProjectsMergeByTheirGrouping) {
 
 TEST_F(Legacy, LimitsShowMoreAndTheActiveThread) {
   EXPECT_EQ(legacy_keys(), (std::vector<QString>{"empty"}));
-  EXPECT_EQ(row("empty")->text, "No projects yet");
+  EXPECT_EQ(note("empty")->text, "No projects yet");
 
   const auto p = project("app");
   const auto empty = project("empty");
@@ -125,7 +125,7 @@ TEST_F(Legacy, LimitsShowMoreAndTheActiveThread) {
   want.insert(want.end(), {id(t[7]), "legacy-show-more", "legacy-group", "legacy-no-threads"});
   EXPECT_EQ(legacy_keys(), want);
   const QString more = "legacy-show-more:" + QString::fromStdString(ws->projects()[p].path);
-  EXPECT_EQ(row(more)->text, "Show more");
+  EXPECT_EQ(note(more)->text, "Show more");
 
   // The stored limit is read as 1..15.
   for (auto [stored, shown] : {std::pair{0u, 1u}, {40u, 8u}, {3u, 3u}}) {
@@ -137,7 +137,7 @@ TEST_F(Legacy, LimitsShowMoreAndTheActiveThread) {
 
   model->toggleGroupMore(0);
   EXPECT_EQ(legacy_keys().size(), 12u);
-  EXPECT_EQ(row(more)->text, "Show less");
+  EXPECT_EQ(note(more)->text, "Show less");
 
   // Collapsed: only the active thread stays; a group without it shows its header alone.
   model->toggleGroup(0);
@@ -147,18 +147,18 @@ TEST_F(Legacy, LimitsShowMoreAndTheActiveThread) {
   t[2]->status = SessionStatus::Working;
   const QString head = "legacy-group:" + QString::fromStdString(ws->projects()[p].path);
   EXPECT_EQ(legacy_keys(), (std::vector<QString>{"legacy-group", "legacy-group", "legacy-no-threads"}));
-  EXPECT_TRUE(row(head)->badge);
-  EXPECT_EQ(row(head)->led, 0);
-  EXPECT_TRUE(row(head)->accent);
+  EXPECT_TRUE(view<GroupRowView>(head)->badge);
+  EXPECT_EQ(view<GroupRowView>(head)->led, 0);
+  EXPECT_TRUE(view<GroupRowView>(head)->pulse);
   model->toggleGroup(0);
-  EXPECT_FALSE(row(head)->badge);  // an open group shows no light
+  EXPECT_FALSE(view<GroupRowView>(head)->badge);  // an open group shows no light
 }
 
 TEST_F(Legacy, ArchiveAsksAgainWithinThreeSeconds) {
   confirm_archive = true;
   const auto p = project("app");
   auto t = threads(p, 3, "t");
-  auto armed = [&](Session* s) { return row("legacy-thread:" + id(s))->armed; };
+  auto armed = [&](Session* s) { return view<LegacyThreadView>("legacy-thread:" + id(s))->armed; };
 
   model->legacyArchive(id(t[0]));
   EXPECT_TRUE(armed(t[0]));
@@ -175,7 +175,7 @@ TEST_F(Legacy, ArchiveAsksAgainWithinThreeSeconds) {
   model->setVisibleRange(0, 10);
   model->tick();  // the tick redraws the expired row
   for (const auto& r : model->rows().rows())
-    if (r.thread == t[2]) EXPECT_FALSE(r.armed);
+    if (r.thread == t[2]) EXPECT_FALSE(r.as<LegacyThreadView>().armed);
   model->legacyConfirmArchive(id(t[2]));
   EXPECT_FALSE(t[2]->settled);
 
@@ -253,16 +253,17 @@ TEST_F(LegacyMenu, RenameGroupingAndCopyPath) {
 
   model->saveProjectName(int(a), "  my app  ");
   EXPECT_EQ(ws->projects()[a].name, "my app");
-  EXPECT_EQ(row("legacy-group:" + QString::fromStdString(path))->monogram, "MA");
+  EXPECT_EQ(view<GroupRowView>("legacy-group:" + QString::fromStdString(path))->monogram, "MA");
   model->saveProjectName(int(a), "   ");
   EXPECT_EQ(ws->projects()[a].name, "my app");
 
   // The dialog starts at the project's own entry; saving the global rule removes it.
-  EXPECT_EQ(model->groupingDialog(int(a))["selection"].toInt(), -1);
-  EXPECT_EQ(model->groupingTriggerText(-1), "Use global default (Group by repository)");
+  EXPECT_EQ(model->groupingDialog(int(a)).selection, -1);
+  EXPECT_EQ(model->groupingDialog(int(a)).choice(0).trigger, "Use global default (Group by repository)");
   model->saveProjectGrouping(int(a), int(ProjectGrouping::Separate));
   EXPECT_EQ(grouping_overrides.at(path), ProjectGrouping::Separate);
-  EXPECT_EQ(model->groupingDialog(int(a))["selection"].toInt(), int(ProjectGrouping::Separate));
+  EXPECT_EQ(model->groupingDialog(int(a)).selection, int(ProjectGrouping::Separate));
+  EXPECT_EQ(model->groupingDialog(int(a)).chosen, 3);  // after the global rule and the two others
   model->saveProjectGrouping(int(a), -1);
   EXPECT_FALSE(grouping_overrides.count(path));
 
@@ -274,7 +275,7 @@ TEST_F(LegacyMenu, RenameGroupingAndCopyPath) {
 
   const auto menu = model->projectMenu(0);
   ASSERT_EQ(menu.size(), 5);
-  EXPECT_EQ(menu[4].toMap()["label"].toString(), "Remove");
+  EXPECT_EQ(menu[4].label, "Remove");
 }
 
 }  // namespace

@@ -137,6 +137,15 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     return nullptr;
   }
   const SidebarRow* row(const Session* s) { return row("thread:" + id(s)); }
+
+  // The view of the row with this key when the row is of that kind, as its delegate reads it.
+  template <class View>
+  const View* view(const QString& key) {
+    const SidebarRow* r = row(key);
+    return r ? std::get_if<View>(&r->view) : nullptr;
+  }
+  const ThreadRowView* thread_view(const Session* s) { return view<ThreadRowView>("thread:" + id(s)); }
+  const NoteRowView* note(const QString& key) { return view<NoteRowView>(key); }
 };
 
 }  // namespace qc::sidebar::test

@@ -83,16 +83,16 @@ TEST_F(Sidebar, SettledShelfShowsTenThenMoreByTwentyFive) {
     for (const auto& r : model->rows().rows()) n += r.kind == RowKind::Thread;
     return n;
   };
-  EXPECT_EQ(row("settled-shelf")->text, "Settled (40)");
+  EXPECT_EQ(view<ShelfRowView>("settled-shelf")->text, "Settled (40)");
   EXPECT_EQ(count_rows(), 1u);  // closed: only the active thread
   model->toggleShelf("settled-shelf");
-  EXPECT_EQ(row("settled-shelf")->text, "Settled");
+  EXPECT_EQ(view<ShelfRowView>("settled-shelf")->text, "Settled");
   EXPECT_EQ(count_rows(), 11u);
   ASSERT_TRUE(row("settled-more"));
-  EXPECT_EQ(row("settled-more")->text, "Show 25 more");
+  EXPECT_EQ(note("settled-more")->text, "Show 25 more");
   model->showMoreSettled();
   EXPECT_EQ(count_rows(), 36u);
-  EXPECT_EQ(row("settled-more")->text, "Show 4 more");
+  EXPECT_EQ(note("settled-more")->text, "Show 4 more");
   model->showMoreSettled();
   EXPECT_EQ(count_rows(), 40u);
   EXPECT_EQ(row("settled-more"), nullptr);
@@ -103,12 +103,12 @@ TEST_F(Sidebar, SettledShelfShowsTenThenMoreByTwentyFive) {
 
 TEST_F(Sidebar, EmptyStatesAndShelvesShownOnlyWithThreads) {
   EXPECT_EQ(keys(), std::vector<QString>{"empty"});
-  EXPECT_EQ(row("empty")->text, "No projects yet");
-  EXPECT_TRUE(row("empty")->button);
+  EXPECT_EQ(note("empty")->text, "No projects yet");
+  EXPECT_TRUE(note("empty")->button);
   const auto p = project("api");
-  EXPECT_EQ(row("empty")->text, "No threads yet");
+  EXPECT_EQ(note("empty")->text, "No threads yet");
   ws->project_scope = std::make_pair(ws->projects()[p].path, std::optional<std::string>());
-  EXPECT_EQ(row("empty")->text, "No threads in api yet");
+  EXPECT_EQ(note("empty")->text, "No threads in api yet");
   ws->project_scope.reset();
   Session* s = thread(p, "only settled");
   s->settled = true;
@@ -119,8 +119,8 @@ TEST_F(Sidebar, EmptyStatesAndShelvesShownOnlyWithThreads) {
   working_section = true;
   ws->focus_thread(p, w);
   EXPECT_EQ(keys(), (std::vector<QString>{"working-shelf", "thread:" + id(w), "settled-shelf"}));
-  EXPECT_EQ(row("working-shelf")->text, "Working (1)");
-  EXPECT_EQ(row("working-shelf")->index, 1);  // the first shelf gathers the shelves at the bottom
+  EXPECT_EQ(view<ShelfRowView>("working-shelf")->text, "Working (1)");
+  EXPECT_TRUE(view<ShelfRowView>("working-shelf")->first);  // the first shelf gathers the shelves at the bottom
 }
 
 TEST_F(Sidebar, SearchPutsTitleHitsFirstAndFoldsCaseAlike) {
@@ -164,7 +164,7 @@ TEST_F(Sidebar, SearchKeysWrapOpenAndDismiss) {
   model->stepSearchSelection(1);
   EXPECT_EQ(model->search_selection(), 0);
   model->stepSearchSelection(1);
-  EXPECT_TRUE(row("hit:" + id(b))->highlighted);
+  EXPECT_TRUE(view<HitRowView>("hit:" + id(b))->highlighted);
   model->openHighlightedHit();
   EXPECT_EQ(ws->active(), b);
   // A shrinking hit list starts stepping from its last hit.
@@ -201,7 +201,7 @@ TEST_F(Sidebar, ScopeChoicesFilterByNameAndNarrowTheList) {
   EXPECT_FALSE(model->scope_picker_open());
   EXPECT_TRUE(model->selected_threads().empty());
   EXPECT_EQ(keys(), (std::vector<QString>{"thread:" + id(in_web), "settled-shelf"}));
-  EXPECT_EQ(model->scope_button()["tooltip"].toString(), "Filter threads by project: Web app");
+  EXPECT_EQ(model->header().scope_tooltip, "Filter threads by project: Web app");
   EXPECT_EQ(ws->app_state().project_scope.has_value(), true);
 }
 
@@ -221,8 +221,8 @@ TEST_F(Sidebar, CtrlTogglesShiftSelectsARangeInKeyboardOrder) {
   EXPECT_EQ(ws->active(), t[0]);  // nothing opened
   model->clickRow(id(t[3]), Qt::ShiftModifier, 1);  // from the anchor t1
   EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{t[1], t[2], t[3]}));
-  EXPECT_TRUE(row(t[2])->multi_selected);
-  EXPECT_FALSE(row(t[2])->quiet);
+  EXPECT_TRUE(thread_view(t[2])->multi_selected);
+  EXPECT_FALSE(thread_view(t[2])->quiet);
 
   // An anchor outside the order: the click opens the thread and anchors there.
   model->clickRow(id(hidden), Qt::ControlModifier, 1);
@@ -246,17 +246,16 @@ TEST_F(Sidebar, TheSelectionIsTheWorkspacesAndItsActionsClearIt) {
   model->clickRow(id(b), Qt::ControlModifier, 1);
   model->clickRow(id(c), Qt::MetaModifier, 1);
   EXPECT_EQ(ws->selection, (std::vector<std::uint64_t>{ws->thread_key(b), ws->thread_key(c)}));
-  EXPECT_EQ(model->selectedKeys(), (QVariantList{QVariant::fromValue<quint64>(ws->thread_key(b)),
-                                                 QVariant::fromValue<quint64>(ws->thread_key(c))}));
+  EXPECT_EQ(model->selectedKeys(), (QList<quint64>{ws->thread_key(b), ws->thread_key(c)}));
   EXPECT_EQ(model->threadKey(id(b)), ws->thread_key(b));
-  EXPECT_TRUE(row(b)->multi_selected);
+  EXPECT_TRUE(thread_view(b)->multi_selected);
 
   ws->mark_threads_unread(ws->threads_by_keys(ws->selection));
   EXPECT_TRUE(model->selected_threads().empty());
-  EXPECT_FALSE(row(b)->multi_selected);
+  EXPECT_FALSE(thread_view(b)->multi_selected);
 
   ws->selection = {ws->thread_key(a)};
-  EXPECT_TRUE(row(a)->multi_selected);
+  EXPECT_TRUE(thread_view(a)->multi_selected);
   model->clickRow(id(a), Qt::ShiftModifier, 1);  // from the anchor c, the last modifier click
   EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{a, b, c}));
   ws->delete_thread(b, false);
@@ -334,7 +333,7 @@ TEST_F(Sidebar, InlineRenameRefusesBlankTitlesAndKeepsTheSame) {
   Session* s = thread(p, "Old title");
   model->clickRow(id(s), 0, 2);
   EXPECT_EQ(model->renaming_id(), id(s));
-  EXPECT_TRUE(row(s)->renaming);
+  EXPECT_TRUE(thread_view(s)->renaming);
   model->finishRename(QString::fromUtf8(" \u3000 "));
   EXPECT_EQ(s->title, "Old title");
   ASSERT_EQ(toasts.size(), 1u);
@@ -362,23 +361,23 @@ TEST_F(Sidebar, SettleConfirmationEndsVisiblyAfterThreeSeconds) {
   Session* b = thread(p, "b", wall - 2000);
   model->setVisibleRange(0, 10);
   model->settle(id(a));
-  EXPECT_TRUE(row(a)->armed);
+  EXPECT_TRUE(thread_view(a)->armed);
   EXPECT_FALSE(a->settled);
 
   model->rows().reset_counts();
   advance(std::chrono::milliseconds(2900));
   model->tick();
-  EXPECT_TRUE(row(a)->armed);
+  EXPECT_TRUE(thread_view(a)->armed);
   advance(std::chrono::milliseconds(200));
   model->tick();
   // The row stops offering "Confirm" by itself, so its button never says what it no longer does.
-  EXPECT_FALSE(model->rows().rows()[0].armed);
+  EXPECT_FALSE(model->rows().rows()[0].as<ThreadRowView>().armed);
   model->settle(id(a));
   EXPECT_FALSE(a->settled);  // re-armed only
   advance(std::chrono::milliseconds(1000));
   model->settle(id(b));
-  EXPECT_FALSE(row(a)->armed);
-  EXPECT_TRUE(row(b)->armed);
+  EXPECT_FALSE(thread_view(a)->armed);
+  EXPECT_TRUE(thread_view(b)->armed);
   model->settle(id(b));
   EXPECT_TRUE(b->settled);
 
@@ -501,29 +500,30 @@ TEST_F(Sidebar, RowsShowStatusAgeBranchAndHints) {
   ws->focus_thread(p, idle);
   model->set_shortcut_hints(true);
 
-  const auto* r = row(working);
+  const auto* r = thread_view(working);
   EXPECT_TRUE(r->badge);
   EXPECT_EQ(r->status_label, "Working 59s");
   EXPECT_EQ(r->branch.size(), 32);
   EXPECT_TRUE(r->worktree_marker);
   EXPECT_FALSE(r->snooze_offered);
   EXPECT_EQ(r->place, 0);
-  EXPECT_EQ(row(failed)->status, kFailed);
-  EXPECT_EQ(row(idle)->trailing, "1m");  // the later of created and the last message
-  EXPECT_FALSE(row(idle)->badge);
-  EXPECT_EQ(row(idle)->machine, "devbox");
+  EXPECT_EQ(r->hint, "Ctrl+1");  // the hints are up
+  EXPECT_EQ(thread_view(failed)->status, kFailed);
+  EXPECT_EQ(thread_view(idle)->trailing, "1m");  // the later of created and the last message
+  EXPECT_FALSE(thread_view(idle)->badge);
+  EXPECT_EQ(thread_view(idle)->machine, "devbox");
 
   model->setVisibleRange(0, 10);
   advance(std::chrono::milliseconds(2000));
   model->tick();
-  EXPECT_EQ(model->rows().rows()[0].status_label, "Working 1m");
+  EXPECT_EQ(model->rows().rows()[0].as<ThreadRowView>().status_label, "Working 1m");
 
   // A pull request whose address is no web address never reaches the opener.
   model->openPullRequest(id(failed));
   failed->pull_request->url = "https://forge.example/o/r/pull/7";
   model->openPullRequest(id(failed));
   EXPECT_EQ(opened, std::vector<std::string>{"https://forge.example/o/r/pull/7"});
-  EXPECT_EQ(model->hoverFacts(id(failed))["statusText"].toString(), "Error occurred");
+  EXPECT_EQ(model->hoverFacts(id(failed)).trouble, "Error occurred");
 }
 
 // A woke thread whose last turn failed: the full row tells the failure, a compact row (ordinary
@@ -549,7 +549,7 @@ TEST_F(Sidebar, WokeMarkByRowForm) {
     compact = c.compact;
     s->settled = c.settled;
     s->snoozed_until = c.snoozed ? std::optional<std::uint64_t>(wall + 120'000) : std::nullopt;
-    const SidebarRow* r = row(s);
+    const ThreadRowView* r = thread_view(s);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->badge, *c.label != 0) << c.label;
     if (*c.label) {
@@ -575,17 +575,18 @@ TEST_F(Sidebar, KeysStepThroughTheOrderAndOptionsWriteSettings) {
 
   auto menu = model->optionsMenu();
   ASSERT_EQ(menu.size(), 11);
-  EXPECT_TRUE(menu[2].toMap()["checked"].toBool());  // "Created at" for projects
+  EXPECT_TRUE(menu[2].checked);  // "Created at" for projects
   model->chooseOption(7);
   EXPECT_EQ(order.thread_order, ThreadOrder::Created);
   order.visible_threads = 40;
-  EXPECT_EQ(model->optionsMenu()[10].toMap()["value"].toInt(), 40);
+  EXPECT_EQ(model->optionsMenu()[10].value, "40");
   model->stepVisibleThreads(-1);
   EXPECT_EQ(order.visible_threads, 15u);
 
   auto presets = model->snoozeMenu(id(a));
-  ASSERT_FALSE(presets.isEmpty());
-  EXPECT_EQ(presets[0].toMap()["label"].toString(), "In 1 hour");
+  ASSERT_FALSE(presets.presets.isEmpty());
+  EXPECT_EQ(presets.presets[0].label, "In 1 hour");
+  EXPECT_EQ(presets.custom, QString::fromUtf8("Custom\u2026"));
   model->snooze(id(a), 0);
   EXPECT_EQ(a->snoozed_until, wall + 3'600'000);
   EXPECT_EQ(model->sections().snoozed.size(), 1u);
@@ -608,13 +609,13 @@ TEST_F(Sidebar, DraftRowsPreviewAndDiscard) {
   drafts[started] = {"unsent words", 0};
   ws->focus_thread(p, text);
 
-  EXPECT_EQ(row("draft:" + id(files))->text, "1 attachment");
-  EXPECT_EQ(row("draft:" + id(text))->text, "third line");
-  EXPECT_TRUE(row("draft:" + id(text))->selected);
+  EXPECT_EQ(view<DraftRowView>("draft:" + id(files))->text, "1 attachment");
+  EXPECT_EQ(view<DraftRowView>("draft:" + id(text))->text, "third line");
+  EXPECT_TRUE(view<DraftRowView>("draft:" + id(text))->selected);
   EXPECT_EQ(keys()[2], "divider");
-  EXPECT_TRUE(row(started)->unsent_draft);
+  EXPECT_TRUE(thread_view(started)->unsent_draft);
   model->discardUnsent(id(started));
-  EXPECT_FALSE(row(started)->unsent_draft);
+  EXPECT_FALSE(thread_view(started)->unsent_draft);
   EXPECT_TRUE(ws->project_of(started));
 
   // Discarding the active draft starts a new thread in its project.
@@ -642,16 +643,18 @@ TEST_F(Sidebar, HoverFactsNameTheModelMachineAndTrouble) {
   Session* plain = thread(p, "plain");
 
   auto facts = model->hoverFacts(id(pi));
-  EXPECT_EQ(facts["model"].toString(), QString::fromUtf8("local/llama · Pi"));
-  EXPECT_EQ(facts["environment"].toString(), "devbox");
-  EXPECT_FALSE(facts["remote"].toBool());
-  EXPECT_EQ(facts["statusKind"].toInt(), 2);
+  EXPECT_EQ(facts.model, QString::fromUtf8("local/llama · Pi"));
+  EXPECT_TRUE(facts.model_shown);
+  EXPECT_EQ(facts.environment, "devbox");
+  EXPECT_EQ(facts.environment_icon, "icons/laptop.svg");
+  EXPECT_FALSE(facts.remote);
+  EXPECT_FALSE(facts.trouble_shown);
   facts = model->hoverFacts(id(limited));
-  EXPECT_EQ(facts["statusText"].toString(), "Usage limit reached");
-  EXPECT_EQ(facts["statusKind"].toInt(), 1);
+  EXPECT_EQ(facts.trouble, "Usage limit reached");
+  EXPECT_EQ(facts.trouble_tone, tone(u"warning_text"));
   facts = model->hoverFacts(id(plain));
-  EXPECT_FALSE(facts.contains("model"));
-  EXPECT_FALSE(facts.contains("branch"));
+  EXPECT_FALSE(facts.model_shown);
+  EXPECT_FALSE(facts.branch_shown);
   // A right press hides the card over that row until the pointer leaves it.
   model->rightPressed(id(plain));
   EXPECT_EQ(model->context_menu_id(), id(plain));

@@ -194,11 +194,11 @@ TEST_F(SidebarWindow, GroupedRowRenamesInPlaceAndShowsTheHoverCard) {
   const QString card = "hover-card-facts-" + id(b);
   hover(row_name);
   QTRY_VERIFY_WITH_TIMEOUT(item(card) && item(card)->isVisible(), 3000);
-  const QVariantMap facts = item(card)->property("facts").toMap();
-  EXPECT_EQ(facts["title"].toString(), "Beta renamed");
-  EXPECT_EQ(facts["projectName"].toString(), "app");
-  EXPECT_EQ(facts["environment"].toString(), "devbox");
-  EXPECT_EQ(facts["model"].toString(), QString::fromUtf8("opus \u00b7 Claude"));
+  const auto facts = item(card)->property("facts").value<HoverFacts>();
+  EXPECT_EQ(facts.title, "Beta renamed");
+  EXPECT_EQ(facts.project_name, "app");
+  EXPECT_EQ(facts.environment, "devbox");
+  EXPECT_EQ(facts.model, QString::fromUtf8("opus \u00b7 Claude"));
   QDir().mkpath(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots");
   (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar-grouped-hover.png");
 

@@ -228,12 +228,13 @@ TEST_F(SidebarSubagents, RunningSubagentsUnderTheirThread) {
   const QString first = QString("subagent:%1:%2").arg(pid).arg(1u << 8);
   const QString second = QString("subagent:%1:%2").arg(pid).arg(2u << 8);
   ASSERT_EQ(k, (std::vector<QString>{"thread:" + pid, first, second}));
-  const SidebarRow* waiting = row(first);
+  const SubagentRowView* waiting = view<SubagentRowView>(first);
   EXPECT_EQ(waiting->title, "Scout");
   EXPECT_EQ(waiting->status_label, "Waiting for you");
   EXPECT_EQ(waiting->trailing, "5s");
   EXPECT_EQ(waiting->stop_tooltip, "Stop this subagent");
-  EXPECT_EQ(row(second)->stop_tooltip, "");  // no background task id: nothing to stop but the turn's call
+  // No background task id: nothing to stop but the turn's call.
+  EXPECT_EQ(view<SubagentRowView>(second)->stop_tooltip, "");
 
   model->openSubagent(first);
   EXPECT_EQ(ws->active(), child);
@@ -242,7 +243,7 @@ TEST_F(SidebarSubagents, RunningSubagentsUnderTheirThread) {
   model->setVisibleRange(0, 10);
   wall += 61'000;
   model->tick();
-  EXPECT_EQ(row(first)->trailing, "1m 6s");
+  EXPECT_EQ(view<SubagentRowView>(first)->trailing, "1m 6s");
 
   model->openSubagent(second);
   EXPECT_EQ(ws->active(), parent);

@@ -97,5 +97,51 @@ TEST(CustomSnooze, DateAndTimeMustLieAhead) {
   EXPECT_EQ(form.target_time(), utc(2026, 5, 6, 10, 1));
 }
 
+// What the dialog shows comes from the form: its choices, which half, the calendar's page.
+TEST(CustomSnooze, ChoicesHalvesAndTheCalendarPage) {
+  ScopedTz tz("UTC");
+  const auto now = utc(2026, 12, 31, 23, 30);  // an hour ahead is next year
+  CustomSnoozeModel form(now, {}, [&] { return now; });
+  const auto labels = [](const QVariantList& choices) {
+    QStringList out;
+    for (int i = 0; i < choices.size(); ++i) {
+      const QVariantMap c = choices[i].toMap();
+      EXPECT_EQ(c["value"].toInt(), i);
+      out << c["label"].toString();
+    }
+    return out;
+  };
+  EXPECT_EQ(labels(form.mode_choices()), (QStringList{"Date and time", "Duration"}));
+  EXPECT_EQ(labels(form.unit_choices()), (QStringList{"Minutes", "Hours", "Days"}));
+  EXPECT_EQ(form.unit_label(), "Hours");
+
+  form.toggleCalendar();
+  EXPECT_TRUE(form.calendar_shown());
+  EXPECT_EQ(form.calendar_title(), "January 2027");
+  form.stepCalendar(-1);  // back across the year
+  EXPECT_EQ(form.calendar_title(), "December 2026");
+  EXPECT_EQ(form.calendar_year(), 2026);
+  EXPECT_EQ(form.calendar_month(), 12);
+  form.stepCalendar(3);
+  EXPECT_EQ(form.calendar_title(), "March 2027");
+  form.chooseDate(QDate(2027, 2, 26));  // a day of the previous month shown on the page
+  EXPECT_FALSE(form.calendar_shown());
+  form.toggleCalendar();
+  EXPECT_EQ(form.calendar_title(), "February 2027") << "the calendar opens on the chosen date's month";
+  form.stepCalendar(1);
+  form.toggleCalendar();
+  form.toggleCalendar();
+  EXPECT_EQ(form.calendar_title(), "February 2027") << "reopened, it shows the date again";
+
+  form.set_mode(int(SnoozeMode::Duration));  // the calendar belongs to the date half
+  EXPECT_TRUE(form.duration_shown());
+  EXPECT_FALSE(form.date_shown());
+  EXPECT_FALSE(form.calendar_shown());
+  form.set_amount_text("-2");
+  EXPECT_FALSE(form.error_shown());
+  EXPECT_FALSE(form.target_time());
+  EXPECT_TRUE(form.error_shown());
+}
+
 }  // namespace
 }  // namespace qc::ui

@@ -11,6 +11,7 @@
 #include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
 #include "json/json.h"
+#include "ui/sidebar/subagent_row_view.h"
 #include "ui/sidebar/subagent_rows.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_model.h"
@@ -459,9 +460,9 @@ TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
   ASSERT_TRUE(shown("subagents-panel"));
   const QVariantList rows = frame->subagent_rows();
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(rows[0].toMap()["title"].toString(), "Thread t2");
+  EXPECT_EQ(rows[0].value<sidebar::SubagentRowView>().title, "Thread t2");
   EXPECT_FALSE(shown("subagents-empty"));
-  const bool running = rows[0].toMap()["running"].toBool();
+  const bool running = rows[0].value<sidebar::SubagentRowView>().running;
   EXPECT_EQ(shown("subagents-working"), running);
   EXPECT_EQ(shown("subagents-finished-title"), !running);
   EXPECT_EQ(item("toggle-right-panel")->property("selected").toBool(), true);
@@ -970,7 +971,8 @@ TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
   settle();
 
   std::vector<std::string> order;
-  for (const QVariant& r : frame->subagent_rows()) order.push_back(r.toMap()["title"].toString().toStdString());
+  for (const QVariant& r : frame->subagent_rows())
+    order.push_back(r.value<sidebar::SubagentRowView>().title.toStdString());
   EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Done late", "Broke", "Done early"}));
   ASSERT_TRUE(shown("subagents-working"));
   EXPECT_EQ(item("subagents-working")->property("caption").toString(), "2 working");
@@ -987,7 +989,8 @@ TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
                                       "subagent-" + key(1)};
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     ASSERT_TRUE(shown(drawn[i].toLatin1().constData()))
-        << drawn[i].toStdString() << " of " << frame->subagent_rows()[0].toMap()["subagentKey"].toString().toStdString()
+        << drawn[i].toStdString() << " of "
+        << frame->subagent_rows()[0].value<sidebar::SubagentRowView>().subagent_key.toStdString()
         << (item(drawn[i].toLatin1().constData()) ? " (hidden)" : " (missing)");
     if (i > 0) EXPECT_LT(y_of(drawn[i - 1]), y_of(drawn[i])) << drawn[i].toStdString();
   }
@@ -996,9 +999,9 @@ TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
   EXPECT_EQ(item(stop.toLatin1().constData())->property("tooltip").toString(),
             "Stop (stops the whole turn: Pi runs these inside one tool call)");
   EXPECT_FALSE(shown(("stop-subagent-" + key(1)).toLatin1().constData())) << "a finished row has nothing to stop";
-  const QVariantMap broke = frame->subagent_rows()[3].toMap();
-  EXPECT_EQ(broke["statusLabel"].toString(), "Failed");
-  EXPECT_EQ(broke["branch"].toString(), "3 tools \u00b7 12.3k tokens");
+  const auto broke = frame->subagent_rows()[3].value<sidebar::SubagentRowView>();
+  EXPECT_EQ(broke.status_label, "Failed");
+  EXPECT_EQ(broke.meta, "3 tools \u00b7 12.3k tokens");
   shoot("subagents-panel");
 
   std::vector<std::pair<QString, int>> revealed;

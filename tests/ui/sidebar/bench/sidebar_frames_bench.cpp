@@ -47,6 +47,7 @@ Window {
 const QByteArray kPlain = R"QML(
 import QtQuick
 import QtQuick.Window
+import Quorline.Sidebar
 Window {
     width: 300; height: 900
     color: "#f4f4f2"
@@ -57,15 +58,14 @@ Window {
         anchors.fill: parent
         spacing: 1
         delegate: Rectangle {
-            required property string title
-            required property string trailing
-            required property int form
+            id: row
+            required property threadRowView thread
             width: ListView.view.width
-            height: form === 0 ? 80 : 38
+            height: thread.compact ? 38 : 80
             radius: 12
             color: "transparent"
-            Text { x: 10; y: 8; text: parent.title; font.pixelSize: 14; width: parent.width - 60; elide: Text.ElideRight }
-            Text { anchors.right: parent.right; anchors.rightMargin: 10; y: 8; text: parent.trailing; font.pixelSize: 11 }
+            Text { x: 10; y: 8; text: row.thread.title; font.pixelSize: 14; width: parent.width - 60; elide: Text.ElideRight }
+            Text { anchors.right: parent.right; anchors.rightMargin: 10; y: 8; text: row.thread.trailing; font.pixelSize: 11 }
         }
     }
 }

@@ -1,0 +1,48 @@
+#include "ui/sidebar/project_dialogs.h"
+
+#include "paths/home_paths.h"
+#include "ui/sidebar/legacy_project_menu.h"
+#include "workspace/workspace.h"
+
+namespace qc::sidebar {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+RenameDialog rename_dialog(const Project& p) {
+  RenameDialog d;
+  d.title = QStringLiteral("Rename project");
+  d.description = q("Update the title for " + tilde_path(p.path) + ".");
+  d.name = q(p.name);
+  d.remote = p.environment.has_value();
+  d.environment_shown = d.remote;
+  if (p.environment) d.environment = q("Environment: " + *p.environment);
+  d.path = q(p.path);
+  d.host = q(p.environment.value_or(""));
+  return d;
+}
+
+GroupingDialog grouping_dialog(const Project* p, std::optional<ProjectGrouping> own, ProjectGrouping global) {
+  GroupingDialog d;
+  auto add = [&](std::optional<ProjectGrouping> g) {
+    GroupingChoice c;
+    c.value = g ? int(*g) : -1;
+    c.label = g ? q(std::string(grouping_label(*g))) : QStringLiteral("Use global default");
+    c.trigger = q(grouping_trigger_text(g, global));
+    c.explanation = q(std::string(grouping_explanation(g.value_or(global))));
+    if (g == own) d.chosen = int(d.choices.size());
+    d.choices.push_back(std::move(c));
+  };
+  add(std::nullopt);
+  for (ProjectGrouping g : {ProjectGrouping::Repository, ProjectGrouping::RepositoryPath, ProjectGrouping::Separate})
+    add(g);
+  d.selection = own ? int(*own) : -1;
+  if (!p) return d;
+  d.title = QStringLiteral("Project grouping");
+  d.description = q("Choose how " + tilde_path(p->path) + " should be grouped in the sidebar.");
+  d.path = q(p->path);
+  return d;
+}
+
+}  // namespace qc::sidebar
