@@ -15,6 +15,7 @@
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_highlighter.h"
 #include "ui/chat/view/mention_index.h"
+#include "ui/metal/palette_object.h"
 #include "ui/metal/theme.h"
 #include "ui/pickers/access_picker.h"
 #include "ui/pickers/model_picker.h"
@@ -171,6 +172,23 @@ void ChatView::refresh() {
 void ChatView::set_palette(const metal::Palette& palette) {
   palette_ = &palette;
   if (highlighter_) highlighter_->set_palette(palette);
+}
+
+QObject* ChatView::palette_object() const { return palette_object_.data(); }
+
+void ChatView::set_palette_object(QObject* o) {
+  auto* object = qobject_cast<metal::PaletteObject*>(o);
+  if (object == palette_object_) return;
+  disconnect(palette_conn_);
+  palette_object_ = object;
+  auto follow = [this] {
+    if (!palette_object_ || !palette_object_->palette()) return;
+    set_palette(*palette_object_->palette());
+    notify();
+  };
+  if (object) palette_conn_ = connect(object, &metal::PaletteObject::changed, this, follow);
+  follow();
+  emit sessionChanged();
 }
 
 void ChatView::rebuild_pickers() {

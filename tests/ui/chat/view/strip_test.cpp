@@ -75,7 +75,28 @@ TEST(StripLabels, ControlsAndTheirLabels) {
   EXPECT_EQ(strip_labels(pr).pr_tooltip, "PR #42 - Merged");
   pr.pr_state = "open";  // compared exactly
   EXPECT_EQ(strip_labels(pr).pr_tooltip, "PR #42 - Draft");
-  EXPECT_EQ(strip_labels(pr).pr_color, "text_muted");
+  EXPECT_EQ(strip_labels(pr).pr_color, &metal::Palette::text_muted);
+}
+
+TEST(StripLabels, PullRequestStateColours) {
+  // Merged is the violet #8986fa (dark) / #736aec (light): the palette's indigo.
+  const struct {
+    const char* state;
+    const char* dark;
+    const char* light;
+  } cases[] = {{"OPEN", "#5fcb93ff", "#2b7a52ff"},
+               {"MERGED", "#8986faff", "#736aecff"},
+               {"CLOSED", "#ff7a66ff", "#d8453bff"},
+               {"DRAFT", "#939397ff", "#6c6c6fff"}};
+  StripFacts f;
+  f.pr_number = 7;
+  for (const auto& c : cases) {
+    f.pr_state = c.state;
+    const auto role = strip_labels(f).pr_color;
+    ASSERT_NE(role, nullptr) << c.state;
+    EXPECT_EQ(metal::hex_rgba(metal::graphite().*role), c.dark) << c.state;
+    EXPECT_EQ(metal::hex_rgba(metal::bone().*role), c.light) << c.state;
+  }
 }
 
 class BranchPickerGit : public git::test::GitSandbox {};
@@ -228,15 +249,18 @@ Window {
         id: fakeView
         property int openPopover: -1
         property QtObject branchPicker: null
-        property var strip: ({ shown: true, prShown: false,
-                               environment: { shown: false, interactive: false, label: "", icon: "" },
+        property var strip: ({ shown: true, background: "#2a2a2d", border: "#24f2f2f0",
+                               prShown: false, prLabel: "", prTooltip: "", prColor: "transparent",
+                               environment: { shown: false, interactive: false, label: "", icon: "", tooltip: "" },
                                workspace: { shown: true, interactive: true, label: "Current checkout",
-                                            icon: "icons/folder.svg" },
-                               branch: { shown: true, interactive: true, label: "main", icon: "" } })
+                                            icon: "icons/folder.svg", tooltip: "Current checkout" },
+                               branch: { shown: true, interactive: true, label: "main", icon: "icons/git-branch.svg",
+                                         tooltip: "" } })
         property var workspaceMenu: ({ localLabel: "Current checkout", localIcon: "icons/folder.svg",
-                                       planPending: false, previous: false, previousBranch: "" })
+                                       localSelected: true, worktreeSelected: false, previous: false,
+                                       previousBranch: "" })
         property var environmentRows: []
-        function stripColors(palette, revision) { return ({ background: "#2a2a2d", border: "#24f2f2f0", text: "#939397" }) }
+        function stripButtonClicked(code) { togglePopover(code) }
         function togglePopover(code) { openPopover = openPopover === code ? -1 : code }
         function setPopoverOpen(code, open) { openPopover = open ? code : (openPopover === code ? -1 : openPopover) }
         function chooseWorkspaceRow(id) {}

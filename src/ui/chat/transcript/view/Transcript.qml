@@ -27,6 +27,10 @@ Item {
         following = true
         list.positionViewAtEnd()
     }
+    // Run later, after the rows settled: a reveal in between stopped the following.
+    function keepFollowing() {
+        if (following) list.positionViewAtEnd()
+    }
     function revealItem(item) {
         const row = rows.reveal(item)
         if (row >= 0) {
@@ -85,8 +89,8 @@ Item {
         // A drag or the wheel that leaves the end stops following; reaching it again resumes.
         onMovementStarted: root.following = false
         onAtYEndChanged: if (atYEnd) root.following = true
-        onContentHeightChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
-        onCountChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
+        onContentHeightChanged: if (root.following) Qt.callLater(root.keepFollowing)
+        onCountChanged: if (root.following) Qt.callLater(root.keepFollowing)
     }
 
     // The bottom edge fades into the composer card's colour while more lies below.
