@@ -215,12 +215,14 @@ TEST(ComposerWindow, ScrollingTheTranscriptAwayFoldsTheEmptyComposer) {
   EXPECT_FALSE(f.model->collapsed()) << "at the end, the card stays whole";
   QQuickItem* list = f.scene.item("transcript");
   ASSERT_NE(list, nullptr);
-  // A drag pulls the rows down, as the user scrolling up would.
-  const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
-  QTest::mousePress(f.scene.window(), Qt::LeftButton, {}, from);
-  for (int dy = 20; dy <= 300; dy += 20) QTest::mouseMove(f.scene.window(), from + QPoint(0, dy), 10);
-  QTest::mouseRelease(f.scene.window(), Qt::LeftButton, {}, from + QPoint(0, 300), 10);
-  settle(f.scene);
+  // Two drags pull the rows down, as the user scrolling up would.
+  const QPoint from = list->mapToScene(QPointF(list->width() / 2, 30)).toPoint();
+  for (int drag = 0; drag < 2; ++drag) {
+    QTest::mousePress(f.scene.window(), Qt::LeftButton, {}, from, 100);
+    for (int dy = 20; dy <= 280; dy += 20) QTest::mouseMove(f.scene.window(), from + QPoint(0, dy), 10);
+    QTest::mouseRelease(f.scene.window(), Qt::LeftButton, {}, from + QPoint(0, 280), 10);
+    settle(f.scene);
+  }
   EXPECT_FALSE(list->property("atYEnd").toBool());
   EXPECT_TRUE(f.model->collapsed());
   EXPECT_TRUE(shown(f.scene, "composer-collapsed"));
