@@ -4,6 +4,7 @@
 // and "shown" here is decided by the chat view; QML only lays them out.
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <QUrl>

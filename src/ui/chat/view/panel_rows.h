@@ -3,6 +3,7 @@
 // its popover, the status line and the worktree setup panel above it.
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QObject>
 #include <QList>
 #include <QString>
 

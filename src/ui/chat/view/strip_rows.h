@@ -3,6 +3,7 @@
 // colours, and the rows of its environment and workspace popovers.
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 namespace qc::metal {

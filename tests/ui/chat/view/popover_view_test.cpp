@@ -411,9 +411,9 @@ TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
   EXPECT_TRUE(f.view.stash_open());
   EXPECT_TRUE(dock.stash_open());
   EXPECT_EQ(f.view.stash_selection(), 1u);
-  EXPECT_TRUE(dock.stash()[0].toMap()["selected"].toBool());
+  EXPECT_TRUE(dock.stash()[0].selected);
   EXPECT_TRUE(f.key(Qt::Key_Up));
-  EXPECT_TRUE(dock.stash()[1].toMap()["selected"].toBool());
+  EXPECT_TRUE(dock.stash()[1].selected);
 
   // A draft typed meanwhile is not lost: it takes the restored prompt's place.
   f.view.set_composer_text("draft");
@@ -421,7 +421,7 @@ TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
   EXPECT_EQ(f.view.composer_text(), "first idea");
   EXPECT_FALSE(dock.stash_open());
   ASSERT_EQ(dock.stash().size(), 2);
-  EXPECT_EQ(dock.stash()[0].toMap()["preview"].toString(), "draft");
+  EXPECT_EQ(dock.stash()[0].preview, "draft");
   dock.deleteStashed(0);
   ASSERT_EQ(f.view.stash().size(), 1u);
   EXPECT_EQ(f.view.stash()[0].text, "draft");

@@ -80,6 +80,9 @@ ColumnLayout {
                     font.pixelSize: 12
                     color: ActivePalette.text_muted
                     ToolTip.text: root.row.timeTooltip || ""
+                    ToolTip.visible: ToolTip.text !== "" && timeHover.hovered
+                    ToolTip.delay: 600
+                    HoverHandler { id: timeHover }
                 }
                 MetalButton {
                     objectName: Metal.indexedId("user-copy", root.item)
