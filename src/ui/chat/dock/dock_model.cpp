@@ -6,7 +6,6 @@
 #include "text/white_space.h"
 #include "ui/chat/dock/approval_card.h"
 #include "ui/chat/transcript/plan_file.h"
-#include "ui/metal/palette_object.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
 
@@ -67,7 +66,7 @@ std::string queued_ghost_text(std::string_view first_line) {
   return cut.size() < first_line.size() ? std::string(cut) + "…" : std::string(first_line);
 }
 
-DockModel::DockModel(QObject* parent) : QObject(parent), palette_(&metal::graphite()) {
+DockModel::DockModel(QObject* parent) : QObject(parent) {
   stash_fresh_timer_.setSingleShot(true);
   stash_fresh_timer_.setInterval(kStashHighlight);
   connect(&stash_fresh_timer_, &QTimer::timeout, this, &DockModel::changed);
@@ -76,24 +75,9 @@ DockModel::~DockModel() = default;
 
 QObject* DockModel::session_object() const { return session_.data(); }
 
-QObject* DockModel::palette_object() const { return palette_object_.data(); }
-
-void DockModel::set_palette_object(QObject* o) {
-  auto* object = qobject_cast<metal::PaletteObject*>(o);
-  if (object == palette_object_) return;
-  disconnect(palette_conn_);
-  palette_object_ = object;
-  auto follow = [this] {
-    if (palette_object_ && palette_object_->palette()) set_palette(*palette_object_->palette());
-  };
-  if (object) palette_conn_ = connect(object, &metal::PaletteObject::changed, this, follow);
-  follow();
-}
-
-void DockModel::set_palette(const metal::Palette& palette) {
-  palette_ = &palette;
-  emit changed();
-}
+QObject* DockModel::palette_object() const { return palette_.object(); }
+void DockModel::set_palette_object(QObject* o) { palette_.set_object(o); }
+void DockModel::set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
 void DockModel::set_session_object(QObject* session) { set_session(qobject_cast<Session*>(session)); }
 
 void DockModel::set_session(Session* session) {
@@ -255,21 +239,23 @@ PlanCardView DockModel::plan() const {
 TaskListView DockModel::tasks() const {
   const bool working = session_ && session_->status == SessionStatus::Working;
   if (!shows_task_summary(facts_, todos_, working)) return {};
-  return task_list_view(todos_, *palette_);
+  return task_list_view(todos_, palette_.palette());
 }
 
 QList<NoticeView> DockModel::notices() const {
   QList<NoticeView> out;
-  for (const auto& n : notices_) out.push_back(notice_view(n, *palette_));
+  for (const auto& n : notices_) out.push_back(notice_view(n, palette_.palette()));
   return out;
 }
 
-NoticeView DockModel::front_notice() const { return notices_.empty() ? NoticeView{} : notice_view(notices_[0], *palette_); }
+NoticeView DockModel::front_notice() const {
+  return notices_.empty() ? NoticeView{} : notice_view(notices_[0], palette_.palette());
+}
 
 QList<NoticeView> DockModel::stacked_notices() const {
   QList<NoticeView> out;
   if (!notices_expanded_) return out;
-  for (std::size_t i = 1; i < notices_.size(); ++i) out.push_back(notice_view(notices_[i], *palette_));
+  for (std::size_t i = 1; i < notices_.size(); ++i) out.push_back(notice_view(notices_[i], palette_.palette()));
   return out;
 }
 
@@ -303,11 +289,11 @@ QList<StashedView> DockModel::stash() const {
 }
 
 QColor DockModel::stash_label_color() const {
-  return metal::to_qcolor(stash_fresh() ? palette_->text_primary : palette_->text_muted);
+  return metal::to_qcolor(stash_fresh() ? palette_.palette().text_primary : palette_.palette().text_muted);
 }
 
 QColor DockModel::stash_count_color() const {
-  return metal::to_qcolor(stash_fresh() ? palette_->success_text : palette_->text_muted);
+  return metal::to_qcolor(stash_fresh() ? palette_.palette().success_text : palette_.palette().text_muted);
 }
 
 QString DockModel::stash_tooltip() const {
@@ -329,10 +315,12 @@ bool DockModel::empty() const {
 // ---- the request cards ----
 
 void DockModel::approve() {
-  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
+  if (session_ && facts_.pending_approval)
+    session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
 }
 void DockModel::decline() {
-  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+  if (session_ && facts_.pending_approval)
+    session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
 }
 void DockModel::alwaysAllow() {
   const item::Tool* tool = tool_at(facts_.pending_approval);

@@ -17,15 +17,12 @@
 #include "ui/chat/dock/dock_rows.h"
 #include "ui/chat/dock/request_resolver.h"
 #include "ui/chat/dock/stash_source.h"
+#include "ui/metal/palette_link.h"
 
 namespace qc {
 class Session;
 struct ItemChanges;
 }  // namespace qc
-
-namespace qc::metal {
-class PaletteObject;
-}
 
 namespace qc::dock {
 
@@ -175,9 +172,7 @@ class DockModel : public QObject {
   const item::Tool* tool_at(std::optional<std::size_t> index) const;
 
   QPointer<Session> session_;
-  const metal::Palette* palette_;
-  QPointer<metal::PaletteObject> palette_object_;
-  QMetaObject::Connection palette_conn_;
+  metal::PaletteLink palette_{this, [this] { emit changed(); }};
   std::unique_ptr<RequestResolver> resolver_;
   DockFacts facts_;
   std::vector<Todo> todos_;

@@ -34,6 +34,7 @@ Item {
     TurnDiffPanel {
         id: diffPanel
         session: root.session
+        palette: ActivePalette
     }
     StartScreenModel {
         id: startModel

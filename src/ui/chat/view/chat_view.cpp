@@ -15,7 +15,6 @@
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_highlighter.h"
 #include "ui/chat/view/mention_index.h"
-#include "ui/metal/palette_object.h"
 #include "ui/metal/theme.h"
 #include "ui/pickers/access_picker.h"
 #include "ui/pickers/model_picker.h"
@@ -57,7 +56,6 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
                                           std::chrono::system_clock::now().time_since_epoch())
                                           .count());
   };
-  palette_ = &metal::graphite();
   // A document reports its edits (and so is restyled) only once it has a layout.
   own_doc_.documentLayout();
   install_highlighter();
@@ -169,26 +167,17 @@ void ChatView::refresh() {
   notify();
 }
 
-void ChatView::set_palette(const metal::Palette& palette) {
-  palette_ = &palette;
-  if (highlighter_) highlighter_->set_palette(palette);
+void ChatView::set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+
+void ChatView::on_palette_changed() {
+  if (highlighter_) highlighter_->set_palette(palette());
+  notify();
 }
 
-QObject* ChatView::palette_object() const { return palette_object_.data(); }
+QObject* ChatView::palette_object() const { return palette_.object(); }
 
 void ChatView::set_palette_object(QObject* o) {
-  auto* object = qobject_cast<metal::PaletteObject*>(o);
-  if (object == palette_object_) return;
-  disconnect(palette_conn_);
-  palette_object_ = object;
-  auto follow = [this] {
-    if (!palette_object_ || !palette_object_->palette()) return;
-    set_palette(*palette_object_->palette());
-    notify();
-  };
-  if (object) palette_conn_ = connect(object, &metal::PaletteObject::changed, this, follow);
-  follow();
-  emit sessionChanged();
+  if (palette_.set_object(o)) emit sessionChanged();
 }
 
 void ChatView::rebuild_pickers() {
@@ -225,7 +214,7 @@ void ChatView::rebuild_pickers() {
 // ---- the composer document ----
 
 void ChatView::install_highlighter() {
-  highlighter_ = std::make_unique<ComposerHighlighter>(doc_, *palette_);
+  highlighter_ = std::make_unique<ComposerHighlighter>(doc_, palette());
   highlighter_->set_enabled(settings_ ? settings_().rich_composer : true);
 }
 

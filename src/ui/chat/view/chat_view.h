@@ -34,6 +34,7 @@
 #include "ui/chat/view/strip_labels.h"
 #include "ui/chat/view/strip_menus.h"
 #include "ui/chat/view/strip_rows.h"
+#include "ui/metal/palette_link.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -52,7 +53,6 @@ class ReasoningPicker;
 }  // namespace pickers
 namespace metal {
 struct Palette;
-class PaletteObject;
 }
 namespace transcript {
 class TurnDiffPanel;
@@ -158,7 +158,7 @@ class ChatView : public QObject, public dock::StashSource {
     branch_picker_.set_jobs(jobs);
   }
   void set_palette(const metal::Palette& palette);
-  const metal::Palette& palette() const { return *palette_; }
+  const metal::Palette& palette() const { return palette_.palette(); }
 
   // ---- the composer ----
   QTextDocument* composer() const { return doc_; }
@@ -364,6 +364,7 @@ class ChatView : public QObject, public dock::StashSource {
   void set_diff_panel_object(QObject* o);
   QObject* palette_object() const;
   void set_palette_object(QObject* o);
+  void on_palette_changed();
 
   void on_composer_change();
   void on_session_changed();
@@ -394,9 +395,7 @@ class ChatView : public QObject, public dock::StashSource {
   SettingsReader settings_;
   QMetaObject::Connection settings_changed_;
   SettingsWriter write_settings_;
-  const metal::Palette* palette_ = nullptr;
-  QPointer<metal::PaletteObject> palette_object_;
-  QMetaObject::Connection palette_conn_;
+  metal::PaletteLink palette_{this, [this] { on_palette_changed(); }};
 
   QTextDocument own_doc_;
   QPointer<QTextDocument> doc_;

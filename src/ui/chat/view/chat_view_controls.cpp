@@ -235,7 +235,7 @@ ComposerFooter ChatView::footer() const {
   m.stop_shown = question_buttons ? working : !plan_buttons && stop;
   m.send_shown = !plan_buttons && !question_buttons && !stop;
   // The context meter: unknown without a window (or a window of 0).
-  const metal::Palette& p = *palette_;
+  const metal::Palette& p = palette();
   m.meter_color = metal::to_qcolor(metal::with_alpha(p.text_muted, 0.72f));
   if (session_) {
     const auto share = context_percent(session_->context_tokens, session_->context_window);

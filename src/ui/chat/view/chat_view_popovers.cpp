@@ -125,7 +125,7 @@ UsagePanel ChatView::usage_panel() const {
                           : catalog::PlanLimitRows{catalog::PlanLimitRows::Pending{}};
   const UsagePopover p =
       usage_popover(s.usage_bar, limits, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms())));
-  return usage_panel_view(p, *palette_);
+  return usage_panel_view(p, palette());
 }
 
 void ChatView::chooseUsageRow(const QString& id) {

@@ -77,7 +77,7 @@ StripFacts ChatView::strip_facts() const {
 
 StripView ChatView::strip() const {
   const bool shown = strip_available();
-  return strip_view(shown, shown ? strip_labels(strip_facts()) : StripLabels{}, *palette_);
+  return strip_view(shown, shown ? strip_labels(strip_facts()) : StripLabels{}, palette());
 }
 
 void ChatView::stripButtonClicked(int code) {
@@ -139,7 +139,7 @@ SetupPanelView ChatView::setup_panel_view() const {
   if (!setup) return {};
   const SetupPanel p = setup_panel(*setup, session_->preparing, std::chrono::steady_clock::now(),
                                    qEnvironmentVariable("HOME").toStdString());
-  return chat::setup_panel_view(p, *palette_, card_detail_open_);
+  return chat::setup_panel_view(p, palette(), card_detail_open_);
 }
 
 void ChatView::setupButton(const QString& id) {
