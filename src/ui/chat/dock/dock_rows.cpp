@@ -42,8 +42,8 @@ NoticeView notice_view(const DockNotice& n, const metal::Palette& p) {
       v.kind = QStringLiteral("branch");
       v.icon = QStringLiteral("git-branch");
       v.title = "Branch changed — was " + qs(n.recorded_branch);
-      v.tooltip = qs("This thread last ran on " + n.recorded_branch + ". Sending will continue on " + n.current_branch +
-                     ".");
+      v.tooltip =
+          qs("This thread last ran on " + n.recorded_branch + ". Sending will continue on " + n.current_branch + ".");
       v.branch_shown = true;
       v.previous_branch = qs(n.recorded_branch);
       break;

@@ -4,8 +4,8 @@
 // by the dock model; QML only lays them out.
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 

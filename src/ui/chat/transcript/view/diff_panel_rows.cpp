@@ -66,8 +66,7 @@ DiffLineLook diff_line_look(DiffTone tone, DiffColors colors, const metal::Palet
   const bool blue_orange = colors == DiffColors::BlueOrange;
   switch (tone) {
     case DiffTone::Hunk: return {metal::with_alpha(p.text_primary, 0.04f), p.text_muted};
-    case DiffTone::Added:
-      return {metal::with_alpha(blue_orange ? p.info_text : p.success, 0.14f), p.text_primary};
+    case DiffTone::Added: return {metal::with_alpha(blue_orange ? p.info_text : p.success, 0.14f), p.text_primary};
     case DiffTone::Removed:
       return {blue_orange ? metal::with_alpha(p.warning_text, 0.14f) : metal::with_alpha(p.danger_text, 0.12f),
               p.text_primary};
