@@ -43,6 +43,7 @@ Item {
     TranscriptModel {
         id: rows
         session: root.session
+        palette: ActivePalette
         // A fold or unfold keeps the row the user acted on in view, where following the end
         // would have moved it away.
         onKeepInView: (row) => {

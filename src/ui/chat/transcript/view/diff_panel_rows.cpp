@@ -29,13 +29,6 @@ QString marker_of(git::DiffLineKind kind) {
 
 QString number_text(const std::optional<std::uint32_t>& n) { return n ? QString::number(*n) : QString(); }
 
-// "icons/file-code.svg" → "file-code".
-QString icon_name(std::string_view file) {
-  if (file.starts_with("icons/")) file.remove_prefix(6);
-  if (file.ends_with(".svg")) file.remove_suffix(4);
-  return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
-}
-
 struct Looks {
   DiffColors colors;
   const metal::Palette& palette;
@@ -61,6 +54,13 @@ DiffSideView side_view(const std::optional<DiffSide>& side, const Looks& looks) 
 }
 
 }  // namespace
+
+QString file_icon_name(std::string_view path) {
+  std::string_view file = file_icon_for(path);  // "icons/file-code.svg"
+  if (file.starts_with("icons/")) file.remove_prefix(6);
+  if (file.ends_with(".svg")) file.remove_suffix(4);
+  return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
+}
 
 DiffLineLook diff_line_look(DiffTone tone, DiffColors colors, const metal::Palette& p) {
   const bool blue_orange = colors == DiffColors::BlueOrange;
@@ -96,7 +96,7 @@ QList<DiffRowView> diff_row_views(const std::vector<git::DiffFile>& files, const
         v.kind = QStringLiteral("file");
         v.path = QString::fromStdString(r.path);
         v.collapsed = r.collapsed;
-        v.icon = icon_name(file_icon_for(r.path));
+        v.icon = file_icon_name(r.path);
         v.binary = !r.added.has_value();
         v.added = r.added ? "+" + QString::fromStdString(format_count(*r.added)) : QString();
         v.removed = r.removed ? "\u2212" + QString::fromStdString(format_count(*r.removed)) : QString();

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings_enums.h"
@@ -32,6 +33,9 @@ enum class DiffTone : std::uint8_t { Context, Added, Removed, Hunk, Filler };
 DiffLineLook diff_line_look(DiffTone tone, DiffColors colors, const metal::Palette& palette);
 // The colour of a file's added ("+2") or removed ("−1") count.
 metal::Hsla diff_count_color(bool added, DiffColors colors, const metal::Palette& palette);
+
+// The kit icon of a file by its extension: "file-code", "file-text" or "file".
+QString file_icon_name(std::string_view path);
 
 // One half of a side-by-side pair.
 struct DiffSideView {
