@@ -315,12 +315,10 @@ bool DockModel::empty() const {
 // ---- the request cards ----
 
 void DockModel::approve() {
-  if (session_ && facts_.pending_approval)
-    session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
+  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
 }
 void DockModel::decline() {
-  if (session_ && facts_.pending_approval)
-    session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
 }
 void DockModel::alwaysAllow() {
   const item::Tool* tool = tool_at(facts_.pending_approval);
