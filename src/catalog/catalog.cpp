@@ -18,7 +18,6 @@ CatalogServices CatalogServices::defaults(jobs::Jobs& jobs) {
   services.model_order = [] { return settings_store::model_order(); };
   services.is_model_hidden = [](const std::string& key) { return settings_store::is_model_hidden(key); };
   services.update_checks = [] { return settings_store::update_checks(); };
-  services.set_favorites = [](std::vector<std::string> keys) { settings_store::set_favorites(std::move(keys)); };
   services.now_ms = [] { return std::max<std::int64_t>(0, QDateTime::currentMSecsSinceEpoch()); };
   services.releases = std::make_shared<ReleaseChecker>(&ReleaseChecker::machine_sources);
   return services;

@@ -54,12 +54,13 @@ struct CatalogServices {
   std::function<std::vector<std::string>()> model_order;
   std::function<bool(const std::string& model_key)> is_model_hidden;
   std::function<bool()> update_checks;
-  std::function<void(std::vector<std::string>)> set_favorites;  // saves settings.json
+  std::function<void(std::vector<std::string>)> set_favorites;  // the app's: through its settings service
   std::function<std::int64_t()> now_ms;                         // wall clock
   ProbeContext probe;                                           // its latest_release is set from `releases`
   std::shared_ptr<ReleaseChecker> releases;
 
-  // The settings store, this process's environment and the machine's release sources.
+  // The settings store, this process's environment and the machine's release sources; no
+  // writer of the favourites.
   static CatalogServices defaults(jobs::Jobs& jobs);
 };
 

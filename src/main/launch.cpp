@@ -28,7 +28,7 @@
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
 #include "settings/settings_service.h"
-#include "store/settings_store.h"
+#include "store/settings_edits.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
@@ -76,9 +76,12 @@ void init_widget_kit(App& app) {
 }
 
 void init_catalog(App& app) {
-  const Settings settings = settings_store::snapshot();
-  app.set_catalog(std::make_unique<catalog::Catalog>(catalog::CatalogServices::defaults(app.jobs()), settings.providers,
-                                                     settings.favorites));
+  const Settings settings = app.settings().snapshot();
+  catalog::CatalogServices services = catalog::CatalogServices::defaults(app.jobs());
+  services.set_favorites = [&app](std::vector<std::string> keys) {
+    app.settings().update([&keys](Settings& s) { s.favorites = std::move(keys); });
+  };
+  app.set_catalog(std::make_unique<catalog::Catalog>(std::move(services), settings.providers, settings.favorites));
   link_catalog_settings(*app.catalog(), app.settings());
   app.catalog()->probe_all_providers();
 }
@@ -140,10 +143,12 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   services.usable_instances = [&app] { return usable_instances(app.catalog()); };
   // Through the settings service, so the theme and every view hear of the change.
   services.change_settings = [&app](const std::function<void(Settings&)>& change) { app.settings().update(change); };
+  services.remember_editor = [&app](const std::string& label) {
+    app.settings().update([&label](Settings& s) { s.editor = label; });
+  };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
-  // Every change of the settings, whoever made it, reaches the views that keep some of them.
-  QObject::connect(&app.settings(), &settings::SettingsService::changed, workspace,
-                   [workspace](const QStringList&) { workspace->settings_changed(); });
+  // Every change of the settings, whoever made it, reaches the views that follow its keys.
+  link_workspace_settings(*workspace, app.settings());
   // From now on the agents' calls of the app's own tools are the workspace's to answer.
   QPointer<Workspace> router(workspace);
   app.mcp().tool_calls().set_handler([router](mcp::ToolCallRequest request) {
@@ -161,10 +166,19 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   return workspace;
 }
 
-// The sidebar tells through the window's toasts, as the workspace does.
-sidebar::SidebarServices sidebar_services(QQuickView& window) {
+// The sidebar tells through the window's toasts, as the workspace does, and saves its choices
+// through the settings service.
+sidebar::SidebarServices sidebar_services(QQuickView& window, settings::SettingsService& settings) {
   sidebar::SidebarServices s = sidebar::SidebarServices::defaults();
   s.toast = toast_in(window);
+  s.set_project_order = [&settings](ProjectOrder o) { settings.update([o](Settings& st) { st.project_order = o; }); };
+  s.set_thread_order = [&settings](ThreadOrder o) { settings.update([o](Settings& st) { st.thread_order = o; }); };
+  s.step_visible_threads = [&settings](int step) {
+    settings.update([step](Settings& st) { settings_store::adjust_visible_threads(st, step); });
+  };
+  s.set_grouping_override = [&settings](const std::string& path, std::optional<ProjectGrouping> g) {
+    settings.update([&](Settings& st) { settings_store::set_project_grouping_override(st, path, g); });
+  };
   return s;
 }
 
@@ -184,7 +198,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
   auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
-  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window), workspace);
+  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window, app.settings()), workspace);
   window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)},
                                {QStringLiteral("sidebar"), QVariant::fromValue<QObject*>(sidebar)},
                                {QStringLiteral("catalog"), QVariant::fromValue<QObject*>(app.catalog())}});

@@ -3,6 +3,7 @@
 #include "catalog/catalog.h"
 #include "settings/settings_service.h"
 #include "ui/metal/theme.h"
+#include "workspace/workspace.h"
 
 namespace qc {
 
@@ -14,26 +15,28 @@ QuitSettings quit_settings_of(const Settings& s) { return {std::string(to_text(s
 
 void link_theme_settings(metal::ThemeState& theme, settings::SettingsService& settings) {
   theme.set_settings(theme_settings_of(settings.snapshot()));
-  QObject::connect(&settings, &settings::SettingsService::changed, &theme,
-                   [&theme, &settings](const QStringList& keys) {
-                     if (settings::any_key_of(keys, {"theme_mode", "light_theme", "dark_theme"}))
-                       theme.set_settings(theme_settings_of(settings.snapshot()));
-                   });
+  settings.follow(&theme, {"theme_mode", "light_theme", "dark_theme"}, [&theme, &settings](const QStringList&) {
+    theme.set_settings(theme_settings_of(settings.snapshot()));
+  });
 }
 
 void link_quit_settings(Quit& quit, settings::SettingsService& settings) {
   quit.set_settings(quit_settings_of(settings.snapshot()));
-  QObject::connect(&settings, &settings::SettingsService::changed, &quit, [&quit, &settings](const QStringList& keys) {
-    if (settings::any_key_of(keys, {"quit_shortcut", "confirm_close"}))
-      quit.set_settings(quit_settings_of(settings.snapshot()));
-  });
+  settings.follow(&quit, {"quit_shortcut", "confirm_close"},
+                  [&quit, &settings](const QStringList&) { quit.set_settings(quit_settings_of(settings.snapshot())); });
 }
 
 void link_catalog_settings(catalog::Catalog& catalog, settings::SettingsService& settings) {
-  QObject::connect(&settings, &settings::SettingsService::changed, &catalog, [&catalog](const QStringList& keys) {
-    if (settings::any_key_of(keys, {"providers"})) catalog.sync_providers_from_settings();
-    if (settings::any_key_of(keys, {"model_order"})) catalog.rebuild_model_lists();
+  settings.follow(&catalog, {"providers", "model_order", "hidden_models"}, [&catalog](const QStringList& keys) {
+    if (keys.contains(QLatin1String("providers"))) catalog.sync_providers_from_settings();
+    // The model lists are sorted by model_order; the dropdowns leave out the hidden models.
+    if (keys.contains(QLatin1String("model_order")) || keys.contains(QLatin1String("hidden_models")))
+      catalog.rebuild_model_lists();
   });
+}
+
+void link_workspace_settings(Workspace& workspace, settings::SettingsService& settings) {
+  QObject::connect(&settings, &settings::SettingsService::changed, &workspace, &Workspace::settings_changed);
 }
 
 }  // namespace qc

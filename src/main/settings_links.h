@@ -1,11 +1,13 @@
 #pragma once
-// The settings the theme and quitting follow, handed on from the settings service now and at
-// every change of their keys.
+// The settings the theme, quitting, the catalog and the workspace's views follow, handed on from
+// the settings service now and at every change of their keys.
 #include "main/quit.h"
 #include "store/settings.h"
 #include "ui/themes/theme_choice.h"
 
 namespace qc {
+
+class Workspace;
 
 namespace catalog {
 class Catalog;
@@ -25,7 +27,12 @@ void link_theme_settings(metal::ThemeState& theme, settings::SettingsService& se
 // quit_shortcut, confirm_close.
 void link_quit_settings(Quit& quit, settings::SettingsService& settings);
 
-// providers: the catalog follows the instances; model_order: its model lists are sorted again.
+// providers: the catalog follows the instances; model_order, hidden_models: its model lists are
+// made again.
 void link_catalog_settings(catalog::Catalog& catalog, settings::SettingsService& settings);
+
+// Every change, with its keys, to the workspace's relay (`Workspace::settings_changed`), where
+// the views over it follow the keys they read.
+void link_workspace_settings(Workspace& workspace, settings::SettingsService& settings);
 
 }  // namespace qc

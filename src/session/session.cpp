@@ -11,6 +11,7 @@
 #include "process/program_path.h"
 #include "records/record_time.h"
 #include "session/one_shot_prompt.h"
+#include "session/session_commands.h"
 
 namespace qc {
 namespace {
@@ -58,7 +59,7 @@ SessionServices SessionServices::defaults() {
 
 Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, SessionServices services,
                  QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
+    : QObject(parent), services_(std::move(services)), commands_(std::make_unique<SessionCommands>(*this)) {
   id = std::move(id_);
   instance = std::move(setup.instance);
   project = std::move(setup.project);

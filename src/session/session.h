@@ -39,6 +39,10 @@
 
 class QTimer;
 
+namespace qc {
+class ThreadCommands;
+}
+
 namespace qc::jobs {
 class Jobs;
 }
@@ -230,6 +234,9 @@ class Session : public QObject {
 
   bool agent_running() const { return agent_ != nullptr; }
   bool is_mirror() const { return remote.has_value(); }
+  // What views do to this thread; they never write its fields themselves.
+  ThreadCommands& commands() { return *commands_; }
+  const ThreadCommands& commands() const { return *commands_; }
   // The running agent's process id (tests stop it from outside).
   std::optional<pid_t> agent_pid() const;
   // Takes an agent's standard input from elsewhere (a recorded replay, a test) in place of a
@@ -264,6 +271,9 @@ class Session : public QObject {
   void move_queued_message(std::size_t from, std::size_t to);
   void replace_queued_message(std::size_t index, std::string text, std::vector<std::filesystem::path> attachments);
   void send_next_queued();
+  // Sends queued message `index` now (into the running turn); it leaves the queue once it went
+  // out, and one the agent could not take stays queued without being reported as lost.
+  void steer_queued(std::size_t index);
 
   // ---- live controls ----
   void interrupt();
@@ -357,7 +367,8 @@ class Session : public QObject {
   // Sent after the update that read the call.
   void app_tool_called(const qc::AppToolCall& call);
   // A message the user sent could not reach the agent (it could not be started): its text and
-  // attachments, so the composer can take them back.
+  // attachments, so the composer can take them back. A steered queued message is not reported:
+  // it is still queued.
   void delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments);
 
  private:
@@ -418,6 +429,10 @@ class Session : public QObject {
   std::unique_ptr<MessageSink> agent_;
   std::unique_ptr<agents::AgentEventReceiver> pump_;
   std::deque<std::shared_ptr<PendingWrite>> writes_;
+  // A queued message being steered: a failed delivery leaves it in the queue.
+  bool steering_ = false;
+  bool steer_failed_ = false;
+  std::unique_ptr<ThreadCommands> commands_;
 
   // The update under way.
   std::size_t batch_first_added_ = 0;

@@ -113,8 +113,12 @@ void Session::flush_writes() {
   while (!writes_.empty() && writes_.front()->ready) {
     auto write = std::move(writes_.front());
     writes_.pop_front();
-    if (!deliver_turn(std::move(write->text), std::move(write->images)) && write->typed)
-      emit delivery_failed(write->typed->first, write->typed->second);
+    if (!deliver_turn(std::move(write->text), std::move(write->images)) && write->typed) {
+      if (steering_)
+        steer_failed_ = true;
+      else
+        emit delivery_failed(write->typed->first, write->typed->second);
+    }
   }
 }
 

@@ -12,27 +12,25 @@ SettingsService::SettingsService(jobs::Jobs& jobs, QObject* parent) : QObject(pa
 Settings SettingsService::snapshot() const { return settings_store::snapshot(); }
 
 QStringList SettingsService::update(const std::function<void(Settings&)>& change) {
-  settings_store::Change done = settings_store::change(change);
+  settings_store::Change done = settings_store::Writer::change(change);
   QStringList keys;
   const json::Value differences = changed_settings(done.before, done.after);
   for (const auto& [key, value] : differences.items()) keys << QString::fromStdString(key);
   // One lane per file keeps the writes in order; the generation drops a copy that lost a race.
   jobs_.run_in_lane(save_lane(), [record = std::move(done.after), generation = done.generation] {
-    settings_store::save(record, generation);
+    settings_store::Writer::save(record, generation);
   });
   if (!keys.isEmpty()) emit changed(keys);
   return keys;
 }
 
+QMetaObject::Connection SettingsService::follow(const QObject* receiver, QStringList keys, FollowFn fn) {
+  return settings::follow(this, &SettingsService::changed, receiver, std::move(keys), std::move(fn));
+}
+
 std::string SettingsService::save_lane() {
   const auto path = settings_path();
   return path ? path->string() : std::string("settings.json");
-}
-
-bool any_key_of(const QStringList& keys, std::initializer_list<const char*> wanted) {
-  for (const char* key : wanted)
-    if (keys.contains(QLatin1String(key))) return true;
-  return false;
 }
 
 }  // namespace qc::settings

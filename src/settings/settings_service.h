@@ -1,13 +1,14 @@
 #pragma once
-// The settings as a service of the application: a change made through it is announced with the
-// keys whose values it changed, and settings.json is then written on the jobs lane of that file,
-// never on the calling (UI) thread. Reads go straight to the store, which any thread may use.
+// The settings as a service of the application and their only writer: a change made through it
+// is announced with the keys whose values it changed, and settings.json is then written on the
+// jobs lane of that file, never on the calling (UI) thread. Reads go straight to the store,
+// which any thread may use.
 #include <QObject>
 #include <QStringList>
 #include <functional>
-#include <initializer_list>
 #include <string>
 
+#include "settings/settings_follow.h"
 #include "store/settings.h"
 
 namespace qc::jobs {
@@ -27,8 +28,12 @@ class SettingsService : public QObject {
 
   // Runs `change` on the record (on the UI thread), emits `changed` when any key changed, and
   // queues the save. Answers the changed keys. The file is written even when nothing changed,
-  // as the store does.
+  // as the store does. The named edits of store/settings_edits.h run inside it.
   QStringList update(const std::function<void(Settings&)>& change);
+
+  // Runs `fn` with the changed ones of `keys` after each change that touched one of them, until
+  // `receiver` goes.
+  QMetaObject::Connection follow(const QObject* receiver, QStringList keys, FollowFn fn);
 
   // The lane the saves run in: the settings file's path.
   static std::string save_lane();
@@ -41,8 +46,5 @@ class SettingsService : public QObject {
  private:
   jobs::Jobs& jobs_;
 };
-
-// True when `keys` holds any of `wanted`.
-bool any_key_of(const QStringList& keys, std::initializer_list<const char*> wanted);
 
 }  // namespace qc::settings

@@ -1,12 +1,9 @@
 #include "store/settings_store.h"
-#include "core/report.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
 
-#include "store/remote_key.h"
-#include "store/secrets.h"
 #include "store/settings_fields.h"
 #include "store/settings_load.h"
 #include "store/settings_patch.h"
@@ -18,7 +15,7 @@ namespace qc::settings_store {
 namespace {
 
 // The one lock of the store (not re-entrant) and its slot. No store operation calls another
-// while holding it, and no file is written under it except secrets.json by
+// while holding it, and no file is written under it except secrets.json by the edit
 // set_env_var_sensitive.
 std::mutex g_mutex;
 std::optional<Settings> g_slot;
@@ -75,31 +72,6 @@ const ProviderInstance* find_instance(const Settings& s, const std::string& id) 
   for (const auto& instance : s.providers)
     if (instance.id == id) return &instance;
   return nullptr;
-}
-
-ProviderInstance* find_instance(Settings& s, const std::string& id) {
-  for (auto& instance : s.providers)
-    if (instance.id == id) return &instance;
-  return nullptr;
-}
-
-RemoteHost* find_remote(Settings& s, const std::string& id) {
-  for (auto& remote : s.remotes)
-    if (remote.id == id) return &remote;
-  return nullptr;
-}
-
-template <class T, class Pred>
-void remove_all(std::vector<T>& items, Pred pred) {
-  items.erase(std::remove_if(items.begin(), items.end(), pred), items.end());
-}
-
-// Runs a change on the instance with that id, if there is one.
-template <class F>
-void update_instance(const std::string& id, F&& change) {
-  update([&](Settings& s) {
-    if (auto* instance = find_instance(s, id)) change(*instance);
-  });
 }
 
 struct LabelRow {
@@ -435,24 +407,9 @@ bool follow_pr_templates_for(const std::string& project) {
   return read_for(project, [](const Settings& s) { return s.follow_pr_templates; });
 }
 
-// ---- Changes ----
+// ---- Writing ----
 
-void update(const std::function<void(Settings&)>& change) {
-  std::optional<Settings> copy;
-  std::uint64_t generation = 0;
-  {
-    std::lock_guard lock(g_mutex);
-    ensure_loaded(g_slot);
-    change(*g_slot);
-    g_slot->normalize();
-    copy = *g_slot;
-    generation = ++g_generation;
-  }
-  // Written outside the lock, from the copy, on the caller's thread.
-  settings_save::save(*copy, generation);
-}
-
-Change change(const std::function<void(Settings&)>& fn) {
+Change Writer::change(const std::function<void(Settings&)>& fn) {
   Change result;
   {
     std::lock_guard lock(g_mutex);
@@ -466,253 +423,7 @@ Change change(const std::function<void(Settings&)>& fn) {
   return result;
 }
 
-void save(const Settings& settings, std::uint64_t generation) { settings_save::save(settings, generation); }
-
-void restore_defaults() {
-  update([](Settings& s) {
-    Settings fresh = Settings::defaults();
-    fresh.favorites = std::move(s.favorites);
-    fresh.hidden_models = std::move(s.hidden_models);
-    fresh.model_order = std::move(s.model_order);
-    fresh.providers = std::move(s.providers);
-    fresh.usage_hubs = std::move(s.usage_hubs);
-    fresh.remote_server = s.remote_server;
-    fresh.remote_port = s.remote_port;
-    fresh.remote_key = std::move(s.remote_key);
-    fresh.remotes = std::move(s.remotes);
-    fresh.project_overrides = std::move(s.project_overrides);
-    s = std::move(fresh);
-  });
-}
-
-void set_theme(std::string id, bool dark) {
-  update([&](Settings& s) {
-    if (dark) {
-      s.dark_theme = std::move(id);
-      if (s.theme_mode != ThemeMode::System) s.theme_mode = ThemeMode::Dark;
-    } else {
-      s.light_theme = std::move(id);
-      if (s.theme_mode != ThemeMode::System) s.theme_mode = ThemeMode::Light;
-    }
-  });
-}
-
-void set_theme_for_appearance(std::string id, bool palette_is_dark) {
-  update([&](Settings& s) { (palette_is_dark ? s.dark_theme : s.light_theme) = std::move(id); });
-}
-
-void set_theme_mode(ThemeMode mode) {
-  update([&](Settings& s) { s.theme_mode = mode; });
-}
-
-void set_editor(std::optional<std::string> editor) {
-  update([&](Settings& s) { s.editor = std::move(editor); });
-}
-
-void set_diff_side_by_side(bool value) {
-  update([&](Settings& s) { s.diff_side_by_side = value; });
-}
-
-void set_usage_bar(UsageBar value) {
-  update([&](Settings& s) { s.usage_bar = value; });
-}
-
-void hide_usage_bar() { set_usage_bar(UsageBar::Off); }
-
-void adjust_visible_threads(std::int32_t step) {
-  update([&](Settings& s) {
-    // Signed 32-bit arithmetic, wrapping like the stored width does.
-    const auto sum =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(s.visible_threads) + static_cast<std::uint32_t>(step));
-    s.visible_threads = static_cast<std::uint32_t>(std::clamp<std::int32_t>(sum, 1, 15));
-  });
-}
-
-void set_project_grouping_override(std::string project, std::optional<ProjectGrouping> grouping) {
-  update([&](Settings& s) {
-    if (grouping)
-      s.project_grouping_overrides.insert_or_assign(std::move(project), *grouping);
-    else
-      s.project_grouping_overrides.erase(project);
-  });
-}
-
-void set_favorites(std::vector<std::string> favorites) {
-  update([&](Settings& s) { s.favorites = std::move(favorites); });
-}
-
-void set_models_order(std::vector<std::string> models) {
-  update([&](Settings& s) {
-    remove_all(s.model_order,
-               [&](const std::string& m) { return std::find(models.begin(), models.end(), m) != models.end(); });
-    s.model_order.insert(s.model_order.end(), models.begin(), models.end());
-  });
-}
-
-void set_models_hidden(std::vector<std::string> models, bool hidden) {
-  update([&](Settings& s) {
-    remove_all(s.hidden_models,
-               [&](const std::string& m) { return std::find(models.begin(), models.end(), m) != models.end(); });
-    if (hidden) s.hidden_models.insert(s.hidden_models.end(), models.begin(), models.end());
-  });
-}
-
-void set_device_settings(std::optional<bool> enable_device_support, std::optional<bool> enable_agent_device_access,
-                         std::optional<bool> device_onboarding_completed) {
-  update([&](Settings& s) {
-    if (enable_device_support) s.enable_device_support = *enable_device_support;
-    if (enable_agent_device_access) s.enable_agent_device_access = *enable_agent_device_access;
-    if (device_onboarding_completed) s.device_onboarding_completed = *device_onboarding_completed;
-  });
-}
-
-// ---- Provider instances ----
-
-void add_provider_instance(ProviderInstance instance) {
-  update([&](Settings& s) { s.providers.push_back(std::move(instance)); });
-}
-
-void remove_provider_instance(const std::string& id) {
-  update([&](Settings& s) { remove_all(s.providers, [&](const ProviderInstance& i) { return i.id == id; }); });
-}
-
-void update_provider_instance(const std::string& id, std::string name, std::string binary, std::string home,
-                              std::string args, std::vector<EnvVar> env, std::string auto_compact, std::string accent) {
-  update_instance(id, [&](ProviderInstance& i) {
-    i.name = std::move(name);
-    i.binary = std::move(binary);
-    i.home = std::move(home);
-    i.args = std::move(args);
-    i.env = std::move(env);
-    i.auto_compact = std::move(auto_compact);
-    i.accent = std::move(accent);
-  });
-}
-
-void reset_provider_instance(const std::string& id) {
-  update_instance(id, [](ProviderInstance& i) {
-    i.name.clear();
-    i.binary.clear();
-    i.home.clear();
-    i.args.clear();
-    i.accent.clear();
-    i.auto_compact.clear();
-    i.env.clear();
-  });
-}
-
-void set_provider_enabled(const std::string& id, bool enabled) {
-  update_instance(id, [&](ProviderInstance& i) { i.enabled = enabled; });
-}
-
-void set_provider_accent(const std::string& id, std::string accent) {
-  update_instance(id, [&](ProviderInstance& i) { i.accent = std::move(accent); });
-}
-
-void clear_provider_accent(const std::string& id) {
-  update_instance(id, [](ProviderInstance& i) { i.accent.clear(); });
-}
-
-void add_env_var(const std::string& id) {
-  update_instance(id, [](ProviderInstance& i) { i.env.push_back(EnvVar{}); });
-}
-
-void set_env_var_sensitive(const std::string& id, std::size_t index, std::string key, bool sensitive,
-                           std::string value) {
-  update_instance(id, [&](ProviderInstance& i) {
-    if (index >= i.env.size()) return;
-    EnvVar& var = i.env[index];
-    var.key = std::move(key);
-    var.sensitive = sensitive;
-    // The one write of a file under the store's lock: the secret must follow the flag.
-    if (sensitive && !value.empty())
-      store_secret(i.id, var.key, value);
-    else if (!sensitive)
-      store_secret(i.id, var.key, std::nullopt);
-    var.value.clear();
-  });
-}
-
-void add_custom_model(const std::string& id, std::string slug) {
-  update_instance(id, [&](ProviderInstance& i) { i.custom_models.push_back(CustomModel{std::move(slug), ""}); });
-}
-
-void rename_custom_model(const std::string& id, const std::string& slug, std::string name) {
-  update_instance(id, [&](ProviderInstance& i) {
-    for (auto& model : i.custom_models) {
-      if (model.slug == slug) {
-        model.name = std::move(name);
-        return;
-      }
-    }
-  });
-}
-
-void remove_custom_model(const std::string& id, const std::string& slug) {
-  update_instance(id, [&](ProviderInstance& i) {
-    remove_all(i.custom_models, [&](const CustomModel& m) { return m.slug == slug; });
-  });
-}
-
-// ---- Remote link ----
-
-void set_remote_key(std::string key) {
-  update([&](Settings& s) { s.remote_key = std::move(key); });
-}
-
-bool regenerate_remote_key() {
-  std::string error;
-  auto key = new_remote_key(&error);
-  if (!key) {
-    // No key from a weaker source: the old key stays and nothing is written.
-    report_line("couldn't make a new remote key: " + error);
-    return false;
-  }
-  set_remote_key(std::move(*key));
-  return true;
-}
-
-void set_remote_port(std::uint16_t port) {
-  update([&](Settings& s) { s.remote_port = port; });
-}
-
-void add_remote(std::string id, std::string name, std::string address, std::string key) {
-  update([&](Settings& s) {
-    s.remotes.push_back(RemoteHost{std::move(id), std::move(name), std::move(address), std::move(key), true, false});
-  });
-}
-
-void remove_remote(const std::string& id) {
-  update([&](Settings& s) { remove_all(s.remotes, [&](const RemoteHost& r) { return r.id == id; }); });
-}
-
-void set_remote_enabled(const std::string& id, bool enabled) {
-  update([&](Settings& s) {
-    if (auto* remote = find_remote(s, id)) remote->enabled = enabled;
-  });
-}
-
-void mark_remote_settings_offered(const std::string& id) {
-  update([&](Settings& s) {
-    if (auto* remote = find_remote(s, id)) remote->settings_offered = true;
-  });
-}
-
-// ---- Usage hubs and patches ----
-
-void add_usage_hub(std::string name, std::string url, std::string key) {
-  update([&](Settings& s) {
-    s.usage_hubs.push_back(UsageHub{std::move(name), "cliproxy", std::move(url), std::move(key)});
-  });
-}
-
-void apply_patch(const SettingsPatch& patch) {
-  update([&](Settings& s) { s = apply_settings_patch(s, patch.values); });
-}
-
-void apply_patch_from_peer(const SettingsPatch& patch) {
-  update([&](Settings& s) { apply_scoped_patch(s, patch); });
-}
+void Writer::save(const Settings& settings, std::uint64_t generation) { settings_save::save(settings, generation); }
 
 // ---- Save failures and tests ----
 

@@ -1,10 +1,10 @@
 #pragma once
 
 // The process-wide settings record behind one lock, so any thread may read it. Reads hand out
-// copies; every change runs lock -> change -> normalize -> copy -> unlock -> write settings.json
-// from the copy on the caller's thread (the settings service of the application, src/settings,
-// takes the write off the UI thread with `change` and `save`). The lock is not re-entrant:
-// never call the store from inside `update`.
+// copies; a change runs lock -> change -> normalize -> copy -> unlock, and settings.json is then
+// written from the copy. Only the settings service of the application (src/settings) changes
+// the record, so every change is announced and written off the UI thread. The lock is not
+// re-entrant: never call the store from inside a change.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +18,9 @@
 
 namespace qc {
 
-struct SettingsPatch;
+namespace settings {
+class SettingsService;
+}
 
 namespace settings_store {
 
@@ -206,67 +208,22 @@ bool agent_browser_for(const std::string& project);
 bool agent_device_access_for(const std::string& project);
 bool follow_pr_templates_for(const std::string& project);
 
-// ---- Changes (each one: change, normalize, save settings.json; the file is written even when
-// nothing changed) ----
-void update(const std::function<void(Settings&)>& change);
-
-// The same change without the write: the caller hands `after` and `generation` to `save`, on
-// whichever thread it likes. Saves of older generations never replace newer ones.
+// ---- Writing ----
+// The settings service (src/settings) is the only writer: it runs each change here, announces
+// the keys it changed and saves the copy on its jobs lane. The named edits of the record are in
+// store/settings_edits.h.
 struct Change {
   Settings before;
   Settings after;
   std::uint64_t generation = 0;
 };
-Change change(const std::function<void(Settings&)>& fn);
-void save(const Settings& settings, std::uint64_t generation);
-void restore_defaults();
-void set_theme(std::string id, bool dark);
-// Stores the id as dark_theme when the theme's palette is dark, else as light_theme.
-void set_theme_for_appearance(std::string id, bool palette_is_dark);
-void set_theme_mode(ThemeMode mode);
-void set_editor(std::optional<std::string> editor);
-void set_diff_side_by_side(bool value);
-void set_usage_bar(UsageBar value);
-void hide_usage_bar();
-void adjust_visible_threads(std::int32_t step);
-void set_project_grouping_override(std::string project, std::optional<ProjectGrouping> grouping);
-void set_favorites(std::vector<std::string> favorites);
-void set_models_order(std::vector<std::string> models);
-void set_models_hidden(std::vector<std::string> models, bool hidden);
-void set_device_settings(std::optional<bool> enable_device_support, std::optional<bool> enable_agent_device_access,
-                         std::optional<bool> device_onboarding_completed);
-
-void add_provider_instance(ProviderInstance instance);
-void remove_provider_instance(const std::string& id);
-void update_provider_instance(const std::string& id, std::string name, std::string binary, std::string home,
-                              std::string args, std::vector<EnvVar> env, std::string auto_compact, std::string accent);
-void reset_provider_instance(const std::string& id);
-void set_provider_enabled(const std::string& id, bool enabled);
-void set_provider_accent(const std::string& id, std::string accent);
-void clear_provider_accent(const std::string& id);
-void add_env_var(const std::string& id);
-// The one change that writes secrets.json (inside the lock): a sensitive variable's non-empty
-// value goes to the secrets, switching sensitivity off drops the secret; `value` ends up empty.
-void set_env_var_sensitive(const std::string& id, std::size_t index, std::string key, bool sensitive,
-                           std::string value);
-void add_custom_model(const std::string& id, std::string slug);
-void rename_custom_model(const std::string& id, const std::string& slug, std::string name);
-void remove_custom_model(const std::string& id, const std::string& slug);
-
-void set_remote_key(std::string key);
-// False, and nothing changed or written, when the random source could not be read.
-bool regenerate_remote_key();
-void set_remote_port(std::uint16_t port);
-void add_remote(std::string id, std::string name, std::string address, std::string key);
-void remove_remote(const std::string& id);
-void set_remote_enabled(const std::string& id, bool enabled);
-void mark_remote_settings_offered(const std::string& id);
-
-void add_usage_hub(std::string name, std::string url, std::string key);
-// Applies the patch's values (its projects are not used).
-void apply_patch(const SettingsPatch& patch);
-// Applies a scoped patch: environment keys and per-project overrides only.
-void apply_patch_from_peer(const SettingsPatch& patch);
+class Writer {
+  friend class qc::settings::SettingsService;
+  // Runs `fn` on the record and normalizes it, under the lock; nothing is written.
+  static Change change(const std::function<void(Settings&)>& fn);
+  // Writes settings.json from `after`; saves of older generations never replace newer ones.
+  static void save(const Settings& settings, std::uint64_t generation);
+};
 
 // ---- Save failures ----
 // The last failed save of settings.json (also printed on stderr); cleared by the next success.

@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "records/project_source.h"
 #include "git/repo_status.h"
 #include "session/session.h"
+#include "settings/settings_follow.h"
 #include "store/app_state.h"
 #include "workspace/editors.h"
 #include "workspace/project_entries.h"
@@ -169,9 +171,12 @@ class Workspace : public QObject {
   // A new thread in the source's project, opened, told to implement the plan; none (and a
   // warning) when the project takes no new thread here.
   Session* implement_plan_in_new_thread(const Session* source, const std::string& plan);
-  // The settings changed (the app calls this on each change its settings service announces): the
-  // views read them again.
-  void settings_changed();
+  // The settings changed (the app calls this with the keys of each change its settings service
+  // announces): relayed to the views, which re-read only what follows from their own keys.
+  void settings_changed(const QStringList& keys);
+  // Runs `fn` with the changed ones of `keys` after each relayed change that touched one of
+  // them, until `receiver` goes.
+  QMetaObject::Connection follow_settings(const QObject* receiver, QStringList keys, settings::FollowFn fn);
   // The title the user typed, trimmed; an empty one is refused with a toast.
   void rename_thread(Session* session, const std::string& text);
   void archive_thread(Session* session);
@@ -295,8 +300,8 @@ class Workspace : public QObject {
   void readyChanged();
   // A workspace redraw: the views read the workspace again.
   void redraw();
-  // The settings changed: views that keep something of them read them again.
-  void settingsChanged();
+  // The settings changed: the settings.json names of the keys that did (follow_settings).
+  void settingsChanged(const QStringList& keys);
   // Requests the window answers: an inline rename, the custom snooze dialog, a settings page.
   void renameRequested(quint64 key, bool fromSidebar);
   void customSnoozeRequested(const QList<quint64>& keys);

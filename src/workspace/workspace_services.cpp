@@ -61,8 +61,6 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
     char name[256] = {};
     return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
   };
-  s.remember_editor = [](const std::string& label) { settings_store::set_editor(label); };
-  s.change_settings = [](const std::function<void(Settings&)>& change) { settings_store::update(change); };
   s.confirm_archive = [] { return settings_store::confirm_archive(); };
   s.confirm_delete = [] { return settings_store::confirm_delete(); };
   s.text_model_missing = [](const std::string& p) { return settings_store::text_model_unset_for(p); };

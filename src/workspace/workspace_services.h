@@ -116,11 +116,12 @@ struct WorkspaceServices {
   std::function<ProjectOrder()> project_order;
   std::function<std::string()> machine_name;
   std::function<void(const std::string& label)> remember_editor;
-  // Changes the settings the way the window's views are told of it (the store's update by default).
+  // Changes the settings through the settings service, which announces and saves the change.
+  // The app fills it and `remember_editor`; without them nothing is written.
   std::function<void(const std::function<void(Settings&)>&)> change_settings;
 
-  // Reads the settings store, the real clocks and the process's folder; no window (inactive)
-  // and no toasts until the window gives its own.
+  // Reads the settings store, the real clocks and the process's folder; no window (inactive),
+  // no toasts until the window gives its own and no settings writer.
   static WorkspaceServices defaults(jobs::Jobs& jobs);
 };
 

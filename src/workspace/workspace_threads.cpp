@@ -57,9 +57,10 @@ Session* Workspace::implement_plan_in_new_thread(const Session* source, const st
   return s;
 }
 
-void Workspace::settings_changed() {
-  emit settingsChanged();
-  emit redraw();
+void Workspace::settings_changed(const QStringList& keys) { emit settingsChanged(keys); }
+
+QMetaObject::Connection Workspace::follow_settings(const QObject* receiver, QStringList keys, settings::FollowFn fn) {
+  return settings::follow(this, &Workspace::settingsChanged, receiver, std::move(keys), std::move(fn));
 }
 
 void Workspace::rename_thread(Session* session, const std::string& text) {

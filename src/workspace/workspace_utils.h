@@ -1,6 +1,6 @@
 #pragma once
-// Small per-thread tests and texts the workspace runs over all threads, and the stable text
-// number behind each project's badge colour.
+// Small per-thread tests and texts the workspace runs over all threads, and a project's badge:
+// the stable text number behind its colour and the monogram on it.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,9 @@ namespace qc {
 // SipHash-1-3 with a zero key over the text's UTF-8 bytes and one byte 0xFF: the same number for
 // the same text on every run and machine (not a security measure).
 std::uint64_t stable_str_hash(std::string_view text);
+
+// The monogram of a project name: "my-app" MA, "api" AP, "web 2" WE, "--" "?".
+std::string initials(std::string_view name);
 
 // Full Unicode lower casing of UTF-8 text.
 std::string lowercase_text(std::string_view text);

@@ -8,7 +8,8 @@ shrinks its chips and folds them into the overflow button; opens the branch pick
 repository's refs. With the real Claude Rido against the stub model server it queues a follow-up
 while the agent is busy, interrupts a turn with Escape and changes the model from the controls
 row, each checked in the stub's request log; then a new thread switched to the real Pi in the model
-picker takes the same send, queue, interrupt and model change.
+picker takes the same send, queue, interrupt and model change. Any QML warning the program prints
+fails the journey.
 Screenshots go to the folder as composer-*.png. Exits 77 (skipped) when a tool it needs is
 missing."""
 import json
@@ -240,7 +241,7 @@ def main():
         env.pop("WAYLAND_DISPLAY", None)
         tree = x.Accessible("quorline-code")
         tree.app()
-        app = subprocess.Popen([program, repo], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        app = x.Program([program, repo], env)
         tree.pid = app.pid
         window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
                             timeout=60, what="the main window").split()[0]
@@ -456,6 +457,7 @@ def main():
 
         unexpected = [r for r in requests() if "unexpected" in r]
         assert not unexpected, f"nothing tried to leave the machine: {unexpected}"
+        app.check_qml_warnings()
         print("composer journey: passed; screenshots in", shots)
         return 0
     except Exception:
@@ -470,8 +472,8 @@ def main():
         if app and app.poll() is None:
             app.kill()
             app.wait(10)
-        if app and app.stdout:
-            print("program output (tail):", (app.stdout.read() or "")[-3000:])
+        if app:
+            print("program output (tail):", app.output()[-3000:])
         display.close()
         stub.close()
         shutil.rmtree(work, ignore_errors=True)

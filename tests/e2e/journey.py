@@ -7,9 +7,9 @@ tests' stub model server. In the new thread it sends a message and waits for the
 asks for a tool call, opens the approval card's full input and approves it, quits from the
 keyboard and the quit dialog, starts again and finds the thread open; then renames, pins, settles,
 undoes, archives, undoes with Ctrl+Z and deletes the thread from the sidebar, and leaves
-screenshots in the folder. Elements are found through the accessibility
-tree (run it under dbus-run-session), input is sent with xdotool. Exits 77 (skipped) when a tool it needs is
-missing."""
+screenshots in the folder. Any QML warning the program prints fails the journey. Elements are
+found through the accessibility tree (run it under dbus-run-session), input is sent with xdotool.
+Exits 77 (skipped) when a tool it needs is missing."""
 import json
 import os
 import shutil
@@ -155,12 +155,13 @@ def main():
         return "".join(text for text, _ in saved_files(threads))
 
     def start(env, tree, args):
-        proc = subprocess.Popen([program, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        proc = x.Program([program, *args], env)
         tree.pid = proc.pid
         window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
                             timeout=60, what="the main window").split()[0]
         x.xdotool(display, "windowactivate", "--sync", window)
-        x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=30, what="the composer")
+        # Walking the accessibility tree of a reopened thread is slow on a loaded machine.
+        x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=90, what="the composer")
         time.sleep(1.0)  # the first frames
         return proc
 
@@ -200,10 +201,10 @@ def main():
         x.screenshot(display, os.path.join(shots, "quit-dialog.png"))
         x.click(display, *tree.center(button))
         proc.wait(30)
-        output = proc.stdout.read()
         if proc.returncode != 0:
-            print(output)
+            print(proc.output())
             raise AssertionError(f"the program ended with {proc.returncode}")
+        proc.check_qml_warnings()
 
     try:
         write_config(home, config, claude, stub.url)

@@ -2,8 +2,10 @@
 the pointer, and the accessibility tree (AT-SPI, which Qt publishes) to find where things are.
 Run under dbus-run-session, so the accessibility bus is the test's own."""
 import os
+import re
 import shutil
 import subprocess
+import threading
 import time
 
 
@@ -177,6 +179,55 @@ def click(display, x, y, button=1):
     xdotool(display, "mousemove", "--sync", str(x), str(y))
     time.sleep(0.05)
     xdotool(display, "click", str(button))
+
+
+# What the program must never print: QML's TypeErrors and ReferenceErrors, binding loops, any
+# other message of a QML file, and QML's console (the same as tests/support/qml_warnings.h).
+QML_WARNING = re.compile(r"\.qml:\d+|\bTypeError\b|\bReferenceError\b|Binding loop detected"
+                         r"|Detected recursive rearrange|^(qml|js): ")
+
+
+class Program:
+    """The program under test, its standard output and error read line by line as they come (a
+    full pipe would stall it) and kept for the journey to check."""
+
+    def __init__(self, args, env):
+        self.proc = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.pid = self.proc.pid
+        self.lines = []
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.append(line.rstrip("\n"))
+
+    def poll(self):
+        return self.proc.poll()
+
+    @property
+    def returncode(self):
+        return self.proc.returncode
+
+    def wait(self, timeout=None):
+        code = self.proc.wait(timeout)
+        self.reader.join(10)
+        return code
+
+    def kill(self):
+        self.proc.kill()
+
+    def output(self):
+        return "\n".join(self.lines)
+
+    def qml_warnings(self):
+        return [line for line in self.lines if QML_WARNING.search(line)]
+
+    def check_qml_warnings(self):
+        """Fails the journey on any QML warning printed so far."""
+        warnings = self.qml_warnings()
+        if warnings:
+            raise AssertionError("the program printed QML warnings:\n  " + "\n  ".join(warnings))
 
 
 def have_tools():

@@ -82,6 +82,23 @@ TEST_F(SettingsLinks, TheCatalogFollowsTheProvidersAndTheModelOrder) {
   ASSERT_EQ(work->models.size(), 2u);
   EXPECT_EQ(work->models[0].id, "b");
   EXPECT_EQ(work->models[1].id, "a");
+
+  // Hiding a model: the catalog's views hear of it and its dropdowns leave the model out.
+  const auto options_of_work = [&] {
+    std::vector<std::string> keys;
+    for (const auto& group : catalog.model_dropdown_groups(false))
+      for (const auto& option : group.options)
+        if (option.value.rfind("work:", 0) == 0) keys.push_back(option.value);
+    return keys;
+  };
+  EXPECT_EQ(options_of_work(), (std::vector<std::string>{"work:b", "work:a"}));
+  int changes = 0;
+  QObject::connect(&catalog, &catalog::Catalog::changed, [&] { ++changes; });
+  service_.update([](Settings& s) { s.hidden_models = {"work:b"}; });
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(options_of_work(), std::vector<std::string>{"work:a"});
+  service_.update([](Settings& s) { s.notify = !s.notify; });  // not the catalog's
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

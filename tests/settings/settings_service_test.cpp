@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "jobs/jobs.h"
 #include "settings/settings_service.h"
@@ -30,13 +31,59 @@ TEST_F(Service, AnnouncesTheKeysThatChangedAndNothingElse) {
   EXPECT_EQ(announced.size(), 2);
   EXPECT_TRUE(announced.contains("theme_mode"));
   EXPECT_TRUE(announced.contains("quit_shortcut"));
-  EXPECT_TRUE(any_key_of(announced, {"confirm_close", "quit_shortcut"}));
-  EXPECT_FALSE(any_key_of(announced, {"confirm_close", "light_theme"}));
 
   // Setting the same values again changes nothing: no signal.
   EXPECT_TRUE(service_.update([](Settings& s) { s.theme_mode = ThemeMode::Dark; }).isEmpty());
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(service_.snapshot().theme_mode, ThemeMode::Dark);
+}
+
+// A follower hears only of changes that touched its keys, with those keys, until its receiver
+// goes; a key that settings.json does not have is reported when the follower is made.
+TEST_F(Service, FollowersHearOnlyOfTheKeysTheyFollow) {
+  std::vector<QStringList> theme_calls, quit_calls;
+  QObject theme, quit;
+  service_.follow(&theme, {"light_theme", "theme_mode"}, [&](const QStringList& k) { theme_calls.push_back(k); });
+  auto* gone = new QObject;
+  int gone_calls = 0;
+  service_.follow(gone, {"theme_mode"}, [&](const QStringList&) { ++gone_calls; });
+  service_.follow(&quit, {"quit_shortcut"}, [&](const QStringList& k) { quit_calls.push_back(k); });
+
+  service_.update([](Settings& s) {
+    s.theme_mode = ThemeMode::Dark;
+    s.confirm_close = !s.confirm_close;
+  });
+  ASSERT_EQ(theme_calls.size(), 1u);
+  EXPECT_EQ(theme_calls[0], QStringList{"theme_mode"});
+  EXPECT_TRUE(quit_calls.empty()) << "confirm_close is not followed there";
+  EXPECT_EQ(gone_calls, 1);
+
+  delete gone;
+  service_.update([](Settings& s) {
+    s.quit_shortcut = QuitShortcut::Press;
+    s.light_theme = "gruvbox-light";
+    s.theme_mode = ThemeMode::Light;
+  });
+  ASSERT_EQ(theme_calls.size(), 2u);
+  EXPECT_EQ(theme_calls[1], (QStringList{"theme_mode", "light_theme"})) << "in the file's order";
+  ASSERT_EQ(quit_calls.size(), 1u);
+  EXPECT_EQ(quit_calls[0], QStringList{"quit_shortcut"});
+  EXPECT_EQ(gone_calls, 1) << "nothing reaches a follower whose receiver went";
+
+  service_.update([](Settings& s) { s.theme_mode = ThemeMode::Light; });  // no change: nobody hears
+  service_.update([](Settings& s) { s.show_costs = !s.show_costs; });     // followed by nobody
+  EXPECT_EQ(theme_calls.size(), 2u);
+  EXPECT_EQ(quit_calls.size(), 1u);
+
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtWarningMsg) warnings << m;
+      });
+  service_.follow(&quit, {"quit_shortcut", "quit_shortcuts"}, [](const QStringList&) {});
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, QStringList{"not a settings key: quit_shortcuts"});
 }
 
 // The write waits in the settings file's lane: held up there, update has returned long before

@@ -16,6 +16,8 @@
 #include <future>
 #include <thread>
 
+#include "jobs/jobs.h"
+#include "settings/settings_service.h"
 #include "store/app_state.h"
 #include "store/atomic_file.h"
 #include "store/read_file.h"
@@ -103,6 +105,15 @@ bool returns_in_time(const std::function<void()>& work, const std::vector<fs::pa
   return in_time;
 }
 
+// One change of the settings (to the dark mode), through a settings service of its own, the
+// only writer of settings.json; returns once the file was written.
+void save_settings_change() {
+  qc::jobs::Jobs jobs;
+  qc::settings::SettingsService service(jobs);
+  service.update([](qc::Settings& s) { s.theme_mode = qc::ThemeMode::Dark; });
+  jobs.wait_idle();
+}
+
 struct Record {
   std::string id;
 };
@@ -143,8 +154,7 @@ std::vector<StoreFile> store_files(const fs::path& config_dir, const fs::path& a
          const auto s = qc::settings_store::snapshot();
          return s.theme_mode == qc::Settings::defaults().theme_mode && s.providers.size() == 2;
        },
-       [] { qc::settings_store::set_theme_mode(qc::ThemeMode::Dark); },
-       [] { return qc::settings_store::last_save_error().has_value(); }},
+       save_settings_change, [] { return qc::settings_store::last_save_error().has_value(); }},
       {"secrets.json", config_dir / "secrets.json", [] { return qc::load_secrets().empty(); },
        [] { qc::store_secret("work", "TOKEN", std::string("s3cret")); },
        [] { return qc::last_secrets_save_failure().has_value(); }},
@@ -221,7 +231,7 @@ TEST_F(HostileFiles, AFileThatBecameAFifoAfterItWasRejectedIsNotOpened) {
   EXPECT_EQ(qc::settings_store::snapshot().theme_mode, qc::Settings::defaults().theme_mode);
   fs::remove(settings_file);
   ASSERT_FALSE(plant(Kind::fifo, settings_file));
-  EXPECT_TRUE(returns_in_time([] { qc::settings_store::set_theme_mode(qc::ThemeMode::Dark); }, {settings_file}));
+  EXPECT_TRUE(returns_in_time(save_settings_change, {settings_file}));
   EXPECT_FALSE(qc::settings_store::last_save_error());
   EXPECT_TRUE(names_with_prefix(config_dir, "settings.json.rejected-").empty());
   EXPECT_EQ(type_of(settings_file), S_IFREG);
@@ -320,7 +330,7 @@ TEST_F(LinkedSettings, ASaveGoesThroughTheLinkToItsFile) {
       for (const auto& [link, text] : c.links) fs::create_symlink(text, link.is_absolute() ? link : config_dir / link);
 
       EXPECT_EQ(qc::settings_store::snapshot().notify, !dangling);
-      qc::settings_store::set_theme_mode(qc::ThemeMode::Dark);
+      save_settings_change();
       EXPECT_FALSE(qc::settings_store::last_save_error());
 
       expect_link_kept(c.links[0].second);
@@ -346,7 +356,7 @@ TEST_F(LinkedSettings, ARejectedFileIsKeptBesideTheLinkBeforeItsFileIsReplaced) 
 
   EXPECT_EQ(qc::settings_store::snapshot().theme_mode, qc::Settings::defaults().theme_mode);
   EXPECT_EQ(read_text(end), bad);  // loading writes nothing
-  qc::settings_store::set_theme_mode(qc::ThemeMode::Dark);
+  save_settings_change();
   EXPECT_FALSE(qc::settings_store::last_save_error());
 
   const auto kept = names_with_prefix(config_dir, "settings.json.rejected-");
@@ -374,7 +384,7 @@ TEST_F(LinkedSettings, ALinkToSomethingElseThanAFileIsNotWrittenThrough) {
     const std::vector<fs::path> fifos = kind == Kind::fifo ? std::vector{end} : std::vector<fs::path>{};
 
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(returns_in_time([] { qc::settings_store::set_theme_mode(qc::ThemeMode::Dark); }, fifos));
+    EXPECT_TRUE(returns_in_time(save_settings_change, fifos));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(
         err, "quorline-code: couldn't save " + settings_file.string() + ": the link does not lead to a regular file\n");

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "jobs/jobs.h"
 #include "json/json.h"
+#include "settings/settings_service.h"
 #include "store/settings_load.h"
 #include "store/settings_store.h"
 #include "support/temp_dir.h"
@@ -90,14 +92,20 @@ void BM_SettingsStoreFirstLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsStoreFirstLoad)->Unit(benchmark::kMicrosecond);
 
-// One change through the store: copy, serialise, write, flush to disk and rename.
+// One change through the settings service, waited for: copy, compare, serialise, write, flush to
+// disk and rename.
 void BM_SettingsStoreSave(benchmark::State& state) {
   test::TempDir dir;
   ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
   settings_store::reset_for_tests();
-  settings_store::update([](Settings& s) { s = large_settings(); });
+  jobs::Jobs jobs;
+  settings::SettingsService service(jobs);
+  service.update([](Settings& s) { s = large_settings(); });
   bool flag = false;
-  for (auto _ : state) settings_store::set_diff_side_by_side(flag = !flag);
+  for (auto _ : state) {
+    service.update([on = flag = !flag](Settings& s) { s.diff_side_by_side = on; });
+    jobs.wait_idle();
+  }
   settings_store::reset_for_tests();
 }
 BENCHMARK(BM_SettingsStoreSave)->Unit(benchmark::kMicrosecond);
@@ -107,7 +115,8 @@ void BM_SettingsProjectRead(benchmark::State& state) {
   test::TempDir dir;
   ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
   settings_store::reset_for_tests();
-  settings_store::update([](Settings& s) { s = large_settings(); });
+  jobs::Jobs jobs;
+  settings::SettingsService(jobs).update([](Settings& s) { s = large_settings(); });
   for (auto _ : state) benchmark::DoNotOptimize(settings_store::agent_browser_for("/home/user/projects/project-7"));
   settings_store::reset_for_tests();
 }

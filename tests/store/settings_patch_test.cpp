@@ -9,7 +9,7 @@
 namespace qc {
 namespace {
 
-using Store = test::SettingsStoreTest;
+using Store = test::SettingsServiceTest;
 using J = json::Value;
 
 J obj(const char* text) {
@@ -234,23 +234,27 @@ TEST_F(Store, ValuesOfferTheEnvironmentSettings) {
   }
 }
 
+// Patches applied through the settings service, the way a linked machine's patch is.
 TEST_F(Store, PatchOperationsSaveTheResult) {
+  const auto apply_patch = [this](const SettingsPatch& patch) {
+    write([&](Settings& s) { s = apply_settings_patch(s, patch.values); });
+  };
   SettingsPatch patch;
   patch.values = obj(R"({"chat_width": "full", "remote_port": 5})");
   patch.projects["/p"] = obj(R"({"text_model": "x"})");
-  settings_store::apply_patch(patch);  // projects unused
+  apply_patch(patch);  // projects unused
   EXPECT_EQ(file_json()["chat_width"], "full");
   EXPECT_EQ(file_json()["remote_port"], 5);
   EXPECT_TRUE(file_json()["project_overrides"].empty());
 
   patch.values = obj(R"({"chat_width": "wide", "text_model": "pi:y"})");
-  settings_store::apply_patch_from_peer(patch);
+  write([&](Settings& s) { apply_scoped_patch(s, patch); });
   EXPECT_EQ(file_json()["chat_width"], "full");
   EXPECT_EQ(file_json()["text_model"], "pi:y");
   EXPECT_EQ(file_json()["project_overrides"]["/p"]["text_model"], "x");
 
   patch.values = obj(R"({"chat_width": 3})");  // rejected: saved unchanged
-  settings_store::apply_patch(patch);
+  apply_patch(patch);
   EXPECT_EQ(file_json()["chat_width"], "full");
 }
 

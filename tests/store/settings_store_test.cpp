@@ -7,13 +7,14 @@
 #include <thread>
 
 #include "settings_fixture.h"
+#include "store/settings_edits.h"
 #include "store/settings_path.h"
 
 namespace qc {
 namespace {
 
 using test::ScopedEnv;
-using Store = test::SettingsStoreTest;
+using Store = test::SettingsServiceTest;
 namespace fs = std::filesystem;
 
 unsigned mode_of(const fs::path& path) {
@@ -85,14 +86,14 @@ TEST_F(Store, RejectedFileIsKeptBeforeTheFirstWrite) {
   EXPECT_EQ(file_text(), bad);                                 // loading leaves it alone
   EXPECT_TRUE(rejected_copies(folder()).empty());
 
-  settings_store::set_theme_mode(ThemeMode::Dark);
+  write([](Settings& s) { s.theme_mode = ThemeMode::Dark; });
   const auto kept = rejected_copies(folder());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(std::regex_match(kept[0].filename().string(), std::regex(R"(settings\.json\.rejected-\d{13,})")));
   EXPECT_EQ(test::read_text(kept[0]), bad);
   EXPECT_EQ(file_json()["theme_mode"], "dark");
 
-  settings_store::set_theme_mode(ThemeMode::Light);  // only the first write keeps it
+  write([](Settings& s) { s.theme_mode = ThemeMode::Light; });  // only the first write keeps it
   EXPECT_EQ(rejected_copies(folder()).size(), 1u);
   EXPECT_FALSE(settings_store::last_save_error());
 }
@@ -101,7 +102,7 @@ TEST_F(Store, UsableOrEmptyFilesAreNotKeptAside) {
   for (const char* text : {"", "{}", R"({"notify": true, "unknown": 1})"}) {
     settings_store::reset_for_tests();
     write_file(text);
-    settings_store::hide_usage_bar();
+    write([](Settings& s) { s.usage_bar = UsageBar::Off; });
     EXPECT_TRUE(rejected_copies(folder()).empty()) << text;
   }
 }
@@ -109,13 +110,13 @@ TEST_F(Store, UsableOrEmptyFilesAreNotKeptAside) {
 TEST_F(Store, SavesAreOwnerOnlyAndWholeFiles) {
   write_file("{}");
   fs::permissions(file(), fs::perms(0644));
-  settings_store::set_editor("code");
+  write([](Settings& s) { s.editor = "code"; });
   EXPECT_EQ(mode_of(file()), 0600u);
   EXPECT_FALSE(fs::exists(folder() / "settings.json.tmp"));
   EXPECT_EQ(file_text(), settings_store::snapshot().serialize());
 
   fs::remove_all(folder());
-  settings_store::set_editor(std::nullopt);  // folder made again, file created 0600
+  write([](Settings& s) { s.editor = std::nullopt; });  // folder made again, file created 0600
   EXPECT_EQ(mode_of(file()), 0600u);
   EXPECT_TRUE(file_json()["editor"].is_null());
 }
@@ -127,7 +128,7 @@ TEST_F(Store, FailedSaveIsPrintedAndKept) {
   const std::string expected_path = (dir_.path() / "plain" / "quorline-code" / "settings.json").string();
 
   testing::internal::CaptureStderr();
-  settings_store::set_diff_side_by_side(true);
+  write([](Settings& s) { s.diff_side_by_side = true; });
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("quorline-code: couldn't save " + expected_path + ": ", 0), 0u) << err;
   EXPECT_EQ(err.back(), '\n');
@@ -139,7 +140,7 @@ TEST_F(Store, FailedSaveIsPrintedAndKept) {
 
   // The next successful save writes it and clears the failure.
   ScopedEnv good("XDG_CONFIG_HOME", dir_.path().c_str());
-  settings_store::set_usage_bar(UsageBar::Codex);
+  write([](Settings& s) { s.usage_bar = UsageBar::Codex; });
   EXPECT_FALSE(settings_store::last_save_error());
   EXPECT_EQ(file_json()["diff_side_by_side"], true);
 }
@@ -148,7 +149,7 @@ TEST_F(Store, WithoutAPlaceChangesLiveInMemory) {
   ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
   ScopedEnv home("HOME", nullptr);
   testing::internal::CaptureStderr();
-  settings_store::set_remote_port(1234);
+  write([](Settings& s) { s.remote_port = 1234; });
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(settings_store::remote_settings().remote_port, 1234);
   EXPECT_FALSE(settings_store::last_save_error());
@@ -158,13 +159,13 @@ TEST_F(Store, WithoutAPlaceChangesLiveInMemory) {
 TEST_F(Store, ConcurrentChangesLeaveTheLatestRecordOnDisk) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([t] {
+    threads.emplace_back([this, t] {
       for (int i = 0; i < 25; ++i)
-        settings_store::update(
-            [&](Settings& s) { s.favorites.push_back(std::to_string(t) + ":" + std::to_string(i)); });
+        service_.update([&](Settings& s) { s.favorites.push_back(std::to_string(t) + ":" + std::to_string(i)); });
     });
   }
   for (auto& t : threads) t.join();
+  jobs_.wait_idle();
   const Settings final = settings_store::snapshot();
   EXPECT_EQ(final.favorites.size(), 100u);
   EXPECT_EQ(file_text(), final.serialize());
@@ -249,13 +250,13 @@ TEST_F(Store, ChangedSettingLabels) {
   for (const auto& c : cases) {
     settings_store::reset_for_tests();
     fs::remove(file());
-    settings_store::update(c.change);
+    write(c.change);
     EXPECT_EQ(settings_store::changed_setting_labels(), c.labels);
   }
 }
 
-// Each change operation, and what settings.json holds after it.
-TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
+// Each edit, run through the settings service, and what settings.json holds after it.
+TEST_F(Store, EditsAndTheFileAfterThem) {
   const std::string base = R"({
     "theme_mode": "light", "visible_threads": 6, "hidden_models": ["a", "b", "c"], "model_order": ["a", "b", "c"],
     "favorites": ["f"], "notify": true, "remote_key": "k", "remote_port": 1000, "remote_server": true,
@@ -269,94 +270,94 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
   using J = json::Value;
   const struct {
     const char* name;
-    std::function<void()> op;
+    std::function<void(Settings&)> edit;
     std::function<void(const J&)> check;
   } cases[] = {
       {"adjust_visible_threads +1 at 15",
-       [] {
-         settings_store::update([](Settings& s) { s.visible_threads = 15; });
-         settings_store::adjust_visible_threads(1);
+       [](Settings& s) {
+         s.visible_threads = 15;
+         settings_store::adjust_visible_threads(s, 1);
        },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 15); }},
       {"adjust_visible_threads -1 at 1",
-       [] {
-         settings_store::update([](Settings& s) { s.visible_threads = 1; });
-         settings_store::adjust_visible_threads(-1);
+       [](Settings& s) {
+         s.visible_threads = 1;
+         settings_store::adjust_visible_threads(s, -1);
        },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 1); }},
       {"adjust_visible_threads 0 at 40",
-       [] {
-         settings_store::update([](Settings& s) { s.visible_threads = 40; });
-         settings_store::adjust_visible_threads(0);
+       [](Settings& s) {
+         s.visible_threads = 40;
+         settings_store::adjust_visible_threads(s, 0);
        },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 15); }},
-      {"adjust_visible_threads -100", [] { settings_store::adjust_visible_threads(-100); },
+      {"adjust_visible_threads -100", [](Settings& s) { settings_store::adjust_visible_threads(s, -100); },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 1); }},
-      {"adjust_visible_threads +2", [] { settings_store::adjust_visible_threads(2); },
+      {"adjust_visible_threads +2", [](Settings& s) { settings_store::adjust_visible_threads(s, 2); },
        [](const J& f) { EXPECT_EQ(f["visible_threads"], 8); }},
-      {"set_theme dark while light", [] { settings_store::set_theme("night", true); },
+      {"set_theme dark while light", [](Settings& s) { settings_store::set_theme(s, "night", true); },
        [](const J& f) {
          EXPECT_EQ(f["dark_theme"], "night");
          EXPECT_EQ(f["theme_mode"], "dark");
        }},
       {"set_theme under system",
-       [] {
-         settings_store::set_theme_mode(ThemeMode::System);
-         settings_store::set_theme("day", false);
+       [](Settings& s) {
+         s.theme_mode = ThemeMode::System;
+         settings_store::set_theme(s, "day", false);
        },
        [](const J& f) {
          EXPECT_EQ(f["light_theme"], "day");
          EXPECT_EQ(f["theme_mode"], "system");
        }},
       {"set_theme_for_appearance",
-       [] {
-         settings_store::set_theme_for_appearance("ink", true);
-         settings_store::set_theme_for_appearance("paper", false);
+       [](Settings& s) {
+         settings_store::set_theme_for_appearance(s, "ink", true);
+         settings_store::set_theme_for_appearance(s, "paper", false);
        },
        [](const J& f) {
          EXPECT_EQ(f["dark_theme"], "ink");
          EXPECT_EQ(f["light_theme"], "paper");
          EXPECT_EQ(f["theme_mode"], "light");
        }},
-      {"set_editor", [] { settings_store::set_editor("vim"); }, [](const J& f) { EXPECT_EQ(f["editor"], "vim"); }},
-      {"hide_usage_bar", [] { settings_store::hide_usage_bar(); },
+      {"set_editor", [](Settings& s) { s.editor = "vim"; }, [](const J& f) { EXPECT_EQ(f["editor"], "vim"); }},
+      {"hide_usage_bar", [](Settings& s) { s.usage_bar = UsageBar::Off; },
        [](const J& f) { EXPECT_EQ(f["usage_bar"], "off"); }},
       {"set_project_grouping_override",
-       [] {
-         settings_store::set_project_grouping_override("/z", ProjectGrouping::Separate);
-         settings_store::set_project_grouping_override("/a", ProjectGrouping::Repository);
-         settings_store::set_project_grouping_override("/gone", std::nullopt);
+       [](Settings& s) {
+         settings_store::set_project_grouping_override(s, "/z", ProjectGrouping::Separate);
+         settings_store::set_project_grouping_override(s, "/a", ProjectGrouping::Repository);
+         settings_store::set_project_grouping_override(s, "/gone", std::nullopt);
        },
        [](const J& f) {
          EXPECT_EQ(json::write_compact(f["project_grouping_overrides"]), R"({"/a":"repository","/z":"separate"})");
        }},
       {"set_favorites",
-       [] {
-         settings_store::set_favorites({"x", "y"});
+       [](Settings& s) {
+         s.favorites = {"x", "y"};
        },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["favorites"]), R"(["x","y"])"); }},
       {"set_models_order",
-       [] {
-         settings_store::set_models_order({"d", "a"});
+       [](Settings& s) {
+         settings_store::set_models_order(s, {"d", "a"});
        },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["model_order"]), R"(["b","c","d","a"])"); }},
       {"set_models_hidden true",
-       [] {
-         settings_store::set_models_hidden({"a", "z"}, true);
+       [](Settings& s) {
+         settings_store::set_models_hidden(s, {"a", "z"}, true);
        },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["hidden_models"]), R"(["b","c","a","z"])"); }},
       {"set_models_hidden false",
-       [] {
-         settings_store::set_models_hidden({"b", "z"}, false);
+       [](Settings& s) {
+         settings_store::set_models_hidden(s, {"b", "z"}, false);
        },
        [](const J& f) { EXPECT_EQ(json::write_compact(f["hidden_models"]), R"(["a","c"])"); }},
-      {"set_device_settings", [] { settings_store::set_device_settings(true, std::nullopt, true); },
+      {"set_device_settings", [](Settings& s) { settings_store::set_device_settings(s, true, std::nullopt, true); },
        [](const J& f) {
          EXPECT_EQ(f["enable_device_support"], true);
          EXPECT_EQ(f["enable_agent_device_access"], false);
          EXPECT_EQ(f["device_onboarding_completed"], true);
        }},
-      {"restore_defaults", [] { settings_store::restore_defaults(); },
+      {"restore_defaults", [](Settings& s) { settings_store::restore_defaults(s); },
        [](const J& f) {
          EXPECT_EQ(f["theme_mode"], "system");
          EXPECT_EQ(f["notify"], false);
@@ -372,17 +373,17 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["project_overrides"]["/p"]["text_model"], "t");
        }},
       {"add_provider_instance",
-       [] {
+       [](Settings& s) {
          ProviderInstance p;
          p.id = "j";
          p.kind = Provider::Jcode;
-         settings_store::add_provider_instance(p);
+         settings_store::add_provider_instance(s, p);
        },
        [](const J& f) {
          EXPECT_EQ(f["providers"].size(), 3u);
          EXPECT_EQ(f["providers"][2]["kind"], "jcode");
        }},
-      {"remove_provider_instance claude", [] { settings_store::remove_provider_instance("claude"); },
+      {"remove_provider_instance claude", [](Settings& s) { settings_store::remove_provider_instance(s, "claude"); },
        [](const J& f) {
          // Normalisation adds a fresh built-in instance back at the end.
          ASSERT_EQ(f["providers"].size(), 2u);
@@ -391,8 +392,8 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["providers"][1]["binary"], "");
        }},
       {"update_provider_instance",
-       [] {
-         settings_store::update_provider_instance("claude", "N", "/bin2", "/h2", "-y", {EnvVar{"E", "1", false}},
+       [](Settings& s) {
+         settings_store::update_provider_instance(s, "claude", "N", "/bin2", "/h2", "-y", {EnvVar{"E", "1", false}},
                                                   "300000", "#000");
        },
        [](const J& f) {
@@ -403,7 +404,7 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
              R"("env":[{"key":"E","value":"1","sensitive":false}],"accent":"#000","auto_compact":"300000",)"
              R"("custom_models":[{"slug":"m","name":""},{"slug":"m","name":""},{"slug":"n","name":""}]})");
        }},
-      {"reset_provider_instance", [] { settings_store::reset_provider_instance("claude"); },
+      {"reset_provider_instance", [](Settings& s) { settings_store::reset_provider_instance(s, "claude"); },
        [](const J& f) {
          EXPECT_EQ(
              json::write_compact(f["providers"][0]),
@@ -411,11 +412,11 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
              R"("accent":"","auto_compact":"","custom_models":[{"slug":"m","name":""},{"slug":"m","name":""},{"slug":"n","name":""}]})");
        }},
       {"provider switches and accent",
-       [] {
-         settings_store::set_provider_enabled("pi", false);
-         settings_store::set_provider_accent("pi", "#123");
-         settings_store::clear_provider_accent("claude");
-         settings_store::set_provider_enabled("nobody", false);
+       [](Settings& s) {
+         settings_store::set_provider_enabled(s, "pi", false);
+         settings_store::set_provider_accent(s, "pi", "#123");
+         settings_store::clear_provider_accent(s, "claude");
+         settings_store::set_provider_enabled(s, "nobody", false);
        },
        [](const J& f) {
          EXPECT_EQ(f["providers"][1]["enabled"], false);
@@ -423,35 +424,36 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["providers"][0]["accent"], "");
        }},
       {"env vars",
-       [] {
-         settings_store::add_env_var("pi");
-         settings_store::set_env_var_sensitive("claude", 5, "X", true, "secret");  // past the end: nothing
+       [](Settings& s) {
+         settings_store::add_env_var(s, "pi");
+         settings_store::set_env_var_sensitive(s, "claude", 5, "X", true, "secret");  // past the end: nothing
        },
        [](const J& f) {
          EXPECT_EQ(json::write_compact(f["providers"][1]["env"]), R"([{"key":"","value":"","sensitive":false}])");
          EXPECT_EQ(json::write_compact(f["providers"][0]["env"]), R"([{"key":"K","value":"v","sensitive":false}])");
        }},
       {"custom models",
-       [] {
-         settings_store::add_custom_model("pi", "p1");
-         settings_store::rename_custom_model("claude", "m", "Em");
-         settings_store::remove_custom_model("claude", "n");
+       [](Settings& s) {
+         settings_store::add_custom_model(s, "pi", "p1");
+         settings_store::rename_custom_model(s, "claude", "m", "Em");
+         settings_store::remove_custom_model(s, "claude", "n");
        },
        [](const J& f) {
          EXPECT_EQ(json::write_compact(f["providers"][1]["custom_models"]), R"([{"slug":"p1","name":""}])");
          EXPECT_EQ(json::write_compact(f["providers"][0]["custom_models"]),
                    R"([{"slug":"m","name":"Em"},{"slug":"m","name":""}])");
        }},
-      {"remove_custom_model takes every match", [] { settings_store::remove_custom_model("claude", "m"); },
+      {"remove_custom_model takes every match",
+       [](Settings& s) { settings_store::remove_custom_model(s, "claude", "m"); },
        [](const J& f) {
          EXPECT_EQ(json::write_compact(f["providers"][0]["custom_models"]), R"([{"slug":"n","name":""}])");
        }},
       {"remote link",
-       [] {
-         settings_store::set_remote_port(2000);
-         settings_store::add_remote("remote-1", "", "host:9", "key9");
-         settings_store::set_remote_enabled("r", true);
-         settings_store::mark_remote_settings_offered("r");
+       [](Settings& s) {
+         s.remote_port = 2000;
+         settings_store::add_remote(s, "remote-1", "", "host:9", "key9");
+         settings_store::set_remote_enabled(s, "r", true);
+         settings_store::mark_remote_settings_offered(s, "r");
        },
        [](const J& f) {
          EXPECT_EQ(f["remote_port"], 2000);
@@ -464,31 +466,32 @@ TEST_F(Store, ChangeOperationsAndTheFileAfterThem) {
          EXPECT_EQ(f["remotes"][1]["enabled"], false);  // only the first match
          EXPECT_EQ(f["remotes"][1]["settings_offered"], false);
        }},
-      {"remove_remote takes every match", [] { settings_store::remove_remote("r"); },
+      {"remove_remote takes every match", [](Settings& s) { settings_store::remove_remote(s, "r"); },
        [](const J& f) {
          ASSERT_EQ(f["remotes"].size(), 1u);
          EXPECT_EQ(f["remotes"][0]["id"], "s");
        }},
-      {"add_usage_hub", [] { settings_store::add_usage_hub("CLIProxyAPI", "http://u", "mk"); },
+      {"add_usage_hub", [](Settings& s) { settings_store::add_usage_hub(s, "CLIProxyAPI", "http://u", "mk"); },
        [](const J& f) {
          EXPECT_EQ(json::write_compact(f["usage_hubs"][1]),
                    R"({"name":"CLIProxyAPI","kind":"cliproxy","url":"http://u","key":"mk"})");
        }},
-      {"set_remote_key", [] { settings_store::set_remote_key("new"); },
+      {"set_remote_key", [](Settings& s) { s.remote_key = "new"; },
        [](const J& f) { EXPECT_EQ(f["remote_key"], "new"); }},
-      {"regenerate_remote_key", [] { EXPECT_TRUE(settings_store::regenerate_remote_key()); },
+      {"regenerate_remote_key", [](Settings& s) { EXPECT_TRUE(settings_store::regenerate_remote_key(s)); },
        [](const J& f) {
          const std::string key = f["remote_key"];
          EXPECT_TRUE(std::regex_match(key, std::regex("[0-9a-f]{48}"))) << key;
        }},
-      {"a change that changes nothing still writes", [] { settings_store::set_provider_accent("nobody", "#fff"); },
+      {"a change that changes nothing still writes",
+       [](Settings& s) { settings_store::set_provider_accent(s, "nobody", "#fff"); },
        [](const J& f) { EXPECT_EQ(f["notify"], true); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     settings_store::reset_for_tests();
     write_file(base);
-    c.op();
+    write(c.edit);
     const J f = file_json();
     ASSERT_TRUE(f.is_object()) << file_text();
     c.check(f);
@@ -500,16 +503,17 @@ TEST_F(Store, SensitivityMovesTheValueToTheSecrets) {
   write_file(R"({"providers": [{"id": "work", "kind": "pi", "env": [{"key": "A", "value": "typed"}, {"key": "B"}]}]})");
   const auto secrets = folder() / "secrets.json";
 
-  settings_store::set_env_var_sensitive("work", 1, "B", true, "");  // no value: secrets untouched
+  // No value: the secrets are left untouched.
+  write([](Settings& s) { settings_store::set_env_var_sensitive(s, "work", 1, "B", true, ""); });
   EXPECT_FALSE(fs::exists(secrets));
 
-  settings_store::set_env_var_sensitive("work", 0, "TOKEN", true, "s3cret");
+  write([](Settings& s) { settings_store::set_env_var_sensitive(s, "work", 0, "TOKEN", true, "s3cret"); });
   EXPECT_EQ(test::read_text(secrets), "{\n  \"work/TOKEN\": \"s3cret\"\n}");
   EXPECT_EQ(json::write_compact(file_json()["providers"][0]["env"][0]),
             R"({"key":"TOKEN","value":"","sensitive":true})");
   EXPECT_EQ(file_text().find("s3cret"), std::string::npos);
 
-  settings_store::set_env_var_sensitive("work", 0, "TOKEN", false, "ignored");
+  write([](Settings& s) { settings_store::set_env_var_sensitive(s, "work", 0, "TOKEN", false, "ignored"); });
   EXPECT_EQ(test::read_text(secrets), "{}");
   EXPECT_EQ(json::write_compact(file_json()["providers"][0]["env"][0]),
             R"({"key":"TOKEN","value":"","sensitive":false})");

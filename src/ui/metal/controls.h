@@ -51,8 +51,6 @@ inline constexpr float kDropdownMenuMinWidth = 200;
 // "dropdown-menu:" followed by the trigger's id.
 QString dropdown_popover_id(const QString& trigger_id);
 
-// SipHash-1-3 with both keys 0.
-std::uint64_t siphash13(const void* data, std::size_t size);
 // The copy button's id hash: SipHash-1-3 of the UTF-8 text followed by the byte 0xFF.
 std::uint64_t copy_code_hash(const QString& code);
 // ("copy-code", hash) as an element id.

@@ -27,6 +27,9 @@ CommandPalette::CommandPalette(Workspace* workspace, PalettePage first, PaletteS
     // Titles, times and the open thread change under an open palette: its rows follow.
     connect(workspace, &Workspace::changed, this, &CommandPalette::refresh);
     connect(workspace, &Workspace::redraw, this, &CommandPalette::refresh);
+    // The theme and appearance pages mark the current choice.
+    workspace->follow_settings(this, {"theme_mode", "light_theme", "dark_theme"},
+                               [this](const QStringList&) { refresh(); });
   }
   refresh();
 }

@@ -1,6 +1,8 @@
 #include "ui/palette/palette_commands.h"
 
 #include "session/session.h"
+#include "session/thread_commands.h"
+#include "store/settings_edits.h"
 #include "ui/palette/palette_services.h"
 #include "ui/themes/theme_list.h"
 #include "workspace/workspace.h"
@@ -42,7 +44,7 @@ PaletteRun restart_agent_session(std::uint64_t thread) {
   return [thread](Workspace& ws, const PaletteServices& services) {
     Session* s = ws.thread_by_key(thread);
     if (!s) return;
-    if (s->restart_agent())
+    if (s->commands().restart_agent())
       show_toast(ws, services, {"success", "Agent session will restart", "Your next message starts a fresh session."});
     else
       show_toast(ws, services, {"error", "Unable to run command", "The agent is busy or not running."});
@@ -62,7 +64,7 @@ PaletteRun select_theme(std::size_t theme_index) {
     const auto& entry = themes[theme_index];
     const std::string id(entry.id);
     const bool dark = entry.palette->dark;
-    services.change_settings([&](Settings& s) { choose_theme(s, id, dark); });
+    services.change_settings([&](Settings& s) { settings_store::set_theme(s, id, dark); });
   };
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "clock/ages.h"
 #include "git/add_project.h"
 #include "paths/home_paths.h"
 #include "session/session.h"
 #include "text/white_space.h"
 #include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_services.h"
-#include "ui/sidebar/sidebar_text.h"
 #include "ui/themes/theme_list.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace.h"
@@ -47,7 +47,7 @@ std::vector<std::size_t> listed_projects(const Workspace& ws) {
 
 PaletteItem project_row(const Workspace& ws, std::size_t index) {
   const Project& p = ws.projects()[index];
-  PaletteItem row("Projects", p.name, PaletteIcon{{}, {}, sidebar::initials(p.name), hue_of(p.name)});
+  PaletteItem row("Projects", p.name, PaletteIcon{{}, {}, initials(p.name), hue_of(p.name)});
   const std::string machine = p.environment ? *p.environment : machine_name(ws);
   row.with_detail(machine + " \u00b7 " + tilde_path(p.path));
   row.detail_icon = "laptop";
@@ -393,7 +393,7 @@ std::vector<PaletteItem> thread_rows(const RowsInput& in, std::optional<std::siz
     if (const auto branch = ws.thread_branch(t.session)) detail += " \u00b7 #" + *branch;
     if (t.session == ws.active()) detail += " \u00b7 Current thread";
     row.with_detail(std::move(detail));
-    row.hint = sidebar::time_ago(t.session->updated, in.now_ms);
+    row.hint = clock::time_ago(t.session->updated, in.now_ms);
     row.action = PaletteAction::of(focus_thread(ws.thread_key(t.session)));
     out.push_back(std::move(row));
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What the palette's commands reach beyond the workspace: the settings window, the clipboard,
 // the theme settings and programs on PATH. The frame that hosts the palette fills them; the
-// defaults go to the settings store and the workspace's own services.
+// defaults read the settings store and leave the writer to the frame (the workspace's).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,12 +28,9 @@ struct PaletteServices {
   std::function<bool()> palette_dark;
   std::function<std::optional<std::filesystem::path>(std::string_view)> find_program;
 
-  // The settings store, PATH, and no window (open_settings, toast and copy are the host's).
+  // The settings store, PATH, and no window (open_settings, toast, copy and change_settings are
+  // the host's).
   static PaletteServices defaults();
 };
-
-// Choosing a theme: a dark one becomes `dark_theme`, a light one `light_theme`, and unless the
-// mode is "system" the mode switches to that appearance.
-void choose_theme(Settings& settings, const std::string& id, bool dark);
 
 }  // namespace qc::palette

@@ -1,6 +1,7 @@
 #include "ui/pickers/access_picker.h"
 
 #include "session/session.h"
+#include "session/thread_commands.h"
 
 namespace qc::pickers {
 
@@ -26,7 +27,8 @@ void AccessPicker::refresh() {
 void AccessPicker::choose(const QString& id) {
   for (const auto& r : rows_) {
     if (qs(r.id) != id) continue;
-    if (r.clickable) choose_access_mode(session_, r.mode);
+    // In plan mode the choice is where the thread returns when plan mode ends.
+    if (r.clickable) session_.commands().choose_access_mode(r.mode);
     return;
   }
 }
@@ -50,7 +52,7 @@ void ReasoningPicker::refresh() {
 
 void ReasoningPicker::choose(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
-  session_.set_reasoning(rows_[static_cast<std::size_t>(index)].choice);
+  session_.commands().set_reasoning(rows_[static_cast<std::size_t>(index)].choice);
 }
 
 }  // namespace qc::pickers

@@ -9,6 +9,10 @@
 #include "ui/pickers/access_popover.h"
 #include "ui/pickers/picker_rows.h"
 
+namespace qc {
+class Session;
+}
+
 namespace qc::pickers {
 
 class AccessPicker : public QObject {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "session/session.h"
-
 namespace qc::pickers {
 
 namespace {
@@ -53,15 +51,6 @@ std::vector<AccessRow> access_rows(Provider kind, const std::optional<catalog::M
     rows.push_back(std::move(row));
   }
   return rows;
-}
-
-void choose_access_mode(Session& session, PermissionMode mode) {
-  if (session.permission_mode == PermissionMode::Plan) {
-    session.mode_before_plan = mode;
-    emit session.changed();
-    return;
-  }
-  session.set_permission_mode(mode);
 }
 
 ReasoningRow reasoning_option_row(const ReasoningChoice& current, const ReasoningChoice& choice, std::string label,

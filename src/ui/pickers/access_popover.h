@@ -1,6 +1,6 @@
 #pragma once
-// The access popover's rows and the reasoning list's rows, with what their clicks do to the
-// thread, and the tooltip of a model's visibility switch in the provider settings.
+// The access popover's rows and the reasoning list's rows, and the tooltip of a model's
+// visibility switch in the provider settings.
 
 #include <optional>
 #include <string>
@@ -12,10 +12,6 @@
 #include "core/provider.h"
 #include "core/reasoning_choice.h"
 #include "store/settings_lists.h"
-
-namespace qc {
-class Session;
-}
 
 namespace qc::pickers {
 
@@ -35,10 +31,6 @@ struct AccessRow {
 // informs and does nothing.
 std::vector<AccessRow> access_rows(Provider kind, const std::optional<catalog::ModelEntry>& current_model,
                                    PermissionMode current_mode);
-
-// In plan mode the choice is where the thread returns when plan mode ends; otherwise the mode
-// changes now (and a running Claude agent is told).
-void choose_access_mode(Session& session, PermissionMode mode);
 
 struct ReasoningRow {
   ReasoningChoice choice;

@@ -52,11 +52,13 @@ Item {
             id: cell
             required property var model
             required property int index
-            // Each kind's component reads its row through `rowData`.
+            // Each kind's component reads its row through `rowData`. The list unparents a cell it
+            // lets go just before it deletes the cell's model data: the row is unloaded first, so
+            // none of its bindings reads through data already gone.
             property var rowData: model ? model : root.emptyRow
             width: ListView.view.width
-            sourceComponent: [draftRow, divider, threadRow, shelf, more, empty, hit, noHits, subagent, legacyGroup, legacyThread,
-                              legacyMore, legacyNone][model.kind]
+            sourceComponent: !parent ? null : [draftRow, divider, threadRow, shelf, more, empty, hit, noHits, subagent, legacyGroup,
+                              legacyThread, legacyMore, legacyNone][model.kind]
         }
     }
 

@@ -9,7 +9,7 @@
 
 #include "clock/clock.h"
 #include "paths/home_paths.h"
-#include "session/thread_rules.h"
+#include "session/thread_commands.h"
 #include "ui/sidebar/sidebar_text.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/subagent_rows.h"
@@ -72,9 +72,6 @@ SidebarServices SidebarServices::defaults() {
   s.compact_threads = [] { return settings_store::compact_threads(); };
   s.twelve_hour = [] { return clock::twelve_hour(); };
   s.sidebar_order = [] { return settings_store::sidebar_order(); };
-  s.set_project_order = [](ProjectOrder o) { settings_store::update([o](Settings& st) { st.project_order = o; }); };
-  s.set_thread_order = [](ThreadOrder o) { settings_store::update([o](Settings& st) { st.thread_order = o; }); };
-  s.step_visible_threads = [](int step) { settings_store::adjust_visible_threads(step); };
   s.open_url = [](const std::string& url) {
     // Only a checked web address gets here, so it can never read as an option.
     if (auto program = find_on_path({"xdg-open"}))
@@ -85,9 +82,6 @@ SidebarServices SidebarServices::defaults() {
   s.confirm_archive = [] { return settings_store::confirm_archive(); };
   s.global_grouping = [] { return settings_store::project_grouping_override("").project_grouping; };
   s.grouping_override = [](const std::string& path) { return settings_store::project_grouping_override(path).override_for; };
-  s.set_grouping_override = [](const std::string& path, std::optional<ProjectGrouping> g) {
-    settings_store::set_project_grouping_override(path, g);
-  };
   s.copy_text = [](const std::string& text) {
     if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
   };
@@ -104,6 +98,16 @@ SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObje
   connect(&rebuild_timer_, &QTimer::timeout, this, &SidebarModel::rebuild);
   connect(&workspace_, &Workspace::changed, this, &SidebarModel::schedule);
   connect(&workspace_, &Workspace::redraw, this, &SidebarModel::schedule);
+  // The settings the rows are made from; any other change leaves the list alone.
+  workspace_.follow_settings(
+      this,
+      {"project_order", "thread_order", "visible_threads", "working_section", "compact_threads", "legacy_sidebar",
+       "group_by_project", "project_grouping", "project_grouping_overrides"},
+      [this](const QStringList& keys) {
+        if (keys.contains(QLatin1String("legacy_sidebar")) || keys.contains(QLatin1String("group_by_project")))
+          emit stateChanged();  // `grouped`
+        schedule();
+      });
   if (services_.tick_interval_ms > 0) {
     connect(&tick_timer_, &QTimer::timeout, this, &SidebarModel::tick);
     tick_timer_.start(services_.tick_interval_ms);
@@ -365,7 +369,7 @@ void SidebarModel::stopSubagent(const QString& rowKey) {
   const auto found = find_subagent(*row, services_.wall_ms ? services_.wall_ms() : 0);
   if (!found || !found->stop) return;
   if (found->stop->kind == StopTarget::Kind::Thread) workspace_.stop_subagent(found->stop->id);
-  else row->thread->stop_target(*found->stop);
+  else row->thread->commands().stop_target(*found->stop);
   schedule();
 }
 
@@ -960,8 +964,7 @@ void SidebarModel::unpin(const QString& id) {
 void SidebarModel::dismissWoke(const QString& id) {
   Session* s = find(id);
   if (!s || !s->woke) return;
-  s->woke = false;
-  s->notify();
+  s->commands().dismiss_woke();
   rebuild();
 }
 

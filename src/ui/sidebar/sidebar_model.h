@@ -29,7 +29,9 @@
 namespace qc::sidebar {
 
 // What the sidebar uses of its surroundings; `defaults()` reads the settings store and the
-// real clocks, tests give their own.
+// real clocks, tests give their own. The setting writers (`set_project_order`,
+// `set_thread_order`, `step_visible_threads`, `set_grouping_override`) are the app's, through
+// its settings service; without them a choice is not saved.
 struct SidebarServices {
   std::function<std::chrono::steady_clock::time_point()> now;
   std::function<std::uint64_t()> wall_ms;

@@ -88,6 +88,7 @@ void SidebarRows::replace(std::size_t index, SidebarRow row) {
 }
 
 void SidebarRows::apply(std::vector<SidebarRow> next) {
+  ++counts_.applied;
   // Everything different at once (a search starting, a scope change): one removal and one
   // insertion are cheaper than thousands of single steps.
   std::unordered_set<QString> wanted;

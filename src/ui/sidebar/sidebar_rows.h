@@ -77,9 +77,10 @@ class SidebarRows : public QAbstractListModel {
   // Replaces one row in place (the tick's redraw of a time text).
   void replace(std::size_t index, SidebarRow row);
 
-  // What the applies since the last reset did, for tests and benchmarks.
+  // What the applies since the last reset did, for tests and benchmarks; `applied` counts the
+  // applies themselves (each a rebuild of the whole list).
   struct Counts {
-    std::size_t inserted = 0, removed = 0, moved = 0, changed = 0, reset = 0;
+    std::size_t inserted = 0, removed = 0, moved = 0, changed = 0, reset = 0, applied = 0;
   };
   const Counts& counts() const { return counts_; }
   void reset_counts() { counts_ = {}; }

@@ -20,32 +20,7 @@ std::string to_utf8(std::u32string_view text) {
 
 bool is_space(char32_t c) { return QChar::isSpace(c); }
 
-std::string unit_text(std::uint64_t value, char unit) { return std::to_string(value) + unit; }
-
 }  // namespace
-
-std::string compact_age(std::uint64_t moment, std::uint64_t now) {
-  const std::uint64_t s = now > moment ? (now - moment) / 1000 : 0;
-  if (s < 60) return "now";
-  if (s < 3600) return unit_text(s / 60, 'm');
-  if (s < 86400) return unit_text(s / 3600, 'h');
-  return unit_text(s / 86400, 'd');
-}
-
-std::string time_ago(std::uint64_t moment, std::uint64_t now) {
-  const std::string age = compact_age(moment, now);
-  return age == "now" ? "just now" : age + " ago";
-}
-
-std::string time_until(std::uint64_t moment, std::uint64_t now) {
-  if (moment <= now) return "now";
-  const std::uint64_t ms = moment - now;
-  const std::uint64_t s = ms / 1000;
-  auto up = [&](std::uint64_t unit) { return (ms + unit - 1) / unit; };
-  if (s < 3600) return unit_text(std::max<std::uint64_t>(1, up(60'000)), 'm');
-  if (s < 86400) return unit_text(up(3'600'000), 'h');
-  return unit_text(up(86'400'000), 'd');
-}
 
 std::string working_duration_label(std::int64_t seconds) {
   const std::int64_t s = std::max<std::int64_t>(0, seconds);
@@ -108,30 +83,6 @@ std::optional<std::string> content_match_snippet(const Items& items, const std::
     return (cut ? "…" : "") + to_utf8(collapsed);
   }
   return std::nullopt;
-}
-
-std::string initials(std::string_view name) {
-  const std::u32string chars = to_u32(name);
-  std::vector<std::u32string> words;
-  std::u32string word;
-  for (char32_t c : chars) {
-    if (QChar::isLetterOrNumber(c)) {
-      word.push_back(c);
-    } else if (!word.empty()) {
-      words.push_back(std::move(word));
-      word.clear();
-    }
-    if (words.size() == 2) break;
-  }
-  if (!word.empty() && words.size() < 2) words.push_back(std::move(word));
-  if (words.empty()) return "?";
-  std::u32string picked;
-  if (words.size() >= 2 && QChar::isLetter(words[1][0])) {
-    picked = {words[0][0], words[1][0]};
-  } else {
-    picked = words[0].substr(0, 2);
-  }
-  return QString::fromUcs4(picked.data(), qsizetype(picked.size())).toUpper().toStdString();
 }
 
 std::string draft_preview(std::string_view text, std::size_t attachments) {

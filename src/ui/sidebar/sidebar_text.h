@@ -1,6 +1,6 @@
 #pragma once
-// The short texts the sidebar draws: ages and countdowns, the working time, middle-cut labels,
-// the search's case folding and message snippets, monograms and draft previews.
+// The short texts the sidebar draws: the working time, middle-cut labels, the search's case
+// folding and message snippets, and draft previews.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,17 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "clock/ages.h"
 #include "session/timeline_helpers.h"
 
 namespace qc::sidebar {
 
-// Times are milliseconds since the Unix epoch; `now` is the caller's wall clock.
-// "now", "5m", "3h", "2d"; a moment in the future counts as now. Units round down.
-std::string compact_age(std::uint64_t moment, std::uint64_t now);
-// "just now" or "5m ago".
-std::string time_ago(std::uint64_t moment, std::uint64_t now);
-// The time left until the moment, rounded up: "now", "1m", "2h", "2d".
-std::string time_until(std::uint64_t moment, std::uint64_t now);
+// The rows' ages and countdowns are the clock's, shared with the palette.
+using clock::compact_age;
+using clock::time_ago;
+using clock::time_until;
 
 // "59s", "1m", "1h 2m" for the seconds a turn has been running.
 std::string working_duration_label(std::int64_t seconds);
@@ -40,9 +38,6 @@ std::optional<std::string> content_match_snippet(const Items& items, const std::
 
 // Whether `haystack` folded holds the already folded `needle`.
 bool folded_contains(std::string_view haystack, const std::u32string& needle);
-
-// The monogram of a project name: "my-app" MA, "api" AP, "web 2" WE, "--" "?".
-std::string initials(std::string_view name);
 
 // The first non-blank line of a draft, trimmed; "2 attachments" when it has no text.
 std::string draft_preview(std::string_view text, std::size_t attachments);

@@ -70,6 +70,7 @@ void FrameModel::set_workspace(QObject* object) {
   // The old workspace's questions no longer have a window to be asked in.
   if (workspace_) workspace_->set_confirm({});
   disconnect(ws_snooze_);
+  disconnect(ws_settings_);
   workspace_ = ws;
   width_checked_ = false;
   if (ws) {
@@ -84,6 +85,8 @@ void FrameModel::set_workspace(QObject* object) {
     });
     ws_changed_ = connect(ws, &Workspace::changed, this, &FrameModel::changed);
     ws_redraw_ = connect(ws, &Workspace::redraw, this, &FrameModel::changed);
+    // The project panel's thread cost; the confirmations are read when they are asked.
+    ws_settings_ = ws->follow_settings(this, {"show_costs"}, [this](const QStringList&) { emit changed(); });
     // The workspace's own menu commands ask for the dialog too.
     ws_snooze_ = connect(ws, &Workspace::customSnoozeRequested, this, [this](const QList<quint64>& keys) {
       if (!keys.isEmpty()) open_custom_snooze(std::vector<std::uint64_t>(keys.begin(), keys.end()));

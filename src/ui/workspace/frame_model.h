@@ -326,7 +326,7 @@ class FrameModel : public QObject {
 
   QPointer<Workspace> workspace_;
   std::function<std::vector<NavEntry>()> thread_order_;
-  QMetaObject::Connection ws_changed_, ws_redraw_, ws_ready_, ws_snooze_;
+  QMetaObject::Connection ws_changed_, ws_redraw_, ws_ready_, ws_snooze_, ws_settings_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<void(const QString&)> clipboard_;
   std::function<void(const QUrl&)> open_url_;

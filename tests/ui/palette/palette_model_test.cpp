@@ -160,6 +160,25 @@ TEST_F(PaletteModel, PagesSelectionAndBack) {
   EXPECT_EQ(p->empty_text().toStdString(), "No matches.");
 }
 
+// An open theme page marks the theme in use again when the theme settings change, and only then.
+TEST_F(PaletteModel, TheThemePageFollowsTheThemeSettings) {
+  start_workspace();
+  auto p = open(PalettePage::of(Kind::Theme));
+  const auto current = [&] {
+    for (const auto& row : p->rows().rows())
+      if (row.badge == std::optional<std::string>("Current")) return row.label;
+    return std::string();
+  };
+  ASSERT_EQ(current(), "Graphite");
+  QSignalSpy refreshed(p.get(), &CommandPalette::changed);
+  settings.dark_theme = "dracula";
+  ws->settings_changed({"show_costs"});
+  EXPECT_EQ(refreshed.count(), 0) << "not a key of the palette";
+  ws->settings_changed({"dark_theme"});
+  EXPECT_EQ(refreshed.count(), 1);
+  EXPECT_EQ(current(), "Dracula");
+}
+
 TEST_F(PaletteModel, NewThreadPageOrdersTheTargetProjectFirst) {
   start_workspace();
   ws->focus_thread(1, ws->find_thread("t3"));  // the tools thread is open

@@ -3,6 +3,9 @@
 // confirmation, drag and drop, the keys and the options menu, and how few rows a change touches.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "settings/settings_service.h"
 #include "sidebar_fixture.h"
 
 namespace qc::sidebar::test {
@@ -451,6 +454,37 @@ TEST_F(Sidebar, OneThreadsChangeTouchesOneRow) {
   model->rows().reset_counts();
   model->tick();
   EXPECT_EQ(c.changed, 5u);
+}
+
+// The list follows the settings its rows are made from, through the workspace's relay of the
+// settings service: the theme's keys rebuild nothing, a key of its own rebuilds it once.
+TEST_F(Sidebar, OnlyTheSettingsOfItsRowsRebuildTheList) {
+  settings_store::reset_for_tests();
+  const auto p = project("app");
+  for (int i = 0; i < 5; ++i) thread(p, "t" + std::to_string(i), wall - 1000 * std::uint64_t(i + 1));
+  settings::SettingsService service(jobs);
+  QObject::connect(&service, &settings::SettingsService::changed, ws.get(), &Workspace::settings_changed);
+  QTest::qWait(50);  // the rebuild the new threads asked for
+  model->rows().reset_counts();
+  const auto& c = model->rows().counts();
+
+  service.update([](Settings& s) {
+    s.theme_mode = ThemeMode::Dark;
+    s.dark_theme = "dracula";
+  });
+  service.update([](Settings& s) { s.show_costs = !s.show_costs; });
+  QTest::qWait(50);  // well past the rebuild's frame
+  EXPECT_EQ(c.applied, 0u) << "a theme change rebuilt the sidebar";
+  EXPECT_EQ(c.changed + c.inserted + c.removed + c.moved + c.reset, 0u);
+
+  compact = true;  // what the sidebar reads of compact_threads
+  service.update([](Settings& s) { s.compact_threads = true; });
+  service.update([](Settings& s) { s.thread_order = ThreadOrder::Created; });
+  QTest::qWait(50);
+  EXPECT_EQ(c.applied, 1u) << "two changes of its keys within a frame: one rebuild";
+  EXPECT_EQ(c.changed, 5u) << "every row made compact";
+  jobs.wait_idle();
+  settings_store::reset_for_tests();
 }
 
 TEST_F(Sidebar, RowsShowStatusAgeBranchAndHints) {

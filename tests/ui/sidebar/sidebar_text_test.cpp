@@ -1,5 +1,5 @@
-// The sidebar's texts: ages and countdowns at their unit edges, the working time, middle cuts,
-// monograms, draft previews, snippets, and which addresses reach the desktop opener.
+// The sidebar's texts: the working time, middle cuts, draft previews, snippets, and which
+// addresses reach the desktop opener.
 #include <gtest/gtest.h>
 
 #include "ui/sidebar/sidebar_text.h"
@@ -7,40 +7,7 @@
 namespace qc::sidebar {
 namespace {
 
-constexpr std::uint64_t kNow = 1'700'000'000'000ull;
-constexpr std::uint64_t kSec = 1000;
-
-TEST(SidebarText, AgesRoundDownAndCountdownsRoundUp) {
-  struct Case {
-    std::int64_t offset_ms;  // moment minus now
-    const char* age;
-    const char* until;
-  };
-  const Case cases[] = {
-      {-59 * std::int64_t(kSec), "now", "now"},
-      {-60 * std::int64_t(kSec), "1m", "now"},
-      {-3599 * std::int64_t(kSec), "59m", "now"},
-      {-3600 * std::int64_t(kSec), "1h", "now"},
-      {-86399 * std::int64_t(kSec), "23h", "now"},
-      {-86400 * std::int64_t(kSec), "1d", "now"},
-      {600 * std::int64_t(kSec), "now", "10m"},
-      {30 * std::int64_t(kSec), "now", "1m"},
-      {(59 * 60 + 30) * std::int64_t(kSec), "now", "60m"},
-      {3600 * std::int64_t(kSec), "now", "1h"},
-      {3600 * std::int64_t(kSec) + 1, "now", "2h"},
-      {25 * 3600 * std::int64_t(kSec), "now", "2d"},
-      {0, "now", "now"},
-  };
-  for (const Case& c : cases) {
-    const std::uint64_t moment = std::uint64_t(std::int64_t(kNow) + c.offset_ms);
-    EXPECT_EQ(compact_age(moment, kNow), c.age) << c.offset_ms;
-    EXPECT_EQ(time_until(moment, kNow), c.until) << c.offset_ms;
-  }
-  EXPECT_EQ(time_ago(kNow + 600 * kSec, kNow), "just now");
-  EXPECT_EQ(time_ago(kNow - 300 * kSec, kNow), "5m ago");
-}
-
-TEST(SidebarText, WorkingTimeMiddleCutsAndMonograms) {
+TEST(SidebarText, WorkingTimeAndMiddleCuts) {
   EXPECT_EQ(working_duration_label(0), "0s");
   EXPECT_EQ(working_duration_label(59), "59s");
   EXPECT_EQ(working_duration_label(61), "1m");
@@ -51,12 +18,6 @@ TEST(SidebarText, WorkingTimeMiddleCutsAndMonograms) {
   const std::string forty = "feature/abcdefghijklmnopqrstuvwxyz-01234";
   const std::string cut = truncate_middle(forty, 32);
   EXPECT_EQ(cut, forty.substr(0, 15).append("…").append(forty.substr(40 - 16)));
-
-  const std::pair<const char*, const char*> names[] = {
-      {"my-app", "MA"}, {"api", "AP"}, {"web 2", "WE"}, {"x", "X"}, {"--", "?"}, {"", "?"},
-      {"ßeta", "SSE"},  {"é", "É"},    {"Project 42", "PR"}, {"a b c", "AB"},
-  };
-  for (auto [name, monogram] : names) EXPECT_EQ(initials(name), monogram) << name;
 }
 
 TEST(SidebarText, DraftPreviewsTakeTheFirstLineWithText) {

@@ -545,8 +545,9 @@ TEST_F(FrameWindow, PullRequestRowOpensOnlyWebAddressesAndTheCostRow) {
   }
   EXPECT_EQ(opened.size(), 1u);
 
+  // The frame follows show_costs through the workspace's relay of the settings service.
   settings.show_costs = false;
-  emit ws->changed();
+  ws->settings_changed({"show_costs"});
   settle();
   EXPECT_FALSE(shown("thread-cost"));
 }

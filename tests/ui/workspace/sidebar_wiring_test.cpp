@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
@@ -132,7 +133,7 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
 // grouping setting lets Ctrl+N start a thread at once; with Shift it starts one in place.
 TEST_F(SidebarWiring, NewThreadButtonOpensTheProjectListTheSidebarChose) {
   settings_store::reset_for_tests();
-  settings_store::update([](Settings& s) { s.legacy_sidebar = true; });
+  settings::SettingsService(jobs).update([](Settings& s) { s.legacy_sidebar = true; });
   open();
   const std::size_t before = ws->threads().size();
   ASSERT_TRUE(click("new-thread"));

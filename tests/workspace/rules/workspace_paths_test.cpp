@@ -100,9 +100,22 @@ TEST(PrPass, OnlyUnsettledThreadsWithWorktrees) {
   EXPECT_EQ(t->branch, "feature");
 }
 
+TEST(Monogram, FirstLettersOfTwoWordsOrTwoOfOne) {
+  const std::pair<const char*, const char*> names[] = {
+      {"my-app", "MA"}, {"api", "AP"}, {"web 2", "WE"}, {"x", "X"}, {"--", "?"}, {"", "?"},
+      {"ßeta", "SSE"},  {"é", "É"},    {"Project 42", "PR"}, {"a b c", "AB"},
+  };
+  for (auto [name, monogram] : names) EXPECT_EQ(initials(name), monogram) << name;
+}
+
 TEST(StableHash, FixedAcrossCallsAndTexts) {
   EXPECT_EQ(stable_str_hash("app"), stable_str_hash(std::string("app")));
   EXPECT_NE(stable_str_hash(""), stable_str_hash(std::string_view("\xff", 1)));  // the 0xFF is appended
+  // Badge colours follow these numbers from run to run: CPython's bytes hash with
+  // PYTHONHASHSEED=0 (SipHash-1-3, zero keys) of the text and 0xFF gives the same.
+  EXPECT_EQ(stable_str_hash("app"), 17052876038874293679ull);
+  EXPECT_EQ(stable_str_hash(""), 3476900567878811119ull);
+  EXPECT_EQ(stable_str_hash("my-app"), 2205835196080054367ull);
 }
 
 }  // namespace

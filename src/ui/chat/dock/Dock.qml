@@ -153,7 +153,7 @@ Item {
                                     implicitWidth: 24; implicitHeight: 24
                                     Image {
                                         objectName: Metal.indexedId("queued-grip", queued.index)
-                                        visible: !queued.modelData.mirror
+                                        visible: queued.modelData.editable
                                         anchors.centerIn: parent
                                         sourceSize: Qt.size(12, 12)
                                         source: Metal.iconSource("grip-vertical", ActivePalette.text_muted)

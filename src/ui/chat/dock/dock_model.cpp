@@ -1,7 +1,7 @@
 #include "ui/chat/dock/dock_model.h"
 
 #include "session/session.h"
-#include "session/thread_rules.h"
+#include "session/thread_commands.h"
 #include "text/text_cut.h"
 #include "text/white_space.h"
 #include "ui/chat/dock/approval_card.h"
@@ -264,12 +264,12 @@ QList<QueuedView> DockModel::queue() const {
   if (!session_) return out;
   const std::size_t n = session_->queue.size();
   const bool working = session_->status == SessionStatus::Working;
-  const bool mirror = session_->is_mirror();
+  const bool editable = session_->commands().runs_here();
   for (std::size_t i = 0; i < n; ++i) {
     const QueuedMessage& q = session_->queue[i];
     const bool editing = editing_queued_ == i;
-    out.push_back({qs(queued_first_line(q.text)), qs(q.text), static_cast<int>(q.attachments.size()), editing, mirror,
-                   !editing && !mirror, working,
+    out.push_back({qs(queued_first_line(q.text)), qs(q.text), static_cast<int>(q.attachments.size()), editing, editable,
+                   !editing && editable, working,
                    i + 1 == n ? QStringLiteral("Edit in the composer (Alt+↑)") : QStringLiteral("Edit in the composer"),
                    i == 0 ? QStringLiteral("Send as a steer instead (Ctrl+Shift+Enter)")
                           : QStringLiteral("Send as a steer instead")});
@@ -315,21 +315,23 @@ bool DockModel::empty() const {
 // ---- the request cards ----
 
 void DockModel::approve() {
-  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
+  if (session_ && facts_.pending_approval)
+    session_->commands().answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
 }
 void DockModel::decline() {
-  if (session_ && facts_.pending_approval) session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+  if (session_ && facts_.pending_approval)
+    session_->commands().answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
 }
 void DockModel::alwaysAllow() {
   const item::Tool* tool = tool_at(facts_.pending_approval);
   if (!tool || !tool->permission || !has_permission_suggestion(*tool->permission)) return;
-  session_->answer_permission(*facts_.pending_approval, PermissionDecision::Always);
+  session_->commands().answer_permission(*facts_.pending_approval, PermissionDecision::Always);
 }
 void DockModel::cancelRequest() {
   if (!session_ || !facts_.pending_approval) return;
   QPointer<Session> s = session_;
-  s->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
-  if (s) s->interrupt();
+  s->commands().answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+  if (s) s->commands().interrupt();
 }
 void DockModel::toggleApprovalInput() {
   approval_input_open_ = !approval_input_open_;
@@ -349,7 +351,7 @@ bool DockModel::answerDigit(int digit) {
 }
 
 void DockModel::dismissQuestion() {
-  if (session_ && facts_.pending_question) session_->skip_questions(*facts_.pending_question);
+  if (session_ && facts_.pending_question) session_->commands().skip_questions(*facts_.pending_question);
 }
 
 void DockModel::toggleQuestionFold() {
@@ -366,7 +368,7 @@ void DockModel::toggleQuestionFold() {
 
 void DockModel::chooseExtensionOption(int option) {
   if (session_ && facts_.open_extension_question && option >= 0)
-    session_->choose_question_option(*facts_.open_extension_question, static_cast<std::size_t>(option));
+    session_->commands().choose_question_option(*facts_.open_extension_question, static_cast<std::size_t>(option));
 }
 
 bool DockModel::refinePlan() {
@@ -376,20 +378,20 @@ bool DockModel::refinePlan() {
   QPointer<Session> s = session_;
   const std::size_t item = *facts_.pending_approval;
   emit composerTextRequested(QString());
-  s->answer_permission(item, PermissionDecision::Deny);
-  if (s) s->send_message(text, {});
+  s->commands().answer_permission(item, PermissionDecision::Deny);
+  if (s) s->commands().send(text, {});
   return true;
 }
 
 void DockModel::implementPlan() {
   if (session_ && facts_.plan_ready && facts_.pending_approval)
-    session_->answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
+    session_->commands().answer_permission(*facts_.pending_approval, PermissionDecision::Allow);
 }
 
 void DockModel::implementPlanInNewThread() {
   if (!session_ || !facts_.plan_ready || !facts_.pending_approval) return;
   const std::string plan = facts_.ready_plan.value_or("");
-  session_->answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
+  session_->commands().answer_permission(*facts_.pending_approval, PermissionDecision::Deny);
   emit implementPlanRequested(qs(plan));
 }
 
@@ -401,7 +403,8 @@ void DockModel::toggleQueue() {
 }
 
 void DockModel::editQueued(int index) {
-  if (!session_ || session_->is_mirror() || index < 0 || static_cast<std::size_t>(index) >= session_->queue.size())
+  if (!session_ || !session_->commands().runs_here() || index < 0 ||
+      static_cast<std::size_t>(index) >= session_->queue.size())
     return;
   editing_queued_ = static_cast<std::size_t>(index);
   const QueuedMessage& q = session_->queue[*editing_queued_];
@@ -420,21 +423,18 @@ void DockModel::steerQueued(int index) {
   if (!session_ || index < 0 || static_cast<std::size_t>(index) >= session_->queue.size()) return;
   if (session_->status != SessionStatus::Working) return;
   if (editing_queued_ == static_cast<std::size_t>(index)) editing_queued_.reset();
-  QPointer<Session> s = session_;
-  QueuedMessage message = s->queue[static_cast<std::size_t>(index)];
-  s->remove_queued_message(static_cast<std::size_t>(index));
-  if (s) s->send_message(std::move(message.text), std::move(message.attachments));
+  session_->commands().steer_queued(static_cast<std::size_t>(index));
 }
 
 void DockModel::removeQueued(int index) {
   if (!session_ || index < 0) return;
   if (editing_queued_ == static_cast<std::size_t>(index)) editing_queued_.reset();
-  session_->remove_queued_message(static_cast<std::size_t>(index));
+  session_->commands().remove_queued(static_cast<std::size_t>(index));
 }
 
 void DockModel::moveQueued(int from, int to) {
   if (!session_ || from < 0 || to < 0) return;
-  session_->move_queued_message(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+  session_->commands().move_queued(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
 QString DockModel::queuedGhostText(int index) const {
@@ -458,22 +458,18 @@ void DockModel::stopBackgroundTasks() {
   std::vector<std::string> ids;
   for (const auto& t : s->background_tasks) ids.push_back(t.task_id);
   for (const auto& id : ids)
-    if (s) s->stop_task(id);
+    if (s) s->commands().stop_task(id);
 }
 void DockModel::scheduleResume() {
   if (!session_ || !session_->limit_resets) return;
-  schedule_resume_rule(*session_, *session_->limit_resets + 60'000);
-  session_->notify();
+  session_->commands().schedule_resume(*session_->limit_resets + 60'000);
 }
 void DockModel::cancelResume() {
-  if (!session_) return;
-  cancel_resume_rule(*session_);
-  session_->notify();
+  if (session_) session_->commands().cancel_resume();
 }
 void DockModel::dismissBranchChange() {
   if (!session_ || current_branch_.isEmpty()) return;
-  session_->branch = current_branch_.toStdString();
-  session_->notify();
+  session_->commands().continue_on_branch(current_branch_.toStdString());
 }
 
 // ---- the stash (the owner's) ----

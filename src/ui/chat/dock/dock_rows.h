@@ -194,7 +194,7 @@ struct QueuedView {
   Q_PROPERTY(QString full MEMBER full)
   Q_PROPERTY(int attachments MEMBER attachments)
   Q_PROPERTY(bool editing MEMBER editing)
-  Q_PROPERTY(bool mirror MEMBER mirror)
+  Q_PROPERTY(bool editable MEMBER editable)
   Q_PROPERTY(bool editShown MEMBER edit_shown)
   Q_PROPERTY(bool canSteer MEMBER can_steer)
   Q_PROPERTY(QString editTooltip MEMBER edit_tooltip)
@@ -203,8 +203,8 @@ struct QueuedView {
  public:
   QString line, full;
   int attachments = 0;
-  bool editing = false;  // in the composer now: only "Cancel" shows
-  bool mirror = false;   // another device's queue: no grip, no edit
+  bool editing = false;   // in the composer now: only "Cancel" shows
+  bool editable = false;  // runs here: another device's queue has no grip and no edit
   bool edit_shown = false;
   bool can_steer = false;
   QString edit_tooltip, steer_tooltip;

@@ -1,6 +1,7 @@
 #include "ui/chat/dock/request_resolver.h"
 
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "session/timeline_helpers.h"
 
 namespace qc::dock {
@@ -18,7 +19,7 @@ void RequestResolver::resolve_pending_request(std::size_t item, std::size_t opti
     if (const auto* tool = session_->items[*open].as<item::Tool>(); tool && tool->questions)
       question = tool->questions->shown;
   }
-  if (!session_->toggle_question_option(item, option)) return;
+  if (!session_->commands().toggle_question_option(item, option)) return;
   resolving_ = Resolving{item, question, option};
   emit resolvingChanged();
   timer_.start();  // a choice within the delay replaces the one before
@@ -29,7 +30,7 @@ void RequestResolver::follow_up() {
   const std::size_t item = resolving_->item;
   resolving_.reset();
   emit resolvingChanged();
-  if (session_) session_->advance_question(item);
+  if (session_) session_->commands().advance_question(item);
 }
 
 void RequestResolver::finish_now() {

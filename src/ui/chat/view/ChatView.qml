@@ -65,6 +65,9 @@ Item {
                 anchors.fill: parent
                 visible: view.hasItems && !diffPanel.open
                 session: root.session
+                foldTurns: view.foldTurns
+                showCosts: view.showCosts
+                maxRowWidth: view.maxWidth
                 onOpenDiff: (turn, path) => diffPanel.openDiff(turn, path)
                 // Scrolled away from the end, the composer may fold to one line (not while the
                 // list only catches up with new rows).

@@ -11,6 +11,7 @@
 #include "catalog/catalog.h"
 #include "jobs/jobs.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "store/settings_store.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_highlighter.h"
@@ -42,14 +43,10 @@ const char* popover_element_id(ComposerPopover p) {
 
 ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placeholder_(kDefaultPlaceholder) {
   settings_ = [] { return settings_store::snapshot(); };
-  // Through the workspace's writer where the app gave one, so the other views hear of the change
-  // and the file is written off the UI thread.
+  // Through the workspace's writer, the app's settings service: the other views hear of the
+  // change and the file is written off the UI thread.
   write_settings_ = [this](const std::function<void(Settings&)>& change) {
-    if (workspace_ && workspace_->services().change_settings) {
-      workspace_->services().change_settings(change);
-    } else {
-      settings_store::update(change);
-    }
+    if (workspace_ && workspace_->services().change_settings) workspace_->services().change_settings(change);
   };
   wall_clock = [] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -71,9 +68,7 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
     if (session_ && workspace_) workspace_->switch_ref(session_->cwd, name.toStdString(), true);
   });
   connect(&branch_picker_, &BranchPicker::fromOriginChanged, this, [this](bool on) {
-    if (!session_ || !session_->worktree_plan) return;
-    session_->worktree_plan->from_origin = on;
-    session_->notify();
+    if (session_) session_->commands().set_worktree_from_origin(on);
   });
   connect(&branch_picker_, &BranchPicker::dismissed, this,
           [this] { set_popover_open(ComposerPopover::Branch, false); });
@@ -106,7 +101,12 @@ QObject* ChatView::workspace_object() const { return workspace_.data(); }
 void ChatView::set_workspace(Workspace* workspace) {
   disconnect(settings_changed_);
   workspace_ = workspace;
-  if (workspace_) settings_changed_ = connect(workspace_, &Workspace::settingsChanged, this, &ChatView::refresh);
+  if (workspace_)
+    settings_changed_ = workspace_->follow_settings(
+        this,
+        {"rich_composer", "chat_width", "collapse_composer", "plan_mode", "context_meter", "usage_bar", "slash_skills",
+         "follow_up", "send_shortcut", "composer_context", "fold_turns", "show_costs"},
+        [this](const QStringList& keys) { on_settings_changed(keys); });
 }
 void ChatView::set_workspace_object(QObject* o) {
   set_workspace(qobject_cast<Workspace*>(o));
@@ -164,6 +164,19 @@ void ChatView::refresh() {
   refresh_placeholder();
   emit followEnd();
   emit sessionChanged();
+  emit transcriptSettingsChanged();
+  notify();
+}
+
+void ChatView::on_settings_changed(const QStringList& keys) {
+  const auto has = [&keys](const char* key) { return keys.contains(QLatin1String(key)); };
+  if (has("rich_composer") && highlighter_) highlighter_->set_enabled(settings_().rich_composer);
+  if (has("chat_width")) {
+    emit followEnd();
+    emit sessionChanged();  // maxWidth
+  }
+  if (has("fold_turns") || has("show_costs")) emit transcriptSettingsChanged();
+  // The controls, the footer, the usage row and the menus read the rest.
   notify();
 }
 
@@ -196,13 +209,15 @@ void ChatView::rebuild_pickers() {
     return offers;
   });
   if (!catalog_) return;
-  model_picker_ =
-      std::make_unique<pickers::ModelPicker>(*catalog_, *session_, [](std::string_view) { return false; });
+  // The models hidden in the settings stay out of the picker; the catalog's change after a
+  // change of hidden_models makes the picker read them again.
+  model_picker_ = std::make_unique<pickers::ModelPicker>(
+      *catalog_, *session_, [](std::string_view key) { return settings_store::is_model_hidden(std::string(key)); });
   model_picker_->on_choose = [this](const catalog::ModelEntry& m) {
     set_popover_open(ComposerPopover::Model, false);
     if (!session_) return;
     if (m.kind == session_->provider) {
-      session_->set_model(m.id);
+      session_->commands().set_model(m.id);
       emit focusComposer();
     } else {
       emit switchProvider(QString::fromStdString(m.instance), QString::fromStdString(m.id));
@@ -305,10 +320,6 @@ void ChatView::on_session_changed() {
 }
 
 void ChatView::on_delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments) {
-  if (steering_) {
-    steer_failed_ = true;  // the message is still queued
-    return;
-  }
   // The message is not lost: into the composer when it is empty, else into the stash.
   if (text::is_blank(composer_text()) && attachments_.empty()) {
     attachments_ = attachments;
@@ -398,7 +409,7 @@ void ChatView::answer_question_from_composer() {
   if (tool && tool->questions && f.question_index < tool->questions->typed.size() &&
       tool->questions->typed[f.question_index] == text)
     return;
-  session_->type_question_answer(*f.question, text);
+  session_->commands().type_question_answer(*f.question, text);
 }
 
 void ChatView::set_mention_files(std::string root, std::vector<std::string> files) {
@@ -407,7 +418,7 @@ void ChatView::set_mention_files(std::string root, std::vector<std::string> file
 }
 
 void ChatView::ensure_mention_index() {
-  if (!session_ || session_->is_mirror()) return;
+  if (!session_ || !session_->commands().runs_here()) return;
   if (composer_text().find('@') == std::string::npos) return;
   if (mention_index_ && mention_index_->root == session_->cwd) return;
   const std::string root = session_->cwd;

@@ -104,6 +104,8 @@ class ChatView : public QObject, public dock::StashSource {
   Q_PROPERTY(int minRows READ min_rows NOTIFY changed)
   Q_PROPERTY(int maxRows READ max_rows NOTIFY changed)
   Q_PROPERTY(int maxWidth READ max_width NOTIFY sessionChanged)
+  Q_PROPERTY(bool foldTurns READ fold_turns NOTIFY transcriptSettingsChanged)
+  Q_PROPERTY(bool showCosts READ show_costs NOTIFY transcriptSettingsChanged)
   Q_PROPERTY(int openPopover READ open_popover_code NOTIFY changed)
   Q_PROPERTY(qreal controlsWidth READ controls_width WRITE set_controls_width NOTIFY changed)
   Q_PROPERTY(qc::chat::ComposerControls controls READ controls NOTIFY changed)
@@ -133,7 +135,7 @@ class ChatView : public QObject, public dock::StashSource {
 
  public:
   using SettingsReader = std::function<Settings()>;
-  // Changes the settings (the workspace's writer when it has one, else the settings store).
+  // Changes the settings (the workspace's writer by default; nothing is saved without one).
   using SettingsWriter = std::function<void(const std::function<void(Settings&)>&)>;
 
   explicit ChatView(QObject* parent = nullptr);
@@ -142,7 +144,7 @@ class ChatView : public QObject, public dock::StashSource {
   // ---- what the view is given ----
   void set_session(Session* session);
   Session* session() const { return session_; }
-  // Follows the workspace's settings changes as well.
+  // Follows the workspace's relay of the settings changes too, for the keys the view reads.
   void set_workspace(Workspace* workspace);
   void set_catalog(catalog::Catalog* catalog);
   Workspace* workspace() const { return workspace_; }
@@ -150,7 +152,7 @@ class ChatView : public QObject, public dock::StashSource {
   // The settings it reads (the settings store by default).
   void set_settings_reader(SettingsReader reader);
   void set_settings_writer(SettingsWriter writer) { write_settings_ = std::move(writer); }
-  // After a change of the settings: the styling switch, the chat width, the placeholder.
+  // Reads every setting again: the styling switch, the chat width, the transcript's switches.
   Q_INVOKABLE void refresh();
   // Where the "@" listing runs; without jobs it runs in place.
   void set_jobs(jobs::Jobs* jobs) {
@@ -302,6 +304,9 @@ class ChatView : public QObject, public dock::StashSource {
   int min_rows() const;
   int max_rows() const { return collapsed() ? 1 : 9; }
   int max_width() const;
+  // The transcript's fold_turns and show_costs.
+  bool fold_turns() const;
+  bool show_costs() const;
   int open_popover_code() const { return open_popover_ ? static_cast<int>(*open_popover_) : -1; }
   qreal controls_width() const { return controls_width_; }
   void set_controls_width(qreal width);
@@ -344,6 +349,7 @@ class ChatView : public QObject, public dock::StashSource {
   void switchProvider(const QString& instance, const QString& model);
   void scrollToItem(int index);
   void followEnd();
+  void transcriptSettingsChanged();
   void attachmentsRequested();
   void stashChanged();
   // A new thread should implement this plan.
@@ -368,6 +374,8 @@ class ChatView : public QObject, public dock::StashSource {
 
   void on_composer_change();
   void on_session_changed();
+  // After a change of the settings keys it follows: re-reads what follows from them.
+  void on_settings_changed(const QStringList& keys);
   void on_delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments);
   void ensure_mention_index();
   void rebuild_pickers();
@@ -431,9 +439,7 @@ class ChatView : public QObject, public dock::StashSource {
   std::optional<FindState> find_;
   std::optional<ComposerPopover> open_popover_;
   qreal controls_width_ = 0;
-  bool steering_ = false;
   bool card_detail_open_ = false;
-  bool steer_failed_ = false;
 
   BranchPicker branch_picker_;
   std::unique_ptr<pickers::ModelPicker> model_picker_;

@@ -9,6 +9,7 @@
 #include "catalog/catalog.h"
 #include "catalog/plan_limits.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_keys.h"
 #include "ui/chat/composer/context_menu.h"
@@ -44,6 +45,9 @@ int ChatView::max_width() const {
   }
   return 736;
 }
+
+bool ChatView::fold_turns() const { return settings_().fold_turns; }
+bool ChatView::show_costs() const { return settings_().show_costs; }
 
 void ChatView::set_controls_width(qreal width) {
   // Within half a pixel the next frame would lay out the same: no loop between the two.
@@ -258,18 +262,14 @@ ComposerFooter ChatView::footer() const {
 void ChatView::previousQuestion() {
   const ComposerFacts f = facts();
   if (!session_ || !f.question || *f.question >= session_->items.size()) return;
-  auto* tool = session_->items[*f.question].as<item::Tool>();
-  if (!tool || !tool->questions || !tool->permission || tool->questions->shown == 0) return;
-  --tool->questions->shown;
-  session_->touch(*f.question);
-  session_->notify();
+  session_->commands().previous_question(*f.question);
 }
 
 void ChatView::advanceQuestion() {
   const ComposerFacts f = facts();
   if (!session_ || !f.question) return;
   answer_question_from_composer();
-  session_->advance_question(*f.question);
+  session_->commands().advance_question(*f.question);
   emit focusComposer();
   notify();
 }

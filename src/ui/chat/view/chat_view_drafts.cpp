@@ -21,10 +21,17 @@ void ChatView::adopt_carried_draft() {
   notify();
 }
 
-void ChatView::set_diff_panel(transcript::TurnDiffPanel* panel) { diff_panel_ = panel; }
+void ChatView::set_diff_panel(transcript::TurnDiffPanel* panel) {
+  diff_panel_ = panel;
+  if (!diff_panel_) return;
+  // The panel's layout choice is saved through this view's writer.
+  diff_panel_->save_side_by_side = [self = QPointer<ChatView>(this)](bool on) {
+    if (self) self->write_settings_([on](Settings& s) { s.diff_side_by_side = on; });
+  };
+}
 QObject* ChatView::diff_panel_object() const { return diff_panel_.data(); }
 void ChatView::set_diff_panel_object(QObject* o) {
-  diff_panel_ = qobject_cast<transcript::TurnDiffPanel*>(o);
+  set_diff_panel(qobject_cast<transcript::TurnDiffPanel*>(o));
   emit sessionChanged();
 }
 

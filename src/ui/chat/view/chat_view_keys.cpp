@@ -3,6 +3,7 @@
 #include <QTextCursor>
 
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/composer_keys.h"
 #include "ui/chat/view/chat_view.h"
@@ -33,7 +34,7 @@ bool ChatView::answer_by_digit(const KeyPress& k) {
     const auto* q = session_->items[i].as<item::Question>();
     if (!q || q->answer) continue;
     if (q->options.size() < n) return false;
-    session_->choose_question_option(i, n - 1);
+    session_->commands().choose_question_option(i, n - 1);
     return true;
   }
   return false;
@@ -219,7 +220,7 @@ void ChatView::interrupt_or_dismiss() {
     case EscapeStep::DismissTrigger: dismissed_trigger_ = composer_text(); break;
     case EscapeStep::CloseTurnDiff: diff_panel_->close(); break;
     case EscapeStep::Interrupt:
-      if (session_) session_->interrupt();
+      if (session_) session_->commands().interrupt();
       break;
   }
   notify();
@@ -251,7 +252,8 @@ void ChatView::set_popover_open(ComposerPopover code, bool open) {
     if (code == ComposerPopover::Model && model_picker_) model_picker_->reset_picker_for_session();
     if (code == ComposerPopover::Branch && session_)
       branch_picker_.open(session_->cwd, session_->worktree_plan.has_value(),
-                          session_->worktree_plan && session_->worktree_plan->from_origin, session_->is_mirror());
+                          session_->worktree_plan && session_->worktree_plan->from_origin,
+                          !session_->commands().runs_here());
   } else if (open_popover_ == code) {
     open_popover_.reset();
     emit focusComposer();
@@ -261,37 +263,26 @@ void ChatView::set_popover_open(ComposerPopover code, bool open) {
 
 void ChatView::toggle_plan_mode() {
   if (!session_) return;
-  if (session_->permission_mode == PermissionMode::Plan) {
-    session_->set_permission_mode(session_->mode_before_plan);
-  } else {
-    session_->mode_before_plan = session_->permission_mode;
-    session_->set_permission_mode(PermissionMode::Plan);
-  }
+  session_->commands().toggle_plan_mode();
   notify();
 }
 
 void ChatView::chooseOverflowRow(const QString& id) {
   if (!session_) return;
-  const bool plan = session_->permission_mode == PermissionMode::Plan;
   if (id == QLatin1String("mode-chat")) {
-    if (plan) session_->set_permission_mode(session_->mode_before_plan);
+    session_->commands().set_plan_mode(false);
   } else if (id == QLatin1String("mode-plan")) {
-    if (!plan) toggle_plan_mode();
+    session_->commands().set_plan_mode(true);
   } else if (id.startsWith(QLatin1String("overflow-access-"))) {
     const auto mode = enum_from_text<PermissionMode>(id.mid(16).toStdString());
     if (!mode) return;
-    if (plan) {
-      session_->mode_before_plan = *mode;  // takes effect when plan mode ends
-      session_->notify();
-    } else {
-      session_->set_permission_mode(*mode);
-    }
+    session_->commands().choose_access_mode(*mode);
   }
   notify();
 }
 
 void ChatView::stop() {
-  if (session_) session_->interrupt();
+  if (session_) session_->commands().interrupt();
   notify();
 }
 

@@ -7,6 +7,7 @@
 #include "catalog/catalog.h"
 #include "catalog/plan_limits.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/usage_popover.h"
 #include "workspace/workspace.h"
@@ -104,8 +105,8 @@ bool ChatView::adopt_previous_worktree() {
   if (!session_ || has_items()) return false;
   auto candidate = previous_worktree_candidate();
   if (!candidate) return false;
-  session_->set_worktree_plan(std::nullopt);
-  session_->set_worktree(std::move(*candidate));
+  session_->commands().set_worktree_plan(std::nullopt);
+  session_->commands().set_worktree(std::move(*candidate));
   return true;
 }
 
@@ -159,7 +160,7 @@ void ChatView::refresh_usage_bar_limits(bool force) {
 // ---- the context card ----
 
 void ChatView::compactContext() {
-  if (session_) session_->send_message("/compact", {});
+  if (session_) session_->commands().send("/compact", {});
   notify();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "session/session.h"
-#include "session/thread_rules.h"
+#include "session/thread_commands.h"
 #include "text/white_space.h"
 #include "ui/chat/composer/send_rules.h"
 #include "ui/chat/view/chat_view.h"
@@ -32,13 +32,13 @@ void ChatView::send_composer(bool alternate) {
     case SendStep::Nothing: return;
     case SendStep::AnswerQuestion:
       answer_question_from_composer();
-      session_->advance_question(*f.question);
+      session_->commands().advance_question(*f.question);
       return;
-    case SendStep::ApprovePlan: session_->answer_permission(*f.approval, PermissionDecision::Allow); return;
+    case SendStep::ApprovePlan: session_->commands().answer_permission(*f.approval, PermissionDecision::Allow); return;
     case SendStep::RefinePlan:
       set_composer_text("");
-      session_->answer_permission(*f.approval, PermissionDecision::Deny);
-      session_->send_message(t, {});
+      session_->commands().answer_permission(*f.approval, PermissionDecision::Deny);
+      session_->commands().send(t, {});
       return;
     case SendStep::ReplaceQueued: {
       auto atts = std::move(attachments_);
@@ -46,7 +46,7 @@ void ChatView::send_composer(bool alternate) {
       set_composer_text("");
       const std::size_t k = *editing_queued_;
       editing_queued_.reset();
-      session_->replace_queued_message(k, t, std::move(atts));
+      session_->commands().replace_queued(k, t, std::move(atts));
       notify();
       return;
     }
@@ -56,16 +56,12 @@ void ChatView::send_composer(bool alternate) {
       auto atts = std::move(attachments_);
       attachments_.clear();
       set_composer_text("");
-      if (auto branch = project_branch_for_send()) session_->branch = *branch;
+      ThreadCommands& thread = session_->commands();
+      if (auto branch = project_branch_for_send()) thread.continue_on_branch(*branch);
       if (now)
-        session_->send_message(t, std::move(atts));
-      else if (session_->status == SessionStatus::Working)
-        session_->submit(t, std::move(atts));
-      else {
-        // Preparing a worktree: the message waits in the queue like behind a running turn.
-        session_->queue.push_back({t, std::move(atts)});
-        session_->notify();
-      }
+        thread.send(t, std::move(atts));
+      else
+        thread.queue(t, std::move(atts));
       dismissed_trigger_.reset();
       emit followEnd();
       notify();
@@ -81,7 +77,7 @@ void ChatView::implement_plan_in_new_thread(std::size_t item) {
   std::string plan;
   if (tool->input.is_object())
     if (auto it = tool->input.find("plan"); it != tool->input.end() && it->is_string()) plan = it->get<std::string>();
-  session_->answer_permission(item, PermissionDecision::Deny);
+  session_->commands().answer_permission(item, PermissionDecision::Deny);
   startPlanThread(QString::fromStdString(plan));
 }
 
@@ -96,8 +92,7 @@ void ChatView::startPlanThread(const QString& plan) {
 }
 
 std::optional<std::string> ChatView::project_branch_for_send() const {
-  if (!session_ || !workspace_ || session_->is_mirror() || session_->worktree || session_->worktree_plan)
-    return std::nullopt;
+  if (!session_ || !workspace_) return std::nullopt;
   const auto project = workspace_->project_of(session_);
   if (!project) return std::nullopt;
   const auto& p = workspace_->projects()[*project];
@@ -109,18 +104,7 @@ std::optional<std::string> ChatView::project_branch_for_send() const {
 
 void ChatView::steer_next_queued() {
   if (!session_ || session_->queue.empty()) return;
-  if (session_->is_mirror()) {
-    session_->relay_to_host({{"action", "steer_queued"}});
-    return;
-  }
-  const QueuedMessage next = session_->queue.front();
-  steering_ = true;
-  steer_failed_ = false;
-  session_->send_message(next.text, next.attachments);
-  steering_ = false;
-  // A message that could not reach the agent stays queued.
-  if (!steer_failed_ && !session_->queue.empty() && session_->queue.front().text == next.text)
-    session_->remove_queued_message(0);
+  session_->commands().steer_queued(0);
   notify();
 }
 
@@ -262,11 +246,10 @@ QString ChatView::find_status() const {
 void ChatView::statusLineAction() {
   if (!session_) return;
   const std::uint64_t now = now_ms();
-  // The rules forward the action for a mirror and notify the session's observers.
   if (session_->snoozed_until && *session_->snoozed_until > now)
-    wake_rule(*session_, now);
+    session_->commands().wake(now);
   else if (session_->settled)
-    unsettle_rule(*session_, now);
+    session_->commands().unsettle(now);
   notify();
 }
 

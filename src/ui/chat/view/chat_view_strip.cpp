@@ -6,6 +6,7 @@
 #include "git/runner.h"
 #include "jobs/jobs.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "text/white_space.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/setup_panel.h"
@@ -49,8 +50,8 @@ StripFacts ChatView::strip_facts() const {
   if (!session_) return f;
   const Project* p = project_of(workspace_, session_);
   f.has_items = has_items();
-  f.on_this_device = !session_->is_mirror();
-  f.exists_on_host = session_->remote && session_->remote->host_thread.has_value();
+  f.on_this_device = session_->commands().runs_here();
+  f.exists_on_host = session_->commands().made_on_host();
   if (p) {
     f.is_repository = p->git.has_value();
     const auto scratch = scratch_dir();
@@ -95,12 +96,12 @@ void ChatView::chooseWorkspaceRow(const QString& id) {
   set_popover_open(ComposerPopover::Workspace, false);
   if (!session_ || has_items()) return;
   if (id == QLatin1String("workspace-local")) {
-    session_->set_worktree_plan(std::nullopt);
+    session_->commands().set_worktree_plan(std::nullopt);
   } else if (id == QLatin1String("workspace-worktree")) {
-    session_->set_worktree(std::nullopt);
+    session_->commands().set_worktree(std::nullopt);
     WorktreePlan plan;
     plan.project = session_->project;
-    session_->set_worktree_plan(plan);
+    session_->commands().set_worktree_plan(plan);
   } else if (id == QLatin1String("workspace-previous")) {
     adopt_previous_worktree();
   }
@@ -112,16 +113,15 @@ void ChatView::on_branch_picked(const BranchRef& ref) {
   set_popover_open(ComposerPopover::Branch, false);
   if (!session_) return;
   if (session_->worktree_plan) {
-    session_->worktree_plan->base = ref.name;
-    session_->notify();
-  } else if (ref.worktree && !session_->is_mirror() && !has_items()) {
+    session_->commands().set_worktree_base(ref.name);
+  } else if (ref.worktree && session_->commands().runs_here() && !has_items()) {
     // Adopt the worktree the branch is checked out in, once git named its repository.
     QPointer<Session> session = session_.data();
     const std::string folder = *ref.worktree, branch = ref.name;
     auto work = [folder] { return find_main_checkout(folder); };
     auto done = [session, folder, branch](std::optional<std::filesystem::path> repo) {
       if (!session || !repo || !session->items.empty()) return;
-      session->set_worktree(Worktree{folder, branch, *repo});
+      session->commands().set_worktree(Worktree{folder, branch, *repo});
     };
     if (jobs_)
       git::run_in_repository(*jobs_, folder, this, std::move(work), std::move(done));
@@ -146,8 +146,8 @@ void ChatView::setupButton(const QString& id) {
   if (id == QLatin1String("setup-details")) {
     card_detail_open_ = !card_detail_open_;
   } else if (session_ && session_->worktree_setup() && session_->preparing) {
-    if (id == QLatin1String("setup-local")) session_->set_setup_choice(git::SetupChoice::WorkLocally);
-    if (id == QLatin1String("setup-cancel")) session_->set_setup_choice(git::SetupChoice::Cancel);
+    if (id == QLatin1String("setup-local")) session_->commands().set_setup_choice(git::SetupChoice::WorkLocally);
+    if (id == QLatin1String("setup-cancel")) session_->commands().set_setup_choice(git::SetupChoice::Cancel);
   }
   notify();
 }

@@ -1,9 +1,15 @@
 // The chat view with a catalog: the model chip's label, a model chosen in the picker reaching
 // the session (or asking for a new thread of another agent kind), the "/" menu from the agent's
-// commands and "/model" opening the picker, and the placeholder without an enabled provider.
+// commands and "/model" opening the picker, the models hidden in the settings left out of it, and
+// the placeholder without an enabled provider.
 #include <gtest/gtest.h>
 
 #include "catalog_fixture.h"
+#include "jobs/jobs.h"
+#include "settings/settings_service.h"
+#include "store/settings_store.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "ui/pickers/model_picker.h"
 #include "view_fixture.h"
 
@@ -36,6 +42,34 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   picker->on_choose(pickers::test::model("pi", "openai/gpt-x", "GPT X", Provider::Pi));
   EXPECT_EQ(switched, std::vector<std::string>{"pi:openai/gpt-x"});
   EXPECT_EQ(f.session->model, "opus");
+}
+
+// A model hidden in the settings is not offered; shown again, it is, once the catalog follows
+// the change (as its link to the settings does).
+TEST(ChatViewCatalog, TheModelPickerLeavesOutHiddenModels) {
+  qc::test::TempDir config;
+  qc::test::ScopedEnv xdg("XDG_CONFIG_HOME", config.path().c_str());
+  settings_store::reset_for_tests();
+  jobs::Jobs jobs;
+  settings::SettingsService service(jobs);
+  service.update([](Settings& s) { s.hidden_models = {"claude:sonnet"}; });
+  auto catalog = make_catalog();
+  ViewFixture f;
+  f.view.set_catalog(catalog.get());
+  ASSERT_TRUE(f.key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier));  // opens on the thread's instance
+  auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.property("modelPicker").value<QObject*>());
+  ASSERT_NE(picker, nullptr);
+  const auto keys = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : picker->view().rows) out.push_back(row.key);
+    return out;
+  };
+  EXPECT_EQ(keys(), (std::vector<std::string>{"claude:default", "claude:opus"}));
+  service.update([](Settings& s) { s.hidden_models.clear(); });
+  catalog->rebuild_model_lists();
+  EXPECT_EQ(keys(), (std::vector<std::string>{"claude:default", "claude:opus", "claude:sonnet"}));
+  jobs.wait_idle();
+  settings_store::reset_for_tests();
 }
 
 TEST(ChatViewCatalog, SlashMenuFromTheAgentsCommands) {

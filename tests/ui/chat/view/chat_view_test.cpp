@@ -83,6 +83,23 @@ TEST(ChatViewSend, ASteeredQueuedMessageStaysQueuedUntilSent) {
   EXPECT_EQ(g.user_items(), 1u);
 }
 
+TEST(ChatViewSend, SteeringAMirrorsQueueAsksItsHost) {
+  struct Link : HostLink {
+    std::vector<json::Value> sent;
+    void send(json::Value message) override { sent.push_back(std::move(message)); }
+  };
+  ViewFixture f(false);
+  auto link = std::make_shared<Link>();
+  f.session->remote = RemoteBinding{link, "h1", false, 0};
+  f.session->status = SessionStatus::Working;
+  f.session->queue.push_back({"queued one", {}});
+  EXPECT_TRUE(f.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier));
+  ASSERT_EQ(link->sent.size(), 1u);
+  EXPECT_EQ(json::write_compact(link->sent[0]), R"({"type":"action","thread":"h1","action":{"action":"steer_queued"}})");
+  EXPECT_EQ(f.session->queue.size(), 1u);  // the host's queue is the one that moves
+  EXPECT_EQ(f.user_items(), 0u);
+}
+
 TEST(ChatViewSend, PlanApprovalQueueEditsAndBlankSends) {
   ViewFixture f;
   f.view.send_composer(false);  // blank: nothing

@@ -1,15 +1,9 @@
 // The popovers' rules without a window: the context card's figures, the usage popover, the
-// environment list and the previous worktree, the menu rows of "@", "$" and "/", and the theme
-// and device tab handlers.
+// environment list and the previous worktree, and the menu rows of "@", "$" and "/".
 #include <gtest/gtest.h>
-
-#include <QObject>
-
-#include <memory>
 
 #include "ui/chat/view/command_menu_rows.h"
 #include "ui/chat/view/strip_menus.h"
-#include "ui/chat/view/theme_choice.h"
 #include "ui/chat/view/usage_popover.h"
 
 namespace qc::chat {
@@ -161,80 +155,6 @@ TEST(CommandMenuRows, MentionsCommandsAndSkills) {
   EXPECT_EQ(menu_empty_text('@', true), "Searching workspace files...");
   EXPECT_EQ(menu_empty_text('@', false), "No matching files or folders.");
   EXPECT_EQ(menu_empty_text('/', false), "No matching command.");
-}
-
-struct ThemeRecorder {
-  Settings settings;
-  std::vector<std::string> calls;
-  ThemeChoiceHooks hooks() {
-    return {[this](const std::function<void(Settings&)>& change) {
-              change(settings);
-              calls.push_back("write");
-            },
-            [this] { calls.push_back("apply"); }, [this] { calls.push_back("report"); }};
-  }
-};
-
-TEST(ThemeChoice, FamiliesAndModes) {
-  auto view = std::make_unique<QObject>();
-  {
-    ThemeRecorder r;
-    apply_theme_choice(view.get(), ThemeVariant{"paper", false}, ThemeVariant{"ink", true}, r.hooks())();
-    EXPECT_EQ(r.settings.light_theme, "paper");
-    EXPECT_EQ(r.settings.dark_theme, "ink");
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"write", "apply", "write", "apply", "report"}));
-  }
-  {
-    ThemeRecorder r;
-    const std::string light = r.settings.light_theme;
-    apply_theme_choice(view.get(), std::nullopt, ThemeVariant{"ink", true}, r.hooks())();
-    EXPECT_EQ(r.settings.dark_theme, "ink");
-    EXPECT_EQ(r.settings.light_theme, light) << "only the dark variant: the light theme stays";
-  }
-  {
-    // A "light" slot holding a dark palette is stored as the dark theme: darkness decides.
-    ThemeRecorder r;
-    apply_theme_choice(view.get(), ThemeVariant{"dusk", true}, std::nullopt, r.hooks())();
-    EXPECT_EQ(r.settings.dark_theme, "dusk");
-  }
-  {
-    ThemeRecorder r;
-    const Settings before = r.settings;
-    apply_theme_mode_choice(view.get(), ThemeMode::Dark, r.hooks())();
-    EXPECT_EQ(r.settings.theme_mode, ThemeMode::Dark);
-    EXPECT_EQ(r.settings.light_theme, before.light_theme);
-    EXPECT_EQ(r.settings.dark_theme, before.dark_theme);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"write", "apply", "report"}));
-  }
-  {
-    // The settings view went away: what was written stays, nothing is reported.
-    ThemeRecorder r;
-    auto handler = apply_theme_mode_choice(view.get(), ThemeMode::Light, r.hooks());
-    view.reset();
-    handler();
-    EXPECT_EQ(r.settings.theme_mode, ThemeMode::Light);
-    EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "report"), 0);
-  }
-}
-
-struct Tabs : QObject, DeviceTabs {
-  std::vector<std::string> done;
-  void start_tab_rename(const std::string& tab) override { done.push_back("rename " + tab); }
-  void close_tab(const std::string& tab) override { done.push_back("close " + tab); }
-};
-
-TEST(DeviceTabMenu, RenameThenCloseOnThatTab) {
-  auto panel = std::make_unique<Tabs>();
-  Tabs* tabs = panel.get();
-  auto menu = device_tab_menu(panel.get(), tabs, "pixel-7");
-  ASSERT_EQ(menu.size(), 2u);
-  EXPECT_EQ(menu[0].label, "Rename");
-  EXPECT_EQ(menu[1].label, "Close");
-  menu[1].run();
-  menu[0].run();
-  EXPECT_EQ(tabs->done, (std::vector<std::string>{"close pixel-7", "rename pixel-7"}));
-  panel.reset();
-  menu[0].run();  // the panel is gone: nothing happens
 }
 
 }  // namespace

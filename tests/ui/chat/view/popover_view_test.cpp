@@ -204,7 +204,9 @@ TEST_F(ViewOverWorkspace, ASettingsChangeReachesAnOpenView) {
   view.set_composer_text("# Title");
   ASSERT_FALSE(doc.firstBlock().layout()->formats().isEmpty()) << "styled while rich_composer is on";
   settings.rich_composer = false;
-  w->settings_changed();
+  w->settings_changed({"theme_mode"});
+  EXPECT_FALSE(doc.firstBlock().layout()->formats().isEmpty()) << "another key leaves the styling alone";
+  w->settings_changed({"rich_composer"});
   EXPECT_TRUE(doc.firstBlock().layout()->formats().isEmpty()) << "plain once the setting is off";
 }
 

@@ -11,6 +11,7 @@
 #include "clock/clock.h"
 #include "jobs/jobs.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "text/white_space.h"
 #include "ui/chat/transcript/diff_rows.h"
 #include "ui/chat/transcript/plan_file.h"
@@ -578,9 +579,7 @@ void TranscriptModel::toggleTurn(int turn_end) {
   if (!session_ || turn_end < 0) return;
   const auto t = static_cast<std::size_t>(turn_end);
   if (t >= session_->items.size() || !session_->items[t].is<item::TurnEnd>()) return;
-  auto& toggled = session_->unfolded_turns;
-  if (!toggled.erase(t)) toggled.insert(t);
-  session_->notify();  // saved with the thread
+  session_->commands().toggle_turn_folded(t);
   refresh({ranges_.turn_range(session_->items, t == 0 ? 0 : t - 1)}, {});
   const auto& span = index_.span(t);
   if (span) emit keepInView(rowOfItem(static_cast<int>(span->start)));
@@ -603,22 +602,17 @@ void TranscriptModel::toggleMessage(int item) {
 }
 
 void TranscriptModel::toggleEntry(int item) {
-  if (!session_ || item < 0 || static_cast<std::size_t>(item) >= session_->items.size()) return;
-  auto* tool = session_->items[static_cast<std::size_t>(item)].as<item::Tool>();
-  if (!tool) return;
-  tool->view_flag = !tool->view_flag;
-  session_->touch(static_cast<std::size_t>(item));
-  session_->notify();
+  if (session_ && item >= 0) session_->commands().toggle_tool_expanded(static_cast<std::size_t>(item));
 }
 
 void TranscriptModel::stopTask(int item) {
   if (!session_ || item < 0 || static_cast<std::size_t>(item) >= session_->items.size()) return;
   const auto* tool = session_->items[static_cast<std::size_t>(item)].as<item::Tool>();
-  if (tool && tool->background_task_id) session_->stop_task(*tool->background_task_id);
+  if (tool && tool->background_task_id) session_->commands().stop_task(*tool->background_task_id);
 }
 
 void TranscriptModel::backgroundTool(int item) {
-  if (session_ && item >= 0) session_->move_to_background(static_cast<std::size_t>(item));
+  if (session_ && item >= 0) session_->commands().move_to_background(static_cast<std::size_t>(item));
 }
 
 bool TranscriptModel::openLink(const QString& href) const {

@@ -5,6 +5,7 @@
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
 #include "session/session.h"
+#include "session/thread_commands.h"
 #include "store/settings_store.h"
 #include "ui/chat/transcript/diff_rows.h"
 #include "ui/metal/qcolor_convert.h"
@@ -23,9 +24,7 @@ const TurnChanges* changes_of(const Session& session, std::uint64_t turn) {
 
 }  // namespace
 
-TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
-  save_side_by_side = [](bool on) { settings_store::update([on](Settings& s) { s.diff_side_by_side = on; }); };
-}
+TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {}
 
 Session* TurnDiffPanel::session() const { return session_; }
 QObject* TurnDiffPanel::session_object() const { return session_; }
@@ -66,7 +65,7 @@ void TurnDiffPanel::openDiff(int turn, const QString& path) {
 
 void TurnDiffPanel::load() {
   if (!state_ || !session_) return;
-  if (session_->is_mirror()) {
+  if (!session_->commands().runs_here()) {
     state_->status = DiffStatus::Failed;
     state_->error = "This thread runs on another device; its diffs open there.";
     return;

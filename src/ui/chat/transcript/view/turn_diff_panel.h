@@ -77,7 +77,8 @@ class TurnDiffPanel : public QObject {
   // Where the diff is read; without jobs (and none from the engine) it is read in place.
   void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
   void set_settings_reader(SettingsReader reader) { settings_ = std::move(reader); }
-  // Saves the side-by-side choice for later panels (the settings store by default).
+  // Saves the side-by-side choice for later panels: the chat view that hosts the panel gives its
+  // settings writer. Without one the choice lasts as long as the panel.
   std::function<void(bool)> save_side_by_side;
 
   // Opens the panel on a turn (its turn_end item's index), whole or on one file; nothing

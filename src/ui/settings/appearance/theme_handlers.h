@@ -1,19 +1,17 @@
 #pragma once
-// Handlers other views attach to their controls: a theme family or a theme mode chosen on the
-// settings window's appearance page, and the context menu of a device tab. Each holds a weak
-// handle of its view and stops once that view is gone.
+// The handlers the settings window's appearance page attaches to its choices: a theme family or a
+// theme mode. Each holds a weak handle of the settings view and stops reporting once it is gone.
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/settings_enums.h"
 #include "store/settings.h"
 
-namespace qc::chat {
+namespace qc::appearance {
 
 struct ThemeVariant {
   std::string name;
@@ -34,20 +32,4 @@ std::function<void()> apply_theme_choice(QPointer<QObject> settings_view, std::o
                                          std::optional<ThemeVariant> dark, ThemeChoiceHooks hooks);
 std::function<void()> apply_theme_mode_choice(QPointer<QObject> settings_view, ThemeMode mode, ThemeChoiceHooks hooks);
 
-// What the device panel does for a tab.
-class DeviceTabs {
- public:
-  virtual ~DeviceTabs() = default;
-  virtual void start_tab_rename(const std::string& tab) = 0;
-  virtual void close_tab(const std::string& tab) = 0;
-};
-
-struct TabMenuEntry {
-  std::string label;
-  std::function<void()> run;
-};
-
-// "Rename" and "Close", in that order, acting on `panel` (a DeviceTabs) while it exists.
-std::vector<TabMenuEntry> device_tab_menu(QPointer<QObject> panel, DeviceTabs* tabs, std::string tab);
-
-}  // namespace qc::chat
+}  // namespace qc::appearance

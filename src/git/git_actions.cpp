@@ -1,8 +1,8 @@
-#include "ui/chat/dock/neighbour_helpers.h"
+#include "git/git_actions.h"
 
 #include <array>
 
-namespace qc::dock {
+namespace qc::git {
 
 namespace {
 
@@ -31,4 +31,4 @@ std::string_view last_path_segment(std::string_view text) {
   return slash == std::string_view::npos ? text : text.substr(slash + 1);
 }
 
-}  // namespace qc::dock
+}  // namespace qc::git

@@ -1,6 +1,6 @@
-#include "ui/chat/view/theme_choice.h"
+#include "ui/settings/appearance/theme_handlers.h"
 
-namespace qc::chat {
+namespace qc::appearance {
 
 std::function<void()> apply_theme_choice(QPointer<QObject> settings_view, std::optional<ThemeVariant> light,
                                          std::optional<ThemeVariant> dark, ThemeChoiceHooks hooks) {
@@ -24,13 +24,4 @@ std::function<void()> apply_theme_mode_choice(QPointer<QObject> settings_view, T
   };
 }
 
-std::vector<TabMenuEntry> device_tab_menu(QPointer<QObject> panel, DeviceTabs* tabs, std::string tab) {
-  auto act = [panel, tabs, tab](void (DeviceTabs::*what)(const std::string&)) {
-    return [panel, tabs, tab, what] {
-      if (panel && tabs) (tabs->*what)(tab);
-    };
-  };
-  return {{"Rename", act(&DeviceTabs::start_tab_rename)}, {"Close", act(&DeviceTabs::close_tab)}};
-}
-
-}  // namespace qc::chat
+}  // namespace qc::appearance

@@ -1,12 +1,12 @@
 // The git quick actions' icons and the runner's fallbacks.
 #include <gtest/gtest.h>
 
-#include "ui/chat/dock/neighbour_helpers.h"
+#include "git/git_actions.h"
 
-namespace qc::dock {
+namespace qc::git {
 namespace {
 
-TEST(NeighbourHelpers, GitActionIconsAndRunnerFallbacks) {
+TEST(GitActions, IconsLabelsAndRunnerFallbacks) {
   EXPECT_EQ(git_action_icon(GitAction::CommitPush), git_action_icon(GitAction::Push));
   EXPECT_EQ(git_action_icon(GitAction::CommitPushPr), "icons/git-pull-request.svg");
   EXPECT_EQ(git_action_icon(GitAction::CreatePr), git_action_icon(GitAction::PushCreatePr));
@@ -24,4 +24,4 @@ TEST(NeighbourHelpers, GitActionIconsAndRunnerFallbacks) {
 }
 
 }  // namespace
-}  // namespace qc::dock
+}  // namespace qc::git

@@ -1,12 +1,12 @@
 #pragma once
-// Small values other views take from here: the icon of a git quick action and the fallbacks of
-// the quick-action runner.
+// The git quick actions: each kind's label and icon, and the fallbacks of the runner that
+// carries them out.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace qc::dock {
+namespace qc::git {
 
 // 0 commit, 1 commit and push, 2 commit, push and PR, 3 push, 4 push and create PR, 5 create PR,
 // 6 pull.
@@ -21,4 +21,4 @@ inline std::string fallback_commit_message() { return "Update files"; }
 // The text after its last "/" (the whole text without one; empty after a final "/").
 std::string_view last_path_segment(std::string_view text);
 
-}  // namespace qc::dock
+}  // namespace qc::git
