@@ -1,5 +1,6 @@
 #include "session/one_shot.h"
 
+#include "agents/launch/one_shot_run.h"
 #include "core/reasoning_choice.h"
 #include "text/text_cut.h"
 
@@ -27,9 +28,11 @@ std::optional<OneShotTarget> one_shot_target(std::string_view text_model,
   auto parsed = parse_text_model(text_model);
   if (!parsed) return std::nullopt;
   auto kind = one_shot_provider(parsed->instance_id, configured_kind);
-  if (!kind || !instance_enabled || *kind == Provider::Jcode) return std::nullopt;
-  return OneShotTarget{std::move(parsed->instance_id), *kind, std::move(parsed->model),
-                       one_shot_reasoning_level(text_reasoning)};
+  if (!kind || !instance_enabled) return std::nullopt;
+  auto level = one_shot_reasoning_level(text_reasoning);
+  // A kind whose backend has no one-shot command line can't run the text model.
+  if (!agents::one_shot_program_args(*kind, parsed->model, level)) return std::nullopt;
+  return OneShotTarget{std::move(parsed->instance_id), *kind, std::move(parsed->model), level};
 }
 
 std::string thread_title_prompt(std::string_view message) {

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include "agents/claude/claude_messages.h"
 #include "agents/jcode/jcode_cancel.h"
 #include "process/program_path.h"
 #include "records/record_time.h"
@@ -73,6 +72,7 @@ Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, S
   reasoning = setup.reasoning;
   created = updated = last_message = created_ms;
   session_counter.fetch_add(1);  // every session counts, so thread ids made later differ
+  make_protocol();
 }
 
 Session::~Session() { drop_agent(); }
@@ -196,45 +196,6 @@ void Session::attach_agent(std::unique_ptr<MessageSink> agent) {
   agent_ = std::move(agent);
 }
 
-// ---- requests ----
-
-void Session::send_agent_line(const json::Value& value) {
-  if (agent_) send_json_line(*agent_, value);
-}
-
-void Session::send_pi_request(json::Value request) {
-  ++request_counter;
-  if (!agent_) return;
-  request["id"] = claude::control_request_id(request_counter);
-  send_agent_line(request);
-}
-
-void Session::send_control_request(claude::ControlKind kind, json::Value request) {
-  ++request_counter;
-  if (!agent_) return;
-  const std::string request_id = claude::control_request_id(request_counter);
-  pending_controls[request_id] = kind;
-  claude::send_control_request(*agent_, request_id, std::move(request));
-}
-
-void Session::send_jcode_request(std::string label, json::Value request) {
-  ++request_counter;
-  if (!agent_) return;
-  request["v"] = 1;
-  request["id"] = request_counter;
-  jcode_requests[request_counter] = std::move(label);
-  send_agent_line(request);
-}
-
-void Session::send_jcode_session_request(std::string label, json::Value request) {
-  if (!jcode_session) {
-    awaiting_attach.push_back({std::move(request), std::move(label)});
-    return;
-  }
-  request["session_id"] = *jcode_session;
-  send_jcode_request(std::move(label), std::move(request));
-}
-
 // ---- lifecycle ----
 
 void Session::drop_agent() {
@@ -260,10 +221,9 @@ void Session::settle() {
   reveal_all_text();
   drop_agent();
   thinking = false;
-  content_index.reset();
   turn_started.reset();
   interrupt_requested = false;
-  pending_controls.clear();
+  protocol_->forget_agent();
   end_streams();
   for (std::size_t i : close_running_tools(items, "The thread was settled before the tool finished.")) touch(i);
   if (status != SessionStatus::Exited) status = SessionStatus::Idle;
@@ -273,16 +233,6 @@ void Session::settle() {
 }
 
 void Session::shutdown() { drop_agent(); }
-
-void Session::record_output_rate(std::optional<std::uint64_t> count) {
-  if (!stream_started) return;
-  const auto started = *stream_started;
-  stream_started.reset();
-  const std::uint64_t n = count.value_or(streamed_count);
-  if (n < 16) return;
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  if (seconds >= 0.25) output_rate = static_cast<double>(n) / seconds;
-}
 
 bool Session::relay_to_host(json::Value action) {
   if (!remote) return false;

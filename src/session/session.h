@@ -19,23 +19,23 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "agents/claude/control_kind.h"
 #include "agents/core/agent_image.h"
+#include "agents/core/agent_protocol.h"
+#include "agents/core/protocol_host.h"
 #include "agents/jcode/jcode_requests.h"
 #include "agents/launch/agent_launch.h"
 #include "core/settings_enums.h"
 #include "git/turn_snapshot.h"
 #include "git/worktree_flow.h"
 #include "records/saved_thread.h"
-#include "session/background_tasks.h"
 #include "session/one_shot.h"
 #include "session/session_types.h"
-#include "session/timeline_helpers.h"
-#include "session/timeline_item.h"
 #include "store/settings_store.h"
+#include "timeline/background_tasks.h"
+#include "timeline/timeline_helpers.h"
+#include "timeline/timeline_item.h"
 
 class QTimer;
 
@@ -117,18 +117,6 @@ struct AppToolCall {
   json::Value input;
 };
 
-// Claude task bookkeeping.
-struct TaskEntry {
-  std::optional<std::string> tool_use_id;
-  std::chrono::steady_clock::time_point started;
-};
-
-// A pending request the agent's answer matches by id; the label names it in a failure notice.
-struct JcodeHeldRequest {
-  json::Value body;
-  std::string label;
-};
-
 class Session : public QObject {
   Q_OBJECT
 
@@ -167,7 +155,7 @@ class Session : public QObject {
   std::optional<RemoteBinding> remote;
 
   // ---- agent and model ----
-  Provider provider = Provider::Claude;
+  Provider provider = Provider::Claude;  // the kind it was made with, which its protocol speaks
   std::optional<std::string> model;
   std::optional<std::string> active_model;
   PermissionMode permission_mode = PermissionMode::Default;
@@ -177,19 +165,8 @@ class Session : public QObject {
   std::optional<std::string> resume_id;
   std::vector<ReasoningLevel> thinking_levels;
 
-  // ---- process and protocol ----
+  // ---- process ----
   SessionStatus status = SessionStatus::Starting;
-  std::uint64_t request_counter = 0;
-  std::unordered_map<std::string, claude::ControlKind> pending_controls;
-  std::map<std::uint64_t, std::string> jcode_requests;
-  std::optional<std::string> jcode_session;
-  std::optional<std::string> jcode_provider;
-  std::map<std::string, std::size_t, std::less<>> jcode_messages;  // message id -> assistant item
-  bool jcode_tools_stale = false;
-  std::vector<JcodeHeldRequest> awaiting_attach;
-  std::optional<std::string> pending_system_reminder;
-  bool system_reminder_sent = false;
-  std::optional<std::unordered_map<std::uint64_t, std::size_t>> content_index;
   std::deque<std::string> stderr_tail;  // at most kStderrTailLines
   bool interrupt_requested = false;
   bool thinking = false;
@@ -199,25 +176,20 @@ class Session : public QObject {
   Items items;
   std::vector<QueuedMessage> queue;
   std::vector<BackgroundTask> background_tasks;
-  std::map<std::string, TaskEntry, std::less<>> task_map;
   std::vector<TurnChangesEntry> turn_changes;
   std::map<std::uint64_t, std::set<std::string>> selections;
   std::set<std::size_t> unfolded_turns;
-  std::set<std::string, std::less<>> streamed_messages;
   std::optional<std::uint64_t> context_tokens;
   std::optional<std::uint64_t> context_window;
   std::optional<double> output_rate;
   double total_cost = 0;
-  double last_reported_cost = 0;
-  double turn_cost = 0;
+  double turn_cost = 0;  // the running turn's, summed from the agent's messages
 
   // ---- times (milliseconds since the epoch) and flags ----
   std::uint64_t created = 0;
   std::uint64_t updated = 0;
   std::uint64_t last_message = 0;
   std::optional<Clock::time_point> turn_started;
-  std::optional<Clock::time_point> stream_started;
-  std::uint64_t streamed_count = 0;
   std::optional<std::uint64_t> snoozed_until;
   std::optional<std::uint64_t> settled_at;
   std::optional<std::uint64_t> limit_resets;
@@ -242,14 +214,9 @@ class Session : public QObject {
   // Takes an agent's standard input from elsewhere (a recorded replay, a test) in place of a
   // started program; its output is then given to apply_events.
   void attach_agent(std::unique_ptr<MessageSink> agent);
-
-  // ---- requests to the agent (one counter for all three protocols) ----
-  void send_pi_request(json::Value request);
-  void send_control_request(claude::ControlKind kind, json::Value request);
-  void send_jcode_request(std::string label, json::Value request);
-  void send_jcode_session_request(std::string label, json::Value request);
-  void create_jcode_session();
-  void configure_jcode_tools();
+  // The protocol of the thread's agent kind, which reads the agent's output into the thread and
+  // writes the thread's lines to it.
+  agents::AgentProtocol& protocol() { return *protocol_; }
 
   // ---- agent start ----
   void start_agent(std::optional<std::string> resume);
@@ -294,7 +261,6 @@ class Session : public QObject {
   void regenerate_title();
 
   // ---- questions and permission prompts ----
-  void receive_permission_request(const std::string& request_id, const json::Value& request);
   void answer_permission(std::size_t item, PermissionDecision decision);
   void skip_questions(std::size_t item);
   void submit_question_answers(std::size_t item, std::vector<std::optional<std::string>> answers);
@@ -305,52 +271,29 @@ class Session : public QObject {
   bool selection_contains(std::uint64_t key, const std::string& text) const;
   void clear_selection(std::uint64_t key);
   void choose_question_option(std::size_t item, std::size_t option);
-  void apply_pi_ui_request(const json::Value& request);
   void answer_jcode_tool_call(const std::string& call_id, const jcode::ToolOutcome& outcome);
 
   // ---- subagents and swarms ----
   // Starts the poller (every 3 seconds) when none runs and a swarm is active.
   void ensure_swarm_poller();
   bool swarm_polling() const { return swarm_poller_ != nullptr; }
-  // One poll: the list and one peek per running member; false (and the poller ends) when no
-  // agent runs or no swarm is active.
+  // One poll: the protocol asks about the members; false (and the poller ends) when no agent
+  // runs or no swarm is active.
   bool refresh_swarm();
-  void apply_swarm_sessions(const json::Value& sessions);
-  void apply_swarm_history(const std::string& session_id, const json::Value& messages);
-  void add_spawned_swarm_member(std::size_t tool_item, const std::string& output);
   // What the subagents panel asks to stop; a delegated thread is the workspace's to stop.
   void stop_target(const StopTarget& target);
 
   // ---- lifecycle ----
   void settle();
   void shutdown();
-  void record_output_rate(std::optional<std::uint64_t> count);
 
-  // ---- the event pump and the readers (applied inside one update per batch) ----
+  // ---- the event pump (each batch is applied inside one update) ----
   void apply_events(std::vector<agents::AgentEvent>&& batch);
-  void apply_agent_event(agents::AgentEvent& event);
-  void apply_pi_event(const json::Value& event);
-  // Takes what it keeps out of the value (tool results move into their items).
-  void apply_claude_event(json::Value& value);
-  void apply_jcode_event(const json::Value& value);
-  std::size_t jcode_message_item(const std::string& message_id);
 
   // ---- timeline bookkeeping ----
   void push_notice(std::string text, bool error);
   std::size_t push_tool_item(std::string id, std::string name, json::Value input);
   std::size_t push_assistant_item(std::string text);
-  void append_assistant_delta(std::size_t index, std::string_view delta);
-  void reveal_item_text(std::size_t index);
-  void reveal_assistant_text(std::size_t index, std::size_t end);
-  void reveal_all_text();
-  std::optional<std::size_t> content_item(std::uint64_t content_index_key) const;
-  void finish_turn(std::uint64_t duration_ms, std::optional<double> cost);
-  void mark_turn_running();
-  // Records the work tree as the turn begins (a job); the turn's end compares against it and
-  // keeps the files the turn changed in `turn_changes`.
-  void start_turn_snapshot();
-  void end_streams();
-  std::uint64_t turn_duration_ms() const;
 
   // ---- remote ----
   // Forwards a thread action to the host for a mirror (true); false for a local thread.
@@ -373,6 +316,18 @@ class Session : public QObject {
 
  private:
   struct PendingWrite;
+  void apply_agent_event(agents::AgentEvent& event);
+  void append_assistant_delta(std::size_t index, std::string_view delta);
+  void reveal_item_text(std::size_t index);
+  void reveal_assistant_text(std::size_t index, std::size_t end);
+  void reveal_all_text();
+  void finish_turn(std::uint64_t duration_ms, std::optional<double> cost);
+  void mark_turn_running();
+  // Records the work tree as the turn begins (a job); the turn's end compares against it and
+  // keeps the files the turn changed in `turn_changes`.
+  void start_turn_snapshot();
+  void end_streams();
+  std::uint64_t turn_duration_ms() const;
   void collect_turn_changes(std::size_t turn_end);
   std::shared_ptr<git::SnapshotIndex> snapshot_index_;
   // The turn-start tree, filled by a job in the repository's lane, read by the turn end's job
@@ -388,38 +343,16 @@ class Session : public QObject {
   // Runs the title generator for the source through the jobs; false when none can run.
   bool spawn_title_job(std::string source, std::function<void(std::optional<std::string>)> done);
 
-  void apply_pi_response(const json::Value& event);
-  void apply_pi_message_update(const json::Value& event);
-  void apply_pi_message_end(const json::Value& event);
-  void apply_pi_turn_end();
-  void apply_pi_tool_end(const json::Value& event);
-  void apply_pi_model(const json::Value& model);
-
-  void apply_claude_system(const json::Value& value);
-  void apply_claude_tasks(const std::string& subtype, const json::Value& value);
-  void apply_claude_result(const json::Value& value);
-  void apply_claude_stream_event(const json::Value& event);
-  void apply_claude_control_request(const json::Value& value);
-  void apply_claude_control_response(const json::Value& response);
-  void apply_claude_user_message(json::Value& message);
-  void apply_claude_usage(const json::Value& message);
-  void apply_claude_assistant_message(const json::Value& message);
-  void apply_subagent_assistant_message(const std::string& parent, const json::Value& message);
-  void apply_rate_limit(const json::Value& value);
   void apply_agent_exit(std::optional<int> code);
-  void apply_jcode_error(const std::optional<std::string>& label, const json::Value& value);
-  void apply_jcode_attached(const json::Value& value);
-  void apply_jcode_tool_done(const json::Value& value);
-  void apply_jcode_turn_done();
-  void apply_jcode_usage(const json::Value& value);
   void poll_swarm();
   void stop_swarm_poller();
   void emit_app_tool_calls();
-
-  void send_agent_line(const json::Value& value);
   Streaming streaming() const;
 
   friend class SessionWorktreeHost;
+  friend class SessionProtocolHost;
+  // Makes the protocol of the thread's kind, with the session as its host.
+  void make_protocol();
   // Hands the message to the worktree flow when a worktree must be made or brought back first.
   bool hold_for_worktree(const std::string& text, const std::vector<std::filesystem::path>& attachments);
 
@@ -428,6 +361,8 @@ class Session : public QObject {
   std::unique_ptr<git::WorktreeFlow> worktree_flow_;
   std::unique_ptr<MessageSink> agent_;
   std::unique_ptr<agents::AgentEventReceiver> pump_;
+  std::unique_ptr<agents::ProtocolHost> protocol_host_;
+  std::unique_ptr<agents::AgentProtocol> protocol_;  // goes before its host
   std::deque<std::shared_ptr<PendingWrite>> writes_;
   // A queued message being steered: a failed delivery leaves it in the queue.
   bool steering_ = false;
@@ -439,9 +374,6 @@ class Session : public QObject {
   std::set<std::size_t> batch_changed_;
   bool batch_all_ = false;
   bool in_batch_ = false;  // notify() waits for the end of the batch
-  // Pi releases before the "agent_settled" line end a turn with "agent_end" only; a later
-  // "agent_settled" for the same turn is then no second end.
-  bool pi_turn_ended_ = false;
   std::unique_ptr<QTimer> swarm_poller_;
   std::vector<AppToolCall> app_tool_calls_;  // read in the update under way
 };

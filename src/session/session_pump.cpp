@@ -1,5 +1,5 @@
-// The event pump: each batch of the agent's events is applied in one update, then observers are
-// told once. Also the timeline effects all three protocols share.
+// The event pump: each batch of the agent's events goes to the thread's protocol in one update,
+// then observers are told once. Also the timeline effects every protocol shares.
 
 #include <algorithm>
 #include <exception>
@@ -12,15 +12,6 @@
 
 namespace qc {
 namespace {
-
-std::string_view agent_name(Provider provider) {
-  switch (provider) {
-    case Provider::Claude: return "Claude Rido";
-    case Provider::Pi: return "Pi";
-    case Provider::Jcode: break;
-  }
-  return "jcode";
-}
 
 bool is_char_boundary(std::string_view text, std::size_t at) {
   return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
@@ -54,12 +45,7 @@ void Session::apply_agent_event(agents::AgentEvent& event) {
       stderr_tail.push_back(std::move(event.line));
       return;
     case Kind::Exited: apply_agent_exit(event.exit_code); return;
-    case Kind::Json:
-      switch (provider) {
-        case Provider::Claude: apply_claude_event(event.json); return;
-        case Provider::Pi: apply_pi_event(event.json); return;
-        case Provider::Jcode: apply_jcode_event(event.json); return;
-      }
+    case Kind::Json: protocol_->apply_event(event.json); return;
   }
 }
 
@@ -68,11 +54,11 @@ void Session::apply_agent_exit(std::optional<int> code) {
   agent_.reset();
   end_streams();
   thinking = false;
-  content_index.reset();
+  protocol_->forget_agent();
   status = SessionStatus::Exited;
   turn_started.reset();
   for (std::size_t i : close_running_tools(items, "The agent exited before the tool finished.")) touch(i);
-  std::string text(agent_name(provider));
+  std::string text(protocol_->agent_name());
   text += code ? " exited with status " + std::to_string(*code) + "." : std::string(" was terminated.");
   if (!stderr_tail.empty()) {
     text += "\n\n";
@@ -150,13 +136,6 @@ void Session::reveal_all_text() {
     }
 }
 
-std::optional<std::size_t> Session::content_item(std::uint64_t key) const {
-  if (!content_index) return std::nullopt;
-  auto it = content_index->find(key);
-  if (it == content_index->end()) return std::nullopt;
-  return it->second;
-}
-
 void Session::finish_turn(std::uint64_t duration_ms, std::optional<double> cost) {
   reveal_all_text();
   turn_started.reset();
@@ -218,7 +197,6 @@ void Session::mark_turn_running() {
 
 void Session::end_streams() {
   background_tasks.clear();
-  task_map.clear();
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* tool = items[i].as<item::Tool>();
     if (!tool || tool->background != TaskStatus::Running) continue;
@@ -232,6 +210,11 @@ std::uint64_t Session::turn_duration_ms() const {
   if (!turn_started) return 0;
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *turn_started).count());
+}
+
+void Session::emit_app_tool_calls() {
+  auto calls = std::exchange(app_tool_calls_, {});
+  for (const auto& call : calls) emit app_tool_called(call);
 }
 
 void Session::send_next_queued() {

@@ -1,33 +1,11 @@
-// Permission prompts and question cards: Claude Rido's can_use_tool requests (its question tool
-// included) and Pi extensions' UI requests, with the user's answers going back.
+// Permission prompts, question cards and the app's tool calls the agent waits on: the user's
+// answers on the items, sent back through the thread's protocol.
 
-#include "agents/claude/claude_messages.h"
-#include "agents/claude/permission_answers.h"
-#include "agents/pi/pi_requests.h"
-#include "records/record_time.h"
-#include "session/json_access.h"
 #include "session/session.h"
 #include "text/white_space.h"
 
 namespace qc {
-
-using namespace agent_json;
-
 namespace {
-
-std::optional<PermissionMode> permission_mode_from_suggestions(const std::vector<json::Value>& suggestions) {
-  for (const auto& s : suggestions) {
-    if (!is_text(s, "type", "setMode")) continue;
-    const auto& mode = member(s, "mode");
-    if (!mode.is_string()) continue;
-    if (auto parsed = parse_permission_mode(mode.get_ref<const std::string&>())) return parsed;
-  }
-  return std::nullopt;
-}
-
-bool switches_to_bypass(const json::Value& suggestion) {
-  return is_text(suggestion, "type", "setMode") && is_text(suggestion, "mode", "bypassPermissions");
-}
 
 // The answer text of one question: its typed answer trimmed, else its chosen options' labels in
 // option order.
@@ -55,36 +33,6 @@ item::Tool* pending_tool(Items& items, std::size_t index) {
 
 }  // namespace
 
-void Session::receive_permission_request(const std::string& request_id, const json::Value& request) {
-  PermissionRequest record;
-  record.request_id = request_id;
-  record.input = member(request, "input");
-  const auto& suggestions = member(request, "permission_suggestions");
-  if (suggestions.is_array())
-    for (const auto& s : suggestions) record.suggestions.push_back(s);
-  updated = now_millis();
-  const auto& name_v = member(request, "tool_name");
-  std::string name = name_v.is_string() ? name_v.get<std::string>() : "Tool";
-  std::optional<QuestionSet> questions;
-  if (name == "AskUserQuestion")
-    if (auto qs = ask_questions_from_input(record.input)) questions.emplace(std::move(*qs));
-  const std::string tool_id = text_of(request, "tool_use_id");
-  if (auto i = find_tool_item_by_id(items, tool_id)) {
-    auto& tool = *items[*i].as<item::Tool>();
-    tool.input = record.input;
-    tool.permission = std::move(record);
-    tool.questions = std::move(questions);
-    touch(*i);
-    return;
-  }
-  json::Value input = record.input;
-  const std::size_t i = push_tool_item(tool_id, std::move(name), std::move(input));
-  auto& tool = *items[i].as<item::Tool>();
-  tool.permission = std::move(record);
-  tool.opened_by_request = true;
-  tool.questions = std::move(questions);
-}
-
 void Session::answer_permission(std::size_t index, PermissionDecision decision) {
   if (relay_to_host({{"action", "permission"}, {"item", index}, {"decision", std::string(wire_name(decision))}}))
     return;
@@ -92,27 +40,7 @@ void Session::answer_permission(std::size_t index, PermissionDecision decision) 
   auto* tool = pending_tool(items, index);
   if (!tool) return;
   auto& request = *tool->permission;
-  json::Value answer;
-  std::optional<PermissionMode> new_mode;
-  switch (decision) {
-    case PermissionDecision::Allow: answer = claude::allow_answer(request.input); break;
-    case PermissionDecision::Always: {
-      // A switch to bypassing permissions stays on the item for the user to see; it is never
-      // granted in passing by "always allow".
-      json::Value granted = json::Value::array();
-      std::vector<json::Value> kept;
-      for (const auto& s : request.suggestions)
-        if (!switches_to_bypass(s)) {
-          granted.push_back(s);
-          kept.push_back(s);
-        }
-      answer = claude::always_answer(request.input, std::move(granted));
-      new_mode = permission_mode_from_suggestions(kept);
-      break;
-    }
-    case PermissionDecision::Deny: answer = claude::deny_answer(); break;
-  }
-  claude::send_control_response(*agent_, request.request_id, std::move(answer));
+  const auto new_mode = protocol_->answer_permission(request, decision);
   const bool deny = decision == PermissionDecision::Deny;
   request.permission = deny ? PermissionState::Denied : PermissionState::Allowed;
   if (tool->opened_by_request) tool->state = deny ? ToolState::Error : ToolState::Done;
@@ -126,7 +54,7 @@ void Session::skip_questions(std::size_t index) {
   if (!agent_) return;
   auto* tool = pending_tool(items, index);
   if (!tool) return;
-  claude::send_control_response(*agent_, tool->permission->request_id, claude::questions_dismissed_answer());
+  protocol_->dismiss_questions(*tool->permission);
   tool->permission->permission = PermissionState::Denied;
   touch(index);
   notify();
@@ -145,9 +73,7 @@ void Session::submit_question_answers(std::size_t index, std::vector<std::option
     return;
   }
   if (agent_) {
-    json::Value map = ask_answers_object(tool->questions->questions, answers);
-    claude::send_control_response(*agent_, tool->permission->request_id,
-                                  claude::questions_answer(tool->permission->input, std::move(map)));
+    protocol_->answer_questions(*tool->permission, tool->questions->questions, answers);
     tool->permission->permission = PermissionState::Allowed;
   }
   notify();
@@ -224,49 +150,19 @@ void Session::clear_selection(std::uint64_t key) {
   notify();
 }
 
-void Session::apply_pi_ui_request(const json::Value& request) {
-  const std::string request_id = text_of(request, "id");
-  const std::string method = text_of(request, "method");
-  const auto& title = member(request, "title");
-  if (method == "select") {
-    item::Question q;
-    q.title = title.is_string() ? title.get<std::string>() : "Choose";
-    const auto& options = member(request, "options");
-    if (options.is_array())
-      for (const auto& o : options)
-        if (o.is_string()) q.options.push_back(o.get<std::string>());
-    q.request_id = request_id;
-    items.push_back({std::move(q)});
-  } else if (method == "confirm") {
-    item::Question q;
-    q.title = title.is_string() ? title.get<std::string>() : "Confirm";
-    const auto& message = member(request, "message");
-    if (message.is_string()) q.message = message.get<std::string>();
-    q.options = {"Yes", "No"};
-    q.confirm = true;
-    q.request_id = request_id;
-    items.push_back({std::move(q)});
-  } else if (method == "input" || method == "editor") {
-    send_agent_line(pi::ui_cancelled(request_id));
-    push_notice("A Pi extension asked for text (" + text_of(request, "title") + "); that isn't supported here yet.",
-                false);
-  } else if (method == "notify") {
-    const auto& message = member(request, "message");
-    if (message.is_string()) push_notice(message.get<std::string>(), is_text(request, "notifyType", "error"));
-  }
-  updated = now_millis();
-}
-
 void Session::choose_question_option(std::size_t index, std::size_t option) {
   if (relay_to_host({{"action", "answer"}, {"item", index}, {"option", option}})) return;
   if (!agent_ || index >= items.size()) return;
   auto* q = items[index].as<item::Question>();
   if (!q || option >= q->options.size() || q->answer) return;
-  send_agent_line(q->confirm ? pi::ui_confirmed(q->request_id, option == 0)
-                             : pi::ui_value(q->request_id, q->options[option]));
+  protocol_->answer_question(*q, option);
   q->answer = q->options[option];
   touch(index);
   notify();
+}
+
+void Session::answer_jcode_tool_call(const std::string& call_id, const jcode::ToolOutcome& outcome) {
+  protocol_->answer_tool_call(call_id, outcome);
 }
 
 }  // namespace qc

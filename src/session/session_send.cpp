@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include "agents/claude/claude_messages.h"
-#include "agents/jcode/jcode_requests.h"
-#include "agents/pi/pi_requests.h"
 #include "jobs/jobs.h"
 #include "records/record_time.h"
 #include "session/attachment_read.h"
@@ -124,7 +121,6 @@ void Session::flush_writes() {
 
 bool Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
   if (text.empty() && images.empty()) return true;
-  if (provider == Provider::Claude && reasoning.kind == ReasoningChoice::Kind::Ultrathink) text += "\n\nultrathink";
   if (!agent_) {
     start_agent(resume_id);
     if (!agent_) {
@@ -135,29 +131,7 @@ bool Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
   }
   const bool working = status == SessionStatus::Working;
   if (!working) start_turn_snapshot();
-  switch (provider) {
-    case Provider::Claude: claude::send_user_message(*agent_, claude::content_blocks(text, images)); break;
-    case Provider::Pi: send_pi_request(pi::prompt(text, images, working)); break;
-    case Provider::Jcode:
-      if (working) {
-        auto steer = jcode::soft_interrupt(text, images);
-        send_jcode_session_request(steer.label, steer.body);
-      } else {
-        std::optional<std::string> reminder;
-        if (!system_reminder_sent) {
-          std::string sections;
-          if (services_.prompt_sections)
-            sections = services_.prompt_sections(!delegation.has_value(),
-                                                 services_.device_tools && services_.device_tools(project));
-          system_reminder_sent = true;
-          reminder = jcode::system_reminder(sections, pending_system_reminder.value_or(std::string()));
-          pending_system_reminder.reset();
-        }
-        auto send = jcode::send_message(text, images, reminder);
-        send_jcode_session_request(send.label, send.body);
-      }
-      break;
-  }
+  protocol_->send_turn(std::move(text), images, working);
   status = SessionStatus::Working;
   return true;
 }

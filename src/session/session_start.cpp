@@ -1,8 +1,6 @@
-// Starting the thread's agent program and writing each protocol's first requests.
+// Starting the thread's agent program, whose protocol then writes its first requests, and the
+// worktree choices that start it again elsewhere.
 
-#include "agents/claude/control_requests.h"
-#include "agents/jcode/jcode_requests.h"
-#include "agents/pi/pi_requests.h"
 #include "session/session.h"
 
 namespace qc {
@@ -48,57 +46,17 @@ void Session::start_agent(std::optional<std::string> resume) {
     return;
   }
   status = SessionStatus::Starting;
-  last_reported_cost = 0;  // each agent process counts its cost from 0
   stderr_tail.clear();
   drop_agent();
   agent_ = std::move(*started);
-
-  switch (provider) {
-    case Provider::Claude:
-      send_control_request(claude::ControlKind::Initialize, claude::initialize_request());
-      if (auto flags = claude::launch_flag_settings(reasoning, fast_mode))
-        send_control_request(claude::ControlKind::ApplyFlagSettings, claude::apply_flag_settings_request(*flags));
-      break;
-    case Provider::Pi:
-      send_pi_request(pi::get_state());
-      send_pi_request(pi::get_available_thinking_levels());
-      break;
-    case Provider::Jcode: {
-      // A fresh protocol state for the new process; the reminder rides on its first message.
-      awaiting_attach.clear();
-      jcode_session.reset();
-      jcode_provider.reset();
-      pending_system_reminder.reset();
-      if (launch.browser_session && services_.find_agent_browser)
-        if (auto tool = services_.find_agent_browser())
-          pending_system_reminder = jcode::browser_paragraph(*tool, *launch.browser_session);
-      stop_swarm_poller();
-      jcode_requests.clear();
-      jcode_messages.clear();
-      jcode_tools_stale = false;
-      system_reminder_sent = false;
-      auto hello = jcode::hello();
-      send_jcode_request(hello.label, hello.body);
-      if (launch.resume) {
-        auto open = jcode::attach_session(*launch.resume);
-        send_jcode_request(open.label, open.body);
-      } else {
-        create_jcode_session();
-      }
-      if (model) {
-        auto set = jcode::set_model(*model);
-        send_jcode_session_request(set.label, set.body);
-      }
-      if (auto effort = jcode::set_reasoning_effort(reasoning)) send_jcode_session_request(effort->label, effort->body);
-      break;
-    }
-  }
+  stop_swarm_poller();  // it followed the last process's swarms
+  protocol_->start(launch);
   pump_ = std::move(receiver);
 }
 
 void Session::stop_agent_for_worktree() {
   drop_agent();
-  pending_controls.clear();
+  protocol_->forget_agent();
 }
 
 void Session::set_worktree(std::optional<Worktree> new_worktree) {

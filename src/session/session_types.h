@@ -1,42 +1,19 @@
 #pragma once
-// The small value types of a live thread: its status, what creating it is given, and the
-// user's answer to a permission prompt.
+// The small value types of a live thread: what creating it is given and what the subagents
+// panel asks it to stop.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/enum_table.h"
 #include "core/permission_mode.h"
 #include "core/provider.h"
 #include "core/reasoning_choice.h"
 #include "records/worktree.h"
+#include "timeline/session_status.h"
 
 namespace qc {
-
-enum class SessionStatus : std::uint8_t { Starting, Idle, Working, Exited };
-
-template <>
-struct EnumTable<SessionStatus> {
-  static constexpr EnumRow<SessionStatus> rows[] = {
-      {SessionStatus::Starting, "starting", "Starting"},
-      {SessionStatus::Idle, "idle", "Idle"},
-      {SessionStatus::Working, "working", "Working"},
-      {SessionStatus::Exited, "exited", "Exited"},
-  };
-};
-
-enum class PermissionDecision : std::uint8_t { Allow, Always, Deny };
-
-template <>
-struct EnumTable<PermissionDecision> {
-  static constexpr EnumRow<PermissionDecision> rows[] = {
-      {PermissionDecision::Allow, "allow", "Allow"},
-      {PermissionDecision::Always, "always", "Always allow"},
-      {PermissionDecision::Deny, "deny", "Deny"},
-  };
-};
 
 // What the subagents panel asks a session to stop.
 struct StopTarget {

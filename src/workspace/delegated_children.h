@@ -5,7 +5,7 @@
 #include <string>
 
 #include "records/subagent_progress.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc {
 

@@ -9,7 +9,7 @@
 
 #include "json/json.h"
 #include "records/subagent_progress.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc {
 

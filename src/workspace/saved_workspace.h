@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "records/saved_thread.h"
-#include "session/timeline_item.h"
 #include "store/app_state.h"
 #include "store/thread_files.h"
+#include "timeline/timeline_item.h"
 
 namespace qc {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "session/session.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 #include "workspace/workspace_paths.h"
 
 namespace qc {

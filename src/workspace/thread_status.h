@@ -7,7 +7,7 @@
 
 #include "records/delegation.h"
 #include "session/session_types.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "session/timeline_helpers.h"
 #include "store/settings_store.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc {
 

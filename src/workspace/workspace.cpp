@@ -1,4 +1,4 @@
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "session/thread_rules.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 #include "workspace/confirm_prompts.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace.h"

@@ -1,6 +1,6 @@
 // A draft going on as a new thread: an empty thread continuing in another project with its model
 // choice, or a thread going on with another agent.
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 

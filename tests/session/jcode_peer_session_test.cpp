@@ -74,7 +74,7 @@ class JcodePeerSession : public test::SessionFixture {
 
 TEST_F(JcodePeerSession, TurnsGoOutAfterTheHandshakeAndTheFirstCarriesTheReminder) {
   auto s = start();
-  EXPECT_EQ(s->jcode_session, "peer-session-1");
+  EXPECT_EQ(test::jcode_protocol(*s).session, "peer-session-1");
   EXPECT_EQ(s->resume_id, "peer-session-1");
   s->send_message("hello", {});
   ASSERT_TRUE(pump_until([&] { return turn_ends(*s) == 1; })) << test_notices(*s);
@@ -110,11 +110,11 @@ TEST_F(JcodePeerSession, TheBrowserParagraphRidesOnTheFirstMessageWhenTheToolIsT
       };
     });
     if (!found) {
-      EXPECT_FALSE(s->pending_system_reminder);
+      EXPECT_FALSE(test::jcode_protocol(*s).pending_system_reminder);
       continue;
     }
-    ASSERT_TRUE(s->pending_system_reminder);
-    const std::string p = *s->pending_system_reminder;
+    ASSERT_TRUE(test::jcode_protocol(*s).pending_system_reminder);
+    const std::string p = *test::jcode_protocol(*s).pending_system_reminder;
     EXPECT_NE(p.find("CLI at `/opt/ab/agent-browser`. Its session is `quorline-t-peer`; pass `--session "
                      "quorline-t-peer` to every command."),
               std::string::npos)
@@ -185,7 +185,7 @@ TEST_F(JcodePeerSession, ARestartWhoseSessionJcodeLostContinuesInANewOne) {
   ASSERT_TRUE(pump_until([&] { return s->status == SessionStatus::Idle; })) << test_notices(*s);
   EXPECT_EQ(notices(*s),
             std::vector<std::string>{"jcode no longer has this thread's session, so it continues in a new one."});
-  EXPECT_EQ(s->jcode_session, "peer-session-1");
+  EXPECT_EQ(test::jcode_protocol(*s).session, "peer-session-1");
   EXPECT_EQ(s->resume_id, "peer-session-1");
   s->send_message("hello", {});
   ASSERT_TRUE(pump_until([&] { return turn_ends(*s) == 1; }));

@@ -93,15 +93,40 @@ TEST_F(Sending, SubmitQueuesWhileWorkingAndDropsEmptyMessages) {
   EXPECT_EQ(s->queue.size(), 1u);
 }
 
-TEST_F(Sending, RequestNumbersAreSharedAndAdvanceWithoutAnAgent) {
-  auto s = make(Provider::Pi, /*with_agent=*/false);
-  s->request_counter = 0;
-  s->send_pi_request(parse(R"({"type":"abort"})"));
-  s->send_control_request(claude::ControlKind::Interrupt, parse(R"({"subtype":"interrupt"})"));
-  EXPECT_TRUE(s->pending_controls.empty());
-  attach(*s);
-  s->send_pi_request(parse(R"({"type":"abort"})"));
-  EXPECT_EQ((*written)[0]["id"], "quorline-code-3");
+TEST_F(Sending, RequestNumbersAdvanceWithoutAnAgent) {
+  struct Row {
+    Provider provider;
+    std::function<void(Session&)> send;
+    const char* id_key;
+    json::Value third_id;
+  };
+  const Row rows[] = {
+      {Provider::Claude,
+       [](Session& s) {
+         test::claude_protocol(s).send_control_request(claude::ControlKind::Interrupt,
+                                                       parse(R"({"subtype":"interrupt"})"));
+       },
+       "request_id", "quorline-code-3"},
+      {Provider::Pi, [](Session& s) { test::pi_protocol(s).send_request(parse(R"({"type":"abort"})")); }, "id",
+       "quorline-code-3"},
+      {Provider::Jcode, [](Session& s) { test::jcode_protocol(s).send_request("x", parse(R"({"req":"cancel"})")); },
+       "id", 3},
+  };
+  for (const auto& row : rows) {
+    auto s = make(row.provider, /*with_agent=*/false);
+    row.send(*s);
+    row.send(*s);
+    if (row.provider == Provider::Claude) {
+      EXPECT_EQ(test::claude_protocol(*s).controls.pending_count(), 0u);
+    }
+    if (row.provider == Provider::Jcode) {
+      EXPECT_TRUE(test::jcode_protocol(*s).requests.empty());
+    }
+    attach(*s);
+    row.send(*s);
+    ASSERT_EQ(written->size(), 1u) << wire_name(row.provider);
+    EXPECT_EQ((*written)[0][row.id_key], row.third_id) << wire_name(row.provider);
+  }
 }
 
 TEST_F(Sending, LiveControlsByProvider) {

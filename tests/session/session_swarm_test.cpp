@@ -7,7 +7,7 @@
 
 #include "jobs/jobs.h"
 #include "session/support/session_fixture.h"
-#include "session/swarm_members.h"
+#include "timeline/swarm_members.h"
 
 namespace qc {
 namespace {
@@ -28,7 +28,7 @@ class Swarm : public test::SessionFixture {
   std::unique_ptr<Session> with_swarm(const char* input = R"({"prompt":"Write the tests\nthen more"})",
                                       const char* output = "Spawned new agent: m1") {
     auto s = make(Provider::Jcode);
-    s->jcode_session = "own";
+    test::jcode_protocol(*s).session = "own";
     const std::string delta =
         std::string(R"({"ev":"tool_input_delta","call_id":"sw","delta":)") + json::Value(input).dump() + "}";
     const std::string done = std::string(R"({"ev":"tool_done","call_id":"sw","output":")") + output + "\"}";
@@ -128,8 +128,9 @@ TEST_F(Swarm, TheListAnswerMergesTheThreadsFamilyInAnyOrder) {
   // A list answer the thread didn't ask for, and one while no jcode session is attached.
   feed(*s, {R"({"ev":"sessions","sessions":[{"session_id":"B","parent_session_id":"own","status":"idle"}]})"});
   EXPECT_EQ(ms[2].status, "running");
-  s->jcode_session.reset();
-  s->apply_swarm_sessions(parse(R"([{"session_id":"B","parent_session_id":"own","status":"idle"}])"));
+  test::jcode_protocol(*s).session.reset();
+  test::jcode_protocol(*s).apply_swarm_sessions(
+      parse(R"([{"session_id":"B","parent_session_id":"own","status":"idle"}])"));
   EXPECT_EQ(ms[2].status, "running");
 }
 
@@ -153,8 +154,9 @@ TEST_F(Swarm, EntryStatusTable) {
 
 TEST_F(Swarm, AnUnknownMemberWithoutASwarmCallEndsTheMerge) {
   auto s = make(Provider::Jcode);
-  s->jcode_session = "own";
-  s->apply_swarm_sessions(parse(R"([{"session_id":"B","parent_session_id":"own","status":"running"}])"));
+  test::jcode_protocol(*s).session = "own";
+  test::jcode_protocol(*s).apply_swarm_sessions(
+      parse(R"([{"session_id":"B","parent_session_id":"own","status":"running"}])"));
   EXPECT_TRUE(s->items.empty());
 }
 
@@ -185,10 +187,9 @@ TEST_F(Swarm, AMemberShowsStoppedOnlyOnceJcodeConfirmedTheCancel) {
       cancelled.push_back(inst.id + ":" + id);
       return confirmed;
     };
-    auto s = std::make_unique<Session>("t-s", test::test_setup(), 0, svc);
-    s->provider = Provider::Jcode;
+    auto s = std::make_unique<Session>("t-s", test::test_setup(Provider::Jcode), 0, svc);
     attach(*s);
-    s->jcode_session = "own";
+    test::jcode_protocol(*s).session = "own";
     feed(*s, {R"({"ev":"tool_start","call_id":"sw","name":"swarm"})",
               R"({"ev":"tool_done","call_id":"sw","output":"Spawned new agent: m1"})"});
     s->stop_target(StopTarget::swarm_agent("m1"));
@@ -208,7 +209,7 @@ TEST_F(Swarm, AMemberShowsStoppedOnlyOnceJcodeConfirmedTheCancel) {
 
 TEST_F(Swarm, StopTargetsOtherThanASwarmAgent) {
   auto s = make(Provider::Jcode);
-  s->jcode_session = "own";
+  test::jcode_protocol(*s).session = "own";
   s->status = SessionStatus::Working;
   s->stop_target(StopTarget::thread("child"));  // the workspace's to stop
   EXPECT_TRUE(written->empty());

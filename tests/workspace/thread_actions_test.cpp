@@ -3,7 +3,7 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 using namespace qc;
 using namespace qc::test;

@@ -1,5 +1,6 @@
 #include "agents/claude/claude_backend.h"
 
+#include "agents/claude/claude_protocol.h"
 #include "json/json.h"
 
 namespace qc::claude {
@@ -59,6 +60,10 @@ class ClaudeBackend final : public agents::AgentBackend {
                   "",   "--strict-mcp-config", "--model", std::string(model)};
     if (level && *level >= ReasoningLevel::Low) append(args, {"--effort", wire_name(*level)});
     return args;
+  }
+
+  std::unique_ptr<agents::AgentProtocol> make_protocol(agents::ProtocolHost& host) const override {
+    return std::make_unique<ClaudeProtocol>(host);
   }
 };
 

@@ -15,8 +15,6 @@ std::string_view label(ControlKind kind) {
   return "";
 }
 
-std::string control_request_id(std::uint64_t counter) { return "quorline-code-" + std::to_string(counter); }
-
 std::string control_failure_text(ControlKind kind, std::string_view error) {
   std::string text = "Failed to ";
   text += label(kind);

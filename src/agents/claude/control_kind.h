@@ -20,9 +20,6 @@ enum class ControlKind : std::uint8_t {
 
 std::string_view label(ControlKind kind);
 
-// "quorline-code-" and the counter in decimal.
-std::string control_request_id(std::uint64_t counter);
-
 // "Failed to {label}: {error}".
 std::string control_failure_text(ControlKind kind, std::string_view error);
 

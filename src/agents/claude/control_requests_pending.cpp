@@ -1,11 +1,12 @@
 #include "agents/claude/control_requests_pending.h"
 
 #include "agents/claude/claude_messages.h"
+#include "agents/core/request_id.h"
 
 namespace qc::claude {
 
 std::string PendingControls::send(MessageSink* stdin_channel, ControlKind kind, json::Value request) {
-  std::string id = control_request_id(++counter_);
+  std::string id = agents::request_id(++counter_);
   if (stdin_channel) {
     pending_[id] = kind;
     send_control_request(*stdin_channel, id, std::move(request));

@@ -34,6 +34,9 @@ class PendingControls {
   // answers; none when its "request_id" names no pending request.
   std::optional<ControlReply> take_reply(const json::Value& response);
 
+  // The program that would answer them is gone; the counter goes on.
+  void clear() { pending_.clear(); }
+
   bool is_pending(const std::string& request_id) const { return pending_.count(request_id) != 0; }
   std::size_t pending_count() const { return pending_.size(); }
   std::uint64_t counter() const { return counter_; }

@@ -1,8 +1,10 @@
 #pragma once
 // What the launch needs to know of one kind of agent program: where its program file is found,
 // the environment it needs, its command line for a thread and for a one-shot run, and how the
-// MCP server reaches it. Each kind's module implements it beside its protocol's message builders.
+// MCP server reaches it, and the protocol object a thread talks to it through. Each kind's module
+// implements it beside its protocol.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "agents/core/agent_program.h"
+#include "agents/core/agent_protocol.h"
 #include "agents/core/launch_request.h"
+#include "agents/core/protocol_host.h"
 #include "core/provider.h"
 #include "core/reasoning_level.h"
 
@@ -57,6 +61,11 @@ class AgentBackend {
   // The words after the program, without the prompt; none when the kind has no one-shot mode.
   virtual std::optional<std::vector<std::string>> one_shot_arguments(std::string_view model,
                                                                      std::optional<ReasoningLevel> level) const = 0;
+
+  // --- a thread's protocol
+
+  // The protocol object of one thread, which changes the thread only through `host`.
+  virtual std::unique_ptr<AgentProtocol> make_protocol(ProtocolHost& host) const = 0;
 };
 
 }  // namespace qc::agents

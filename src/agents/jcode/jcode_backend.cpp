@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "agents/jcode/jcode_protocol.h"
+
 namespace qc::jcode {
 namespace {
 
@@ -43,6 +45,10 @@ class JcodeBackend final : public agents::AgentBackend {
 
   std::optional<Words> one_shot_arguments(std::string_view, std::optional<ReasoningLevel>) const override {
     return std::nullopt;
+  }
+
+  std::unique_ptr<agents::AgentProtocol> make_protocol(agents::ProtocolHost& host) const override {
+    return std::make_unique<JcodeProtocol>(host);
   }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agents/core/agent_image.h"
+#include "agents/core/tool_outcome.h"
 #include "core/reasoning_choice.h"
 #include "json/json.h"
 
@@ -37,14 +38,7 @@ Request send_message(std::string_view content, const std::vector<AgentImage>& im
 Request soft_interrupt(std::string_view content, const std::vector<AgentImage>& images);
 Request cancel();
 
-// The outcome of one of the workbench's tools that jcode called.
-struct ToolOutcome {
-  std::optional<json::Value> value;  // the result on success
-  std::string error;                 // the error text on failure
-
-  static ToolOutcome success(json::Value result) { return {std::move(result), {}}; }
-  static ToolOutcome failure(std::string error_text) { return {std::nullopt, std::move(error_text)}; }
-};
+using agents::ToolOutcome;
 // "output" is the result pretty-printed with two-space indentation (empty on failure);
 // "error" is the error text on failure, null on success.
 Request tool_result(std::string_view call_id, const ToolOutcome& outcome);

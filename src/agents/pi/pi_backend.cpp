@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 
+#include "agents/pi/pi_protocol.h"
+
 namespace qc::pi {
 namespace {
 
@@ -88,6 +90,10 @@ class PiBackend final : public agents::AgentBackend {
     append_model(args, model);
     if (level) append(args, {"--thinking", wire_name(*level)});
     return args;
+  }
+
+  std::unique_ptr<agents::AgentProtocol> make_protocol(agents::ProtocolHost& host) const override {
+    return std::make_unique<PiProtocol>(host);
   }
 };
 

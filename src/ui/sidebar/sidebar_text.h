@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "clock/ages.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::sidebar {
 

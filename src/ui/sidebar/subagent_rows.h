@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "session/session_types.h"
-#include "session/timeline_item.h"
+#include "timeline/timeline_item.h"
 #include "ui/chat/transcript/tool_summary.h"
 
 namespace qc {

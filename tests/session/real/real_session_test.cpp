@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "agents/claude/claude_protocol.h"
 #include "agents/launch/one_shot_run.h"
 #include "jobs/jobs.h"
 #include "process/run_capture.h"
@@ -300,7 +301,8 @@ TEST_F(RealSession, ClaudeTurnsToolsInterruptQueueAndResume) {
   EXPECT_NE(assistant_text(*s).find("Hello from the stub."), std::string::npos) << transcript(*s);
   ASSERT_TRUE(s->resume_id.has_value());
   const std::string conversation = *s->resume_id;
-  std::cout << "claude total_cost_usd after one turn: " << s->last_reported_cost << "\n";
+  std::cout << "claude total_cost_usd after one turn: "
+            << dynamic_cast<claude::ClaudeProtocol&>(s->protocol()).last_reported_cost << "\n";
 
   // A tool that needs permission, allowed.
   s->send_message("Please run the command.", {});

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "agents/claude/claude_protocol.h"
 #include "agents/core/agent_event.h"
 #include "agents/core/message_sink.h"
+#include "agents/jcode/jcode_protocol.h"
+#include "agents/pi/pi_protocol.h"
 #include "session/session.h"
 
 namespace qc::test {
@@ -28,12 +31,20 @@ inline json::Value parse(std::string_view text) {
   return parsed ? std::move(*parsed.value) : json::Value();
 }
 
-inline ThreadSetup test_setup() {
+inline ThreadSetup test_setup(Provider provider = Provider::Claude) {
   ThreadSetup setup;
   setup.instance = "i";
   setup.project = "/w";
+  setup.provider = provider;
   return setup;
 }
+
+// The session's protocol object of its kind, whose parse state a test reads or prepares.
+inline claude::ClaudeProtocol& claude_protocol(Session& s) {
+  return dynamic_cast<claude::ClaudeProtocol&>(s.protocol());
+}
+inline pi::PiProtocol& pi_protocol(Session& s) { return dynamic_cast<pi::PiProtocol&>(s.protocol()); }
+inline jcode::JcodeProtocol& jcode_protocol(Session& s) { return dynamic_cast<jcode::JcodeProtocol&>(s.protocol()); }
 
 class SessionFixture : public ::testing::Test {
  protected:

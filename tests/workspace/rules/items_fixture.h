@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::test {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::chat {
 

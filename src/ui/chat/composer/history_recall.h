@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::chat {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "session/background_tasks.h"
-#include "session/timeline_helpers.h"
+#include "timeline/background_tasks.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::dock {
 

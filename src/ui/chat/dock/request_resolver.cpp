@@ -2,7 +2,7 @@
 
 #include "session/session.h"
 #include "session/thread_commands.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::dock {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/heap_optional.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 #include "ui/chat/transcript/timeline_rules.h"
 #include "ui/chat/transcript/work_groups.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "session/timeline_item.h"
+#include "timeline/timeline_item.h"
 
 namespace qc::transcript {
 

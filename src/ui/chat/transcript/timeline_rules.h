@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::transcript {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/timeline_item.h"
+#include "timeline/timeline_item.h"
 #include "ui/chat/transcript/tool_summary.h"
 
 namespace qc::transcript {

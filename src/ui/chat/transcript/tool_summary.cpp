@@ -2,9 +2,9 @@
 
 #include "json/json.h"
 #include "mcp/tool_catalogue.h"
-#include "session/timeline_helpers.h"
 #include "text/ascii_case.h"
 #include "text/text_cut.h"
+#include "timeline/timeline_helpers.h"
 
 namespace qc::transcript {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 #include "ui/chat/transcript/tool_summary.h"
 
 namespace qc::transcript {

@@ -3,7 +3,7 @@
 
 #include "paths/home_paths.h"
 #include "session/session.h"
-#include "session/timeline_helpers.h"
+#include "timeline/timeline_helpers.h"
 #include "ui/chat/view/chat_view.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
