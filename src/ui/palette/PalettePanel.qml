@@ -140,6 +140,7 @@ Item {
                 delegate: PaletteRow {
                     width: results.width
                     highlighted: root.model !== null && root.model.highlighted === index
+                    badgeTextColor: root.model ? root.model.badgeTextColor : ActivePalette.text_muted
                     onClicked: root.model.clickRow(index)
                 }
             }

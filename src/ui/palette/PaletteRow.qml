@@ -24,6 +24,7 @@ Column {
     required property bool actionable
     required property bool opensPage
     property bool highlighted: false
+    property color badgeTextColor: ActivePalette.text_muted
     signal clicked()
 
     Text {
@@ -33,7 +34,7 @@ Column {
         rightPadding: 10
         topPadding: firstHeader ? 4 : 10
         bottomPadding: 4
-        text: header.toUpperCase()
+        text: header
         font.family: "Geist Mono"
         font.pointSize: 9.5 * 0.75
         lineHeight: 12
@@ -130,7 +131,7 @@ Column {
                     anchors.centerIn: parent
                     text: badge
                     font.pixelSize: 11
-                    color: ActivePalette.dark ? "#e7c98a" : "#9a6a12"
+                    color: row.badgeTextColor
                 }
             }
             Text {

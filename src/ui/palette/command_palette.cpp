@@ -56,6 +56,10 @@ void CommandPalette::set_palette_dark(bool dark) {
   refresh();
 }
 
+QColor CommandPalette::badge_text_color() const {
+  return palette_dark() ? QColor(0xe7, 0xc9, 0x8a) : QColor(0x9a, 0x6a, 0x12);
+}
+
 std::vector<PaletteItem> CommandPalette::items() const {
   if (!workspace_) return {};
   const PalettePage& page = current_page();

@@ -3,6 +3,7 @@
 // choices that take more than one step, the selection, and how Enter, clicks and keys turn
 // into a row's action. The frame opens and closes it; the palette only asks to be dismissed.
 #include <QtQml/qqml.h>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -38,6 +39,8 @@ class CommandPalette : public QObject {
   Q_PROPERTY(QObject* rows READ rows_object CONSTANT)
   // Whether the palette the view draws with is dark (the theme rows mark the one in use by it).
   Q_PROPERTY(bool paletteDark READ palette_dark WRITE set_palette_dark NOTIFY changed)
+  // The amber text of a row's badge, deeper on a light palette.
+  Q_PROPERTY(QColor badgeTextColor READ badge_text_color NOTIFY changed)
 
  public:
   CommandPalette(Workspace* workspace, PalettePage first, PaletteServices services, QObject* parent = nullptr);
@@ -62,6 +65,7 @@ class CommandPalette : public QObject {
   QObject* rows_object() { return &rows_; }
   bool palette_dark() const;
   void set_palette_dark(bool dark);
+  QColor badge_text_color() const;
 
   // ---- operations (the view binds keys and clicks to them) ----
   // Replaces the query: the selection returns to the first row.

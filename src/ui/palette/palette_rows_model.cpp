@@ -27,7 +27,7 @@ QVariant PaletteRowsModel::data(const QModelIndex& index, int role) const {
   const PaletteItem& r = rows_[i];
   switch (role) {
     case GroupRole: return q(r.group);
-    case HeaderRole: return i == 0 || rows_[i - 1].group != r.group ? q(r.group) : QString();
+    case HeaderRole: return i == 0 || rows_[i - 1].group != r.group ? q(r.group).toUpper() : QString();
     case FirstHeaderRole: return i == 0;
     case IconRole: return q(r.icon.name);
     case IconTintRole: return q(r.icon.tint);

@@ -19,7 +19,7 @@ class PaletteRowsModel : public QAbstractListModel {
  public:
   enum Role {
     GroupRole = Qt::UserRole + 1,
-    HeaderRole,       // the group title above this row, empty when the row continues its group
+    HeaderRole,       // the group title above this row in capitals, empty when the row continues its group
     FirstHeaderRole,  // the header opens the list
     IconRole,
     IconTintRole,

@@ -1,6 +1,7 @@
 import QtQuick
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Pickers
 
 // The access popover: one row per offered mode.
 PopoverSurface {
@@ -9,7 +10,7 @@ PopoverSurface {
     Repeater {
         model: root.picker ? root.picker.rows : []
         delegate: OptionRow {
-            required property var modelData
+            required property optionRowView modelData
             objectName: modelData.id
             width: Math.max(256, implicitWidth)
             icon: modelData.icon

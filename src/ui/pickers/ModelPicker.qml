@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Pickers
 
 // The model picker popover: rail of favourites and instances, search, rows. All decisions are the
 // picker object's; this lays them out and forwards input.
@@ -53,7 +54,7 @@ Item {
                     Repeater {
                         model: root.picker ? root.picker.rail : []
                         delegate: Column {
-                            required property var modelData
+                            required property railButtonView modelData
                             required property int index
                             spacing: 2
                             Rectangle {
@@ -172,7 +173,7 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     model: root.picker ? root.picker.rows : []
                     delegate: PickerRow {
-                        required property var modelData
+                        required property modelRowView modelData
                         row: modelData
                         picker: root.picker
                         width: list.width
@@ -192,7 +193,7 @@ Item {
                         }
                         Rectangle {
                             objectName: "legacy-models"
-                            visible: !!root.picker && root.picker.legacyCount > 0 && !root.picker.searching
+                            visible: !!root.picker && root.picker.legacyShown
                             width: parent.width; height: 28; radius: 8
                             color: legacyMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
                             Row {
@@ -204,7 +205,7 @@ Item {
                                 }
                                 Text { text: "Legacy models"; font.pixelSize: 12; font.weight: 500; color: ActivePalette.text_primary }
                                 Text {
-                                    text: (root.picker ? root.picker.legacyCount : 0) + " models"
+                                    text: root.picker ? root.picker.legacyCountText : ""
                                     font.pixelSize: 12; color: Qt.alpha(ActivePalette.text_muted, 0.7)
                                 }
                             }
@@ -218,7 +219,7 @@ Item {
                         }
                         Repeater {
                             model: root.picker ? root.picker.legacyRows : []
-                            delegate: PickerRow { required property var modelData; row: modelData; picker: root.picker; width: list.width }
+                            delegate: PickerRow { required property modelRowView modelData; row: modelData; picker: root.picker; width: list.width }
                         }
                     }
                 }

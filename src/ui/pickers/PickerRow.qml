@@ -2,17 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.Pickers
 
 // One model row of the picker.
 Rectangle {
     id: root
-    property var row
+    property modelRowView row
     property QtObject picker: null
 
     objectName: "model-" + row.key
     Accessible.role: Accessible.ListItem
     Accessible.name: row.name
-    Accessible.selected: row.current === true
+    Accessible.selected: row.current
     Accessible.onPressAction: if (!row.locked) picker.chooseRow(row.key)
     height: Math.max(28, content.implicitHeight + 12)
     radius: 8
@@ -70,17 +71,17 @@ Rectangle {
         }
         Keycap {
             id: keycap
-            visible: root.row.number >= 1 && root.row.number <= 9
+            visible: root.row.keycap !== ""
             anchors.verticalCenter: parent.verticalCenter
-            label: "Ctrl+" + root.row.number
+            label: root.row.keycap
         }
         MetalButton {
             id: star
             objectName: "star-" + root.row.key
             anchors.verticalCenter: parent.verticalCenter
             width: 24; height: 24
-            icon: root.row.starred ? "icons/star-fill.svg" : "icons/star.svg"
-            tooltip: root.row.starred ? "Remove from favorites" : "Add to favorites"
+            icon: root.row.starIcon
+            tooltip: root.row.starTooltip
             onClicked: root.picker.toggleStar(root.row.key)
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Pickers
 
 // The reasoning popover's frame around the rows of the chat view's reasoning list.
 PopoverSurface {
@@ -8,7 +9,7 @@ PopoverSurface {
     Repeater {
         model: root.picker ? root.picker.rows : []
         delegate: OptionRow {
-            required property var modelData
+            required property optionRowView modelData
             required property int index
             objectName: modelData.id
             width: Math.max(160, implicitWidth)
@@ -16,7 +17,7 @@ PopoverSurface {
             description: modelData.description
             descriptionWidth: 224
             descriptionOpacity: 0.8
-            tag: modelData.isDefault ? "Default" : ""
+            tag: modelData.tag
             selected: modelData.selected
             onClicked: root.picker.choose(index)
         }

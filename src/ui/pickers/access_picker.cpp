@@ -24,20 +24,6 @@ void AccessPicker::refresh() {
   emit rowsChanged();
 }
 
-QVariantList AccessPicker::rows() const {
-  QVariantList list;
-  for (const auto& r : rows_) {
-    list.push_back(QVariantMap{{"id", qs(r.id)},
-                               {"icon", qs(r.icon)},
-                               {"label", qs(r.label)},
-                               {"description", qs(r.description)},
-                               {"clickable", r.clickable},
-                               {"disabled", r.disabled},
-                               {"selected", r.selected}});
-  }
-  return list;
-}
-
 void AccessPicker::choose(const QString& id) {
   for (const auto& r : rows_) {
     if (qs(r.id) != id) continue;
@@ -62,18 +48,6 @@ void ReasoningPicker::refresh() {
   if (rows == rows_) return;
   rows_ = std::move(rows);
   emit rowsChanged();
-}
-
-QVariantList ReasoningPicker::rows() const {
-  QVariantList list;
-  for (const auto& r : rows_) {
-    list.push_back(QVariantMap{{"label", qs(r.label)},
-                               {"description", qs(r.description)},
-                               {"isDefault", r.is_default},
-                               {"selected", r.selected},
-                               {"id", qs("reasoning-" + std::string(wire_name(r.choice)))}});
-  }
-  return list;
 }
 
 void ReasoningPicker::choose(int index) {

@@ -2,11 +2,12 @@
 // View models of the access popover and of the reasoning list, bound to one thread's session.
 
 #include <QObject>
-#include <QVariantList>
+#include <QList>
 #include <functional>
 #include <optional>
 
 #include "ui/pickers/access_popover.h"
+#include "ui/pickers/picker_rows.h"
 
 namespace qc {
 class Session;
@@ -16,13 +17,13 @@ namespace qc::pickers {
 
 class AccessPicker : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+  Q_PROPERTY(QList<qc::pickers::OptionRowView> rows READ rows NOTIFY rowsChanged)
  public:
   // `current_model` gives the thread's current model entry (the picker's current entry).
   AccessPicker(Session& session, std::function<std::optional<catalog::ModelEntry>()> current_model,
                QObject* parent = nullptr);
   const std::vector<AccessRow>& access() const { return rows_; }
-  QVariantList rows() const;
+  QList<OptionRowView> rows() const { return access_row_views(rows_); }
   Q_INVOKABLE void choose(const QString& id);
 
  signals:
@@ -45,10 +46,10 @@ struct ReasoningOffer {
 
 class ReasoningPicker : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+  Q_PROPERTY(QList<qc::pickers::OptionRowView> rows READ rows NOTIFY rowsChanged)
  public:
   ReasoningPicker(Session& session, std::function<std::vector<ReasoningOffer>()> offers, QObject* parent = nullptr);
-  QVariantList rows() const;
+  QList<OptionRowView> rows() const { return reasoning_row_views(rows_); }
   const std::vector<ReasoningRow>& reasoning() const { return rows_; }
   Q_INVOKABLE void choose(int index);
 

@@ -11,26 +11,6 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QVariantMap row_map(const PickerRow& row) {
-  return {{"key", qs(row.key)},
-          {"name", qs(row.entry.display_name)},
-          {"caption", qs(row.caption)},
-          {"icon", qs(provider_icon_path(row.entry.kind))},
-          {"iconTint", row.entry.kind == Provider::Claude ? qs(std::string(kClaudeMarkColor)) : QString()},
-          {"number", static_cast<int>(row.number)},
-          {"isNew", row.is_new},
-          {"current", row.current},
-          {"locked", row.locked},
-          {"starred", row.starred}};
-}
-
-QVariantList row_list(const std::vector<PickerRow>& rows) {
-  QVariantList list;
-  list.reserve(static_cast<qsizetype>(rows.size()));
-  for (const auto& row : rows) list.push_back(row_map(row));
-  return list;
-}
-
 }  // namespace
 
 PickerThread picker_thread(const Session& session) {
@@ -175,24 +155,8 @@ void ModelPicker::set_search_text(const QString& text) {
   refresh();
 }
 
-QVariantList ModelPicker::rail() const {
-  QVariantList list;
-  for (const auto& b : view_.rail) {
-    list.push_back(QVariantMap{{"id", qs(b.id)},
-                               {"tooltip", qs(b.tooltip)},
-                               {"badge", qs(b.badge)},
-                               {"icon", qs(provider_icon_path(b.kind))},
-                               {"iconTint", b.kind == Provider::Claude ? qs(std::string(kClaudeMarkColor)) : QString()},
-                               {"favorites", b.id == kFavoritesRail},
-                               {"selected", b.selected}});
-  }
-  return list;
-}
-
-QVariantList ModelPicker::rows() const { return row_list(view_.rows); }
-
-QVariantList ModelPicker::legacy_rows() const {
-  return view_.legacy_open ? row_list(view_.legacy_rows) : QVariantList{};
+QList<ModelRowView> ModelPicker::legacy_rows() const {
+  return view_.legacy_open ? model_row_views(view_.legacy_rows) : QList<ModelRowView>{};
 }
 
 QString ModelPicker::notice() const { return view_.notice ? qs(*view_.notice) : QString(); }

@@ -4,11 +4,12 @@
 // out again when the catalog, the thread or that state changes. A choice is handed to the owner.
 
 #include <QObject>
+#include <QList>
 #include <QString>
-#include <QVariantList>
 #include <functional>
 
 #include "ui/pickers/model_picker_view.h"
+#include "ui/pickers/picker_rows.h"
 
 namespace qc::catalog {
 class Catalog;
@@ -24,10 +25,13 @@ class ModelPicker : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString searchText READ search_text WRITE set_search_text NOTIFY viewChanged)
   Q_PROPERTY(bool searching READ searching NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList rail READ rail NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList legacyRows READ legacy_rows NOTIFY viewChanged)
+  Q_PROPERTY(QList<qc::pickers::RailButtonView> rail READ rail NOTIFY viewChanged)
+  Q_PROPERTY(QList<qc::pickers::ModelRowView> rows READ rows NOTIFY viewChanged)
+  Q_PROPERTY(QList<qc::pickers::ModelRowView> legacyRows READ legacy_rows NOTIFY viewChanged)
   Q_PROPERTY(int legacyCount READ legacy_count NOTIFY viewChanged)
+  // The legacy group's header shows while it has models and no search runs.
+  Q_PROPERTY(bool legacyShown READ legacy_shown NOTIFY viewChanged)
+  Q_PROPERTY(QString legacyCountText READ legacy_count_text NOTIFY viewChanged)
   Q_PROPERTY(bool legacyOpen READ legacy_open NOTIFY viewChanged)
   Q_PROPERTY(QString notice READ notice NOTIFY viewChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY viewChanged)
@@ -64,10 +68,12 @@ class ModelPicker : public QObject {
   QString search_text() const;
   void set_search_text(const QString& text);
   bool searching() const { return view_.searching; }
-  QVariantList rail() const;
-  QVariantList rows() const;
-  QVariantList legacy_rows() const;
+  QList<RailButtonView> rail() const { return rail_button_views(view_.rail); }
+  QList<ModelRowView> rows() const { return model_row_views(view_.rows); }
+  QList<ModelRowView> legacy_rows() const;
   int legacy_count() const { return static_cast<int>(view_.legacy_count); }
+  bool legacy_shown() const { return view_.legacy_count > 0 && !view_.searching; }
+  QString legacy_count_text() const { return pickers::legacy_count_text(view_.legacy_count); }
   bool legacy_open() const { return view_.legacy_open; }
   QString notice() const;
   bool empty() const { return view_.empty; }

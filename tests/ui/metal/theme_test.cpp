@@ -9,6 +9,7 @@
 #include "qml_scene.h"
 #include "toolkit/root_view.h"
 #include "ui/metal/kit_theme.h"
+#include "ui/metal/palette_link.h"
 #include "ui/metal/palette_object.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/shadow_list_value.h"
@@ -193,6 +194,39 @@ TEST(PaletteObject, ExposesEveryFieldUnderItsOwnName) {
   object.set_palette(&graphite());
   EXPECT_EQ(object.revision(), revision + 1);
   EXPECT_TRUE(object.dark());
+}
+
+// A view model's palette: graphite's until QML hands it a palette object, then that object's as
+// it changes; another object stops the following.
+TEST(PaletteLink, FollowsThePaletteObjectItIsGiven) {
+  QObject owner;
+  int changes = 0;
+  PaletteLink link(&owner, [&] { ++changes; });
+  EXPECT_EQ(&link.palette(), &graphite());
+  EXPECT_EQ(link.object(), nullptr);
+
+  PaletteObject object(&bone());
+  EXPECT_TRUE(link.set_object(&object));
+  EXPECT_FALSE(link.set_object(&object));
+  EXPECT_EQ(link.object(), &object);
+  EXPECT_EQ(&link.palette(), &bone());
+  EXPECT_EQ(changes, 1);
+  object.set_palette(&graphite());
+  EXPECT_EQ(&link.palette(), &graphite());
+  EXPECT_EQ(changes, 2);
+
+  PaletteObject other(&bone());
+  EXPECT_TRUE(link.set_object(&other));
+  EXPECT_EQ(&link.palette(), &bone());
+  object.set_palette(&bone());
+  object.set_palette(&graphite());
+  EXPECT_EQ(&link.palette(), &bone());  // the first object no longer counts
+  EXPECT_EQ(changes, 3);
+
+  QObject not_a_palette;
+  EXPECT_TRUE(link.set_object(&not_a_palette));
+  EXPECT_EQ(link.object(), nullptr);
+  EXPECT_EQ(&link.palette(), &bone());  // keeps the last palette
 }
 
 TEST(ThemePreview, LaysOutTheSameBoxesForEveryPalette) {

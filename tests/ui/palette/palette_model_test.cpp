@@ -336,8 +336,22 @@ TEST_F(PaletteModel, RowsModelFollowsEveryRebuild) {
       EXPECT_EQ(model.data(at, PaletteRowsModel::LabelRole).toString().toStdString(), want[std::size_t(i)].label) << q;
       const bool opens = i == 0 || want[std::size_t(i - 1)].group != want[std::size_t(i)].group;
       EXPECT_EQ(model.data(at, PaletteRowsModel::HeaderRole).toString().isEmpty(), !opens) << q << " row " << i;
+      if (opens)  // the group's title in capitals
+        EXPECT_EQ(model.data(at, PaletteRowsModel::HeaderRole).toString(),
+                  QString::fromStdString(want[std::size_t(i)].group).toUpper())
+            << q;
     }
   }
+}
+
+// A row's badge is amber, deeper on a light palette.
+TEST_F(PaletteModel, BadgeTextFollowsTheDarkness) {
+  start_workspace();
+  auto p = open();
+  p->set_palette_dark(true);
+  EXPECT_EQ(p->badge_text_color(), QColor(0xe7, 0xc9, 0x8a));
+  p->set_palette_dark(false);
+  EXPECT_EQ(p->badge_text_color(), QColor(0x9a, 0x6a, 0x12));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "picker_fixture.h"
 #include "ui/pickers/access_popover.h"
 #include "ui/pickers/model_picker_view.h"
+#include "ui/pickers/picker_rows.h"
 
 namespace qc::pickers::test {
 namespace {
@@ -217,6 +218,52 @@ TEST(AccessRows, ReasoningRowsAndVisibilityTooltip) {
   EXPECT_EQ(model_visibility_tooltip(instance, "my-model", true), "Custom models are always shown in the picker");
   EXPECT_EQ(model_visibility_tooltip(instance, "opus", true), "Hidden from picker");
   EXPECT_EQ(model_visibility_tooltip(instance, "opus", false), "Shown in picker");
+}
+
+// What the rows bind to: the keycap up to nine, the star's icon and tooltip, Claude's own colour,
+// the legacy count and the reasoning "Default" tag.
+TEST(PickerRowViews, KeycapsStarsTintsAndTags) {
+  std::vector<PickerRow> rows(3);
+  rows[0].key = "claude:sonnet";
+  rows[0].entry = model("claude", "sonnet", "Sonnet", Provider::Claude);
+  rows[0].number = 1;
+  rows[0].starred = true;
+  rows[1].entry = model("pi", "llama", "Llama", Provider::Pi);
+  rows[1].number = 9;
+  rows[2].number = 10;
+  const QList<ModelRowView> v = model_row_views(rows);
+  ASSERT_EQ(v.size(), 3);
+  EXPECT_EQ(v[0].keycap, "Ctrl+1");
+  EXPECT_EQ(v[1].keycap, "Ctrl+9");
+  EXPECT_TRUE(v[2].keycap.isEmpty());
+  EXPECT_EQ(v[0].name, "Sonnet");
+  EXPECT_EQ(v[0].star_icon, "icons/star-fill.svg");
+  EXPECT_EQ(v[0].star_tooltip, "Remove from favorites");
+  EXPECT_EQ(v[1].star_icon, "icons/star.svg");
+  EXPECT_EQ(v[1].star_tooltip, "Add to favorites");
+  EXPECT_EQ(v[0].icon_tint, QString::fromUtf8(kClaudeMarkColor.data(), kClaudeMarkColor.size()));
+  EXPECT_TRUE(v[1].icon_tint.isEmpty());
+  EXPECT_EQ(legacy_count_text(12), "12 models");
+
+  View view;
+  const QList<RailButtonView> rail = rail_button_views(view.build().rail);
+  ASSERT_FALSE(rail.isEmpty());
+  EXPECT_TRUE(rail[0].favorites);
+  EXPECT_FALSE(rail[1].favorites);
+
+  const auto high = ReasoningChoice::of_level(ReasoningLevel::High);
+  const auto low = ReasoningChoice::of_level(ReasoningLevel::Low);
+  const QList<OptionRowView> reasoning = reasoning_row_views(
+      {reasoning_option_row(high, high, "High", "", true), reasoning_option_row(high, low, "Low", "", false)});
+  EXPECT_EQ(reasoning[0].tag, "Default");
+  EXPECT_TRUE(reasoning[0].selected);
+  EXPECT_TRUE(reasoning[1].tag.isEmpty());
+  EXPECT_EQ(reasoning[0].id, "reasoning-high");
+  const QList<OptionRowView> access =
+      access_row_views(access_rows(Provider::Claude, std::nullopt, PermissionMode::Default));
+  EXPECT_EQ(access[0].id, "access-default");
+  EXPECT_TRUE(access[0].selected);
+  EXPECT_TRUE(access[0].tag.isEmpty());
 }
 
 }  // namespace

@@ -2,14 +2,16 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.ChatDock
 
 // A tool call that waits for the user's permission: what it wants to do, its whole input on
 // request, what "always allow" would add, and the decisions.
 DockCard {
     id: root
     property QtObject dock: null
-    readonly property var a: dock ? dock.approval : ({})
-    readonly property int item: a.item === undefined ? -1 : a.item
+    property approvalCardView approval
+    readonly property alias a: root.approval
+    readonly property int item: approval.item
     tinted: true
 
     RowLayout {
@@ -27,17 +29,17 @@ DockCard {
             Item {
                 Layout.fillWidth: true
                 implicitHeight: titleText.implicitHeight
-                Text { id: titleText; text: root.a.title || ""; font.pixelSize: 11; font.weight: Font.Medium; color: ActivePalette.warning_text }
+                Text { id: titleText; text: root.a.title; font.pixelSize: 11; font.weight: Font.Medium; color: ActivePalette.warning_text }
                 Text {
-                    visible: !!root.a.mcpLabel
+                    visible: root.a.mcpLabel !== ""
                     x: titleText.width + 8
                     width: parent.width - x - counterText.width - 8
-                    text: root.a.mcpLabel || ""
+                    text: root.a.mcpLabel
                     elide: Text.ElideRight
                     font.pixelSize: 11
                     color: ActivePalette.text_muted
                 }
-                Text { id: counterText; anchors.right: parent.right; visible: !!root.a.counter; text: root.a.counter || ""; font.pixelSize: 11; color: ActivePalette.text_muted }
+                Text { id: counterText; anchors.right: parent.right; visible: root.a.counter !== ""; text: root.a.counter; font.pixelSize: 11; color: ActivePalette.text_muted }
             }
             Flickable {
                 objectName: "approval-detail"
@@ -50,7 +52,7 @@ DockCard {
                     id: detail
                     width: parent.width
                     wrapMode: Text.WrapAnywhere
-                    text: root.a.detail || ""
+                    text: root.a.detail
                     font.pixelSize: 12
                     font.family: root.a.mono ? "Geist Mono" : ""
                     color: ActivePalette.text_primary
@@ -59,7 +61,7 @@ DockCard {
             // The whole input, for reading before approving (long sections are cut).
             Text {
                 objectName: Metal.indexedId("approval-show-input", root.item)
-                text: root.dock && root.dock.approvalInputOpen ? "Hide full input" : "Show full input"
+                text: root.a.inputToggle
                 font.pixelSize: 11
                 font.underline: inputMouse.containsMouse
                 color: ActivePalette.text_muted
@@ -70,7 +72,7 @@ DockCard {
             }
             ShadowBox {
                 objectName: "approval-input"
-                visible: root.dock && root.dock.approvalInputOpen
+                visible: !!root.dock && root.dock.approvalInputOpen
                 Layout.fillWidth: true
                 Layout.preferredHeight: visible ? Math.min(240, inputText.implicitHeight + 16) : 0
                 radius: 10
@@ -89,7 +91,7 @@ DockCard {
                         readOnly: true
                         selectByMouse: true
                         wrapMode: TextEdit.WrapAnywhere
-                        text: root.a.fullInput || ""
+                        text: root.a.fullInput
                         font.family: "Geist Mono"
                         font.pixelSize: 11
                         color: ActivePalette.text_secondary
@@ -128,13 +130,13 @@ DockCard {
                             }
                             MenuEntry {
                                 objectName: "approval-always"
-                                visible: root.a.canAlways === true
+                                visible: root.a.canAlways
                                 label: "Always allow this session"
                                 onClicked: { menu.close(); root.dock.alwaysAllow() }
                             }
                             // What "always allow" would add.
                             Repeater {
-                                model: root.a.canAlways ? (root.a.grants || []) : []
+                                model: root.a.grants
                                 Text {
                                     required property string modelData
                                     objectName: "approval-grant"

@@ -34,6 +34,7 @@ Item {
     DockModel {
         id: dock
         session: root.session
+        palette: ActivePalette
         onComposerTextRequested: (text) => root.composerTextRequested(text)
         onEditQueuedRequested: (index, text, files) => root.editQueuedRequested(index, text, files)
         onImplementPlanRequested: (plan) => root.implementPlanRequested(plan)
@@ -157,8 +158,12 @@ Item {
                                         sourceSize: Qt.size(12, 12)
                                         source: Metal.iconSource("grip-vertical", ActivePalette.text_muted)
                                         ToolTip.text: "Reorder queued message (drag)"
+                                        ToolTip.visible: gripMouse.containsMouse && !gripMouse.pressed
+                                        ToolTip.delay: 600
                                         MouseArea {
+                                            id: gripMouse
                                             anchors.fill: parent
+                                            hoverEnabled: true
                                             anchors.margins: -6
                                             cursorShape: Qt.SizeAllCursor
                                             onPressed: (mouse) => {
@@ -199,7 +204,7 @@ Item {
                                     onClicked: dock.cancelQueuedEdit()
                                 }
                                 MetalButton {
-                                    visible: !queued.modelData.editing && queued.modelData.editable
+                                    visible: queued.modelData.editShown
                                     objectName: Metal.indexedId("queued-edit", queued.index)
                                     icon: "pencil"; tooltip: queued.modelData.editTooltip; size: Metal.Small; style: Metal.Ghost
                                     onClicked: dock.editQueued(queued.index)
@@ -230,17 +235,18 @@ Item {
                 Layout.fillWidth: true
                 spacing: 0
                 Repeater {
-                    model: dock.noticesExpanded ? dock.notices.slice(1) : []
+                    model: dock.stackedNotices
                     DockCard {
+                        id: stackedCard
                         required property var modelData
                         Layout.fillWidth: true
                         Layout.bottomMargin: 8
-                        DockNotice { objectName: "notice-stacked"; notice: parent.modelData; dock: dock }
+                        DockNotice { objectName: "notice-stacked"; notice: stackedCard.modelData; dock: root.model }
                     }
                 }
                 Rectangle {
                     objectName: "notice-peek"
-                    visible: !dock.noticesExpanded && dock.notices.length > 1
+                    visible: dock.noticePeek
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
@@ -252,11 +258,13 @@ Item {
                         GradientStop { position: 1; color: ActivePalette.panel_bottom }
                     }
                     ToolTip.text: "Show other notices"
-                    MouseArea { anchors.fill: parent; onClicked: dock.toggleNotices() }
+                    ToolTip.visible: peekMouse.containsMouse
+                    ToolTip.delay: 600
+                    MouseArea { id: peekMouse; anchors.fill: parent; hoverEnabled: true; onClicked: dock.toggleNotices() }
                 }
                 DockCard {
                     Layout.fillWidth: true
-                    DockNotice { objectName: "notice-front"; notice: dock.notices.length > 0 ? dock.notices[0] : ({}); dock: dock }
+                    DockNotice { objectName: "notice-front"; notice: root.model.frontNotice; dock: root.model }
                 }
             }
 
@@ -265,12 +273,12 @@ Item {
                 visible: !dock.stashOpen && dock.card === "plan"
                 Layout.fillWidth: true
                 RowLayout {
-                    objectName: Metal.indexedId("plan-ready", dock.plan.item === undefined ? -1 : dock.plan.item)
+                    objectName: Metal.indexedId("plan-ready", dock.plan.item)
                     width: parent.width
                     spacing: 4
                     Item { implicitWidth: 24; implicitHeight: 24 }
                     Text { text: "Plan ready"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_muted }
-                    Text { Layout.fillWidth: true; text: dock.plan.title || ""; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_primary }
+                    Text { Layout.fillWidth: true; text: dock.plan.title; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_primary }
                     MetalButton {
                         objectName: "plan-ready-refine"
                         label: "Refine"
@@ -299,11 +307,13 @@ Item {
                 visible: !dock.stashOpen && dock.card === "approval"
                 Layout.fillWidth: true
                 dock: dock
+                approval: dock.approval
             }
             QuestionCard {
                 visible: !dock.stashOpen && dock.card === "question"
                 Layout.fillWidth: true
                 dock: dock
+                question: dock.question
             }
             DockCard {
                 visible: !dock.stashOpen && dock.card === "extension"
@@ -313,17 +323,17 @@ Item {
                     width: parent.width
                     leftPadding: 28
                     spacing: 2
-                    Text { width: parent.width - 32; wrapMode: Text.Wrap; text: dock.extension.title || ""; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
-                    Text { visible: !!dock.extension.message; width: parent.width - 32; wrapMode: Text.Wrap; text: dock.extension.message || ""; font.pixelSize: 12; color: ActivePalette.text_muted }
+                    Text { width: parent.width - 32; wrapMode: Text.Wrap; text: dock.extension.title; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
+                    Text { visible: dock.extension.message !== ""; width: parent.width - 32; wrapMode: Text.Wrap; text: dock.extension.message; font.pixelSize: 12; color: ActivePalette.text_muted }
                     Repeater {
-                        model: dock.extension.options || []
+                        model: dock.extension.options
                         OptionRow {
-                            required property string modelData
+                            required property var modelData
                             required property int index
                             objectName: Metal.indexedId("extension-option", index)
                             width: parent.width - 32
-                            label: modelData
-                            number: index < 9 ? String(index + 1) : ""
+                            label: modelData.label
+                            number: modelData.number
                             onClicked: dock.chooseExtensionOption(index)
                         }
                     }
@@ -332,15 +342,15 @@ Item {
 
             // ---- the agent's task list ----
             DockCard {
-                visible: !dock.stashOpen && dock.tasks.shown === true
+                visible: !dock.stashOpen && dock.tasks.shown
                 Layout.fillWidth: true
                 SectionHeader {
                     objectName: "tasks-summary"
                     icon: "list-todo"
                     title: "Tasks"
-                    extra: dock.tasks.current || ""
-                    count: dock.tasks.count || ""
-                    countColor: dock.tasks.allDone ? ActivePalette.success_text : ActivePalette.text_muted
+                    extra: dock.tasks.current
+                    count: dock.tasks.count
+                    countColor: dock.tasks.countColor
                     open: dock.tasksExpanded
                     onClicked: dock.toggleTasks()
                 }
@@ -349,12 +359,10 @@ Item {
                     visible: dock.tasksExpanded
                     width: parent.width
                     Repeater {
-                        model: dock.tasksExpanded ? (dock.tasks.todos || []) : []
+                        model: dock.tasksExpanded ? dock.tasks.todos : []
                         RowLayout {
                             required property var modelData
                             required property int index
-                            // 0 pending, 1 in progress, 2 done
-                            readonly property int status: modelData.status
                             objectName: Metal.indexedId("task-step", index)
                             width: parent.width
                             spacing: 4
@@ -366,10 +374,8 @@ Item {
                                 Image {
                                     anchors.centerIn: parent
                                     sourceSize: Qt.size(12, 12)
-                                    opacity: status === 0 ? 0.4 : 1
-                                    source: Metal.iconSource(status === 2 ? "check" : status === 1 ? "circle-dot" : "circle",
-                                                             status === 2 ? ActivePalette.success_text
-                                                             : status === 1 ? ActivePalette.hue_blue : ActivePalette.text_muted)
+                                    opacity: modelData.iconOpacity
+                                    source: Metal.iconSource(modelData.icon, modelData.iconColor)
                                 }
                             }
                             Text {
@@ -379,11 +385,11 @@ Item {
                                 text: modelData.text
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 13
-                                opacity: status === 2 ? 0.7 : 1
-                                color: status === 1 ? ActivePalette.text_primary : ActivePalette.text_muted
+                                opacity: modelData.textOpacity
+                                color: modelData.textColor
                             }
                             Text {
-                                visible: status === 1
+                                visible: modelData.now
                                 Layout.alignment: Qt.AlignTop
                                 Layout.topMargin: 6
                                 Layout.preferredWidth: 48
@@ -414,11 +420,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
                     Image { sourceSize: Qt.size(12, 12); source: Metal.iconSource("bookmark", ActivePalette.text_muted) }
-                    Text { text: "Stash"; font.pixelSize: 12; color: dock.stashFresh ? ActivePalette.text_primary : ActivePalette.text_muted }
-                    Text { text: String(dock.stash.length); font.pixelSize: 11; color: dock.stashFresh ? ActivePalette.success_text : ActivePalette.text_muted }
+                    Text { text: "Stash"; font.pixelSize: 12; color: dock.stashLabelColor }
+                    Text { text: String(dock.stash.length); font.pixelSize: 11; color: dock.stashCountColor }
                 }
-                ToolTip.text: "Stashed prompts: " + dock.stash.length + ". Open stash."
-                MouseArea { anchors.fill: parent; onClicked: dock.toggleStash() }
+                ToolTip.text: dock.stashTooltip
+                ToolTip.visible: badgeMouse.containsMouse
+                ToolTip.delay: 600
+                MouseArea { id: badgeMouse; anchors.fill: parent; hoverEnabled: true; onClicked: dock.toggleStash() }
             }
         }
     }

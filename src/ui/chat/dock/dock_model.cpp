@@ -1,12 +1,13 @@
 #include "ui/chat/dock/dock_model.h"
 
-#include "clock/clock.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/text_cut.h"
 #include "text/white_space.h"
 #include "ui/chat/dock/approval_card.h"
 #include "ui/chat/transcript/plan_file.h"
+#include "ui/metal/qcolor_convert.h"
+#include "ui/themes/palette.h"
 
 namespace qc::dock {
 
@@ -18,10 +19,6 @@ std::uint64_t now_ms() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::system_clock::now().time_since_epoch())
                                         .count());
-}
-
-QString day_time(std::uint64_t ms) {
-  return qs(clock::moment_label(clock::WallTime(std::chrono::milliseconds(ms))));
 }
 
 QStringList string_list(const std::vector<std::string>& v) {
@@ -77,6 +74,10 @@ DockModel::DockModel(QObject* parent) : QObject(parent) {
 DockModel::~DockModel() = default;
 
 QObject* DockModel::session_object() const { return session_.data(); }
+
+QObject* DockModel::palette_object() const { return palette_.object(); }
+void DockModel::set_palette_object(QObject* o) { palette_.set_object(o); }
+void DockModel::set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
 void DockModel::set_session_object(QObject* session) { set_session(qobject_cast<Session*>(session)); }
 
 void DockModel::set_session(Session* session) {
@@ -166,146 +167,137 @@ QString DockModel::card() const {
   return QStringLiteral("none");
 }
 
-QVariantMap DockModel::approval() const {
+ApprovalCardView DockModel::approval() const {
   const item::Tool* tool = tool_at(facts_.pending_approval);
   if (!tool) return {};
-  QVariantMap m;
-  m["item"] = static_cast<int>(*facts_.pending_approval);
-  m["title"] = qs(approval_title(tool->name));
+  ApprovalCardView m;
+  m.item = static_cast<int>(*facts_.pending_approval);
+  m.title = qs(approval_title(tool->name));
   const auto label = mcp_label(tool->name);
-  m["mcpLabel"] = label ? qs(*label) : QString();
-  m["mono"] = !label.has_value();
+  m.mcp_label = label ? qs(*label) : QString();
+  m.mono = !label.has_value();
   const auto counter = approval_counter(facts_.pending_approvals);
-  m["counter"] = counter ? qs(*counter) : QString();
-  m["detail"] = qs(approval_detail(*tool));
-  if (approval_input_open_) m["fullInput"] = qs(approval_full_input(*tool));
-  const bool suggestion = tool->permission && has_permission_suggestion(*tool->permission);
-  m["canAlways"] = suggestion;
-  m["grants"] = tool->permission ? string_list(always_allow_grants(*tool->permission)) : QStringList();
+  m.counter = counter ? qs(*counter) : QString();
+  m.detail = qs(approval_detail(*tool));
+  m.input_toggle = approval_input_open_ ? QStringLiteral("Hide full input") : QStringLiteral("Show full input");
+  if (approval_input_open_) m.full_input = qs(approval_full_input(*tool));
+  m.can_always = tool->permission && has_permission_suggestion(*tool->permission);
+  // What "always allow" adds shows only where it can be chosen.
+  if (m.can_always) m.grants = string_list(always_allow_grants(*tool->permission));
   return m;
 }
 
-QVariantMap DockModel::question() const {
+QuestionCardView DockModel::question() const {
   const item::Tool* tool = tool_at(facts_.pending_question);
   if (!tool || !tool->questions) return {};
   const QuestionSet& set = *tool->questions;
   if (set.shown >= set.questions.size()) return {};
   const std::size_t item = *facts_.pending_question, q = set.shown;
   const AskQuestion& question = set.questions[q];
-  QVariantMap m;
-  m["item"] = static_cast<int>(item);
-  m["header"] = qs(question.header);
-  m["question"] = qs(question.question);
-  m["multi"] = question.multi_select;
-  m["counter"] = set.questions.size() >= 2 ? QStringLiteral("%1/%2").arg(q + 1).arg(set.questions.size()) : QString();
-  m["folded"] = folded_question_ == std::pair{item, q};
+  QuestionCardView m;
+  m.item = static_cast<int>(item);
+  m.header = qs(question.header);
+  m.question = qs(question.question);
+  m.multi = question.multi_select;
+  m.counter = set.questions.size() >= 2 ? QStringLiteral("%1/%2").arg(q + 1).arg(set.questions.size()) : QString();
+  m.folded = folded_question_ == std::pair{item, q};
   const bool typed = q < set.typed.size() && !text::is_blank(set.typed[q]);
   const auto& resolving = resolver_ ? resolver_->resolving() : std::nullopt;
-  QVariantList options;
   for (std::size_t o = 0; o < question.options.size(); ++o) {
     const bool chosen_now = resolving && resolving->item == item && resolving->question == q && resolving->option == o;
     const auto& chosen = set.chosen[q];
     const bool held = !typed && std::find(chosen.begin(), chosen.end(), o) != chosen.end();
     const bool marked = chosen_now || held;
-    options << QVariantMap{{"label", qs(question.options[o].label)},
-                           {"description", qs(question.options[o].description.value_or(""))},
-                           {"chosen", marked},
-                           {"number", !marked && o < 9 ? QString::number(o + 1) : QString()}};
+    m.options.push_back({qs(question.options[o].label), qs(question.options[o].description.value_or("")), marked,
+                         !marked && o < 9 ? QString::number(o + 1) : QString()});
   }
-  m["options"] = options;
   return m;
 }
 
-QVariantMap DockModel::extension() const {
+ExtensionCardView DockModel::extension() const {
   if (!session_ || !facts_.open_extension_question || *facts_.open_extension_question >= session_->items.size())
     return {};
   const auto* q = session_->items[*facts_.open_extension_question].as<item::Question>();
   if (!q) return {};
-  return {{"item", static_cast<int>(*facts_.open_extension_question)},
-          {"title", qs(q->title)},
-          {"message", q->message ? qs(*q->message) : QString()},
-          {"options", string_list(q->options)}};
+  ExtensionCardView m;
+  m.item = static_cast<int>(*facts_.open_extension_question);
+  m.title = qs(q->title);
+  m.message = q->message ? qs(*q->message) : QString();
+  // The digits 1 to 9 answer the first nine.
+  for (std::size_t o = 0; o < q->options.size(); ++o)
+    m.options.push_back({qs(q->options[o]), QString(), false, o < 9 ? QString::number(o + 1) : QString()});
+  return m;
 }
 
-QVariantMap DockModel::plan() const {
+PlanCardView DockModel::plan() const {
   const item::Tool* tool = tool_at(facts_.pending_approval);
   if (!tool || !facts_.plan_ready) return {};
-  return {{"item", static_cast<int>(*facts_.pending_approval)},
-          {"title", qs(transcript::plan_from_tool_input(tool->input).title)},
-          {"canRefine", !text::is_blank(composer_text_.toStdString())}};
+  return {static_cast<int>(*facts_.pending_approval), qs(transcript::plan_from_tool_input(tool->input).title),
+          !text::is_blank(composer_text_.toStdString())};
 }
 
-QVariantMap DockModel::tasks() const {
+TaskListView DockModel::tasks() const {
   const bool working = session_ && session_->status == SessionStatus::Working;
-  if (!shows_task_summary(facts_, todos_, working)) return {{"shown", false}};
-  const TaskSummary s = task_summary(todos_);
-  QVariantList todos;
-  for (const auto& t : todos_) todos << QVariantMap{{"text", qs(t.text)}, {"status", static_cast<int>(t.status)}};
-  return {{"shown", true},       {"current", qs(s.current)}, {"count", qs(s.count)},
-          {"allDone", s.all_done}, {"strip", s.progress_strip}, {"todos", todos}};
+  if (!shows_task_summary(facts_, todos_, working)) return {};
+  return task_list_view(todos_, palette_.palette());
 }
 
-QVariantList DockModel::notices() const {
-  QVariantList out;
-  for (const auto& n : notices_) {
-    QVariantMap m;
-    switch (n.kind) {
-      case DockNotice::Kind::RunningTasks:
-        m["kind"] = "tasks";
-        m["title"] = qs(n.tasks.text);
-        m["labels"] = n.tasks.labels ? qs(*n.tasks.labels) : QString();
-        m["waiting"] = n.tasks.waiting;
-        break;
-      case DockNotice::Kind::UsageLimit:
-        m["kind"] = "limit";
-        m["title"] = "Usage limit reached";
-        m["text"] = n.resume_at ? "Continues at " + day_time(*n.resume_at) : "Resets at " + day_time(n.resets_at);
-        m["scheduled"] = n.resume_at.has_value();
-        break;
-      case DockNotice::Kind::BranchChanged:
-        m["kind"] = "branch";
-        m["previous"] = qs(n.recorded_branch);
-        m["current"] = qs(n.current_branch);
-        m["tooltip"] = qs("This thread last ran on " + n.recorded_branch + ". Sending will continue on " +
-                          n.current_branch + ".");
-        break;
-    }
-    out << m;
-  }
+QList<NoticeView> DockModel::notices() const {
+  QList<NoticeView> out;
+  for (const auto& n : notices_) out.push_back(notice_view(n, palette_.palette()));
   return out;
 }
 
-QVariantList DockModel::queue() const {
-  QVariantList out;
+NoticeView DockModel::front_notice() const {
+  return notices_.empty() ? NoticeView{} : notice_view(notices_[0], palette_.palette());
+}
+
+QList<NoticeView> DockModel::stacked_notices() const {
+  QList<NoticeView> out;
+  if (!notices_expanded_) return out;
+  for (std::size_t i = 1; i < notices_.size(); ++i) out.push_back(notice_view(notices_[i], palette_.palette()));
+  return out;
+}
+
+QList<QueuedView> DockModel::queue() const {
+  QList<QueuedView> out;
   if (!session_) return out;
   const std::size_t n = session_->queue.size();
   const bool working = session_->status == SessionStatus::Working;
+  const bool editable = session_->commands().runs_here();
   for (std::size_t i = 0; i < n; ++i) {
     const QueuedMessage& q = session_->queue[i];
-    out << QVariantMap{{"line", qs(queued_first_line(q.text))},
-                       {"full", qs(q.text)},
-                       {"attachments", static_cast<int>(q.attachments.size())},
-                       {"editing", editing_queued_ == i},
-                       {"editable", session_->commands().runs_here()},
-                       {"canSteer", working},
-                       {"editTooltip", i + 1 == n ? "Edit in the composer (Alt+↑)" : "Edit in the composer"},
-                       {"steerTooltip", i == 0 ? "Send as a steer instead (Ctrl+Shift+Enter)" : "Send as a steer instead"}};
+    const bool editing = editing_queued_ == i;
+    out.push_back({qs(queued_first_line(q.text)), qs(q.text), static_cast<int>(q.attachments.size()), editing, editable,
+                   !editing && editable, working,
+                   i + 1 == n ? QStringLiteral("Edit in the composer (Alt+↑)") : QStringLiteral("Edit in the composer"),
+                   i == 0 ? QStringLiteral("Send as a steer instead (Ctrl+Shift+Enter)")
+                          : QStringLiteral("Send as a steer instead")});
   }
   return out;
 }
 
-QVariantList DockModel::stash() const {
-  QVariantList out;
+QList<StashedView> DockModel::stash() const {
+  QList<StashedView> out;
   // Newest first, each keeping its index.
   for (std::size_t k = stash_.prompts.size(); k > 0; --k) {
     const StashedPrompt& p = stash_.prompts[k - 1];
-    out << QVariantMap{{"index", static_cast<int>(k - 1)},
-                       {"preview", qs(stash_preview(p))},
-                       {"attachments", static_cast<int>(p.attachments.size())},
-                       {"time", day_time(p.created_ms)},
-                       {"selected", stash_.selection == k - 1}};
+    out.push_back({static_cast<int>(k - 1), qs(stash_preview(p)), static_cast<int>(p.attachments.size()),
+                   dock_moment(p.created_ms), stash_.selection == k - 1});
   }
   return out;
+}
+
+QColor DockModel::stash_label_color() const {
+  return metal::to_qcolor(stash_fresh() ? palette_.palette().text_primary : palette_.palette().text_muted);
+}
+
+QColor DockModel::stash_count_color() const {
+  return metal::to_qcolor(stash_fresh() ? palette_.palette().success_text : palette_.palette().text_muted);
+}
+
+QString DockModel::stash_tooltip() const {
+  return QStringLiteral("Stashed prompts: %1. Open stash.").arg(stash_.prompts.size());
 }
 
 bool DockModel::show_stash_badge() const { return shows_stash_badge(stash_.prompts.empty(), facts_); }
@@ -317,8 +309,7 @@ bool DockModel::stash_fresh() const {
 bool DockModel::empty() const {
   if (stash_.open) return false;
   if (session_ && !session_->queue.empty()) return false;
-  return notices_.empty() && request_card(facts_) == RequestCard::None && !tasks()["shown"].toBool() &&
-         !show_stash_badge();
+  return notices_.empty() && request_card(facts_) == RequestCard::None && !tasks().shown && !show_stash_badge();
 }
 
 // ---- the request cards ----
@@ -354,8 +345,7 @@ void DockModel::chooseOption(int option) {
 
 bool DockModel::answerDigit(int digit) {
   if (digit < 1 || digit > 9 || !facts_.pending_question) return false;
-  const QVariantList options = question()["options"].toList();
-  if (digit > options.size()) return false;
+  if (digit > question().options.size()) return false;
   chooseOption(digit - 1);
   return true;
 }

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <memory>
@@ -15,8 +14,10 @@
 #include <vector>
 
 #include "ui/chat/dock/dock_facts.h"
+#include "ui/chat/dock/dock_rows.h"
 #include "ui/chat/dock/request_resolver.h"
 #include "ui/chat/dock/stash_source.h"
+#include "ui/metal/palette_link.h"
 
 namespace qc {
 class Session;
@@ -41,18 +42,28 @@ class DockModel : public QObject {
   // The chat view whose stash the dock shows (a StashSource); without one there is no stash.
   Q_PROPERTY(QObject* stashSource READ stash_source_object WRITE set_stash_source_object NOTIFY changed)
   Q_PROPERTY(QString currentBranch READ current_branch WRITE set_current_branch NOTIFY changed)
+  // The palette the dock's colours come from (a PaletteObject, the window's ActivePalette).
+  Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY changed)
   Q_PROPERTY(QString card READ card NOTIFY changed)
-  Q_PROPERTY(QVariantMap approval READ approval NOTIFY changed)
-  Q_PROPERTY(QVariantMap question READ question NOTIFY changed)
-  Q_PROPERTY(QVariantMap extension READ extension NOTIFY changed)
-  Q_PROPERTY(QVariantMap plan READ plan NOTIFY changed)
-  Q_PROPERTY(QVariantMap tasks READ tasks NOTIFY changed)
-  Q_PROPERTY(QVariantList notices READ notices NOTIFY changed)
-  Q_PROPERTY(QVariantList queue READ queue NOTIFY changed)
-  Q_PROPERTY(QVariantList stash READ stash NOTIFY changed)
+  Q_PROPERTY(qc::dock::ApprovalCardView approval READ approval NOTIFY changed)
+  Q_PROPERTY(qc::dock::QuestionCardView question READ question NOTIFY changed)
+  Q_PROPERTY(qc::dock::ExtensionCardView extension READ extension NOTIFY changed)
+  Q_PROPERTY(qc::dock::PlanCardView plan READ plan NOTIFY changed)
+  Q_PROPERTY(qc::dock::TaskListView tasks READ tasks NOTIFY changed)
+  Q_PROPERTY(QList<qc::dock::NoticeView> notices READ notices NOTIFY changed)
+  // The first notice lies on its card; the others stack above it only while expanded, else a
+  // peek strip says there are more.
+  Q_PROPERTY(qc::dock::NoticeView frontNotice READ front_notice NOTIFY changed)
+  Q_PROPERTY(QList<qc::dock::NoticeView> stackedNotices READ stacked_notices NOTIFY changed)
+  Q_PROPERTY(bool noticePeek READ notice_peek NOTIFY changed)
+  Q_PROPERTY(QList<qc::dock::QueuedView> queue READ queue NOTIFY changed)
+  Q_PROPERTY(QList<qc::dock::StashedView> stash READ stash NOTIFY changed)
   Q_PROPERTY(bool showStashBadge READ show_stash_badge NOTIFY changed)
   // For 1.2 s after a prompt was stashed the badge stands out.
   Q_PROPERTY(bool stashFresh READ stash_fresh NOTIFY changed)
+  Q_PROPERTY(QColor stashLabelColor READ stash_label_color NOTIFY changed)
+  Q_PROPERTY(QColor stashCountColor READ stash_count_color NOTIFY changed)
+  Q_PROPERTY(QString stashTooltip READ stash_tooltip NOTIFY changed)
   Q_PROPERTY(bool stashOpen READ stash_open NOTIFY changed)
   Q_PROPERTY(bool queueExpanded READ queue_expanded NOTIFY changed)
   Q_PROPERTY(bool noticesExpanded READ notices_expanded NOTIFY changed)
@@ -75,17 +86,27 @@ class DockModel : public QObject {
   QObject* stash_source_object() const { return stash_owner_.data(); }
   void set_stash_source_object(QObject* source);
 
+  QObject* palette_object() const;
+  void set_palette_object(QObject* palette);
+  void set_palette(const metal::Palette& palette);
+
   QString card() const;
-  QVariantMap approval() const;
-  QVariantMap question() const;
-  QVariantMap extension() const;
-  QVariantMap plan() const;
-  QVariantMap tasks() const;
-  QVariantList notices() const;
-  QVariantList queue() const;
-  QVariantList stash() const;
+  ApprovalCardView approval() const;
+  QuestionCardView question() const;
+  ExtensionCardView extension() const;
+  PlanCardView plan() const;
+  TaskListView tasks() const;
+  QList<NoticeView> notices() const;
+  NoticeView front_notice() const;
+  QList<NoticeView> stacked_notices() const;
+  bool notice_peek() const { return !notices_expanded_ && notices_.size() > 1; }
+  QList<QueuedView> queue() const;
+  QList<StashedView> stash() const;
   bool show_stash_badge() const;
   bool stash_fresh() const;
+  QColor stash_label_color() const;
+  QColor stash_count_color() const;
+  QString stash_tooltip() const;
   bool stash_open() const { return stash_.open; }
   bool queue_expanded() const { return queue_expanded_; }
   bool notices_expanded() const { return notices_expanded_; }
@@ -151,6 +172,7 @@ class DockModel : public QObject {
   const item::Tool* tool_at(std::optional<std::size_t> index) const;
 
   QPointer<Session> session_;
+  metal::PaletteLink palette_{this, [this] { emit changed(); }};
   std::unique_ptr<RequestResolver> resolver_;
   DockFacts facts_;
   std::vector<Todo> todos_;

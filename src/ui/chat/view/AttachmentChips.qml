@@ -13,7 +13,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Repeater {
-            model: root.view.attachmentRows.filter(r => r.image)
+            model: root.view.attachedImages
             delegate: Rectangle {
                 required property var modelData
                 objectName: Metal.indexedId("attachment-image", modelData.index)
@@ -21,7 +21,7 @@ ColumnLayout {
                 color: ActivePalette.surface_sunken
                 Image {
                     anchors.fill: parent; anchors.margins: 2
-                    source: "file://" + modelData.path
+                    source: modelData.source
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                 }
@@ -38,7 +38,7 @@ ColumnLayout {
         }
     }
     Repeater {
-        model: root.view.attachmentRows.filter(r => !r.image)
+        model: root.view.attachedFiles
         delegate: RowLayout {
             required property var modelData
             objectName: Metal.indexedId("attachment-file", modelData.index)

@@ -46,7 +46,7 @@ Rectangle {
                 objectName: "branch-ref-" + index
                 Accessible.role: Accessible.ListItem
                 Accessible.name: modelData.name
-                Accessible.selected: modelData.highlighted === true
+                Accessible.selected: modelData.highlighted
                 Accessible.onPressAction: root.picker.pickRow(index)
                 width: list.width
                 height: 28
@@ -83,7 +83,7 @@ Rectangle {
             Layout.leftMargin: 4
             Layout.rightMargin: 4
             label: root.picker ? root.picker.createLabel : ""
-            selected: root.picker && root.picker.highlighted === list.count
+            selected: root.picker && root.picker.createHighlighted
             onClicked: root.picker.pickCreate()
         }
         Text {

@@ -29,10 +29,12 @@ Item {
         session: root.session
         catalog: root.catalog
         diffPanel: diffPanel
+        palette: ActivePalette
     }
     TurnDiffPanel {
         id: diffPanel
         session: root.session
+        palette: ActivePalette
     }
     StartScreenModel {
         id: startModel
@@ -52,7 +54,6 @@ Item {
             visible: view.findOpen
         }
 
-        // The transcript engineer fills this; until then the thread's items as plain rows.
         Item {
             id: transcriptHost
             objectName: "transcript-host"
@@ -68,6 +69,9 @@ Item {
                 showCosts: view.showCosts
                 maxRowWidth: view.maxWidth
                 onOpenDiff: (turn, path) => diffPanel.openDiff(turn, path)
+                // Scrolled away from the end, the composer may fold to one line (not while the
+                // list only catches up with new rows).
+                onFollowingChanged: view.setScrolledAway(!following)
             }
             StartScreen {
                 id: startScreen
@@ -80,30 +84,10 @@ Item {
                 visible: diffPanel.open
                 panel: diffPanel
             }
-            ListView {
-                id: plainRows
-                objectName: "plain-rows"
-                anchors.fill: parent
-                anchors.margins: 16
-                visible: transcriptHost.children.length === 1
-                model: view.itemRows
-                spacing: 8
-                delegate: Text {
-                    required property var modelData
-                    required property int index
-                    objectName: "plain-row-" + index
-                    width: plainRows.width
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 13
-                    color: modelData.kind === "user" ? ActivePalette.text_primary : ActivePalette.text_secondary
-                    text: (modelData.kind === "user" ? "› " : "") + modelData.text
-                }
-                onAtYEndChanged: view.setScrolledAway(!atYEnd)
-                Connections {
-                    target: view
-                    function onFollowEnd() { plainRows.positionViewAtEnd() }
-                    function onScrollToItem(i) { plainRows.positionViewAtIndex(i, ListView.Center) }
-                }
+            Connections {
+                target: view
+                function onFollowEnd() { transcript.scrollToEnd() }
+                function onScrollToItem(i) { transcript.revealItem(i) }
             }
         }
 

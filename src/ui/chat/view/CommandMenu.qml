@@ -57,15 +57,25 @@ Rectangle {
                     sourceSize: Qt.size(16, 16)
                     source: modelData.icon !== "" ? Metal.iconSource(modelData.icon, ActivePalette.text_muted) : ""
                 }
-                Text {
+                Row {
                     Layout.maximumWidth: list.width * 0.45
-                    elide: Text.ElideRight
-                    textFormat: Text.StyledText
-                    text: (modelData.prefix !== "" ? "<font color=\"" + ActivePalette.text_muted + "\">" + modelData.prefix + "</font>" : "")
-                          + modelData.label.replace(/&/g, "&amp;").replace(/</g, "&lt;")
-                    font.pixelSize: modelData.icon !== "" ? 12 : 13.5
-                    font.weight: modelData.icon !== "" ? Font.Medium : Font.Normal
-                    color: ActivePalette.text_primary
+                    Text {
+                        visible: modelData.prefix !== ""
+                        text: modelData.prefix
+                        textFormat: Text.PlainText
+                        font: name.font
+                        color: ActivePalette.text_muted
+                    }
+                    Text {
+                        id: name
+                        width: Math.min(implicitWidth, list.width * 0.45 - x)
+                        elide: Text.ElideRight
+                        text: modelData.label
+                        textFormat: Text.PlainText
+                        font.pixelSize: modelData.mention ? 12 : 13.5
+                        font.weight: modelData.mention ? Font.Medium : Font.Normal
+                        color: ActivePalette.text_primary
+                    }
                 }
                 Text {
                     Layout.fillWidth: true

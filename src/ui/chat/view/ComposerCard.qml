@@ -117,7 +117,7 @@ Item {
                                     required property var modelData
                                     text: modelData.label
                                     enabled: modelData.enabled
-                                    height: modelData.label === "" ? 9 : implicitHeight
+                                    height: modelData.separator ? 9 : implicitHeight
                                     onTriggered: {
                                         if (modelData.action === "cut") input.cut()
                                         else if (modelData.action === "copy") input.copy()

@@ -15,7 +15,7 @@ Item {
 
     MetalButton {
         objectName: "open-provider-settings"
-        visible: root.c.noProvider === true
+        visible: root.c.noProvider
         icon: "icons/circle-alert.svg"
         label: "Open provider settings"
         size: Metal.Compact
@@ -24,7 +24,7 @@ Item {
     }
 
     RowLayout {
-        visible: root.c.noProvider !== true
+        visible: !root.c.noProvider
         anchors.left: parent.left
         anchors.leftMargin: -10
         anchors.verticalCenter: parent.verticalCenter
@@ -33,8 +33,8 @@ Item {
         MetalButton {
             id: modelChip
             objectName: "model"
-            label: root.c.modelLabel || ""
-            tooltip: root.c.modelTooltip || ""
+            label: root.c.modelLabel
+            tooltip: root.c.modelTooltip
             truncate: true
             caret: true
             size: Metal.Compact
@@ -46,10 +46,10 @@ Item {
         MetalButton {
             id: traitsChip
             objectName: "traits"
-            visible: root.c.reasoningShown === true
+            visible: root.c.reasoningShown
             icon: "icons/brain.svg"
-            label: root.c.reasoningCompact ? "" : (root.c.reasoningText || "")
-            tooltip: root.c.reasoningText || ""
+            label: root.c.reasoningLabel
+            tooltip: root.c.reasoningTooltip
             caret: true
             size: Metal.Compact
             style: Metal.Ghost
@@ -59,10 +59,10 @@ Item {
         MetalButton {
             id: accessChip
             objectName: "access"
-            visible: root.c.accessShown === true
-            icon: root.c.accessIcon || ""
-            label: root.c.accessCompact ? "" : (root.c.accessLabel || "")
-            tooltip: root.c.accessTooltip || ""
+            visible: root.c.accessShown
+            icon: root.c.accessIcon
+            label: root.c.accessLabel
+            tooltip: root.c.accessTooltip
             caret: true
             size: Metal.Compact
             style: Metal.Ghost
@@ -72,11 +72,11 @@ Item {
         MetalButton {
             id: planToggle
             objectName: "plan-toggle"
-            visible: root.c.planShown === true
-            icon: root.c.planIcon || ""
-            label: root.c.accessCompact ? "" : (root.c.planLabel || "")
-            tooltip: root.c.planTooltip || ""
-            selected: root.c.planActive === true
+            visible: root.c.planShown
+            icon: root.c.planIcon
+            label: root.c.planLabel
+            tooltip: root.c.planTooltip
+            selected: root.c.planActive
             size: Metal.Compact
             style: Metal.Ghost
             onClicked: root.view.togglePlan()
@@ -84,7 +84,7 @@ Item {
         MetalButton {
             id: moreChip
             objectName: "composer-more"
-            visible: root.c.overflow === true
+            visible: root.c.overflow
             icon: "icons/ellipsis.svg"
             tooltip: "More composer controls"
             size: Metal.Compact

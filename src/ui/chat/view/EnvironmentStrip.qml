@@ -10,14 +10,13 @@ Rectangle {
     objectName: "environment-strip"
     property QtObject view
     readonly property var s: view.strip
-    visible: s.shown === true
+    visible: s.shown
     height: visible ? 44 : 0
-    readonly property var colors: view.stripColors(ActivePalette, ActivePalette.revision)
     // Only the bottom corners show: the top 16 px lie under the composer card.
     radius: 18
-    color: colors.background
+    color: s.background
     border.width: 1
-    border.color: colors.border
+    border.color: s.border
 
     RowLayout {
         anchors.fill: parent
@@ -30,14 +29,14 @@ Rectangle {
         MetalButton {
             id: envButton
             objectName: "strip-environment"
-            visible: root.s.environment && root.s.environment.shown
-            icon: root.s.environment ? root.s.environment.icon : ""
-            label: root.s.environment ? root.s.environment.label : ""
-            tooltip: root.s.environment && !root.s.environment.interactive ? root.s.environment.label : ""
-            caret: root.s.environment && root.s.environment.interactive
+            visible: root.s.environment.shown
+            icon: root.s.environment.icon
+            label: root.s.environment.label
+            tooltip: root.s.environment.tooltip
+            caret: root.s.environment.interactive
             size: Metal.Small
             style: Metal.Ghost
-            onClicked: if (root.s.environment.interactive) root.view.togglePopover(4)
+            onClicked: root.view.stripButtonClicked(4)
         }
         Rectangle {
             visible: envButton.visible && wsButton.visible
@@ -48,37 +47,37 @@ Rectangle {
         MetalButton {
             id: wsButton
             objectName: "strip-workspace"
-            visible: root.s.workspace && root.s.workspace.shown
-            icon: root.s.workspace ? root.s.workspace.icon : ""
-            label: root.s.workspace ? root.s.workspace.label : ""
-            tooltip: label
-            caret: root.s.workspace && root.s.workspace.interactive
+            visible: root.s.workspace.shown
+            icon: root.s.workspace.icon
+            label: root.s.workspace.label
+            tooltip: root.s.workspace.tooltip
+            caret: root.s.workspace.interactive
             size: Metal.Small
             style: Metal.Ghost
-            onClicked: if (root.s.workspace.interactive) root.view.togglePopover(5)
+            onClicked: root.view.stripButtonClicked(5)
         }
         Item { Layout.fillWidth: true }
         MetalButton {
             objectName: "strip-pull-request"
-            visible: root.s.prShown === true
-            iconColor: (root.s.prColor && ActivePalette[root.s.prColor]) || "transparent"
+            visible: root.s.prShown
+            iconColor: root.s.prColor
             onClicked: root.view.openPullRequest()
             icon: "icons/git-pull-request.svg"
-            label: root.s.prLabel || ""
-            tooltip: root.s.prTooltip || ""
+            label: root.s.prLabel
+            tooltip: root.s.prTooltip
             size: Metal.Small
             style: Metal.Ghost
         }
         MetalButton {
             id: branchButton
             objectName: "strip-branch"
-            visible: root.s.branch && root.s.branch.shown
-            icon: "icons/git-branch.svg"
-            label: root.s.branch ? root.s.branch.label : ""
-            caret: true
+            visible: root.s.branch.shown
+            icon: root.s.branch.icon
+            label: root.s.branch.label
+            caret: root.s.branch.interactive
             size: Metal.Small
             style: Metal.Ghost
-            onClicked: root.view.togglePopover(6)
+            onClicked: root.view.stripButtonClicked(6)
         }
     }
 
@@ -114,14 +113,14 @@ Rectangle {
             id: wsMenu
             objectName: "workspace-popover"
             readonly property var menu: root.view.workspaceMenu
-            width: menu.previous === true ? 336 : 220
+            width: menu.previous ? 336 : 220
             Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Workspace"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             OptionRowLite {
                 objectName: "workspace-local"
                 width: parent.width
-                icon: wsMenu.menu.localIcon || ""
-                label: wsMenu.menu.localLabel || ""
-                selected: wsMenu.menu.planPending !== true
+                icon: wsMenu.menu.localIcon
+                label: wsMenu.menu.localLabel
+                selected: wsMenu.menu.localSelected
                 onClicked: root.view.chooseWorkspaceRow("workspace-local")
             }
             OptionRowLite {
@@ -129,16 +128,16 @@ Rectangle {
                 width: parent.width
                 icon: "icons/folder-git-2.svg"
                 label: "New worktree"
-                selected: wsMenu.menu.planPending === true
+                selected: wsMenu.menu.worktreeSelected
                 onClicked: root.view.chooseWorkspaceRow("workspace-worktree")
             }
             OptionRowLite {
                 objectName: "workspace-previous"
-                visible: wsMenu.menu.previous === true
+                visible: wsMenu.menu.previous
                 width: parent.width
                 icon: "icons/rotate-ccw-clock.svg"
                 label: "Previous worktree"
-                detail: wsMenu.menu.previousBranch || ""
+                detail: wsMenu.menu.previousBranch
                 onClicked: root.view.chooseWorkspaceRow("workspace-previous")
             }
         }

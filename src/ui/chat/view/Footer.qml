@@ -14,7 +14,7 @@ RowLayout {
 
     MetalButton {
         objectName: "attach"
-        visible: root.f.attachShown === true
+        visible: root.f.attachShown
         icon: "icons/paperclip.svg"
         tooltip: "Attach files"
         size: Metal.Compact
@@ -24,11 +24,10 @@ RowLayout {
     Item {
         id: meter
         objectName: root.tag("context-meter")
-        visible: root.f.contextMeter === true
+        visible: root.f.meterShown
         implicitWidth: 28
         implicitHeight: 28
-        readonly property color meterColor: root.f.contextDanger === true ? ActivePalette.danger_text
-                                                                        : Qt.alpha(ActivePalette.text_muted, 0.72)
+        readonly property color meterColor: root.f.meterColor
         // The card opens and closes 150 ms after the pointer comes or goes (ring or card).
         readonly property bool pointed: ringHover.hovered || cardHover.hovered
         onPointedChanged: cardTimer.restart()
@@ -42,7 +41,7 @@ RowLayout {
             // The ring: a track and an arc of the share in use.
             Canvas {
                 objectName: root.tag("context-progress")
-                property real value: root.f.contextRing || 0
+                property real value: root.f.contextRing
                 property color arc: meter.meterColor
                 anchors.centerIn: parent
                 width: 20; height: 20
@@ -83,18 +82,18 @@ RowLayout {
                         spacing: 12
                         Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
                         Item { Layout.fillWidth: true }
-                        Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage || ""; font.pixelSize: 11; color: ActivePalette.text_muted }
+                        Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage; font.pixelSize: 11; color: ActivePalette.text_muted }
                     }
                     Rectangle {
                         width: parent.width; height: 6; radius: 3
                         color: Qt.alpha(ActivePalette.text_muted, 0.15)
-                        Rectangle { width: parent.width * (root.f.cardFraction || 0); height: parent.height; radius: 3; color: meter.meterColor }
+                        Rectangle { width: parent.width * root.f.cardFraction; height: parent.height; radius: 3; color: meter.meterColor }
                     }
                     RowLayout {
                         width: parent.width
                         Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
                         Item { Layout.fillWidth: true }
-                        Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost || ""; font.pixelSize: 11; color: ActivePalette.text_muted }
+                        Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost; font.pixelSize: 11; color: ActivePalette.text_muted }
                     }
                     Text {
                         topPadding: 4
@@ -116,14 +115,14 @@ RowLayout {
     }
     MetalButton {
         objectName: "plan-refine"
-        visible: root.f.planButtons === true && root.f.planRefine === true
+        visible: root.f.refineShown
         label: "Refine"
         style: Metal.Primary
         onClicked: root.view.send(false)
     }
     // Implement here, or from the menu in a new thread: one split button.
     RowLayout {
-        visible: root.f.planButtons === true && root.f.planRefine !== true
+        visible: root.f.implementShown
         spacing: 0
         MetalButton {
             objectName: "plan-implement"
@@ -152,8 +151,7 @@ RowLayout {
     }
     MetalButton {
         objectName: "stop"
-        visible: root.f.questionButtons === true ? root.f.working === true
-                                                 : root.f.planButtons !== true && root.f.stopShown === true
+        visible: root.f.stopShown
         icon: "icons/square.svg"
         tooltip: "Interrupt"
         style: Metal.Danger
@@ -161,18 +159,18 @@ RowLayout {
     }
     MetalButton {
         objectName: root.tag("question-previous")
-        visible: root.f.questionButtons === true && root.f.questionPrevious === true
-        icon: root.f.questionNarrow === true ? "icons/chevron-left.svg" : ""
-        label: root.f.questionNarrow === true ? "" : "Previous"
-        tooltip: root.f.questionNarrow === true ? "Previous question" : ""
+        visible: root.f.previousShown
+        icon: root.f.previousIcon
+        label: root.f.previousLabel
+        tooltip: root.f.previousTooltip
         size: Metal.Compact
         onClicked: root.view.previousQuestion()
     }
     MetalButton {
         objectName: root.tag("question-advance")
-        visible: root.f.questionButtons === true
-        label: root.f.advanceLabel || ""
-        disabled: root.f.advanceEnabled !== true
+        visible: root.f.advanceShown
+        label: root.f.advanceLabel
+        disabled: !root.f.advanceEnabled
         size: Metal.Compact
         style: Metal.Primary
         onClicked: root.view.advanceQuestion()
@@ -180,10 +178,10 @@ RowLayout {
     MetalButton {
         id: sendButton
         objectName: "send"
-        visible: root.f.planButtons !== true && root.f.questionButtons !== true && root.f.stopShown !== true
-        icon: root.f.sendIcon || "icons/arrow-up.svg"
-        tooltip: root.f.sendTooltip || ""
-        disabled: root.f.sendEnabled !== true
+        visible: root.f.sendShown
+        icon: root.f.sendIcon
+        tooltip: root.f.sendTooltip
+        disabled: !root.f.sendEnabled
         style: Metal.Primary
         // Ctrl-click sends the other way (queue or steer).
         onClicked: root.view.send((sendMods.modifiers & Qt.ControlModifier) !== 0)

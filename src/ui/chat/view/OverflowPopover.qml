@@ -55,7 +55,7 @@ PopoverSurface {
             Repeater {
                 model: root.view.reasoningPicker ? root.view.reasoningPicker.rows : []
                 delegate: OptionRow {
-                    required property var modelData
+                    required property optionRowView modelData
                     required property int index
                     objectName: modelData.id
                     Accessible.role: Accessible.RadioButton

@@ -9,7 +9,7 @@ ColumnLayout {
     objectName: "setup-panel"
     property QtObject view
     readonly property var p: view.setupPanel
-    visible: p.shown === true
+    visible: p.shown
     spacing: 0
 
     RowLayout {
@@ -18,17 +18,17 @@ ColumnLayout {
         Layout.rightMargin: 20
         Layout.bottomMargin: 4
         spacing: 8
-        StatusLed { objectName: "setup-header-led"; visible: root.p.running === true }
+        StatusLed { objectName: "setup-header-led"; visible: root.p.running }
         Text {
-            text: root.p.title || ""
+            text: root.p.title
             font.pixelSize: 14
-            color: root.p.failed ? ActivePalette.danger_text : ActivePalette.text_muted
+            color: root.p.titleColor
         }
         Item { Layout.fillWidth: true }
-        Text { text: root.p.elapsed || ""; font.pixelSize: 12; color: ActivePalette.text_muted }
+        Text { text: root.p.elapsed; font.pixelSize: 12; color: ActivePalette.text_muted }
     }
     Repeater {
-        model: root.p.steps || []
+        model: root.p.steps
         delegate: RowLayout {
             required property var modelData
             Layout.fillWidth: true
@@ -36,30 +36,26 @@ ColumnLayout {
             Layout.rightMargin: 20
             height: 24
             spacing: 10
-            readonly property color tone: modelData.state === 3 ? ActivePalette.danger_text
-                                        : modelData.state === 1 ? ActivePalette.text_secondary
-                                        : modelData.state === 0 ? Qt.alpha(ActivePalette.text_muted, 0.4)
-                                        : ActivePalette.text_muted
             Item {
                 implicitWidth: 16; implicitHeight: 16
-                StatusLed { objectName: "setup-led" + modelData.kind; anchors.centerIn: parent; visible: modelData.state === 1 }
-                Icon { anchors.centerIn: parent; path: modelData.icon; size: 14; color: parent.parent.tone; visible: modelData.icon !== "" }
+                StatusLed { objectName: "setup-led" + modelData.kind; anchors.centerIn: parent; visible: modelData.running }
+                Icon { anchors.centerIn: parent; path: modelData.icon; size: 14; color: modelData.color; visible: modelData.icon !== "" }
             }
-            Text { Layout.fillWidth: true; text: modelData.name; elide: Text.ElideRight; font.pixelSize: 13; color: parent.tone }
+            Text { Layout.fillWidth: true; text: modelData.name; elide: Text.ElideRight; font.pixelSize: 13; color: modelData.color }
             Text { visible: modelData.time !== ""; text: modelData.time; font.pixelSize: 12; color: ActivePalette.text_muted }
         }
     }
     Text {
-        visible: (root.p.error || "") !== ""
+        visible: root.p.error !== ""
         Layout.leftMargin: 46
         Layout.topMargin: 4
-        text: root.p.error || ""
+        text: root.p.error
         wrapMode: Text.Wrap
         font.pixelSize: 12
         color: ActivePalette.text_muted
     }
     Repeater {
-        model: root.p.detailsOpen ? root.p.details : []
+        model: root.p.details
         delegate: RowLayout {
             required property var modelData
             Layout.leftMargin: 42
@@ -74,7 +70,7 @@ ColumnLayout {
         Layout.bottomMargin: 8
         spacing: 4
         MetalButton { objectName: "setup-details"; label: "Details"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-details") }
-        MetalButton { objectName: "setup-local"; visible: root.p.running === true; icon: "icons/laptop.svg"; label: "Work locally"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-local") }
-        MetalButton { objectName: "setup-cancel"; visible: root.p.running === true; label: "Cancel"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-cancel") }
+        MetalButton { objectName: "setup-local"; visible: root.p.running; icon: "icons/laptop.svg"; label: "Work locally"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-local") }
+        MetalButton { objectName: "setup-cancel"; visible: root.p.running; label: "Cancel"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-cancel") }
     }
 }

@@ -26,7 +26,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             spacing: 0
             Text {
-                text: root.model ? root.model.headline + (root.model.scratch ? "" : "\u00a0") : ""
+                text: root.model ? root.model.headline : ""
                 font.pixelSize: 30
                 lineHeight: 36
                 lineHeightMode: Text.FixedHeight
@@ -98,7 +98,7 @@ Item {
         height: {
             let h = 8
             const rows = root.model ? root.model.menuRows : []
-            for (let i = 0; i < rows.length; ++i) h += rows[i].kind === "separator" ? 9 : 30
+            for (let i = 0; i < rows.length; ++i) h += rows[i].separator ? 9 : 30
             return Math.min(320, h)
         }
         background: PopoverSurface {}
@@ -118,17 +118,17 @@ Item {
                 required property var modelData
                 required property int index
                 width: list.width
-                height: modelData.kind === "separator" ? 9 : 30
+                height: modelData.separator ? 9 : 30
                 objectName: "project-menu-" + index
                 Rectangle {
-                    visible: modelData.kind === "separator"
+                    visible: modelData.separator
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
                     height: 1
                     color: ActivePalette.divider
                 }
                 Rectangle {
-                    visible: modelData.kind !== "separator"
+                    visible: !modelData.separator
                     anchors.fill: parent
                     radius: 8
                     color: rowMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
@@ -138,20 +138,20 @@ Item {
                         anchors.rightMargin: 8
                         spacing: 8
                         Icon {
-                            visible: (modelData.icon || "").length > 0
-                            name: modelData.icon || ""
+                            visible: modelData.icon.length > 0
+                            name: modelData.icon
                             size: 14
                             color: ActivePalette.text_secondary
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: modelData.label || ""
+                            text: modelData.label
                             elide: Text.ElideRight
                             font.pixelSize: 13
                             color: ActivePalette.text_primary
                         }
                         Icon {
-                            visible: modelData.checked === true
+                            visible: modelData.checked
                             name: "check"
                             size: 14
                             color: ActivePalette.text_primary

@@ -8,8 +8,8 @@ Item {
     id: root
     objectName: "status-line"
     property QtObject view
-    readonly property var line: view ? view.statusLine : ({})
-    visible: line.text !== undefined
+    readonly property var line: view.statusLine
+    visible: line.shown
     height: visible ? row.implicitHeight + 8 : 0
 
     RowLayout {
@@ -17,10 +17,10 @@ Item {
         x: 16
         width: root.width - 32
         spacing: 6
-        Icon { path: root.line.icon || ""; size: 14; color: ActivePalette.text_muted }
+        Icon { path: root.line.icon; size: 14; color: ActivePalette.text_muted }
         Text {
             Layout.fillWidth: true
-            text: root.line.text || ""
+            text: root.line.text
             elide: Text.ElideRight
             font.pixelSize: 12
             color: ActivePalette.text_muted
@@ -28,7 +28,7 @@ Item {
         Text { text: "·"; font.pixelSize: 12; color: ActivePalette.text_muted }
         Text {
             objectName: "status-line-action"
-            text: root.line.action || ""
+            text: root.line.action
             font.pixelSize: 12
             font.weight: Font.Medium
             font.underline: actionHover.hovered

@@ -8,7 +8,7 @@ Item {
     objectName: "usage-row"
     property QtObject view
     readonly property var u: view.usage
-    visible: u.shown === true
+    visible: u.shown
     height: visible ? 28 : 0
 
     RowLayout {
@@ -20,9 +20,8 @@ Item {
         MetalButton {
             id: limitsButton
             objectName: "usage-limits"
-            label: (root.u.limitsText || "") !== "" ? root.u.limitsText
-                   : (root.u.limitBars || []).map(b => b.label + " " + Math.round(b.percent) + "%").join("   ")
-            tooltip: root.u.limitsTooltip || ""
+            label: root.u.limitsLabel
+            tooltip: root.u.limitsTooltip
             size: Metal.Small
             style: Metal.Ghost
             onClicked: root.view.togglePopover(7)
@@ -32,21 +31,21 @@ Item {
             spacing: 8
             Text {
                 objectName: "context-metric"
-                visible: (root.u.contextText || "") !== ""
-                text: (root.u.contextText || "") + " context"
+                visible: root.u.contextLabel !== ""
+                text: root.u.contextLabel
                 font.pixelSize: 12
                 color: ActivePalette.text_muted
             }
             Text {
-                visible: root.u.separator === true
+                visible: root.u.separator
                 text: "·"
                 font.pixelSize: 12
                 color: Qt.alpha(ActivePalette.text_muted, 0.6)
             }
             Text {
                 objectName: "speed-metric"
-                visible: (root.u.speedText || "") !== ""
-                text: (root.u.speedText || "") + " tok/s"
+                visible: root.u.speedLabel !== ""
+                text: root.u.speedLabel
                 font.pixelSize: 12
                 color: ActivePalette.text_muted
             }
@@ -62,19 +61,19 @@ Item {
             objectName: "usage-popover"
             readonly property var p: root.view.usagePanel
             width: 300
-            Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title || ""; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+            Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             Text {
                 objectName: "usage-message"
-                visible: (panel.p.message || "") !== ""
+                visible: panel.p.message !== ""
                 width: parent.width
                 leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 6
                 wrapMode: Text.Wrap
-                text: panel.p.message || ""
+                text: panel.p.message
                 font.pixelSize: 12
                 color: ActivePalette.text_muted
             }
             Repeater {
-                model: panel.p.rows || []
+                model: panel.p.rows
                 Item {
                     required property var modelData
                     required property int index
@@ -97,8 +96,7 @@ Item {
                             color: Qt.alpha(ActivePalette.text_muted, 0.18)
                             Rectangle {
                                 width: parent.width * modelData.fraction; height: parent.height; radius: 2.5
-                                color: modelData.severity === "critical" ? ActivePalette.danger_text
-                                     : modelData.severity === "warning" ? ActivePalette.warning_text : ActivePalette.success_text
+                                color: modelData.barColor
                             }
                         }
                         Text {
@@ -116,14 +114,14 @@ Item {
                 objectName: "usage-source-Claude"
                 width: parent.width
                 label: "Claude"
-                selected: panel.p.source === "Claude"
+                selected: panel.p.claudeSelected
                 onClicked: root.view.chooseUsageRow("usage-source-Claude")
             }
             OptionRowLite {
                 objectName: "usage-source-Codex"
                 width: parent.width
                 label: "Codex"
-                selected: panel.p.source === "Codex"
+                selected: panel.p.codexSelected
                 onClicked: root.view.chooseUsageRow("usage-source-Codex")
             }
             Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }

@@ -196,18 +196,20 @@ int BranchPicker::highlighted() const {
   return rows == 0 ? 0 : static_cast<int>(std::min(selected_, rows - 1));
 }
 
-QVariantList BranchPicker::rows() const {
-  QVariantList out;
+QList<BranchRow> BranchPicker::rows() const {
+  QList<BranchRow> out;
   const int h = highlighted();
   int i = 0;
   for (const auto& r : visible_refs()) {
     const char* marker = ref_marker(r);
-    out.push_back(QVariantMap{{"name", QString::fromStdString(r.name)},
-                              {"marker", marker ? QString::fromUtf8(marker) : QString()},
-                              {"highlighted", i == h}});
+    out.push_back({QString::fromStdString(r.name), marker ? QString::fromUtf8(marker) : QString(), i == h});
     ++i;
   }
   return out;
+}
+
+bool BranchPicker::create_highlighted() const {
+  return create_candidate() && static_cast<std::size_t>(highlighted()) == visible_refs().size();
 }
 
 QString BranchPicker::create_label() const {

@@ -2,9 +2,10 @@
 // The branch popover's model: the refs of the thread's folder read from git on a job, filtered
 // by the search text, with a row to create a branch. It changes nothing itself; its signals
 // tell the chat view what was chosen.
+#include <QtQml/qqmlregistration.h>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <cstdint>
 #include <optional>
@@ -34,12 +35,29 @@ const char* ref_marker(const BranchRef& ref);
 
 inline constexpr std::size_t kMaxShownRefs = 100;
 
+// A ref's row in the popover.
+struct BranchRow {
+  Q_GADGET
+  QML_VALUE_TYPE(branchRow)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString marker MEMBER marker)
+  Q_PROPERTY(bool highlighted MEMBER highlighted)
+
+ public:
+  QString name;
+  QString marker;  // ref_marker's word, or empty
+  bool highlighted = false;
+  bool operator==(const BranchRow&) const = default;
+};
+
 class BranchPicker : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString searchText READ search_text WRITE set_search_text NOTIFY changed)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::BranchRow> rows READ rows NOTIFY changed)
   Q_PROPERTY(int highlighted READ highlighted NOTIFY changed)
   Q_PROPERTY(QString createLabel READ create_label NOTIFY changed)
+  // The create row comes after the refs and is highlighted like them.
+  Q_PROPERTY(bool createHighlighted READ create_highlighted NOTIFY changed)
   Q_PROPERTY(QString footer READ footer NOTIFY changed)
   Q_PROPERTY(QString emptyText READ empty_text NOTIFY changed)
   Q_PROPERTY(bool showOrigin READ show_origin NOTIFY changed)
@@ -60,9 +78,10 @@ class BranchPicker : public QObject {
   const std::vector<BranchRef>& refs() const { return refs_; }
   bool loading() const { return loading_; }
 
-  QVariantList rows() const;
+  QList<BranchRow> rows() const;
   int highlighted() const;
   QString create_label() const;
+  bool create_highlighted() const;
   QString footer() const;
   QString empty_text() const;
   bool show_origin() const { return show_origin_; }

@@ -53,7 +53,6 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
                                           std::chrono::system_clock::now().time_since_epoch())
                                           .count());
   };
-  palette_ = &metal::graphite();
   // A document reports its edits (and so is restyled) only once it has a layout.
   own_doc_.documentLayout();
   install_highlighter();
@@ -181,9 +180,17 @@ void ChatView::on_settings_changed(const QStringList& keys) {
   notify();
 }
 
-void ChatView::set_palette(const metal::Palette& palette) {
-  palette_ = &palette;
-  if (highlighter_) highlighter_->set_palette(palette);
+void ChatView::set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+
+void ChatView::on_palette_changed() {
+  if (highlighter_) highlighter_->set_palette(palette());
+  notify();
+}
+
+QObject* ChatView::palette_object() const { return palette_.object(); }
+
+void ChatView::set_palette_object(QObject* o) {
+  if (palette_.set_object(o)) emit sessionChanged();
 }
 
 void ChatView::rebuild_pickers() {
@@ -222,7 +229,7 @@ void ChatView::rebuild_pickers() {
 // ---- the composer document ----
 
 void ChatView::install_highlighter() {
-  highlighter_ = std::make_unique<ComposerHighlighter>(doc_, *palette_);
+  highlighter_ = std::make_unique<ComposerHighlighter>(doc_, palette());
   highlighter_->set_enabled(settings_ ? settings_().rich_composer : true);
 }
 

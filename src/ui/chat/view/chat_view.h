@@ -10,8 +10,6 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTimer>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <chrono>
 #include <filesystem>
@@ -31,8 +29,12 @@
 #include "ui/chat/composer/triggers.h"
 #include "ui/chat/dock/stash_source.h"
 #include "ui/chat/view/branch_picker.h"
+#include "ui/chat/view/composer_rows.h"
+#include "ui/chat/view/panel_rows.h"
 #include "ui/chat/view/strip_labels.h"
 #include "ui/chat/view/strip_menus.h"
+#include "ui/chat/view/strip_rows.h"
+#include "ui/metal/palette_link.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -106,27 +108,30 @@ class ChatView : public QObject, public dock::StashSource {
   Q_PROPERTY(bool showCosts READ show_costs NOTIFY transcriptSettingsChanged)
   Q_PROPERTY(int openPopover READ open_popover_code NOTIFY changed)
   Q_PROPERTY(qreal controlsWidth READ controls_width WRITE set_controls_width NOTIFY changed)
-  Q_PROPERTY(QVariantMap controls READ controls NOTIFY changed)
-  Q_PROPERTY(QVariantMap footer READ footer NOTIFY changed)
-  Q_PROPERTY(QVariantMap usage READ usage NOTIFY changed)
-  Q_PROPERTY(QVariantMap usagePanel READ usage_panel NOTIFY changed)
-  Q_PROPERTY(QVariantList environmentRows READ environment_rows_list NOTIFY changed)
-  Q_PROPERTY(QVariantMap workspaceMenu READ workspace_menu NOTIFY changed)
-  Q_PROPERTY(QVariantMap statusLine READ status_line NOTIFY changed)
-  Q_PROPERTY(QVariantMap setupPanel READ setup_panel_map NOTIFY changed)
-  Q_PROPERTY(QVariantList attachmentRows READ attachment_rows NOTIFY changed)
-  Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
+  Q_PROPERTY(qc::chat::ComposerControls controls READ controls NOTIFY changed)
+  Q_PROPERTY(qc::chat::ComposerFooter footer READ footer NOTIFY changed)
+  Q_PROPERTY(qc::chat::UsageLine usage READ usage NOTIFY changed)
+  Q_PROPERTY(qc::chat::UsagePanel usagePanel READ usage_panel NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::EnvironmentChoice> environmentRows READ environment_choices NOTIFY changed)
+  Q_PROPERTY(qc::chat::WorkspaceMenu workspaceMenu READ workspace_menu NOTIFY changed)
+  Q_PROPERTY(qc::chat::StatusLine statusLine READ status_line NOTIFY changed)
+  Q_PROPERTY(qc::chat::SetupPanelView setupPanel READ setup_panel_view NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::AttachmentChip> attachmentRows READ attachment_rows NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::AttachmentChip> attachedImages READ attached_images NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::AttachmentChip> attachedFiles READ attached_files NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::CommandMenuRow> menuRows READ menu_rows NOTIFY changed)
   Q_PROPERTY(int menuSelection READ menu_selection NOTIFY changed)
   Q_PROPERTY(QString menuEmptyText READ menu_empty_text NOTIFY changed)
-  Q_PROPERTY(QVariantList itemRows READ item_rows NOTIFY changed)
-  Q_PROPERTY(QVariantMap strip READ strip NOTIFY changed)
+  Q_PROPERTY(qc::chat::StripView strip READ strip NOTIFY changed)
   Q_PROPERTY(QObject* branchPicker READ branch_picker_object CONSTANT)
-  Q_PROPERTY(QVariantList overflowRows READ overflow_rows NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::OverflowRow> overflowRows READ overflow_rows NOTIFY changed)
   Q_PROPERTY(bool findOpen READ find_open NOTIFY changed)
   Q_PROPERTY(QString findStatus READ find_status NOTIFY changed)
   Q_PROPERTY(bool stashOpen READ stash_open NOTIFY changed)
   Q_PROPERTY(int stashCount READ stash_count NOTIFY changed)
   Q_PROPERTY(QObject* diffPanel READ diff_panel_object WRITE set_diff_panel_object NOTIFY sessionChanged)
+  // The palette the view's colours come from (a PaletteObject, the window's ActivePalette).
+  Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY sessionChanged)
 
  public:
   using SettingsReader = std::function<Settings()>;
@@ -155,6 +160,7 @@ class ChatView : public QObject, public dock::StashSource {
     branch_picker_.set_jobs(jobs);
   }
   void set_palette(const metal::Palette& palette);
+  const metal::Palette& palette() const { return palette_.palette(); }
 
   // ---- the composer ----
   QTextDocument* composer() const { return doc_; }
@@ -242,9 +248,10 @@ class ChatView : public QObject, public dock::StashSource {
   // ---- the environment strip ----
   bool strip_available() const;
   StripFacts strip_facts() const;
-  QVariantMap strip() const;
-  // The strip's colours in `palette` (a PaletteObject); the revision re-runs the binding on a theme change.
-  Q_INVOKABLE QVariantMap stripColors(QObject* palette, int revision) const;
+  StripView strip() const;
+  // A strip control's click (its popover's code): it opens the popover only while the control
+  // is a choice; afterwards it just says what it is.
+  Q_INVOKABLE void stripButtonClicked(int code);
   BranchPicker& branch_picker() { return branch_picker_; }
   void on_branch_picked(const BranchRef& ref);
   // The strip's pull-request badge: its web address in the browser (http and https only).
@@ -254,16 +261,15 @@ class ChatView : public QObject, public dock::StashSource {
   Q_INVOKABLE void chooseWorkspaceRow(const QString& id);
   // The environment popover: this device, then the linked machines.
   std::vector<EnvironmentRow> environment_rows() const;
-  QVariantList environment_rows_list() const;
+  QList<EnvironmentChoice> environment_choices() const;
   Q_INVOKABLE void chooseEnvironmentRow(int index);
-  // The workspace popover's rows: {localLabel, localIcon, planPending, previous, previousBranch}.
-  QVariantMap workspace_menu() const;
+  WorkspaceMenu workspace_menu() const;
   std::optional<Worktree> previous_worktree_candidate() const;
   // Ctrl+Shift+L: the project's previous worktree, in a thread without messages.
   void use_previous_worktree();
 
   // ---- the usage popover and the context card ----
-  QVariantMap usage_panel() const;
+  UsagePanel usage_panel() const;
   // "usage-source-Claude", "usage-source-Codex" or "usage-bar-hide".
   Q_INVOKABLE void chooseUsageRow(const QString& id);
   // The plan limits of the usage bar's source, unless the last reading is under 180 s old.
@@ -284,7 +290,7 @@ class ChatView : public QObject, public dock::StashSource {
   Q_INVOKABLE void statusLineAction();
 
   // ---- the worktree setup panel ----
-  QVariantMap setup_panel_map() const;
+  SetupPanelView setup_panel_view() const;
   // "setup-details", "setup-local", "setup-cancel".
   Q_INVOKABLE void setupButton(const QString& id);
 
@@ -304,23 +310,24 @@ class ChatView : public QObject, public dock::StashSource {
   int open_popover_code() const { return open_popover_ ? static_cast<int>(*open_popover_) : -1; }
   qreal controls_width() const { return controls_width_; }
   void set_controls_width(qreal width);
-  QVariantMap controls() const;
+  ComposerControls controls() const;
   ControlsFit controls_fit() const;
-  QVariantMap footer() const;
-  QVariantMap usage() const;
-  QVariantMap status_line() const;
-  QVariantList attachment_rows() const;
-  QVariantList menu_rows() const;
+  ComposerFooter footer() const;
+  UsageLine usage() const;
+  StatusLine status_line() const;
+  QList<AttachmentChip> attachment_rows() const;
+  QList<AttachmentChip> attached_images() const;
+  QList<AttachmentChip> attached_files() const;
+  QList<CommandMenuRow> menu_rows() const;
   int menu_selection() const { return static_cast<int>(menu_selection_); }
   // The completion menu's line while a trigger has no candidates; empty otherwise.
   QString menu_empty_text() const;
-  QVariantList item_rows() const;
-  QVariantList overflow_rows() const;
+  QList<OverflowRow> overflow_rows() const;
   void set_scrolled_away(bool away);
   Q_INVOKABLE void setScrolledAway(bool away) { set_scrolled_away(away); }
   Q_INVOKABLE void expandComposer();
-  // The composer's right-click menu: {label, action, enabled}; an empty label is a separator.
-  Q_INVOKABLE QVariantList contextMenu(bool editable, bool hasSelection) const;
+  // The composer's right-click menu.
+  Q_INVOKABLE QList<qc::chat::ContextMenuRow> contextMenu(bool editable, bool hasSelection) const;
 
   // The changes panel that takes the transcript's place; Escape closes it before interrupting.
   void set_diff_panel(transcript::TurnDiffPanel* panel);
@@ -361,6 +368,9 @@ class ChatView : public QObject, public dock::StashSource {
   QObject* branch_picker_object() { return &branch_picker_; }
   QObject* diff_panel_object() const;
   void set_diff_panel_object(QObject* o);
+  QObject* palette_object() const;
+  void set_palette_object(QObject* o);
+  void on_palette_changed();
 
   void on_composer_change();
   void on_session_changed();
@@ -393,7 +403,7 @@ class ChatView : public QObject, public dock::StashSource {
   SettingsReader settings_;
   QMetaObject::Connection settings_changed_;
   SettingsWriter write_settings_;
-  const metal::Palette* palette_ = nullptr;
+  metal::PaletteLink palette_{this, [this] { on_palette_changed(); }};
 
   QTextDocument own_doc_;
   QPointer<QTextDocument> doc_;

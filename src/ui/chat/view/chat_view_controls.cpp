@@ -1,7 +1,8 @@
 // What the composer card draws: its form, the controls row and its overflow, the footer, the
-// usage row, the status line, the attachment chips, the completion menu and the plain rows.
+// usage row, the status line, the attachment chips and the completion menu.
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 
 #include <cmath>
 
@@ -17,6 +18,8 @@
 #include "ui/chat/view/command_menu_rows.h"
 #include "ui/chat/view/day_time.h"
 #include "ui/chat/view/usage_popover.h"
+#include "ui/metal/qcolor_convert.h"
+#include "ui/themes/palette.h"
 
 namespace qc::chat {
 
@@ -107,52 +110,50 @@ ControlsFit ChatView::controls_fit() const {
   return fit_controls(in);
 }
 
-QVariantMap ChatView::controls() const {
-  QVariantMap m;
-  m[QStringLiteral("noProvider")] = !provider_enabled();
-  if (!session_) return m;
+ComposerControls ChatView::controls() const {
+  ComposerControls c;
+  c.no_provider = !provider_enabled();
+  if (!session_) return c;
   const ControlFacts f = control_facts(*session_, model_entry(), settings_().plan_mode);
   const ControlsFit fit = controls_fit();
   const AccessLook& look = access_look(f.access);
   const QString model = QString::fromStdString(f.model_label);
-  m[QStringLiteral("modelLabel")] = model;
-  m[QStringLiteral("modelTooltip")] = QStringLiteral("%1 · Ctrl+Shift+M").arg(model);
-  m[QStringLiteral("provider")] = QString::fromUtf8(wire_name(session_->provider).data());
-  m[QStringLiteral("reasoningShown")] = f.reasoning_text.has_value() && !fit.reasoning_folded;
-  m[QStringLiteral("reasoningText")] = QString::fromStdString(f.reasoning_text.value_or(""));
-  m[QStringLiteral("reasoningCompact")] = fit.reasoning_compact;
-  m[QStringLiteral("accessShown")] = !fit.access_folded;
-  m[QStringLiteral("accessLabel")] = QString::fromUtf8(look.label);
-  m[QStringLiteral("accessIcon")] = QString::fromUtf8(look.icon);
-  m[QStringLiteral("accessTooltip")] = QString::fromUtf8(look.tooltip);
-  m[QStringLiteral("accessCompact")] = fit.access_compact;
-  m[QStringLiteral("planShown")] = f.plan_toggle && !fit.access_folded;
-  m[QStringLiteral("planActive")] = f.plan_active;
-  m[QStringLiteral("planLabel")] = f.plan_active ? QStringLiteral("Plan") : QStringLiteral("Build");
-  m[QStringLiteral("planIcon")] = f.plan_active ? QStringLiteral("icons/pencil-ruler.svg") : QStringLiteral("icons/bot.svg");
-  m[QStringLiteral("planTooltip")] = f.plan_active ? QStringLiteral("Plan mode — click to return to normal build mode")
-                                                   : QStringLiteral("Default mode — click to enter plan mode");
-  m[QStringLiteral("overflow")] = fit.overflow();
-  m[QStringLiteral("reasoningFolded")] = fit.reasoning_folded;
-  m[QStringLiteral("accessFolded")] = fit.access_folded;
-  return m;
+  c.model_label = model;
+  c.model_tooltip = QStringLiteral("%1 · Ctrl+Shift+M").arg(model);
+  c.provider = QString::fromUtf8(wire_name(session_->provider).data());
+  // A shrunk chip keeps its icon and tooltip only.
+  c.reasoning_shown = f.reasoning_text.has_value() && !fit.reasoning_folded;
+  c.reasoning_tooltip = QString::fromStdString(f.reasoning_text.value_or(""));
+  c.reasoning_label = fit.reasoning_compact ? QString() : c.reasoning_tooltip;
+  c.access_shown = !fit.access_folded;
+  c.access_label = fit.access_compact ? QString() : QString::fromUtf8(look.label);
+  c.access_icon = QString::fromUtf8(look.icon);
+  c.access_tooltip = QString::fromUtf8(look.tooltip);
+  c.plan_shown = f.plan_toggle && !fit.access_folded;
+  c.plan_active = f.plan_active;
+  c.plan_label = fit.access_compact ? QString() : f.plan_active ? QStringLiteral("Plan") : QStringLiteral("Build");
+  c.plan_icon = f.plan_active ? QStringLiteral("icons/pencil-ruler.svg") : QStringLiteral("icons/bot.svg");
+  c.plan_tooltip = f.plan_active ? QStringLiteral("Plan mode — click to return to normal build mode")
+                                 : QStringLiteral("Default mode — click to enter plan mode");
+  c.overflow = fit.overflow();
+  return c;
 }
 
-QVariantList ChatView::overflow_rows() const {
-  QVariantList rows;
+QList<OverflowRow> ChatView::overflow_rows() const {
+  QList<OverflowRow> rows;
   if (!session_) return rows;
   const ControlsFit fit = controls_fit();
   auto heading = [&](const char* text) {
-    rows.push_back(QVariantMap{{"kind", "heading"}, {"label", QString::fromUtf8(text)}});
+    rows.push_back({QStringLiteral("heading"), QString(), QString::fromUtf8(text), false});
   };
   auto option = [&](const QString& id, const char* text, bool selected) {
-    rows.push_back(QVariantMap{{"kind", "option"}, {"id", id}, {"label", QString::fromUtf8(text)}, {"selected", selected}});
+    rows.push_back({QStringLiteral("option"), id, QString::fromUtf8(text), selected});
   };
-  auto separator = [&] { rows.push_back(QVariantMap{{"kind", "separator"}}); };
+  auto separator = [&] { rows.push_back({QStringLiteral("separator"), QString(), QString(), false}); };
   const bool plan = session_->permission_mode == PermissionMode::Plan;
   const bool claude = session_->provider == Provider::Claude;
   if (fit.reasoning_folded) {
-    rows.push_back(QVariantMap{{"kind", "reasoning"}});
+    rows.push_back({QStringLiteral("reasoning"), QString(), QString(), false});
     separator();
   }
   if (fit.access_folded && claude && settings_().plan_mode) {
@@ -179,37 +180,37 @@ QVariantList ChatView::overflow_rows() const {
   return rows;
 }
 
-QVariantMap ChatView::footer() const {
-  QVariantMap m;
+ComposerFooter ChatView::footer() const {
+  ComposerFooter m;
   const Settings s = settings_();
   const ComposerFacts f = facts();
   const bool has_content = !text::is_blank(composer_text()) || !attachments_.empty();
   const bool working = session_ && session_->status == SessionStatus::Working;
-  m[QStringLiteral("attachShown")] = !f.question;
-  m[QStringLiteral("contextMeter")] = s.context_meter;
+  m.attach_shown = !f.question;
+  m.meter_shown = s.context_meter;
   const bool stop = working && !has_content && !editing_queued_;
-  m[QStringLiteral("stopShown")] = stop;
-  m[QStringLiteral("working")] = working;
-  m[QStringLiteral("sendEnabled")] = has_content;
-  m[QStringLiteral("planButtons")] = f.approval && f.plan_approval && !f.question;
-  m[QStringLiteral("planRefine")] = has_content;
-  QString icon = QStringLiteral("icons/arrow-up.svg"), tip = QStringLiteral("Submit message");
+  const bool plan_buttons = f.approval && f.plan_approval && !f.question;
+  m.refine_shown = plan_buttons && has_content;
+  m.implement_shown = plan_buttons && !has_content;
+  m.send_enabled = has_content;
+  m.send_icon = QStringLiteral("icons/arrow-up.svg");
+  m.send_tooltip = QStringLiteral("Submit message");
   if (editing_queued_) {
-    icon = QStringLiteral("icons/check.svg");
-    tip = QStringLiteral("Update queued message");
+    m.send_icon = QStringLiteral("icons/check.svg");
+    m.send_tooltip = QStringLiteral("Update queued message");
   } else if (session_ && session_->preparing) {
-    icon = QStringLiteral("icons/loader-circle.svg");
-    tip = QStringLiteral("Preparing worktree");
+    m.send_icon = QStringLiteral("icons/loader-circle.svg");
+    m.send_tooltip = QStringLiteral("Preparing worktree");
   } else if (working) {
     const bool steer = s.follow_up == FollowUp::Steer;
-    icon = steer ? QStringLiteral("icons/corner-up-right.svg") : QStringLiteral("icons/list-plus.svg");
+    m.send_icon = steer ? QStringLiteral("icons/corner-up-right.svg") : QStringLiteral("icons/list-plus.svg");
     const QString alt = send_key_has_modifier(s.send_shortcut, composer_text()) ? QStringLiteral("Ctrl+Shift+Enter")
                                                                                : QStringLiteral("Ctrl+Enter");
-    tip = QStringLiteral("Click to %1, Ctrl-click or %2 to %3")
-              .arg(steer ? "steer" : "queue", alt, steer ? "queue" : "steer");
+    m.send_tooltip = QStringLiteral("Click to %1, Ctrl-click or %2 to %3")
+                         .arg(steer ? "steer" : "queue", alt, steer ? "queue" : "steer");
   }
   // A multi-question prompt: previous and next or submit, in place of send.
-  m[QStringLiteral("questionButtons")] = false;
+  bool question_buttons = false;
   if (f.question && session_ && *f.question < session_->items.size())
     if (const auto* tool = session_->items[*f.question].as<item::Tool>(); tool && tool->questions) {
       const QuestionSet& set = *tool->questions;
@@ -221,31 +222,39 @@ QVariantMap ChatView::footer() const {
       };
       bool all = true;
       for (std::size_t q = 0; q < n; ++q) all = all && answered(q);
-      m[QStringLiteral("questionButtons")] = true;
-      m[QStringLiteral("questionPrevious")] = i > 0;
-      m[QStringLiteral("questionNarrow")] = narrow;
-      m[QStringLiteral("advanceLabel")] = !last       ? (narrow ? "Next" : "Next question")
-                                          : narrow    ? "Submit"
-                                          : i == 0    ? "Submit answer"
-                                                      : "Submit answers";
-      m[QStringLiteral("advanceEnabled")] = last ? all : answered(i);
+      question_buttons = true;
+      // Narrow, the previous button is its icon with the words as its tooltip.
+      m.previous_shown = i > 0;
+      m.previous_icon = narrow ? QStringLiteral("icons/chevron-left.svg") : QString();
+      m.previous_label = narrow ? QString() : QStringLiteral("Previous");
+      m.previous_tooltip = narrow ? QStringLiteral("Previous question") : QString();
+      m.advance_shown = true;
+      m.advance_label = !last    ? (narrow ? "Next" : "Next question")
+                        : narrow ? "Submit"
+                        : i == 0 ? "Submit answer"
+                                 : "Submit answers";
+      m.advance_enabled = last ? all : answered(i);
     }
-  m[QStringLiteral("sendIcon")] = icon;
-  m[QStringLiteral("sendTooltip")] = tip;
+  // One of: the question's buttons (with stop while the turn works), the plan's, stop, send.
+  m.stop_shown = question_buttons ? working : !plan_buttons && stop;
+  m.send_shown = !plan_buttons && !question_buttons && !stop;
   // The context meter: unknown without a window (or a window of 0).
+  const metal::Palette& p = palette();
+  m.meter_color = metal::to_qcolor(metal::with_alpha(p.text_muted, 0.72f));
   if (session_) {
-    const auto p = context_percent(session_->context_tokens, session_->context_window);
-    m[QStringLiteral("contextKnown")] = p.has_value();
-    m[QStringLiteral("contextValue")] = p ? std::min(*p, 100.0) / 100.0 : 0.0;
-    m[QStringLiteral("contextText")] = p ? QString::fromStdString(format_percent(*p)) : QStringLiteral("Unknown");
+    const auto share = context_percent(session_->context_tokens, session_->context_window);
+    m.context_known = share.has_value();
+    m.context_value = share ? std::min(*share, 100.0) / 100.0 : 0.0;
+    m.context_text = share ? QString::fromStdString(format_percent(*share)) : QStringLiteral("Unknown");
     // The ring never looks empty once the agent reported a context size.
-    const double ring = session_->context_tokens ? std::max(p.value_or(0.0), 1.0) : 0.0;
-    m[QStringLiteral("contextRing")] = std::min(ring, 100.0) / 100.0;
+    const double ring = session_->context_tokens ? std::max(share.value_or(0.0), 1.0) : 0.0;
+    m.context_ring = std::min(ring, 100.0) / 100.0;
     const ContextCard card = context_card(session_->context_tokens, session_->context_window, session_->total_cost);
-    m[QStringLiteral("contextDanger")] = card.danger;
-    m[QStringLiteral("cardUsage")] = QString::fromStdString(card.usage);
-    m[QStringLiteral("cardFraction")] = card.fraction;
-    m[QStringLiteral("cardCost")] = QString::fromStdString(card.cost);
+    m.context_danger = card.danger;
+    if (card.danger) m.meter_color = metal::to_qcolor(p.danger_text);
+    m.card_usage = QString::fromStdString(card.usage);
+    m.card_fraction = card.fraction;
+    m.card_cost = QString::fromStdString(card.cost);
   }
   return m;
 }
@@ -265,99 +274,82 @@ void ChatView::advanceQuestion() {
   notify();
 }
 
-QVariantMap ChatView::usage() const {
-  QVariantMap m;
+UsageLine ChatView::usage() const {
+  UsageLine m;
   const Settings s = settings_();
-  m[QStringLiteral("shown")] = s.usage_bar != UsageBar::Off;
+  m.shown = s.usage_bar != UsageBar::Off;
   if (s.usage_bar == UsageBar::Off || !session_) return m;
   const QString word = s.usage_bar == UsageBar::Codex ? QStringLiteral("Codex") : QStringLiteral("Claude");
-  QString limits = QStringLiteral("%1 limits unavailable").arg(word);
-  QVariantList bars;
+  m.limits_label = QStringLiteral("%1 limits unavailable").arg(word);
   if (catalog_) {
     const auto rows = catalog::plan_limit_rows(s.usage_bar, session_->instance, catalog_->entries(), std::nullopt);
     if (std::holds_alternative<catalog::PlanLimitRows::Pending>(rows.value)) {
-      limits = QStringLiteral("%1 limits…").arg(word);
-    } else if (const auto* list = std::get_if<std::vector<catalog::PlanLimit>>(&rows.value)) {
+      m.limits_label = QStringLiteral("%1 limits…").arg(word);
+    } else if (const auto* list = std::get_if<std::vector<catalog::PlanLimit>>(&rows.value); list && !list->empty()) {
+      QStringList bars;
       for (const auto& l : *list)
-        bars.push_back(QVariantMap{{"label", QString::fromStdString(l.label)},
-                                   {"percent", l.percent},
-                                   {"severity", QString::fromStdString(l.severity)}});
+        bars << QStringLiteral("%1 %2%").arg(QString::fromStdString(l.label), QString::number(std::floor(l.percent + 0.5)));
+      m.limits_label = bars.join(QStringLiteral("   "));
     }
   }
-  m[QStringLiteral("limitsText")] = bars.isEmpty() ? limits : QString();
-  m[QStringLiteral("limitBars")] = bars;
-  m[QStringLiteral("limitsTooltip")] = QStringLiteral("%1 plan limits · click for details").arg(word);
+  m.limits_tooltip = QStringLiteral("%1 plan limits · click for details").arg(word);
   const auto context = context_metric_text(session_->context_tokens, session_->context_window);
-  m[QStringLiteral("contextText")] = context ? QString::fromStdString(*context) : QString();
-  QString speed;
-  if (session_->output_rate) speed = QString::number(static_cast<long long>(std::nearbyint(*session_->output_rate)));
-  m[QStringLiteral("speedText")] = speed;
-  m[QStringLiteral("separator")] = context.has_value() && !speed.isEmpty();
+  if (context) m.context_label = QStringLiteral("%1 context").arg(QString::fromStdString(*context));
+  if (session_->output_rate)
+    m.speed_label = QStringLiteral("%1 tok/s").arg(static_cast<long long>(std::nearbyint(*session_->output_rate)));
+  m.separator = !m.context_label.isEmpty() && !m.speed_label.isEmpty();
   return m;
 }
 
-QVariantMap ChatView::status_line() const {
-  QVariantMap m;
+StatusLine ChatView::status_line() const {
+  StatusLine m;
   if (!session_ || !has_items() || session_->worktree_setup() || session_->preparing) return m;
   const std::uint64_t now = now_ms();
   if (session_->snoozed_until && *session_->snoozed_until > now) {
-    m[QStringLiteral("icon")] = QStringLiteral("icons/alarm-clock.svg");
-    m[QStringLiteral("text")] = QStringLiteral("Snoozed, %1").arg(format_day_time(*session_->snoozed_until, now));
-    m[QStringLiteral("action")] = QStringLiteral("Wake now");
+    m = {true, QStringLiteral("icons/alarm-clock.svg"),
+         QStringLiteral("Snoozed, %1").arg(format_day_time(*session_->snoozed_until, now)), QStringLiteral("Wake now")};
   } else if (session_->settled) {
-    m[QStringLiteral("icon")] = QStringLiteral("icons/circle-check.svg");
-    m[QStringLiteral("text")] = QStringLiteral("Settled");
-    m[QStringLiteral("action")] = QStringLiteral("Un-settle");
+    m = {true, QStringLiteral("icons/circle-check.svg"), QStringLiteral("Settled"), QStringLiteral("Un-settle")};
   }
   return m;
 }
 
-QVariantList ChatView::attachment_rows() const {
-  QVariantList rows;
+QList<AttachmentChip> ChatView::attachment_rows() const {
+  QList<AttachmentChip> rows;
   if (facts().question) return rows;  // the attachments stay, the chips hide
-  for (std::size_t i = 0; i < attachments_.size(); ++i) {
-    const auto& p = attachments_[i];
-    std::string ext = p.extension().string();
-    if (!ext.empty()) ext = lower_text(ext.substr(1));
-    const bool image = ext == "png" || ext == "jpg" || ext == "gif" || ext == "jpeg" || ext == "webp";
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(p, ec);
-    QString size_text;
-    if (!ec) {
-      if (size < 1024)
-        size_text = QStringLiteral("%1 B").arg(size);
-      else if (size < 1024 * 1024)
-        size_text = QStringLiteral("%1 KB").arg(static_cast<double>(size) / 1024, 0, 'f', 0);
-      else
-        size_text = QStringLiteral("%1 MB").arg(static_cast<double>(size) / (1024 * 1024), 0, 'f', 1);
-    }
-    const QString name = QString::fromStdString(p.filename().string());
-    rows.push_back(QVariantMap{{"index", static_cast<int>(i)},
-                               {"image", image},
-                               {"name", name},
-                               {"path", QString::fromStdString(p.string())},
-                               {"size", size_text},
-                               {"removeTooltip", QStringLiteral("Remove %1").arg(name)}});
-  }
+  for (std::size_t i = 0; i < attachments_.size(); ++i) rows.push_back(attachment_chip(attachments_[i], static_cast<int>(i)));
   return rows;
 }
 
-QVariantList ChatView::menu_rows() const {
-  QVariantList rows;
+QList<AttachmentChip> ChatView::attached_images() const {
+  QList<AttachmentChip> rows = attachment_rows();
+  rows.removeIf([](const AttachmentChip& c) { return !c.image; });
+  return rows;
+}
+
+QList<AttachmentChip> ChatView::attached_files() const {
+  QList<AttachmentChip> rows = attachment_rows();
+  rows.removeIf([](const AttachmentChip& c) { return c.image; });
+  return rows;
+}
+
+QList<CommandMenuRow> ChatView::menu_rows() const {
+  QList<CommandMenuRow> rows;
   const auto trigger = active_trigger();
   if (!trigger) return rows;
   for (std::size_t i = 0; i < trigger->candidates.size(); ++i) {
     const auto& c = trigger->candidates[i];
     const MenuRowTexts t = command_menu_row(c, trigger->kind);
-    QVariantMap row;
-    row[QStringLiteral("selected")] = i == std::min(menu_selection_, trigger->candidates.size() - 1);
-    row[QStringLiteral("icon")] = QString::fromStdString(t.icon);
-    row[QStringLiteral("prefix")] = QString::fromStdString(t.prefix);
-    row[QStringLiteral("label")] = QString::fromStdString(t.name);
-    row[QStringLiteral("description")] = QString::fromStdString(t.detail);
-    row[QStringLiteral("pill")] = QString::fromStdString(t.pill);
-    row[QStringLiteral("folder")] = c.mention && c.is_dir;
-    rows.push_back(row);
+    CommandMenuRow row;
+    row.selected = i == std::min(menu_selection_, trigger->candidates.size() - 1);
+    row.mention = c.mention;
+    row.icon = QString::fromStdString(t.icon);
+    row.prefix = QString::fromStdString(t.prefix);
+    row.label = QString::fromStdString(t.name);
+    row.description = QString::fromStdString(t.detail);
+    row.pill = QString::fromStdString(t.pill);
+    row.folder = c.mention && c.is_dir;
+    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -369,45 +361,8 @@ QString ChatView::menu_empty_text() const {
   return QString::fromStdString(chat::menu_empty_text(trigger->kind, indexing));
 }
 
-QVariantList ChatView::item_rows() const {
-  // Until the transcript is hosted, each item is one plain row.
-  QVariantList rows;
-  if (!session_) return rows;
-  for (const auto& item : session_->items) {
-    QString kind, text;
-    if (const auto* u = item.as<item::User>()) {
-      kind = "user";
-      text = QString::fromStdString(u->text);
-    } else if (const auto* a = item.as<item::Assistant>()) {
-      kind = "assistant";
-      text = QString::fromStdString(a->text.substr(0, a->shown ? std::min(a->shown, a->text.size()) : a->text.size()));
-    } else if (const auto* t = item.as<item::Tool>()) {
-      kind = "tool";
-      text = QString::fromStdString(t->name);
-    } else if (const auto* n = item.as<item::Notice>()) {
-      kind = n->error ? "error" : "notice";
-      text = QString::fromStdString(n->text);
-    } else if (const auto* q = item.as<item::Question>()) {
-      kind = "question";
-      text = QString::fromStdString(q->title);
-    } else if (const auto* e = item.as<item::TaskEvent>()) {
-      kind = "task";
-      text = QString::fromStdString(e->summary);
-    } else {
-      kind = "turn-end";
-    }
-    rows.push_back(QVariantMap{{"kind", kind}, {"text", text}});
-  }
-  return rows;
-}
-
-QVariantList ChatView::contextMenu(bool editable, bool has_selection) const {
-  QVariantList out;
-  for (const auto& e : markdown_context_menu(editable, has_selection))
-    out.push_back(QVariantMap{{"label", QString::fromStdString(e.label)},
-                              {"action", QString::fromStdString(e.action)},
-                              {"enabled", e.enabled}});
-  return out;
+QList<ContextMenuRow> ChatView::contextMenu(bool editable, bool has_selection) const {
+  return context_menu_rows(markdown_context_menu(editable, has_selection));
 }
 
 }  // namespace qc::chat

@@ -39,16 +39,13 @@ std::vector<EnvironmentRow> ChatView::environment_rows() const {
                                 p ? std::optional<std::string>(p->name) : std::nullopt);
 }
 
-QVariantList ChatView::environment_rows_list() const {
-  QVariantList out;
+QList<EnvironmentChoice> ChatView::environment_choices() const {
+  QList<EnvironmentChoice> out;
   // Only while the popover is open: it lists every project.
   if (open_popover_ != ComposerPopover::Environment) return out;
   for (const auto& r : environment_rows())
-    out.push_back(
-        QVariantMap{{"label", qs(r.label)},
-                    {"icon", r.host ? QStringLiteral("icons/server.svg") : QStringLiteral("icons/laptop.svg")},
-                    {"enabled", r.target.has_value()},
-                    {"selected", r.selected}});
+    out.push_back({qs(r.label), r.host ? QStringLiteral("icons/server.svg") : QStringLiteral("icons/laptop.svg"),
+                   r.target.has_value(), r.selected});
   return out;
 }
 
@@ -89,19 +86,18 @@ std::optional<Worktree> ChatView::previous_worktree_candidate() const {
   return chat::previous_worktree_candidate(project_entry(projects), session_->worktree);
 }
 
-QVariantMap ChatView::workspace_menu() const {
-  QVariantMap m;
+WorkspaceMenu ChatView::workspace_menu() const {
+  WorkspaceMenu m;
   const bool in_worktree = session_ && session_->worktree.has_value();
-  m[QStringLiteral("localLabel")] =
-      in_worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
-  m[QStringLiteral("localIcon")] =
-      in_worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
-  m[QStringLiteral("planPending")] = session_ && session_->worktree_plan.has_value();
+  m.local_label = in_worktree ? QStringLiteral("Current worktree") : QStringLiteral("Current checkout");
+  m.local_icon = in_worktree ? QStringLiteral("icons/folder-git.svg") : QStringLiteral("icons/folder.svg");
+  m.worktree_selected = session_ && session_->worktree_plan.has_value();
+  m.local_selected = !m.worktree_selected;
   // The candidate costs a look at every thread: only while the popover is open.
   const auto candidate =
       open_popover_ == ComposerPopover::Workspace ? previous_worktree_candidate() : std::optional<Worktree>();
-  m[QStringLiteral("previous")] = candidate.has_value();
-  m[QStringLiteral("previousBranch")] = candidate ? qs(candidate->branch) : QString();
+  m.previous = candidate.has_value();
+  m.previous_branch = candidate ? qs(candidate->branch) : QString();
   return m;
 }
 
@@ -122,27 +118,15 @@ void ChatView::use_previous_worktree() {
 
 // ---- the usage popover ----
 
-QVariantMap ChatView::usage_panel() const {
-  QVariantMap m;
+UsagePanel ChatView::usage_panel() const {
   const Settings s = settings_();
-  if (s.usage_bar == UsageBar::Off || !session_ || open_popover_ != ComposerPopover::Usage) return m;
+  if (s.usage_bar == UsageBar::Off || !session_ || open_popover_ != ComposerPopover::Usage) return {};
   const auto limits = catalog_
                           ? catalog::plan_limit_rows(s.usage_bar, session_->instance, catalog_->entries(), std::nullopt)
                           : catalog::PlanLimitRows{catalog::PlanLimitRows::Pending{}};
   const UsagePopover p =
       usage_popover(s.usage_bar, limits, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms())));
-  m[QStringLiteral("title")] = qs(p.title);
-  m[QStringLiteral("message")] = p.message ? qs(*p.message) : QString();
-  QVariantList rows;
-  for (const auto& r : p.rows)
-    rows.push_back(QVariantMap{{"label", qs(r.label)},
-                               {"used", qs(r.used)},
-                               {"fraction", r.fraction},
-                               {"severity", qs(r.severity)},
-                               {"reset", r.reset ? qs(*r.reset) : QString()}});
-  m[QStringLiteral("rows")] = rows;
-  m[QStringLiteral("source")] = p.selected == UsageBar::Codex ? QStringLiteral("Codex") : QStringLiteral("Claude");
-  return m;
+  return usage_panel_view(p, palette());
 }
 
 void ChatView::chooseUsageRow(const QString& id) {

@@ -10,9 +10,6 @@
 #include "text/white_space.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/setup_panel.h"
-#include "ui/chat/view/strip_style.h"
-#include "ui/metal/palette_object.h"
-#include "ui/metal/qcolor_convert.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 
@@ -79,35 +76,20 @@ StripFacts ChatView::strip_facts() const {
   return f;
 }
 
-QVariantMap ChatView::strip() const {
-  QVariantMap m;
-  const bool available = strip_available();
-  m[QStringLiteral("shown")] = available;
-  // Every member is present, so the view binds without checks.
-  const StripLabels l = available ? strip_labels(strip_facts()) : StripLabels{};
-  auto control = [](const StripControl& c) {
-    return QVariantMap{{"shown", c.shown},
-                       {"interactive", c.interactive},
-                       {"label", QString::fromStdString(c.label)},
-                       {"icon", QString::fromStdString(c.icon)}};
-  };
-  m[QStringLiteral("environment")] = control(l.environment);
-  m[QStringLiteral("workspace")] = control(l.workspace);
-  m[QStringLiteral("branch")] = control(l.branch);
-  m[QStringLiteral("prShown")] = l.pr_shown;
-  m[QStringLiteral("prLabel")] = QString::fromStdString(l.pr_label);
-  m[QStringLiteral("prTooltip")] = QString::fromStdString(l.pr_tooltip);
-  m[QStringLiteral("prColor")] = QString::fromStdString(l.pr_color);
-  return m;
+StripView ChatView::strip() const {
+  const bool shown = strip_available();
+  return strip_view(shown, shown ? strip_labels(strip_facts()) : StripLabels{}, palette());
 }
 
-QVariantMap ChatView::stripColors(QObject* palette, int) const {
-  const auto* object = qobject_cast<metal::PaletteObject*>(palette);
-  const metal::Palette& p = object && object->palette() ? *object->palette() : *palette_;
-  const StripColors c = strip_colors(p);
-  return {{"background", metal::to_qcolor(c.background)},
-          {"border", metal::to_qcolor(c.border)},
-          {"text", metal::to_qcolor(c.text)}};
+void ChatView::stripButtonClicked(int code) {
+  if (!strip_available()) return;
+  const StripLabels l = strip_labels(strip_facts());
+  const auto popover = static_cast<ComposerPopover>(code);
+  const StripControl* control = popover == ComposerPopover::Environment ? &l.environment
+                                : popover == ComposerPopover::Workspace ? &l.workspace
+                                : popover == ComposerPopover::Branch    ? &l.branch
+                                                                        : nullptr;
+  if (control && control->shown && control->interactive) toggle_popover(popover);
 }
 
 void ChatView::chooseWorkspaceRow(const QString& id) {
@@ -152,34 +134,12 @@ void ChatView::on_branch_picked(const BranchRef& ref) {
   notify();
 }
 
-QVariantMap ChatView::setup_panel_map() const {
-  QVariantMap m;
+SetupPanelView ChatView::setup_panel_view() const {
   const git::WorktreeSetup* setup = session_ ? session_->worktree_setup() : nullptr;
-  m[QStringLiteral("shown")] = setup != nullptr;
-  if (!setup) return m;
+  if (!setup) return {};
   const SetupPanel p = setup_panel(*setup, session_->preparing, std::chrono::steady_clock::now(),
                                    qEnvironmentVariable("HOME").toStdString());
-  m[QStringLiteral("title")] = QString::fromStdString(p.title);
-  m[QStringLiteral("failed")] = p.failed_colour;
-  m[QStringLiteral("running")] = p.running;
-  m[QStringLiteral("elapsed")] = QString::fromStdString(p.elapsed);
-  m[QStringLiteral("error")] = p.error ? QString::fromStdString(*p.error) : QString();
-  m[QStringLiteral("detailsOpen")] = card_detail_open_;
-  QVariantList steps;
-  for (std::size_t i = 0; i < p.steps.size(); ++i) {
-    const auto& s = p.steps[i];
-    steps.push_back(QVariantMap{{"name", QString::fromStdString(s.name)},
-                                {"state", s.state},
-                                {"kind", static_cast<int>(i)},
-                                {"icon", QString::fromStdString(s.icon)},
-                                {"time", s.time ? QString::fromStdString(*s.time) : QString()}});
-  }
-  m[QStringLiteral("steps")] = steps;
-  QVariantList details;
-  for (const auto& [label, value] : p.details)
-    details.push_back(QVariantMap{{"label", QString::fromStdString(label)}, {"value", QString::fromStdString(value)}});
-  m[QStringLiteral("details")] = details;
-  return m;
+  return chat::setup_panel_view(p, palette(), card_detail_open_);
 }
 
 void ChatView::setupButton(const QString& id) {

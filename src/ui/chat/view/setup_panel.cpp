@@ -1,6 +1,7 @@
 #include "ui/chat/view/setup_panel.h"
 
 #include "ui/chat/composer/formats.h"
+#include "ui/themes/palette.h"
 
 namespace qc::chat {
 namespace {
@@ -28,7 +29,7 @@ SetupPanel setup_panel(const git::WorktreeSetup& setup, bool preparing, std::chr
   for (const auto& step : setup.steps) {
     SetupStepRow row;
     row.name = step.id < 4 ? names[step.id] : "";
-    row.state = static_cast<int>(step.state);
+    row.state = step.state;
     switch (step.state) {
       case git::SetupState::Pending: row.icon = "icons/circle.svg"; break;
       case git::SetupState::Running: break;
@@ -51,6 +52,17 @@ SetupPanel setup_panel(const git::WorktreeSetup& setup, bool preparing, std::chr
     p.details.emplace_back("Path", path);
   }
   return p;
+}
+
+metal::Hsla setup_step_color(const metal::Palette& p, git::SetupState state) {
+  switch (state) {
+    case git::SetupState::Failed: return p.danger_text;
+    case git::SetupState::Running: return p.text_secondary;
+    case git::SetupState::Pending: return metal::with_alpha(p.text_muted, 0.4f);
+    case git::SetupState::Done:
+    case git::SetupState::Skipped: break;
+  }
+  return p.text_muted;
 }
 
 }  // namespace qc::chat

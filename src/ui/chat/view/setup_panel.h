@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "git/worktree_flow.h"
+#include "ui/themes/color.h"
+
+namespace qc::metal {
+struct Palette;
+}
 
 namespace qc::chat {
 
 struct SetupStepRow {
   std::string name;  // "Fetch base branch", …
-  int state = 0;     // 0 pending … 4 skipped
+  git::SetupState state = git::SetupState::Pending;
   std::string icon;  // none while running (a light stands there)
   std::optional<std::string> time;
 };
@@ -29,5 +34,8 @@ struct SetupPanel {
 
 SetupPanel setup_panel(const git::WorktreeSetup& setup, bool preparing, std::chrono::steady_clock::time_point now,
                        const std::string& home);
+
+// A step's icon and name: red when it failed, brighter while it runs, faint before it starts.
+metal::Hsla setup_step_color(const metal::Palette& palette, git::SetupState state);
 
 }  // namespace qc::chat

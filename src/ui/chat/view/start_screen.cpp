@@ -1,6 +1,5 @@
 #include "ui/chat/view/start_screen.h"
 
-#include <QVariantMap>
 
 #include "paths/home_paths.h"
 #include "session/session.h"
@@ -67,36 +66,30 @@ StartScreenFacts StartScreenModel::facts() const {
 }
 
 QString StartScreenModel::headline() const {
-  return facts().scratch ? QStringLiteral("What should we work on?") : QStringLiteral("What should we build in");
+  return facts().scratch ? QStringLiteral("What should we work on?") : QStringLiteral("What should we build in\u00a0");
 }
 
-QVariantList StartScreenModel::menu_rows() const {
+QList<ProjectMenuRow> StartScreenModel::menu_rows() const {
   const StartScreenFacts f = facts();
-  QVariantList rows;
-  rows.append(QVariantMap{{"kind", "scratch"},
-                          {"label", "No project"},
-                          {"icon", "message-square-dashed"},
-                          {"checked", f.scratch_checked}});
+  QList<ProjectMenuRow> rows;
+  rows.append({QStringLiteral("scratch"), false, QStringLiteral("No project"), QStringLiteral("message-square-dashed"),
+               f.scratch_checked, QString(), QString()});
   for (const auto& e : f.entries)
-    rows.append(QVariantMap{{"kind", "project"},
-                            {"label", QString::fromStdString(e.label)},
-                            {"icon", ""},
-                            {"checked", e.checked},
-                            {"path", QString::fromStdString(e.path)},
-                            {"host", e.host ? QString::fromStdString(*e.host) : QString()}});
-  rows.append(QVariantMap{{"kind", "separator"}});
-  rows.append(QVariantMap{{"kind", "add"}, {"label", "Add project"}, {"icon", "folder-plus"}, {"checked", false}});
+    rows.append({QStringLiteral("project"), false, QString::fromStdString(e.label), QString(), e.checked,
+                 QString::fromStdString(e.path), e.host ? QString::fromStdString(*e.host) : QString()});
+  rows.append({QStringLiteral("separator"), true, QString(), QString(), false, QString(), QString()});
+  rows.append({QStringLiteral("add"), false, QStringLiteral("Add project"), QStringLiteral("folder-plus"), false, QString(),
+               QString()});
   return rows;
 }
 
 void StartScreenModel::chooseMenuRow(int index) {
-  const QVariantList rows = menu_rows();
+  const QList<ProjectMenuRow> rows = menu_rows();
   if (index < 0 || index >= rows.size()) return;
-  const QVariantMap row = rows[index].toMap();
-  const QString kind = row.value("kind").toString();
-  if (kind == "scratch") startWithoutProject();
-  else if (kind == "project") moveToProject(row.value("path").toString(), row.value("host").toString());
-  else if (kind == "add") addProject();
+  const ProjectMenuRow& row = rows[index];
+  if (row.kind == QLatin1String("scratch")) startWithoutProject();
+  else if (row.kind == QLatin1String("project")) moveToProject(row.path, row.host);
+  else if (row.kind == QLatin1String("add")) addProject();
 }
 
 void StartScreenModel::continue_in(std::size_t project) {

@@ -6,8 +6,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
 #include <optional>
@@ -45,6 +45,25 @@ struct StartScreenFacts {
 StartScreenFacts start_screen_facts(const WorkspaceProjects& projects, const std::string& folder,
                                     const std::optional<std::string>& host);
 
+// A row of the project menu: "No project", a project, the separator or "Add project".
+struct ProjectMenuRow {
+  Q_GADGET
+  QML_VALUE_TYPE(projectMenuRow)
+  Q_PROPERTY(QString kind MEMBER kind)
+  Q_PROPERTY(bool separator MEMBER separator)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(bool checked MEMBER checked)
+
+ public:
+  QString kind;  // "scratch", "project", "separator", "add"
+  bool separator = false;
+  QString label, icon;
+  bool checked = false;
+  QString path, host;  // a project's
+  bool operator==(const ProjectMenuRow&) const = default;
+};
+
 class StartScreenModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -54,17 +73,17 @@ class StartScreenModel : public QObject {
   Q_PROPERTY(bool scratch READ scratch NOTIFY changed)
   Q_PROPERTY(QString headline READ headline NOTIFY changed)
   Q_PROPERTY(QString projectLabel READ project_label NOTIFY changed)
-  Q_PROPERTY(QVariantList menuRows READ menu_rows NOTIFY changed)
+  Q_PROPERTY(QList<qc::chat::ProjectMenuRow> menuRows READ menu_rows NOTIFY changed)
 
  public:
   explicit StartScreenModel(QObject* parent = nullptr);
 
   StartScreenFacts facts() const;
   bool scratch() const { return facts().scratch; }
+  // With a project the question goes on in its link: a no-break space leads to it.
   QString headline() const;
   QString project_label() const { return QString::fromStdString(facts().project_label); }
-  // {kind: "scratch"|"project"|"separator"|"add", label, icon, checked, path, host}
-  QVariantList menu_rows() const;
+  QList<ProjectMenuRow> menu_rows() const;
 
   // The menu's choices and the "or start without a project" link.
   Q_INVOKABLE void moveToProject(const QString& path, const QString& host);

@@ -1,5 +1,7 @@
 #include "ui/chat/view/strip_labels.h"
 
+#include "ui/themes/palette.h"
+
 namespace qc::chat {
 
 StripLabels strip_labels(const StripFacts& f) {
@@ -54,10 +56,11 @@ StripLabels strip_labels(const StripFacts& f) {
     l.pr_shown = true;
     const std::string n = std::to_string(*f.pr_number);
     std::string word = "Draft";
-    l.pr_color = "text_muted";
-    if (f.pr_state == "OPEN") word = "Open", l.pr_color = "success_text";
-    if (f.pr_state == "MERGED") word = "Merged", l.pr_color = "merged_text";
-    if (f.pr_state == "CLOSED") word = "Closed", l.pr_color = "danger_text";
+    l.pr_color = &metal::Palette::text_muted;
+    if (f.pr_state == "OPEN") word = "Open", l.pr_color = &metal::Palette::success_text;
+    // The palette's indigo is the merged pull request's violet.
+    if (f.pr_state == "MERGED") word = "Merged", l.pr_color = &metal::Palette::hue_indigo;
+    if (f.pr_state == "CLOSED") word = "Closed", l.pr_color = &metal::Palette::danger_text;
     l.pr_label = "#" + n;
     l.pr_tooltip = "PR #" + n + " - " + word;
   }

@@ -5,6 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "ui/themes/color.h"
+
+namespace qc::metal {
+struct Palette;
+}
+
 namespace qc::chat {
 
 struct StripFacts {
@@ -36,7 +42,8 @@ struct StripControl {
 struct StripLabels {
   StripControl environment, workspace, branch;
   bool pr_shown = false;
-  std::string pr_label, pr_tooltip, pr_color;  // colour role: "success_text", "merged_text", …
+  std::string pr_label, pr_tooltip;
+  metal::Hsla metal::Palette::*pr_color = nullptr;  // the state's colour in the palette
 };
 
 StripLabels strip_labels(const StripFacts& facts);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ui/chat/composer/formats.h"
+#include "ui/themes/palette.h"
 
 namespace qc::chat {
 namespace {
@@ -78,6 +79,12 @@ ContextCard context_card(std::optional<std::uint64_t> tokens, std::optional<std:
     c.danger = *percent > 90.0;
   }
   return c;
+}
+
+metal::Hsla usage_severity_color(const metal::Palette& p, std::string_view severity) {
+  if (severity == "critical") return p.danger_text;
+  if (severity == "warning") return p.warning_text;
+  return p.success_text;
 }
 
 }  // namespace qc::chat

@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/plan_limits.h"
 #include "core/settings_enums.h"
+#include "ui/themes/color.h"
+
+namespace qc::metal {
+struct Palette;
+}
 
 namespace qc::chat {
 
@@ -32,6 +38,9 @@ struct UsagePopover {
 };
 
 UsagePopover usage_popover(UsageBar source, const catalog::PlanLimitRows& limits, const QDateTime& now);
+
+// A limit window's bar: red when critical, amber when warning, else green.
+metal::Hsla usage_severity_color(const metal::Palette& palette, std::string_view severity);
 
 // The context meter's hover card.
 struct ContextCard {

@@ -12,6 +12,7 @@
 #include "session/support/session_fixture.h"
 #include "ui/chat/dock/dock_model.h"
 #include "ui/chat/transcript/view/timeline_fixture.h"
+#include "ui/metal/qcolor_convert.h"
 #include "ui/metal/qml_scene.h"
 
 namespace qc::dock {
@@ -69,6 +70,24 @@ bool click(QmlScene& scene, const QString& name) {
   if (!scene.click(name)) return false;
   settle(scene);
   return true;
+}
+
+// Whether a tooltip with this text shows: the hover moves to the element and the delay passes.
+bool tooltip_shows_on_hover(QmlScene& scene, const QString& name, const QString& text) {
+  settle(scene);
+  QQuickItem* item = scene.item(name);
+  if (!item || !item->isVisible()) return false;
+  QTest::mouseMove(scene.window(), item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+  QTest::qWait(700);
+  settle(scene);
+  std::function<bool(QQuickItem*)> shown = [&](QQuickItem* at) {
+    if (!at->isVisible()) return false;
+    if (at->property("text").toString() == text && at != item) return true;
+    for (QQuickItem* child : at->childItems())
+      if (shown(child)) return true;
+    return false;
+  };
+  return shown(scene.window()->contentItem());
 }
 
 // What the chat view is to the dock's stash: it keeps the prompts and the panel's state.
@@ -167,18 +186,21 @@ TEST(DockWindow, ApprovalCardShowsTheWholeInputAndDecides) {
   QmlScene& s = *d.scene;
 
   EXPECT_EQ(d.dock->card().toStdString(), "approval");
-  const QVariantMap a = d.dock->approval();
-  EXPECT_EQ(a["title"].toString(), "Command approval");
-  EXPECT_EQ(a["counter"].toString(), "1/2");
-  EXPECT_TRUE(a["canAlways"].toBool());
-  EXPECT_EQ(a["grants"].toStringList(), QStringList{"Allow Bash(npm test:*)"});
+  const ApprovalCardView a = d.dock->approval();
+  EXPECT_EQ(a.title, "Command approval");
+  EXPECT_EQ(a.counter, "1/2");
+  EXPECT_TRUE(a.can_always);
+  EXPECT_EQ(a.input_toggle, "Show full input");
+  EXPECT_TRUE(a.full_input.isEmpty());
+  EXPECT_EQ(a.grants, QStringList{"Allow Bash(npm test:*)"});
 
   // The whole input opens, its long command cut like a tool entry's sections.
   ASSERT_NE(s.item("approval-detail"), nullptr);
   EXPECT_FALSE(s.item("approval-input")->isVisible());
   ASSERT_TRUE(click(s, "approval-show-input:1"));
   EXPECT_TRUE(s.item("approval-input")->isVisible());
-  const QString full = d.dock->approval()["fullInput"].toString();
+  EXPECT_EQ(d.dock->approval().input_toggle, "Hide full input");
+  const QString full = d.dock->approval().full_input;
   EXPECT_TRUE(full.contains("\"description\": \"Run the tests\"") || full.contains("Run the tests") ||
               full.endsWith("… (truncated)"));
   EXPECT_TRUE(full.endsWith(QString::fromUtf8("\n… (truncated)")));
@@ -194,9 +216,10 @@ TEST(DockWindow, ApprovalCardShowsTheWholeInputAndDecides) {
   ASSERT_TRUE(click(s, "approval-always"));
   EXPECT_EQ(d.session->items[1].as<item::Tool>()->permission->permission, PermissionState::Allowed);
   EXPECT_EQ(d.last_behaviour(), "allow");
-  EXPECT_EQ(d.dock->approval()["item"].toInt(), 2);
-  EXPECT_FALSE(d.dock->approval()["canAlways"].toBool());
-  EXPECT_TRUE(d.dock->approval()["counter"].toString().isEmpty());
+  EXPECT_EQ(d.dock->approval().item, 2);
+  EXPECT_FALSE(d.dock->approval().can_always);
+  EXPECT_TRUE(d.dock->approval().grants.isEmpty());
+  EXPECT_TRUE(d.dock->approval().counter.isEmpty());
   EXPECT_FALSE(s.item("approval-input")->isVisible());  // the next request starts closed
 
   ASSERT_TRUE(click(s, "approval-decline:2"));
@@ -235,7 +258,9 @@ TEST(DockWindow, QuestionAnsweredByDigitAndClick) {
   d.show();
   QmlScene& s = *d.scene;
   ASSERT_EQ(d.dock->card().toStdString(), "question");
-  EXPECT_EQ(d.dock->question()["counter"].toString(), "1/2");
+  EXPECT_EQ(d.dock->question().counter, "1/2");
+  ASSERT_EQ(d.dock->question().options.size(), 2);
+  EXPECT_EQ(d.dock->question().options[1].number, "2");
   ASSERT_NE(s.item("question-option:1"), nullptr);
   shoot(s, d.theme, "dock-question");
 
@@ -243,15 +268,16 @@ TEST(DockWindow, QuestionAnsweredByDigitAndClick) {
   s.item("dock-view")->forceActiveFocus();
   QTest::keyClick(s.window(), Qt::Key_2);
   settle(s);
-  EXPECT_TRUE(d.dock->question()["options"].toList()[1].toMap()["chosen"].toBool());
+  EXPECT_TRUE(d.dock->question().options[1].chosen);
+  EXPECT_TRUE(d.dock->question().options[1].number.isEmpty());  // the check mark instead
   QTest::qWait(300);
   settle(s);
-  EXPECT_EQ(d.dock->question()["counter"].toString(), "2/2");
-  EXPECT_EQ(d.dock->question()["header"].toString(), "Tests");
+  EXPECT_EQ(d.dock->question().counter, "2/2");
+  EXPECT_EQ(d.dock->question().header, "Tests");
 
   // Folding shows the question on the header line; the last answer by click sends both.
   ASSERT_TRUE(click(s, "question-header"));
-  EXPECT_TRUE(d.dock->question()["folded"].toBool());
+  EXPECT_TRUE(d.dock->question().folded);
   EXPECT_FALSE(s.item("question-body")->isVisible());
   ASSERT_TRUE(click(s, "question-header"));
   ASSERT_TRUE(click(s, "question-option:0"));
@@ -262,6 +288,88 @@ TEST(DockWindow, QuestionAnsweredByDigitAndClick) {
   EXPECT_FALSE(d.dock->answerDigit(1));  // nothing waits
 }
 
+TEST(DockWindow, ExtensionQuestionNumbersItsFirstNineOptions) {
+  DockScene d;
+  ASSERT_TRUE(d.ok());
+  std::vector<std::string> options;
+  for (int k = 1; k <= 10; ++k) options.push_back("colour " + std::to_string(k));
+  add(*d.session, user("pick"), TimelineItem{item::Question{"Pick a colour", "Any is fine", options, false,
+                                                            std::nullopt, "req-colour"}});
+  d.show();
+  QmlScene& s = *d.scene;
+  ASSERT_EQ(d.dock->card().toStdString(), "extension");
+  const ExtensionCardView e = d.dock->extension();
+  EXPECT_EQ(e.title, "Pick a colour");
+  EXPECT_EQ(e.message, "Any is fine");
+  ASSERT_EQ(e.options.size(), 10);
+  EXPECT_EQ(e.options[0].number, "1");
+  EXPECT_EQ(e.options[8].number, "9");
+  EXPECT_TRUE(e.options[9].number.isEmpty());
+  EXPECT_EQ(s.item("extension-option:9")->property("number").toString(), "");
+  EXPECT_EQ(s.item("extension-option:2")->property("label").toString(), "colour 3");
+
+  ASSERT_TRUE(click(s, "extension-option:2"));
+  EXPECT_EQ(d.session->items[1].as<item::Question>()->answer, std::optional<std::string>("colour 3"));
+  EXPECT_EQ(d.dock->card().toStdString(), "none");
+}
+
+TEST(DockWindow, NoticesStackBehindAPeekAndSayWhatTheyAre) {
+  DockScene d;
+  ASSERT_TRUE(d.ok());
+  add(*d.session, user("go"));
+  d.session->branch = "main";
+  d.session->background_tasks = {BackgroundTask{"t1", {}, "npm run watch"}};
+  d.session->limit_resets = 4'000'000'000'000ull;
+  d.show();
+  QmlScene& s = *d.scene;
+  QQuickItem* view = s.item("dock-view");
+  view->setProperty("currentBranch", "feature");
+  view->setProperty("composerText", "ship it");
+  settle(s);
+
+  ASSERT_EQ(d.dock->notices().size(), 3);
+  EXPECT_EQ(d.dock->front_notice().kind, "tasks");
+  EXPECT_TRUE(d.dock->stacked_notices().isEmpty());
+  EXPECT_TRUE(d.dock->notice_peek());
+  EXPECT_TRUE(s.item("notice-peek")->isVisible());
+  EXPECT_TRUE(s.item("background-stop")->isVisible());
+  EXPECT_TRUE(tooltip_shows_on_hover(s, "notice-peek", "Show other notices"));
+
+  // Expanded, the limit and the branch notices stack above the front one; the branch title
+  // tells on hover where sending continues.
+  ASSERT_TRUE(click(s, "notice-peek"));
+  ASSERT_EQ(d.dock->stacked_notices().size(), 2);
+  EXPECT_FALSE(d.dock->notice_peek());
+  EXPECT_EQ(d.dock->stacked_notices()[0].kind, "limit");
+  EXPECT_EQ(d.dock->stacked_notices()[1].kind, "branch");
+  shoot(s, d.theme, "dock-notices");
+
+  // Each notice has the same buttons, shown by its kind: name the shown ones to reach them.
+  auto name_shown = [&](const QString& name, const QString& as) {
+    std::function<bool(QQuickItem*)> find = [&](QQuickItem* at) {
+      if (!at->isVisible()) return false;
+      if (at->objectName() == name) {
+        at->setObjectName(as);
+        return true;
+      }
+      for (QQuickItem* child : at->childItems())
+        if (find(child)) return true;
+      return false;
+    };
+    return find(s.window()->contentItem());
+  };
+  EXPECT_TRUE(name_shown("schedule-resume", "limit-schedule"));
+  ASSERT_TRUE(name_shown("restore-branch", "branch-restore"));
+  ASSERT_TRUE(name_shown("notice-title", "limit-title"));  // the stacked ones come first
+  ASSERT_TRUE(name_shown("notice-title", "branch-title"));
+  EXPECT_TRUE(tooltip_shows_on_hover(s, "branch-title", "This thread last ran on main. Sending will continue on feature."));
+
+  QSignalSpy restore(d.dock, &DockModel::restoreBranchRequested);
+  ASSERT_TRUE(click(s, "branch-restore"));
+  ASSERT_EQ(restore.count(), 1);
+  EXPECT_EQ(restore[0][0].toString(), "main");
+}
+
 TEST(DockWindow, PlanReadyRefinesWithTheComposerTextOrImplements) {
   DockScene d;
   ASSERT_TRUE(d.ok());
@@ -269,7 +377,7 @@ TEST(DockWindow, PlanReadyRefinesWithTheComposerTextOrImplements) {
   d.show();
   QmlScene& s = *d.scene;
   ASSERT_EQ(d.dock->card().toStdString(), "plan");
-  EXPECT_EQ(d.dock->plan()["title"].toString(), "Refactor parser");
+  EXPECT_EQ(d.dock->plan().title, "Refactor parser");
   ASSERT_NE(s.item("plan-ready:1"), nullptr);
   shoot(s, d.theme, "dock-plan-ready");
 
@@ -301,7 +409,8 @@ TEST(DockWindow, QueueEditSteerRemoveAndDrag) {
   d.session->notify();
   d.show();
   QmlScene& s = *d.scene;
-  EXPECT_EQ(d.dock->queue()[0].toMap()["line"].toString(), "first");
+  EXPECT_EQ(d.dock->queue()[0].line, "first");
+  EXPECT_TRUE(d.dock->queue()[0].edit_shown);
   EXPECT_EQ(d.dock->queuedGhostText(2), QString(80, 'z') + QString::fromUtf8("…"));
   shoot(s, d.theme, "dock-queue");
 
@@ -358,12 +467,17 @@ TEST(DockWindow, StashBadgeOpensTheStashNewestFirst) {
   d.stash.stash("   ", {"x.png", "y.png"});
   settle(s);
   EXPECT_TRUE(d.dock->stash_fresh());
+  const metal::Palette& p = d.theme.palette();
+  EXPECT_EQ(d.dock->stash_label_color(), metal::to_qcolor(p.text_primary));  // it stands out a moment
+  EXPECT_EQ(d.dock->stash_count_color(), metal::to_qcolor(p.success_text));
+  EXPECT_EQ(d.dock->stash_tooltip(), "Stashed prompts: 3. Open stash.");
+  EXPECT_TRUE(tooltip_shows_on_hover(s, "stash-badge", "Stashed prompts: 3. Open stash."));
   ASSERT_TRUE(click(s, "stash-badge"));
   ASSERT_TRUE(d.dock->stash_open());
-  const QVariantList rows = d.dock->stash();
-  EXPECT_EQ(rows[0].toMap()["preview"].toString(), "(2 files)");
-  EXPECT_EQ(rows[1].toMap()["preview"].toString(), "B b");
-  EXPECT_TRUE(rows[0].toMap()["selected"].toBool());
+  const QList<StashedView> rows = d.dock->stash();
+  EXPECT_EQ(rows[0].preview, "(2 files)");
+  EXPECT_EQ(rows[1].preview, "B b");
+  EXPECT_TRUE(rows[0].selected);
   shoot(s, d.theme, "dock-stash");
 
   ASSERT_TRUE(click(s, "stashed-delete:2"));

@@ -21,8 +21,8 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   ViewFixture f;
   f.session->model = "sonnet";
   f.view.set_catalog(catalog.get());
-  EXPECT_EQ(f.view.controls()["modelLabel"].toString(), "Sonnet");
-  EXPECT_EQ(f.view.controls()["modelTooltip"].toString(), "Sonnet · Ctrl+Shift+M");
+  EXPECT_EQ(f.view.controls().model_label, "Sonnet");
+  EXPECT_EQ(f.view.controls().model_tooltip, "Sonnet · Ctrl+Shift+M");
 
   EXPECT_TRUE(f.key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier));
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
@@ -33,7 +33,7 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   EXPECT_FALSE(f.view.open_popover());
   EXPECT_EQ(f.session->model, "opus");
   EXPECT_GT(f.written->size(), before);  // the running agent is told
-  EXPECT_EQ(f.view.controls()["modelLabel"].toString(), "Opus");
+  EXPECT_EQ(f.view.controls().model_label, "Opus");
 
   // Another agent kind: the workspace is asked for a new thread.
   std::vector<std::string> switched;
@@ -79,7 +79,7 @@ TEST(ChatViewCatalog, SlashMenuFromTheAgentsCommands) {
   f.type("/m");
   const auto rows = f.view.menu_rows();
   ASSERT_EQ(rows.size(), 2);  // "model" and "memory" start with m
-  EXPECT_EQ(rows[0].toMap()["label"].toString(), "/model");
+  EXPECT_EQ(rows[0].label, "/model");
   EXPECT_TRUE(f.key(Qt::Key_Down));
   EXPECT_EQ(f.view.menu_selection(), 1);
   EXPECT_TRUE(f.key(Qt::Key_Up));
@@ -103,9 +103,9 @@ TEST(ChatViewCatalog, SkillsUnderTheDollarAndInTheSlashMenu) {
   f.type("please $");
   auto rows = f.view.menu_rows();
   ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[0].toMap()["label"].toString(), "$ship-it");
-  EXPECT_EQ(rows[0].toMap()["pill"].toString(), "Personal Skill");
-  EXPECT_EQ(rows[1].toMap()["description"].toString(), "[path]");  // no description: the hint
+  EXPECT_EQ(rows[0].label, "$ship-it");
+  EXPECT_EQ(rows[0].pill, "Personal Skill");
+  EXPECT_EQ(rows[1].description, "[path]");  // no description: the hint
   f.type("please $ti");
   EXPECT_TRUE(f.key(Qt::Key_Tab));
   EXPECT_EQ(f.view.composer_text(), "please $tidy ");
@@ -117,9 +117,9 @@ TEST(ChatViewCatalog, SkillsUnderTheDollarAndInTheSlashMenu) {
   f.type("/");
   rows = f.view.menu_rows();
   ASSERT_EQ(rows.size(), 5);
-  EXPECT_EQ(rows[3].toMap()["prefix"].toString(), "/skill:");
-  EXPECT_EQ(rows[3].toMap()["label"].toString(), "ship-it");
-  EXPECT_EQ(rows[3].toMap()["pill"].toString(), "Personal");
+  EXPECT_EQ(rows[3].prefix, "/skill:");
+  EXPECT_EQ(rows[3].label, "ship-it");
+  EXPECT_EQ(rows[3].pill, "Personal");
   f.settings.slash_skills = false;
   f.type("/s");
   EXPECT_TRUE(f.view.menu_rows().isEmpty());
@@ -131,7 +131,7 @@ TEST(ChatViewCatalog, NoEnabledProvider) {
   ViewFixture f;
   f.view.set_catalog(catalog.get());
   EXPECT_EQ(f.view.placeholder(), "Enable a provider in Settings to send a message");
-  EXPECT_TRUE(f.view.controls()["noProvider"].toBool());
+  EXPECT_TRUE(f.view.controls().no_provider);
 }
 
 }  // namespace

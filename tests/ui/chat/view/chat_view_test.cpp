@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QFileInfo>
+
 #include "view_fixture.h"
 
 namespace qc::chat::test {
@@ -253,7 +255,7 @@ TEST(ChatViewControls, FoldAccessThenReasoningIntoTheOverflow) {
   auto shown = [&](qreal width) {
     f.view.set_controls_width(width);
     const auto c = f.view.controls();
-    return std::tuple(c["reasoningShown"].toBool(), c["accessShown"].toBool(), c["overflow"].toBool());
+    return std::tuple(c.reasoning_shown, c.access_shown, c.overflow);
   };
   EXPECT_EQ(shown(0), std::tuple(true, true, false));
   EXPECT_EQ(shown(900), std::tuple(true, true, false));
@@ -272,23 +274,24 @@ TEST(ChatViewControls, FoldAccessThenReasoningIntoTheOverflow) {
   EXPECT_EQ(f.session->permission_mode, PermissionMode::Auto);
 
   ViewFixture pi(true, Provider::Pi);
-  EXPECT_EQ(pi.view.controls()["accessLabel"].toString(), "Full access");
-  EXPECT_FALSE(pi.view.controls()["planShown"].toBool());
+  EXPECT_EQ(pi.view.controls().access_label, "Full access");
+  EXPECT_FALSE(pi.view.controls().plan_shown);
 }
 
 TEST(ChatViewControls, ContextWindowOfZeroIsUnknown) {
   ViewFixture f;
   f.session->context_tokens = 500;
   f.session->context_window = 0;
-  EXPECT_FALSE(f.view.footer()["contextKnown"].toBool());
-  EXPECT_EQ(f.view.usage()["contextText"].toString(), "500");
+  EXPECT_FALSE(f.view.footer().context_known);
+  EXPECT_EQ(f.view.usage().context_label, "500 context");
+  EXPECT_FALSE(f.view.usage().separator) << "no speed yet";
   f.session->context_window = 1000;
-  EXPECT_EQ(f.view.footer()["contextText"].toString(), "50%");
+  EXPECT_EQ(f.view.footer().context_text, "50%");
   f.session->output_rate = 41.6;
-  EXPECT_EQ(f.view.usage()["speedText"].toString(), "42");
-  EXPECT_TRUE(f.view.usage()["separator"].toBool());
+  EXPECT_EQ(f.view.usage().speed_label, "42 tok/s");
+  EXPECT_TRUE(f.view.usage().separator);
   f.settings.usage_bar = UsageBar::Off;
-  EXPECT_FALSE(f.view.usage()["shown"].toBool());
+  EXPECT_FALSE(f.view.usage().shown);
 }
 
 TEST(ChatViewAttachments, ChipsRowsAndSizes) {
@@ -299,17 +302,28 @@ TEST(ChatViewAttachments, ChipsRowsAndSizes) {
     return dir / name;
   };
   ViewFixture f;
-  f.view.add_attachments({write("shot.PNG", 10), write("notes.txt", 2048), write("archive.tar.gz", 3 * 1024 * 1024)});
+  f.view.add_attachments({write("shot.PNG", 10), write("notes.txt", 2048), write("archive.tar.gz", 3 * 1024 * 1024),
+                          write("plan #2 50%.png", 1)});
   const auto rows = f.view.attachment_rows();
-  ASSERT_EQ(rows.size(), 3);
-  EXPECT_TRUE(rows[0].toMap()["image"].toBool());
-  EXPECT_EQ(rows[0].toMap()["size"].toString(), "10 B");
-  EXPECT_EQ(rows[0].toMap()["removeTooltip"].toString(), "Remove shot.PNG");
-  EXPECT_FALSE(rows[1].toMap()["image"].toBool());
-  EXPECT_EQ(rows[1].toMap()["size"].toString(), "2 KB");  // whole kilobytes
-  EXPECT_FALSE(rows[2].toMap()["image"].toBool());
-  EXPECT_EQ(rows[2].toMap()["size"].toString(), "3.0 MB");
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_TRUE(rows[0].image);
+  EXPECT_EQ(rows[0].size, "10 B");
+  EXPECT_EQ(rows[0].remove_tooltip, "Remove shot.PNG");
+  EXPECT_FALSE(rows[1].image);
+  EXPECT_EQ(rows[1].size, "2 KB");  // whole kilobytes
+  EXPECT_FALSE(rows[2].image);
+  EXPECT_EQ(rows[2].size, "3.0 MB");
+  // The image's source is a file URL: "#" and "%" stay part of the name.
+  EXPECT_EQ(rows[3].source.toLocalFile(), rows[3].path);
+  EXPECT_EQ(QFileInfo(rows[3].source.toLocalFile()).fileName(), "plan #2 50%.png");
+  // Images are chips, other files rows; each keeps its index among the attachments.
+  std::vector<int> images, files;
+  for (const auto& c : f.view.attached_images()) images.push_back(c.index);
+  for (const auto& c : f.view.attached_files()) files.push_back(c.index);
+  EXPECT_EQ(images, (std::vector<int>{0, 3}));
+  EXPECT_EQ(files, (std::vector<int>{1, 2}));
   f.view.removeAttachment(1);
+  f.view.removeAttachment(2);
   EXPECT_EQ(f.view.attachments().size(), 2u);
   // Attachments alone are a message; they leave the composer with it.
   f.view.send_composer(false);
@@ -323,17 +337,18 @@ TEST(ChatViewStatus, SnoozedThenSettledLines) {
   f.type("hi");
   f.view.send_composer(false);
   f.view.wall_clock = [] { return std::uint64_t{1'000'000}; };
-  EXPECT_TRUE(f.view.status_line().isEmpty());
+  EXPECT_FALSE(f.view.status_line().shown);
   f.session->settled = true;
   f.session->snoozed_until = 1'000'000;  // ends exactly now: over
-  EXPECT_EQ(f.view.status_line()["action"].toString(), "Un-settle");
+  EXPECT_EQ(f.view.status_line().action, "Un-settle");
   f.session->snoozed_until = 2'000'000;
-  EXPECT_EQ(f.view.status_line()["action"].toString(), "Wake now");
+  EXPECT_TRUE(f.view.status_line().shown);
+  EXPECT_EQ(f.view.status_line().action, "Wake now");
   f.view.statusLineAction();
   EXPECT_FALSE(f.session->snoozed_until);
   f.view.statusLineAction();
   EXPECT_FALSE(f.session->settled);
-  EXPECT_TRUE(f.view.status_line().isEmpty());
+  EXPECT_FALSE(f.view.status_line().shown);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "ui/chat/transcript/view/transcript_model.h"
 #include "ui/metal/qml_scene.h"
 #include "view_fixture.h"
 #include "window_helpers.h"
@@ -67,7 +68,11 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   settle(f.scene);
   EXPECT_EQ(f.model->composer_text(), "");
   EXPECT_EQ(f.user_items(), 1u);
-  EXPECT_NE(f.scene.item("plain-row-0"), nullptr);
+  auto* rows = qobject_cast<transcript::TranscriptModel*>(f.scene.item("transcript")->property("model").value<QObject*>());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(rows->data(rows->index(0), transcript::TranscriptModel::KindRole).toString(), "user");
+  EXPECT_TRUE(shown(f.scene, "user-message:0"));
 
   // "/" at the start opens nothing without commands; "@" with an index lists files.
   f.model->set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
@@ -152,15 +157,29 @@ TEST(ComposerWindow, APlanGoesToANewThreadFromTheFooterMenuOrTheDockCard) {
   EXPECT_EQ(asked.at(1).at(0).toString(), "dock plan");
 }
 
+// Whether an element lies within the transcript's visible part.
+bool in_view(metal::testing::QmlScene& scene, const char* id) {
+  QQuickItem* list = scene.item("transcript");
+  QQuickItem* item = scene.item(id);
+  if (!list || !item) return false;
+  const QRectF r = item->mapRectToItem(list, QRectF(0, 0, item->width(), item->height()));
+  return r.bottom() > 0 && r.top() < list->height();
+}
+
 TEST(ComposerWindow, FindBarByCtrlF) {
   WindowFixture f;
   ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
-  for (const char* t : {"alpha one", "beta", "alpha two"}) {
+  std::vector<std::string> texts{"alpha one"};
+  for (int i = 0; i < 24; ++i) texts.push_back("filler " + std::to_string(i));
+  texts.push_back("alpha two");
+  for (const auto& t : texts) {
     f.model->set_composer_text(t);
     f.model->send_composer(false);
     f.session->status = SessionStatus::Idle;
   }
   settle(f.scene);
+  settle(f.scene);
+  EXPECT_FALSE(in_view(f.scene, "user-message:0")) << "the transcript follows the end";
   ASSERT_TRUE(f.scene.click("composer-input"));
   EXPECT_FALSE(f.scene.item("find-bar")->isVisible());
   QTest::keyClick(f.scene.window(), Qt::Key_F, Qt::ControlModifier);
@@ -169,13 +188,44 @@ TEST(ComposerWindow, FindBarByCtrlF) {
   type_keys(f.scene.window(), "alpha");
   settle(f.scene);
   EXPECT_EQ(f.scene.item("find-status")->property("text").toString(), "1 of 2");
+  // Each match is brought into the transcript's view.
+  EXPECT_TRUE(in_view(f.scene, "user-message:0"));
   QTest::keyClick(f.scene.window(), Qt::Key_Return);
   settle(f.scene);
   EXPECT_EQ(f.scene.item("find-status")->property("text").toString(), "2 of 2");
+  EXPECT_TRUE(in_view(f.scene, "user-message:25"));
+  EXPECT_FALSE(in_view(f.scene, "user-message:0"));
   shoot(f.scene, "find-bar");
   QTest::keyClick(f.scene.window(), Qt::Key_Escape);
   settle(f.scene);
   EXPECT_FALSE(f.scene.item("find-bar")->isVisible());
+}
+
+TEST(ComposerWindow, ScrollingTheTranscriptAwayFoldsTheEmptyComposer) {
+  WindowFixture f;
+  ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+  f.settings.collapse_composer = true;
+  for (int i = 0; i < 20; ++i) {
+    f.model->set_composer_text("message " + std::to_string(i));
+    f.model->send_composer(false);
+    f.session->status = SessionStatus::Idle;
+  }
+  settle(f.scene);
+  settle(f.scene);
+  EXPECT_FALSE(f.model->collapsed()) << "at the end, the card stays whole";
+  QQuickItem* list = f.scene.item("transcript");
+  ASSERT_NE(list, nullptr);
+  // Two drags pull the rows down, as the user scrolling up would.
+  const QPoint from = list->mapToScene(QPointF(list->width() / 2, 30)).toPoint();
+  for (int drag = 0; drag < 2; ++drag) {
+    QTest::mousePress(f.scene.window(), Qt::LeftButton, {}, from, 100);
+    for (int dy = 20; dy <= 280; dy += 20) QTest::mouseMove(f.scene.window(), from + QPoint(0, dy), 10);
+    QTest::mouseRelease(f.scene.window(), Qt::LeftButton, {}, from + QPoint(0, 280), 10);
+    settle(f.scene);
+  }
+  EXPECT_FALSE(list->property("atYEnd").toBool());
+  EXPECT_TRUE(f.model->collapsed());
+  EXPECT_TRUE(shown(f.scene, "composer-collapsed"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "listening_workspace.h"
 #include "ui/chat/dock/dock_model.h"
+#include "ui/metal/qcolor_convert.h"
+#include "ui/themes/palette.h"
 #include "view_fixture.h"
 
 namespace qc::chat {
@@ -53,12 +55,14 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
   attach(view, *w, draft);
 
   // The candidate is looked up only while the menu is open.
-  EXPECT_FALSE(view.workspace_menu()["previous"].toBool());
+  EXPECT_FALSE(view.workspace_menu().previous);
   view.set_popover_open(ComposerPopover::Workspace, true);
-  QVariantMap menu = view.workspace_menu();
-  EXPECT_TRUE(menu["previous"].toBool());
-  EXPECT_EQ(menu["previousBranch"].toString(), "feat/old");
-  EXPECT_EQ(menu["localLabel"].toString(), "Current checkout");
+  WorkspaceMenu menu = view.workspace_menu();
+  EXPECT_TRUE(menu.previous);
+  EXPECT_EQ(menu.previous_branch, "feat/old");
+  EXPECT_EQ(menu.local_label, "Current checkout");
+  EXPECT_TRUE(menu.local_selected);
+  EXPECT_FALSE(menu.worktree_selected);
 
   QSignalSpy focus(&view, &ChatView::focusComposer);
   view.chooseWorkspaceRow("workspace-previous");
@@ -70,16 +74,17 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
   // Adopted: the first row says so and the same worktree is no longer offered.
   view.set_popover_open(ComposerPopover::Workspace, true);
   menu = view.workspace_menu();
-  EXPECT_EQ(menu["localLabel"].toString(), "Current worktree");
-  EXPECT_EQ(menu["localIcon"].toString(), "icons/folder-git.svg");
-  EXPECT_TRUE(menu["planPending"].toBool() == false);
-  EXPECT_FALSE(menu["previous"].toBool());
+  EXPECT_EQ(menu.local_label, "Current worktree");
+  EXPECT_EQ(menu.local_icon, "icons/folder-git.svg");
+  EXPECT_FALSE(menu.worktree_selected);
+  EXPECT_FALSE(menu.previous);
 
   // "New worktree" drops the adopted one and leaves a plan.
   view.chooseWorkspaceRow("workspace-worktree");
   EXPECT_FALSE(draft->worktree);
   ASSERT_TRUE(draft->worktree_plan);
-  EXPECT_TRUE(view.workspace_menu()["planPending"].toBool());
+  EXPECT_TRUE(view.workspace_menu().worktree_selected);
+  EXPECT_FALSE(view.workspace_menu().local_selected);
 
   // Ctrl+Shift+L takes the previous worktree back.
   EXPECT_TRUE(view.keyPress(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier));
@@ -103,13 +108,13 @@ TEST_F(ViewOverWorkspace, TheEnvironmentListOfThisDeviceOnly) {
   Session* draft = w->new_draft(*w->find_project(app.string()));
   ChatView view;
   attach(view, *w, draft);
-  EXPECT_TRUE(view.environment_rows_list().isEmpty()) << "built only while its popover is open";
+  EXPECT_TRUE(view.environment_choices().isEmpty()) << "built only while its popover is open";
   view.set_popover_open(ComposerPopover::Environment, true);
-  const QVariantList rows = view.environment_rows_list();
+  const QList<EnvironmentChoice> rows = view.environment_choices();
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_TRUE(rows[0].toMap()["selected"].toBool());
-  EXPECT_TRUE(rows[0].toMap()["enabled"].toBool());
-  EXPECT_EQ(rows[0].toMap()["icon"].toString(), "icons/laptop.svg");
+  EXPECT_TRUE(rows[0].selected);
+  EXPECT_TRUE(rows[0].enabled);
+  EXPECT_EQ(rows[0].icon, "icons/laptop.svg");
   // Choosing the current machine keeps the thread where it is.
   const auto before = w->threads().size();
   view.chooseEnvironmentRow(0);
@@ -239,19 +244,21 @@ struct UsageFixture : ViewFixture {
 
 TEST(ChatViewUsage, SourceRowsWriteTheSettingAndCloseTheirPopover) {
   UsageFixture f;
-  EXPECT_TRUE(f.view.usage_panel().isEmpty()) << "built only while open";
+  EXPECT_TRUE(f.view.usage_panel().title.isEmpty()) << "built only while open";
   f.view.set_popover_open(ComposerPopover::Usage, true);
-  QVariantMap p = f.view.usage_panel();
-  EXPECT_EQ(p["title"].toString(), "Claude plan limits");
-  EXPECT_EQ(p["message"].toString(), "Checking…");  // no catalog has answered
-  EXPECT_EQ(p["source"].toString(), "Claude");
+  UsagePanel p = f.view.usage_panel();
+  EXPECT_EQ(p.title, "Claude plan limits");
+  EXPECT_EQ(p.message, "Checking…");  // no catalog has answered
+  EXPECT_TRUE(p.claude_selected);
+  EXPECT_FALSE(p.codex_selected);
 
   QSignalSpy focus(&f.view, &ChatView::focusComposer);
   f.view.chooseUsageRow("usage-source-Codex");
   EXPECT_EQ(f.settings.usage_bar, UsageBar::Codex);
   EXPECT_FALSE(f.view.open_popover());
   EXPECT_EQ(focus.count(), 1);
-  EXPECT_EQ(f.view.usage()["limitsTooltip"].toString(), "Codex plan limits · click for details");
+  EXPECT_EQ(f.view.usage().limits_tooltip, "Codex plan limits · click for details");
+  EXPECT_EQ(f.view.usage().limits_label, "Codex limits unavailable");
 
   // Chosen while another popover is open: that one stays.
   f.view.set_popover_open(ComposerPopover::Model, true);
@@ -263,7 +270,7 @@ TEST(ChatViewUsage, SourceRowsWriteTheSettingAndCloseTheirPopover) {
   f.view.chooseUsageRow("usage-bar-hide");
   EXPECT_EQ(f.settings.usage_bar, UsageBar::Off);
   EXPECT_FALSE(f.view.open_popover());
-  EXPECT_FALSE(f.view.usage()["shown"].toBool());
+  EXPECT_FALSE(f.view.usage().shown);
   f.view.chooseUsageRow("usage-source-Nobody");
   EXPECT_EQ(f.settings.usage_bar, UsageBar::Off);
 }
@@ -273,16 +280,20 @@ TEST(ChatViewUsage, TheContextCardAndCompactContext) {
   f.session->context_tokens = 500;
   f.session->context_window = 0;  // unknown, not 1
   f.session->total_cost = 0.004;
-  QVariantMap m = f.view.footer();
-  EXPECT_EQ(m["cardUsage"].toString(), "500");
-  EXPECT_EQ(m["cardCost"].toString(), "USD 0.0040");
-  EXPECT_DOUBLE_EQ(m["contextRing"].toDouble(), 0.01) << "any reported usage shows on the ring";
+  ComposerFooter m = f.view.footer();
+  EXPECT_EQ(m.card_usage, "500");
+  EXPECT_EQ(m.card_cost, "USD 0.0040");
+  EXPECT_DOUBLE_EQ(m.context_ring, 0.01) << "any reported usage shows on the ring";
+  // The meter is muted until the window is nearly full, then red.
+  const metal::Palette& palette = f.view.palette();
+  EXPECT_EQ(m.meter_color, metal::to_qcolor(metal::with_alpha(palette.text_muted, 0.72f)));
   f.session->context_window = 200000;
   f.session->context_tokens = 180001;
   m = f.view.footer();
-  EXPECT_TRUE(m["contextDanger"].toBool());
+  EXPECT_TRUE(m.context_danger);
+  EXPECT_EQ(m.meter_color, metal::to_qcolor(palette.danger_text));
   f.session->context_tokens.reset();
-  EXPECT_DOUBLE_EQ(f.view.footer()["contextRing"].toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(f.view.footer().context_ring, 0.0);
 
   f.view.compactContext();
   ASSERT_EQ(f.user_items(), 1u);
@@ -301,27 +312,35 @@ TEST(ChatViewFooter, QuestionButtonsStepThroughAMultiQuestionPrompt) {
   f.session->notify();
   auto set = [&]() -> QuestionSet& { return *f.session->items[0].as<item::Tool>()->questions; };
 
-  QVariantMap m = f.view.footer();
-  ASSERT_TRUE(m["questionButtons"].toBool());
-  EXPECT_FALSE(m["attachShown"].toBool());
-  EXPECT_FALSE(m["questionPrevious"].toBool());
-  EXPECT_EQ(m["advanceLabel"].toString(), "Next question");
-  EXPECT_FALSE(m["advanceEnabled"].toBool()) << "unanswered";
+  ComposerFooter m = f.view.footer();
+  ASSERT_TRUE(m.advance_shown);
+  EXPECT_FALSE(m.send_shown);
+  EXPECT_FALSE(m.stop_shown);
+  EXPECT_FALSE(m.attach_shown);
+  EXPECT_FALSE(m.previous_shown);
+  EXPECT_EQ(m.advance_label, "Next question");
+  EXPECT_FALSE(m.advance_enabled) << "unanswered";
   f.view.advanceQuestion();
   EXPECT_EQ(set().shown, 0u);
 
   // Typed text answers the current question; the advance moves on.
   f.type("my own");
-  EXPECT_TRUE(f.view.footer()["advanceEnabled"].toBool());
+  EXPECT_TRUE(f.view.footer().advance_enabled);
   f.view.advanceQuestion();
   EXPECT_EQ(set().shown, 1u);
   m = f.view.footer();
-  EXPECT_TRUE(m["questionPrevious"].toBool());
+  EXPECT_TRUE(m.previous_shown);
+  EXPECT_EQ(m.previous_label, "Previous");
+  EXPECT_EQ(m.previous_icon, "");
+  // Narrow, both buttons shorten; the previous one keeps its words as a tooltip.
   f.view.set_controls_width(619);
-  EXPECT_EQ(f.view.footer()["advanceLabel"].toString(), "Next");
-  EXPECT_TRUE(f.view.footer()["questionNarrow"].toBool());
+  m = f.view.footer();
+  EXPECT_EQ(m.advance_label, "Next");
+  EXPECT_EQ(m.previous_label, "");
+  EXPECT_EQ(m.previous_icon, "icons/chevron-left.svg");
+  EXPECT_EQ(m.previous_tooltip, "Previous question");
   f.view.set_controls_width(620);
-  EXPECT_EQ(f.view.footer()["advanceLabel"].toString(), "Next question");
+  EXPECT_EQ(f.view.footer().advance_label, "Next question");
 
   f.view.previousQuestion();
   EXPECT_EQ(set().shown, 0u);
@@ -331,10 +350,46 @@ TEST(ChatViewFooter, QuestionButtonsStepThroughAMultiQuestionPrompt) {
   set().chosen[1] = {0};
   f.session->notify();
   m = f.view.footer();
-  EXPECT_EQ(m["advanceLabel"].toString(), "Submit answers");
-  EXPECT_FALSE(m["advanceEnabled"].toBool()) << "the last one is still open";
+  EXPECT_EQ(m.advance_label, "Submit answers");
+  EXPECT_FALSE(m.advance_enabled) << "the last one is still open";
   set().chosen[2] = {1};
-  EXPECT_TRUE(f.view.footer()["advanceEnabled"].toBool());
+  EXPECT_TRUE(f.view.footer().advance_enabled);
+}
+
+TEST(ChatViewFooter, OneOfSendStopAndThePlansButtons) {
+  struct Case {
+    const char* name;
+    bool working, text, plan;
+    bool send, stop, refine, implement;
+  } cases[] = {
+      {"idle", false, false, false, true, false, false, false},
+      {"working, empty composer", true, false, false, false, true, false, false},
+      {"working, with text: queue or steer", true, true, false, true, false, false, false},
+      {"plan waiting", false, false, true, false, false, false, true},
+      {"plan waiting, with feedback", false, true, true, false, false, true, false},
+      {"plan waiting while working", true, false, true, false, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewFixture f;
+    f.session->status = c.working ? SessionStatus::Working : SessionStatus::Idle;
+    if (c.plan) {
+      item::Tool tool;
+      tool.id = "toolu_plan";
+      tool.name = "ExitPlanMode";
+      tool.permission = PermissionRequest{"req-1", {}, {}, PermissionState::Pending};
+      f.session->items.push_back(TimelineItem{std::move(tool)});
+      f.session->notify();
+    }
+    f.type(c.text ? "more tests" : "");
+    const ComposerFooter m = f.view.footer();
+    EXPECT_EQ(m.send_shown, c.send);
+    EXPECT_EQ(m.send_enabled, c.text);
+    EXPECT_EQ(m.stop_shown, c.stop);
+    EXPECT_EQ(m.refine_shown, c.refine);
+    EXPECT_EQ(m.implement_shown, c.implement);
+    EXPECT_FALSE(m.advance_shown);
+  }
 }
 
 TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
@@ -358,9 +413,9 @@ TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
   EXPECT_TRUE(f.view.stash_open());
   EXPECT_TRUE(dock.stash_open());
   EXPECT_EQ(f.view.stash_selection(), 1u);
-  EXPECT_TRUE(dock.stash()[0].toMap()["selected"].toBool());
+  EXPECT_TRUE(dock.stash()[0].selected);
   EXPECT_TRUE(f.key(Qt::Key_Up));
-  EXPECT_TRUE(dock.stash()[1].toMap()["selected"].toBool());
+  EXPECT_TRUE(dock.stash()[1].selected);
 
   // A draft typed meanwhile is not lost: it takes the restored prompt's place.
   f.view.set_composer_text("draft");
@@ -368,7 +423,7 @@ TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
   EXPECT_EQ(f.view.composer_text(), "first idea");
   EXPECT_FALSE(dock.stash_open());
   ASSERT_EQ(dock.stash().size(), 2);
-  EXPECT_EQ(dock.stash()[0].toMap()["preview"].toString(), "draft");
+  EXPECT_EQ(dock.stash()[0].preview, "draft");
   dock.deleteStashed(0);
   ASSERT_EQ(f.view.stash().size(), 1u);
   EXPECT_EQ(f.view.stash()[0].text, "draft");

@@ -178,6 +178,20 @@ TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
   EXPECT_EQ(draft->worktree->branch, "feat/previous-idea");
   EXPECT_FALSE(shown(w.scene, "workspace-popover"));
   EXPECT_EQ(w.scene.item("strip-workspace")->property("label").toString(), "Current worktree");
+
+  // Once the thread has started, its controls say where it runs but open nothing.
+  w.settings.composer_context = true;
+  draft->items.push_back({item::User{"go", {}, 1}});
+  draft->notify();
+  settle(w.scene);
+  ASSERT_TRUE(shown(w.scene, "strip-workspace"));
+  EXPECT_EQ(w.scene.item("strip-workspace")->property("label").toString(), "Worktree");
+  EXPECT_EQ(w.scene.item("strip-workspace")->property("tooltip").toString(), "Worktree");
+  ASSERT_TRUE(w.scene.click("strip-workspace"));
+  settle(w.scene);
+  EXPECT_FALSE(w.model->open_popover());
+  ASSERT_TRUE(w.scene.click("strip-branch"));
+  EXPECT_EQ(w.model->open_popover(), ComposerPopover::Branch) << "the branch is still a choice";
 }
 
 }  // namespace

@@ -94,17 +94,18 @@ TEST_F(StartScreenWorkspace, ChoicesContinueTheThreadWithItsModelAndDraft) {
   model.setProperty("workspace", QVariant::fromValue<QObject*>(w.get()));
   model.setProperty("session", QVariant::fromValue<QObject*>(draft));
   model.setProperty("view", QVariant::fromValue<QObject*>(&view));
-  EXPECT_EQ(model.headline().toStdString(), "What should we build in");
+  EXPECT_EQ(model.headline().toStdString(), "What should we build in\u00a0");
   EXPECT_EQ(model.project_label().toStdString(), "app");
-  const QVariantList rows = model.menu_rows();
+  const QList<ProjectMenuRow> rows = model.menu_rows();
   ASSERT_EQ(rows.size(), 5);  // No project, app, lib, separator, Add project
-  EXPECT_EQ(rows[0].toMap()["label"].toString(), "No project");
-  EXPECT_EQ(rows[4].toMap()["label"].toString(), "Add project");
+  EXPECT_EQ(rows[0].label, "No project");
+  EXPECT_TRUE(rows[3].separator);
+  EXPECT_EQ(rows[4].label, "Add project");
   int lib_row = -1;
   for (int i = 1; i < 3; ++i) {
-    const QVariantMap r = rows[i].toMap();
-    EXPECT_EQ(r["checked"].toBool(), r["label"].toString() == "app") << "only the thread's own project is checked";
-    if (r["label"].toString() == "lib") lib_row = i;
+    const ProjectMenuRow& r = rows[i];
+    EXPECT_EQ(r.checked, r.label == "app") << "only the thread's own project is checked";
+    if (r.label == "lib") lib_row = i;
   }
   ASSERT_GT(lib_row, 0);
 
@@ -137,7 +138,7 @@ TEST_F(StartScreenWorkspace, ChoicesContinueTheThreadWithItsModelAndDraft) {
   second.setProperty("session", QVariant::fromValue<QObject*>(loose));
   EXPECT_TRUE(second.scratch());
   EXPECT_EQ(second.headline().toStdString(), "What should we work on?");
-  EXPECT_TRUE(second.menu_rows()[0].toMap()["checked"].toBool());
+  EXPECT_TRUE(second.menu_rows()[0].checked);
 
   bool asked = false;
   QObject::connect(&second, &StartScreenModel::addProjectRequested, [&] { asked = true; });

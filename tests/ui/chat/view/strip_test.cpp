@@ -12,7 +12,9 @@
 #include "git/ref_switch.h"
 #include "ui/chat/view/branch_picker.h"
 #include "ui/chat/view/strip_labels.h"
+#include "ui/chat/view/strip_rows.h"
 #include "ui/chat/view/strip_style.h"
+#include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
 
 namespace qc::chat {
@@ -75,7 +77,50 @@ TEST(StripLabels, ControlsAndTheirLabels) {
   EXPECT_EQ(strip_labels(pr).pr_tooltip, "PR #42 - Merged");
   pr.pr_state = "open";  // compared exactly
   EXPECT_EQ(strip_labels(pr).pr_tooltip, "PR #42 - Draft");
-  EXPECT_EQ(strip_labels(pr).pr_color, "text_muted");
+  EXPECT_EQ(strip_labels(pr).pr_color, &metal::Palette::text_muted);
+}
+
+TEST(StripLabels, PullRequestStateColours) {
+  // Merged is the violet #8986fa (dark) / #736aec (light): the palette's indigo.
+  const struct {
+    const char* state;
+    const char* dark;
+    const char* light;
+  } cases[] = {{"OPEN", "#5fcb93ff", "#2b7a52ff"},
+               {"MERGED", "#8986faff", "#736aecff"},
+               {"CLOSED", "#ff7a66ff", "#d8453bff"},
+               {"DRAFT", "#939397ff", "#6c6c6fff"}};
+  StripFacts f;
+  f.pr_number = 7;
+  for (const auto& c : cases) {
+    f.pr_state = c.state;
+    const auto role = strip_labels(f).pr_color;
+    ASSERT_NE(role, nullptr) << c.state;
+    EXPECT_EQ(metal::hex_rgba(metal::graphite().*role), c.dark) << c.state;
+    EXPECT_EQ(metal::hex_rgba(metal::bone().*role), c.light) << c.state;
+  }
+}
+
+TEST(StripView, TooltipsOnlyWhereNothingOpensAndTheColoursOfThePalette) {
+  StripFacts f;
+  f.is_repository = true;
+  f.environment = "build box";
+  f.has_items = true;  // a started thread: the controls only say where it runs
+  f.pr_number = 3;
+  f.pr_state = "OPEN";
+  const StripView started = strip_view(true, strip_labels(f), metal::bone());
+  EXPECT_FALSE(started.environment.interactive);
+  EXPECT_EQ(started.environment.tooltip, "build box");
+  EXPECT_EQ(started.workspace.tooltip, "Local checkout");
+  EXPECT_EQ(started.branch.tooltip, "");
+  EXPECT_EQ(started.pr_color, metal::to_qcolor(metal::bone().success_text));
+  EXPECT_EQ(started.background, metal::to_qcolor(strip_colors(metal::bone()).background));
+  f.has_items = false;
+  const StripView fresh = strip_view(true, strip_labels(f), metal::graphite());
+  EXPECT_TRUE(fresh.environment.interactive);
+  EXPECT_EQ(fresh.environment.tooltip, "");
+  EXPECT_EQ(fresh.workspace.tooltip, "Current checkout");
+  EXPECT_EQ(fresh.border, metal::to_qcolor(strip_colors(metal::graphite()).border));
 }
 
 class BranchPickerGit : public git::test::GitSandbox {};
@@ -228,15 +273,18 @@ Window {
         id: fakeView
         property int openPopover: -1
         property QtObject branchPicker: null
-        property var strip: ({ shown: true, prShown: false,
-                               environment: { shown: false, interactive: false, label: "", icon: "" },
+        property var strip: ({ shown: true, background: "#2a2a2d", border: "#24f2f2f0",
+                               prShown: false, prLabel: "", prTooltip: "", prColor: "transparent",
+                               environment: { shown: false, interactive: false, label: "", icon: "", tooltip: "" },
                                workspace: { shown: true, interactive: true, label: "Current checkout",
-                                            icon: "icons/folder.svg" },
-                               branch: { shown: true, interactive: true, label: "main", icon: "" } })
+                                            icon: "icons/folder.svg", tooltip: "Current checkout" },
+                               branch: { shown: true, interactive: true, label: "main", icon: "icons/git-branch.svg",
+                                         tooltip: "" } })
         property var workspaceMenu: ({ localLabel: "Current checkout", localIcon: "icons/folder.svg",
-                                       planPending: false, previous: false, previousBranch: "" })
+                                       localSelected: true, worktreeSelected: false, previous: false,
+                                       previousBranch: "" })
         property var environmentRows: []
-        function stripColors(palette, revision) { return ({ background: "#2a2a2d", border: "#24f2f2f0", text: "#939397" }) }
+        function stripButtonClicked(code) { togglePopover(code) }
         function togglePopover(code) { openPopover = openPopover === code ? -1 : code }
         function setPopoverOpen(code, open) { openPopover = open ? code : (openPopover === code ? -1 : openPopover) }
         function chooseWorkspaceRow(id) {}
@@ -280,10 +328,55 @@ TEST(EnvironmentStripPopovers, OpenUpwardFromTheirButton) {
 }  // namespace
 }  // namespace qc::chat
 
+#include "ui/chat/view/panel_rows.h"
 #include "ui/chat/view/setup_panel.h"
+#include "ui/chat/view/usage_popover.h"
 
 namespace qc::chat {
 namespace {
+
+TEST(SetupPanel, StepColoursByState) {
+  const metal::Palette& p = metal::graphite();
+  const struct {
+    git::SetupState state;
+    metal::Hsla color;
+  } cases[] = {{git::SetupState::Pending, metal::with_alpha(p.text_muted, 0.4f)},
+               {git::SetupState::Running, p.text_secondary},
+               {git::SetupState::Done, p.text_muted},
+               {git::SetupState::Failed, p.danger_text},
+               {git::SetupState::Skipped, p.text_muted}};
+  for (const auto& c : cases)
+    EXPECT_EQ(setup_step_color(p, c.state), c.color) << static_cast<int>(c.state);
+}
+
+TEST(SetupPanel, TheViewShowsDetailsOnlyWhileOpenAndALightForTheRunningStep) {
+  SetupPanel panel;
+  panel.title = "Worktree setup failed";
+  panel.failed_colour = true;
+  panel.steps = {{"Fetch base branch", git::SetupState::Done, "icons/check.svg", "3s"},
+                 {"Check out files", git::SetupState::Running, "", std::nullopt}};
+  panel.details = {{"Base", "main"}};
+  const metal::Palette& p = metal::bone();
+  SetupPanelView v = setup_panel_view(panel, p, false);
+  EXPECT_TRUE(v.shown);
+  EXPECT_EQ(v.title_color, metal::to_qcolor(p.danger_text));
+  ASSERT_EQ(v.steps.size(), 2);
+  EXPECT_FALSE(v.steps[0].running);
+  EXPECT_TRUE(v.steps[1].running);
+  EXPECT_EQ(v.steps[1].kind, 1);
+  EXPECT_EQ(v.steps[1].color, metal::to_qcolor(p.text_secondary));
+  EXPECT_TRUE(v.details.isEmpty());
+  v = setup_panel_view(panel, p, true);
+  ASSERT_EQ(v.details.size(), 1);
+  EXPECT_EQ(v.details[0].value, "main");
+}
+
+TEST(UsagePopover, BarColoursBySeverity) {
+  const metal::Palette& p = metal::graphite();
+  EXPECT_EQ(usage_severity_color(p, "critical"), p.danger_text);
+  EXPECT_EQ(usage_severity_color(p, "warning"), p.warning_text);
+  EXPECT_EQ(usage_severity_color(p, "normal"), p.success_text);
+}
 
 TEST(SetupPanel, TitlesStepsAndTimes) {
   using clock = std::chrono::steady_clock;

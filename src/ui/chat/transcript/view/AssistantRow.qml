@@ -1,19 +1,20 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // The agent's reply as rendered markdown; the turn's answer carries a copy button and its time.
 ColumnLayout {
     id: root
     property int item: -1
-    property var row: ({})
+    property transcriptRowView row
     property QtObject blocks: null
     property QtObject transcript: null
     spacing: 0
     HoverHandler { id: hover }
 
     Text {
-        visible: root.row.emptyResponse === true
+        visible: root.row.emptyResponse
         Layout.leftMargin: 4
         text: "(empty response)"
         font.pixelSize: 14
@@ -21,7 +22,7 @@ ColumnLayout {
     }
     MarkdownView {
         objectName: Metal.indexedId("assistant", root.item)
-        visible: root.row.emptyResponse !== true
+        visible: !root.row.emptyResponse
         Layout.fillWidth: true
         Layout.leftMargin: 4
         Layout.rightMargin: 4
@@ -33,14 +34,14 @@ ColumnLayout {
     }
     // The turn's answer carries its copy button and time, made on hover.
     Item {
-        visible: root.row.answer === true
+        visible: root.row.answer
         Layout.topMargin: 6
         Layout.leftMargin: 4
         implicitHeight: 24
         implicitWidth: meta.item ? meta.item.implicitWidth : 1
         Loader {
             id: meta
-            active: hover.hovered && root.row.answer === true
+            active: hover.hovered && root.row.answer
             sourceComponent: RowLayout {
                 spacing: 8
                 MetalButton {
@@ -49,11 +50,11 @@ ColumnLayout {
                     tooltip: "Copy message"
                     size: Metal.Small
                     style: Metal.Ghost
-                    onClicked: root.transcript.copyText(root.row.full || "")
+                    onClicked: root.transcript.copyText(root.row.full)
                 }
                 Text {
                     objectName: Metal.indexedId("assistant-time", root.item)
-                    text: root.row.time || ""
+                    text: root.row.time
                     font.pixelSize: 12
                     color: ActivePalette.text_muted
                 }

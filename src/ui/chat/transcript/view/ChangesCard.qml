@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // The files one turn changed, with their line counts: "Open diff" shows the whole turn, a
 // file row that file's diff (the chat view's changes panel).
 Item {
     id: root
     property int item: -1
-    property var row: ({})
+    property transcriptRowView row
     property QtObject transcript
     objectName: Metal.indexedId("turn-changes", root.item)
     implicitHeight: card.implicitHeight + 16
@@ -33,13 +34,13 @@ Item {
                 Layout.bottomMargin: 8
                 spacing: 12
                 Text {
-                    text: root.row.text || ""
+                    text: root.row.text
                     font.pixelSize: 12
                     font.weight: Font.Medium
                     color: ActivePalette.text_primary
                 }
-                Text { text: root.row.added || ""; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: ActivePalette.success_text }
-                Text { text: root.row.removed || ""; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: ActivePalette.danger_text }
+                Text { text: root.row.added; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: ActivePalette.success_text }
+                Text { text: root.row.removed; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: ActivePalette.danger_text }
                 Item { Layout.fillWidth: true }
                 MetalButton {
                     objectName: Metal.indexedId("changes-open-diff", root.item)
@@ -51,15 +52,15 @@ Item {
                 }
             }
             Repeater {
-                model: root.row.files || []
+                model: root.row.files
                 delegate: Rectangle {
-                    required property var modelData
+                    required property changedFileView modelData
                     required property int index
                     objectName: Metal.indexedId(Metal.indexedId("change", root.item), index)
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
-                    Layout.bottomMargin: index === (root.row.files || []).length - 1 ? 8 : 0
+                    Layout.bottomMargin: index === root.row.files.length - 1 ? 8 : 0
                     implicitHeight: 28
                     radius: 8
                     color: fileMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
@@ -72,7 +73,7 @@ Item {
                             Layout.preferredWidth: 14
                             Layout.preferredHeight: 14
                             sourceSize: Qt.size(14, 14)
-                            source: Metal.iconSource(modelData.icon.slice(6, -4), ActivePalette.text_muted)
+                            source: Metal.iconSource(modelData.icon, ActivePalette.text_muted)
                         }
                         Text {
                             Layout.fillWidth: true

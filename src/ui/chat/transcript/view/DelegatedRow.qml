@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // A delegated task's result that went to the agent in the user's name: one collapsed line
 // saying so, opened on a click to show what was sent.
 ColumnLayout {
     id: root
     property int item: -1
-    property var row: ({})
+    property transcriptRowView row
     property QtObject transcript: null
     spacing: 4
 
@@ -25,7 +26,7 @@ ColumnLayout {
             Image { sourceSize: Qt.size(16, 16); source: Metal.iconSource("bot", ActivePalette.text_muted) }
             Text {
                 Layout.fillWidth: true
-                text: root.row.label || ""
+                text: root.row.label
                 elide: Text.ElideRight
                 font.pixelSize: 14
                 color: ActivePalette.text_secondary
@@ -44,7 +45,7 @@ ColumnLayout {
         }
     }
     TextEdit {
-        visible: root.row.expanded === true
+        visible: root.row.expanded
         objectName: Metal.indexedId("delegated-text", root.item)
         Layout.fillWidth: true
         Layout.leftMargin: 28
@@ -52,7 +53,7 @@ ColumnLayout {
         selectByMouse: true
         textFormat: TextEdit.PlainText
         wrapMode: TextEdit.Wrap
-        text: root.row.expanded ? (root.row.full || "") : ""
+        text: root.row.expanded ? root.row.full : ""
         font.pixelSize: 13
         color: ActivePalette.text_secondary
     }

@@ -10,23 +10,6 @@ Item {
     id: root
     objectName: "diff-view"
     property QtObject panel
-    readonly property bool blueOrange: panel && panel.colors === "blue_orange"
-    readonly property color addedText: blueOrange ? ActivePalette.info_text : ActivePalette.success_text
-    readonly property color removedText: blueOrange ? ActivePalette.warning_text : ActivePalette.danger_text
-
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
-    function toneBackground(tone) {
-        if (tone === "hunk") return root.tint(ActivePalette.text_primary, 0.04)
-        if (tone === "added") return root.tint(blueOrange ? ActivePalette.info_text : ActivePalette.success, 0.14)
-        if (tone === "removed") return root.tint(blueOrange ? ActivePalette.warning_text : ActivePalette.danger_text, blueOrange ? 0.14 : 0.12)
-        return "transparent"
-    }
-    function toneText(tone) {
-        if (tone === "hunk") return ActivePalette.text_muted
-        if (tone === "context") return ActivePalette.text_secondary
-        return ActivePalette.text_primary
-    }
-
     Keys.onEscapePressed: root.panel.close()
     focus: visible
 
@@ -58,8 +41,8 @@ Item {
                 objectName: "diff-toggle-all"
                 visible: root.panel && root.panel.hasFiles
                 size: Metal.Small
-                icon: root.panel && root.panel.someExpanded ? "chevrons-down-up" : "chevrons-up-down"
-                label: root.panel && root.panel.someExpanded ? "Collapse all" : "Expand all"
+                icon: root.panel ? root.panel.toggleAllIcon : ""
+                label: root.panel ? root.panel.toggleAllLabel : ""
                 onClicked: root.panel.toggleAll()
             }
             MetalButton {
@@ -67,7 +50,7 @@ Item {
                 size: Metal.Small
                 icon: "space"
                 selected: root.panel && root.panel.hideWhitespace
-                tooltip: root.panel && root.panel.hideWhitespace ? "Show whitespace changes" : "Hide whitespace changes"
+                tooltip: root.panel ? root.panel.whitespaceTooltip : ""
                 onClicked: root.panel.toggleWhitespace()
             }
             SegmentedControl {
@@ -96,7 +79,7 @@ Item {
             wrapMode: Text.Wrap
             text: root.panel ? root.panel.message : ""
             font.pixelSize: 13
-            color: root.panel && root.panel.status === 1 ? ActivePalette.danger_text : ActivePalette.text_muted
+            color: root.panel ? root.panel.messageColor : ActivePalette.text_muted
         }
 
         ListView {
@@ -113,15 +96,15 @@ Item {
             header: Item { height: 16 }
             footer: Item { height: 16 }
             delegate: Loader {
-                required property var modelData
+                required property diffRowView modelData
                 required property int index
                 width: list.width - 32
                 x: 16
                 sourceComponent: modelData.kind === "file" ? fileRow
                                : modelData.kind === "pair" ? pairRow
-                               : modelData.kind === "more" || modelData.kind === "binary" ? noteRow
+                               : modelData.kind === "note" ? noteRow
                                : lineRow
-                property var row: modelData
+                property diffRowView row: modelData
             }
         }
         Item { Layout.fillHeight: true; visible: !list.visible }
@@ -150,7 +133,7 @@ Item {
                     }
                     Image {
                         sourceSize: Qt.size(14, 14)
-                        source: Metal.iconSource(row.icon.slice(6, -4), ActivePalette.text_muted)
+                        source: Metal.iconSource(row.icon, ActivePalette.text_muted)
                     }
                     Text {
                         Layout.fillWidth: true
@@ -161,8 +144,8 @@ Item {
                         color: ActivePalette.text_primary
                     }
                     Text { visible: row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: ActivePalette.text_muted }
-                    Text { visible: !row.binary; text: row.added; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: root.addedText }
-                    Text { visible: !row.binary; text: row.removed; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: root.removedText }
+                    Text { visible: !row.binary; text: row.added; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.addedColor }
+                    Text { visible: !row.binary; text: row.removed; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.removedColor }
                 }
                 MouseArea {
                     id: headerMouse
@@ -178,42 +161,42 @@ Item {
         id: lineRow
         Rectangle {
             height: 18
-            color: root.toneBackground(row.tone)
+            color: row.background
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
                 spacing: 10
                 Text {
-                    visible: row.kind === "line"
+                    visible: row.numbered
                     Layout.preferredWidth: row.digits * 7.5
                     horizontalAlignment: Text.AlignRight
-                    text: row.oldNumber || ""
+                    text: row.oldNumber
                     font.family: "Geist Mono"; font.pixelSize: 12
                     color: ActivePalette.text_muted; opacity: 0.7
                 }
                 Text {
-                    visible: row.kind === "line"
+                    visible: row.numbered
                     Layout.preferredWidth: row.digits * 7.5
                     horizontalAlignment: Text.AlignRight
-                    text: row.newNumber || ""
+                    text: row.newNumber
                     font.family: "Geist Mono"; font.pixelSize: 12
                     color: ActivePalette.text_muted; opacity: 0.7
                 }
                 Text {
-                    visible: row.kind === "line"
+                    visible: row.numbered
                     Layout.preferredWidth: 10
-                    text: row.marker || ""
+                    text: row.marker
                     font.family: "Geist Mono"; font.pixelSize: 12
                     color: ActivePalette.text_muted
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: row.text || ""
+                    text: row.text
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: "Geist Mono"; font.pixelSize: 12
-                    color: root.toneText(row.tone)
+                    color: row.textColor
                 }
             }
         }
@@ -223,14 +206,14 @@ Item {
         Row {
             height: 18
             Repeater {
-                model: [row.old, row["new"]]
+                model: [row.oldSide, row.newSide]
                 Rectangle {
-                    required property var modelData
+                    required property diffSideView modelData
                     required property int index
                     width: (root.width - 32) / 2
                     height: 18
                     clip: true
-                    color: modelData.filler ? root.tint(ActivePalette.text_primary, 0.025) : root.toneBackground(modelData.tone)
+                    color: modelData.background
                     Rectangle {
                         visible: index === 0
                         anchors.right: parent.right
@@ -246,23 +229,23 @@ Item {
                         Text {
                             Layout.preferredWidth: row.digits * 7.5
                             horizontalAlignment: Text.AlignRight
-                            text: modelData.number || ""
+                            text: modelData.number
                             font.family: "Geist Mono"; font.pixelSize: 12
                             color: ActivePalette.text_muted; opacity: 0.7
                         }
                         Text {
                             Layout.preferredWidth: 10
-                            text: modelData.marker || ""
+                            text: modelData.marker
                             font.family: "Geist Mono"; font.pixelSize: 12
                             color: ActivePalette.text_muted
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: modelData.text || ""
+                            text: modelData.text
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.family: "Geist Mono"; font.pixelSize: 12
-                            color: root.toneText(modelData.tone)
+                            color: modelData.textColor
                         }
                     }
                 }
@@ -275,7 +258,7 @@ Item {
             height: 22
             leftPadding: 12
             topPadding: 4
-            text: row.kind === "binary" ? "Binary file" : row.text
+            text: row.text
             font.family: "Geist Mono"
             font.pixelSize: 12
             color: ActivePalette.text_muted

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // An error of the session, in a thin red ring.
 Rectangle {
     id: root
-    property var row: ({})
+    property transcriptRowView row
     implicitHeight: line.implicitHeight + 12
     radius: 8
     color: Qt.rgba(ActivePalette.danger_text.r, ActivePalette.danger_text.g, ActivePalette.danger_text.b, 0.05)
@@ -23,7 +24,7 @@ Rectangle {
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap
-            text: root.row.text || ""
+            text: root.row.text
             font.pixelSize: 12
             color: ActivePalette.text_primary
         }

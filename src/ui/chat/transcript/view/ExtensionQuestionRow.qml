@@ -1,23 +1,24 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // An agent's extension question: its title and the answer, or that it waits.
 TimelineRow {
     id: root
-    property var row: ({})
+    property transcriptRowView row
     objectName: "extension-question"
     icon: "message-circle"
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
-        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: root.row.title || ""; font.pixelSize: 14; color: ActivePalette.text_secondary }
+        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: root.row.title; font.pixelSize: 14; color: ActivePalette.text_secondary }
         Text {
             Layout.fillWidth: true
             elide: Text.ElideRight
-            text: root.row.answered ? root.row.answer : "Waiting for your answer"
+            text: root.row.answerText
             font.pixelSize: root.row.answered ? 14 : 12
-            color: root.row.answered ? ActivePalette.text_primary : ActivePalette.warning_text
+            color: root.row.answerColor
         }
     }
 }

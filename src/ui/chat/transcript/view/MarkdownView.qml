@@ -75,9 +75,9 @@ ColumnLayout {
                 }
             }
             Text {
-                visible: block.marker.length > 0 || block.task > 0
+                visible: block.marker.length > 0
                 x: block.indent - 16
-                text: block.task === 1 ? "☐" : block.task === 2 ? "☑" : block.marker
+                text: block.marker
                 font.pixelSize: 14
                 color: ActivePalette.text_muted
             }

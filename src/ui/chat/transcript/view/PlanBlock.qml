@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.Transcript
 
 // A plan the agent proposed: its title, its actions (copy, download, save into the thread's
 // folder), the plan as markdown, long plans folded to their first lines.
 ShadowBox {
     id: root
     property int item: -1
-    property var row: ({})
+    property transcriptRowView row
     property QtObject blocks: null
     property QtObject transcript: null
     objectName: Metal.indexedId("plan-block", root.item)
@@ -33,7 +34,7 @@ ShadowBox {
                 MonoPill { caption: "Plan" }
                 Text {
                     Layout.fillWidth: true
-                    text: root.row.title || ""
+                    text: root.row.title
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     font.weight: Font.Medium
@@ -82,10 +83,7 @@ ShadowBox {
                                     hoverEnabled: true
                                     onClicked: {
                                         menu.close()
-                                        if (parent.modelData.id === "plan-copy")
-                                            root.transcript.copyText(root.transcript.planText(root.item))
-                                        else
-                                            root.transcript.savePlan(root.item, parent.modelData.id === "plan-save-workspace")
+                                        root.transcript.planAction(root.item, parent.modelData.id)
                                     }
                                 }
                             }
@@ -96,7 +94,7 @@ ShadowBox {
         }
         MarkdownView {
             objectName: Metal.indexedId("plan", root.item)
-            visible: !root.row.long || root.row.expanded
+            visible: root.row.fullShown
             Layout.fillWidth: true
             Layout.topMargin: 16
             blocks: visible ? root.blocks : null
@@ -104,24 +102,24 @@ ShadowBox {
         }
         TextEdit {
             objectName: Metal.indexedId("plan-preview", root.item)
-            visible: root.row.long === true && !root.row.expanded
+            visible: root.row.previewShown
             Layout.fillWidth: true
             Layout.topMargin: 16
             readOnly: true
             selectByMouse: true
             textFormat: TextEdit.MarkdownText
             wrapMode: TextEdit.Wrap
-            text: visible ? (root.row.text || "") : ""
+            text: visible ? root.row.text : ""
             font.pixelSize: 14
             color: ActivePalette.text_primary
         }
         MetalButton {
-            visible: root.row.long === true
+            visible: root.row.folds
             objectName: Metal.indexedId("plan-unfold", root.item)
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 16
             size: Metal.Compact
-            label: root.row.expanded ? "Collapse plan" : "Expand plan"
+            label: root.row.unfoldLabel
             onClicked: root.transcript.toggleEntry(root.item)
         }
     }

@@ -1,21 +1,22 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // A background task's event: its summary and "Updated", "Finished", "Failed" or "Stopped".
 TimelineRow {
     id: root
     property int item: -1
-    property var row: ({})
+    property transcriptRowView row
     objectName: Metal.indexedId("task-event", root.item)
     icon: "zap"
-    iconColor: root.row.labelColor === "red" ? ActivePalette.danger_text : ActivePalette.text_muted
+    iconColor: root.row.labelColor
     Text {
         Layout.fillWidth: true
-        text: root.row.summary || ""
+        text: root.row.summary
         elide: Text.ElideRight
         font.pixelSize: 14
         color: ActivePalette.text_secondary
     }
-    Text { text: root.row.label || ""; font.pixelSize: 12; color: root.iconColor }
+    Text { text: root.row.label; font.pixelSize: 12; color: root.row.labelColor }
 }

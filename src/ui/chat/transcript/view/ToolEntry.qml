@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.Transcript
 
 // One tool call: its summary line with badges and light; unfolded, its labelled sections
 // (each already cut to a bounded length by the model) in boxes that scroll past 280 px.
 ColumnLayout {
     id: root
     property int item: -1
-    property var entry: ({})
+    property toolEntryView entry
     property QtObject transcript: null
     spacing: 0
 
@@ -37,35 +38,33 @@ ColumnLayout {
                 Image {
                     anchors.centerIn: parent
                     sourceSize: Qt.size(16, 16)
-                    opacity: root.entry.failed ? 0.4 : 1
-                    source: Metal.iconSource(root.entry.icon || "wrench",
-                                             root.entry.failed ? ActivePalette.danger_text : ActivePalette.text_muted)
+                    opacity: root.entry.iconOpacity
+                    source: Metal.iconSource(root.entry.icon, root.entry.iconColor)
                 }
             }
             Text {
                 Layout.fillWidth: true
-                text: root.entry.title || ""
+                text: root.entry.title
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 14
-                color: root.entry.active ? ActivePalette.text_primary : ActivePalette.text_secondary
+                color: root.entry.titleColor
             }
             Text {
-                visible: !!root.entry.toolUses
-                text: root.entry.toolUses || ""
+                visible: root.entry.toolUses !== ""
+                text: root.entry.toolUses
                 font.pixelSize: 12
                 color: ActivePalette.text_muted
             }
             Text {
-                visible: !!root.entry.badge
-                text: root.entry.badge || ""
+                visible: root.entry.badge !== ""
+                text: root.entry.badge
                 font.pixelSize: 12
-                color: root.entry.badgeColor === "gold" ? ActivePalette.warning_text
-                     : root.entry.badgeColor === "danger" ? ActivePalette.danger_text : ActivePalette.text_muted
+                color: root.entry.badgeColor
             }
-            MonoPill { visible: root.entry.background === 1; caption: "Background" }
+            MonoPill { visible: root.entry.backgroundPill; caption: "Background" }
             MetalButton {
-                visible: root.entry.background === 1
+                visible: root.entry.backgroundPill
                 objectName: Metal.indexedId("tool-stop-task", root.item)
                 icon: "square"
                 tooltip: "Stop this task"
@@ -73,9 +72,9 @@ ColumnLayout {
                 style: Metal.Ghost
                 onClicked: root.transcript.stopTask(root.item)
             }
-            MonoCaption { visible: root.entry.background === 2; text: root.entry.backgroundCaption || "" }
+            MonoCaption { visible: root.entry.backgroundCaption !== ""; text: root.entry.backgroundCaption }
             MetalButton {
-                visible: root.entry.background === 3
+                visible: root.entry.backgroundButton
                 objectName: Metal.indexedId("tool-background", root.item)
                 label: "Background"
                 tooltip: "Keep it running in the background; Claude carries on and hears when it finishes"
@@ -84,7 +83,7 @@ ColumnLayout {
                 onClicked: root.transcript.backgroundTool(root.item)
             }
             StatusLed {
-                visible: root.entry.active === true
+                visible: root.entry.active
                 objectName: Metal.indexedId("work-led", root.item)
                 led: Metal.Green
                 pulse: true
@@ -102,7 +101,7 @@ ColumnLayout {
         }
     }
     ColumnLayout {
-        visible: root.entry.expanded === true
+        visible: root.entry.expanded
         Layout.fillWidth: true
         Layout.leftMargin: 40
         Layout.rightMargin: 12
@@ -110,10 +109,10 @@ ColumnLayout {
         Layout.bottomMargin: 16
         spacing: 10
         Repeater {
-            model: root.entry.expanded ? (root.entry.sections || []) : []
+            model: root.entry.sections
             ColumnLayout {
                 id: section
-                required property var modelData
+                required property toolSectionView modelData
                 required property int index
                 Layout.fillWidth: true
                 spacing: 6

@@ -27,6 +27,10 @@ Item {
         following = true
         list.positionViewAtEnd()
     }
+    // Run later, after the rows settled: a reveal in between stopped the following.
+    function keepFollowing() {
+        if (following) list.positionViewAtEnd()
+    }
     function revealItem(item) {
         const row = rows.reveal(item)
         if (row >= 0) {
@@ -39,6 +43,7 @@ Item {
     TranscriptModel {
         id: rows
         session: root.session
+        palette: ActivePalette
         // A fold or unfold keeps the row the user acted on in view, where following the end
         // would have moved it away.
         onKeepInView: (row) => {
@@ -85,8 +90,8 @@ Item {
         // A drag or the wheel that leaves the end stops following; reaching it again resumes.
         onMovementStarted: root.following = false
         onAtYEndChanged: if (atYEnd) root.following = true
-        onContentHeightChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
-        onCountChanged: if (root.following) Qt.callLater(list.positionViewAtEnd)
+        onContentHeightChanged: if (root.following) Qt.callLater(root.keepFollowing)
+        onCountChanged: if (root.following) Qt.callLater(root.keepFollowing)
     }
 
     // The bottom edge fades into the composer card's colour while more lies below.

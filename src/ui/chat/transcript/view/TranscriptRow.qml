@@ -11,13 +11,13 @@ Item {
     required property int index
     required property string kind
     required property int item
-    required property var row
+    required property transcriptRowView row
     required property QtObject blocks
     property QtObject transcript: null
     property real maxWidth: 736
 
     implicitHeight: column.implicitHeight + (root.kind === "user" && root.item === 0 ? 16 : 0)
-                    + (root.row.spacing || 0)
+                    + root.row.spacing
     height: implicitHeight
 
     ColumnLayout {
@@ -38,9 +38,9 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: root.kind === "task" ? 8 : 0
             Layout.bottomMargin: root.kind === "task" ? 0 : 6
-            active: !!root.row.header
+            active: root.row.hasHeader
             visible: active
-            sourceComponent: TurnHeader { header: root.row.header || ({}); transcript: root.transcript }
+            sourceComponent: TurnHeader { header: root.row.header; transcript: root.transcript }
         }
         Loader {
             Layout.fillWidth: true
@@ -66,7 +66,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 12
             Layout.bottomMargin: 8
-            active: root.row.working === true
+            active: root.row.working
             visible: active
             sourceComponent: RowLayout {
                 objectName: "working-row"
@@ -97,7 +97,7 @@ Item {
     }
     Component {
         id: toolRow
-        ToolEntry { item: root.item; entry: root.row.entry || ({}); transcript: root.transcript }
+        ToolEntry { item: root.item; entry: root.row.entry; transcript: root.transcript }
     }
     Component {
         id: groupRow
@@ -105,10 +105,10 @@ Item {
             spacing: 0
             WorkGroupHeader { Layout.fillWidth: true; item: root.item; row: root.row; transcript: root.transcript }
             ToolEntry {
-                visible: root.row.entryShown === true
+                visible: root.row.entryShown
                 Layout.fillWidth: true
                 item: root.item
-                entry: root.row.entry || ({})
+                entry: root.row.entry
                 transcript: root.transcript
             }
         }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // The line above a finished turn: "Worked for …", its fold chevron, the cost and the end time.
 Item {
     id: root
-    property var header: ({})
+    property turnHeaderView header
     property QtObject transcript: null
-    objectName: Metal.indexedId("turn-fold", header.turnEnd === undefined ? -1 : header.turnEnd)
+    objectName: Metal.indexedId("turn-fold", header.turnEnd)
     implicitHeight: line.implicitHeight + 12
     HoverHandler { id: hover }
 
@@ -19,7 +20,7 @@ Item {
         y: 4
         spacing: 4
         Rectangle {
-            objectName: Metal.indexedId("turn-fold-toggle", root.header.turnEnd === undefined ? -1 : root.header.turnEnd)
+            objectName: Metal.indexedId("turn-fold-toggle", root.header.turnEnd)
             implicitWidth: toggleRow.implicitWidth + 8
             implicitHeight: 23
             radius: 8
@@ -28,9 +29,9 @@ Item {
                 id: toggleRow
                 anchors.centerIn: parent
                 spacing: 4
-                Text { text: root.header.text || ""; font.pixelSize: 14; color: ActivePalette.text_muted }
+                Text { text: root.header.text; font.pixelSize: 14; color: ActivePalette.text_muted }
                 Image {
-                    visible: root.header.foldable === true
+                    visible: root.header.foldable
                     sourceSize: Qt.size(14, 14)
                     source: Metal.iconSource(root.header.expanded ? "chevron-down" : "chevron-right", ActivePalette.text_muted)
                 }
@@ -39,16 +40,16 @@ Item {
                 id: toggleMouse
                 anchors.fill: parent
                 hoverEnabled: true
-                enabled: root.header.foldable === true
+                enabled: root.header.foldable
                 cursorShape: root.header.foldable ? Qt.PointingHandCursor : Qt.ArrowCursor
                 onClicked: root.transcript.toggleTurn(root.header.turnEnd)
             }
         }
         Item { Layout.fillWidth: true }
         Text {
-            visible: !!root.header.cost
+            visible: root.header.cost !== ""
             opacity: hover.hovered ? 1 : 0
-            text: root.header.cost || ""
+            text: root.header.cost
             font.pixelSize: 12
             color: ActivePalette.text_muted
         }
@@ -56,7 +57,7 @@ Item {
             objectName: "turn-fold-time"
             Layout.rightMargin: 4
             opacity: hover.hovered ? 1 : 0
-            text: root.header.time || ""
+            text: root.header.time
             font.pixelSize: 12
             color: ActivePalette.text_muted
         }

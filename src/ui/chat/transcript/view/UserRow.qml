@@ -2,18 +2,19 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.Transcript
 
 // What the user wrote: a bubble on the right, plain text, long messages folded.
 ColumnLayout {
     id: root
     property int item: -1
-    property var row: ({})
+    property transcriptRowView row
     property QtObject transcript: null
     spacing: 4
     HoverHandler { id: hover }
     // The bubble is as wide as its longest line, at most 80 % of the row.
-    Text { id: natural; visible: false; text: root.row.text || ""; font.pixelSize: 14 }
-    Text { id: attachmentsWidth; visible: false; text: (root.row.attachments || []).join("\n") + "      "; font.pixelSize: 12 }
+    Text { id: natural; visible: false; text: root.row.text; font.pixelSize: 14 }
+    Text { id: attachmentsWidth; visible: false; text: root.row.attachments.join("\n") + "      "; font.pixelSize: 12 }
 
     ShadowBox {
         objectName: Metal.indexedId("user-message", root.item)
@@ -31,7 +32,7 @@ ColumnLayout {
             width: parent.width - 24
             spacing: 8
             Repeater {
-                model: root.row.attachments || []
+                model: root.row.attachments
                 RowLayout {
                     spacing: 4
                     required property string modelData
@@ -45,7 +46,7 @@ ColumnLayout {
                 selectByMouse: true
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
-                text: root.row.text || ""
+                text: root.row.text
                 font.pixelSize: 14
                 color: ActivePalette.text_primary
                 selectionColor: ActivePalette.hue_blue
@@ -53,13 +54,13 @@ ColumnLayout {
         }
     }
     MetalButton {
-        visible: root.row.long === true
+        visible: root.row.folds
         objectName: Metal.indexedId("user-unfold", root.item)
         Layout.alignment: Qt.AlignRight
         Layout.topMargin: 6
         size: Metal.Small
         style: Metal.Ghost
-        label: root.row.expanded ? "Show less" : "Show full message"
+        label: root.row.unfoldLabel
         onClicked: root.transcript.toggleMessage(root.item)
     }
     // The time and the copy button show on hover; they are made only then.
@@ -76,10 +77,13 @@ ColumnLayout {
                 spacing: 8
                 Text {
                     objectName: Metal.indexedId("user-time", root.item)
-                    text: root.row.time || ""
+                    text: root.row.time
                     font.pixelSize: 12
                     color: ActivePalette.text_muted
-                    ToolTip.text: root.row.timeTooltip || ""
+                    ToolTip.text: root.row.timeTooltip
+                    ToolTip.visible: ToolTip.text !== "" && timeHover.hovered
+                    ToolTip.delay: 600
+                    HoverHandler { id: timeHover }
                 }
                 MetalButton {
                     objectName: Metal.indexedId("user-copy", root.item)
@@ -87,7 +91,7 @@ ColumnLayout {
                     tooltip: "Copy message"
                     size: Metal.Small
                     style: Metal.Ghost
-                    onClicked: root.transcript.copyText(root.row.full || "")
+                    onClicked: root.transcript.copyText(root.row.full)
                 }
             }
         }

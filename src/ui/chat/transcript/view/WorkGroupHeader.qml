@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // The one line of a run of tool calls: what was done, or the action in progress.
 Rectangle {
     id: root
     property int item: -1
-    property var row: ({})
+    property transcriptRowView row
     property QtObject transcript: null
     objectName: Metal.indexedId("work-group", root.item)
     implicitHeight: 24
@@ -30,21 +31,20 @@ Rectangle {
             Image {
                 anchors.centerIn: parent
                 sourceSize: Qt.size(16, 16)
-                opacity: root.row.groupFaded ? 0.4 : 1
-                source: Metal.iconSource(root.row.groupIcon || "wrench",
-                                         root.row.groupFaded ? ActivePalette.danger_text : ActivePalette.text_muted)
+                opacity: root.row.groupIconOpacity
+                source: Metal.iconSource(root.row.groupIcon, root.row.groupIconColor)
             }
         }
         Text {
             Layout.fillWidth: true
-            text: root.row.groupTitle || ""
+            text: root.row.groupTitle
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 14
-            color: root.row.groupRunning ? ActivePalette.text_primary : ActivePalette.text_secondary
+            color: root.row.groupTitleColor
         }
         StatusLed {
-            visible: root.row.groupRunning === true
+            visible: root.row.groupRunning
             objectName: Metal.indexedId("work-group-led", root.item)
             led: Metal.Green
             pulse: true

@@ -17,7 +17,10 @@
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/chat/transcript/small_rows.h"
 #include "ui/chat/transcript/tool_entry.h"
+#include "ui/chat/transcript/view/diff_panel_rows.h"
+#include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
+#include "ui/themes/palette.h"
 
 namespace qc::transcript {
 
@@ -44,23 +47,6 @@ QString stamp(std::uint64_t ms) {
   return qs(clock::timeline_stamp(clock::WallTime(std::chrono::milliseconds(ms))));
 }
 QString long_stamp(std::uint64_t ms) { return qs(clock::long_stamp(clock::WallTime(std::chrono::milliseconds(ms)))); }
-
-const char* badge_color(BadgeColor c) {
-  switch (c) {
-    case BadgeColor::Gold: return "gold";
-    case BadgeColor::Danger: return "danger";
-    case BadgeColor::Muted: return "muted";
-  }
-  return "muted";
-}
-const char* row_color(RowColor c) {
-  switch (c) {
-    case RowColor::Amber: return "amber";
-    case RowColor::Muted: return "muted";
-    case RowColor::Red: return "red";
-  }
-  return "muted";
-}
 
 void merge(std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
   std::sort(ranges.begin(), ranges.end());
@@ -103,7 +89,10 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const {
     case LevelRole: return b.level;
     case QuoteRole: return b.quote_depth;
     case ListRole: return b.list_depth;
-    case MarkerRole: return qs(b.marker);
+    case MarkerRole:  // a task item's box stands for its marker
+      if (b.task == MarkdownBlock::Task::Open) return QStringLiteral("\u2610");
+      if (b.task == MarkdownBlock::Task::Done) return QStringLiteral("\u2611");
+      return qs(b.marker);
     case TaskRole: return static_cast<int>(b.task);
     case HeaderRowRole: return b.header_row;
     case CellsRole: {
@@ -157,6 +146,14 @@ TranscriptModel::~TranscriptModel() = default;
 
 QObject* TranscriptModel::session_object() const { return session_.data(); }
 
+void TranscriptModel::set_palette_object(QObject* o) {
+  if (palette_.set_object(o)) emit paletteChanged();
+}
+
+void TranscriptModel::repaint() {
+  if (!shown_.empty()) emit dataChanged(index(0), index(static_cast<int>(shown_.size()) - 1), {RowRole});
+}
+
 void TranscriptModel::set_session_object(QObject* session) { set_session(qobject_cast<Session*>(session)); }
 
 void TranscriptModel::set_session(Session* session) {
@@ -204,7 +201,7 @@ QVariant TranscriptModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case KindRole: return qs(row_kind_name(rows_[item].kind));
     case ItemRole: return static_cast<int>(item);
-    case RowRole: return row_map(item);
+    case RowRole: return QVariant::fromValue(row_view(item));
     case BlocksRole: return QVariant::fromValue(static_cast<QObject*>(blocks_for(item)));
   }
   return {};
@@ -411,104 +408,80 @@ void TranscriptModel::refresh_working_text() {
 
 // ---- what a row shows ----
 
-QVariantMap TranscriptModel::row_map(std::size_t i) const {
+TranscriptRowView TranscriptModel::row_view(std::size_t i) const {
   const DisplayRow& r = rows_[i];
   const TimelineItem& item = session_->items[i];
-  QVariantMap m;
-  m["spacing"] = r.spacing;
-  m["working"] = r.working_row;
+  const metal::Palette& p = palette_.palette();
+  TranscriptRowView m;
+  m.spacing = r.spacing;
+  m.working = r.working_row;
   if (r.header) {
-    QVariantMap h;
-    h["turnEnd"] = static_cast<int>(r.header->turn_end);
-    h["text"] = qs(r.header->text);
-    h["foldable"] = r.header->foldable;
-    h["expanded"] = r.header->expanded;
-    h["cost"] = r.header->cost ? qs(*r.header->cost) : QString();
-    h["time"] = stamp(r.header->ended_at);
-    h["timeTooltip"] = long_stamp(r.header->ended_at);
-    m["header"] = h;
+    m.has_header = true;
+    TurnHeaderView& h = m.header;
+    h.turn_end = static_cast<int>(r.header->turn_end);
+    h.text = qs(r.header->text);
+    h.foldable = r.header->foldable;
+    h.expanded = r.header->expanded;
+    h.cost = r.header->cost ? qs(*r.header->cost) : QString();
+    h.time = stamp(r.header->ended_at);
+    h.time_tooltip = long_stamp(r.header->ended_at);
   }
-  auto tool_entry = [&](const item::Tool& tool) {
-    const ToolEntryHeader h = tool_entry_header(tool, facts_.folder);
-    QVariantMap e;
-    e["icon"] = qs(h.summary.icon);
-    e["title"] = qs(h.summary.text);
-    e["active"] = h.active;
-    e["failed"] = h.failed;
-    e["toolUses"] = h.tool_uses ? qs(*h.tool_uses) : QString();
-    e["badge"] = h.approval ? qs(h.approval->text) : QString();
-    e["badgeColor"] = h.approval ? badge_color(h.approval->color) : "muted";
-    e["background"] = static_cast<int>(h.background.kind);
-    e["backgroundCaption"] = qs(h.background.caption);
-    e["expanded"] = tool.view_flag;
-    if (tool.view_flag) {
-      QVariantList sections;
-      for (const auto& s : tool_detail_sections(tool)) sections << QVariantMap{{"label", qs(s.label)}, {"text", qs(s.text)}};
-      e["sections"] = sections;
-      if (auto plan = tool_plan(tool)) e["plan"] = qs(*plan);
-    }
-    return e;
-  };
   switch (r.kind) {
     case RowKind::User:
     case RowKind::DelegatedResult: {
       const auto& u = *item.as<item::User>();
       const bool is_long = user_text_long(u.text);
-      m["full"] = qs(u.text);
-      m["long"] = is_long;
-      m["expanded"] = r.expanded_message;
-      m["text"] = is_long && !r.expanded_message ? qs(folded_user_text(u.text)) : qs(u.text);
-      if (r.kind == RowKind::DelegatedResult) m["label"] = qs(kDelegatedResultLabel);
-      QStringList files;
-      for (const auto& a : u.attachments) files << qs(a);
-      m["attachments"] = files;
-      m["time"] = stamp(u.at);
-      m["timeTooltip"] = long_stamp(u.at);
+      m.full = qs(u.text);
+      m.folds = is_long;
+      m.expanded = r.expanded_message;
+      m.unfold_label = r.expanded_message ? QStringLiteral("Show less") : QStringLiteral("Show full message");
+      m.text = is_long && !r.expanded_message ? qs(folded_user_text(u.text)) : qs(u.text);
+      if (r.kind == RowKind::DelegatedResult) m.label = qs(kDelegatedResultLabel);
+      for (const auto& a : u.attachments) m.attachments << qs(a);
+      m.time = stamp(u.at);
+      m.time_tooltip = long_stamp(u.at);
       break;
     }
     case RowKind::Assistant: {
       const auto& a = *item.as<item::Assistant>();
-      m["full"] = qs(a.text);
-      m["emptyResponse"] = text::is_blank(shown_text(a));
-      m["answer"] = r.answer_at.has_value();
+      m.full = qs(a.text);
+      m.empty_response = text::is_blank(shown_text(a));
+      m.answer = r.answer_at.has_value();
       if (r.answer_at) {
-        m["time"] = stamp(*r.answer_at);
-        m["timeTooltip"] = long_stamp(*r.answer_at);
+        m.time = stamp(*r.answer_at);
+        m.time_tooltip = long_stamp(*r.answer_at);
       }
       break;
     }
     case RowKind::ToolEntry:
     case RowKind::WorkGroup: {
       const auto& tool = *item.as<item::Tool>();
-      m["groupFirst"] = static_cast<int>(r.group_first);
-      m["groupExpanded"] = r.group_expanded;
-      m["entryShown"] = r.kind == RowKind::ToolEntry || r.group_entry;
-      m["entry"] = tool_entry(tool);
-      if (r.group) {
-        m["groupTitle"] = qs(r.group->title);
-        m["groupIcon"] = qs(r.group->icon);
-        m["groupRunning"] = r.group->running;
-        m["groupFaded"] = r.group->faded_red_icon();
-      }
+      m.group_first = static_cast<int>(r.group_first);
+      m.group_expanded = r.group_expanded;
+      m.entry_shown = r.kind == RowKind::ToolEntry || r.group_entry;
+      m.entry = tool_entry_view(tool, facts_.folder, p);
+      if (r.group) paint_group(*r.group, p, m);
       break;
     }
     case RowKind::Plan: {
       const auto& tool = *item.as<item::Tool>();
       const PlanText plan = plan_from_tool_input(tool.input);
-      m["title"] = qs(plan.title);
-      m["long"] = plan_is_long(plan.text);
-      m["expanded"] = tool.view_flag;
-      m["text"] = qs(plan_is_long(plan.text) && !tool.view_flag ? plan_preview(plan.text) : plan.text);
+      const bool is_long = plan_is_long(plan.text);
+      m.title = qs(plan.title);
+      m.folds = is_long;
+      m.expanded = tool.view_flag;
+      m.full_shown = !is_long || tool.view_flag;
+      m.preview_shown = !m.full_shown;
+      m.unfold_label = tool.view_flag ? QStringLiteral("Collapse plan") : QStringLiteral("Expand plan");
+      m.text = qs(is_long && !tool.view_flag ? plan_preview(plan.text) : plan.text);
       break;
     }
     case RowKind::QuestionRecord: {
       const auto& tool = *item.as<item::Tool>();
-      QVariantList pairs;
-      for (const auto& [q, a] : question_record_pairs(tool)) pairs << QVariantMap{{"question", qs(q)}, {"answer", qs(a)}};
-      m["pairs"] = pairs;
+      for (const auto& [q, a] : question_record_pairs(tool)) m.pairs.push_back({qs(q), qs(a)});
       if (auto status = question_record_status(tool)) {
-        m["status"] = qs(status->text);
-        m["statusColor"] = row_color(status->color);
+        m.status = qs(status->text);
+        m.status_color = metal::to_qcolor(row_color(status->color, p));
       }
       break;
     }
@@ -516,23 +489,22 @@ QVariantMap TranscriptModel::row_map(std::size_t i) const {
     case RowKind::ErrorNotice: {
       const auto& n = *item.as<item::Notice>();
       const NoticeText t = r.kind == RowKind::Notice ? notice_text(n.text) : NoticeText{n.text, false};
-      m["text"] = qs(t.text);
-      m["compacted"] = t.compacted;
+      m.text = qs(t.text);
+      m.compacted = t.compacted;
       break;
     }
     case RowKind::ExtensionQuestion: {
       const auto& q = *item.as<item::Question>();
-      m["title"] = qs(q.title);
-      m["answer"] = q.answer ? qs(*q.answer) : QString();
-      m["answered"] = q.answer.has_value();
+      m.title = qs(q.title);
+      paint_extension_answer(q.answer, p, m);
       break;
     }
     case RowKind::TaskEvent: {
       const auto& t = *item.as<item::TaskEvent>();
       const StatusText label = task_event_label(t.status);
-      m["summary"] = qs(t.summary);
-      m["label"] = qs(label.text);
-      m["labelColor"] = row_color(label.color);
+      m.summary = qs(t.summary);
+      m.label = qs(label.text);
+      m.label_color = metal::to_qcolor(row_color(label.color, p));
       break;
     }
     case RowKind::TurnChanges: {
@@ -544,24 +516,19 @@ QVariantMap TranscriptModel::row_map(std::size_t i) const {
           removed += f.removed.value_or(0);
         }
         const std::size_t n = changes.files.size();
-        m["text"] = QStringLiteral("%1 changed file%2").arg(n).arg(n == 1 ? "" : "s");
-        m["added"] = QStringLiteral("+%1").arg(QString::fromStdString(format_count(added)));
-        m["removed"] = QStringLiteral("\u2212%1").arg(QString::fromStdString(format_count(removed)));
-        QVariantList files;
+        m.text = QStringLiteral("%1 changed file%2").arg(n).arg(n == 1 ? "" : "s");
+        m.added = QStringLiteral("+%1").arg(QString::fromStdString(format_count(added)));
+        m.removed = QStringLiteral("\u2212%1").arg(QString::fromStdString(format_count(removed)));
         for (const auto& f : changes.files) {
           const auto slash = f.path.rfind('/');
-          const std::string_view icon = file_icon_for(f.path);
           const bool binary = !f.added || !f.removed;
-          files.append(QVariantMap{
-              {"path", QString::fromStdString(f.path)},
-              {"name", QString::fromStdString(slash == std::string::npos ? f.path : f.path.substr(slash + 1))},
-              {"icon", QString::fromUtf8(icon.data(), static_cast<int>(icon.size()))},
-              {"binary", binary},
-              {"added", binary ? QString() : "+" + QString::fromStdString(format_count(*f.added))},
-              {"removed", binary ? QString() : "\u2212" + QString::fromStdString(format_count(*f.removed))}});
+          m.files.push_back({QString::fromStdString(f.path),
+                             QString::fromStdString(slash == std::string::npos ? f.path : f.path.substr(slash + 1)),
+                             file_icon_name(f.path), binary,
+                             binary ? QString() : "+" + QString::fromStdString(format_count(*f.added)),
+                             binary ? QString() : "\u2212" + QString::fromStdString(format_count(*f.removed))});
         }
-        m["files"] = files;
-        m["turn"] = static_cast<int>(i);
+        m.turn = static_cast<int>(i);
       }
       break;
     }
@@ -661,6 +628,14 @@ QString TranscriptModel::planText(int item) const {
   if (!session_ || item < 0 || static_cast<std::size_t>(item) >= session_->items.size()) return {};
   const auto* tool = session_->items[static_cast<std::size_t>(item)].as<item::Tool>();
   return tool ? qs(plan_from_tool_input(tool->input).text) : QString();
+}
+
+void TranscriptModel::planAction(int item, const QString& action) {
+  if (action == QLatin1String("plan-copy")) {
+    copyText(planText(item));
+  } else if (action == QLatin1String("plan-download") || action == QLatin1String("plan-save-workspace")) {
+    savePlan(item, action == QLatin1String("plan-save-workspace"));
+  }
 }
 
 void TranscriptModel::savePlan(int item, bool to_workspace) {

@@ -18,6 +18,8 @@
 #include "ui/chat/transcript/display_rows.h"
 #include "ui/chat/transcript/markdown_blocks.h"
 #include "ui/chat/transcript/message_selection.h"
+#include "ui/chat/transcript/view/transcript_rows.h"
+#include "ui/metal/palette_link.h"
 
 namespace qc {
 class Session;
@@ -38,6 +40,7 @@ class BlockListModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   int rowCount(const QModelIndex& parent = {}) const override;
+  // The marker role is the list item's marker, a task item's box ("☐", "☑") in its place.
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
@@ -78,8 +81,11 @@ class TranscriptModel : public QAbstractListModel {
   Q_PROPERTY(bool showCosts READ show_costs WRITE set_show_costs NOTIFY showCostsChanged)
   Q_PROPERTY(QString workingText READ working_text NOTIFY workingTextChanged)
   Q_PROPERTY(int itemCount READ item_count NOTIFY itemCountChanged)
+  // The palette the rows' colours come from (a PaletteObject, the window's ActivePalette).
+  Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY paletteChanged)
 
  public:
+  // The row role is a TranscriptRowView.
   enum Role { KindRole = Qt::UserRole + 1, ItemRole, RowRole, BlocksRole };
 
   explicit TranscriptModel(QObject* parent = nullptr);
@@ -98,6 +104,11 @@ class TranscriptModel : public QAbstractListModel {
   void set_show_costs(bool on);
   QString working_text() const { return working_text_; }
   int item_count() const;
+  QObject* palette_object() const { return palette_.object(); }
+  void set_palette_object(QObject* o);
+  void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+  // What the row of an item shows.
+  TranscriptRowView row_view(std::size_t item) const;
 
   // What a click does.
   Q_INVOKABLE void toggleTurn(int turn_end);
@@ -113,6 +124,9 @@ class TranscriptModel : public QAbstractListModel {
   // the UI thread; `notification` reports the outcome.
   Q_INVOKABLE void savePlan(int item, bool to_workspace);
   Q_INVOKABLE QString planText(int item) const;
+  // A plan's actions menu: "plan-copy" puts its text on the clipboard, "plan-download" and
+  // "plan-save-workspace" save it.
+  Q_INVOKABLE void planAction(int item, const QString& action);
   // The list row of an item, or -1 when it shows nothing.
   Q_INVOKABLE int rowOfItem(int item) const;
   // Makes an item show (its turn unfolded, its group expanded) and returns its row, for find
@@ -139,6 +153,7 @@ class TranscriptModel : public QAbstractListModel {
   void showCostsChanged();
   void workingTextChanged();
   void itemCountChanged();
+  void paletteChanged();
   // The row to keep in view after a fold or an unfold changed the rows above or below it.
   void keepInView(int row);
   // "success" or "error", and the text of the window's notification.
@@ -153,8 +168,9 @@ class TranscriptModel : public QAbstractListModel {
   void apply_range(std::size_t lo, std::size_t hi, const std::set<std::size_t>& touched);
   void gather_facts();
   bool awaiting_user() const;
-  QVariantMap row_map(std::size_t item) const;
   BlockListModel* blocks_for(std::size_t item) const;
+  // Another palette: every shown row's colours change.
+  void repaint();
   // Drops the oldest blocks that no view shows any more.
   void drop_unseen_blocks() const;
 
@@ -178,6 +194,7 @@ class TranscriptModel : public QAbstractListModel {
   QString working_text_;
   QTimer working_timer_;
   QMetaObject::Connection items_connection_;
+  metal::PaletteLink palette_{this, [this] { repaint(); }};
 };
 
 }  // namespace qc::transcript

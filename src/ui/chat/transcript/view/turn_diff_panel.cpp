@@ -1,7 +1,6 @@
 #include "ui/chat/transcript/view/turn_diff_panel.h"
 
 #include <QQmlEngine>
-#include <QVariantMap>
 
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
@@ -9,7 +8,9 @@
 #include "session/thread_commands.h"
 #include "store/settings_store.h"
 #include "ui/chat/transcript/diff_rows.h"
+#include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
+#include "ui/themes/palette.h"
 
 namespace qc::transcript {
 namespace {
@@ -163,84 +164,27 @@ QString TurnDiffPanel::message() const {
   return {};
 }
 
-QString TurnDiffPanel::colors() const {
-  return settings().diff_colors == DiffColors::BlueOrange ? QStringLiteral("blue_orange") : QStringLiteral("red_green");
+QColor TurnDiffPanel::message_color() const {
+  const metal::Palette& p = palette_.palette();
+  return metal::to_qcolor(state_ && state_->status == DiffStatus::Failed ? p.danger_text : p.text_muted);
 }
 
-namespace {
-
-QString tone_of(git::DiffLineKind kind) {
-  switch (kind) {
-    case git::DiffLineKind::Hunk: return QStringLiteral("hunk");
-    case git::DiffLineKind::Added: return QStringLiteral("added");
-    case git::DiffLineKind::Removed: return QStringLiteral("removed");
-    case git::DiffLineKind::Context: break;
-  }
-  return QStringLiteral("context");
+QString TurnDiffPanel::toggle_all_label() const {
+  return some_expanded() ? QStringLiteral("Collapse all") : QStringLiteral("Expand all");
 }
 
-QString marker_of(git::DiffLineKind kind) {
-  switch (kind) {
-    case git::DiffLineKind::Added: return QStringLiteral("+");
-    case git::DiffLineKind::Removed: return QStringLiteral("\u2212");
-    case git::DiffLineKind::Context: return QStringLiteral(" ");
-    case git::DiffLineKind::Hunk: break;
-  }
-  return {};
+QString TurnDiffPanel::toggle_all_icon() const {
+  return some_expanded() ? QStringLiteral("chevrons-down-up") : QStringLiteral("chevrons-up-down");
 }
 
-QString number_text(const std::optional<std::uint32_t>& n) { return n ? QString::number(*n) : QString(); }
-
-QVariantMap side_map(const std::optional<DiffSide>& side) {
-  if (!side) return {{"filler", true}};
-  return {{"filler", false},
-          {"text", QString::fromStdString(side->text)},
-          {"number", number_text(side->number)},
-          {"tone", tone_of(side->kind)},
-          {"marker", marker_of(side->kind)}};
+QString TurnDiffPanel::whitespace_tooltip() const {
+  return hide_whitespace() ? QStringLiteral("Show whitespace changes") : QStringLiteral("Hide whitespace changes");
 }
 
-}  // namespace
-
-QVariantList TurnDiffPanel::rows() const {
-  QVariantList out;
-  if (!has_files()) return out;
-  for (const DiffRow& r : diff_rows(state_->files, state_->collapsed, state_->side_by_side)) {
-    QVariantMap m;
-    m["file"] = static_cast<int>(r.file);
-    m["digits"] = r.digits;
-    switch (r.kind) {
-      case DiffRowKind::File:
-        m["kind"] = "file";
-        m["path"] = QString::fromStdString(r.path);
-        m["collapsed"] = r.collapsed;
-        m["icon"] = QString::fromUtf8(file_icon_for(r.path));
-        m["binary"] = !r.added.has_value();
-        m["added"] = r.added ? "+" + QString::fromStdString(format_count(*r.added)) : QString();
-        m["removed"] = r.removed ? "\u2212" + QString::fromStdString(format_count(*r.removed)) : QString();
-        break;
-      case DiffRowKind::Line:
-        m["kind"] = r.line.kind == git::DiffLineKind::Hunk ? "full" : "line";
-        m["text"] = QString::fromStdString(r.line.text);
-        m["tone"] = tone_of(r.line.kind);
-        m["marker"] = marker_of(r.line.kind);
-        m["oldNumber"] = number_text(r.line.old_line);
-        m["newNumber"] = number_text(r.line.new_line);
-        break;
-      case DiffRowKind::Pair:
-        m["kind"] = "pair";
-        m["old"] = side_map(r.old_side);
-        m["new"] = side_map(r.new_side);
-        break;
-      case DiffRowKind::Binary: m["kind"] = "binary"; break;
-      case DiffRowKind::More:
-        m["kind"] = "more";
-        m["text"] = QStringLiteral("\u2026 %1 more lines").arg(r.more);
-        break;
-    }
-    out.append(m);
-  }
-  return out;
+QList<DiffRowView> TurnDiffPanel::rows() const {
+  if (!has_files()) return {};
+  return diff_row_views(state_->files, state_->collapsed, state_->side_by_side, settings().diff_colors,
+                        palette_.palette());
 }
 
 }  // namespace qc::transcript

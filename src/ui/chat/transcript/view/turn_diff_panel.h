@@ -6,8 +6,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QColor>
+#include <QList>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -19,6 +20,8 @@
 
 #include "git/diff.h"
 #include "store/settings.h"
+#include "ui/chat/transcript/view/diff_panel_rows.h"
+#include "ui/metal/palette_link.h"
 
 namespace qc {
 class Session;
@@ -52,12 +55,18 @@ class TurnDiffPanel : public QObject {
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(int status READ status_code NOTIFY changed)
   Q_PROPERTY(QString message READ message NOTIFY changed)
+  Q_PROPERTY(QColor messageColor READ message_color NOTIFY changed)
   Q_PROPERTY(bool hideWhitespace READ hide_whitespace NOTIFY changed)
   Q_PROPERTY(bool sideBySide READ side_by_side NOTIFY changed)
   Q_PROPERTY(bool hasFiles READ has_files NOTIFY changed)
   Q_PROPERTY(bool someExpanded READ some_expanded NOTIFY changed)
-  Q_PROPERTY(QString colors READ colors NOTIFY changed)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  // "Collapse all" while a file is open, else "Expand all", with its icon.
+  Q_PROPERTY(QString toggleAllLabel READ toggle_all_label NOTIFY changed)
+  Q_PROPERTY(QString toggleAllIcon READ toggle_all_icon NOTIFY changed)
+  Q_PROPERTY(QString whitespaceTooltip READ whitespace_tooltip NOTIFY changed)
+  // The palette the rows' colours come from (a PaletteObject, the window's ActivePalette).
+  Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY changed)
+  Q_PROPERTY(QList<qc::transcript::DiffRowView> rows READ rows NOTIFY changed)
 
  public:
   using SettingsReader = std::function<Settings()>;
@@ -87,12 +96,16 @@ class TurnDiffPanel : public QObject {
   QString title() const;
   int status_code() const { return state_ ? static_cast<int>(state_->status) : -1; }
   QString message() const;
+  QColor message_color() const;
   bool hide_whitespace() const { return state_ && state_->hide_whitespace; }
   bool side_by_side() const { return state_ && state_->side_by_side; }
   bool has_files() const { return state_ && state_->status == DiffStatus::Loaded && !state_->files.empty(); }
   bool some_expanded() const;
-  QString colors() const;
-  QVariantList rows() const;
+  QString toggle_all_label() const;
+  QString toggle_all_icon() const;
+  QString whitespace_tooltip() const;
+  QList<DiffRowView> rows() const;
+  void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
 
  signals:
   void changed();
@@ -101,6 +114,8 @@ class TurnDiffPanel : public QObject {
  private:
   QObject* session_object() const;
   void set_session_object(QObject* o);
+  QObject* palette_object() const { return palette_.object(); }
+  void set_palette_object(QObject* o) { palette_.set_object(o); }
   void load();
   void apply(std::uint64_t turn, std::optional<std::string> path, bool hide_whitespace,
              Result<std::vector<git::DiffFile>> result);
@@ -110,6 +125,7 @@ class TurnDiffPanel : public QObject {
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;
   std::optional<TurnDiffState> state_;
+  metal::PaletteLink palette_{this, [this] { emit changed(); }};
 };
 
 }  // namespace qc::transcript

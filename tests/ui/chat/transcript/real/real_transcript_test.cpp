@@ -111,14 +111,14 @@ TEST(RealTranscript, ApproveInTheDockRunsTheToolAndTheTurnFoldsAndRestores) {
   ASSERT_TRUE(pump_until([&] { return dock->card() == "approval" || session->status == SessionStatus::Exited; }));
   ASSERT_EQ(dock->card().toStdString(), "approval") << session->items.size();
   settle(scene);
-  const std::size_t call = static_cast<std::size_t>(dock->approval()["item"].toInt());
-  EXPECT_EQ(dock->approval()["detail"].toString(), "touch made-by-tool.txt");
+  const std::size_t call = static_cast<std::size_t>(dock->approval().item);
+  EXPECT_EQ(dock->approval().detail, "touch made-by-tool.txt");
 
   // The whole input opens before approving.
   ASSERT_TRUE(scene.click(QStringLiteral("approval-show-input:%1").arg(call)));
   settle(scene);
   EXPECT_TRUE(scene.item("approval-input")->isVisible());
-  EXPECT_TRUE(dock->approval()["fullInput"].toString().contains("Make a file"));
+  EXPECT_TRUE(dock->approval().full_input.contains("Make a file"));
   const QString out = QStringLiteral(QC_TRANSCRIPT_SHOTS);
   QDir().mkpath(out);
   scene.grab().save(out + "/real-approval.png");

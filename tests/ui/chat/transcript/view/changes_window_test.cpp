@@ -29,7 +29,7 @@ import Quorline.Transcript
 Window {
     width: 760; height: 560
     color: ActivePalette.window_bg
-    TurnDiffPanel { id: panel; objectName: "panel" }
+    TurnDiffPanel { id: panel; objectName: "panel"; palette: ActivePalette }
     Transcript {
         objectName: "transcript-view"
         anchors.fill: parent

@@ -2,7 +2,9 @@
 // fold, groups, the working row, and that a streaming delta changes only its own row.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <filesystem>
 #include <unistd.h>
@@ -94,11 +96,11 @@ TEST(TranscriptModel, DelegatedResultShowsAsCollapsedRowThatOpens) {
   add(*s, user("[Quorline Rido] Delegated task \"tests\" finished:\nall green"));
   ASSERT_EQ(shown(m), (std::vector<std::size_t>{0}));
   EXPECT_EQ(kind(m, 0), RowKind::DelegatedResult);
-  const QVariantMap row = m.data(m.index(0), TranscriptModel::RowRole).toMap();
-  EXPECT_EQ(row["label"].toString().toStdString(), kDelegatedResultLabel);
-  EXPECT_FALSE(row["expanded"].toBool());
+  const auto row = m.data(m.index(0), TranscriptModel::RowRole).value<TranscriptRowView>();
+  EXPECT_EQ(row.label.toStdString(), kDelegatedResultLabel);
+  EXPECT_FALSE(row.expanded);
   m.toggleMessage(0);
-  EXPECT_TRUE(m.data(m.index(0), TranscriptModel::RowRole).toMap()["expanded"].toBool());
+  EXPECT_TRUE(m.data(m.index(0), TranscriptModel::RowRole).value<TranscriptRowView>().expanded);
 }
 
 TEST(TranscriptModel, LongUserMessagesFold) {
@@ -238,7 +240,7 @@ TEST(TranscriptModel, TodoWriteKeepsGroupTogetherAndPlanOrQuestionSplitsIt) {
   EXPECT_EQ(kind(m, 3), RowKind::Empty);  // member of the collapsed group
   EXPECT_EQ(kind(m, 4), RowKind::Plan);
   EXPECT_EQ(kind(m, 5), RowKind::WorkGroup);
-  EXPECT_EQ(m.data(m.index(m.rowOfItem(4)), TranscriptModel::RowRole).toMap()["title"].toString(), "Do");
+  EXPECT_EQ(m.data(m.index(m.rowOfItem(4)), TranscriptModel::RowRole).value<TranscriptRowView>().title, "Do");
 }
 
 TEST(TranscriptModel, RevealUnfoldsTheTurnAndGroupThatHideAnItem) {
@@ -257,6 +259,16 @@ TEST(TranscriptModel, RevealUnfoldsTheTurnAndGroupThatHideAnItem) {
 
 namespace qc::transcript {
 namespace {
+
+// A task list item shows its box where a list item shows its marker.
+TEST(TranscriptModel, TaskItemsShowTheirBoxAsTheMarker) {
+  BlockListModel blocks;
+  blocks.update("- [ ] open\n- [x] done\n- plain\n");
+  ASSERT_EQ(blocks.rowCount(), 3);
+  EXPECT_EQ(blocks.data(blocks.index(0), BlockListModel::MarkerRole).toString(), "\u2610");
+  EXPECT_EQ(blocks.data(blocks.index(1), BlockListModel::MarkerRole).toString(), "\u2611");
+  EXPECT_EQ(blocks.data(blocks.index(2), BlockListModel::MarkerRole).toString(), "\u2022");
+}
 
 TEST(TranscriptModel, SavingAPlanNeverReplacesAFileAndReportsWhereItWent) {
   const std::filesystem::path dir =
@@ -277,7 +289,7 @@ TEST(TranscriptModel, SavingAPlanNeverReplacesAFileAndReportsWhereItWent) {
   m.savePlan(1, true);
   EXPECT_EQ(told.count(), 0);  // not on the UI thread
   while (told.count() < 1) ASSERT_TRUE(told.wait(2000));
-  m.savePlan(1, true);
+  m.planAction(1, "plan-save-workspace");  // the actions menu's entry
   while (told.count() < 2) ASSERT_TRUE(told.wait(2000));
   EXPECT_EQ(told[0][0].toString(), "success");
   EXPECT_EQ(told[0][1].toString().toStdString(), "Plan saved to " + (dir / "refactor-parser.md").string());
@@ -292,6 +304,12 @@ TEST(TranscriptModel, SavingAPlanNeverReplacesAFileAndReportsWhereItWent) {
   EXPECT_TRUE(told[2][1].toString().startsWith("Could not save plan: "));
   EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
   std::filesystem::remove_all(dir);
+
+  // The menu's copy entry puts the plan's text on the clipboard and saves nothing.
+  m.planAction(1, "plan-copy");
+  EXPECT_FALSE(m.planText(1).isEmpty());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), m.planText(1));
+  EXPECT_EQ(told.count(), 3);
 }
 
 }  // namespace

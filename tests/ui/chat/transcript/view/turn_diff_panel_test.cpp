@@ -8,6 +8,8 @@
 #include "support/event_pump.h"
 #include "timeline_fixture.h"
 #include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/metal/qcolor_convert.h"
+#include "ui/themes/palette.h"
 
 namespace qc::transcript {
 namespace {
@@ -64,11 +66,22 @@ TEST_F(TurnDiffPanelTest, ReadsTheTurnAndFollowsTheChoices) {
   ASSERT_EQ(panel.state()->status, DiffStatus::Loaded) << panel.state()->error;
   EXPECT_EQ(file_paths(), (std::vector<std::string>{"a.txt", "spaces.c"}));
   EXPECT_TRUE(panel.some_expanded());
-  const QVariantList rows = panel.rows();
+  const QList<DiffRowView> rows = panel.rows();
   ASSERT_FALSE(rows.isEmpty());
-  EXPECT_EQ(rows[0].toMap()["kind"].toString(), "file");
-  EXPECT_EQ(rows[0].toMap()["added"].toString(), "+2");
-  EXPECT_EQ(rows[0].toMap()["removed"].toString(), "\u22121");
+  EXPECT_EQ(rows[0].kind, "file");
+  EXPECT_EQ(rows[0].added, "+2");
+  EXPECT_EQ(rows[0].removed, "\u22121");
+  EXPECT_EQ(rows[0].added_color, metal::to_qcolor(metal::graphite().success_text));
+  EXPECT_EQ(panel.toggle_all_label(), "Collapse all");
+  EXPECT_EQ(panel.toggle_all_icon(), "chevrons-down-up");
+  EXPECT_EQ(panel.whitespace_tooltip(), "Hide whitespace changes");
+  EXPECT_EQ(panel.message_color(), metal::to_qcolor(metal::graphite().text_muted));
+
+  // The counts and lines take the chosen diff colours and the palette they are given.
+  settings.diff_colors = DiffColors::BlueOrange;
+  panel.set_palette(metal::bone());
+  EXPECT_EQ(panel.rows()[0].added_color, metal::to_qcolor(metal::bone().info_text));
+  EXPECT_EQ(panel.rows()[0].removed_color, metal::to_qcolor(metal::bone().warning_text));
 
   // Hiding whitespace reads again: the indentation-only file goes, the collapsed set stays.
   panel.toggleFile("a.txt");
@@ -78,6 +91,9 @@ TEST_F(TurnDiffPanelTest, ReadsTheTurnAndFollowsTheChoices) {
   EXPECT_EQ(file_paths(), (std::vector<std::string>{"a.txt"}));
   EXPECT_TRUE(panel.state()->collapsed.count("a.txt"));
   EXPECT_FALSE(panel.some_expanded());
+  EXPECT_EQ(panel.toggle_all_label(), "Expand all");
+  EXPECT_EQ(panel.toggle_all_icon(), "chevrons-up-down");
+  EXPECT_EQ(panel.whitespace_tooltip(), "Show whitespace changes");
   panel.toggleAll();
   EXPECT_TRUE(panel.state()->collapsed.empty());
   panel.toggleAll();
@@ -138,6 +154,7 @@ TEST_F(TurnDiffPanelTest, UnknownTurnsBadTreesAndOtherThreads) {
   ASSERT_TRUE(loaded());
   EXPECT_EQ(panel.state()->status, DiffStatus::Failed);
   EXPECT_TRUE(panel.message().startsWith("Couldn't read the diff: ")) << panel.message().toStdString();
+  EXPECT_EQ(panel.message_color(), metal::to_qcolor(metal::graphite().danger_text));
 
   auto other = idle_session();
   panel.set_session(other.get());
