@@ -9,7 +9,6 @@
 #include "mcp/mcp_services.h"
 #include "settings/settings_service.h"
 #include "toolkit/action.h"
-#include "toolkit/action_handler.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/key_map.h"
 #include "ui/metal/theme.h"
@@ -32,8 +31,8 @@ App::App()
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
   // Children go in the order they were made: these after the engine, whose QML uses them.
   theme_ = new metal::ThemeState(this);
-  quit_ = new Quit(*hooks_, this);
-  toolkit::set_engine_action_registry(*engine_, actions_.get());
+  quit_ = new Quit(*hooks_, *key_map_, this);
+  toolkit::set_engine_key_map(*engine_, key_map_.get());
   metal::provide_theme(*engine_, *theme_);
   metal::provide_jobs(*engine_, *jobs_);
   g_app = this;

@@ -54,7 +54,8 @@ class App : public QObject {
   mcp::McpServices& mcp() { return *mcp_; }
   // The settings service: changes announced by key, saved on a jobs lane.
   settings::SettingsService& settings() { return *settings_; }
-  // The action types with the application-wide listeners, and the key map every window reads.
+  // The action types with the application-wide listeners, and the key map every window reads
+  // (views made by the engine label their shortcuts from it).
   toolkit::ActionRegistry& actions() { return *actions_; }
   toolkit::KeyMap& key_map() { return *key_map_; }
   // Quitting: the quit handlers and the one way to quit; the Quit action and the quit dialog.

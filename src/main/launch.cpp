@@ -13,14 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "actions/actions.h"
+#include "actions/key_bindings.h"
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
 #include "browser/browser_watch.h"
 #include "catalog/catalog.h"
 #include "device/device_watch.h"
-#include "main/actions.h"
 #include "main/app.h"
-#include "main/key_bindings.h"
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/settings_links.h"
@@ -166,9 +166,10 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   return workspace;
 }
 
-// The sidebar tells through the window's toasts, as the workspace does, and saves its choices
-// through the settings service.
-sidebar::SidebarServices sidebar_services(QQuickView& window, settings::SettingsService& settings) {
+// The sidebar tells through the window's toasts, as the workspace does, saves its choices
+// through the settings service and names the app's keys.
+sidebar::SidebarServices sidebar_services(QQuickView& window, App& app) {
+  settings::SettingsService& settings = app.settings();
   sidebar::SidebarServices s = sidebar::SidebarServices::defaults();
   s.toast = toast_in(window);
   s.set_project_order = [&settings](ProjectOrder o) { settings.update([o](Settings& st) { st.project_order = o; }); };
@@ -179,6 +180,7 @@ sidebar::SidebarServices sidebar_services(QQuickView& window, settings::Settings
   s.set_grouping_override = [&settings](const std::string& path, std::optional<ProjectGrouping> g) {
     settings.update([&](Settings& st) { settings_store::set_project_grouping_override(st, path, g); });
   };
+  s.key_map = &app.key_map();
   return s;
 }
 
@@ -198,7 +200,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
   auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
-  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window, app.settings()), workspace);
+  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window, app), workspace);
   window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)},
                                {QStringLiteral("sidebar"), QVariant::fromValue<QObject*>(sidebar)},
                                {QStringLiteral("catalog"), QVariant::fromValue<QObject*>(app.catalog())}});
@@ -206,14 +208,14 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
-  register_actions(app.actions());  // before anything binds or builds an action by name
+  actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
   install_builtin_fonts();
   init_catalog(app);
   app.set_browser_watch(install_browser_watch(&app));
   app.set_device_watch(install_device_watch(&app));
 
-  if (auto error = bind_key_bindings(app.key_map())) {
+  if (auto error = actions::bind_key_bindings(app.key_map())) {
     report_line(*error);
     return false;
   }

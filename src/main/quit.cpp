@@ -8,9 +8,10 @@
 #include <QPointer>
 #include <QQuickWindow>
 
-#include "main/actions.h"
+#include "actions/actions.h"
 #include "toolkit/action.h"
 #include "toolkit/app_hooks.h"
+#include "toolkit/key_map.h"
 #include "toolkit/root_view.h"
 
 namespace qc {
@@ -51,8 +52,10 @@ class CloseGuard : public QObject {
 
 }  // namespace
 
-const char* quit_hint_text(const std::string& quit_shortcut) {
-  return quit_shortcut == "double" ? kQuitHintDouble : kQuitHintHold;
+std::string quit_hint_text(const std::string& quit_shortcut, const std::string& shortcut) {
+  const std::string keys = shortcut.empty() ? std::string("the quit shortcut") : shortcut;
+  return quit_shortcut == "double" ? "Press " + keys + " again to quit."
+                                   : "Hold " + keys + ", or press it again, to quit.";
 }
 
 QuitDialogTexts quit_dialog() {
@@ -61,7 +64,8 @@ QuitDialogTexts quit_dialog() {
           QStringLiteral("Quit")};
 }
 
-Quit::Quit(toolkit::AppHooks& hooks, QObject* parent) : QObject(parent), hooks_(hooks) {}
+Quit::Quit(toolkit::AppHooks& hooks, const toolkit::KeyMap& keys, QObject* parent)
+    : QObject(parent), hooks_(hooks), keys_(keys) {}
 
 void Quit::set_settings(QuitSettings settings) {
   if (settings.quit_shortcut != "press" && settings.quit_shortcut != "double") settings.quit_shortcut = "hold";
@@ -91,7 +95,7 @@ void Quit::install_quit_handler(toolkit::ActionRegistry& registry) {
   if (handler_installed_) return;
   handler_installed_ = true;
   QPointer<Quit> self(this);
-  registry.add_global_listener(actions::Quit::kName, [self](const toolkit::Action&) {
+  registry.add_global_listener<actions::Quit>([self](const toolkit::Action&) {
     if (self) self->handle_quit();
   });
 }
@@ -99,7 +103,8 @@ void Quit::install_quit_handler(toolkit::ActionRegistry& registry) {
 void Quit::show_quit_hint(QQuickWindow* window) {
   toolkit::RootViewBase* root = toolkit::root_view(window);
   if (!root) return;
-  root->toasts()->post_message(QString::fromUtf8(quit_hint_text(settings_.quit_shortcut)));
+  const std::string hint = quit_hint_text(settings_.quit_shortcut, keys_.shortcut_label<actions::Quit>());
+  root->toasts()->post_message(QString::fromStdString(hint));
 }
 
 void Quit::schedule_request_quit() {

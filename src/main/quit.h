@@ -16,13 +16,11 @@ namespace qc {
 namespace toolkit {
 class ActionRegistry;
 class AppHooks;
+class KeyMap;
 }  // namespace toolkit
 
 // A Quit press quits when less than this has passed since the last press that did not quit.
 inline constexpr std::chrono::milliseconds kQuitRepeatWindow{1200};
-
-inline constexpr const char* kQuitHintDouble = "Press Ctrl+Q again to quit.";
-inline constexpr const char* kQuitHintHold = "Hold Ctrl+Q, or press it again, to quit.";
 
 // The settings quitting follows; kept up to date from the settings service (link_quit_settings).
 struct QuitSettings {
@@ -32,8 +30,8 @@ struct QuitSettings {
 
 using QuitClock = std::function<std::chrono::steady_clock::time_point()>;
 
-// The hint for a quit_shortcut value.
-const char* quit_hint_text(const std::string& quit_shortcut);
+// The hint for a quit_shortcut value, naming the Quit shortcut by its label ("Ctrl+Q").
+std::string quit_hint_text(const std::string& quit_shortcut, const std::string& shortcut);
 
 struct QuitDialogTexts {
   QString title;
@@ -45,15 +43,15 @@ QuitDialogTexts quit_dialog();
 // The application's quitting, owned by qc::App; everything runs on the UI thread.
 class Quit : public QObject {
  public:
-  // Quits through `hooks`, which must outlive this.
-  explicit Quit(toolkit::AppHooks& hooks, QObject* parent = nullptr);
+  // Quits through `hooks` and names the Quit shortcut as `keys` bind it; both must outlive this.
+  Quit(toolkit::AppHooks& hooks, const toolkit::KeyMap& keys, QObject* parent = nullptr);
 
   void set_settings(QuitSettings settings);
   const QuitSettings& settings() const { return settings_; }
   // Replaces the monotonic clock (for tests); an empty function restores it.
   void set_clock(QuitClock clock) { clock_ = std::move(clock); }
 
-  // The application-wide listener of quorline_code::Quit.
+  // The application-wide listener of the Quit action.
   void handle_quit();
   // Registers handle_quit as that listener in `registry`; later calls do nothing.
   void install_quit_handler(toolkit::ActionRegistry& registry);
@@ -83,6 +81,7 @@ class Quit : public QObject {
   std::chrono::steady_clock::time_point now() const;
 
   toolkit::AppHooks& hooks_;
+  const toolkit::KeyMap& keys_;
   QuitSettings settings_;
   QuitClock clock_;
   std::optional<std::chrono::steady_clock::time_point> last_press_;

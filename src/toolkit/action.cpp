@@ -1,7 +1,4 @@
 #include "toolkit/action.h"
-#include "core/report.h"
-
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -37,10 +34,8 @@ std::vector<std::string> ActionRegistry::names() const {
   return out;
 }
 
-void ActionRegistry::add_global_listener(std::string_view action_name, ActionListenerFn fn) {
-  if (!fn) return;
-  warn_if_unknown(action_name);
-  listeners_.push_back({std::string(action_name), std::move(fn)});
+void ActionRegistry::add_global_listener(ActionTypeId action, ActionListenerFn fn) {
+  if (fn) listeners_.push_back({action, std::move(fn)});
 }
 
 bool ActionRegistry::notify_global_listeners(const Action& action) const {
@@ -48,15 +43,11 @@ bool ActionRegistry::notify_global_listeners(const Action& action) const {
   // Copy: a listener may add listeners while it runs.
   const std::vector<Listener> listeners = listeners_;
   for (const auto& l : listeners) {
-    if (l.action != action.name()) continue;
+    if (l.action != action.type_id()) continue;
     l.fn(action);
     any = true;
   }
   return any;
-}
-
-void ActionRegistry::warn_if_unknown(std::string_view name) const {
-  if (!contains(name)) report_line("no action is named " + std::string(name));
 }
 
 }  // namespace qc::toolkit

@@ -91,18 +91,19 @@ class ActionRegistry {
   std::vector<std::string> names() const;
   const std::vector<ActionTypeRecord>& records() const { return records_; }
 
-  // Runs for every dispatch of the named action that no item on the focus path kept (the
+  // Runs for every dispatch of the action type that no item on the focus path kept (the
   // bubbling phase, after the focus path), whichever view has the focus.
-  void add_global_listener(std::string_view action_name, ActionListenerFn fn);
+  void add_global_listener(ActionTypeId action, ActionListenerFn fn);
+  template <typename A>
+  void add_global_listener(ActionListenerFn fn) {
+    add_global_listener(A::static_type_id(), std::move(fn));
+  }
   // Runs the listeners of `action` in the order added; answers whether there was any.
   bool notify_global_listeners(const Action& action) const;
 
-  // Reports a name no action type has on stderr ("no action is named …").
-  void warn_if_unknown(std::string_view name) const;
-
  private:
   struct Listener {
-    std::string action;
+    ActionTypeId action;
     ActionListenerFn fn;
   };
   std::vector<ActionTypeRecord> records_;

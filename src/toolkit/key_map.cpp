@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include <QQmlEngine>
+
 namespace qc::toolkit {
+namespace {
+
+constexpr const char* kKeyMapProperty = "_qc_key_map";
+
+}  // namespace
 
 std::optional<KeyBinding> KeyBinding::parse(const KeyBindingRow& entry, std::string* error) {
   auto row = [&] {
@@ -66,6 +73,26 @@ const KeyBinding* KeyMap::match(const std::vector<Keystroke>& candidates,
     }
   }
   return best;
+}
+
+const KeyBinding* KeyMap::binding_of(ActionTypeId action, std::string_view context) const {
+  for (const auto& b : bindings_)
+    if (b.action->type_id() == action && b.context_text == context) return &b;
+  return nullptr;
+}
+
+std::string KeyMap::shortcut_label(ActionTypeId action, std::string_view context) const {
+  const KeyBinding* b = binding_of(action, context);
+  return b ? keystroke_label(b->keystroke) : std::string();
+}
+
+void set_engine_key_map(QQmlEngine& engine, const KeyMap* map) {
+  engine.setProperty(kKeyMapProperty, QVariant::fromValue(const_cast<void*>(static_cast<const void*>(map))));
+}
+
+const KeyMap* engine_key_map(const QObject* object) {
+  const QQmlEngine* engine = object ? qmlEngine(object) : nullptr;
+  return engine ? static_cast<const KeyMap*>(engine->property(kKeyMapProperty).value<void*>()) : nullptr;
 }
 
 }  // namespace qc::toolkit

@@ -4,11 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/action.h"
 #include "toolkit/key_context.h"
 #include "toolkit/keystroke.h"
+
+class QQmlEngine;
 
 namespace qc::toolkit {
 
@@ -51,8 +54,30 @@ class KeyMap {
   // keystroke produces no action.
   const KeyBinding* match(const std::vector<Keystroke>& candidates, const std::vector<ContextEntry>& chain) const;
 
+  // The first binding of the action type whose context text is `context` exactly (empty: a
+  // global binding); null when the action has none there.
+  const KeyBinding* binding_of(ActionTypeId action, std::string_view context = {}) const;
+  // Its keystroke as labels show it ("Ctrl+Shift+M", "Ctrl+,", "Esc"); empty without a binding.
+  std::string shortcut_label(ActionTypeId action, std::string_view context = {}) const;
+  template <typename A>
+  std::string shortcut_label(std::string_view context = {}) const {
+    return shortcut_label(A::static_type_id(), context);
+  }
+
  private:
   std::vector<KeyBinding> bindings_;
 };
+
+// The label of A's binding in `context` in `keys` ("Ctrl+B"); empty when unbound or without a map.
+template <typename A>
+std::string shortcut_label(const KeyMap* keys, std::string_view context = {}) {
+  return keys ? keys->shortcut_label<A>(context) : std::string();
+}
+
+// The key map that views made by `engine` take their shortcut labels from (the application's;
+// tests give their own).
+void set_engine_key_map(QQmlEngine& engine, const KeyMap* map);
+// The key map of `object`'s engine; null outside an engine, or when the engine was given none.
+const KeyMap* engine_key_map(const QObject* object);
 
 }  // namespace qc::toolkit

@@ -64,6 +64,25 @@ std::string key_name(int qt_key) {
   return {};
 }
 
+struct KeyText {
+  std::string_view name;
+  std::string_view text;
+};
+
+constexpr std::array<KeyText, 9> kKeyTexts{{
+    {"up", "\u2191"},
+    {"down", "\u2193"},
+    {"left", "\u2190"},
+    {"right", "\u2192"},
+    {"enter", "Enter"},
+    {"space", "Space"},
+    {"tab", "Tab"},
+    {"escape", "Esc"},
+    {"backspace", "Backspace"},
+}};
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
 std::string Keystroke::to_string() const {
@@ -149,6 +168,37 @@ std::vector<Keystroke> keystrokes_for_event(int qt_key, Qt::KeyboardModifiers mo
       out.push_back(symbol);
     }
   }
+  return out;
+}
+
+std::string key_label(std::string_view key) {
+  for (const auto& k : kKeyTexts)
+    if (k.name == key) return std::string(k.text);
+  // Key names are ASCII (the parser takes nothing else).
+  std::string out(key);
+  if (!out.empty()) out[0] = upper(out[0]);
+  return out;
+}
+
+std::vector<std::string> keystroke_parts(const Keystroke& keystroke) {
+  std::vector<std::string> out;
+  if (keystroke.ctrl) out.emplace_back("Ctrl");
+  if (keystroke.alt) out.emplace_back("Alt");
+  if (keystroke.shift) out.emplace_back("Shift");
+  if (keystroke.super) out.emplace_back("Super");
+  out.push_back(key_label(keystroke.key));
+  return out;
+}
+
+std::string keystroke_label(const Keystroke& keystroke) {
+  std::string out;
+  for (const auto& part : keystroke_parts(keystroke)) out += (out.empty() ? "" : "+") + part;
+  return out;
+}
+
+std::string with_shortcut(std::string_view text, std::string_view shortcut) {
+  std::string out(text);
+  if (!shortcut.empty()) out.append(" (").append(shortcut).append(")");
   return out;
 }
 

@@ -32,4 +32,13 @@ struct Keystroke {
 // ("ctrl-shift-["). Key_Backtab is "shift-tab". Empty for keys that have no name (modifier keys alone).
 std::vector<Keystroke> keystrokes_for_event(int qt_key, Qt::KeyboardModifiers modifiers);
 
+// How a key name reads on a keycap: "escape" is "Esc", "up" is "↑", "k" is "K", "pageup" is "Pageup".
+std::string key_label(std::string_view key);
+// The keycaps of a keystroke: "Ctrl", "Alt", "Shift", "Super" as held, then the key's label.
+std::vector<std::string> keystroke_parts(const Keystroke& keystroke);
+// The keycaps joined with "+", as shortcuts read in labels and tooltips: "Ctrl+Shift+M", "Ctrl+,".
+std::string keystroke_label(const Keystroke& keystroke);
+// "New thread (Ctrl+N)": the text with the shortcut after it in brackets; the text alone without one.
+std::string with_shortcut(std::string_view text, std::string_view shortcut);
+
 }  // namespace qc::toolkit

@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "main/actions.h"
-#include "main/key_bindings.h"
+#include "actions/actions.h"
+#include "actions/key_bindings.h"
 #include "main/quit.h"
 #include "toolkit/action_handler.h"
 #include "toolkit/app_hooks.h"
@@ -38,14 +38,14 @@ Window {
 class Quitting : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_actions(registry_);
+    actions::register_actions(registry_);
     quit_.install_quit_handler(registry_);
     hooks_.set_application_quitter([this] {
       ++quits_;
       if (toolkit::dispatching_action()) ++quits_inside_dispatch_;
     });
     quit_.set_clock([this] { return now_; });
-    ASSERT_EQ(bind_key_bindings(map_), std::nullopt);
+    ASSERT_EQ(actions::bind_key_bindings(map_), std::nullopt);
     ASSERT_TRUE(fx_.ok()) << fx_.error().toStdString();
     toolkit::install_key_dispatcher(fx_.window(), map_, registry_);
     quit_.install_close_guard(fx_.window());
@@ -79,8 +79,8 @@ class Quitting : public ::testing::Test {
 
   toolkit::AppHooks hooks_;
   toolkit::ActionRegistry registry_;
-  Quit quit_{hooks_};
   toolkit::KeyMap map_;
+  Quit quit_{hooks_, map_};
   test::QmlWindow fx_{kFixture};
   toolkit::RootViewBase* root_ = nullptr;
   std::string shortcut_ = "hold";
@@ -162,6 +162,13 @@ TEST_F(Quitting, DoubleAndHoldWithTheRepeatWindow) {
   EXPECT_EQ(quits_, 2);
 }
 
+TEST(QuitHint, NamesTheQuitShortcutAsBound) {
+  EXPECT_EQ(quit_hint_text("double", "Ctrl+Q"), "Press Ctrl+Q again to quit.");
+  EXPECT_EQ(quit_hint_text("hold", "Ctrl+Q"), "Hold Ctrl+Q, or press it again, to quit.");
+  EXPECT_EQ(quit_hint_text("double", "Ctrl+Alt+W"), "Press Ctrl+Alt+W again to quit.");
+  EXPECT_EQ(quit_hint_text("hold", ""), "Hold the quit shortcut, or press it again, to quit.");
+}
+
 TEST_F(Quitting, TheShortcutSettingIsReadAtEveryPress) {
   shortcut_ = "double";
   ctrl_q(0ms);
@@ -188,7 +195,7 @@ TEST_F(Quitting, CloseButtonFollowsConfirmClose) {
   // A second application context that has not quit: the guard asks again.
   toolkit::AppHooks fresh_hooks;
   fresh_hooks.set_application_quitter([this] { ++quits_; });
-  Quit fresh(fresh_hooks);
+  Quit fresh(fresh_hooks, map_);
   fresh.set_settings({shortcut_, false});
   for (QObject* child : fx_.window()->children())
     if (child->objectName() == "close-guard") delete child;

@@ -7,6 +7,7 @@
 #include "settings/settings_service.h"
 #include "store/settings_fixture.h"
 #include "toolkit/app_hooks.h"
+#include "toolkit/key_map.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/theme_list.h"
 
@@ -46,7 +47,8 @@ TEST_F(SettingsLinks, TheThemeIsAppliedAgainWhenItsSettingsChange) {
 TEST_F(SettingsLinks, QuittingFollowsTheQuitSettings) {
   write_file(R"({"quit_shortcut": "double"})");
   toolkit::AppHooks hooks;
-  Quit quit(hooks);
+  toolkit::KeyMap keys;
+  Quit quit(hooks, keys);
   link_quit_settings(quit, service_);
   EXPECT_EQ(quit.settings().quit_shortcut, "double");
   EXPECT_TRUE(quit.settings().confirm_close);

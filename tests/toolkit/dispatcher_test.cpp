@@ -3,6 +3,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "toolkit/action_handler.h"
+#include "toolkit/action_table.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/key_map.h"
 #include "toolkit/qml_fixture.h"
@@ -34,18 +35,15 @@ import Quorline.Toolkit
 Window {
     width: 480; height: 360
     property string terminalKeys: ""
-    property int passedCount: 0
+    property QtObject chatActions: null
     Item {
         objectName: "workspace"
         KeyContext.name: "Workspace"
         anchors.fill: parent
-        ActionHandler {
-            action: "dispatch::Passed"
-            onTriggered: (event) => { passedCount += 1; event.accepted = false }
-        }
         Item {
             objectName: "chat"
             KeyContext.name: "ChatView"
+            Actions.table: chatActions
             width: 240; height: 100
             TextField { objectName: "composer"; width: 240 }
         }
@@ -96,12 +94,13 @@ class Dispatcher : public ::testing::Test {
     ASSERT_TRUE(fx_.ok()) << fx_.error().toStdString();
     install_key_dispatcher(fx_.window(), map_, registry_);
     QQuickItem* workspace = fx_.find("workspace");
-    for (std::string_view name : {NewThread::kName, NewTerminal::kName, Palette::kName, Dismiss::kName})
-      add_action_handler(workspace, name, nullptr, [this](const Action& a) {
+    for (ActionTypeId type : {NewThread::static_type_id(), NewTerminal::static_type_id(), Palette::static_type_id(),
+                              Dismiss::static_type_id()})
+      add_action_handler(workspace, type, nullptr, [this](const Action& a) {
         seen_.emplace_back(a.name());
         return true;
       });
-    add_action_handler(workspace, Undo::kName, nullptr, [this](const Action& a) {
+    add_action_handler(workspace, Undo::static_type_id(), nullptr, [this](const Action& a) {
       seen_.emplace_back(a.name());
       return undo_available_;
     });
@@ -165,20 +164,51 @@ TEST_F(Dispatcher, ActionsReachOnlyHandlersOnTheFocusPath) {
   EXPECT_EQ(seen_, std::vector<std::string>{"dispatch::Find"});
 }
 
-TEST_F(Dispatcher, QmlHandlerPassesOnAndGlobalListenersBubbleLast) {
+TEST_F(Dispatcher, TablesPassOnAndGlobalListenersBubbleLast) {
   ASSERT_TRUE(fx_.focus("composer"));
-  EXPECT_FALSE(dispatch_action(fx_.window(), Passed()));
-  EXPECT_EQ(fx_.window()->property("passedCount").toInt(), 1);
-
   std::vector<std::string> order;
-  add_action_handler(fx_.find("workspace"), Bubbled::kName, nullptr, [&](const Action&) {
+  // A table put on the chat item from QML, one passing Passed on and keeping Bubbled once.
+  ActionTable chat;
+  int kept = 0;
+  chat.on<Passed>([&] {
+    order.push_back("chat");
+    return false;
+  });
+  chat.on<Bubbled>([&] {
+    order.push_back("chat");
+    return kept++ == 0;
+  });
+  fx_.window()->setProperty("chatActions", QVariant::fromValue<QObject*>(&chat));
+  ActionTable outer;
+  outer.on<Passed>([&] { order.push_back("workspace"); });  // returns nothing: keeps it
+  set_action_table(fx_.find("workspace"), &outer);
+  EXPECT_TRUE(dispatch_action(fx_.window(), Passed()));
+  EXPECT_EQ(order, (std::vector<std::string>{"chat", "workspace"}));
+
+  order.clear();
+  add_action_handler(fx_.find("workspace"), Bubbled::static_type_id(), nullptr, [&](const Action&) {
     order.push_back("workspace");
     return false;
   });
-  registry_.add_global_listener(Bubbled::kName, [&](const Action&) { order.push_back("global"); });
+  registry_.add_global_listener<Bubbled>([&](const Action&) { order.push_back("global"); });
+  EXPECT_TRUE(dispatch_action(fx_.window(), Bubbled()));  // the chat table keeps the first
   EXPECT_TRUE(dispatch_action(fx_.window(), Bubbled()));
-  EXPECT_EQ(order, (std::vector<std::string>{"workspace", "global"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"chat", "chat", "workspace", "global"}));
   EXPECT_FALSE(dispatching_action());
+
+  // Taking the table off the item (or its owner going) leaves the item without it.
+  fx_.window()->setProperty("chatActions", QVariant::fromValue<QObject*>(nullptr));
+  order.clear();
+  EXPECT_TRUE(dispatch_action(fx_.window(), Passed()));
+  EXPECT_EQ(order, std::vector<std::string>{"workspace"});
+  {
+    ActionTable gone;
+    gone.on<Passed>([&] { order.push_back("gone"); });
+    fx_.window()->setProperty("chatActions", QVariant::fromValue<QObject*>(&gone));
+  }
+  order.clear();
+  EXPECT_TRUE(dispatch_action(fx_.window(), Passed()));
+  EXPECT_EQ(order, std::vector<std::string>{"workspace"});
 }
 
 TEST_F(Dispatcher, PopupContentKeepsTheContextsOfWhereThePopupIsDeclared) {

@@ -89,6 +89,27 @@ TEST(KeyMap, ABadRowIsNamedAndNothingOfTheBatchIsAdded) {
   EXPECT_NE(error->find("Workspace >> Input"), std::string::npos) << *error;
 }
 
+TEST(KeyMap, TheLabelOfAnActionIsItsFirstBindingInExactlyThatContext) {
+  KeyMap map;
+  ASSERT_FALSE(map.add_bindings({
+      bind<Alpha>("ctrl-shift-[", "Terminal"),
+      bind<Alpha>("ctrl-alt-shift-a"),
+      bind<Alpha>("ctrl-o"),
+      bind<Beta>("escape", "Workspace > Input"),
+      bind<Beta>("ctrl-,", "Workspace"),
+  }));
+  EXPECT_EQ(map.shortcut_label<Alpha>(), "Ctrl+Alt+Shift+A");  // the first global one
+  EXPECT_EQ(map.shortcut_label<Alpha>("Terminal"), "Ctrl+Shift+[");
+  EXPECT_EQ(map.shortcut_label<Beta>("Workspace"), "Ctrl+,");
+  EXPECT_EQ(map.shortcut_label<Beta>("Workspace > Input"), "Esc");
+  EXPECT_EQ(map.shortcut_label<Beta>(), "");         // no global binding
+  EXPECT_EQ(map.shortcut_label<Beta>("Input"), "");  // contexts are compared whole
+  EXPECT_EQ(map.shortcut_label<Gamma>(), "");
+  EXPECT_EQ(shortcut_label<Gamma>(nullptr), "");
+  ASSERT_TRUE(map.binding_of(Alpha::static_type_id()));
+  EXPECT_EQ(map.binding_of(Alpha::static_type_id())->keystroke_text, "ctrl-alt-shift-a");
+}
+
 TEST(ActionRegistry, KnowsTheNoOpAndBuildsByName) {
   ActionRegistry registry;
   ASSERT_TRUE(registry.contains(NoAction::kName));

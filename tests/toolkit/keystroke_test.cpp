@@ -78,5 +78,32 @@ TEST(Keystroke, QtKeyEventsMatchTheirKeystrokes) {
   EXPECT_TRUE(keystrokes_for_event(Qt::Key_Control, ctrl).empty());
 }
 
+TEST(Keystroke, KeycapsAndLabels) {
+  const std::pair<const char*, const char*> keys[] = {
+      {"up", "\u2191"},           {"down", "\u2193"}, {"left", "\u2190"},   {"right", "\u2192"},
+      {"enter", "Enter"},         {"space", "Space"}, {"tab", "Tab"},       {"escape", "Esc"},
+      {"backspace", "Backspace"}, {"k", "K"},         {",", ","},           {"[", "["},
+      {"pageup", "Pageup"},       {"f5", "F5"},       {"delete", "Delete"}, {"", ""},
+  };
+  for (const auto& [name, text] : keys) EXPECT_EQ(key_label(name), text) << name;
+
+  const std::pair<const char*, std::vector<std::string>> parts[] = {
+      {"ctrl-shift-[", {"Ctrl", "Shift", "["}},
+      {"ctrl-,", {"Ctrl", ","}},
+      {"escape", {"Esc"}},
+      {"shift-insert", {"Shift", "Insert"}},
+      {"shift-alt-ctrl-a", {"Ctrl", "Alt", "Shift", "A"}},
+      {"super-k", {"Super", "K"}},
+  };
+  for (const auto& [text, want] : parts) EXPECT_EQ(keystroke_parts(*Keystroke::parse(text)), want) << text;
+
+  EXPECT_EQ(keystroke_label(*Keystroke::parse("ctrl-shift-m")), "Ctrl+Shift+M");
+  EXPECT_EQ(keystroke_label(*Keystroke::parse("ctrl-,")), "Ctrl+,");
+  EXPECT_EQ(keystroke_label(*Keystroke::parse("ctrl-alt-shift-a")), "Ctrl+Alt+Shift+A");
+  EXPECT_EQ(keystroke_label(*Keystroke::parse("ctrl--")), "Ctrl+-");
+  EXPECT_EQ(with_shortcut("New thread", "Ctrl+N"), "New thread (Ctrl+N)");
+  EXPECT_EQ(with_shortcut("New thread", ""), "New thread");
+}
+
 }  // namespace
 }  // namespace qc::toolkit

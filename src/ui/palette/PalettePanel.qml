@@ -12,6 +12,7 @@ Item {
     objectName: "command-palette"
     property QtObject model
     KeyContext.name: "CommandPalette"
+    Actions.table: root.model ? root.model.actions : null
     implicitWidth: 600
     implicitHeight: column.implicitHeight
 
@@ -23,14 +24,6 @@ Item {
         when: root.model !== null
         property: "paletteDark"
         value: ActivePalette.dark
-    }
-
-    ActionHandler { action: "quorline_code::SelectPrevious"; onTriggered: root.model.selectPrevious() }
-    ActionHandler { action: "quorline_code::SelectNext"; onTriggered: root.model.selectNext() }
-    ActionHandler { action: "quorline_code::Dismiss"; onTriggered: root.model.dismiss() }
-    ActionHandler {
-        action: "quorline_code::PaletteBack"
-        onTriggered: (event) => { if (!root.model.backOrErase()) event.accepted = false }
     }
 
     ShadowBox {
@@ -155,16 +148,16 @@ Item {
             Layout.leftMargin: 14
             Layout.rightMargin: 14
             spacing: 14
-            PaletteHint { keys: ["↑", "↓"]; label: "Navigate" }
+            PaletteHint { keys: root.model ? root.model.navigateKeys : []; label: "Navigate" }
             PaletteHint { keys: ["Tab"]; label: "Complete"; visible: root.model && root.model.folderPage }
             PaletteHint { keys: ["Enter"]; label: "Select" }
             PaletteHint {
                 objectName: "palette-hint-back"
-                keys: ["Backspace"]
+                keys: root.model ? root.model.backKeys : []
                 label: "Back"
                 visible: root.model && root.model.depth > 1
             }
-            PaletteHint { keys: ["Esc"]; label: "Close" }
+            PaletteHint { keys: root.model ? root.model.closeKeys : []; label: "Close" }
             Item { Layout.fillWidth: true }
         }
     }

@@ -3,8 +3,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include <QQmlEngine>
+
+#include "actions/actions.h"
 #include "git/add_project.h"
 #include "text/white_space.h"
+#include "toolkit/key_map.h"
 #include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_rows.h"
 #include "workspace/workspace.h"
@@ -17,12 +21,25 @@ using Kind = PalettePage::Kind;
 
 std::string trimmed(std::string_view s) { return std::string(text::trim(s)); }
 
+// The label of A's binding in the query input, when it has one.
+template <typename A>
+void add_key(QStringList& keys, const toolkit::KeyMap* map) {
+  const std::string label = toolkit::shortcut_label<A>(map, "CommandPalette > Input");
+  if (!label.empty()) keys << QString::fromStdString(label);
+}
+
 }  // namespace
 
 CommandPalette::CommandPalette(Workspace* workspace, PalettePage first, PaletteServices services, QObject* parent)
     : QObject(parent), workspace_(workspace), services_(std::move(services)) {
   pages_.push_back(PalettePage::root());
   if (!(first == PalettePage::root())) pages_.push_back(std::move(first));
+  QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
+  actions_.on<actions::SelectPrevious>([this] { selectPrevious(); });
+  actions_.on<actions::SelectNext>([this] { selectNext(); });
+  actions_.on<actions::Dismiss>([this] { dismiss(); });
+  // With text in the query, Backspace is the input's: it deletes a character.
+  actions_.on<actions::PaletteBack>([this] { return backOrErase(); });
   if (workspace) {
     // Titles, times and the open thread change under an open palette: its rows follow.
     connect(workspace, &Workspace::changed, this, &CommandPalette::refresh);
@@ -185,6 +202,25 @@ void CommandPalette::goBack() {
   if (pages_.size() <= 1) return;
   pages_.pop_back();
   set_query({});
+}
+
+QStringList CommandPalette::navigate_keys() const {
+  QStringList keys;
+  add_key<actions::SelectPrevious>(keys, services_.key_map);
+  add_key<actions::SelectNext>(keys, services_.key_map);
+  return keys;
+}
+
+QStringList CommandPalette::close_keys() const {
+  QStringList keys;
+  add_key<actions::Dismiss>(keys, services_.key_map);
+  return keys;
+}
+
+QStringList CommandPalette::back_keys() const {
+  QStringList keys;
+  add_key<actions::PaletteBack>(keys, services_.key_map);
+  return keys;
 }
 
 bool CommandPalette::backOrErase() {

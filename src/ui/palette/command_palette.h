@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/action_table.h"
 #include "ui/palette/palette_item.h"
 #include "ui/palette/palette_page.h"
 #include "ui/palette/palette_rows_model.h"
@@ -41,6 +43,12 @@ class CommandPalette : public QObject {
   Q_PROPERTY(bool paletteDark READ palette_dark WRITE set_palette_dark NOTIFY changed)
   // The amber text of a row's badge, deeper on a light palette.
   Q_PROPERTY(QColor badgeTextColor READ badge_text_color NOTIFY changed)
+  // The actions of the query input (select, dismiss, back), on the panel (`Actions.table`).
+  Q_PROPERTY(QObject* actions READ actions CONSTANT)
+  // The footer's keycaps, as the key map binds the input's actions (["↑", "↓"], ["Esc"]).
+  Q_PROPERTY(QStringList navigateKeys READ navigate_keys CONSTANT)
+  Q_PROPERTY(QStringList closeKeys READ close_keys CONSTANT)
+  Q_PROPERTY(QStringList backKeys READ back_keys CONSTANT)
 
  public:
   CommandPalette(Workspace* workspace, PalettePage first, PaletteServices services, QObject* parent = nullptr);
@@ -66,6 +74,10 @@ class CommandPalette : public QObject {
   bool palette_dark() const;
   void set_palette_dark(bool dark);
   QColor badge_text_color() const;
+  toolkit::ActionTable* actions() { return &actions_; }
+  QStringList navigate_keys() const;
+  QStringList close_keys() const;
+  QStringList back_keys() const;
 
   // ---- operations (the view binds keys and clicks to them) ----
   // Replaces the query: the selection returns to the first row.
@@ -109,6 +121,7 @@ class CommandPalette : public QObject {
   bool selection_active_ = false;
   std::optional<bool> palette_dark_;
   PaletteRowsModel rows_;
+  toolkit::ActionTable actions_;
 };
 
 }  // namespace qc::palette

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "actions/actions.h"
 #include "clock/ages.h"
 #include "git/add_project.h"
 #include "paths/home_paths.h"
 #include "session/session.h"
 #include "text/white_space.h"
+#include "toolkit/key_map.h"
 #include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_services.h"
 #include "ui/themes/theme_list.h"
@@ -25,6 +27,14 @@ using Kind = PalettePage::Kind;
 PaletteIcon icon(std::string name) { return PaletteIcon{std::move(name), {}, {}, 0}; }
 
 int hue_of(const std::string& name) { return int(stable_str_hash(name) % 6); }
+
+// The shortcut a row of action A shows: the label of A's global binding; none when unbound.
+template <typename A>
+std::optional<std::string> shortcut_of(const RowsInput& in) {
+  std::string label = toolkit::shortcut_label<A>(in.services.key_map);
+  if (label.empty()) return std::nullopt;
+  return label;
+}
 
 std::string machine_name(const Workspace& ws) {
   return ws.services().machine_name ? ws.services().machine_name() : std::string();
@@ -108,7 +118,7 @@ void root_rows(const RowsInput& in, const std::string& needle, std::vector<Palet
     const std::string& name = ws.projects()[*z].name;
     PaletteItem here("Actions", "New thread in ", icon("square-pen"));
     here.label_suffix = name;
-    here.shortcut = "Ctrl+N";
+    here.shortcut = shortcut_of<actions::NewThread>(in);
     here.with_keywords({"New thread in " + name, "new chat"});
     here.action = PaletteAction::of(new_thread_in_project(*z));
     out.push_back(std::move(here));
@@ -118,7 +128,7 @@ void root_rows(const RowsInput& in, const std::string& needle, std::vector<Palet
     out.push_back(std::move(choose));
   }
   PaletteItem scratch("Actions", "New thread without a project", icon("message-square-dashed"));
-  scratch.shortcut = "Ctrl+Alt+N";
+  scratch.shortcut = shortcut_of<actions::NewThreadWithoutProject>(in);
   scratch.with_keywords({"scratch", "no project"});
   scratch.action = PaletteAction::of(new_thread_without_project());
   out.push_back(std::move(scratch));
@@ -126,7 +136,7 @@ void root_rows(const RowsInput& in, const std::string& needle, std::vector<Palet
   if (const Session* open = ws.active(); open && !is_unstarted_draft(*open)) {
     const bool pr = open->pull_request.has_value();
     PaletteItem copy("Actions", pr ? "Copy PR link" : "Copy thread ID", icon("link"));
-    copy.shortcut = "Ctrl+Shift+C";
+    copy.shortcut = shortcut_of<actions::CopyThreadReference>(in);
     copy.with_detail(pr ? open->pull_request->url : open->id);
     copy.action = PaletteAction::of(copy_thread_reference(ws.thread_key(open)));
     out.push_back(std::move(copy));
@@ -143,25 +153,25 @@ void root_rows(const RowsInput& in, const std::string& needle, std::vector<Palet
   out.push_back(std::move(add));
 
   PaletteItem theme("Actions", "Change theme", icon("palette"));
-  theme.shortcut = "Ctrl+Alt+A";
+  theme.shortcut = shortcut_of<actions::SelectTheme>(in);
   theme.with_keywords({"color scheme", "colors"});
   theme.action = PaletteAction::open_page(PalettePage::of(Kind::Theme));
   out.push_back(std::move(theme));
 
   PaletteItem look("Actions", "Change appearance", icon("monitor"));
-  look.shortcut = "Ctrl+Alt+Shift+A";
+  look.shortcut = shortcut_of<actions::CycleAppearance>(in);
   look.with_keywords({"light", "dark", "system", "mode"});
   look.action = PaletteAction::open_page(PalettePage::of(Kind::Appearance));
   out.push_back(std::move(look));
 
   PaletteItem usage("Actions", "Open usage", icon("chart-no-axes-column"));
-  usage.shortcut = "Ctrl+U";
+  usage.shortcut = shortcut_of<actions::OpenUsage>(in);
   usage.with_keywords({"cost", "tokens", "limits"});
   usage.action = PaletteAction::of(open_settings(std::string("Usage")));
   out.push_back(std::move(usage));
 
   PaletteItem settings("Actions", "Open settings", icon("settings"));
-  settings.shortcut = "Ctrl+,";
+  settings.shortcut = shortcut_of<actions::OpenSettings>(in);
   settings.with_keyword("preferences");
   settings.action = PaletteAction::of(open_settings(std::nullopt));
   out.push_back(std::move(settings));
@@ -193,12 +203,13 @@ void new_thread_rows(const RowsInput& in, std::vector<PaletteItem>& out) {
     if (at != projects.end()) std::rotate(projects.begin(), at, at + 1);
   }
   PaletteItem none("Projects", "No project", icon("square-dashed"));
-  none.shortcut = "Ctrl+Alt+N";
+  none.shortcut = shortcut_of<actions::NewThreadWithoutProject>(in);
   none.action = PaletteAction::of(new_thread_without_project());
   std::size_t count = 0;
   for (std::size_t i : projects) {
     PaletteItem row = project_row(ws, i);
     ++count;
+    // Position hints: Ctrl with the row's number (shortcutKey), not a binding of the key map.
     if (count <= 9) row.shortcut = "Ctrl+" + std::to_string(count);
     out.push_back(std::move(row));
     if (count == 1 && projects.size() >= 2) out.push_back(none);

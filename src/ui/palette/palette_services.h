@@ -13,6 +13,10 @@
 #include "store/settings.h"
 #include "workspace/workspace_services.h"
 
+namespace qc::toolkit {
+class KeyMap;
+}
+
 namespace qc::palette {
 
 struct PaletteServices {
@@ -27,9 +31,11 @@ struct PaletteServices {
   // Whether the palette now applied is a dark one.
   std::function<bool()> palette_dark;
   std::function<std::optional<std::filesystem::path>(std::string_view)> find_program;
+  // The key map the rows and hints name shortcuts from; none shows no shortcuts.
+  const toolkit::KeyMap* key_map = nullptr;
 
-  // The settings store, PATH, and no window (open_settings, toast, copy and change_settings are
-  // the host's).
+  // The settings store, PATH, and no window (open_settings, toast, copy, change_settings and the
+  // key map are the host's).
   static PaletteServices defaults();
 };
 

@@ -103,7 +103,7 @@ Item {
             visible: root.look.newThreadShown
             size: Metal.Small
             icon: "square-pen"
-            tooltip: "New thread (Ctrl+N)"
+            tooltip: root.sidebar ? root.sidebar.groupNewThreadTooltip : ""
             onClicked: {
                 // A group of one project starts its thread at once; a bigger one asks where.
                 newThreadMenu.choices = root.sidebar.groupNewThread(root.group.group)

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Quorline.Metal
 import Quorline.Assets
 import Quorline.Sidebar
+import Quorline.Toolkit
 import "tones.js" as Tones
 
 // The sidebar's header: thread search, project scope with its picker, add project, new thread
@@ -25,6 +26,8 @@ Item {
 
         Rectangle {
             id: searchBox
+            KeyContext.name: "SidebarSearch"
+            Actions.table: root.sidebar ? root.sidebar.searchActions : null
             width: parent.width - actions.width - 4
             height: 32
             radius: 12
@@ -45,9 +48,6 @@ Item {
                 text: root.sidebar ? root.sidebar.searchText : ""
                 onTextEdited: root.sidebar.searchText = text
                 onAccepted: root.sidebar.openHighlightedHit()
-                Keys.onUpPressed: root.sidebar.stepSearchSelection(-1)
-                Keys.onDownPressed: root.sidebar.stepSearchSelection(1)
-                Keys.onEscapePressed: root.sidebar.dismissSearch()
                 Text { visible: root.look.searchPlaceholder; text: "Search"; color: ActivePalette.text_muted; font: parent.font }
             }
             MetalButton {
@@ -128,11 +128,14 @@ Item {
         x: 8; y: headerRow.height + 4
         width: Math.min(288, root.width - 16)
         padding: 4
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        // Escape is the field's Dismiss, through the key map.
+        closePolicy: Popup.CloseOnPressOutside
         onClosed: if (root.look.pickerOpen) root.sidebar.dismissScopePicker()
         onOpened: scopeSearch.forceActiveFocus()
         background: PopoverSurface {}
         contentItem: Column {
+            KeyContext.name: "ScopePicker"
+            Actions.table: root.sidebar ? root.sidebar.scopeActions : null
             spacing: 1
             Rectangle {
                 width: parent.width; height: 32; radius: 10
@@ -150,9 +153,6 @@ Item {
                     text: root.sidebar ? root.sidebar.scopeQuery : ""
                     onTextEdited: root.sidebar.scopeQuery = text
                     onAccepted: root.sidebar.selectScopeChoice(root.sidebar.searchSelection)
-                    Keys.onUpPressed: root.sidebar.stepScopeSelection(-1)
-                    Keys.onDownPressed: root.sidebar.stepScopeSelection(1)
-                    Keys.onEscapePressed: root.sidebar.dismissScopePicker()
                     Text { visible: root.look.scopePlaceholder; text: "Search projects..."; color: ActivePalette.text_muted
                            font: parent.font }
                 }

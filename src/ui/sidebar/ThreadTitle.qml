@@ -1,5 +1,6 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Toolkit
 
 // A thread row's title, or the inline rename field while the model renames that thread. The
 // plain and the grouped rows share it.
@@ -28,6 +29,8 @@ Item {
     }
     Rectangle {
         visible: root.renaming
+        KeyContext.name: "InlineRename"
+        Actions.table: root.sidebar ? root.sidebar.renameActions : null
         anchors.fill: parent
         radius: 6
         color: ActivePalette.surface_sunken
@@ -46,7 +49,6 @@ Item {
             onVisibleChanged: if (visible) { done = false; text = root.title; selectAll(); forceActiveFocus() }
             Component.onCompleted: if (visible) { text = root.title; selectAll(); forceActiveFocus() }
             onAccepted: { done = true; root.sidebar.finishRename(text) }
-            Keys.onEscapePressed: { done = true; root.sidebar.cancelRename() }
             onActiveFocusChanged: if (!activeFocus && visible && !done) { done = true; root.sidebar.finishRename(text) }
         }
     }

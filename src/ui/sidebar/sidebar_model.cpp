@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QHostInfo>
 #include <QProcess>
+#include <QQmlEngine>
 
 #include <algorithm>
 
+#include "actions/actions.h"
 #include "clock/clock.h"
 #include "paths/home_paths.h"
 #include "session/thread_commands.h"
+#include "toolkit/key_map.h"
 #include "ui/sidebar/sidebar_text.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/subagent_row_view.h"
@@ -113,6 +116,15 @@ SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObje
     connect(&tick_timer_, &QTimer::timeout, this, &SidebarModel::tick);
     tick_timer_.start(services_.tick_interval_ms);
   }
+  for (auto* table : {&search_actions_, &scope_actions_, &rename_actions_})
+    QQmlEngine::setObjectOwnership(table, QQmlEngine::CppOwnership);
+  search_actions_.on<actions::SelectPrevious>([this] { stepSearchSelection(-1); });
+  search_actions_.on<actions::SelectNext>([this] { stepSearchSelection(1); });
+  search_actions_.on<actions::Dismiss>([this] { dismissSearch(); });
+  scope_actions_.on<actions::SelectPrevious>([this] { stepScopeSelection(-1); });
+  scope_actions_.on<actions::SelectNext>([this] { stepScopeSelection(1); });
+  scope_actions_.on<actions::Dismiss>([this] { dismissScopePicker(); });
+  rename_actions_.on<actions::Dismiss>([this] { cancelRename(); });
   rebuild();
 }
 
@@ -1047,6 +1059,19 @@ void SidebarModel::cancelRename() {
   rebuild();
 }
 
+QString SidebarModel::new_thread_tooltip() const {
+  std::string text =
+      toolkit::with_shortcut("New thread", toolkit::shortcut_label<actions::NewThread>(services_.key_map));
+  if (project_count() > 1)
+    text += "\n" + toolkit::with_shortcut("New thread in current project: Shift+click",
+                                          toolkit::shortcut_label<actions::NewThreadLocal>(services_.key_map));
+  return q(text);
+}
+
+QString SidebarModel::group_new_thread_tooltip() const {
+  return q(toolkit::with_shortcut("New thread", toolkit::shortcut_label<actions::NewThread>(services_.key_map)));
+}
+
 QString SidebarModel::renaming_id() const { return renaming_ ? q(renaming_->id) : QString(); }
 QString SidebarModel::context_menu_id() const { return context_menu_ ? q(context_menu_->id) : QString(); }
 
@@ -1122,8 +1147,7 @@ SidebarHeaderView SidebarModel::header() const {
   h.scope_placeholder = scope_query_.isEmpty();
   h.no_scope_match = scope_choices().empty();
   h.new_thread_opacity = has_projects() ? 1 : 0.4;
-  h.new_thread_tooltip = "New thread (Ctrl+N)";
-  if (project_count() > 1) h.new_thread_tooltip += "\nNew thread in current project: Shift+click (Ctrl+Shift+N)";
+  h.new_thread_tooltip = new_thread_tooltip();
   return h;
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/settings_enums.h"
 #include "store/settings_store.h"
+#include "toolkit/action_table.h"
 #include "ui/sidebar/header_view.h"
 #include "ui/sidebar/hover_facts.h"
 #include "ui/sidebar/legacy_list.h"
@@ -27,6 +28,10 @@
 #include "ui/sidebar/sidebar_sections.h"
 #include "ui/sidebar/subagent_rows.h"
 #include "workspace/workspace.h"
+
+namespace qc::toolkit {
+class KeyMap;
+}
 
 namespace qc::sidebar {
 
@@ -62,6 +67,8 @@ struct SidebarServices {
   std::function<void(const std::string& path, std::optional<ProjectGrouping>)> set_grouping_override;
   std::function<void(const std::string&)> copy_text;
   std::string machine_name;
+  // The key map the tooltips name shortcuts from; none names none.
+  const toolkit::KeyMap* key_map = nullptr;
   // Period of the shared tick that redraws the time texts of the rows in sight; 0 leaves it off.
   int tick_interval_ms = 1000;
 
@@ -84,6 +91,12 @@ class SidebarModel : public QObject {
   Q_PROPERTY(QString renamingId READ renaming_id NOTIFY stateChanged)
   Q_PROPERTY(QString contextMenuThread READ context_menu_id NOTIFY stateChanged)
   Q_PROPERTY(bool grouped READ grouped NOTIFY stateChanged)
+  // The group headers' new-thread tooltip, naming the key as bound (the header's is in its view).
+  Q_PROPERTY(QString groupNewThreadTooltip READ group_new_thread_tooltip CONSTANT)
+  // The actions of the search field, the scope picker's field and a row's rename field.
+  Q_PROPERTY(QObject* searchActions READ search_actions CONSTANT)
+  Q_PROPERTY(QObject* scopeActions READ scope_actions CONSTANT)
+  Q_PROPERTY(QObject* renameActions READ rename_actions CONSTANT)
 
  public:
   using Clock = std::chrono::steady_clock;
@@ -228,6 +241,11 @@ class SidebarModel : public QObject {
   void set_shortcut_hints(bool on);
   QString renaming_id() const;
   QString context_menu_id() const;
+  QString new_thread_tooltip() const;
+  QString group_new_thread_tooltip() const;
+  toolkit::ActionTable* search_actions() { return &search_actions_; }
+  toolkit::ActionTable* scope_actions() { return &scope_actions_; }
+  toolkit::ActionTable* rename_actions() { return &rename_actions_; }
 
  signals:
   void stateChanged();
@@ -275,6 +293,9 @@ class SidebarModel : public QObject {
   QPointer<Workspace> workspace_alive_;
   SidebarServices services_;
   SidebarRows rows_;
+  toolkit::ActionTable search_actions_;
+  toolkit::ActionTable scope_actions_;
+  toolkit::ActionTable rename_actions_;
   QTimer rebuild_timer_;
   QTimer tick_timer_;
   std::set<const Session*> watched_;

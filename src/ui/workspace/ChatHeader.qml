@@ -37,7 +37,7 @@ ColumnLayout {
                 objectName: "show-sidebar"
                 visible: root.header.showSidebarButton
                 icon: "panel-left-open"  // the icon set has no plain "panel-left"
-                tooltip: "Toggle main sidebar (Ctrl+B)"
+                tooltip: root.header.sidebarTooltip
                 style: Metal.Ghost
                 onClicked: root.frame.toggleSidebar()
             }
@@ -151,7 +151,7 @@ ColumnLayout {
                 height: 28
                 radius: 8
                 color: ActivePalette.well_top
-                ActionHandler { action: "quorline_code::Dismiss"; onTriggered: root.frame.cancelRename() }
+                Actions.table: root.header.renameActions
                 TextField {
                     id: renameField
                     objectName: "thread-rename-input"
@@ -163,7 +163,6 @@ ColumnLayout {
                     font.weight: Font.Medium
                     color: ActivePalette.text_primary
                     onAccepted: root.header.frame.commitRename(text)
-                    Keys.onEscapePressed: root.header.frame.cancelRename()
                 }
                 onVisibleChanged: if (visible) { renameField.text = root.header.title; renameField.selectAll(); renameField.forceActiveFocus() }
             }
@@ -176,7 +175,7 @@ ColumnLayout {
                     icon: "square-menu"
                     style: Metal.Ghost
                     selected: root.header.detailsSelected
-                    tooltip: "Toggle thread details (Ctrl+Shift+B)"
+                    tooltip: root.header.detailsTooltip
                     onClicked: root.frame.toggleProjectPanel()
                 }
                 Item {
@@ -190,7 +189,7 @@ ColumnLayout {
                         style: Metal.Ghost
                         disabled: !root.header.terminalAvailable
                         selected: root.header.terminalSelected
-                        tooltip: root.header.terminalAvailable ? "Toggle terminal drawer (Ctrl+J)" : "Terminal drawer is unavailable"
+                        tooltip: root.header.terminalTooltip
                         onClicked: root.frame.toggleTerminalDrawer()
                     }
                 }
@@ -203,7 +202,7 @@ ColumnLayout {
                         icon: "panel-right-open"  // the icon set has no plain "panel-right"
                         style: Metal.Ghost
                         selected: root.header.rightPanelSelected
-                        tooltip: "Toggle right panel (Ctrl+Alt+B)"
+                        tooltip: root.header.rightPanelTooltip
                         onClicked: root.frame.toggleRightPanel()
                     }
                     StatusLed {

@@ -6,6 +6,7 @@ import Quorline.Workspace
 import Quorline.Sidebar
 import Quorline.ChatView
 import Quorline.Palette
+import Quorline.Toolkit
 
 // The main window's content: sidebar column, chat card (header, chat or empty state), project
 // panel and right-panel surface, then the overlays (palette, header menu, dialogs). Which
@@ -28,7 +29,7 @@ Rectangle {
         viewportHeight: root.height
     }
     ChatHeaderModel { id: headerModel; frame: frameModel }
-    Component.onCompleted: frameModel.attachActions(root)
+    Actions.table: frameModel.actions
     Keys.onPressed: (event) => {
         frameModel.modifiersChanged(event.modifiers)
         if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true
@@ -116,7 +117,7 @@ Rectangle {
                         anchors.rightMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
                         size: Metal.Small
-                        label: "Ctrl+Z to undo"
+                        label: frameModel.undoButtonText
                         onClicked: frameModel.undoThreadAction()
                     }
                 }
@@ -239,7 +240,7 @@ Rectangle {
                                         enabled: active
                                         workspace: root.workspace
                                         catalog: root.catalog
-                                        onAddProjectRequested: frameModel.runAction("quorline_code::OpenProject")
+                                        onAddProjectRequested: frameModel.addProject()
                                         Connections {
                                             target: chatViews
                                             function onComposerFocusRequested(s) { if (s === chatView.session) chatView.model.focusComposer() }

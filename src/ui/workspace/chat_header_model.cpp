@@ -1,5 +1,9 @@
 #include "ui/workspace/chat_header_model.h"
 
+#include <QtQml/QQmlEngine>
+
+#include "actions/actions.h"
+#include "toolkit/key_map.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
@@ -26,6 +30,12 @@ ChatHeaderModel::ChatHeaderModel(QObject* parent) : QObject(parent) {
   click_timer_.setSingleShot(true);
   click_timer_.setInterval(500);
   connect(&click_timer_, &QTimer::timeout, this, &ChatHeaderModel::openThreadMenu);
+  QQmlEngine::setObjectOwnership(&rename_actions_, QQmlEngine::CppOwnership);
+  rename_actions_.on<actions::Dismiss>([this] {
+    if (!frame_) return false;
+    frame_->cancelRename();
+    return true;
+  });
 }
 
 void ChatHeaderModel::set_frame(QObject* object) {
@@ -123,6 +133,29 @@ bool ChatHeaderModel::terminal_selected() const {
 }
 
 bool ChatHeaderModel::right_panel_selected() const { return frame_ && frame_->current_surface().has_value(); }
+
+template <typename A>
+QString ChatHeaderModel::toggle_tooltip(const char* text) const {
+  const std::string key = toolkit::shortcut_label<A>(frame_ ? frame_->key_map() : nullptr);
+  return QString::fromStdString(toolkit::with_shortcut(text, key));
+}
+
+QString ChatHeaderModel::sidebar_tooltip() const {
+  return toggle_tooltip<actions::ToggleSidebar>("Toggle main sidebar");
+}
+
+QString ChatHeaderModel::details_tooltip() const {
+  return toggle_tooltip<actions::ToggleProjectPanel>("Toggle thread details");
+}
+
+QString ChatHeaderModel::terminal_tooltip() const {
+  if (!terminal_available()) return QStringLiteral("Terminal drawer is unavailable");
+  return toggle_tooltip<actions::ToggleTerminal>("Toggle terminal drawer");
+}
+
+QString ChatHeaderModel::right_panel_tooltip() const {
+  return toggle_tooltip<actions::ToggleRightPanel>("Toggle right panel");
+}
 
 LiveLight ChatHeaderModel::light() const {
   Session* a = active();

@@ -39,6 +39,13 @@ class ChatHeaderModel : public QObject {
   Q_PROPERTY(bool liveOn READ live_on NOTIFY changed)
   Q_PROPERTY(bool livePulse READ live_pulse NOTIFY changed)
   Q_PROPERTY(bool menuOpen READ menu_open NOTIFY changed)
+  // The panel toggles' tooltips, each naming its key as bound ("Toggle main sidebar (Ctrl+B)").
+  Q_PROPERTY(QString sidebarTooltip READ sidebar_tooltip NOTIFY changed)
+  Q_PROPERTY(QString detailsTooltip READ details_tooltip NOTIFY changed)
+  Q_PROPERTY(QString terminalTooltip READ terminal_tooltip NOTIFY changed)
+  Q_PROPERTY(QString rightPanelTooltip READ right_panel_tooltip NOTIFY changed)
+  // The rename field's actions (Dismiss cancels the rename).
+  Q_PROPERTY(QObject* renameActions READ rename_actions CONSTANT)
 
  public:
   explicit ChatHeaderModel(QObject* parent = nullptr);
@@ -68,6 +75,11 @@ class ChatHeaderModel : public QObject {
   bool live_on() const;
   bool live_pulse() const;
   bool menu_open() const;
+  QString sidebar_tooltip() const;
+  QString details_tooltip() const;
+  QString terminal_tooltip() const;
+  QString right_panel_tooltip() const;
+  toolkit::ActionTable* rename_actions() { return &rename_actions_; }
 
   Q_INVOKABLE void clickBreadcrumb();
   Q_INVOKABLE void clickParent();
@@ -92,12 +104,16 @@ class ChatHeaderModel : public QObject {
   Session* parent_thread() const;
   std::optional<std::size_t> breadcrumb_project() const;
   LiveLight light() const;
+  // "Toggle right panel (Ctrl+Alt+B)" for the global binding of A.
+  template <typename A>
+  QString toggle_tooltip(const char* text) const;
 
   QPointer<FrameModel> frame_;
   QMetaObject::Connection frame_changed_;
   std::function<bool(const std::string&)> browser_live_;
   QTimer click_timer_;
   QRectF title_bounds_;
+  toolkit::ActionTable rename_actions_;
 };
 
 }  // namespace qc::ui

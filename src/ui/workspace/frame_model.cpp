@@ -8,10 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <type_traits>
 
+#include "actions/actions.h"
 #include "paths/home_paths.h"
 #include "store/settings_store.h"
-#include "toolkit/action_handler.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace_paths.h"
 #include "ui/sidebar/project_removal.h"
@@ -47,6 +48,8 @@ FrameModel::FrameModel(QObject* parent) : QObject(parent) {
   });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
   QQmlEngine::setObjectOwnership(&device_float_, QQmlEngine::CppOwnership);
+  QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
+  add_actions();
   connect(this, &FrameModel::changed, this, &FrameModel::sync_devices);
   // A docked device panel shows in its thread's right panel.
   connect(&device_float_, &FloatingDevice::dockRequested, this, [this](const QString& id) {
@@ -591,6 +594,7 @@ void FrameModel::openPalette(const QString& page) {
 
 void FrameModel::open_palette(palette::PalettePage page) {
   palette::PaletteServices services = palette_services_;
+  if (!services.key_map) services.key_map = key_map();
   QPointer<FrameModel> self(this);
   services.open_settings = [self](std::optional<std::string> section) {
     if (!self) return;
@@ -633,26 +637,11 @@ void FrameModel::togglePalette() {
 
 // ---- actions ----
 
-const std::vector<std::string_view>& FrameModel::action_names() {
-  static const std::vector<std::string_view> names = {
-      "quorline_code::NewThread",       "quorline_code::NewThreadLocal",      "quorline_code::NewThreadWithoutProject",
-      "quorline_code::OpenProject",     "quorline_code::SelectTheme",         "quorline_code::ToggleCommandPalette",
-      "quorline_code::OpenSettings",    "quorline_code::OpenUsage",           "quorline_code::SettleThread",
-      "quorline_code::PinThread",       "quorline_code::ToggleSidebar",       "quorline_code::ToggleRightPanel",
-      "quorline_code::ToggleProjectPanel", "quorline_code::ToggleSubagents",  "quorline_code::ToggleBrowser",
-      "quorline_code::ToggleTerminal",  "quorline_code::CopyThreadReference", "quorline_code::NextThread",
-      "quorline_code::PreviousThread",  "quorline_code::UndoThreadAction",    "quorline_code::OpenInEditor",
-      "quorline_code::CycleAppearance", "quorline_code::FocusSearch",
-  };
-  return names;
-}
+const toolkit::KeyMap* FrameModel::key_map() const { return key_map_ ? key_map_ : toolkit::engine_key_map(this); }
 
-void FrameModel::attachActions(QQuickItem* root) {
-  if (!root) return;
-  for (std::string_view name : action_names()) {
-    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    toolkit::add_action_handler(root, name, this, [this, text](const toolkit::Action&) { return runAction(text); });
-  }
+QString FrameModel::undo_button_text() const {
+  const std::string key = toolkit::shortcut_label<actions::UndoThreadAction>(key_map(), "Workspace");
+  return key.empty() ? QStringLiteral("Undo") : QString::fromStdString(key + " to undo");
 }
 
 std::vector<NavEntry> FrameModel::thread_order() const {
@@ -714,82 +703,85 @@ void FrameModel::start_thread_or_choose_project(bool always) {
   ws.new_thread(project.value_or(0));
 }
 
-bool FrameModel::runAction(const QString& name) {
-  if (!workspace_ || !name.startsWith(QLatin1String("quorline_code::"))) return false;
-  Workspace& ws = *workspace_;
-  const QString a = name.mid(15);
-  Session* active = ws.active();
-  if (a == "UndoThreadAction") {
-    // Nothing to take back: the keystroke goes on (a text field's own undo).
-    return ws.undo_thread_action();
-  } else if (a == "OpenInEditor") {
+void FrameModel::add_actions() {
+  using namespace actions;
+  // Each handler gets the workspace; without one every action is passed on. A handler that
+  // answers false passes its action on as well.
+  auto on = [this](auto action, auto fn) {
+    using A = decltype(action);
+    actions_.on<A>([this, fn]() -> bool {
+      if (!workspace_) return false;
+      if constexpr (std::is_void_v<decltype(fn(*workspace_))>) {
+        fn(*workspace_);
+        return true;
+      } else {
+        return fn(*workspace_);
+      }
+    });
+  };
+  // Nothing to take back: the keystroke goes on (a text field's own undo).
+  on(UndoThreadAction(), [](Workspace& ws) { return ws.undo_thread_action(); });
+  on(OpenInEditor(), [](Workspace& ws) {
     if (ws.editors().empty()) return false;
     ws.open_in_editor(ws.preferred_editor());
-  } else if (a == "NewThread") {
-    start_thread_or_choose_project(settings_store::grouped_sidebar());
-  } else if (a == "NewThreadLocal") {
-    start_thread_or_choose_project(true);
-  } else if (a == "NewThreadWithoutProject") {
-    ws.new_thread_without_project();
-  } else if (a == "OpenProject") {
-    closePalette();
-    openPalette(QStringLiteral("new-project"));
-  } else if (a == "SelectTheme") {
-    openPalette(QStringLiteral("theme"));
-  } else if (a == "ToggleCommandPalette") {
-    togglePalette();
-  } else if (a == "CycleAppearance") {
+    return true;
+  });
+  on(NewThread(), [this](Workspace&) { start_thread_or_choose_project(settings_store::grouped_sidebar()); });
+  on(NewThreadLocal(), [this](Workspace&) { start_thread_or_choose_project(true); });
+  on(NewThreadWithoutProject(), [](Workspace& ws) { ws.new_thread_without_project(); });
+  on(OpenProject(), [this](Workspace&) { addProject(); });
+  on(SelectTheme(), [this](Workspace&) { openPalette(QStringLiteral("theme")); });
+  on(ToggleCommandPalette(), [this](Workspace&) { togglePalette(); });
+  on(CycleAppearance(), [this](Workspace& ws) {
     palette::PaletteServices services = palette_services_;
     if (ws.services().change_settings) services.change_settings = ws.services().change_settings;
     palette::cycle_appearance(ws, services);
-  } else if (a == "FocusSearch") {
-    focus_sidebar_search();
-  } else if (a == "OpenSettings") {
-    toggleSettings();
-  } else if (a == "OpenUsage") {
-    openSettingsPage(QStringLiteral("Usage"));
-  } else if (a == "SettleThread" || a == "PinThread") {
-    // Drafts are never settled or pinned from the keyboard; settling here never asks.
-    if (!active || is_unstarted_draft(*active)) return true;
-    const std::uint64_t key = ws.thread_key(active);
-    MenuAction act;
-    act.threads = {key};
-    if (a == "SettleThread") {
-      if (active->settled) {
-        act.command = MenuCommand::UnsettleThread;
-        run(act);
-      } else {
-        ws.settle_threads({active});
-      }
-    } else {
-      act.command = active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread;
+  });
+  on(FocusSearch(), [this](Workspace&) { focus_sidebar_search(); });
+  on(OpenSettings(), [this](Workspace&) { toggleSettings(); });
+  on(OpenUsage(), [this](Workspace&) { openSettingsPage(QStringLiteral("Usage")); });
+  // Drafts are never settled or pinned from the keyboard; settling here never asks.
+  on(SettleThread(), [this](Workspace& ws) {
+    Session* active = ws.active();
+    if (!active || is_unstarted_draft(*active)) return;
+    if (active->settled) {
+      MenuAction act;
+      act.threads = {ws.thread_key(active)};
+      act.command = MenuCommand::UnsettleThread;
       run(act);
+    } else {
+      ws.settle_threads({active});
     }
-  } else if (a == "NextThread" || a == "PreviousThread") {
+  });
+  on(PinThread(), [this](Workspace& ws) {
+    Session* active = ws.active();
+    if (!active || is_unstarted_draft(*active)) return;
+    MenuAction act;
+    act.threads = {ws.thread_key(active)};
+    act.command = active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread;
+    run(act);
+  });
+  auto step_thread = [this](Workspace& ws, int step) {
+    Session* active = ws.active();
     const std::optional<std::uint64_t> key = active ? std::optional<std::uint64_t>(ws.thread_key(active)) : std::nullopt;
-    if (const auto next = adjacent_thread(thread_order(), key, a == "NextThread" ? 1 : -1)) focus_entry(*next);
-  } else if (a == "ToggleSidebar") {
-    toggleSidebar();
-  } else if (a == "ToggleRightPanel") {
-    toggleRightPanel();
-  } else if (a == "ToggleProjectPanel") {
-    toggleProjectPanel();
-  } else if (a == "ToggleSubagents") {
-    toggleSurface(static_cast<int>(Surface::Subagents));
-  } else if (a == "ToggleBrowser") {
-    toggleSurface(static_cast<int>(Surface::Browser));
-  } else if (a == "ToggleTerminal") {
-    toggleTerminalDrawer();
-  } else if (a == "CopyThreadReference") {
-    if (!active) return true;
+    if (const auto next = adjacent_thread(thread_order(), key, step)) focus_entry(*next);
+  };
+  on(NextThread(), [step_thread](Workspace& ws) { step_thread(ws, 1); });
+  on(PreviousThread(), [step_thread](Workspace& ws) { step_thread(ws, -1); });
+  on(ToggleSidebar(), [this](Workspace&) { toggleSidebar(); });
+  on(ToggleRightPanel(), [this](Workspace&) { toggleRightPanel(); });
+  on(ToggleProjectPanel(), [this](Workspace&) { toggleProjectPanel(); });
+  on(ToggleSubagents(), [this](Workspace&) { toggleSurface(static_cast<int>(Surface::Subagents)); });
+  on(ToggleBrowser(), [this](Workspace&) { toggleSurface(static_cast<int>(Surface::Browser)); });
+  on(ToggleTerminal(), [this](Workspace&) { toggleTerminalDrawer(); });
+  on(CopyThreadReference(), [this](Workspace& ws) {
+    Session* active = ws.active();
+    if (!active) return;
     if (active->pull_request)
       copy(active->pull_request->url, "PR link copied");
     else
       copy(active->id, "Thread ID copied");
-  } else {
-    return false;
-  }
-  return true;
+  });
 }
 
 // ---- menus ----

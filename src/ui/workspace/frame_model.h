@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/action_table.h"
+#include "toolkit/key_map.h"
 #include "ui/sidebar/subagent_rows.h"
 #include "ui/palette/command_palette.h"
 #include "ui/sidebar/sidebar_model.h"
@@ -103,6 +105,10 @@ class FrameModel : public QObject {
   Q_PROPERTY(bool renaming READ renaming NOTIFY changed)
   // The undo bar's text ("Settled 3 threads"); empty hides the bar.
   Q_PROPERTY(QString undoLabel READ undo_label NOTIFY changed)
+  // Its button: "Ctrl+Z to undo", the key as bound.
+  Q_PROPERTY(QString undoButtonText READ undo_button_text NOTIFY changed)
+  // The workspace's actions, on the workspace's root item (`Actions.table`).
+  Q_PROPERTY(QObject* actions READ actions CONSTANT)
   Q_PROPERTY(bool renameFromSidebar READ rename_from_sidebar NOTIFY changed)
   // The sidebar whose requests the frame answers (frame_sidebar.cpp); none in a bare frame.
   Q_PROPERTY(QObject* sidebar READ sidebar_object WRITE set_sidebar NOTIFY sidebarChanged)
@@ -119,6 +125,9 @@ class FrameModel : public QObject {
   void set_settings(std::function<FrameSettings()> settings) { settings_ = std::move(settings); }
   // The clipboard; the application's by default.
   void set_clipboard(std::function<void(const QString&)> clipboard) { clipboard_ = std::move(clipboard); }
+  // The key map the frame's views label their shortcuts from: the one given, else its engine's.
+  void set_key_map(const toolkit::KeyMap* keys) { key_map_ = keys; }
+  const toolkit::KeyMap* key_map() const;
 
   qreal viewport_width() const { return viewport_w_; }
   void set_viewport_width(qreal w);
@@ -219,9 +228,9 @@ class FrameModel : public QObject {
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void togglePalette();
 
-  // ---- key-bound actions ("quorline_code::<Name>") ----
-  // Runs one of the frame's actions; false for an action it does not answer (passed on).
-  Q_INVOKABLE bool runAction(const QString& name);
+  // ---- key-bound actions ----
+  // The frame's handlers by action type; running one answers false when it passes the action on.
+  toolkit::ActionTable* actions() { return &actions_; }
   Q_INVOKABLE void undoThreadAction() {
     if (workspace_) workspace_->undo_thread_action();
   }
@@ -229,6 +238,7 @@ class FrameModel : public QObject {
     const auto label = workspace_ ? workspace_->undo_bar_label() : std::nullopt;
     return label ? QString::fromStdString(*label) : QString();
   }
+  QString undo_button_text() const;
   // The threads in the sidebar's order (the sidebar supplies it; without one, every listed thread
   // in project order).
   void set_thread_order(std::function<std::vector<NavEntry>()> order) { thread_order_ = std::move(order); }
@@ -240,9 +250,6 @@ class FrameModel : public QObject {
   Q_INVOKABLE void modifiersChanged(int modifiers);
   bool number_hints_shown() const { return number_hints_shown_; }
   void set_hint_delay_ms(int ms) { hint_timer_.setInterval(ms); }
-  // Installs the frame's action handlers on the workspace's root item.
-  Q_INVOKABLE void attachActions(QQuickItem* root);
-  static const std::vector<std::string_view>& action_names();
   // A new thread now, or the palette's choice of project (Ctrl+N, Ctrl+Shift+N).
   void start_thread_or_choose_project(bool always);
 
@@ -315,6 +322,7 @@ class FrameModel : public QObject {
            const ConfirmButtons& buttons = {});
   void open_custom_snooze(std::vector<std::uint64_t> threads);
 
+  void add_actions();
   void focus_entry(const NavEntry& entry);
   // Leaves the settings page, shows the sidebar and puts the keys into its search field.
   void focus_sidebar_search();
@@ -325,6 +333,8 @@ class FrameModel : public QObject {
   QString settings_project_;
 
   QPointer<Workspace> workspace_;
+  toolkit::ActionTable actions_;
+  const toolkit::KeyMap* key_map_ = nullptr;
   std::function<std::vector<NavEntry>()> thread_order_;
   QMetaObject::Connection ws_changed_, ws_redraw_, ws_ready_, ws_snooze_, ws_settings_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "assets/icon_image.h"
@@ -15,11 +16,13 @@ namespace qc::metal::testing {
 
 class QmlScene {
  public:
-  // The kit draws with `theme` when given, else with a theme of the scene's own engine.
+  // The kit draws with `theme` when given, else with a theme of the scene's own engine; `prepare`
+  // sees the engine before the scene is made.
   explicit QmlScene(const QByteArray& qml, const QUrl& url = QUrl(QStringLiteral("qrc:/test/Scene.qml")),
-                    ThemeState* theme = nullptr) {
+                    ThemeState* theme = nullptr, const std::function<void(QQmlEngine&)>& prepare = {}) {
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (theme) provide_theme(engine_, *theme);
+    if (prepare) prepare(engine_);
     install_icon_provider(engine_);
     QQmlComponent component(&engine_);
     component.setData(qml, url);

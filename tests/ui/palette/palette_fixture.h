@@ -1,10 +1,12 @@
 #pragma once
 // A real workspace with two projects and three threads of known ages, and palette services
-// that record what the commands asked of the window and keep the settings in memory.
+// that record what the commands asked of the window, keep the settings in memory and name the
+// shortcuts of the default key table.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "actions/bound_keys.h"
 #include "session/session.h"
 #include "ui/palette/command_palette.h"
 #include "workspace/workspace_fixture.h"
@@ -16,6 +18,7 @@ class PaletteFixture : public qc::test::WorkspaceFixture {
   std::filesystem::path app = root.path() / "app";
   std::filesystem::path tools = root.path() / "tools";
   std::unique_ptr<Workspace> ws;
+  qc::test::BoundKeys keys;
   Settings settings;
   std::vector<std::optional<std::string>> settings_opened;
   std::vector<std::pair<std::string, std::string>> copied;
@@ -63,6 +66,7 @@ class PaletteFixture : public qc::test::WorkspaceFixture {
       if (name == "gh" && !gh_installed) return std::nullopt;
       return std::filesystem::path("/usr/bin") / name;
     };
+    s.key_map = &keys.map;
     return s;
   }
 

@@ -86,6 +86,35 @@ TEST_F(PaletteModel, RootPageListsActionsThenRecentThreadsNewestFirst) {
   EXPECT_EQ(p->placeholder_text().toStdString(), "Search commands, projects, and threads...");
 }
 
+// The action rows name their action's key as the key map binds it.
+TEST_F(PaletteModel, ActionRowsShowTheirBindingsShortcut) {
+  start_workspace();
+  const std::pair<const char*, const char*> rows[] = {
+      {"New thread in ", "Ctrl+N"},
+      {"New thread without a project", "Ctrl+Alt+N"},
+      {"Copy thread ID", "Ctrl+Shift+C"},
+      {"Change theme", "Ctrl+Alt+A"},
+      {"Change appearance", "Ctrl+Alt+Shift+A"},
+      {"Open usage", "Ctrl+U"},
+      {"Open settings", "Ctrl+,"},
+  };
+  const auto items = open()->items();
+  for (const auto& [label, shortcut] : rows) {
+    ASSERT_TRUE(find(items, label)) << label;
+    EXPECT_EQ(find(items, label)->shortcut, shortcut) << label;
+  }
+  EXPECT_FALSE(find(items, "Add project")->shortcut);  // OpenProject has no binding
+
+  // Bound elsewhere, a row follows; unbound, it shows none.
+  toolkit::KeyMap other;
+  ASSERT_FALSE(other.add_bindings({toolkit::bind<actions::OpenSettings>("ctrl-alt-p")}));
+  PaletteServices s = services();
+  s.key_map = &other;
+  const auto rebound = CommandPalette(ws.get(), PalettePage::root(), s).items();
+  EXPECT_EQ(find(rebound, "Open settings")->shortcut, "Ctrl+Alt+P");
+  EXPECT_FALSE(find(rebound, "Open usage")->shortcut);
+}
+
 TEST_F(PaletteModel, SearchFindsThreadsProjectsAndSettings) {
   start_workspace();
   auto p = open();

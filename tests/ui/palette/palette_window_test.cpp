@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QTest>
 
-#include "toolkit/dispatcher.h"
-#include "toolkit/key_map.h"
 #include "ui/metal/qml_scene.h"
 #include "ui/palette/palette_fixture.h"
 #include "ui/workspace/frame_model.h"
@@ -17,17 +15,6 @@ namespace qc::palette {
 namespace {
 
 using metal::testing::QmlScene;
-
-#define QC_ACTION(Type, text)                       \
-  struct Type final : toolkit::UnitAction<Type> {   \
-    static constexpr std::string_view kName = text; \
-  }
-QC_ACTION(ToggleCommandPalette, "quorline_code::ToggleCommandPalette");
-QC_ACTION(SelectPrevious, "quorline_code::SelectPrevious");
-QC_ACTION(SelectNext, "quorline_code::SelectNext");
-QC_ACTION(Dismiss, "quorline_code::Dismiss");
-QC_ACTION(PaletteBack, "quorline_code::PaletteBack");
-#undef QC_ACTION
 
 const QByteArray kScene = R"QML(
 import QtQuick
@@ -43,28 +30,15 @@ Window {
 
 class PaletteWindow : public test::PaletteFixture {
  protected:
-  toolkit::ActionRegistry registry;
-  toolkit::KeyMap keys;
   std::unique_ptr<QmlScene> scene;
   ui::FrameModel* frame = nullptr;
 
   void open_window() {
     start_workspace();
-    registry.add<ToggleCommandPalette>();
-    registry.add<SelectPrevious>();
-    registry.add<SelectNext>();
-    registry.add<Dismiss>();
-    registry.add<PaletteBack>();
-    ASSERT_FALSE(keys.add_bindings({
-        toolkit::bind<ToggleCommandPalette>("ctrl-k"),
-        toolkit::bind<SelectPrevious>("up", "CommandPalette > Input"),
-        toolkit::bind<SelectNext>("down", "CommandPalette > Input"),
-        toolkit::bind<Dismiss>("escape", "CommandPalette > Input"),
-        toolkit::bind<PaletteBack>("backspace", "CommandPalette > Input"),
-    }));
-    scene = std::make_unique<QmlScene>(kScene);
+    scene = std::make_unique<QmlScene>(kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")), nullptr,
+                                       [this](QQmlEngine& engine) { keys.label(engine); });
     ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
-    toolkit::install_key_dispatcher(scene->window(), keys, registry);
+    keys.dispatch(scene->window());
     QQuickItem* view = scene->item("workspace");
     ASSERT_TRUE(view);
     frame = qobject_cast<ui::FrameModel*>(view->property("frame").value<QObject*>());
@@ -111,6 +85,10 @@ TEST_F(PaletteWindow, KeysOpenFilterNavigateAndClose) {
   EXPECT_FALSE(shown("palette-back"));
   EXPECT_FALSE(shown("palette-hint-back"));
   shoot("palette-root");
+  // The footer's keycaps are the key map's.
+  EXPECT_EQ(palette()->navigate_keys(), (QStringList{"\u2191", "\u2193"}));
+  EXPECT_EQ(palette()->close_keys(), QStringList{"Esc"});
+  EXPECT_EQ(palette()->back_keys(), QStringList{"Backspace"});
 
   // Typing filters in the model; the list shows its rows.
   type("docs");

@@ -1,9 +1,11 @@
 #pragma once
 // A real workspace (fresh folders, a clock the test moves) with projects and threads made the
-// way the program makes them, and a sidebar over it whose settings and composers the test sets.
+// way the program makes them, and a sidebar over it whose settings and composers the test sets,
+// naming the keys of the default key table.
 
 #include <map>
 
+#include "actions/bound_keys.h"
 #include "session/session.h"
 #include "ui/sidebar/sidebar_model.h"
 #include "workspace/workspace_fixture.h"
@@ -26,6 +28,7 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
   std::vector<std::string> opened;
   std::vector<std::string> asked;
   std::vector<std::function<void()>> answers;
+  qc::test::BoundKeys bound_keys;
   std::unique_ptr<Workspace> ws;
   std::unique_ptr<SidebarModel> model;
 
@@ -88,6 +91,7 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     s.toast = [this](WorkspaceToast t) { toasts.push_back(std::move(t)); };
     s.confirm_archive = [this] { return confirm_archive; };
     s.machine_name = "devbox";
+    s.key_map = &bound_keys.map;
     s.tick_interval_ms = 0;
     return s;
   }

@@ -177,6 +177,20 @@ TEST_F(Sidebar, SearchKeysWrapOpenAndDismiss) {
   (void)c;
 }
 
+TEST_F(Sidebar, NewThreadTooltipsNameTheKeysAsBound) {
+  project("app");
+  EXPECT_EQ(model->new_thread_tooltip(), "New thread (Ctrl+N)");
+  project("api");
+  EXPECT_EQ(model->new_thread_tooltip(),
+            "New thread (Ctrl+N)\nNew thread in current project: Shift+click (Ctrl+Shift+N)");
+  EXPECT_EQ(model->group_new_thread_tooltip(), "New thread (Ctrl+N)");
+  // Without a key map the tooltips name no keys.
+  SidebarServices plain = sidebar_services();
+  plain.key_map = nullptr;
+  SidebarModel unbound(*ws, plain);
+  EXPECT_EQ(unbound.new_thread_tooltip(), "New thread\nNew thread in current project: Shift+click");
+}
+
 TEST_F(Sidebar, ScopeChoicesFilterByNameAndNarrowTheList) {
   const auto api = project("api");
   const auto web = project("Web app");

@@ -39,6 +39,7 @@ class SidebarWindow : public SidebarFixture {
   void open() {
     scene = std::make_unique<QmlScene>(kScene);
     ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
+    bound_keys.dispatch(scene->window());
     scene->item("sidebar")->setProperty("sidebar", QVariant::fromValue<QObject*>(model.get()));
     settle();
   }
@@ -351,7 +352,20 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   EXPECT_EQ(model->search_text(), "");
   ASSERT_TRUE(item("threads"));
 
-  // The scope picker lists the project and narrows the list to it.
+  // The scope picker lists the project and narrows the list to it; its field takes Up, Down and
+  // Escape through the key map.
+  ASSERT_TRUE(click("project-scope"));
+  EXPECT_TRUE(model->scope_picker_open());
+  ASSERT_EQ(scene->window()->activeFocusItem(), item("scope-search"));
+  QTest::keyClick(scene->window(), Qt::Key_Down);
+  settle();
+  EXPECT_EQ(model->search_selection(), 1);
+  QTest::keyClick(scene->window(), Qt::Key_Up);
+  settle();
+  EXPECT_EQ(model->search_selection(), 0);
+  QTest::keyClick(scene->window(), Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(model->scope_picker_open());
   ASSERT_TRUE(click("project-scope"));
   EXPECT_TRUE(model->scope_picker_open());
   ASSERT_TRUE(click("scope-choice-1"));

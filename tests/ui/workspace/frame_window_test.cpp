@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "actions/actions.h"
 #include "toolkit/action_handler.h"
 #include "ui/metal/qml_scene.h"
 #include "json/json.h"
@@ -24,10 +25,6 @@ namespace qc::ui {
 namespace {
 
 using metal::testing::QmlScene;
-
-struct ToggleSidebarAction final : toolkit::UnitAction<ToggleSidebarAction> {
-  static constexpr std::string_view kName = "quorline_code::ToggleSidebar";
-};
 
 const QByteArray kScene = R"QML(
 import QtQuick
@@ -645,27 +642,27 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
 
   // The frame's handlers sit on the workspace's root item.
   const bool sidebar = frame->sidebar_open();
-  EXPECT_TRUE(toolkit::deliver_action(item("workspace"), ToggleSidebarAction{}, nullptr));
+  EXPECT_TRUE(toolkit::deliver_action(item("workspace"), actions::ToggleSidebar(), nullptr));
   EXPECT_NE(frame->sidebar_open(), sidebar);
-  EXPECT_FALSE(frame->runAction("quorline_code::Quit"));  // not the frame's
+  EXPECT_FALSE(frame->actions()->run(actions::Quit()));  // not the frame's
 
   Session* draft = fresh_draft(*ws);
-  EXPECT_TRUE(frame->runAction("quorline_code::SettleThread"));
-  EXPECT_TRUE(frame->runAction("quorline_code::PinThread"));
+  EXPECT_TRUE(frame->actions()->run(actions::SettleThread()));
+  EXPECT_TRUE(frame->actions()->run(actions::PinThread()));
   EXPECT_FALSE(draft->settled);
   EXPECT_FALSE(draft->pinned);
 
   ws->focus_thread(0, t1);
-  frame->runAction("quorline_code::SettleThread");
+  frame->actions()->run(actions::SettleThread());
   EXPECT_TRUE(t1->settled);
   EXPECT_NE(ws->active(), t1) << "a settled thread leaves the inbox and hands the focus on";
   ws->focus_thread(0, t1);
-  frame->runAction("quorline_code::SettleThread");
+  frame->actions()->run(actions::SettleThread());
   EXPECT_FALSE(t1->settled);
-  frame->runAction("quorline_code::PinThread");
+  frame->actions()->run(actions::PinThread());
   EXPECT_TRUE(t1->pinned);
   EXPECT_FALSE(frame->confirm_dialog_model()->is_open());  // pinning never asks
-  frame->runAction("quorline_code::PinThread");
+  frame->actions()->run(actions::PinThread());
   ASSERT_TRUE(frame->confirm_dialog_model()->is_open());  // unpinning does
   frame->confirm_dialog_model()->confirm();
   EXPECT_FALSE(t1->pinned);
@@ -675,9 +672,9 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   ASSERT_GE(order.size(), 2u);
   for (const NavEntry& e : order) EXPECT_NE(e.thread, ws->thread_key(draft));
   ws->focus_thread(0, ws->thread_by_key(order.back().thread));
-  frame->runAction("quorline_code::NextThread");
+  frame->actions()->run(actions::NextThread());
   EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
-  frame->runAction("quorline_code::PreviousThread");
+  frame->actions()->run(actions::PreviousThread());
   EXPECT_EQ(ws->thread_key(ws->active()), order.back().thread);
 
   EXPECT_TRUE(frame->numberKey(Qt::Key_1, Qt::ControlModifier));
@@ -690,19 +687,19 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   frame->closePalette();
 
   // Settings: the action opens and closes them; Usage always ends open on "Usage".
-  frame->runAction("quorline_code::OpenSettings");
+  frame->actions()->run(actions::OpenSettings());
   EXPECT_TRUE(frame->settings_open());
-  frame->runAction("quorline_code::OpenSettings");
+  frame->actions()->run(actions::OpenSettings());
   EXPECT_FALSE(frame->settings_open());
-  frame->runAction("quorline_code::OpenUsage");
-  frame->runAction("quorline_code::OpenUsage");
+  frame->actions()->run(actions::OpenUsage());
+  frame->actions()->run(actions::OpenUsage());
   EXPECT_TRUE(frame->settings_open());
   EXPECT_EQ(frame->settings_page(), "Usage");
   settle();
   EXPECT_TRUE(shown("settings-host"));
   EXPECT_FALSE(shown("main-column"));
 
-  frame->runAction("quorline_code::CopyThreadReference");
+  frame->actions()->run(actions::CopyThreadReference());
   ASSERT_FALSE(copied.empty());
   EXPECT_EQ(copied.back().toStdString(), ws->active()->id);
 }
@@ -745,12 +742,12 @@ TEST_F(FrameWindow, HoldingCtrlAloneShowsTheNumberHints) {
 TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
   open();
   const std::size_t before = ws->threads().size();
-  frame->runAction("quorline_code::NewThreadLocal");
+  frame->actions()->run(actions::NewThreadLocal());
   EXPECT_EQ(ws->threads().size(), before + 1);
-  frame->runAction("quorline_code::NewThread");  // one project: at once
+  frame->actions()->run(actions::NewThread());  // one project: at once
   EXPECT_EQ(ws->threads().size(), before + 2);
 
-  frame->runAction("quorline_code::ToggleCommandPalette");
+  frame->actions()->run(actions::ToggleCommandPalette());
   settle();
   ASSERT_TRUE(shown("palette-backdrop"));
   ASSERT_TRUE(click("palette-host"));  // a press inside keeps it open

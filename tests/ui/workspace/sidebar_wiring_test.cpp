@@ -274,10 +274,6 @@ TEST_F(SidebarWiring, ComposerFocusAndRevealGoToTheShownThreadsView) {
   EXPECT_EQ(reveal[0][1].toInt(), 0);
 }
 
-struct FocusSearchAction final : toolkit::UnitAction<FocusSearchAction> {
-  static constexpr std::string_view kName = "quorline_code::FocusSearch";
-};
-
 // The search key: from the settings page with the sidebar hidden, or from the chat, the keys
 // end up in the sidebar's search field with the sidebar shown.
 TEST_F(SidebarWiring, FocusSearchShowsTheSidebarAndFocusesItsSearchField) {
@@ -297,7 +293,7 @@ TEST_F(SidebarWiring, FocusSearchShowsTheSidebarAndFocusesItsSearchField) {
     scene->item("workspace")->forceActiveFocus();
     settle();
     ASSERT_FALSE(search->hasActiveFocus());
-    EXPECT_TRUE(toolkit::deliver_action(scene->item("workspace"), FocusSearchAction{}, nullptr));
+    EXPECT_TRUE(toolkit::deliver_action(scene->item("workspace"), actions::FocusSearch(), nullptr));
     settle();
     EXPECT_FALSE(frame->settings_open());
     EXPECT_TRUE(frame->sidebar_open());

@@ -69,7 +69,7 @@ Item {
                 Text {
                     visible: dock.stash.length === 0
                     leftPadding: 28; rightPadding: 28; topPadding: 8; bottomPadding: 8
-                    text: "Nothing stashed yet. Press Ctrl+S with a prompt in the composer to stash it."
+                    text: dock.stashEmptyText
                     font.pixelSize: 12
                     color: ActivePalette.text_muted
                 }

@@ -1,9 +1,11 @@
 #include "ui/chat/dock/dock_model.h"
 
+#include "actions/actions.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/text_cut.h"
 #include "text/white_space.h"
+#include "toolkit/key_map.h"
 #include "ui/chat/dock/approval_card.h"
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/metal/qcolor_convert.h"
@@ -275,6 +277,12 @@ QList<QueuedView> DockModel::queue() const {
                           : QStringLiteral("Send as a steer instead")});
   }
   return out;
+}
+
+QString DockModel::stash_empty_text() const {
+  const std::string key = toolkit::shortcut_label<actions::ComposerStash>(toolkit::engine_key_map(this), "ChatView");
+  if (key.empty()) return QStringLiteral("Nothing stashed yet.");
+  return qs("Nothing stashed yet. Press " + key + " with a prompt in the composer to stash it.");
 }
 
 QList<StashedView> DockModel::stash() const {

@@ -71,6 +71,8 @@ class DockModel : public QObject {
   Q_PROPERTY(bool approvalInputOpen READ approval_input_open NOTIFY changed)
   Q_PROPERTY(int editingQueued READ editing_queued NOTIFY changed)
   Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // The empty stash panel's line, naming the stash key as bound.
+  Q_PROPERTY(QString stashEmptyText READ stash_empty_text NOTIFY changed)
 
  public:
   explicit DockModel(QObject* parent = nullptr);
@@ -114,6 +116,7 @@ class DockModel : public QObject {
   bool approval_input_open() const { return approval_input_open_; }
   int editing_queued() const { return editing_queued_ ? static_cast<int>(*editing_queued_) : -1; }
   bool empty() const;
+  QString stash_empty_text() const;
 
   const DockFacts& facts() const { return facts_; }
   RequestResolver* resolver() const { return resolver_.get(); }

@@ -12,6 +12,7 @@ Item {
     id: root
     objectName: "chat-view"
     KeyContext.name: "ChatView"
+    Actions.table: view.actions
     property QtObject workspace
     property QtObject session
     property QtObject catalog

@@ -85,6 +85,8 @@ Item {
                         id: input
                         objectName: "composer-input"
                         KeyContext.name: "Input"
+                        // Escape closes the stash panel or the completion menu here first.
+                        Actions.table: root.view.composerActions
                         wrapMode: TextEdit.Wrap
                         font.pixelSize: 14
                         font.family: "Geist"

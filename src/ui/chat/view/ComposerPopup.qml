@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quorline.Toolkit
 
 // A composer popover: open exactly while the view's open popover is `code`, anchored at its
 // bottom-left corner above `anchorItem`.
@@ -20,6 +21,8 @@ Popup {
     onClosed: if (view && view.openPopover === code) view.setPopoverOpen(code, false)
     contentItem: Item {
         id: holder
+        // Escape inside the popover closes it.
+        Actions.table: root.view ? root.view.popoverActions : null
         implicitWidth: childrenRect.width
         implicitHeight: childrenRect.height
     }

@@ -106,9 +106,8 @@ Item {
         view: root.view
         code: 0
         anchorItem: modelChip
-        // The keys are in its search field: Escape closes it there.
-        ModelPicker { objectName: "model-popover"; picker: root.view.modelPicker
-                      Keys.onEscapePressed: root.view.setPopoverOpen(0, false) }
+        // The keys are in its search field: Escape closes it there (the popover's actions).
+        ModelPicker { objectName: "model-popover"; picker: root.view.modelPicker }
     }
     ComposerPopup {
         view: root.view

@@ -25,7 +25,6 @@ Rectangle {
             color: ActivePalette.text_primary
             onTextChanged: root.view.setFindQuery(text)
             Keys.onReturnPressed: (event) => root.view.jumpToMatch(!(event.modifiers & Qt.ShiftModifier))
-            Keys.onEscapePressed: root.view.escape()
         }
         Text { objectName: "find-status"; text: root.view.findStatus; font.pixelSize: 12; color: ActivePalette.text_muted }
         MetalButton { objectName: "find-previous"; icon: "icons/chevron-up.svg"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.jumpToMatch(false) }

@@ -243,9 +243,6 @@ bool BranchPicker::keyPress(int key) {
     else if (auto c = create_candidate())
       emit createRequested(QString::fromStdString(*c));
     return true;
-  } else if (key == Qt::Key_Escape) {
-    emit dismissed();
-    return true;
   } else {
     return false;
   }

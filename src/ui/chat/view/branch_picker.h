@@ -87,7 +87,7 @@ class BranchPicker : public QObject {
   bool show_origin() const { return show_origin_; }
   bool from_origin() const { return from_origin_; }
 
-  // Up, Down, Enter and Escape of the popover; true when taken.
+  // Up, Down and Enter of the popover (Escape is the chat view's, through the key map); true when taken.
   Q_INVOKABLE bool keyPress(int key);
   Q_INVOKABLE void pickRow(int index);
   Q_INVOKABLE void pickCreate();
@@ -98,7 +98,6 @@ class BranchPicker : public QObject {
   void picked(const qc::chat::BranchRef& ref);
   void createRequested(const QString& name);
   void fromOriginChanged(bool on);
-  void dismissed();
 
  private:
   std::size_t row_count() const;

@@ -56,6 +56,7 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
   // A document reports its edits (and so is restyled) only once it has a layout.
   own_doc_.documentLayout();
   install_highlighter();
+  add_actions();
   connect(&own_doc_, &QTextDocument::contentsChanged, this, &ChatView::on_composer_change);
   connect(&branch_picker_, &BranchPicker::picked, this, &ChatView::on_branch_picked);
   ticker_.setInterval(1000);
@@ -70,8 +71,6 @@ ChatView::ChatView(QObject* parent) : QObject(parent), doc_(&own_doc_), placehol
   connect(&branch_picker_, &BranchPicker::fromOriginChanged, this, [this](bool on) {
     if (session_) session_->commands().set_worktree_from_origin(on);
   });
-  connect(&branch_picker_, &BranchPicker::dismissed, this,
-          [this] { set_popover_open(ComposerPopover::Branch, false); });
 }
 
 void ChatView::notify() {

@@ -23,6 +23,7 @@
 #include "catalog/catalog.h"
 #include "session/session.h"
 #include "store/settings.h"
+#include "toolkit/action_table.h"
 #include "ui/chat/composer/composer_facts.h"
 #include "ui/chat/composer/controls_row.h"
 #include "ui/chat/composer/history_recall.h"
@@ -56,6 +57,9 @@ struct Palette;
 }
 namespace transcript {
 class TurnDiffPanel;
+}
+namespace toolkit {
+class KeyMap;
 }
 }  // namespace qc
 
@@ -132,6 +136,11 @@ class ChatView : public QObject, public dock::StashSource {
   Q_PROPERTY(QObject* diffPanel READ diff_panel_object WRITE set_diff_panel_object NOTIFY sessionChanged)
   // The palette the view's colours come from (a PaletteObject, the window's ActivePalette).
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY sessionChanged)
+  // The view's actions (`Actions.table`): on its root item, on the composer's input (Escape's
+  // steps of its own, then the view's) and on the content of a composer popover (Escape closes it).
+  Q_PROPERTY(QObject* actions READ actions CONSTANT)
+  Q_PROPERTY(QObject* composerActions READ composer_actions CONSTANT)
+  Q_PROPERTY(QObject* popoverActions READ popover_actions CONSTANT)
 
  public:
   using SettingsReader = std::function<Settings()>;
@@ -161,6 +170,9 @@ class ChatView : public QObject, public dock::StashSource {
   }
   void set_palette(const metal::Palette& palette);
   const metal::Palette& palette() const { return palette_.palette(); }
+  // The key map the tooltips name shortcuts from: the one given, else the view's engine's.
+  void set_key_map(const toolkit::KeyMap* keys) { key_map_ = keys; }
+  const toolkit::KeyMap* key_map() const;
 
   // ---- the composer ----
   QTextDocument* composer() const { return doc_; }
@@ -184,8 +196,13 @@ class ChatView : public QObject, public dock::StashSource {
   // Takes the draft the workspace carried to this view's thread, once.
   void adopt_carried_draft();
 
-  // ---- keys and triggers ----
-  // The composer's key-down: true when the key was taken (the editor does not get it).
+  // ---- actions, keys and triggers ----
+  // Each handler answers false when it passes its action on.
+  toolkit::ActionTable* actions() { return &actions_; }
+  toolkit::ActionTable* composer_actions() { return &composer_actions_; }
+  toolkit::ActionTable* popover_actions() { return &popover_actions_; }
+  // The composer's own key-down (keys the key map does not bind): true when the key was taken
+  // (the editor does not get it).
   bool on_key_down(const KeyPress& key);
   Q_INVOKABLE bool keyPress(int key, int modifiers);
   std::optional<Trigger> active_trigger() const;
@@ -195,7 +212,9 @@ class ChatView : public QObject, public dock::StashSource {
   // 1 to 9 on an empty composer answers the waiting question with that option.
   bool answer_by_digit(const KeyPress& key);
   void interrupt_or_dismiss();
-  Q_INVOKABLE void escape() { interrupt_or_dismiss(); }
+  // Escape in the composer: the stash panel closes, else the completion menu; false when
+  // neither is open (the view's own Escape steps follow).
+  bool composer_escape();
   void toggle_popover(ComposerPopover code);
   void set_popover_open(ComposerPopover code, bool open);
   Q_INVOKABLE void togglePopover(int code) { toggle_popover(static_cast<ComposerPopover>(code)); }
@@ -382,6 +401,7 @@ class ChatView : public QObject, public dock::StashSource {
   void install_highlighter();
   void answer_question_from_composer();
   void update_find_matches();
+  void add_actions();
   bool enter_pressed(bool secondary, bool shift);
   bool busy() const;
   ComposerFacts facts() const;
@@ -440,6 +460,11 @@ class ChatView : public QObject, public dock::StashSource {
   std::optional<ComposerPopover> open_popover_;
   qreal controls_width_ = 0;
   bool card_detail_open_ = false;
+
+  toolkit::ActionTable actions_;
+  toolkit::ActionTable composer_actions_;
+  toolkit::ActionTable popover_actions_;
+  const toolkit::KeyMap* key_map_ = nullptr;
 
   BranchPicker branch_picker_;
   std::unique_ptr<pickers::ModelPicker> model_picker_;

@@ -6,11 +6,13 @@
 
 #include <cmath>
 
+#include "actions/actions.h"
 #include "catalog/catalog.h"
 #include "catalog/plan_limits.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/white_space.h"
+#include "toolkit/key_map.h"
 #include "ui/chat/composer/composer_keys.h"
 #include "ui/chat/composer/context_menu.h"
 #include "ui/chat/composer/formats.h"
@@ -110,6 +112,8 @@ ControlsFit ChatView::controls_fit() const {
   return fit_controls(in);
 }
 
+const toolkit::KeyMap* ChatView::key_map() const { return key_map_ ? key_map_ : toolkit::engine_key_map(this); }
+
 ComposerControls ChatView::controls() const {
   ComposerControls c;
   c.no_provider = !provider_enabled();
@@ -119,7 +123,9 @@ ComposerControls ChatView::controls() const {
   const AccessLook& look = access_look(f.access);
   const QString model = QString::fromStdString(f.model_label);
   c.model_label = model;
-  c.model_tooltip = QStringLiteral("%1 · Ctrl+Shift+M").arg(model);
+  const std::string picker_key = toolkit::shortcut_label<actions::ToggleModelPicker>(key_map(), "ChatView");
+  c.model_tooltip =
+      picker_key.empty() ? model : QStringLiteral("%1 · %2").arg(model, QString::fromStdString(picker_key));
   c.provider = QString::fromUtf8(wire_name(session_->provider).data());
   // A shrunk chip keeps its icon and tooltip only.
   c.reasoning_shown = f.reasoning_text.has_value() && !fit.reasoning_folded;

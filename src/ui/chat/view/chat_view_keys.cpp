@@ -1,7 +1,9 @@
-// The composer's keys: the stash panel, queue editing, plan mode, the completion menu, recall,
-// Enter by the send shortcut, the popovers and the Escape cascade.
+// The view's actions (the popovers, stash, find, Escape's cascade) and the composer's own keys:
+// the stash panel, queue editing, plan mode, the completion menu, recall, Enter by the send shortcut.
+#include <QQmlEngine>
 #include <QTextCursor>
 
+#include "actions/actions.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/white_space.h"
@@ -12,6 +14,38 @@
 #include "ui/pickers/model_picker.h"
 
 namespace qc::chat {
+
+void ChatView::add_actions() {
+  using namespace actions;
+  for (auto* table : {&actions_, &composer_actions_, &popover_actions_})
+    QQmlEngine::setObjectOwnership(table, QQmlEngine::CppOwnership);
+  auto on = [this](auto action, auto fn) {
+    actions_.on<decltype(action)>([this, fn] {
+      fn();
+      notify();
+    });
+  };
+  on(Interrupt(), [this] { interrupt_or_dismiss(); });
+  on(ToggleModelPicker(), [this] { toggle_popover(ComposerPopover::Model); });
+  on(ComposerEffort(), [this] { toggle_popover(ComposerPopover::Traits); });
+  on(ComposerMode(), [this] { toggle_popover(ComposerPopover::Access); });
+  on(ComposerBranch(), [this] { toggle_popover(ComposerPopover::Branch); });
+  on(ComposerWorkspace(), [this] { toggle_popover(ComposerPopover::Workspace); });
+  on(ComposerHost(), [this] { toggle_popover(ComposerPopover::Environment); });
+  on(ComposerPreviousWorktree(), [this] { use_previous_worktree(); });
+  on(ComposerStash(), [this] { stash_composer(); });
+  on(FindInThread(), [this] { open_find(); });
+  composer_actions_.on<Interrupt>([this] {
+    if (!composer_escape()) return false;
+    notify();
+    return true;
+  });
+  popover_actions_.on<Interrupt>([this] {
+    if (!open_popover_) return false;
+    set_popover_open(*open_popover_, false);
+    return true;
+  });
+}
 
 bool ChatView::keyPress(int key, int modifiers) {
   KeyPress k;
@@ -43,7 +77,6 @@ bool ChatView::answer_by_digit(const KeyPress& k) {
 bool ChatView::on_key_down(const KeyPress& k) {
   const bool up = k.key == Qt::Key_Up, down = k.key == Qt::Key_Down;
   const bool enter = k.key == Qt::Key_Return || k.key == Qt::Key_Enter;
-  const bool escape_key = k.key == Qt::Key_Escape;
   const bool tab = k.key == Qt::Key_Tab;
   const bool backspace = k.key == Qt::Key_Backspace;
 
@@ -60,10 +93,6 @@ bool ChatView::on_key_down(const KeyPress& k) {
     }
     if (enter && n > 0) {
       restore_stashed_prompt(std::min(stash_selection_, n - 1));
-      return true;
-    }
-    if (escape_key) {
-      stash_open_ = false;
       return true;
     }
     if (backspace && k.ctrl && n > 0) {
@@ -111,40 +140,22 @@ bool ChatView::on_key_down(const KeyPress& k) {
         menu_selection_ = (menu_selection_ + c - 1) % c;
         return true;
       }
-      if (escape_key) {
-        dismissed_trigger_ = composer_text();
-        return true;
-      }
     }
   } else if (!k.ctrl && !k.alt && !k.shift && !k.super && !facts().question && (up || down)) {
     if (recall_history(up)) return true;
   }
 
-  // The view's own actions.
-  if (k.ctrl && !k.alt) {
-    if (k.shift) {
-      switch (k.key) {
-        case Qt::Key_M: toggle_popover(ComposerPopover::Model); return true;
-        case Qt::Key_E: toggle_popover(ComposerPopover::Traits); return true;
-        case Qt::Key_A: toggle_popover(ComposerPopover::Access); return true;
-        case Qt::Key_G: toggle_popover(ComposerPopover::Branch); return true;
-        case Qt::Key_X: toggle_popover(ComposerPopover::Workspace); return true;
-        case Qt::Key_H: toggle_popover(ComposerPopover::Environment); return true;
-        case Qt::Key_L: use_previous_worktree(); return true;
-        default: break;
-      }
-    } else if (k.key == Qt::Key_S) {
-      stash_composer();
-      return true;
-    } else if (k.key == Qt::Key_F) {
-      open_find();
-      return true;
-    }
-  }
-
   if (enter) return enter_pressed(k.ctrl, k.shift);
-  if (escape_key) {
-    interrupt_or_dismiss();
+  return false;
+}
+
+bool ChatView::composer_escape() {
+  if (stash_open_) {
+    stash_open_ = false;
+    return true;
+  }
+  if (active_trigger()) {
+    dismissed_trigger_ = composer_text();
     return true;
   }
   return false;

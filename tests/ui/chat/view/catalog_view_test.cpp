@@ -24,7 +24,7 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   EXPECT_EQ(f.view.controls().model_label, "Sonnet");
   EXPECT_EQ(f.view.controls().model_tooltip, "Sonnet · Ctrl+Shift+M");
 
-  EXPECT_TRUE(f.key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier));
+  EXPECT_TRUE(f.act(actions::ToggleModelPicker()));
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
   auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.property("modelPicker").value<QObject*>());
   ASSERT_NE(picker, nullptr);
@@ -56,7 +56,7 @@ TEST(ChatViewCatalog, TheModelPickerLeavesOutHiddenModels) {
   auto catalog = make_catalog();
   ViewFixture f;
   f.view.set_catalog(catalog.get());
-  ASSERT_TRUE(f.key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier));  // opens on the thread's instance
+  ASSERT_TRUE(f.act(actions::ToggleModelPicker()));  // opens on the thread's instance
   auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.property("modelPicker").value<QObject*>());
   ASSERT_NE(picker, nullptr);
   const auto keys = [&] {

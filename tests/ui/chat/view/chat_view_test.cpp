@@ -165,10 +165,10 @@ TEST(ChatViewKeys, EscapeCascadeAndTheDismissedMenu) {
   f.view.open_find();
   f.view.toggle_popover(ComposerPopover::Model);
   f.type("some text");
-  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_TRUE(f.act(actions::Interrupt()));
   EXPECT_FALSE(f.view.find_open());
   EXPECT_TRUE(f.view.open_popover());
-  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_TRUE(f.act(actions::Interrupt()));
   EXPECT_FALSE(f.view.open_popover());
   EXPECT_EQ(f.view.composer_text(), "some text");
 
@@ -177,7 +177,7 @@ TEST(ChatViewKeys, EscapeCascadeAndTheDismissedMenu) {
   f.type("see @ma");
   ASSERT_TRUE(f.view.active_trigger());
   EXPECT_EQ(f.view.menu_rows().size(), 1);
-  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_TRUE(f.act(actions::Interrupt()));
   EXPECT_FALSE(f.view.active_trigger());
   EXPECT_TRUE(f.view.find_open());
   EXPECT_EQ(f.view.composer_text(), "see @ma");
@@ -185,13 +185,13 @@ TEST(ChatViewKeys, EscapeCascadeAndTheDismissedMenu) {
   EXPECT_TRUE(f.view.active_trigger());
   EXPECT_TRUE(f.key(Qt::Key_Tab));
   EXPECT_EQ(f.view.composer_text(), "see @src/main.cpp ");
-  EXPECT_TRUE(f.key(Qt::Key_Escape));  // closes find
+  EXPECT_TRUE(f.act(actions::Interrupt()));  // closes find
   EXPECT_FALSE(f.view.find_open());
 
   // Nothing left to close: Escape interrupts the running turn.
   f.session->status = SessionStatus::Working;
   const auto before = f.written->size();
-  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_TRUE(f.act(actions::Interrupt()));
   EXPECT_GT(f.written->size(), before);
 }
 
@@ -213,20 +213,20 @@ TEST(ChatViewKeys, UpRecallsAndStashKeys) {
 
   // Ctrl+S stashes a draft as typed; on an empty composer it opens the panel.
   f.type("  draft  ");
-  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  EXPECT_TRUE(f.act(actions::ComposerStash()));
   EXPECT_EQ(f.view.composer_text(), "");
   ASSERT_EQ(f.view.stash().size(), 1u);
   EXPECT_EQ(f.view.stash()[0].text, "  draft  ");
   EXPECT_FALSE(f.view.stash_open());
-  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  EXPECT_TRUE(f.act(actions::ComposerStash()));
   EXPECT_TRUE(f.view.stash_open());
   f.view.set_composer_text("other");
   f.view.restore_stashed_prompt(0);  // the two change places
   EXPECT_EQ(f.view.composer_text(), "  draft  ");
   ASSERT_EQ(f.view.stash().size(), 1u);
   EXPECT_EQ(f.view.stash()[0].text, "other");
-  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));  // stash the draft again
-  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));  // open the panel
+  EXPECT_TRUE(f.act(actions::ComposerStash()));  // stash the draft again
+  EXPECT_TRUE(f.act(actions::ComposerStash()));  // open the panel
   EXPECT_EQ(f.view.stash_selection(), 1u);
   EXPECT_TRUE(f.key(Qt::Key_Backspace, Qt::ControlModifier));
   EXPECT_EQ(f.view.stash().size(), 1u);

@@ -23,11 +23,13 @@ void type_keys(QWindow* window, const char* text) {
 
 struct WindowFixture : ViewFixture {
   metal::ThemeState theme;
-  QmlScene scene{chat_scene(520), QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme};
+  QmlScene scene{chat_scene(520), QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme,
+                 [this](QQmlEngine& engine) { keys.label(engine); }};
   ChatView* model = nullptr;
 
   WindowFixture() {
     if (!scene.ok()) return;
+    keys.dispatch(scene.window());
     QQuickItem* root = scene.item("chat-root");
     root->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
     model = qvariant_cast<ChatView*>(root->property("model"));

@@ -48,7 +48,7 @@ TEST(ChatViewKeys, EscapeClosesTheChangesPanelBeforeInterrupting) {
   panel.openDiff(3, "");
   ASSERT_TRUE(panel.is_open());
   f.session->status = SessionStatus::Working;
-  EXPECT_TRUE(f.key(Qt::Key_Escape));
+  EXPECT_TRUE(f.act(actions::Interrupt()));
   EXPECT_FALSE(panel.is_open());
   EXPECT_FALSE(f.session->interrupt_requested) << "the turn goes on";
 }

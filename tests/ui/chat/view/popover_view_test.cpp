@@ -87,7 +87,7 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
   EXPECT_FALSE(view.workspace_menu().local_selected);
 
   // Ctrl+Shift+L takes the previous worktree back.
-  EXPECT_TRUE(view.keyPress(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier));
+  EXPECT_TRUE(view.actions()->run(actions::ComposerPreviousWorktree()));
   EXPECT_EQ(draft->worktree, old);
   EXPECT_FALSE(draft->worktree_plan);
 }
@@ -99,7 +99,7 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeKeyDoesNothingOnceAThreadHasMessage
   ASSERT_FALSE(sent->items.empty());
   ChatView view;
   attach(view, *w, sent);
-  view.keyPress(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  view.actions()->run(actions::ComposerPreviousWorktree());
   EXPECT_FALSE(sent->worktree);
 }
 
@@ -400,9 +400,9 @@ TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
   EXPECT_FALSE(dock.show_stash_badge());
 
   f.type("first idea");
-  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  EXPECT_TRUE(f.act(actions::ComposerStash()));
   f.type("second");
-  EXPECT_TRUE(f.key(Qt::Key_S, Qt::ControlModifier));
+  EXPECT_TRUE(f.act(actions::ComposerStash()));
   EXPECT_EQ(f.view.composer_text(), "");
   ASSERT_EQ(dock.stash().size(), 2);
   EXPECT_TRUE(dock.show_stash_badge());

@@ -24,11 +24,13 @@ using test::shown;
 // The chat view of the fixture's session in a window; its settings are the test's.
 struct Window : test::ViewFixture {
   metal::ThemeState theme;
-  QmlScene scene{test::chat_scene(560), QUrl(QStringLiteral("qrc:/test/PopoverScene.qml")), &theme};
+  QmlScene scene{test::chat_scene(560), QUrl(QStringLiteral("qrc:/test/PopoverScene.qml")), &theme,
+                 [this](QQmlEngine& engine) { keys.label(engine); }};
   ChatView* model = nullptr;
 
   explicit Window(Workspace* workspace = nullptr, Session* shown_session = nullptr) {
     if (!scene.ok()) return;
+    keys.dispatch(scene.window());
     QQuickItem* root = scene.item("chat-root");
     if (workspace) root->setProperty("workspace", QVariant::fromValue(static_cast<QObject*>(workspace)));
     root->setProperty("session",

@@ -273,6 +273,7 @@ Window {
         id: fakeView
         property int openPopover: -1
         property QtObject branchPicker: null
+        property QtObject popoverActions: null
         property var strip: ({ shown: true, background: "#2a2a2d", border: "#24f2f2f0",
                                prShown: false, prLabel: "", prTooltip: "", prColor: "transparent",
                                environment: { shown: false, interactive: false, label: "", icon: "", tooltip: "" },

@@ -1,10 +1,12 @@
 #pragma once
 // A chat view over a real session whose agent's standard input is recorded (or that has no
-// agent at all, so a delivery fails), with settings the test sets.
+// agent at all, so a delivery fails), with settings the test sets and the default key table.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "actions/actions.h"
+#include "actions/bound_keys.h"
 #include "agents/core/message_sink.h"
 #include "session/session.h"
 #include "ui/chat/view/chat_view.h"
@@ -20,6 +22,7 @@ struct CountingInput : MessageSink {
 };
 
 struct ViewFixture {
+  qc::test::BoundKeys keys;
   Settings settings;
   std::unique_ptr<Session> session;
   std::shared_ptr<std::vector<std::string>> written;
@@ -45,6 +48,7 @@ struct ViewFixture {
       session->attach_agent(std::make_unique<CountingInput>(input));
     }
     view.set_settings_reader([this] { return settings; });
+    view.set_key_map(&keys.map);
     view.set_session(session.get());
   }
 
@@ -57,6 +61,11 @@ struct ViewFixture {
     return n;
   }
   bool key(int k, Qt::KeyboardModifiers m = {}) { return view.keyPress(k, static_cast<int>(m)); }
+  // An action as it reaches the view with the keys in the composer: the composer's handlers,
+  // then the view's.
+  bool act(const toolkit::Action& action) {
+    return view.composer_actions()->run(action) || view.actions()->run(action);
+  }
 };
 
 }  // namespace qc::chat::test

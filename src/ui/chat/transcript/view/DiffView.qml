@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Toolkit
 import Quorline.Transcript
 
 // The changes panel of one turn, in the transcript's place: the toolbar, then the files with
@@ -10,7 +11,7 @@ Item {
     id: root
     objectName: "diff-view"
     property QtObject panel
-    Keys.onEscapePressed: root.panel.close()
+    Actions.table: root.panel ? root.panel.actions : null
     focus: visible
 
     ColumnLayout {
@@ -60,7 +61,7 @@ Item {
                 onActivated: (value) => root.panel.setSideBySide(value === 1)
             }
             Rectangle { Layout.preferredWidth: 1; Layout.preferredHeight: 16; color: ActivePalette.divider }
-            Keycap { label: "Esc" }
+            Keycap { label: root.panel ? root.panel.closeKey : ""; visible: label.length > 0 }
             MetalButton {
                 objectName: "close-diff"
                 size: Metal.Small

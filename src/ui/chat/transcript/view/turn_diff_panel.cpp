@@ -2,11 +2,13 @@
 
 #include <QQmlEngine>
 
+#include "actions/actions.h"
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "store/settings_store.h"
+#include "toolkit/key_map.h"
 #include "ui/chat/transcript/diff_rows.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
@@ -24,7 +26,18 @@ const TurnChanges* changes_of(const Session& session, std::uint64_t turn) {
 
 }  // namespace
 
-TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {}
+TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
+  QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
+  actions_.on<actions::Interrupt>([this] {
+    if (!is_open()) return false;
+    close();
+    return true;
+  });
+}
+
+QString TurnDiffPanel::close_key() const {
+  return QString::fromStdString(toolkit::shortcut_label<actions::Interrupt>(toolkit::engine_key_map(this), "ChatView"));
+}
 
 Session* TurnDiffPanel::session() const { return session_; }
 QObject* TurnDiffPanel::session_object() const { return session_; }

@@ -20,6 +20,7 @@
 
 #include "git/diff.h"
 #include "store/settings.h"
+#include "toolkit/action_table.h"
 #include "ui/chat/transcript/view/diff_panel_rows.h"
 #include "ui/metal/palette_link.h"
 
@@ -67,6 +68,10 @@ class TurnDiffPanel : public QObject {
   // The palette the rows' colours come from (a PaletteObject, the window's ActivePalette).
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY changed)
   Q_PROPERTY(QList<qc::transcript::DiffRowView> rows READ rows NOTIFY changed)
+  // The panel's actions (Escape closes it before the chat view's other steps) and the keycap of
+  // that key as bound.
+  Q_PROPERTY(QObject* actions READ actions CONSTANT)
+  Q_PROPERTY(QString closeKey READ close_key NOTIFY changed)
 
  public:
   using SettingsReader = std::function<Settings()>;
@@ -106,6 +111,8 @@ class TurnDiffPanel : public QObject {
   QString whitespace_tooltip() const;
   QList<DiffRowView> rows() const;
   void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+  toolkit::ActionTable* actions() { return &actions_; }
+  QString close_key() const;
 
  signals:
   void changed();
@@ -126,6 +133,7 @@ class TurnDiffPanel : public QObject {
   SettingsReader settings_;
   std::optional<TurnDiffState> state_;
   metal::PaletteLink palette_{this, [this] { emit changed(); }};
+  toolkit::ActionTable actions_;
 };
 
 }  // namespace qc::transcript

@@ -6,7 +6,7 @@
 
 #include "toolkit/key_map.h"
 
-namespace qc {
+namespace qc::actions {
 
 // The 56 bindings of the program, in table order.
 std::vector<toolkit::KeyBindingRow> default_key_bindings();
@@ -17,4 +17,4 @@ std::vector<toolkit::KeyBindingRow> terminal_passthrough_bindings();
 // the answer names it, and start-up must stop.
 std::optional<std::string> bind_key_bindings(toolkit::KeyMap& map);
 
-}  // namespace qc
+}  // namespace qc::actions

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "main/actions.h"
+#include "actions/actions.h"
 
-namespace qc {
+namespace qc::actions {
 namespace {
 
 TEST(Actions, RegistryHoldsExactlyTheProgramsFortyFive) {
@@ -41,8 +41,7 @@ TEST(Actions, CloneEqualityAndBuildingFromData) {
   const auto from_null = registry.build("quorline_code::OpenProject", nlohmann::ordered_json());
   ASSERT_TRUE(from_object && from_null);
   EXPECT_TRUE(from_object->partial_eq(*from_null));
-  EXPECT_TRUE(
-      registry.build("quorline_code::Quit", nlohmann::ordered_json::array({1, 2}))->partial_eq(actions::Quit()));
+  EXPECT_TRUE(registry.build("quorline_code::Quit", nlohmann::ordered_json::array({1, 2}))->partial_eq(Quit()));
 
   std::vector<std::unique_ptr<toolkit::Action>> all;
   for (auto name : action_names()) all.push_back(registry.build(name));
@@ -56,8 +55,8 @@ TEST(Actions, CloneEqualityAndBuildingFromData) {
       }
     }
   }
-  EXPECT_FALSE(actions::NewThread().partial_eq(toolkit::NoAction()));
+  EXPECT_FALSE(NewThread().partial_eq(toolkit::NoAction()));
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::actions

@@ -1,11 +1,10 @@
-#include "main/key_bindings.h"
+#include "actions/key_bindings.h"
 
-#include "main/actions.h"
+#include "actions/actions.h"
 
-namespace qc {
+namespace qc::actions {
 
 using toolkit::bind;
-using namespace qc::actions;
 
 std::vector<toolkit::KeyBindingRow> default_key_bindings() {
   return {
@@ -81,4 +80,4 @@ std::optional<std::string> bind_key_bindings(toolkit::KeyMap& map) {
   return map.add_bindings(terminal_passthrough_bindings());
 }
 
-}  // namespace qc
+}  // namespace qc::actions

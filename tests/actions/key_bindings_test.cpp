@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "actions/actions.h"
+#include "actions/key_bindings.h"
+
+namespace qc::actions {
+namespace {
+
+TEST(KeyBindings, TheTableParsesWithItsTwoBatchesInOrder) {
+  EXPECT_EQ(default_key_bindings().size(), 56u);
+  const auto passthrough = terminal_passthrough_bindings();
+  EXPECT_EQ(passthrough.size(), 12u);
+  for (const auto& b : passthrough) {
+    EXPECT_EQ(b.context, "Terminal");
+    EXPECT_TRUE(b.action->partial_eq(toolkit::NoAction())) << b.keystroke;
+  }
+  toolkit::ActionRegistry registry;
+  register_actions(registry);
+  toolkit::KeyMap map;
+  ASSERT_EQ(bind_key_bindings(map), std::nullopt);
+  ASSERT_EQ(map.bindings().size(), 68u);
+  EXPECT_EQ(map.bindings()[55].keystroke_text, "shift-insert");
+  EXPECT_EQ(map.bindings()[56].keystroke_text, "ctrl-k");
+  for (const auto& b : map.bindings()) {
+    EXPECT_TRUE(registry.contains(b.action->name())) << b.action->name();
+    EXPECT_NE(b.action->name(), "quorline_code::OpenProject");
+    EXPECT_NE(b.action->name(), "quorline_code::FocusSearch");
+  }
+}
+
+// The labels views show for the default table: the first binding of the action in that very
+// context, as today's texts read them.
+TEST(KeyBindings, LabelsOfTheDefaultTable) {
+  toolkit::KeyMap map;
+  ASSERT_EQ(bind_key_bindings(map), std::nullopt);
+  struct Case {
+    toolkit::ActionTypeId action;
+    const char* context;
+    const char* label;
+  };
+  const Case cases[] = {
+      {ToggleSidebar::static_type_id(), "", "Ctrl+B"},
+      {NewThread::static_type_id(), "", "Ctrl+N"},  // before ctrl-shift-o
+      {NewThreadLocal::static_type_id(), "", "Ctrl+Shift+N"},
+      {NewThreadWithoutProject::static_type_id(), "", "Ctrl+Alt+N"},
+      {PreviousThread::static_type_id(), "", "Ctrl+Shift+["},
+      {CopyThreadReference::static_type_id(), "", "Ctrl+Shift+C"},
+      {SelectTheme::static_type_id(), "", "Ctrl+Alt+A"},
+      {CycleAppearance::static_type_id(), "", "Ctrl+Alt+Shift+A"},
+      {OpenUsage::static_type_id(), "", "Ctrl+U"},
+      {OpenSettings::static_type_id(), "", "Ctrl+,"},
+      {ToggleProjectPanel::static_type_id(), "", "Ctrl+Shift+B"},
+      {ToggleRightPanel::static_type_id(), "", "Ctrl+Alt+B"},
+      {ToggleTerminal::static_type_id(), "", "Ctrl+J"},
+      {Quit::static_type_id(), "", "Ctrl+Q"},
+      {UndoThreadAction::static_type_id(), "Workspace", "Ctrl+Z"},
+      {UndoThreadAction::static_type_id(), "", ""},  // no global row
+      {ToggleModelPicker::static_type_id(), "ChatView", "Ctrl+Shift+M"},
+      {ComposerStash::static_type_id(), "ChatView", "Ctrl+S"},
+      {Interrupt::static_type_id(), "ChatView", "Esc"},
+      {SelectPrevious::static_type_id(), "CommandPalette > Input", "\u2191"},
+      {SelectNext::static_type_id(), "CommandPalette > Input", "\u2193"},
+      {PaletteBack::static_type_id(), "CommandPalette > Input", "Backspace"},
+      {NewTerminal::static_type_id(), "Terminal", "Ctrl+N"},
+      {TerminalPaste::static_type_id(), "Terminal", "Ctrl+Shift+V"},
+      {OpenProject::static_type_id(), "", ""},
+      {FocusSearch::static_type_id(), "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(map.shortcut_label(c.action, c.context), c.label) << c.action.name();
+}
+
+}  // namespace
+}  // namespace qc::actions
