@@ -313,6 +313,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
   QString terminal_input() const { return item("terminal-stand-in")->property("input").toString(); }
 };
 
+const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 const auto kCtrl = Qt::ControlModifier;
 const auto kShift = Qt::ShiftModifier;
 const auto kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
@@ -331,6 +332,10 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
   std::set<const Session*> threads_before;
   const auto new_thread_shown = [&] { EXPECT_EQ(threads_before.count(ws->active()), 0u) << "a new thread is shown"; };
   const auto note_threads = [&] { threads_before = threads_now(); };
+  const auto something_to_undo = [&] {
+    ws->settle_threads({t2});
+    ASSERT_TRUE(t2->settled);
+  };
   std::vector<NavEntry> order;
   const auto from_second = [&] {
     order = frame->thread_order();
@@ -366,12 +371,8 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
     };
   };
   const std::vector<Row> rows = {
-      {1, Qt::Key_B, kCtrl, Keys::Composer, {}, [&] { EXPECT_FALSE(frame->sidebar_open()); }},
-      {2,
-       Qt::Key_K,
-       kCtrl,
-       Keys::Composer,
-       {},
+      {1, Qt::Key_B, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_FALSE(frame->sidebar_open()); }},
+      {2, Qt::Key_K, kCtrl, Keys::Composer, nullptr,
        [&] {
          ASSERT_TRUE(frame->command_palette());
          EXPECT_EQ(frame->command_palette()->current_page().kind, palette::PalettePage::Kind::Root);
@@ -393,41 +394,20 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       // ctrl-{ and ctrl-} as a layout that reports the shifted symbol without Shift sends them.
       {9, Qt::Key_BraceLeft, kCtrl, Keys::Composer, from_second, [&] { EXPECT_EQ(active_key(), order[0].thread); }},
       {10, Qt::Key_BraceRight, kCtrl, Keys::Composer, from_second, [&] { EXPECT_EQ(active_key(), order[2].thread); }},
-      {11, Qt::Key_S, kCtrlShift, Keys::Composer, {}, [&] { EXPECT_TRUE(t1->settled); }},
-      {12, Qt::Key_P, kCtrlShift, Keys::Composer, {}, [&] { EXPECT_TRUE(t1->pinned); }},
-      {13, Qt::Key_Z, kCtrl, Keys::Workspace,
-       [&] {
-         ws->settle_threads({t2});
-         ASSERT_TRUE(t2->settled);
-       },
-       [&] { EXPECT_FALSE(t2->settled); }},
-      {14, Qt::Key_Z, kCtrl, Keys::Composer,
-       [&] {
-         ws->settle_threads({t2});
-         ASSERT_TRUE(t2->settled);
-       },
-       [&] { EXPECT_FALSE(t2->settled); }},
-      {15,
-       Qt::Key_C,
-       kCtrlShift,
-       Keys::Composer,
-       {},
+      {11, Qt::Key_S, kCtrlShift, Keys::Composer, nullptr, [&] { EXPECT_TRUE(t1->settled); }},
+      {12, Qt::Key_P, kCtrlShift, Keys::Composer, nullptr, [&] { EXPECT_TRUE(t1->pinned); }},
+      {13, Qt::Key_Z, kCtrl, Keys::Workspace, something_to_undo, [&] { EXPECT_FALSE(t2->settled); }},
+      {14, Qt::Key_Z, kCtrl, Keys::Composer, something_to_undo, [&] { EXPECT_FALSE(t2->settled); }},
+      {15, Qt::Key_C, kCtrlShift, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(copied_text, std::vector<QString>{QStringLiteral("t1")}); }},
-      {16,
-       Qt::Key_U,
-       kCtrl,
-       Keys::Composer,
-       {},
+      {16, Qt::Key_U, kCtrl, Keys::Composer, nullptr,
        [&] {
          EXPECT_TRUE(frame->settings_open());
          EXPECT_EQ(frame->settings_page(), "Usage");
        }},
-      {17, Qt::Key_B, kCtrlAlt, Keys::Composer, {}, [&] { EXPECT_EQ(frame->surface_value(), int(Surface::Picker)); }},
-      {18,
-       Qt::Key_A,
-       kCtrlAlt,
-       Keys::Composer,
-       {},
+      {17, Qt::Key_B, kCtrlAlt, Keys::Composer, nullptr,
+       [&] { EXPECT_EQ(frame->surface_value(), int(Surface::Picker)); }},
+      {18, Qt::Key_A, kCtrlAlt, Keys::Composer, nullptr,
        [&] {
          ASSERT_TRUE(frame->command_palette());
          EXPECT_EQ(frame->command_palette()->current_page().kind, palette::PalettePage::Kind::Theme);
@@ -441,35 +421,24 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
          std::ifstream in(bin / "code.opened");
          EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), app.string());
        }},
-      {21, Qt::Key_B, kCtrlShift, Keys::Composer, {}, [&] { EXPECT_FALSE(frame->project_panel_shown()); }},
-      {22,
-       Qt::Key_S,
-       kCtrlAlt,
-       Keys::Composer,
-       {},
+      {21, Qt::Key_B, kCtrlShift, Keys::Composer, nullptr, [&] { EXPECT_FALSE(frame->project_panel_shown()); }},
+      {22, Qt::Key_S, kCtrlAlt, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(frame->surface_value(), int(Surface::Subagents)); }},
       // The browser panel is a stand-in of the frame's own until the browser is drawn there.
-      {23,
-       Qt::Key_J,
-       kCtrlShift,
-       Keys::Composer,
-       {},
+      {23, Qt::Key_J, kCtrlShift, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(frame->surface_value(), int(Surface::Browser)); }},
-      {24, Qt::Key_Comma, kCtrl, Keys::Composer, {}, [&] { EXPECT_TRUE(frame->settings_open()); }},
-      {25, Qt::Key_Q, kCtrl, Keys::Composer, {}, [&] { EXPECT_EQ(quits, 1); }},
-      {26,
-       Qt::Key_Escape,
-       {},
-       Keys::Composer,
+      {24, Qt::Key_Comma, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(frame->settings_open()); }},
+      {25, Qt::Key_Q, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_EQ(quits, 1); }},
+      {26, Qt::Key_Escape, kNone, Keys::Composer,
        [&] {
          t1->attach_agent(std::make_unique<QuietAgent>());
          t1->status = SessionStatus::Working;
          t1->notify();
        },
        [&] { EXPECT_TRUE(t1->interrupt_requested); }},
-      {27, Qt::Key_M, kCtrlShift, Keys::Composer, {}, popover_is(chat::ComposerPopover::Model)},
-      {28, Qt::Key_E, kCtrlShift, Keys::Composer, {}, popover_is(chat::ComposerPopover::Traits)},
-      {29, Qt::Key_A, kCtrlShift, Keys::Composer, {}, popover_is(chat::ComposerPopover::Access)},
+      {27, Qt::Key_M, kCtrlShift, Keys::Composer, nullptr, popover_is(chat::ComposerPopover::Model)},
+      {28, Qt::Key_E, kCtrlShift, Keys::Composer, nullptr, popover_is(chat::ComposerPopover::Traits)},
+      {29, Qt::Key_A, kCtrlShift, Keys::Composer, nullptr, popover_is(chat::ComposerPopover::Access)},
       {30, Qt::Key_G, kCtrlShift, Keys::Composer, on_a_draft, popover_is(chat::ComposerPopover::Branch)},
       {31, Qt::Key_X, kCtrlShift, Keys::Composer, on_a_draft, popover_is(chat::ComposerPopover::Workspace)},
       {32, Qt::Key_H, kCtrlShift, Keys::Composer, on_a_draft, popover_is(chat::ComposerPopover::Environment)},
@@ -480,13 +449,10 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
          ASSERT_FALSE(chat()->stash().empty());
          EXPECT_EQ(chat()->stash().back().text, "an idea");
        }},
-      {35, Qt::Key_F, kCtrl, Keys::ChatView, {}, [&] { EXPECT_TRUE(chat()->find_open()); }},
-      {36, Qt::Key_F, kCtrl, Keys::Composer, {}, [&] { EXPECT_TRUE(chat()->find_open()); }},
-      {37, Qt::Key_Escape, {}, Keys::Settings, {}, in_stand_in(CloseSettings::static_type_id())},
-      {38,
-       Qt::Key_Up,
-       {},
-       Keys::Palette,
+      {35, Qt::Key_F, kCtrl, Keys::ChatView, nullptr, [&] { EXPECT_TRUE(chat()->find_open()); }},
+      {36, Qt::Key_F, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(chat()->find_open()); }},
+      {37, Qt::Key_Escape, kNone, Keys::Settings, nullptr, in_stand_in(CloseSettings::static_type_id())},
+      {38, Qt::Key_Up, kNone, Keys::Palette,
        [&] {
          frame->togglePalette();
          settle();
@@ -494,112 +460,73 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
          ASSERT_EQ(frame->command_palette()->highlighted(), 1);
        },
        [&] { EXPECT_EQ(frame->command_palette()->highlighted(), 0); }},
-      {39,
-       Qt::Key_Down,
-       {},
-       Keys::Palette,
+      {39, Qt::Key_Down, kNone, Keys::Palette,
        [&] {
          frame->togglePalette();
          settle();
          ASSERT_EQ(frame->command_palette()->highlighted(), 0);
        },
        [&] { EXPECT_EQ(frame->command_palette()->highlighted(), 1); }},
-      {40,
-       Qt::Key_Escape,
-       {},
-       Keys::Palette,
-       [&] { frame->togglePalette(); },
+      {40, Qt::Key_Escape, kNone, Keys::Palette, [&] { frame->togglePalette(); },
        [&] { EXPECT_FALSE(frame->palette_open()); }},
-      {41,
-       Qt::Key_Backspace,
-       {},
-       Keys::Palette,
+      {41, Qt::Key_Backspace, kNone, Keys::Palette,
        [&] {
          frame->openPalette(QStringLiteral("theme"));
          settle();
          ASSERT_EQ(frame->command_palette()->depth(), 2);
        },
        [&] { EXPECT_EQ(frame->command_palette()->depth(), 1); }},
-      {42,
-       Qt::Key_Up,
-       {},
-       Keys::SidebarSearch,
+      {42, Qt::Key_Up, kNone, Keys::SidebarSearch,
        [&] {
          model->set_search_text(QStringLiteral("Thread"));
          model->stepSearchSelection(1);
          ASSERT_EQ(model->search_selection(), 1);
        },
        [&] { EXPECT_EQ(model->search_selection(), 0); }},
-      {43,
-       Qt::Key_Down,
-       {},
-       Keys::SidebarSearch,
-       [&] { model->set_search_text(QStringLiteral("Thread")); },
+      {43, Qt::Key_Down, kNone, Keys::SidebarSearch, [&] { model->set_search_text(QStringLiteral("Thread")); },
        [&] { EXPECT_EQ(model->search_selection(), 1); }},
-      {44,
-       Qt::Key_Escape,
-       {},
-       Keys::SidebarSearch,
-       [&] { model->set_search_text(QStringLiteral("Thread")); },
+      {44, Qt::Key_Escape, kNone, Keys::SidebarSearch, [&] { model->set_search_text(QStringLiteral("Thread")); },
        [&] { EXPECT_TRUE(model->search_text().isEmpty()); }},
-      {45,
-       Qt::Key_Up,
-       {},
-       Keys::ScopePicker,
+      {45, Qt::Key_Up, kNone, Keys::ScopePicker,
        [&] {
          model->toggleScopePicker();
          model->stepScopeSelection(1);
          ASSERT_EQ(model->search_selection(), 1);
        },
        [&] { EXPECT_EQ(model->search_selection(), 0); }},
-      {46,
-       Qt::Key_Down,
-       {},
-       Keys::ScopePicker,
-       [&] { model->toggleScopePicker(); },
+      {46, Qt::Key_Down, kNone, Keys::ScopePicker, [&] { model->toggleScopePicker(); },
        [&] { EXPECT_EQ(model->search_selection(), 1); }},
-      {47,
-       Qt::Key_Escape,
-       {},
-       Keys::ScopePicker,
-       [&] { model->toggleScopePicker(); },
+      {47, Qt::Key_Escape, kNone, Keys::ScopePicker, [&] { model->toggleScopePicker(); },
        [&] { EXPECT_FALSE(model->scope_picker_open()); }},
       // The header's rename field here, the sidebar row's below.
-      {48,
-       Qt::Key_Escape,
-       {},
-       Keys::HeaderRename,
-       [&] { frame->start_rename(t1, false); },
+      {48, Qt::Key_Escape, kNone, Keys::HeaderRename, [&] { frame->start_rename(t1, false); },
        [&] {
          EXPECT_FALSE(frame->renaming());
          EXPECT_EQ(t1->title, "Thread t1");
        }},
-      {48,
-       Qt::Key_Escape,
-       {},
-       Keys::SidebarRename,
-       [&] { model->startRename(QString::fromStdString(t1->id)); },
+      {48, Qt::Key_Escape, kNone, Keys::SidebarRename, [&] { model->startRename(QString::fromStdString(t1->id)); },
        [&] {
          EXPECT_TRUE(model->renaming_id().isEmpty());
          EXPECT_EQ(t1->title, "Thread t1");
        }},
-      {49, Qt::Key_J, kCtrl, Keys::Composer, {}, [&] { EXPECT_TRUE(frame->terminal_drawer_open()); }},
-      {50, Qt::Key_D, kCtrl, Keys::Terminal, {}, in_stand_in(SplitTerminal::static_type_id())},
-      {51, Qt::Key_D, kCtrlShift, Keys::Terminal, {}, in_stand_in(SplitTerminalVertical::static_type_id())},
-      {52, Qt::Key_N, kCtrl, Keys::Terminal, {}, in_stand_in(NewTerminal::static_type_id())},
-      {53, Qt::Key_W, kCtrl, Keys::Terminal, {}, in_stand_in(CloseTerminal::static_type_id())},
-      {54, Qt::Key_C, kCtrlShift, Keys::Terminal, {}, in_stand_in(TerminalCopy::static_type_id())},
-      {55, Qt::Key_V, kCtrlShift, Keys::Terminal, {}, in_stand_in(TerminalPaste::static_type_id())},
-      {56, Qt::Key_Insert, kShift, Keys::Terminal, {}, in_stand_in(TerminalPaste::static_type_id())},
+      // The drawer is not drawn yet: its open state is the frame's.
+      {49, Qt::Key_J, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(frame->terminal_drawer_open()); }},
+      {50, Qt::Key_D, kCtrl, Keys::Terminal, nullptr, in_stand_in(SplitTerminal::static_type_id())},
+      {51, Qt::Key_D, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(SplitTerminalVertical::static_type_id())},
+      {52, Qt::Key_N, kCtrl, Keys::Terminal, nullptr, in_stand_in(NewTerminal::static_type_id())},
+      {53, Qt::Key_W, kCtrl, Keys::Terminal, nullptr, in_stand_in(CloseTerminal::static_type_id())},
+      {54, Qt::Key_C, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalCopy::static_type_id())},
+      {55, Qt::Key_V, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
+      {56, Qt::Key_Insert, kShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
       // In a terminal these keys are the shell's: no workspace action, the terminal gets them.
-      {57, Qt::Key_K, kCtrl, Keys::Terminal, {}, typed_in_terminal(Qt::Key_K)},
-      {58, Qt::Key_U, kCtrl, Keys::Terminal, {}, typed_in_terminal(Qt::Key_U)},
-      {59, Qt::Key_Z, kCtrl, Keys::Terminal, [&] { ws->settle_threads({t2}); },
+      {57, Qt::Key_K, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_K)},
+      {58, Qt::Key_U, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_U)},
+      {59, Qt::Key_Z, kCtrl, Keys::Terminal, something_to_undo,
        [&] {
          typed_in_terminal(Qt::Key_Z)();
          EXPECT_TRUE(t2->settled) << "nothing was undone";
        }},
-      {60, Qt::Key_O, kCtrlShift, Keys::Terminal, {}, typed_in_terminal(Qt::Key_O)},
+      {60, Qt::Key_O, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_O)},
       {61, Qt::Key_N, kCtrlShift, Keys::Terminal, note_threads,
        [&] {
          typed_in_terminal(Qt::Key_N)();
@@ -610,16 +537,16 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
          typed_in_terminal(Qt::Key_N)();
          EXPECT_EQ(threads_now(), threads_before);
        }},
-      {63, Qt::Key_S, kCtrlShift, Keys::Terminal, {}, typed_in_terminal(Qt::Key_S)},
-      {64, Qt::Key_P, kCtrlShift, Keys::Terminal, {}, typed_in_terminal(Qt::Key_P)},
-      {65, Qt::Key_A, kCtrlAlt, Keys::Terminal, {}, typed_in_terminal(Qt::Key_A)},
+      {63, Qt::Key_S, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_S)},
+      {64, Qt::Key_P, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_P)},
+      {65, Qt::Key_A, kCtrlAlt, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_A)},
       {66, Qt::Key_A, kCtrlAltShift, Keys::Terminal, [&] { settings_now.theme_mode = ThemeMode::Light; },
        [&] {
          typed_in_terminal(Qt::Key_A)();
          EXPECT_EQ(settings_now.theme_mode, ThemeMode::Light);
        }},
-      {67, Qt::Key_Tab, {}, Keys::Terminal, {}, typed_in_terminal(Qt::Key_Tab)},
-      {68, Qt::Key_Backtab, kShift, Keys::Terminal, {}, typed_in_terminal(Qt::Key_Backtab)},
+      {67, Qt::Key_Tab, kNone, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Tab)},
+      {68, Qt::Key_Backtab, kShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Backtab)},
   };
 
   // Not hosted in the window yet: the settings window's and the terminal drawer's rows reach the
