@@ -23,7 +23,8 @@ function(qc_check_headers)
     endforeach()
     add_library(${target}_headers OBJECT ${sources})
     target_link_libraries(${target}_headers PRIVATE ${target})
-    set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    # One header per translation unit is the point: never merged into unity sources.
+    set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
     # Nothing here is run: spare the optimiser and the debug info.
     target_compile_options(${target}_headers PRIVATE -O0 -g0)
   endforeach()

@@ -2,19 +2,15 @@ import QtQuick
 import Quorline.Toolkit
 import Quorline.Workspace
 
-// The root view of the main window: the workspace, with the kit's toasts and dialogs above it.
+// The root view of the main window: the workspace's frame, with the kit's toasts and dialogs above it.
 RootView {
     id: root
     objectName: "root-view"
-    property QtObject workspace
-    property QtObject sidebar
-    property QtObject catalog
+    property QtObject frame
 
     Workspace {
         anchors.fill: parent
-        workspace: root.workspace
-        sidebar: root.sidebar
-        catalog: root.catalog
+        frame: root.frame
         KeyContext.name: "Workspace"
         focus: true
     }

@@ -24,6 +24,7 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/settings_links.h"
+#include "main/window_features.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
@@ -33,7 +34,7 @@
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
 #include "ui/metal/theme.h"
-#include "ui/sidebar/sidebar_model.h"
+#include "ui/workspace/frame_model.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
@@ -166,24 +167,6 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   return workspace;
 }
 
-// The sidebar tells through the window's toasts, as the workspace does, saves its choices
-// through the settings service and names the app's keys.
-sidebar::SidebarServices sidebar_services(QQuickView& window, App& app) {
-  settings::SettingsService& settings = app.settings();
-  sidebar::SidebarServices s = sidebar::SidebarServices::defaults();
-  s.toast = toast_in(window);
-  s.set_project_order = [&settings](ProjectOrder o) { settings.update([o](Settings& st) { st.project_order = o; }); };
-  s.set_thread_order = [&settings](ThreadOrder o) { settings.update([o](Settings& st) { st.thread_order = o; }); };
-  s.step_visible_threads = [&settings](int step) {
-    settings.update([step](Settings& st) { settings_store::adjust_visible_threads(st, step); });
-  };
-  s.set_grouping_override = [&settings](const std::string& path, std::optional<ProjectGrouping> g) {
-    settings.update([&](Settings& st) { settings_store::set_project_grouping_override(st, path, g); });
-  };
-  s.key_map = &app.key_map();
-  return s;
-}
-
 }  // namespace
 
 void fail_main_window(const std::string& reason) {
@@ -200,10 +183,21 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
   auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
-  auto* sidebar = new sidebar::SidebarModel(*workspace, sidebar_services(window, app), workspace);
-  window.setInitialProperties({{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(workspace)},
-                               {QStringLiteral("sidebar"), QVariant::fromValue<QObject*>(sidebar)},
-                               {QStringLiteral("catalog"), QVariant::fromValue<QObject*>(app.catalog())}});
+  ui::WindowServices services;
+  services.workspace = workspace;
+  services.settings = &app.settings();
+  services.jobs = &app.jobs();
+  services.key_map = &app.key_map();
+  services.catalog = app.catalog();
+  // The window's views go before their frame: it is the window's child.
+  auto* frame = new ui::FrameModel(std::move(services), &window);
+  WindowFeatureOptions options;
+  options.toast = toast_in(window);
+  options.browser_live = [watch = QPointer<BrowserWatch>(app.browser_watch())](const std::string& thread) {
+    return watch && watch->is_live(QString::fromStdString(thread));
+  };
+  add_window_features(*frame, options);
+  window.setInitialProperties({{QStringLiteral("frame"), QVariant::fromValue<QObject*>(frame)}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml")));
 }
 

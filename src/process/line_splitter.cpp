@@ -6,7 +6,7 @@
 
 namespace qc::process {
 
-bool LineSplitter::emit(std::string&& line) {
+bool LineSplitter::deliver(std::string&& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (!on_line_(text::sanitize_utf8(std::move(line)))) stopped_ = true;
   return !stopped_;
@@ -29,7 +29,7 @@ bool LineSplitter::feed(const char* data, std::size_t size) {
       pending_.append(p, nl);
       line.swap(pending_);
     }
-    if (!emit(std::move(line))) return false;
+    if (!deliver(std::move(line))) return false;
     p = nl + 1;
   }
   return true;
@@ -40,7 +40,7 @@ bool LineSplitter::finish() {
   if (pending_.empty()) return true;
   std::string line;
   line.swap(pending_);
-  return emit(std::move(line));
+  return deliver(std::move(line));
 }
 
 }  // namespace qc::process

@@ -21,7 +21,7 @@ class LineSplitter {
   bool finish();
 
  private:
-  bool emit(std::string&& line);
+  bool deliver(std::string&& line);
 
   LineFn on_line_;
   std::string pending_;

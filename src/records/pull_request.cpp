@@ -6,10 +6,10 @@ namespace qc {
 
 namespace {
 using records::Need;
-constexpr records::Field kFields[] = {{"number", Need::required}, {"url", Need::required}, {"state", Need::required}};
+constexpr records::Field kPullRequestFields[] = {{"number", Need::required}, {"url", Need::required}, {"state", Need::required}};
 }  // namespace
 
-constexpr records::Shape records::pull_request_shape{"struct PullRequest", kFields};
+constexpr records::Shape records::pull_request_shape{"struct PullRequest", kPullRequestFields};
 
 void PullRequest::serialize(std::string& out) const {
   using namespace records;

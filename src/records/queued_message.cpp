@@ -6,10 +6,10 @@ namespace qc {
 
 namespace {
 using records::Need;
-constexpr records::Field kFields[] = {{"text", Need::required}, {"attachments", Need::required}};
+constexpr records::Field kQueuedMessageFields[] = {{"text", Need::required}, {"attachments", Need::required}};
 }  // namespace
 
-constexpr records::Shape records::queued_message_shape{"struct QueuedMessage", kFields};
+constexpr records::Shape records::queued_message_shape{"struct QueuedMessage", kQueuedMessageFields};
 
 json::Error QueuedMessage::serialize(std::string& out) const {
   using namespace records;

@@ -12,7 +12,7 @@ using records::Need;
 using records::Shape;
 using records::Status;
 
-constexpr std::string_view kTags[] = {"user", "assistant", "tool", "notice", "task_event", "question", "turn_end"};
+constexpr std::string_view kSavedItemTags[] = {"user", "assistant", "tool", "notice", "task_event", "question", "turn_end"};
 
 constexpr Field kUser[] = {{"text", Need::required}, {"attachments", Need::required}, {"at", Need::required}};
 constexpr Field kAssistant[] = {{"text", Need::required}};
@@ -31,7 +31,7 @@ constexpr Field kQuestion[] = {{"title", Need::required},
                                {"answer", Need::optional}};
 constexpr Field kTurnEnd[] = {{"duration_ms", Need::required}, {"cost", Need::optional}, {"at", Need::required}};
 
-constexpr Shape kShapes[] = {
+constexpr Shape kSavedItemShapes[] = {
     {"struct variant SavedItem::User", kUser},           {"struct variant SavedItem::Assistant", kAssistant},
     {"struct variant SavedItem::Tool", kTool},           {"struct variant SavedItem::Notice", kNotice},
     {"struct variant SavedItem::TaskEvent", kTaskEvent}, {"struct variant SavedItem::Question", kQuestion},
@@ -40,7 +40,7 @@ constexpr Shape kShapes[] = {
 // Every key of every kind, for the duplicate rule of the reader (the kind is not known until
 // `type` is met, which may come last). A tool's fields come first in their order, so that the
 // array form (tag first) finds its subagent progress by position.
-constexpr Field kAnyKind[] = {{"type", Need::required},
+constexpr Field kSavedItemAnyKind[] = {{"type", Need::required},
                               {"id", Need::required},
                               {"name", Need::required},
                               {"input", Need::required},
@@ -175,7 +175,7 @@ void write(std::string& out, const SavedItem::TurnEnd& e) {
 }
 
 Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t first) {
-  const Shape& shape = kShapes[kind];
+  const Shape& shape = kSavedItemShapes[kind];
   switch (kind) {
     case 0: {
       auto& u = out.emplace<SavedItem::User>();
@@ -261,7 +261,7 @@ Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t
 
 }  // namespace
 
-std::string_view SavedItem::tag() const { return kTags[kind.index()]; }
+std::string_view SavedItem::tag() const { return kSavedItemTags[kind.index()]; }
 
 void SavedItem::serialize(std::string& out) const {
   out += "{\"type\":";
@@ -281,12 +281,12 @@ records::Status take(json::Value& v, SavedItem& out) {
   if (v.is_object()) {
     auto tag = v.find("type");
     if (tag == v.end()) return fault(json::missing_field("type"));
-    if (Status s = take_tag(*tag, kTags, kind)) return within(std::move(s), "type");
+    if (Status s = take_tag(*tag, kSavedItemTags, kind)) return within(std::move(s), "type");
     return read_fields(v, kind, out.kind, 0);
   }
   if (v.is_array()) {
     if (v.empty()) return fault(json::missing_field("type"));
-    if (Status s = take_tag(v[0], kTags, kind)) return within(std::move(s), std::size_t{0});
+    if (Status s = take_tag(v[0], kSavedItemTags, kind)) return within(std::move(s), std::size_t{0});
     return read_fields(v, kind, out.kind, 1);
   }
   return fault(json::invalid_type(v, "internally tagged enum SavedItem"));
@@ -323,7 +323,7 @@ SavedItem restore_saved_item(SavedItem item) {
   return item;
 }
 
-constexpr records::Shape records::saved_item_shape{"internally tagged enum SavedItem", kAnyKind};
+constexpr records::Shape records::saved_item_shape{"internally tagged enum SavedItem", kSavedItemAnyKind};
 
 QC_DEFINE_RECORD_READERS(SavedItem, records::saved_item_shape)
 

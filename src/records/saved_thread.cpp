@@ -8,7 +8,7 @@ namespace qc {
 
 namespace {
 using records::Need;
-constexpr records::Field kFields[] = {
+constexpr records::Field kSavedThreadFields[] = {
     {"id", Need::required},                                                      // 0
     {"instance", Need::required},                                                // 1
     {"provider", Need::required},                                                // 2
@@ -52,7 +52,7 @@ constexpr records::Field kFields[] = {
 constexpr std::size_t kInitialCapacity = 128;
 }  // namespace
 
-constexpr records::Shape records::saved_thread_shape{"struct SavedThread", kFields};
+constexpr records::Shape records::saved_thread_shape{"struct SavedThread", kSavedThreadFields};
 
 json::Error SavedThread::serialize(std::string& out) const {
   using namespace records;

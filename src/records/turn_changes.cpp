@@ -12,7 +12,7 @@ constexpr records::Field kTurnFields[] = {
     {"base", Need::required}, {"head", Need::required}, {"files", Need::required, &records::file_change_shape, true}};
 // A (turn_end index, changes) pair: an array, never an object, so its keys are never matched.
 constexpr records::Field kEntryFields[] = {{"", Need::required}, {"", Need::required, &records::turn_changes_shape}};
-constexpr std::string_view kPair = "a tuple of size 2";
+constexpr std::string_view kTurnChangesPair = "a tuple of size 2";
 }  // namespace
 
 constexpr records::Shape records::file_change_shape{"struct FileChange", kFileFields};
@@ -84,8 +84,8 @@ records::Status take(json::Value& v, TurnChanges& out) {
 
 records::Status take(json::Value& v, TurnChangesEntry& out) {
   using namespace records;
-  if (!v.is_array()) return fault(json::invalid_type(v, kPair));
-  if (v.size() != 2) return fault(json::invalid_length(v.size(), kPair));
+  if (!v.is_array()) return fault(json::invalid_type(v, kTurnChangesPair));
+  if (v.size() != 2) return fault(json::invalid_length(v.size(), kTurnChangesPair));
   if (Status s = take(v[0], out.first)) return within(std::move(s), std::size_t{0});
   return within(take(v[1], out.second), std::size_t{1});
 }

@@ -14,18 +14,11 @@ namespace qc {
 
 namespace {
 
-
 std::string display_name(const std::filesystem::path& path) {
   std::filesystem::path p = path;
   while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
   auto last = p.filename().string();
   return last.empty() ? path.string() : last;
-}
-
-std::optional<float> saved_size(float value) {
-  const float rounded = std::round(value);
-  if (rounded == 280.0f) return std::nullopt;
-  return rounded;
 }
 
 }  // namespace
@@ -89,8 +82,7 @@ void Workspace::restore(SavedWorkspace saved) {
   snoozed_expanded = state.snoozed_expanded;
   settled_expanded = state.settled_expanded;
   for (const auto& path : state.collapsed_projects) collapsed_projects.insert(path.string());
-  sidebar_width = state.sidebar_width ? std::max(*state.sidebar_width, 208.0f) : 280.0f;
-  terminal_height = state.terminal_height.value_or(280.0f);
+  restored_state_ = state;
   for (const auto& project : state.projects) {
     const std::size_t index = ensure_project(
         project.path.string(), project.name.empty() ? std::nullopt : std::optional<std::string>(project.name));
@@ -187,8 +179,12 @@ AppState Workspace::app_state() const {
   state.working_expanded = working_expanded;
   state.snoozed_expanded = snoozed_expanded;
   state.settled_expanded = settled_expanded;
-  state.sidebar_width = saved_size(sidebar_width);
-  state.terminal_height = saved_size(terminal_height);
+  if (window_state_writer_) {
+    window_state_writer_(state);
+  } else {
+    state.sidebar_width = restored_state_.sidebar_width;
+    state.terminal_height = restored_state_.terminal_height;
+  }
   return state;
 }
 

@@ -60,9 +60,6 @@ struct Project {
   std::uint64_t added = 0;                 // milliseconds since the Unix epoch
 };
 
-// Right-panel surface of a thread (the values are what the views store).
-enum class Surface : std::uint8_t { Picker = 0, Subagents = 1, Browser = 2, Device = 3, Terminal = 4 };
-
 enum class ActivityLevel : std::uint8_t { Full, Reduced };
 
 class Workspace : public QObject {
@@ -103,16 +100,16 @@ class Workspace : public QObject {
   bool working_expanded = false;
   bool snoozed_expanded = false;
   bool settled_expanded = false;
-  float sidebar_width = 280.0f;
-  float terminal_height = 280.0f;
-  std::map<Session*, Surface> surfaces;
-  std::optional<Surface> default_surface;
-  bool sidebar_open = true;
   std::map<std::string, git::GitFacts> git_facts;  // by folder
   std::optional<std::pair<std::string, git::RepoStatus>> repo_status;
 
   // The persisted part, as state.json takes it.
   AppState app_state() const;
+  // The window's own part of state.json (its panel sizes), written into every saved state by the
+  // window that keeps it. Until a window takes it over, the sizes read at start-up are kept as read.
+  void set_window_state_writer(std::function<void(AppState&)> write) { window_state_writer_ = std::move(write); }
+  // The state read at start-up (empty before the restore).
+  const AppState& restored_state() const { return restored_state_; }
 
   // ---- projects ----
   // The project of a folder on this machine, made (and its git facts loaded in the background)
@@ -246,6 +243,9 @@ class Workspace : public QObject {
   std::function<bool(const Session&)> draft_untouched;
   // The sidebar's sections for move_selection_off; the sidebar installs its own.
   std::function<SidebarSections()> sidebar_sections;
+  // Whether a view that shows running turns' times is in sight (the window installs it): the tick
+  // redraws for it while a turn runs. Without it the tick always does.
+  std::function<bool()> running_times_shown;
   std::vector<std::uint64_t> selection;  // the sidebar's multi-selection, by key
   std::unordered_map<std::string, CarriedDraft> carried_drafts;  // by thread id
 
@@ -373,6 +373,8 @@ class Workspace : public QObject {
   Session* active_ = nullptr;
   std::size_t focus_index_ = 0;
   std::string state_json_;
+  AppState restored_state_;
+  std::function<void(AppState&)> window_state_writer_;
   std::size_t failed_saves_ = 0;
   bool failure_shown_ = false;
   bool ready_ = false;

@@ -149,7 +149,6 @@ void Workspace::detach_thread(Session* session) {
     books_.erase(it);
   }
   last_status_.erase(session);
-  surfaces.erase(session);
   if (settle_confirm && settle_confirm->first == session) settle_confirm.reset();
   if (archive_confirm && archive_confirm->first == session) archive_confirm.reset();
   if (active_ == session) active_ = nullptr;

@@ -10,6 +10,7 @@
 #include "git/repo_status.h"
 #include "jobs/jobs.h"
 #include "session/thread_rules.h"
+#include "workspace/thread_status.h"
 #include "workspace/thread_upkeep.h"
 #include "workspace/workspace.h"
 
@@ -19,16 +20,6 @@ namespace {
 
 // Failed saves in a row after which the user is told in the window, not only on stderr.
 constexpr std::size_t kFailuresBeforeToast = 3;
-
-bool has_open_request(const Items& items) {
-  for (const auto& item : items) {
-    if (const auto* q = item.as<item::Question>(); q && !q->answer) return true;
-    if (const auto* t = item.as<item::Tool>();
-        t && t->permission && t->permission->permission == PermissionState::Pending)
-      return true;
-  }
-  return false;
-}
 
 bool turn_running(const Session& s) { return s.status == SessionStatus::Working; }
 bool busy(const Session& s) { return s.status == SessionStatus::Working || s.preparing; }
@@ -80,14 +71,8 @@ void Workspace::tick() {
   }
 
   const auto all = threads();
-  if (std::any_of(all.begin(), all.end(), [](Session* s) { return turn_running(*s); })) {
-    const auto surface = [&]() -> std::optional<Surface> {
-      if (!active_) return default_surface;
-      auto it = surfaces.find(active_);
-      return it == surfaces.end() ? std::nullopt : std::optional<Surface>(it->second);
-    }();
-    if (sidebar_open || surface == Surface::Subagents) redraw_now = true;
-  }
+  if (std::any_of(all.begin(), all.end(), [](Session* s) { return turn_running(*s); }))
+    if (!running_times_shown || running_times_shown()) redraw_now = true;
   if (whole_seconds(minute_redraw_at, t) > 59) {
     minute_redraw_at = t;
     redraw_now = true;

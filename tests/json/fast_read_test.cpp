@@ -41,7 +41,7 @@ void expect_agreement(std::string_view text, const json::ReadOptions& options = 
   }
 }
 
-std::string nested(int depth) {
+std::string nested_arrays(int depth) {
   std::string s;
   for (int i = 0; i < depth; ++i) s += (i % 2 == 0) ? "[" : "{\"k\":";
   s += "0";
@@ -95,9 +95,9 @@ TEST(JsonFastRead, EdgeCasesAgreeWithTheStrictReader) {
       "1 2",
       "[1] x",
       "{\"\":0}",
-      nested(127),
-      nested(128),
-      nested(1100),
+      nested_arrays(127),
+      nested_arrays(128),
+      nested_arrays(1100),
   };
   for (const auto& text : texts) expect_agreement(text);
   // Repeats under each policy, small and large objects, and a limit chosen by the caller.
@@ -108,8 +108,8 @@ TEST(JsonFastRead, EdgeCasesAgreeWithTheStrictReader) {
     expect_agreement(text);
     expect_agreement(text, {json::Duplicates::last_wins});
   }
-  expect_agreement(nested(5), {json::Duplicates::reject, 4});
-  expect_agreement(nested(4), {json::Duplicates::reject, 4});
+  expect_agreement(nested_arrays(5), {json::Duplicates::reject, 4});
+  expect_agreement(nested_arrays(4), {json::Duplicates::reject, 4});
 }
 
 TEST(JsonFastRead, RandomTextsAndTheirMutationsAgree) {

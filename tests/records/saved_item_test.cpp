@@ -8,13 +8,13 @@
 namespace qc {
 namespace {
 
-struct Case {
+struct ItemCase {
   const char* input;
   const char* written;  // nullptr: rejected with `error` (its start)
   const char* error = nullptr;
 };
 
-const Case kCases[] = {
+const ItemCase kCases[] = {
     // Only the required members of a tool call: the optional ones come back as null or absent.
     {R"({"type":"tool","id":"c","name":"Bash","input":{"b":1,"a":2},"state":"done","subagent_tool_count":0})",
      R"({"type":"tool","id":"c","name":"Bash","input":{"b":1,"a":2},"result":null,"state":"done","permission":null,"subagent_tool_count":0})"},
@@ -84,7 +84,7 @@ const Case kCases[] = {
 };
 
 TEST(SavedItem, AcceptedFormsAndRejections) {
-  for (const Case& c : kCases) {
+  for (const ItemCase& c : kCases) {
     SCOPED_TRACE(c.input);
     auto read = SavedItem::parse(c.input);
     if (c.written) {
@@ -133,11 +133,11 @@ namespace qc {
 namespace {
 
 TEST(SavedItem, RestoringFromTheFileSettlesWhatWasRunning) {
-  struct Case {
+  struct ItemCase {
     const char* saved;
     const char* restored;
   };
-  const Case cases[] = {
+  const ItemCase cases[] = {
       {R"({"type":"tool","id":"i","name":"Bash","input":{},"result":null,"state":"running","permission":"pending","subagent_tool_count":0,"background":"running"})",
        R"({"type":"tool","id":"i","name":"Bash","input":{},"result":null,"state":"error","permission":"cancelled","subagent_tool_count":0,"background":"stopped"})"},
       {R"({"type":"tool","id":"i","name":"Bash","input":{},"result":"r","state":"done","permission":"allowed","subagent_tool_count":0,"background":"failed"})",
@@ -153,7 +153,7 @@ TEST(SavedItem, RestoringFromTheFileSettlesWhatWasRunning) {
       {R"({"type":"question","title":"T","message":null,"options":[],"confirm":false,"answer":null})",
        R"({"type":"question","title":"T","message":null,"options":[],"confirm":false,"answer":"No answer"})"},
   };
-  for (const Case& c : cases) {
+  for (const ItemCase& c : cases) {
     SCOPED_TRACE(c.saved);
     auto item = SavedItem::parse(c.saved);
     ASSERT_TRUE(item) << item.error;

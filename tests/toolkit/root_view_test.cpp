@@ -9,7 +9,7 @@
 namespace qc::toolkit {
 namespace {
 
-const char* kFixture = R"(
+const char* kRootViewFixture = R"(
 import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Toolkit
@@ -24,19 +24,19 @@ Window {
 )";
 
 TEST(RootView, ContentSitsInsideAndTheStateIsReachablePerWindow) {
-  test::QmlWindow fx(kFixture);
+  test::QmlWindow fx(kRootViewFixture);
   ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
   RootViewBase* root = root_view(fx.window());
   ASSERT_TRUE(root);
   EXPECT_EQ(fx.find("field")->parentItem(), fx.find("root-content"));
-  test::QmlWindow other(kFixture);
+  test::QmlWindow other(kRootViewFixture);
   ASSERT_TRUE(other.ok());
   EXPECT_NE(root_view(other.window()), root);
   EXPECT_EQ(root_view(nullptr), nullptr);
 }
 
 TEST(RootView, ToastsShowAndExpire) {
-  test::QmlWindow fx(kFixture);
+  test::QmlWindow fx(kRootViewFixture);
   ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
   ToastModel* toasts = root_view(fx.window())->toasts();
   toasts->post_message("Thread ID copied");
@@ -65,7 +65,7 @@ TEST(RootView, ToastsShowAndExpire) {
 }
 
 TEST(RootView, DialogTakesTheFocusAndAnswersEnterAndEscape) {
-  test::QmlWindow fx(kFixture);
+  test::QmlWindow fx(kRootViewFixture);
   ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
   DialogModel* dialog = root_view(fx.window())->dialog();
   ASSERT_TRUE(fx.focus("field"));
@@ -104,7 +104,7 @@ TEST(RootView, DialogTakesTheFocusAndAnswersEnterAndEscape) {
 
 // Toasts and the dialog are drawn in the active palette: light in a light theme, dark in a dark one.
 TEST(RootView, ToastsAndTheDialogTakeThePalettesColours) {
-  test::QmlWindow fx(kFixture);
+  test::QmlWindow fx(kRootViewFixture);
   ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
   RootViewBase* root = root_view(fx.window());
   root->set_palette(&metal::bone());

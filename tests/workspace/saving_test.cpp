@@ -157,13 +157,15 @@ TEST_F(Saving, ChildThatSavesUntilKilled) {
   int ready_fd = std::atoi(fd_text);
   ScopedEnv data_home{"XDG_DATA_HOME", std::getenv("QC_WORKSPACE_SAVE_DATA")};
   auto w = start();
+  float width = 300.0f;
+  w->set_window_state_writer([&width](AppState& s) { s.sidebar_width = width; });
   for (std::uint64_t round = 0;; ++round) {
     for (Session* s : w->threads()) {
       if (s->id.rfind("t-", 0) != 0) continue;
       s->push_assistant_item(std::string(200 + round % 500, char('a' + round % 26)));
       s->rename("round " + std::to_string(round));
     }
-    w->sidebar_width = 300.0f + float(round % 50);
+    width = 300.0f + float(round % 50);
     w->save_changed();
     if (round % 3 == 0) jobs.wait_idle();
     if (ready_fd >= 0 && round > 2) {

@@ -85,8 +85,8 @@ TEST_F(Startup, RestoresTheLastRun) {
   EXPECT_EQ(w->focus_index(), 0u);
   ASSERT_TRUE(w->project_scope);
   EXPECT_EQ(w->project_scope->first, project_a.string());
-  EXPECT_EQ(w->sidebar_width, 208.0f);
-  EXPECT_EQ(w->terminal_height, 280.0f);
+  EXPECT_EQ(w->restored_state().sidebar_width, 150.0f);
+  EXPECT_FALSE(w->restored_state().terminal_height);
 
   Session* working = w->find_thread("t-working");
   ASSERT_NE(working, nullptr);
@@ -97,7 +97,7 @@ TEST_F(Startup, RestoresTheLastRun) {
 
   Session* child = w->find_thread("t-child");
   ASSERT_TRUE(child->delegation);
-  EXPECT_EQ(*child->delegation, (Delegation{"t-parent", true, false}));
+  EXPECT_EQ(*child->delegation, (qc::Delegation{"t-parent", true, false}));
   const auto* tool = w->find_thread("t-parent")->items.back().as<item::Tool>();
   ASSERT_TRUE(tool && tool->subagent);
   ASSERT_EQ(tool->subagent->members.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(Startup, RestoresTheLastRun) {
 
 TEST_F(Startup, AChildAlreadyLinkedIsNotDescribedAgainAndTheSettingCanStopTheResume) {
   SavedThread child = thread_record("t-child", project_a);
-  child.delegation = Delegation{"t-parent", true, false};
+  child.delegation = qc::Delegation{"t-parent", true, false};
   write_thread(child);
   continue_after_restart = false;
   auto w = start();
@@ -159,7 +159,7 @@ TEST_F(EmptyStartup, WithNothingSavedTheCurrentFolderBecomesTheFirstProject) {
   jobs.wait_idle();
 }
 
-TEST_F(EmptyStartup, SizesAndScopeAreWrittenOnlyWhenTheyDifferFromTheDefault) {
+TEST_F(EmptyStartup, SizesReadAreKeptUntilAWindowWritesItsOwn) {
   AppState state;
   state.projects.push_back({root.path() / "p", "", 0});
   state.project_scope = root.path() / "elsewhere";  // not a project: not restored
@@ -167,12 +167,15 @@ TEST_F(EmptyStartup, SizesAndScopeAreWrittenOnlyWhenTheyDifferFromTheDefault) {
   write_state(state);
   auto w = start();
   EXPECT_FALSE(w->project_scope);
-  w->sidebar_width = 280.4f;
   AppState saved = w->app_state();
   EXPECT_FALSE(saved.sidebar_width);
   EXPECT_EQ(saved.terminal_height, 300.0f);
   EXPECT_EQ(saved.active, w->active()->id);
   EXPECT_EQ(saved.projects[0].name, "p");
+  w->set_window_state_writer([](AppState& s) { s.sidebar_width = 320.0f; });
+  saved = w->app_state();
+  EXPECT_EQ(saved.sidebar_width, 320.0f);
+  EXPECT_FALSE(saved.terminal_height);
   jobs.wait_idle();
 }
 

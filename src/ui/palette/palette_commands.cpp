@@ -51,12 +51,6 @@ PaletteRun restart_agent_session(std::uint64_t thread) {
   };
 }
 
-PaletteRun open_settings(std::optional<std::string> section) {
-  return [section = std::move(section)](Workspace&, const PaletteServices& services) {
-    if (services.open_settings) services.open_settings(section);
-  };
-}
-
 PaletteRun select_theme(std::size_t theme_index) {
   return [theme_index](Workspace&, const PaletteServices& services) {
     const auto themes = themes::theme_list();

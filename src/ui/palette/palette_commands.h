@@ -23,8 +23,6 @@ PaletteRun new_thread_without_project();
 // Copies the thread's pull-request link ("PR link copied"), else its id ("Thread ID copied").
 PaletteRun copy_thread_reference(std::uint64_t thread);
 PaletteRun restart_agent_session(std::uint64_t thread);
-// The settings window on the page of that title; none keeps its page.
-PaletteRun open_settings(std::optional<std::string> section);
 PaletteRun select_theme(std::size_t theme_index);
 PaletteRun set_appearance(ThemeMode mode);
 PaletteRun focus_thread(std::uint64_t thread);

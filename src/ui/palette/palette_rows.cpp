@@ -13,6 +13,7 @@
 #include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_services.h"
 #include "ui/themes/theme_list.h"
+#include "workspace/target_project.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
@@ -63,52 +64,6 @@ PaletteItem project_row(const Workspace& ws, std::size_t index) {
   row.detail_icon = "laptop";
   row.action = PaletteAction::of(new_thread_in_project(index));
   return row;
-}
-
-struct SettingsEntry {
-  const char* label;
-  const char* section;
-};
-constexpr SettingsEntry kSettingsEntries[] = {
-    {"Project order", "General"},
-    {"Auto-resume limited threads", "General"},
-    {"Snooze limited threads", "General"},
-    {"Working section (beta)", "General"},
-    {"Auto-settle merged threads", "General"},
-    {"Auto-settle inactive threads", "General"},
-    {"Unpin confirmation", "General"},
-    {"Settle confirmation", "General"},
-    {"Delete confirmation", "General"},
-    {"Quit shortcut", "General"},
-    {"Close confirmation", "General"},
-    {"Thread notifications", "Behavior"},
-    {"In-app notifications", "Behavior"},
-    {"Time format", "Behavior"},
-    {"Response streaming", "Behavior"},
-    {"Fold finished turns", "Behavior"},
-    {"Show costs", "Behavior"},
-    {"Hide whitespace changes", "Behavior"},
-    {"Diff layout", "Behavior"},
-    {"Send shortcut", "Behavior"},
-    {"Follow-up behavior", "Behavior"},
-    {"Background activity", "Behavior"},
-    {"Thread cards", "Appearance"},
-    {"Theme", "Themes"},
-    {"Providers", "Providers"},
-    {"Usage", "Usage"},
-    {"Allow remote connections", "Connections"},
-    {"Keybindings", "Keybindings"},
-    {"Archived threads", "Archive"},
-    {"About", "About"},
-};
-
-void settings_rows(std::vector<PaletteItem>& out) {
-  for (const auto& e : kSettingsEntries) {
-    PaletteItem row("Settings", e.label, icon("settings"));
-    row.with_detail(std::string("Settings \u00b7 ") + e.section);
-    row.action = PaletteAction::of(open_settings(std::string(e.section)));
-    out.push_back(std::move(row));
-  }
 }
 
 void root_rows(const RowsInput& in, const std::string& needle, std::vector<PaletteItem>& out) {
@@ -164,29 +119,12 @@ void root_rows(const RowsInput& in, const std::string& needle, std::vector<Palet
   look.action = PaletteAction::open_page(PalettePage::of(Kind::Appearance));
   out.push_back(std::move(look));
 
-  PaletteItem usage("Actions", "Open usage", icon("chart-no-axes-column"));
-  usage.shortcut = shortcut_of<actions::OpenUsage>(in);
-  usage.with_keywords({"cost", "tokens", "limits"});
-  usage.action = PaletteAction::of(open_settings(std::string("Usage")));
-  out.push_back(std::move(usage));
-
-  PaletteItem settings("Actions", "Open settings", icon("settings"));
-  settings.shortcut = shortcut_of<actions::OpenSettings>(in);
-  settings.with_keyword("preferences");
-  settings.action = PaletteAction::of(open_settings(std::nullopt));
-  out.push_back(std::move(settings));
-
-  if (z) {
-    PaletteItem project("Actions", "Project settings", icon("folder"));
-    project.with_detail(ws.projects()[*z].name);
-    project.with_keywords({"rename", "remove"});
-    project.action = PaletteAction::of(open_settings(std::string("General")));
-    out.push_back(std::move(project));
-  }
+  FeatureRows features = in.services.feature_rows ? in.services.feature_rows() : FeatureRows{};
+  std::move(features.actions.begin(), features.actions.end(), std::back_inserter(out));
 
   if (!needle.empty()) {
     for (std::size_t i : listed_projects(ws)) out.push_back(project_row(ws, i));
-    settings_rows(out);
+    std::move(features.search.begin(), features.search.end(), std::back_inserter(out));
     auto threads = thread_rows(in, std::nullopt, "Threads");
     std::move(threads.begin(), threads.end(), std::back_inserter(out));
   } else {
@@ -370,17 +308,6 @@ void clone_rows(const RowsInput& in, const PalettePage& page, const std::string&
 
 std::filesystem::path home_folder(const Workspace& ws) {
   return ws.services().home ? ws.services().home() : std::filesystem::path("/");
-}
-
-std::optional<std::size_t> target_project(const Workspace& ws) {
-  if (ws.projects().empty()) return std::nullopt;
-  if (const Session* open = ws.active()) {
-    if (const auto p = ws.project_of(open); p && *p < ws.projects().size()) return p;
-  }
-  if (ws.project_scope) {
-    if (const auto p = ws.find_project(ws.project_scope->first)) return p;
-  }
-  return std::size_t(0);
 }
 
 std::vector<PaletteItem> thread_rows(const RowsInput& in, std::optional<std::size_t> limit, const std::string& group) {

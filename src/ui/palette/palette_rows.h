@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/palette/palette_item.h"
+#include "workspace/target_project.h"
 #include "ui/palette/palette_page.h"
 
 namespace qc {
@@ -29,8 +30,6 @@ struct RowsInput {
 // `needle`: the normalised query (the raw query on the new-repository and clone pages).
 std::vector<PaletteItem> palette_rows(const RowsInput& in, const PalettePage& page, const std::string& needle);
 
-// The project new threads go to: the open thread's, else the project filter's, else the first.
-std::optional<std::size_t> target_project(const Workspace& workspace);
 // Threads the user worked in (no unstarted drafts, archived or delegated threads), newest first,
 // at most `limit` of them (none: all).
 std::vector<PaletteItem> thread_rows(const RowsInput& in, std::optional<std::size_t> limit, const std::string& group);

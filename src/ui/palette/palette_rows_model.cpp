@@ -1,11 +1,11 @@
 #include "ui/palette/palette_rows_model.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::palette {
 
 namespace {
+using toolkit::qs;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-QString q(const std::optional<std::string>& s) { return s ? QString::fromStdString(*s) : QString(); }
 
 // The same row: kept in place, redrawn when something it shows differs.
 bool same_row(const PaletteItem& a, const PaletteItem& b) {
@@ -26,21 +26,21 @@ QVariant PaletteRowsModel::data(const QModelIndex& index, int role) const {
   const std::size_t i = std::size_t(index.row());
   const PaletteItem& r = rows_[i];
   switch (role) {
-    case GroupRole: return q(r.group);
-    case HeaderRole: return i == 0 || rows_[i - 1].group != r.group ? q(r.group).toUpper() : QString();
+    case GroupRole: return qs(r.group);
+    case HeaderRole: return i == 0 || rows_[i - 1].group != r.group ? qs(r.group).toUpper() : QString();
     case FirstHeaderRole: return i == 0;
-    case IconRole: return q(r.icon.name);
-    case IconTintRole: return q(r.icon.tint);
-    case MonogramRole: return q(r.icon.monogram);
+    case IconRole: return qs(r.icon.name);
+    case IconTintRole: return qs(r.icon.tint);
+    case MonogramRole: return qs(r.icon.monogram);
     case HueRole: return r.icon.hue;
-    case LabelRole: return q(r.label);
-    case LabelSuffixRole: return q(r.label_suffix);
-    case DetailRole: return q(r.detail);
-    case DetailIconRole: return q(r.detail_icon);
-    case CaptionRole: return q(r.caption);
-    case BadgeRole: return q(r.badge);
-    case ShortcutRole: return q(r.shortcut);
-    case HintRole: return q(r.hint);
+    case LabelRole: return qs(r.label);
+    case LabelSuffixRole: return qs(r.label_suffix);
+    case DetailRole: return qs(r.detail);
+    case DetailIconRole: return qs(r.detail_icon);
+    case CaptionRole: return qs(r.caption);
+    case BadgeRole: return qs(r.badge);
+    case ShortcutRole: return qs(r.shortcut);
+    case HintRole: return qs(r.hint);
     case ActionableRole: return r.actionable();
     case OpensPageRole: return r.action.kind == PaletteAction::Kind::OpenPage;
     default: return {};

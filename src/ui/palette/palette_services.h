@@ -1,5 +1,5 @@
 #pragma once
-// What the palette's commands reach beyond the workspace: the settings window, the clipboard,
+// What the palette's commands reach beyond the workspace: the window's features, the clipboard,
 // the theme settings and programs on PATH. The frame that hosts the palette fills them; the
 // defaults read the settings store and leave the writer to the frame (the workspace's).
 #include <cstdint>
@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/settings_enums.h"
 #include "store/settings.h"
+#include "ui/palette/palette_item.h"
 #include "workspace/workspace_services.h"
 
 namespace qc::toolkit {
@@ -19,9 +21,15 @@ class KeyMap;
 
 namespace qc::palette {
 
+// The rows the window's features add to the root page: actions after the palette's own, and rows
+// listed only for a query after its projects.
+struct FeatureRows {
+  std::vector<PaletteItem> actions;
+  std::vector<PaletteItem> search;
+};
+
 struct PaletteServices {
-  // Opens the settings window, on the page of that title when it names one.
-  std::function<void(std::optional<std::string> section)> open_settings;
+  std::function<FeatureRows()> feature_rows;
   std::function<void(WorkspaceToast)> toast;
   // Writes the text to the clipboard and shows the notice.
   std::function<void(const std::string& text, const std::string& notice)> copy;
@@ -34,7 +42,7 @@ struct PaletteServices {
   // The key map the rows and hints name shortcuts from; none shows no shortcuts.
   const toolkit::KeyMap* key_map = nullptr;
 
-  // The settings store, PATH, and no window (open_settings, toast, copy, change_settings and the
+  // The settings store, PATH, and no window (feature rows, toast, copy, change_settings and the
   // key map are the host's).
   static PaletteServices defaults();
 };

@@ -2,11 +2,12 @@
 
 #include "session/session.h"
 #include "session/thread_commands.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::pickers {
 
 namespace {
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+using toolkit::qs;
 }  // namespace
 
 AccessPicker::AccessPicker(Session& session, std::function<std::optional<catalog::ModelEntry>()> current_model,

@@ -4,12 +4,13 @@
 
 #include "catalog/catalog.h"
 #include "session/session.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::pickers {
 
 namespace {
+using toolkit::qs;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -1,9 +1,10 @@
 #include "ui/pickers/picker_rows.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::pickers {
 namespace {
+using toolkit::qs;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString tint_of(Provider kind) { return kind == Provider::Claude ? qs(std::string(kClaudeMarkColor)) : QString(); }
 

@@ -11,8 +11,8 @@ import "tones.js" as Tones
 Item {
     id: root
     objectName: "sidebar"
-    property QtObject workspace
-    property QtObject sidebar
+    property QtObject model
+    readonly property QtObject sidebar: model
 
     function focusSearch() { header.searchField.forceActiveFocus() }
     Connections {

@@ -3,23 +3,24 @@
 #include "paths/home_paths.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "workspace/workspace.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::sidebar {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using toolkit::qs;
 }  // namespace
 
 RenameDialog rename_dialog(const Project& p) {
   RenameDialog d;
   d.title = QStringLiteral("Rename project");
-  d.description = q("Update the title for " + tilde_path(p.path) + ".");
-  d.name = q(p.name);
+  d.description = qs("Update the title for " + tilde_path(p.path) + ".");
+  d.name = qs(p.name);
   d.remote = p.environment.has_value();
   d.environment_shown = d.remote;
-  if (p.environment) d.environment = q("Environment: " + *p.environment);
-  d.path = q(p.path);
-  d.host = q(p.environment.value_or(""));
+  if (p.environment) d.environment = qs("Environment: " + *p.environment);
+  d.path = qs(p.path);
+  d.host = qs(p.environment.value_or(""));
   return d;
 }
 
@@ -28,9 +29,9 @@ GroupingDialog grouping_dialog(const Project* p, std::optional<ProjectGrouping> 
   auto add = [&](std::optional<ProjectGrouping> g) {
     GroupingChoice c;
     c.value = g ? int(*g) : -1;
-    c.label = g ? q(std::string(grouping_label(*g))) : QStringLiteral("Use global default");
-    c.trigger = q(grouping_trigger_text(g, global));
-    c.explanation = q(std::string(grouping_explanation(g.value_or(global))));
+    c.label = g ? qs(std::string(grouping_label(*g))) : QStringLiteral("Use global default");
+    c.trigger = qs(grouping_trigger_text(g, global));
+    c.explanation = qs(std::string(grouping_explanation(g.value_or(global))));
     if (g == own) d.chosen = int(d.choices.size());
     d.choices.push_back(std::move(c));
   };
@@ -40,8 +41,8 @@ GroupingDialog grouping_dialog(const Project* p, std::optional<ProjectGrouping> 
   d.selection = own ? int(*own) : -1;
   if (!p) return d;
   d.title = QStringLiteral("Project grouping");
-  d.description = q("Choose how " + tilde_path(p->path) + " should be grouped in the sidebar.");
-  d.path = q(p->path);
+  d.description = qs("Choose how " + tilde_path(p->path) + " should be grouped in the sidebar.");
+  d.path = qs(p->path);
   return d;
 }
 

@@ -24,12 +24,13 @@
 #include "workspace/thread_status.h"
 #include "workspace/workspace_paths.h"
 #include "workspace/workspace_utils.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::sidebar {
 
 namespace {
+using toolkit::qs;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string status_label(int code, std::int64_t working_seconds) {
   switch (code) {
@@ -245,7 +246,7 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   const Project& p = workspace_.projects()[e.project];
   SidebarRow row;
   row.kind = RowKind::Thread;
-  row.key = "thread:" + q(s.id);
+  row.key = "thread:" + qs(s.id);
   row.thread = e.thread;
   row.project = e.project;
   row.form = form;
@@ -254,12 +255,12 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.form = form;
   r.place = place;
   r.hints = shortcut_hints_;
-  r.thread_id = q(s.id);
-  r.title = q(s.title);
-  r.project_name = q(p.name);
+  r.thread_id = qs(s.id);
+  r.title = qs(s.title);
+  r.project_name = qs(p.name);
   // The badge of a project is the same for all its rows: made once per name.
   auto badge = badges_.find(p.name);
-  if (badge == badges_.end()) badge = badges_.emplace(p.name, std::make_pair(q(initials(p.name)), color_index(p.name))).first;
+  if (badge == badges_.end()) badge = badges_.emplace(p.name, std::make_pair(qs(initials(p.name)), color_index(p.name))).first;
   r.monogram = badge->second.first;
   r.color_index = badge->second.second;
   const bool active = workspace_.active() == e.thread;
@@ -270,7 +271,7 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   std::int64_t working = 0;
   if (s.turn_started && services_.now)
     working = std::chrono::duration_cast<std::chrono::seconds>(services_.now() - *s.turn_started).count();
-  r.status_label = q(status_label(r.status, working));
+  r.status_label = qs(status_label(r.status, working));
   r.quiet = is_thread_quiet(s, r.status, active || r.multi_selected);
   r.armed = form == RowForm::Full && armed(s);
   if (!active && services_.draft)
@@ -281,36 +282,36 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.renaming = renaming_ == e.thread;
   r.context_menu = context_menu_ == e.thread;
   if (s.worktree) {
-    r.branch = q(s.worktree->branch);
+    r.branch = qs(s.worktree->branch);
   } else if (p.git && p.git->branch) {
-    r.branch = q(*p.git->branch);
+    r.branch = qs(*p.git->branch);
   }
-  r.branch = q(truncate_middle(r.branch.toStdString(), 32));
+  r.branch = qs(truncate_middle(r.branch.toStdString(), 32));
   r.remote = p.environment.has_value();
-  r.machine = q(p.environment ? *p.environment : services_.machine_name);
+  r.machine = qs(p.environment ? *p.environment : services_.machine_name);
   r.worktree_marker = s.worktree || s.worktree_plan;
   if (s.worktree)
-    r.worktree_tooltip = q("Worktree: " + tilde_path(s.worktree->root.string()) + " (" + s.worktree->branch + ")");
+    r.worktree_tooltip = qs("Worktree: " + tilde_path(s.worktree->root.string()) + " (" + s.worktree->branch + ")");
   if (s.pull_request) {
     r.pr_number = s.pull_request->number;
-    r.pr_state = q(s.pull_request->state);
+    r.pr_state = qs(s.pull_request->state);
   }
   r.terminals = int(terminal_count);
-  r.provider = q(std::string(provider_name(s.provider)));
+  r.provider = qs(std::string(provider_name(s.provider)));
   switch (form) {
     case RowForm::CompactSnoozed:
       r.drop_mode = 3;
-      r.trailing = q(s.snoozed_until ? time_until(*s.snoozed_until, now_ms) : "now");
+      r.trailing = qs(s.snoozed_until ? time_until(*s.snoozed_until, now_ms) : "now");
       break;
     case RowForm::CompactSettled:
       r.drop_mode = 2;
       r.badge = s.woke;
-      if (!r.badge) r.trailing = q(compact_age(s.settled_at.value_or(s.updated), now_ms));
+      if (!r.badge) r.trailing = qs(compact_age(s.settled_at.value_or(s.updated), now_ms));
       break;
     default:
       r.drop_mode = s.pinned ? 0 : 1;
       r.badge = r.status != kNoStatus;
-      if (!r.badge) r.trailing = q(compact_age(std::max(s.last_message, s.created), now_ms));
+      if (!r.badge) r.trailing = qs(compact_age(std::max(s.last_message, s.created), now_ms));
   }
   // A compact row outside the Snoozed shelf shows a woke thread's Woke mark before any other status.
   if ((form == RowForm::Compact || form == RowForm::CompactSettled) && s.woke) {
@@ -326,7 +327,7 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
 SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const {
   SidebarRow row;
   row.kind = RowKind::Subagent;
-  row.key = QString("subagent:%1:%2").arg(q(parent.id)).arg(a.key & 0xffffffffu);
+  row.key = QString("subagent:%1:%2").arg(qs(parent.id)).arg(a.key & 0xffffffffu);
   row.thread = const_cast<Session*>(&parent);
   row.project = project;
   SubagentRowView v = subagent_row_view(workspace_, a);
@@ -365,7 +366,7 @@ void SidebarModel::openSubagent(const QString& rowKey) {
   Session* thread = row->thread;
   const int item = v.item;
   focus(thread);
-  emit revealItem(q(thread->id), item);
+  emit revealItem(qs(thread->id), item);
 }
 
 void SidebarModel::stopSubagent(const QString& rowKey) {
@@ -423,15 +424,15 @@ SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint6
   const Session& s = *e.thread;
   SidebarRow row;
   row.kind = RowKind::LegacyThread;
-  row.key = "legacy-thread:" + q(s.id);
+  row.key = "legacy-thread:" + qs(s.id);
   row.thread = e.thread;
   row.project = e.project;
   row.place = place;
   LegacyThreadView r;
   r.place = place;
   r.hints = shortcut_hints_;
-  r.thread_id = q(s.id);
-  r.title = q(s.title);
+  r.thread_id = qs(s.id);
+  r.title = qs(s.title);
   r.selected = workspace_.active() == e.thread;
   r.multi_selected = is_selected(e.thread);
   const std::size_t terminal_count = terminals(s);
@@ -442,12 +443,12 @@ SidebarRow SidebarModel::legacy_row(const SidebarEntry& e, int place, std::uint6
     r.badge = true;
   }
   r.armed = legacy_confirming(s);
-  r.trailing = q(time_ago(std::max(s.last_message, s.created), now_ms));
+  r.trailing = qs(time_ago(std::max(s.last_message, s.created), now_ms));
   r.worktree_marker = s.worktree.has_value();
   r.terminals = int(terminal_count);
   if (s.pull_request) {
     r.pr_number = s.pull_request->number;
-    r.pr_state = q(s.pull_request->state);
+    r.pr_state = qs(s.pull_request->state);
   }
   r.renaming = renaming_ == e.thread;
   r.context_menu = context_menu_ == e.thread;
@@ -473,12 +474,12 @@ void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_
     const Project& head = workspace_.projects()[group.projects.front()];
     SidebarRow h;
     h.kind = RowKind::LegacyGroup;
-    h.key = QString("legacy-group:%1").arg(q(head.path));
+    h.key = QString("legacy-group:%1").arg(qs(head.path));
     h.project = group.projects.front();
     GroupRowView v;
     v.group = int(g);
-    v.title = q(head.name);
-    v.monogram = q(initials(head.name));
+    v.title = qs(head.name);
+    v.monogram = qs(initials(head.name));
     v.color_index = color_index(head.name);
     if (group.projects.size() > 1) v.detail = QString("%1 projects").arg(qsizetype(group.projects.size()));
     v.open = !group.collapsed;
@@ -492,7 +493,7 @@ void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_
       }
     }
     v.remote = head.environment.has_value();
-    if (head.environment) v.machine = q(*head.environment);
+    if (head.environment) v.machine = qs(*head.environment);
     dress_group_row(v);
     h.view = std::move(v);
     out.push_back(std::move(h));
@@ -501,13 +502,13 @@ void SidebarModel::append_legacy_rows(std::vector<SidebarRow>& out, std::uint64_
     if (group.entries.empty()) {
       SidebarRow none;
       none.kind = RowKind::LegacyNoThreads;
-      none.key = QString("legacy-no-threads:%1").arg(q(head.path));
+      none.key = QString("legacy-no-threads:%1").arg(qs(head.path));
       none.view = plain_note("No threads yet");
       out.push_back(std::move(none));
     } else if (group.expanded || group.listed.size() < group.entries.size()) {
       SidebarRow more;
       more.kind = RowKind::LegacyShowMore;
-      more.key = QString("legacy-show-more:%1").arg(q(head.path));
+      more.key = QString("legacy-show-more:%1").arg(qs(head.path));
       more.view = group_more_note(int(g), group.expanded ? "Show less" : "Show more");
       out.push_back(std::move(more));
     }
@@ -548,13 +549,13 @@ QList<ProjectChoice> SidebarModel::groupNewThread(int group) {
     return {};
   }
   QList<ProjectChoice> out;
-  for (std::size_t i : projects) out.push_back({int(i), q(project_label(workspace_.projects()[i]))});
+  for (std::size_t i : projects) out.push_back({int(i), qs(project_label(workspace_.projects()[i]))});
   return out;
 }
 
 void SidebarModel::newThreadInProject(int project) {
   if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
-  if (Session* s = workspace_.new_thread(std::size_t(project))) emit focusComposer(q(s->id));
+  if (Session* s = workspace_.new_thread(std::size_t(project))) emit focusComposer(qs(s->id));
   rebuild();
 }
 
@@ -598,7 +599,7 @@ GroupingDialog SidebarModel::groupingDialog(int project) const {
 
 void SidebarModel::saveProjectGrouping(int project, int choice) {
   if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
-  saveProjectGroupingFor(q(workspace_.projects()[std::size_t(project)].path), choice);
+  saveProjectGroupingFor(qs(workspace_.projects()[std::size_t(project)].path), choice);
 }
 
 void SidebarModel::saveProjectGroupingFor(const QString& path, int choice) {
@@ -616,7 +617,7 @@ RenameDialog SidebarModel::renameDialog(int project) const {
 void SidebarModel::saveProjectName(int project, const QString& text) {
   if (project < 0 || std::size_t(project) >= workspace_.projects().size()) return;
   const Project& p = workspace_.projects()[std::size_t(project)];
-  saveProjectNameFor(q(p.path), q(p.environment.value_or("")), p.environment.has_value(), text);
+  saveProjectNameFor(qs(p.path), qs(p.environment.value_or("")), p.environment.has_value(), text);
 }
 
 void SidebarModel::saveProjectNameFor(const QString& path, const QString& host, bool remote, const QString& text) {
@@ -665,16 +666,16 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
       const Project& p = workspace_.projects()[found[i].entry.project];
       SidebarRow r;
       r.kind = RowKind::SearchHit;
-      r.key = "hit:" + q(s.id);
+      r.key = "hit:" + qs(s.id);
       r.thread = found[i].entry.thread;
       r.project = found[i].entry.project;
       HitRowView v;
-      v.thread_id = q(s.id);
-      v.title = q(s.title);
-      v.monogram = q(initials(p.name));
+      v.thread_id = qs(s.id);
+      v.title = qs(s.title);
+      v.monogram = qs(initials(p.name));
       v.color_index = color_index(p.name);
-      v.trailing = q(compact_age(s.updated, now_ms));
-      v.detail = q(found[i].snippet.value_or(""));
+      v.trailing = qs(compact_age(s.updated, now_ms));
+      v.detail = qs(found[i].snippet.value_or(""));
       v.index = int(i);
       v.highlighted = i == highlighted;
       dress_hit_row(v);
@@ -703,15 +704,15 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     const auto d = thread_draft(s, services_.draft).value_or(DraftContents{});
     SidebarRow r;
     r.kind = RowKind::Draft;
-    r.key = "draft:" + q(s.id);
+    r.key = "draft:" + qs(s.id);
     r.thread = e.thread;
     r.project = e.project;
     DraftRowView v;
-    v.thread_id = q(s.id);
-    v.project_name = q(p.name);
-    v.monogram = q(initials(p.name));
+    v.thread_id = qs(s.id);
+    v.project_name = qs(p.name);
+    v.monogram = qs(initials(p.name));
     v.color_index = color_index(p.name);
-    v.text = q(draft_preview(d.text, d.attachments));
+    v.text = qs(draft_preview(d.text, d.attachments));
     v.selected = workspace_.active() == e.thread;
     dress_draft_row(v);
     r.view = std::move(v);
@@ -788,7 +789,7 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
       r.view = plain_note("No projects yet", true);
     } else if (workspace_.project_scope) {
       const auto found = workspace_.find_project(workspace_.project_scope->first);
-      r.view = plain_note(found ? q("No threads in " + workspace_.projects()[*found].name + " yet") : "No threads yet");
+      r.view = plain_note(found ? qs("No threads in " + workspace_.projects()[*found].name + " yet") : "No threads yet");
     } else {
       r.view = plain_note("No threads yet");
     }
@@ -810,7 +811,7 @@ SidebarRow SidebarModel::remake(const SidebarRow& row, std::uint64_t now_ms) con
     r = thread_row({row.project, row.thread}, row.form, row.place, now_ms);
   } else if (row.kind == RowKind::SearchHit) {
     HitRowView v = row.as<HitRowView>();
-    v.trailing = q(compact_age(row.thread->updated, now_ms));
+    v.trailing = qs(compact_age(row.thread->updated, now_ms));
     r.view = std::move(v);
   } else if (row.kind == RowKind::Subagent) {
     if (auto a = find_subagent(row, now_ms)) r = subagent_row(*row.thread, *a, row.project);
@@ -839,7 +840,7 @@ void SidebarModel::focus(Session* s) {
   auto project = workspace_.project_of(s);
   if (!project) return;
   workspace_.focus_thread(*project, s);  // which clears the selection
-  emit focusComposer(q(s->id));
+  emit focusComposer(qs(s->id));
   rebuild();
 }
 
@@ -958,11 +959,11 @@ void SidebarModel::dismissWoke(const QString& id) {
 
 SnoozeMenu SidebarModel::snoozeMenu(const QString& id) const {
   SnoozeMenu menu;
-  menu.custom = q(std::string(kCustomSnoozeLabel));
+  menu.custom = qs(std::string(kCustomSnoozeLabel));
   if (!find(id)) return menu;
   const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(services_.wall_ms()));
   for (const SnoozePreset& p : snooze_presets(now, services_.twelve_hour && services_.twelve_hour()))
-    menu.presets.push_back({q(std::string(p.label)), q(p.hint)});
+    menu.presets.push_back({qs(std::string(p.label)), qs(p.hint)});
   return menu;
 }
 
@@ -991,24 +992,24 @@ HoverFacts SidebarModel::hoverFacts(const QString& id) const {
   if (!index) return {};
   const Project& p = workspace_.projects()[*index];
   HoverFacts f;
-  f.title = q(s->title);
-  f.project_name = q(p.name);
-  f.monogram = q(initials(p.name));
+  f.title = qs(s->title);
+  f.project_name = qs(p.name);
+  f.monogram = qs(initials(p.name));
   f.color_index = color_index(p.name);
   f.remote = p.environment.has_value();
-  f.environment = q(p.environment ? *p.environment : services_.machine_name);
+  f.environment = qs(p.environment ? *p.environment : services_.machine_name);
   if (s->worktree)
-    f.branch = q(s->worktree->branch);
+    f.branch = qs(s->worktree->branch);
   else if (p.git && p.git->branch)
-    f.branch = q(*p.git->branch);
+    f.branch = qs(*p.git->branch);
   const auto& model = s->active_model ? s->active_model : s->model;
-  if (model) f.model = q(*model + " · " + std::string(provider_name(s->provider)));
-  if (std::size_t n = terminals(*s)) f.terminals = q(terminal_processes_text(n));
+  if (model) f.model = qs(*model + " · " + std::string(provider_name(s->provider)));
+  if (std::size_t n = terminals(*s)) f.terminals = qs(terminal_processes_text(n));
   const int code = sidebar_status_code(*s, services_.wall_ms(), terminals(*s));
   f.failed = code == kFailed;
   if (code == kFailed) f.trouble = "Error occurred";
   if (code == kLimited) f.trouble = "Usage limit reached";
-  if (s->pull_request) f.pr = pull_request_view(s->pull_request->number, q(s->pull_request->state));
+  if (s->pull_request) f.pr = pull_request_view(s->pull_request->number, qs(s->pull_request->state));
   dress_hover_facts(f);
   return f;
 }
@@ -1065,15 +1066,15 @@ QString SidebarModel::new_thread_tooltip() const {
   if (project_count() > 1)
     text += "\n" + toolkit::with_shortcut("New thread in current project: Shift+click",
                                           toolkit::shortcut_label<actions::NewThreadLocal>(services_.key_map));
-  return q(text);
+  return qs(text);
 }
 
 QString SidebarModel::group_new_thread_tooltip() const {
-  return q(toolkit::with_shortcut("New thread", toolkit::shortcut_label<actions::NewThread>(services_.key_map)));
+  return qs(toolkit::with_shortcut("New thread", toolkit::shortcut_label<actions::NewThread>(services_.key_map)));
 }
 
-QString SidebarModel::renaming_id() const { return renaming_ ? q(renaming_->id) : QString(); }
-QString SidebarModel::context_menu_id() const { return context_menu_ ? q(context_menu_->id) : QString(); }
+QString SidebarModel::renaming_id() const { return renaming_ ? qs(renaming_->id) : QString(); }
+QString SidebarModel::context_menu_id() const { return context_menu_ ? qs(context_menu_->id) : QString(); }
 
 // ---- dragging ----
 
@@ -1135,9 +1136,9 @@ SidebarHeaderView SidebarModel::header() const {
   h.unscoped = !h.scoped;
   if (found) {
     const Project& p = workspace_.projects()[*found];
-    h.scope_monogram = q(initials(p.name));
+    h.scope_monogram = qs(initials(p.name));
     h.scope_color_index = color_index(p.name);
-    h.scope_tooltip = q("Filter threads by project: " + p.name);
+    h.scope_tooltip = qs("Filter threads by project: " + p.name);
   } else {
     h.scope_tooltip = "Filter threads by project";
   }
@@ -1195,10 +1196,10 @@ QList<ScopeChoice> SidebarModel::scope_choice_views() const {
       c.label = "All projects";
     } else {
       const Project& p = workspace_.projects()[std::size_t(choices[i])];
-      c.label = q(p.name);
-      c.monogram = q(initials(p.name));
+      c.label = qs(p.name);
+      c.monogram = qs(initials(p.name));
       c.color_index = color_index(p.name);
-      if (any_remote) c.pill = q(p.environment ? *p.environment : "Local");
+      if (any_remote) c.pill = qs(p.environment ? *p.environment : "Local");
     }
     dress_scope_choice(c, any_remote);
     out.push_back(std::move(c));
@@ -1247,7 +1248,7 @@ void SidebarModel::newThread(bool direct) {
   if (workspace_.project_scope) in.scope_project = workspace_.find_project(workspace_.project_scope->first);
   const auto decision = open_thread_or_palette(in);
   if (decision.kind == NewThreadDecision::Kind::StartThread) {
-    if (Session* s = workspace_.new_thread(decision.project)) emit focusComposer(q(s->id));
+    if (Session* s = workspace_.new_thread(decision.project)) emit focusComposer(qs(s->id));
     rebuild();
   } else {
     emit newThreadRequested(direct);

@@ -39,7 +39,7 @@ ColumnLayout {
                 icon: "panel-left-open"  // the icon set has no plain "panel-left"
                 tooltip: root.header.sidebarTooltip
                 style: Metal.Ghost
-                onClicked: root.frame.toggleSidebar()
+                onClicked: root.header.toggleSidebar()
             }
             RowLayout {
                 objectName: "project-breadcrumb"
@@ -176,7 +176,7 @@ ColumnLayout {
                     style: Metal.Ghost
                     selected: root.header.detailsSelected
                     tooltip: root.header.detailsTooltip
-                    onClicked: root.frame.toggleProjectPanel()
+                    onClicked: root.header.toggleProjectPanel()
                 }
                 Item {
                     objectName: root.header.terminalAvailable ? "" : "terminal-drawer-unavailable"
@@ -190,7 +190,7 @@ ColumnLayout {
                         disabled: !root.header.terminalAvailable
                         selected: root.header.terminalSelected
                         tooltip: root.header.terminalTooltip
-                        onClicked: root.frame.toggleTerminalDrawer()
+                        onClicked: root.header.toggleTerminal()
                     }
                 }
                 Item {
@@ -203,7 +203,7 @@ ColumnLayout {
                         style: Metal.Ghost
                         selected: root.header.rightPanelSelected
                         tooltip: root.header.rightPanelTooltip
-                        onClicked: root.frame.toggleRightPanel()
+                        onClicked: root.header.toggleRightPanel()
                     }
                     StatusLed {
                         objectName: "right-panel-live"

@@ -5,6 +5,8 @@ import Quorline.Metal
 // raised card.
 Item {
     id: root
+    // The panel's view model, as its slot hands it over.
+    property QtObject model
     default property alias content: card.data
     property alias card: card
     implicitWidth: 292

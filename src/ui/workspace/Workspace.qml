@@ -2,99 +2,61 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
 import Quorline.Metal
-import Quorline.Workspace
-import Quorline.Sidebar
-import Quorline.ChatView
-import Quorline.Palette
 import Quorline.Toolkit
 
-// The main window's content: sidebar column, chat card (header, chat or empty state), project
-// panel and right-panel surface, then the overlays (palette, header menu, dialogs). Which
-// regions show and every size is the frame model's.
+// The main window's content: the sidebar column, the chat card (header, the thread's main view or
+// the empty state, the drawer under it, the right panel beside it), the page that replaces them,
+// then the overlays, the header's menu and the dialogs. Which panels each slot holds, which show
+// and every size are the frame's (FrameModel).
 Rectangle {
     id: root
     objectName: "workspace"
-    property QtObject workspace
-    property QtObject sidebar
-    property QtObject catalog
-    readonly property alias frame: frameModel
-    readonly property alias header: headerModel
+    property QtObject frame
+    readonly property QtObject header: frame ? frame.header : null
     color: ActivePalette.window_bg
 
-    FrameModel {
-        id: frameModel
-        workspace: root.workspace
-        sidebar: root.sidebar
-        viewportWidth: root.width
-        viewportHeight: root.height
-    }
-    ChatHeaderModel { id: headerModel; frame: frameModel }
-    Actions.table: frameModel.actions
+    Component.onCompleted: frame.attachRoot(root)
+    Actions.table: frame ? frame.actions : null
+    Binding { target: root.frame; property: "viewportWidth"; value: root.width }
+    Binding { target: root.frame; property: "viewportHeight"; value: root.height }
     Keys.onPressed: (event) => {
-        frameModel.modifiersChanged(event.modifiers)
-        if (frameModel.numberKey(event.key, event.modifiers)) event.accepted = true
+        root.frame.modifiersChanged(event.modifiers)
+        if (root.frame.numberKey(event.key, event.modifiers)) event.accepted = true
     }
-    Keys.onReleased: (event) => frameModel.modifiersChanged(event.modifiers)
+    Keys.onReleased: (event) => root.frame.modifiersChanged(event.modifiers)
 
-    // The active thread's chat view takes the keys, else the workspace itself.
-    function focusChat() {
-        for (let i = 0; i < chatRepeater.count; ++i) {
-            const view = chatRepeater.itemAt(i)
-            // Into its composer, so typing after a menu or the palette closes lands there.
-            if (view && view.active) { view.forceActiveFocus(); view.model.focusComposer(); return }
-        }
-        root.forceActiveFocus()
-    }
-    // Keys left nowhere (their item removed or hidden: an archived thread's row or view) would miss
-    // every key context, Ctrl+Z among them: the active chat takes them.
-    function keepKeys() {
-        const f = root.Window.activeFocusItem
-        if (!f || f === root.Window.contentItem || !f.visible || !f.enabled) root.focusChat()
-    }
-    Connections {
-        target: root.Window.window
-        // A focused item destroyed (a removed row, a closed field) leaves the keys on the window itself.
-        function onActiveFocusItemChanged() { Qt.callLater(root.keepKeys) }
-    }
-
-    // Where the pointer last was: a row's menu opens there.
-    HoverHandler { id: pointer }
+    // Where the pointer is: a row's menu opens there.
+    HoverHandler { onPointChanged: root.frame.setPointer(point.position.x, point.position.y) }
 
     Binding {
         target: root.Window.window
         when: root.Window.window !== null
         property: "title"
-        value: frameModel.windowTitle
+        value: root.frame.windowTitle
     }
 
     RowLayout {
         id: regions
         anchors.fill: parent
         spacing: 0
-        visible: !frameModel.settingsOpen
+        visible: !root.frame.pageShown
 
         Item {
             id: sidebarColumn
             objectName: "sidebar-column"
-            visible: frameModel.sidebarOpen
-            Layout.preferredWidth: frameModel.sidebarWidth
+            visible: root.frame.sidebarOpen
+            Layout.preferredWidth: root.frame.sidebarWidth
             Layout.fillHeight: true
             z: 1
 
             Item {
                 objectName: "sidebar-host"
                 anchors.fill: parent
-                Sidebar {
-                    id: sidebarView
-                    anchors.fill: parent
-                    visible: root.sidebar !== null
-                    workspace: root.workspace
-                    sidebar: root.sidebar
-                }
+                PanelSlot { model: root.frame.sidebarPanels }
                 // The undo bar: for 5 s after a settle, snooze, unpin, archive or discard.
                 Rectangle {
                     objectName: "undo-bar"
-                    visible: frameModel.undoLabel.length > 0
+                    visible: root.frame.undoLabel.length > 0
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -107,7 +69,7 @@ Rectangle {
                         anchors.left: parent.left
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        text: frameModel.undoLabel
+                        text: root.frame.undoLabel
                         font.pixelSize: 12
                         color: ActivePalette.text_primary
                     }
@@ -117,25 +79,9 @@ Rectangle {
                         anchors.rightMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
                         size: Metal.Small
-                        label: frameModel.undoButtonText
-                        onClicked: frameModel.undoThreadAction()
+                        label: root.frame.undoButtonText
+                        onClicked: root.frame.undoThreadAction()
                     }
-                }
-                Connections {
-                    target: frameModel
-                    function onSidebarRenameRequested(key) { if (root.sidebar) root.sidebar.startRenameByKey(key) }
-                    function onRevealItem(threadId, item) { chatViews.revealItem(threadId, item) }
-                }
-                Connections {
-                    target: root.sidebar
-                    ignoreUnknownSignals: true
-                    function onContextMenuRequested(threadId) {
-                        const key = root.sidebar.threadKey(threadId)
-                        const p = pointer.point.position
-                        frameModel.openRowMenu(key, root.sidebar.selectedKeys(), root.sidebar.grouped, p.x, p.y)
-                    }
-                    function onFocusComposer(threadId) { chatViews.focusComposer(threadId) }
-                    function onRevealItem(threadId, item) { chatViews.revealItem(threadId, item) }
                 }
             }
 
@@ -147,20 +93,20 @@ Rectangle {
                 height: parent.height
                 hoverEnabled: true
                 cursorShape: Qt.SplitHCursor
-                onPressed: frameModel.startSidebarResize()
+                onPressed: root.frame.startSidebarResize()
                 onPositionChanged: (mouse) => {
                     if (!pressed) return
                     const p = mapToItem(root, mouse.x, mouse.y)
-                    frameModel.pointerMoved(p.x, p.y)
+                    root.frame.pointerMoved(p.x, p.y)
                 }
-                onReleased: frameModel.pointerReleased()
-                onDoubleClicked: frameModel.resetSidebarWidth()
+                onReleased: root.frame.pointerReleased()
+                onDoubleClicked: root.frame.resetSidebarWidth()
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 2
                     height: parent.height
                     color: ActivePalette.divider
-                    visible: rail.containsMouse || frameModel.sidebarResizing
+                    visible: rail.containsMouse || root.frame.sidebarResizing
                 }
             }
         }
@@ -175,7 +121,7 @@ Rectangle {
             ShadowBox {
                 id: card
                 objectName: "chat-card"
-                x: frameModel.sidebarOpen ? 0 : 8
+                x: root.frame.sidebarOpen ? 0 : 8
                 y: 8
                 width: parent.width - x - 8
                 height: parent.height - 16
@@ -190,74 +136,40 @@ Rectangle {
 
                     ChatHeader {
                         Layout.fillWidth: true
-                        header: headerModel
-                        frame: frameModel
+                        header: root.header
+                        frame: root.frame
                     }
 
-                    // The chat column, then at most one panel at its right: the project panel
-                    // without a surface, else the surface's panel.
+                    // The chat column, then at most one panel at its right.
                     Item {
                         id: body
                         objectName: "chat-body"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        readonly property real panelWidth: frameModel.projectPanelShown || frameModel.surface >= 0 ? 292 : 0
+                        readonly property real panelWidth: root.frame.rightPanelShown ? 292 : 0
 
                         Item {
                             id: chatColumn
                             objectName: "chat-column"
-                            width: Math.max(frameModel.chatMinWidth, body.width - body.panelWidth)
+                            width: Math.max(root.frame.chatMinWidth, body.width - body.panelWidth)
                             height: body.height
                             clip: true
-                            // Where the floating device window may go, in the window's coordinates.
-                            function measure() {
-                                const p = mapToItem(root, 0, 0)
-                                frameModel.deviceFloat.setContentArea(p.x, p.y, width, height)
-                            }
-                            onWidthChanged: measure()
-                            onHeightChanged: measure()
-                            Component.onCompleted: measure()
-                            Connections {
-                                target: frameModel
-                                function onChanged() { chatColumn.measure() }
-                            }
 
-                            // One chat view per thread shown so far; the active one is visible.
+                            // The active thread's main view (each thread keeps the one it got).
                             Item {
                                 objectName: "chat-host"
-                                anchors.fill: parent
-                                visible: frameModel.hasActiveThread
-                                ChatViews { id: chatViews; workspace: root.workspace }
-                                Repeater {
-                                    id: chatRepeater
-                                    model: chatViews
-                                    delegate: ChatView {
-                                        id: chatView
-                                        required session
-                                        required property bool active
-                                        anchors.fill: parent
-                                        visible: active
-                                        enabled: active
-                                        workspace: root.workspace
-                                        catalog: root.catalog
-                                        onAddProjectRequested: frameModel.addProject()
-                                        Connections {
-                                            target: chatViews
-                                            function onComposerFocusRequested(s) { if (s === chatView.session) chatView.model.focusComposer() }
-                                            function onItemRevealRequested(s, item) { if (s === chatView.session) chatView.revealItem(item) }
-                                        }
-                                        Connections {
-                                            target: chatView.model
-                                            function onSwitchProvider(instance, model) { chatViews.switchProvider(chatView.model, instance, model) }
-                                        }
-                                    }
-                                }
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.bottom: drawer.visible ? drawer.top : parent.bottom
+                                visible: root.frame.hasActiveThread
+                                PanelSlot { model: root.frame.mainPanels }
                             }
 
                             ColumnLayout {
                                 objectName: "empty-state"
                                 anchors.centerIn: parent
-                                visible: !frameModel.hasActiveThread
+                                visible: !root.frame.hasActiveThread
                                 spacing: 14
                                 MonoCaption { Layout.alignment: Qt.AlignHCenter; caption: "No thread open" }
                                 Text {
@@ -272,48 +184,52 @@ Rectangle {
                                     Layout.alignment: Qt.AlignHCenter
                                     icon: "square-pen"
                                     label: "New thread"
-                                    onClicked: frameModel.emptyStateNewThread()
+                                    onClicked: root.frame.emptyStateNewThread()
                                 }
+                            }
+
+                            // The drawer under the chat, with its edge to drag.
+                            Item {
+                                id: drawer
+                                objectName: "drawer-host"
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                height: root.frame.drawerHeight
+                                visible: root.frame.drawerShown
+                                PanelSlot { model: root.frame.drawerPanels }
+                                MouseArea {
+                                    objectName: "drawer-edge"
+                                    anchors.left: parent.left
+                                    anchors.right: parent.right
+                                    y: -4
+                                    height: 8
+                                    cursorShape: Qt.SplitVCursor
+                                    onPressed: (mouse) => root.frame.startDrawerResize(mapToItem(root, mouse.x, mouse.y).y)
+                                    onPositionChanged: (mouse) => {
+                                        if (!pressed) return
+                                        const p = mapToItem(root, mouse.x, mouse.y)
+                                        root.frame.pointerMoved(p.x, p.y)
+                                    }
+                                    onReleased: root.frame.pointerReleased()
+                                }
+                            }
+
+                            // What floats over the chat column (the detached device panel).
+                            Item {
+                                objectName: "floating-host"
+                                anchors.fill: parent
+                                z: 2
+                                PanelSlot { model: root.frame.floatingPanels; sizing: 2 }
                             }
                         }
 
-                        ProjectPanel {
+                        Item {
+                            objectName: "right-panel-host"
                             x: chatColumn.width
+                            width: body.panelWidth
                             height: body.height
-                            visible: frameModel.projectPanelShown
-                            frame: frameModel
-                        }
-                        SubagentsPanel {
-                            x: chatColumn.width
-                            height: body.height
-                            visible: frameModel.surface === 1
-                            frame: frameModel
-                        }
-                        SurfacePicker {
-                            x: chatColumn.width
-                            height: body.height
-                            visible: frameModel.surface === 0
-                            frame: frameModel
-                            // The picker takes the letter keys while it is open.
-                            onVisibleChanged: visible ? forceActiveFocus() : root.forceActiveFocus()
-                        }
-                        // Stand-ins until the browser, device and terminal panels are drawn here.
-                        Repeater {
-                            model: [{surface: 2, id: "browser-panel"}, {surface: 3, id: "device-panel"},
-                                    {surface: 4, id: "terminal-panel"}]
-                            delegate: PanelCard {
-                            x: chatColumn.width
-                            height: body.height
-                                required property var modelData
-                                objectName: modelData.id
-                                visible: frameModel.surface === modelData.surface
-                            }
-                        }
-                        // A detached device panel floats over the chat column.
-                        FloatingDeviceWindow {
-                            model: frameModel.deviceFloat
-                            space: root
-                            z: 2
+                            PanelSlot { model: root.frame.rightPanels; sizing: 1 }
                         }
                     }
                 }
@@ -324,65 +240,40 @@ Rectangle {
     Item {
         objectName: "settings-host"
         anchors.fill: parent
-        visible: frameModel.settingsOpen
-        // Closing the settings gives the keys back to the active chat.
-        onVisibleChanged: if (!visible) root.focusChat()
+        visible: root.frame.pageShown
+        PanelSlot { model: root.frame.pagePanels }
     }
 
-    // The command palette's place: a backdrop that closes it, and the palette's host.
-    Rectangle {
-        objectName: "palette-backdrop"
+    Item {
+        objectName: "overlay-host"
         anchors.fill: parent
-        visible: frameModel.paletteOpen
-        color: ActivePalette.dark ? "#66000000" : "#29000000"
-        MouseArea { anchors.fill: parent; onPressed: frameModel.closePalette() }
-        // Typing goes to the palette while it is open, and back to the workspace (the chat) after.
-        onVisibleChanged: if (!visible) root.focusChat()
-        Item {
-            objectName: "palette-host"
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: parent.height * 0.12
-            width: Math.min(600, parent.width - 32)
-            height: commandPalette.implicitHeight
-            MouseArea { anchors.fill: parent }  // presses inside stay inside
-            PalettePanel {
-                id: commandPalette
-                anchors.fill: parent
-                model: frameModel.palette
-                onModelChanged: if (model) focusQuery()
-            }
-        }
+        PanelSlot { model: root.frame.overlayPanels }
     }
 
     // The header's menu, kept 8 px inside the window; a press outside dismisses it.
     Item {
         id: menuLayer
         anchors.fill: parent
-        visible: frameModel.headerMenu !== null
-        // Typing goes to the menu while it is open, then to the active chat (or the workspace);
-        // a rename the menu started keeps its field.
-        onVisibleChanged: {
-            if (visible) headerMenu.forceActiveFocus()
-            else if (!frameModel.renaming) root.focusChat()
-        }
+        visible: root.frame.headerMenu !== null
+        onVisibleChanged: if (visible) headerMenu.forceActiveFocus()
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onPressed: frameModel.closeHeaderMenu()
+            onPressed: root.frame.closeHeaderMenu()
         }
         MenuList {
             id: headerMenu
             objectName: "header-menu"
-            menu: frameModel.headerMenu
-            x: Math.max(8, Math.min(frameModel.headerMenuX, root.width - width - 8))
-            y: Math.max(8, Math.min(frameModel.headerMenuY, root.height - height - 8))
+            menu: root.frame.headerMenu
+            x: Math.max(8, Math.min(root.frame.headerMenuX, root.width - width - 8))
+            y: Math.max(8, Math.min(root.frame.headerMenuY, root.height - height - 8))
             focus: menuLayer.visible
         }
     }
 
     CustomSnoozeDialog {
-        form: frameModel.snoozeDialog
-        onClosed: frameModel.closeSnoozeDialog()
+        form: root.frame.snoozeDialog
+        onClosed: root.frame.closeSnoozeDialog()
     }
-    ConfirmDialog { dialog: frameModel.confirmDialog }
+    ConfirmDialog { dialog: root.frame.confirmDialog }
 }

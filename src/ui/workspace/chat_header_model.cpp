@@ -4,6 +4,7 @@
 
 #include "actions/actions.h"
 #include "toolkit/key_map.h"
+
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
@@ -124,12 +125,18 @@ QString ChatHeaderModel::title() const {
   return a ? QString::fromStdString(a->title) : QString();
 }
 
-bool ChatHeaderModel::details_selected() const { return frame_ && frame_->project_panel_shown(); }
-bool ChatHeaderModel::terminal_available() const { return frame_ && frame_->can_open_terminal(); }
+bool ChatHeaderModel::details_selected() const { return frame_ && frame_->panel_shown(kProjectPanelId); }
+
+bool ChatHeaderModel::terminal_available() const {
+  if (!frame_) return false;
+  for (const auto& s : frame_->surfaces())
+    if (s.id == kTerminalSurfaceId) return s.available;
+  return false;
+}
 
 bool ChatHeaderModel::terminal_selected() const {
   if (!frame_) return false;
-  return frame_->terminal_drawer_open() || frame_->current_surface() == Surface::Terminal;
+  return frame_->panel_shown(kTerminalDrawerId) || frame_->current_surface() == kTerminalSurfaceId;
 }
 
 bool ChatHeaderModel::right_panel_selected() const { return frame_ && frame_->current_surface().has_value(); }
@@ -157,12 +164,22 @@ QString ChatHeaderModel::right_panel_tooltip() const {
   return toggle_tooltip<actions::ToggleRightPanel>("Toggle right panel");
 }
 
-LiveLight ChatHeaderModel::light() const {
-  Session* a = active();
-  if (!a) return {};
-  const bool running = frame_->subagents_running() > 0;
-  const bool browser = browser_live_ && browser_live_(a->id);
-  return right_panel_light(frame_->current_surface(), running, browser);
+LiveState ChatHeaderModel::light() const { return frame_ ? frame_->live_light() : LiveState{}; }
+
+void ChatHeaderModel::toggleSidebar() {
+  if (frame_) frame_->trigger<actions::ToggleSidebar>();
+}
+
+void ChatHeaderModel::toggleProjectPanel() {
+  if (frame_) frame_->trigger<actions::ToggleProjectPanel>();
+}
+
+void ChatHeaderModel::toggleTerminal() {
+  if (frame_) frame_->trigger<actions::ToggleTerminal>();
+}
+
+void ChatHeaderModel::toggleRightPanel() {
+  if (frame_) frame_->trigger<actions::ToggleRightPanel>();
 }
 
 bool ChatHeaderModel::live_on() const { return light().on; }

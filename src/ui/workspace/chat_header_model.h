@@ -13,9 +13,13 @@
 #include <functional>
 
 #include "ui/workspace/frame_model.h"
-#include "ui/workspace/frame_rules.h"
 
 namespace qc::ui {
+
+// The panels whose toggles the header shows, by their element ids.
+inline constexpr std::string_view kProjectPanelId = "project-panel";
+inline constexpr std::string_view kTerminalDrawerId = "terminal-drawer";
+inline constexpr std::string_view kTerminalSurfaceId = "terminal-panel";
 
 class ChatHeaderModel : public QObject {
   Q_OBJECT
@@ -52,8 +56,6 @@ class ChatHeaderModel : public QObject {
 
   QObject* frame_object() const { return frame_; }
   void set_frame(QObject* frame);
-  // Whether the agent browser runs a session for the thread id; none known by default.
-  void set_browser_live(std::function<bool(const std::string&)> live) { browser_live_ = std::move(live); }
   // The delay that tells a single title click from a double click.
   void set_click_delay_ms(int ms) { click_timer_.setInterval(ms); }
 
@@ -81,6 +83,11 @@ class ChatHeaderModel : public QObject {
   QString right_panel_tooltip() const;
   toolkit::ActionTable* rename_actions() { return &rename_actions_; }
 
+  // The header's panel toggles: the keys' actions.
+  Q_INVOKABLE void toggleSidebar();
+  Q_INVOKABLE void toggleProjectPanel();
+  Q_INVOKABLE void toggleTerminal();
+  Q_INVOKABLE void toggleRightPanel();
   Q_INVOKABLE void clickBreadcrumb();
   Q_INVOKABLE void clickParent();
   // A click on the title button: from the keyboard it opens the menu at once; a double click
@@ -103,14 +110,13 @@ class ChatHeaderModel : public QObject {
   Session* active() const;
   Session* parent_thread() const;
   std::optional<std::size_t> breadcrumb_project() const;
-  LiveLight light() const;
+  LiveState light() const;
   // "Toggle right panel (Ctrl+Alt+B)" for the global binding of A.
   template <typename A>
   QString toggle_tooltip(const char* text) const;
 
   QPointer<FrameModel> frame_;
   QMetaObject::Connection frame_changed_;
-  std::function<bool(const std::string&)> browser_live_;
   QTimer click_timer_;
   QRectF title_bounds_;
   toolkit::ActionTable rename_actions_;

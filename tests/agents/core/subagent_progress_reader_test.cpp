@@ -7,7 +7,7 @@
 namespace qc {
 namespace {
 
-json::Value parse(const char* text) { return json::Value::parse(text); }
+json::Value value_of(const char* text) { return json::Value::parse(text); }
 
 TEST(SubagentToolNames, Table) {
   const std::pair<const char*, bool> rows[] = {
@@ -53,7 +53,7 @@ TEST(SubagentResults, StatusFromExitCodeAndStopReason) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.result);
     std::optional<SubagentProgress> progress = SubagentProgress{};
-    const json::Value details = json::Value::object({{"results", json::Value::array({parse(row.result)})}});
+    const json::Value details = json::Value::object({{"results", json::Value::array({value_of(row.result)})}});
     apply_subagent_results(progress, &details, 1000);
     ASSERT_EQ(progress->members.size(), 1u);
     EXPECT_EQ(progress->members[0].status, row.status);
@@ -63,7 +63,7 @@ TEST(SubagentResults, StatusFromExitCodeAndStopReason) {
 
 TEST(SubagentResults, MembersAreKeptAndUpdatedByIndex) {
   std::optional<SubagentProgress> progress = SubagentProgress{};
-  const json::Value three = parse(R"({"results":[
+  const json::Value three = value_of(R"({"results":[
       {"task":"\n  \n  Write the parser  \nthen more","agent":" scout ","exitCode":0},
       {"task":"   ","agent":"   ","usage":{"input":10,"output":5,"cacheRead":2.5,"cacheWrite":-3}},
       {"task":"third","usage":{"input":0,"output":0}}]})");
@@ -82,7 +82,7 @@ TEST(SubagentResults, MembersAreKeptAndUpdatedByIndex) {
   EXPECT_EQ(progress->members[2].tokens, std::nullopt);
 
   // Fewer results later: the third member stays as it was; the first keeps its start and first stamp.
-  const json::Value two = parse(R"({"results":[{"task":"Write the parser","exitCode":1},{"task":"second"}]})");
+  const json::Value two = value_of(R"({"results":[{"task":"Write the parser","exitCode":1},{"task":"second"}]})");
   apply_subagent_results(progress, &two, 5000);
   ASSERT_EQ(progress->members.size(), 3u);
   EXPECT_EQ(progress->members[0].status, "failed");
@@ -94,7 +94,7 @@ TEST(SubagentResults, MembersAreKeptAndUpdatedByIndex) {
   EXPECT_EQ(progress->members[2].label, "third");
 
   // Reported running again: the finish stamp goes.
-  const json::Value running = parse(R"({"results":[{"task":"Write the parser"}]})");
+  const json::Value running = value_of(R"({"results":[{"task":"Write the parser"}]})");
   apply_subagent_results(progress, &running, 9000);
   EXPECT_EQ(progress->members[0].status, "running");
   EXPECT_EQ(progress->members[0].finished, std::nullopt);
@@ -102,7 +102,7 @@ TEST(SubagentResults, MembersAreKeptAndUpdatedByIndex) {
 
 TEST(SubagentResults, ToolUsesLastToolAndSummary) {
   std::optional<SubagentProgress> progress = SubagentProgress{};
-  const json::Value details = parse(R"({"results":[{"task":"t","messages":[
+  const json::Value details = value_of(R"({"results":[{"task":"t","messages":[
       {"role":"assistant","content":[{"type":"text","text":"Looking around."},
                                      {"type":"toolCall","name":"read","arguments":{"path":"a.rs"}}]},
       {"role":"user","content":[{"type":"toolCall","name":"ignored-role-but-counted"}]},
@@ -119,7 +119,7 @@ TEST(SubagentResults, ToolUsesLastToolAndSummary) {
   EXPECT_TRUE(m.tool->second.is_null());
   EXPECT_EQ(m.summary, "Looking around.") << "blank assistant messages are passed over";
 
-  const json::Value named = parse(R"({"results":[{"messages":[
+  const json::Value named = value_of(R"({"results":[{"messages":[
       {"role":"assistant","content":[{"type":"toolCall","name":"","arguments":{"cmd":"ls\r\nx","flag":true}}]}]}]})");
   apply_subagent_results(progress, &named, 2);
   EXPECT_EQ(progress->members[0].tool->first, "");
@@ -130,13 +130,13 @@ TEST(SubagentResults, ToolUsesLastToolAndSummary) {
 
 TEST(SubagentResults, NothingWithoutUsableResults) {
   std::optional<SubagentProgress> none;
-  const json::Value details = parse(R"({"results":[{"task":"x"}]})");
+  const json::Value details = value_of(R"({"results":[{"task":"x"}]})");
   apply_subagent_results(none, &details);
   EXPECT_FALSE(none);
 
   std::optional<SubagentProgress> progress = SubagentProgress{};
   for (const char* text : {R"({})", R"({"results":[]})", R"({"results":{"0":{}}})", R"([1])"}) {
-    const json::Value bad = parse(text);
+    const json::Value bad = value_of(text);
     apply_subagent_results(progress, &bad);
   }
   apply_subagent_results(progress, nullptr);
@@ -161,10 +161,10 @@ TEST(SubagentResults, LabelsAndSummariesAreCutByCharacters) {
 
 TEST(SummarizeToolArguments, KeepsFirstLinesOfStrings) {
   EXPECT_EQ(json::write_compact(summarize_tool_arguments(
-                parse(R"({"z":"two\nlines","n":1,"o":{"a":"b"},"e":"","nl":"\nafter","l":[1],"b":false,"u":null})"))),
+                value_of(R"({"z":"two\nlines","n":1,"o":{"a":"b"},"e":"","nl":"\nafter","l":[1],"b":false,"u":null})"))),
             R"({"z":"two","e":"","nl":""})");
   EXPECT_EQ(summarize_tool_arguments(json::Value::object({{"s", std::string(250, 'q')}}))["s"], std::string(200, 'q'));
-  EXPECT_TRUE(summarize_tool_arguments(parse("[1]")).empty());
+  EXPECT_TRUE(summarize_tool_arguments(value_of("[1]")).empty());
 }
 
 }  // namespace

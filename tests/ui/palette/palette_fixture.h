@@ -2,6 +2,7 @@
 // A real workspace with two projects and three threads of known ages, and palette services
 // that record what the commands asked of the window, keep the settings in memory and name the
 // shortcuts of the default key table.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ class PaletteFixture : public qc::test::WorkspaceFixture {
   std::unique_ptr<Workspace> ws;
   qc::test::BoundKeys keys;
   Settings settings;
-  std::vector<std::optional<std::string>> settings_opened;
+  // The window's features' rows; a window's overlay fills them itself.
+  std::function<FeatureRows()> feature_rows;
   std::vector<std::pair<std::string, std::string>> copied;
   bool gh_installed = true;
 
@@ -56,7 +58,7 @@ class PaletteFixture : public qc::test::WorkspaceFixture {
 
   PaletteServices services() {
     PaletteServices s;
-    s.open_settings = [this](std::optional<std::string> section) { settings_opened.push_back(std::move(section)); };
+    s.feature_rows = feature_rows;
     s.toast = [this](WorkspaceToast t) { toasts.push_back(std::move(t)); };
     s.copy = [this](const std::string& text, const std::string& notice) { copied.emplace_back(text, notice); };
     s.settings = [this] { return settings; };

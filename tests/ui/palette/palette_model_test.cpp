@@ -1,12 +1,17 @@
 // The palette model over a real workspace: the query's matching and ranking, the rows of each
-// page, the page stack and the selection, and the commands acting on the workspace.
+// page, the page stack and the selection, and the commands acting on the workspace and on the
+// window's settings feature.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
 #include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_fixture.h"
+#include "ui/palette/palette_overlay.h"
 #include "ui/palette/palette_rows.h"
+#include "ui/settings/settings_feature.h"
+#include "ui/settings/settings_window.h"
+#include "ui/workspace/frame_model.h"
 
 namespace qc::palette {
 namespace {
@@ -65,7 +70,31 @@ TEST(PaletteQuery, RanksByGroupThenScoreAndKeepsThreadsInTheirOrder) {
   EXPECT_TRUE(rank_rows(rows, normalise_query("theme nowhere", true)).empty());
 }
 
-class PaletteModel : public PaletteFixture {};
+// The palette as the window hosts it, without a window: a frame over the workspace with the
+// settings feature, whose commands are the root page's feature rows.
+class PaletteModel : public PaletteFixture {
+ protected:
+  std::unique_ptr<ui::FrameModel> frame;
+  ui::SettingsFeature* settings_feature = nullptr;
+
+  void start_workspace() {
+    PaletteFixture::start_workspace();
+    host_features(keys.map);
+  }
+  // A frame whose features' rows name their keys from `map`.
+  void host_features(toolkit::KeyMap& map) {
+    frame.reset();
+    ui::WindowServices window;
+    window.workspace = ws.get();
+    window.key_map = &map;
+    frame = std::make_unique<ui::FrameModel>(std::move(window));
+    auto feature = std::make_unique<ui::SettingsFeature>();
+    settings_feature = feature.get();
+    frame->add_feature(std::move(feature));
+    feature_rows = [this] { return palette::feature_rows(*frame); };
+  }
+  ui::SettingsWindow& settings_window() { return settings_feature->window(); }
+};
 
 TEST_F(PaletteModel, RootPageListsActionsThenRecentThreadsNewestFirst) {
   start_workspace();
@@ -105,14 +134,17 @@ TEST_F(PaletteModel, ActionRowsShowTheirBindingsShortcut) {
   }
   EXPECT_FALSE(find(items, "Add project")->shortcut);  // OpenProject has no binding
 
-  // Bound elsewhere, a row follows; unbound, it shows none.
+  // Bound elsewhere, a row follows; unbound, it shows none (the palette's rows and the features').
   toolkit::KeyMap other;
   ASSERT_FALSE(other.add_bindings({toolkit::bind<actions::OpenSettings>("ctrl-alt-p")}));
+  host_features(other);
   PaletteServices s = services();
   s.key_map = &other;
   const auto rebound = CommandPalette(ws.get(), PalettePage::root(), s).items();
   EXPECT_EQ(find(rebound, "Open settings")->shortcut, "Ctrl+Alt+P");
   EXPECT_FALSE(find(rebound, "Open usage")->shortcut);
+  EXPECT_FALSE(find(rebound, "Change theme")->shortcut);
+  host_features(keys.map);  // not left naming keys from a map that goes now
 }
 
 TEST_F(PaletteModel, SearchFindsThreadsProjectsAndSettings) {
@@ -231,18 +263,24 @@ TEST_F(PaletteModel, CommandsRunTheWorkspaceActions) {
   struct Case {
     const char* query;
     const char* label;
+    const char* page;  // the settings window's page after it
   };
-  // Settings rows name their section; only the window decides which sections are pages.
-  const Case settings_rows[] = {{"thread notifications", "Thread notifications"},
-                                {"open usage", "Open usage"},
-                                {"open settings", "Open settings"}};
+  // Settings rows open the settings window on their section; only the window decides which
+  // sections are pages, and one that is not keeps the page it was on.
+  const Case settings_rows[] = {{"thread notifications", "Thread notifications", ""},
+                                {"archived threads", "Archived threads", "Archive"},
+                                {"open usage", "Open usage", "Usage"},
+                                {"open settings", "Open settings", "Usage"},
+                                {"project settings", "Project settings", "General"}};
   for (const auto& c : settings_rows) {
+    settings_window().close();
     auto p = open();
     p->set_query(c.query);
     ASSERT_EQ(p->items().at(0).label, c.label);
     p->confirm();
+    EXPECT_TRUE(settings_window().is_open()) << c.query;
+    EXPECT_EQ(settings_window().page().toStdString(), c.page) << c.query;
   }
-  EXPECT_EQ(settings_opened, (std::vector<std::optional<std::string>>{"Behavior", "Usage", std::nullopt}));
 
   // Copying the open thread's reference: its id, then its pull request's link once it has one.
   auto p = open();

@@ -3,70 +3,51 @@
 // bound, and a chosen row runs the workspace's action.
 #include <gtest/gtest.h>
 
-#include <QtQuickTest/quicktest.h>
 #include <QDir>
-#include <QTest>
 
-#include "ui/metal/qml_scene.h"
+#include "settings/settings_service.h"
+#include "ui/chat/view/chat_feature.h"
+#include "ui/palette/palette_feature.h"
 #include "ui/palette/palette_fixture.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/palette/palette_overlay.h"
+#include "ui/settings/settings_feature.h"
+#include "ui/settings/settings_window.h"
+#include "ui/workspace/frame_scene.h"
 
 namespace qc::palette {
 namespace {
 
-using metal::testing::QmlScene;
-
-const QByteArray kScene = R"QML(
-import QtQuick
-import QtQuick.Window
-import Quorline.Workspace
-import Quorline.Toolkit
-
-Window {
-    width: 1200; height: 800
-    Workspace { anchors.fill: parent; KeyContext.name: "Workspace"; focus: true }
-}
-)QML";
-
+// The frame with the palette feature on the fixture's services, the settings feature for the
+// palette's settings rows, and the threads' chats that take the keys back when the palette closes.
 class PaletteWindow : public test::PaletteFixture {
  protected:
-  std::unique_ptr<QmlScene> scene;
-  ui::FrameModel* frame = nullptr;
+  std::unique_ptr<settings::SettingsService> settings_service;
+  std::unique_ptr<ui::testing::FrameScene> scene;
 
   void open_window() {
     start_workspace();
-    scene = std::make_unique<QmlScene>(kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")), nullptr,
-                                       [this](QQmlEngine& engine) { keys.label(engine); });
+    settings_service = std::make_unique<settings::SettingsService>(jobs);
+    scene = std::make_unique<ui::testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys.map, keys.registry,
+                                                      [this](ui::FrameModel& frame) {
+                                                        frame.add_feature(std::make_unique<chat::ChatFeature>());
+                                                        frame.add_feature(std::make_unique<ui::SettingsFeature>());
+                                                        frame.add_feature(std::make_unique<PaletteFeature>(services()));
+                                                      });
     ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
-    keys.dispatch(scene->window());
-    QQuickItem* view = scene->item("workspace");
-    ASSERT_TRUE(view);
-    frame = qobject_cast<ui::FrameModel*>(view->property("frame").value<QObject*>());
-    ASSERT_TRUE(frame);
-    frame->set_palette_services(services());
-    view->setProperty("workspace", QVariant::fromValue<QObject*>(ws.get()));
-    view->forceActiveFocus();
-    settle();
   }
 
-  void settle() {
-    QTest::qWait(20);
-    (void)QQuickTest::qWaitForPolish(scene->window());
-  }
+  void settle() { scene->settle(); }
   QQuickItem* item(const QString& name) { return scene->item(name); }
-  bool shown(const QString& name) {
-    QQuickItem* i = item(name);
-    return i && i->isVisible();
+  bool shown(const QString& name) { return scene->shown(name); }
+  void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { scene->key(k, mods); }
+  void type(const char* text) { scene->type(QString::fromUtf8(text)); }
+  // The overlay is made the first time the palette opens.
+  PaletteOverlay* overlay() { return qobject_cast<PaletteOverlay*>(scene->frame().panel_model("palette-backdrop")); }
+  bool palette_open() { return overlay() && overlay()->is_open(); }
+  CommandPalette* palette() { return overlay() ? overlay()->palette() : nullptr; }
+  ui::SettingsWindow* settings_window() {
+    return qobject_cast<ui::SettingsWindow*>(scene->frame().panel_model("settings-window"));
   }
-  void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
-    QTest::keyClick(scene->window(), k, mods);
-    settle();
-  }
-  void type(const char* text) {
-    for (const char* c = text; *c; ++c) QTest::keyClick(scene->window(), *c);
-    settle();
-  }
-  CommandPalette* palette() { return frame->command_palette(); }
   void shoot(const char* name) {
     const QString out = QStringLiteral(QC_UI_PALETTE_SHOTS);
     QDir().mkpath(out);
@@ -78,7 +59,7 @@ TEST_F(PaletteWindow, KeysOpenFilterNavigateAndClose) {
   ASSERT_NO_FATAL_FAILURE(open_window());
   EXPECT_FALSE(shown("command-palette"));
   key(Qt::Key_K, Qt::ControlModifier);
-  ASSERT_TRUE(frame->palette_open());
+  ASSERT_TRUE(palette_open());
   ASSERT_TRUE(shown("command-palette"));
   EXPECT_EQ(scene->window()->activeFocusItem(), item("palette-query"));
   EXPECT_TRUE(shown("palette-search-icon"));
@@ -106,20 +87,22 @@ TEST_F(PaletteWindow, KeysOpenFilterNavigateAndClose) {
   key(Qt::Key_Up);
   EXPECT_EQ(palette()->highlighted(), int(palette()->rows().rows().size()) - 1);
 
-  // Backspace on the empty root page pops nothing; Escape closes and gives the keys back.
+  // Backspace on the empty root page pops nothing; Escape closes and gives the keys back to the
+  // open thread's composer.
   key(Qt::Key_Backspace);
   EXPECT_EQ(palette()->depth(), 1);
   key(Qt::Key_Escape);
-  EXPECT_FALSE(frame->palette_open());
+  EXPECT_FALSE(palette_open());
   settle();
   EXPECT_FALSE(shown("command-palette"));
   EXPECT_NE(scene->window()->activeFocusItem(), item("palette-query"));
+  EXPECT_EQ(scene->window()->activeFocusItem(), item("composer-input"));
 
   // Ctrl+K twice: open, then closed again.
   key(Qt::Key_K, Qt::ControlModifier);
-  EXPECT_TRUE(frame->palette_open());
+  EXPECT_TRUE(palette_open());
   key(Qt::Key_K, Qt::ControlModifier);
-  EXPECT_FALSE(frame->palette_open());
+  EXPECT_FALSE(palette_open());
 }
 
 TEST_F(PaletteWindow, PagesAndEnterRunTheChosenRow) {
@@ -127,7 +110,7 @@ TEST_F(PaletteWindow, PagesAndEnterRunTheChosenRow) {
   key(Qt::Key_K, Qt::ControlModifier);
   type("change theme");
   key(Qt::Key_Return);
-  ASSERT_TRUE(frame->palette_open());
+  ASSERT_TRUE(palette_open());
   EXPECT_EQ(palette()->current_page().kind, PalettePage::Kind::Theme);
   EXPECT_TRUE(shown("palette-back"));
   EXPECT_TRUE(shown("palette-hint-back"));
@@ -139,7 +122,7 @@ TEST_F(PaletteWindow, PagesAndEnterRunTheChosenRow) {
   // Enter on a thread hit closes the palette and opens the thread.
   type("tune");
   key(Qt::Key_Return);
-  EXPECT_FALSE(frame->palette_open());
+  EXPECT_FALSE(palette_open());
   ASSERT_TRUE(ws->active());
   EXPECT_EQ(ws->active()->id, "t3");
 
@@ -148,8 +131,11 @@ TEST_F(PaletteWindow, PagesAndEnterRunTheChosenRow) {
   type("thread notifications");
   ASSERT_TRUE(scene->click(QStringLiteral("palette-row0")));
   settle();
-  EXPECT_FALSE(frame->palette_open());
-  EXPECT_TRUE(frame->settings_open());
+  EXPECT_FALSE(palette_open());
+  ASSERT_TRUE(settings_window());
+  EXPECT_TRUE(settings_window()->is_open());
+  EXPECT_EQ(settings_window()->page(), "");  // its section, Behavior, is not a page of its own
+  EXPECT_TRUE(shown("settings-window"));
 }
 
 }  // namespace

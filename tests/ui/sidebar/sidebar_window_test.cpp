@@ -40,7 +40,7 @@ class SidebarWindow : public SidebarFixture {
     scene = std::make_unique<QmlScene>(kScene);
     ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
     bound_keys.dispatch(scene->window());
-    scene->item("sidebar")->setProperty("sidebar", QVariant::fromValue<QObject*>(model.get()));
+    scene->item("sidebar")->setProperty("model", QVariant::fromValue<QObject*>(model.get()));
     settle();
   }
   void TearDown() override {

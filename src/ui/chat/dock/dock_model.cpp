@@ -10,12 +10,13 @@
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::dock {
 
 namespace {
+using toolkit::qs;
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::uint64_t now_ms() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -9,8 +9,6 @@ namespace qc::transcript {
 
 namespace {
 
-bool is_boundary(const TimelineItem& item) { return item.is<item::User>() || item.is<item::TurnEnd>(); }
-
 bool contains(const std::set<std::size_t>* set, std::size_t i) { return set && set->count(i) > 0; }
 
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -176,7 +174,7 @@ void TimelineRanges::rebuild(const Items& items) {
 void TimelineRanges::append(const Items& items, std::size_t first_added) {
   while (!boundaries_.empty() && boundaries_.back() >= first_added) boundaries_.pop_back();
   for (std::size_t i = first_added; i < items.size(); ++i)
-    if (is_boundary(items[i])) boundaries_.push_back(i);
+    if (is_turn_boundary(items[i])) boundaries_.push_back(i);
 }
 
 std::pair<std::size_t, std::size_t> TimelineRanges::turn_range(const Items& items, std::size_t i) const {

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string_view> lines_of(std::string_view text) {
+std::vector<std::string_view> raw_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t at = 0;
   while (true) {
@@ -74,7 +74,7 @@ PlanText plan_from_tool_input(const json::Value& input) {
     auto it = input.find("plan");
     if (it != input.end() && it->is_string()) plan.text = it->get<std::string>();
   }
-  const auto lines = lines_of(plan.text);
+  const auto lines = raw_lines(plan.text);
   for (auto line : lines) {
     if (text::trim(line).starts_with('#')) {
       plan.title = strip_hashes(line);
@@ -91,10 +91,10 @@ PlanText plan_from_tool_input(const json::Value& input) {
   return plan;
 }
 
-bool plan_is_long(std::string_view plan) { return text::char_count(plan) > 900 || lines_of(plan).size() >= 21; }
+bool plan_is_long(std::string_view plan) { return text::char_count(plan) > 900 || raw_lines(plan).size() >= 21; }
 
 std::string plan_preview(std::string_view plan) {
-  const auto lines = lines_of(plan);
+  const auto lines = raw_lines(plan);
   std::string out;
   for (std::size_t i = 0; i < lines.size() && i < 10; ++i) {
     if (i) out += '\n';

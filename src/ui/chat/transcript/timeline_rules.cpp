@@ -6,8 +6,6 @@ namespace qc::transcript {
 
 namespace {
 
-bool is_boundary(const TimelineItem& item) { return item.is<item::User>() || item.is<item::TurnEnd>(); }
-
 const std::optional<TurnSpan> kNoSpan;
 
 std::string hours_minutes_seconds(std::uint64_t total_seconds, bool keep_seconds_with_hours) {
@@ -61,7 +59,7 @@ void TimelineIndex::rebuild(const Items& items) {
 void TimelineIndex::update(const Items& items, std::size_t first) {
   // Back to the start of the turn that holds the first change: earlier turns cannot change.
   std::size_t start = std::min({first, spans_.size(), items.size()});
-  while (start > 0 && !is_boundary(items[start - 1])) --start;
+  while (start > 0 && !is_turn_boundary(items[start - 1])) --start;
   spans_.resize(start);
   if (last_user_ && *last_user_ >= start) last_user_.reset();
   if (!last_user_) {
@@ -72,7 +70,7 @@ void TimelineIndex::update(const Items& items, std::size_t first) {
       }
   }
   for (std::size_t i = start; i < items.size(); ++i) {
-    if (!is_boundary(items[i])) continue;
+    if (!is_turn_boundary(items[i])) continue;
     if (items[i].is<item::TurnEnd>()) {
       const auto span = turn_span(items, i);
       spans_.resize(i + 1, span);

@@ -23,6 +23,9 @@ std::string working_row_text(std::optional<std::uint64_t> elapsed_seconds);
 // starts open and a toggle closes it.
 inline bool turn_expanded(bool fold_turns, bool toggled) { return fold_turns == toggled; }
 
+// A user message or a turn's end: where a turn's span stops.
+inline bool is_turn_boundary(const TimelineItem& item) { return item.is<item::User>() || item.is<item::TurnEnd>(); }
+
 // The text a user message carries when it hands a delegated task's result to the agent.
 inline constexpr std::string_view kDelegatedResultPrefix = "[Quorline Rido] Delegated task";
 bool is_delegated_result(const TimelineItem& item);

@@ -12,38 +12,22 @@ Item {
     id: root
     objectName: "chat-view"
     KeyContext.name: "ChatView"
-    Actions.table: view.actions
-    property QtObject workspace
-    property QtObject session
-    property QtObject catalog
-    readonly property alias model: view
-    readonly property alias diffPanel: diffPanel
-    readonly property alias startScreen: startModel
-    // The start screen's "Add project": the window opens its project palette.
-    signal addProjectRequested()
+    Actions.table: view ? view.actions : null
+    // The thread's pane (ChatPane): its chat view's model, diff panel and start screen.
+    property QtObject model
+    readonly property QtObject view: model ? model.view : null
+    readonly property QtObject session: model ? model.session : null
+    readonly property QtObject diffPanel: model ? model.diffPanel : null
+    readonly property QtObject startScreen: model ? model.startScreen : null
     // Scrolls the transcript to a timeline item (a subagent's call).
     function revealItem(item) { return transcript.revealItem(item) }
-
-    ChatViewModel {
-        id: view
-        workspace: root.workspace
-        session: root.session
-        catalog: root.catalog
-        diffPanel: diffPanel
-        palette: ActivePalette
+    Connections {
+        target: root.model
+        function onRevealRequested(item) { root.revealItem(item) }
     }
-    TurnDiffPanel {
-        id: diffPanel
-        session: root.session
-        palette: ActivePalette
-    }
-    StartScreenModel {
-        id: startModel
-        workspace: root.workspace
-        session: root.session
-        view: view
-        onAddProjectRequested: root.addProjectRequested()
-    }
+    // The models' colours follow the window's palette.
+    Binding { target: root.view; property: "palette"; value: ActivePalette; when: root.view !== null }
+    Binding { target: root.diffPanel; property: "palette"; value: ActivePalette; when: root.diffPanel !== null }
 
     ColumnLayout {
         anchors.fill: parent
@@ -51,8 +35,8 @@ Item {
 
         FindBar {
             Layout.fillWidth: true
-            view: view
-            visible: view.findOpen
+            view: root.view
+            visible: !!root.view && root.view.findOpen
         }
 
         Item {
@@ -64,29 +48,29 @@ Item {
             Transcript {
                 id: transcript
                 anchors.fill: parent
-                visible: view.hasItems && !diffPanel.open
+                visible: !!root.view && root.view.hasItems && !root.diffPanel.open
                 session: root.session
-                foldTurns: view.foldTurns
-                showCosts: view.showCosts
-                maxRowWidth: view.maxWidth
-                onOpenDiff: (turn, path) => diffPanel.openDiff(turn, path)
+                foldTurns: root.view ? root.view.foldTurns : false
+                showCosts: root.view ? root.view.showCosts : false
+                maxRowWidth: root.view ? root.view.maxWidth : 736
+                onOpenDiff: (turn, path) => root.diffPanel.openDiff(turn, path)
                 // Scrolled away from the end, the composer may fold to one line (not while the
                 // list only catches up with new rows).
-                onFollowingChanged: view.setScrolledAway(!following)
+                onFollowingChanged: if (root.view) root.view.setScrolledAway(!following)
             }
             StartScreen {
                 id: startScreen
                 anchors.fill: parent
-                visible: !view.hasItems && !diffPanel.open
-                model: startModel
+                visible: !!root.view && !root.view.hasItems && !root.diffPanel.open
+                model: root.startScreen
             }
             DiffView {
                 anchors.fill: parent
-                visible: diffPanel.open
-                panel: diffPanel
+                visible: !!root.diffPanel && root.diffPanel.open
+                panel: root.diffPanel
             }
             Connections {
-                target: view
+                target: root.view
                 function onFollowEnd() { transcript.scrollToEnd() }
                 function onScrollToItem(i) { transcript.revealItem(i) }
             }
@@ -94,7 +78,7 @@ Item {
 
         ComposerStack {
             Layout.fillWidth: true
-            view: view
+            view: root.view
         }
     }
 }

@@ -86,7 +86,7 @@ void ChatView::notify() {
 }
 
 ChatView::~ChatView() {
-  highlighter_.reset();
+  delete highlighter_.data();
   disconnect(session_conn_);
   disconnect(failure_conn_);
   disconnect(catalog_conn_);
@@ -228,17 +228,24 @@ void ChatView::rebuild_pickers() {
 // ---- the composer document ----
 
 void ChatView::install_highlighter() {
-  highlighter_ = std::make_unique<ComposerHighlighter>(doc_, palette());
+  highlighter_ = new ComposerHighlighter(doc_, palette());
   highlighter_->set_enabled(settings_ ? settings_().rich_composer : true);
 }
 
 void ChatView::attachComposer(QQuickTextDocument* document) {
   if (!document || !document->textDocument() || document->textDocument() == doc_) return;
   const std::string text = composer_text();
-  highlighter_.reset();
+  delete highlighter_.data();
   if (doc_ != &own_doc_ && doc_) disconnect(doc_, nullptr, this, nullptr);
   doc_ = document->textDocument();
   connect(doc_, &QTextDocument::contentsChanged, this, &ChatView::on_composer_change);
+  // The field's view went first (the window closed): the view keeps a document of its own,
+  // emptied of the text it held before the field took it.
+  connect(doc_, &QObject::destroyed, this, [this] {
+    doc_ = &own_doc_;
+    set_text_silently("");
+    install_highlighter();
+  });
   install_highlighter();
   if (!text.empty()) set_composer_text(text);
 }

@@ -427,7 +427,8 @@ class ChatView : public QObject, public dock::StashSource {
 
   QTextDocument own_doc_;
   QPointer<QTextDocument> doc_;
-  std::unique_ptr<ComposerHighlighter> highlighter_;
+  // Owned by the document it colours (a QML text field's outlives or dies before the view).
+  QPointer<ComposerHighlighter> highlighter_;
   int cursor_ = 0;
   bool setting_text_ = false;
 

@@ -11,13 +11,14 @@
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/usage_popover.h"
 #include "workspace/workspace.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::chat {
 namespace {
+using toolkit::qs;
 
 constexpr std::int64_t kUsageRefreshMs = 180'000;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 #include "ui/chat/view/usage_popover.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::chat {
 namespace {
+using toolkit::qs;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString qs(const std::optional<std::string>& s) { return s ? QString::fromStdString(*s) : QString(); }
 
 }  // namespace
 

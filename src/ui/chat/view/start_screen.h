@@ -96,13 +96,15 @@ class StartScreenModel : public QObject {
   // The window opens the command palette in its project mode.
   void addProjectRequested();
 
- private:
+ public:
   QObject* workspace_object() const;
   void set_workspace_object(QObject* o);
   QObject* session_object() const;
   void set_session_object(QObject* o);
   QObject* view_object() const;
   void set_view_object(QObject* o);
+
+ private:
   void continue_in(std::size_t project);
 
   QPointer<Workspace> workspace_;

@@ -7,7 +7,7 @@
 namespace qc::dock {
 namespace {
 
-item::Tool tool(std::string name, std::string_view input) {
+item::Tool tool_call(std::string name, std::string_view input) {
   item::Tool t;
   t.name = std::move(name);
   t.input = *json::read(input).value;
@@ -29,10 +29,10 @@ TEST(ApprovalCard, TitlesDetailsAndLabels) {
   EXPECT_EQ(approval_title("WebFetch"), "App access approval");
   EXPECT_EQ(approval_title("bash"), "App access approval");  // exact names only
 
-  EXPECT_EQ(approval_detail(tool("Bash", R"({"description":"x","command":"rm -rf build"})")), "rm -rf build");
-  EXPECT_EQ(approval_detail(tool("WebFetch", R"({"url":"https://x.test"})")), "https://x.test");
-  EXPECT_EQ(approval_detail(tool("Skill", "{}")), "Skill");
-  EXPECT_EQ(approval_detail(tool("mcp__files__read_dir", R"({"depth":2})")), "{\n  \"depth\": 2\n}");
+  EXPECT_EQ(approval_detail(tool_call("Bash", R"({"description":"x","command":"rm -rf build"})")), "rm -rf build");
+  EXPECT_EQ(approval_detail(tool_call("WebFetch", R"({"url":"https://x.test"})")), "https://x.test");
+  EXPECT_EQ(approval_detail(tool_call("Skill", "{}")), "Skill");
+  EXPECT_EQ(approval_detail(tool_call("mcp__files__read_dir", R"({"depth":2})")), "{\n  \"depth\": 2\n}");
   EXPECT_EQ(mcp_label("mcp__files__read_dir"), "files · read_dir");
   EXPECT_FALSE(mcp_label("Bash"));
   EXPECT_EQ(approval_counter(3), "1/3");
@@ -53,7 +53,7 @@ TEST(ApprovalCard, WhatAlwaysAllowWouldAdd) {
 }
 
 TEST(ApprovalCard, TheWholeInputCanBeRead) {
-  auto write = tool("Write", "{}");
+  auto write = tool_call("Write", "{}");
   write.input["file_path"] = "/w/a";
   write.input["content"] = std::string(10000, 'x');
   const std::string full = approval_full_input(write);

@@ -7,7 +7,7 @@
 namespace qc::dock {
 namespace {
 
-TimelineItem tool(std::string name, std::string_view input = "{}", bool waiting = false) {
+TimelineItem tool_item(std::string name, std::string_view input = "{}", bool waiting = false) {
   item::Tool t;
   t.name = std::move(name);
   t.input = *json::read(input).value;
@@ -16,13 +16,13 @@ TimelineItem tool(std::string name, std::string_view input = "{}", bool waiting 
 }
 
 TimelineItem asking() {
-  TimelineItem i = tool("AskUserQuestion", "{}", true);
+  TimelineItem i = tool_item("AskUserQuestion", "{}", true);
   i.as<item::Tool>()->questions = QuestionSet{};
   return i;
 }
 
 TimelineItem linked(std::string name, std::string task) {
-  TimelineItem i = tool(std::move(name));
+  TimelineItem i = tool_item(std::move(name));
   i.as<item::Tool>()->background_task_id = std::move(task);
   return i;
 }
@@ -32,14 +32,14 @@ BackgroundTask task(std::string id, std::string label = std::string(kDefaultTask
 }
 
 TEST(DockFacts, TheRequestCardThatApplies) {
-  Items items{tool("Read"), asking(), tool("Bash", "{}", true), tool("Bash", "{}", true)};
+  Items items{tool_item("Read"), asking(), tool_item("Bash", "{}", true), tool_item("Bash", "{}", true)};
   auto f = dock_facts(items);
   EXPECT_EQ(f.pending_approval, 2u);
   EXPECT_EQ(f.pending_approvals, 2u);
   EXPECT_EQ(f.pending_question, 1u);
   EXPECT_EQ(request_card(f), RequestCard::Approval);  // the approval wins over the question
 
-  items = {tool("ExitPlanMode", R"({"plan":"# Do it"})", true)};
+  items = {tool_item("ExitPlanMode", R"({"plan":"# Do it"})", true)};
   f = dock_facts(items);
   EXPECT_EQ(request_card(f), RequestCard::PlanReady);
   EXPECT_EQ(f.ready_plan, "# Do it");
@@ -51,14 +51,14 @@ TEST(DockFacts, TheRequestCardThatApplies) {
   EXPECT_EQ(request_card(f), RequestCard::ExtensionQuestion);
   EXPECT_EQ(request_card(dock_facts({})), RequestCard::None);
 
-  EXPECT_FALSE(shows_stash_badge(false, dock_facts({tool("Bash", "{}", true)})));
+  EXPECT_FALSE(shows_stash_badge(false, dock_facts({tool_item("Bash", "{}", true)})));
   EXPECT_TRUE(shows_stash_badge(false, dock_facts({})));
 }
 
 TEST(DockFacts, TodoListAndItsSummary) {
   const Items items{
-      tool("TodoWrite", R"({"todos":[{"content":"old","status":"pending"}]})"),
-      tool("TodoWrite", R"({"todos":[{"content":"A","status":"completed","activeForm":"Doing A"},
+      tool_item("TodoWrite", R"({"todos":[{"content":"old","status":"pending"}]})"),
+      tool_item("TodoWrite", R"({"todos":[{"content":"A","status":"completed","activeForm":"Doing A"},
                                      {"content":"B","status":"in_progress","activeForm":"Doing B"},
                                      {"content":"C","status":"in_progress","activeForm":3},
                                      {"content":"D"}]})")};
@@ -79,7 +79,7 @@ TEST(DockFacts, TodoListAndItsSummary) {
   EXPECT_TRUE(task_summary(done).all_done);
   EXPECT_FALSE(task_summary(std::vector<Todo>(11, Todo{"x"})).progress_strip);
   EXPECT_FALSE(task_summary(std::vector<Todo>(1, Todo{"x"})).progress_strip);
-  EXPECT_FALSE(shows_task_summary(dock_facts({tool("Bash", "{}", true)}), todos, true));
+  EXPECT_FALSE(shows_task_summary(dock_facts({tool_item("Bash", "{}", true)}), todos, true));
 }
 
 TEST(DockFacts, RunningTasksText) {

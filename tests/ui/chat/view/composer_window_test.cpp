@@ -15,25 +15,22 @@
 namespace qc::chat::test {
 namespace {
 
-using metal::testing::QmlScene;
-
 void type_keys(QWindow* window, const char* text) {
   for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
 }
 
 struct WindowFixture : ViewFixture {
   metal::ThemeState theme;
-  QmlScene scene{chat_scene(520), QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme,
-                 [this](QQmlEngine& engine) { keys.label(engine); }};
-  ChatView* model = nullptr;
+  ChatPane pane{nullptr, session.get(), nullptr, nullptr};
+  ChatView* model = &pane.view();
+  ChatScene scene{pane, 520, QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme,
+                  [this](QQmlEngine& engine) { keys.label(engine); }};
 
   WindowFixture() {
+    model->set_key_map(&keys.map);
+    model->set_settings_reader([this] { return settings; });
     if (!scene.ok()) return;
     keys.dispatch(scene.window());
-    QQuickItem* root = scene.item("chat-root");
-    root->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
-    model = qvariant_cast<ChatView*>(root->property("model"));
-    if (model) model->set_settings_reader([this] { return settings; });
     settle(scene);
   }
 };
@@ -89,6 +86,41 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   // Typing continues where the insertion ended.
   type_keys(f.scene.window(), "now");
   EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp now");
+}
+
+// The window drops a thread's view before the pane it showed (the pane is deleted later): the
+// pane outlives its composer and takes the composer of a view made anew.
+TEST(ComposerWindow, ThePaneOutlivesItsView) {
+  ViewFixture f;
+  metal::ThemeState theme;
+  ChatPane pane(nullptr, f.session.get(), nullptr, nullptr);
+  ChatView& view = pane.view();
+  view.set_settings_reader([&f] { return f.settings; });
+  view.set_composer_text("carried");
+  const QUrl url(QStringLiteral("qrc:/test/ChatScene.qml"));
+  {
+    ChatScene first(pane, 520, url, &theme);
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    settle(first);
+    EXPECT_EQ(view.composer_text(), "carried") << "the composer takes the view's text";
+    view.set_composer_text("");
+    ASSERT_TRUE(first.click("composer-input"));
+    type_keys(first.window(), "**a**");
+    EXPECT_EQ(view.composer_text(), "**a**");
+  }
+  EXPECT_EQ(view.composer_text(), "") << "the text went with its field; no older text comes back";
+  f.session->notify();
+  ChatScene again(pane, 520, url, &theme);
+  ASSERT_TRUE(again.ok()) << again.error().toStdString();
+  settle(again);
+  ASSERT_TRUE(again.click("composer-input"));
+  type_keys(again.window(), "**b**");
+  settle(again);
+  EXPECT_EQ(view.composer_text(), "**b**");
+  EXPECT_FALSE(view.composer()->firstBlock().layout()->formats().isEmpty()) << "the new composer is styled";
+  QTest::keyClick(again.window(), Qt::Key_Return);
+  settle(again);
+  EXPECT_EQ(f.user_items(), 1u);
 }
 
 TEST(ComposerWindow, ControlsFoldIntoTheOverflowAsTheWindowNarrows) {

@@ -16,7 +16,6 @@
 namespace qc::chat {
 namespace {
 
-using metal::testing::QmlScene;
 using test::settle;
 using test::shoot;
 using test::shown;
@@ -24,22 +23,18 @@ using test::shown;
 // The chat view of the fixture's session in a window; its settings are the test's.
 struct Window : test::ViewFixture {
   metal::ThemeState theme;
-  QmlScene scene{test::chat_scene(560), QUrl(QStringLiteral("qrc:/test/PopoverScene.qml")), &theme,
-                 [this](QQmlEngine& engine) { keys.label(engine); }};
-  ChatView* model = nullptr;
+  ChatPane pane;
+  ChatView* model = &pane.view();
+  test::ChatScene scene{pane, 560, QUrl(QStringLiteral("qrc:/test/PopoverScene.qml")), &theme,
+                        [this](QQmlEngine& engine) { keys.label(engine); }};
 
-  explicit Window(Workspace* workspace = nullptr, Session* shown_session = nullptr) {
+  explicit Window(Workspace* workspace = nullptr, Session* shown_session = nullptr)
+      : pane(workspace, shown_session ? shown_session : session.get(), nullptr, nullptr) {
+    model->set_key_map(&keys.map);
+    model->set_settings_reader([this] { return settings; });
+    model->set_settings_writer([this](const std::function<void(Settings&)>& change) { change(settings); });
     if (!scene.ok()) return;
     keys.dispatch(scene.window());
-    QQuickItem* root = scene.item("chat-root");
-    if (workspace) root->setProperty("workspace", QVariant::fromValue(static_cast<QObject*>(workspace)));
-    root->setProperty("session",
-                      QVariant::fromValue(static_cast<QObject*>(shown_session ? shown_session : session.get())));
-    model = qvariant_cast<ChatView*>(root->property("model"));
-    if (model) {
-      model->set_settings_reader([this] { return settings; });
-      model->set_settings_writer([this](const std::function<void(Settings&)>& change) { change(settings); });
-    }
     settle(scene);
   }
 };
@@ -68,7 +63,7 @@ TEST(PopoverWindow, TheModelPickerTakesTheKeysAndGivesThemBack) {
   Window w;
   ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
   const auto catalog = test::make_catalog();
-  w.scene.item("chat-root")->setProperty("catalog", QVariant::fromValue(static_cast<QObject*>(catalog.get())));
+  w.model->set_catalog(catalog.get());
   settle(w.scene);
   ASSERT_TRUE(w.scene.click("model"));
   settle(w.scene);

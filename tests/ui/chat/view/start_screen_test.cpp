@@ -158,16 +158,14 @@ TEST_F(StartScreenWorkspace, AThreadWithItemsStaysWhereItIs) {
 }
 
 TEST_F(StartScreenWorkspace, TheScreenInAWindowStartsWithoutAProject) {
-  metal::ThemeState theme;
-  metal::testing::QmlScene scene(test::chat_scene(560), QUrl(QStringLiteral("qrc:/test/StartScene.qml")), &theme);
-  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   Session* draft = w->new_draft(*w->find_project(app.string()));
   // The agents here cannot start; the notice saying so is no part of this screen.
   draft->items.clear();
   draft->notify();
-  QQuickItem* root = scene.item("chat-root");
-  root->setProperty("workspace", QVariant::fromValue<QObject*>(w.get()));
-  root->setProperty("session", QVariant::fromValue<QObject*>(draft));
+  metal::ThemeState theme;
+  ChatPane pane(w.get(), draft, nullptr, nullptr);
+  test::ChatScene scene(pane, 560, QUrl(QStringLiteral("qrc:/test/StartScene.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   test::settle(scene);
   ASSERT_NE(scene.item("start-screen"), nullptr);
   EXPECT_TRUE(scene.item("start-screen")->isVisible());

@@ -17,7 +17,6 @@
 namespace qc::chat::test {
 namespace {
 
-using metal::testing::QmlScene;
 using namespace qc::test;
 
 // The delegates the list shows now, one per row of its model: the list reuses delegates, so
@@ -72,11 +71,9 @@ TEST_F(TranscriptSettings, FoldTurnsAndShowCostsTakeEffectInAShownThread) {
       turn_end(12500, 0.03));
 
   metal::ThemeState theme;
-  QmlScene scene(chat_scene(640), QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme);
+  ChatPane pane(&workspace, session.get(), nullptr, nullptr);
+  ChatScene scene(pane, 640, QUrl(QStringLiteral("qrc:/test/ChatScene.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-  QQuickItem* root = scene.item("chat-root");
-  root->setProperty("workspace", QVariant::fromValue<QObject*>(&workspace));
-  root->setProperty("session", QVariant::fromValue<QObject*>(session.get()));
   settle(scene);
 
   QQuickItem* list = scene.item("transcript");

@@ -89,7 +89,7 @@ struct View {
       std::abort();
     }
     window = qobject_cast<QQuickWindow*>(root.get());
-    if (sidebar) root->findChild<QObject*>("sidebar")->setProperty("sidebar", QVariant::fromValue<QObject*>(model.get()));
+    if (sidebar) root->findChild<QObject*>("sidebar")->setProperty("model", QVariant::fromValue<QObject*>(model.get()));
     else root->setProperty("model", QVariant::fromValue<QObject*>(model->rows_object()));
     window->show();
     (void)QTest::qWaitForWindowExposed(window);

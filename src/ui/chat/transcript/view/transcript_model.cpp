@@ -21,12 +21,13 @@
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::transcript {
 
 namespace {
+using toolkit::qs;
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string_view block_kind(MarkdownBlock::Kind kind) {
   switch (kind) {

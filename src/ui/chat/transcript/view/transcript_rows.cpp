@@ -2,11 +2,12 @@
 
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
+#include "toolkit/qstrings.h"
 
 namespace qc::transcript {
 namespace {
+using toolkit::qs;
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QColor color(metal::Hsla c) { return metal::to_qcolor(c); }
 

@@ -18,7 +18,7 @@ namespace {
 using namespace qc::test;
 using metal::testing::QmlScene;
 
-const QByteArray kScene = R"QML(
+const QByteArray kTranscriptWindowScene = R"QML(
 import QtQuick
 import QtQuick.Window
 import Quorline.Metal
@@ -39,7 +39,7 @@ void set_theme(metal::ThemeState& theme, const char* id, bool dark) {
   theme.apply(dark);
 }
 
-void settle(QmlScene& scene) {
+void settle_scene(QmlScene& scene) {
   (void)QQuickTest::qWaitForPolish(scene.window());
   QTest::qWait(20);
 }
@@ -49,7 +49,7 @@ void shoot(QmlScene& scene, metal::ThemeState& theme, const QString& name) {
   QDir().mkpath(out);
   for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
     set_theme(theme, id, dark);
-    settle(scene);
+    settle_scene(scene);
     const QImage img = scene.grab();
     ASSERT_FALSE(img.isNull());
     ASSERT_TRUE(img.save(out + "/" + name + "-" + id + ".png"));
@@ -70,13 +70,13 @@ void mixed_thread(Session& s) {
 TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   metal::ThemeState theme;
   set_theme(theme, "graphite", true);
-  QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
+  QmlScene scene(kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   auto s = idle_session();
   mixed_thread(*s);
   QQuickItem* view = scene.item("transcript-view");
   view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
-  settle(scene);
+  settle_scene(scene);
   auto* model = qobject_cast<TranscriptModel*>(view->property("model").value<QObject*>());
   ASSERT_NE(model, nullptr);
 
@@ -84,13 +84,13 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   ASSERT_NE(scene.item("turn-fold-toggle:6"), nullptr);
   EXPECT_EQ(scene.item("work-group:2"), nullptr);
   ASSERT_TRUE(scene.click("turn-fold-toggle:6"));
-  settle(scene);
+  settle_scene(scene);
   ASSERT_NE(scene.item("work-group:2"), nullptr);
   ASSERT_TRUE(scene.click("work-group:2"));
-  settle(scene);
+  settle_scene(scene);
   ASSERT_NE(scene.item("work-entry:3"), nullptr);
   ASSERT_TRUE(scene.click("work-entry:3"));
-  settle(scene);
+  settle_scene(scene);
   EXPECT_TRUE(s->items[3].as<item::Tool>()->view_flag);
   ASSERT_NE(scene.item("tool-3-section:1"), nullptr);  // Description, Command
   shoot(scene, theme, "transcript-mixed");
@@ -98,7 +98,7 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   // Revealing the plan (find, reveal) unfolds its turn and brings it into view.
   QVariant row;
   QMetaObject::invokeMethod(view, "revealItem", Q_RETURN_ARG(QVariant, row), Q_ARG(QVariant, 8));
-  settle(scene);
+  settle_scene(scene);
   EXPECT_GE(row.toInt(), 0);
   ASSERT_NE(scene.item("plan-actions:8"), nullptr);
   EXPECT_TRUE(scene.item("plan-actions:8")->isVisible());
@@ -109,7 +109,7 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   EXPECT_EQ(view->property("following").toBool(), list->property("atYEnd").toBool());
   if (!list->property("atYEnd").toBool()) {
     ASSERT_TRUE(scene.click("transcript-jump"));
-    settle(scene);
+    settle_scene(scene);
   }
   EXPECT_TRUE(view->property("following").toBool());
 
@@ -117,7 +117,7 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   s->status = SessionStatus::Working;
   add(*s, user("And now the docs"));
   for (int k = 0; k < 40; ++k) add(*s, tool("Read", R"({"file_path":"/w/app/doc.md"})"), assistant("Paragraph " + std::to_string(k)));
-  settle(scene);
+  settle_scene(scene);
   EXPECT_TRUE(list->property("atYEnd").toBool());
   EXPECT_NE(scene.item("working-row"), nullptr);
   EXPECT_FALSE(scene.item("transcript-jump")->isVisible());
@@ -130,15 +130,15 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
     QCoreApplication::sendEvent(scene.window(), &wheel);
     QTest::qWait(20);
   }
-  settle(scene);
+  settle_scene(scene);
   EXPECT_FALSE(list->property("atYEnd").toBool());
   EXPECT_FALSE(view->property("following").toBool());
   add(*s, assistant("more while scrolled up"));
-  settle(scene);
+  settle_scene(scene);
   EXPECT_FALSE(list->property("atYEnd").toBool());
   ASSERT_TRUE(scene.item("transcript-jump")->isVisible());
   ASSERT_TRUE(scene.click("transcript-jump"));
-  settle(scene);
+  settle_scene(scene);
   EXPECT_TRUE(list->property("atYEnd").toBool());
   shoot(scene, theme, "transcript-streaming");
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The features of the main window, registered with its frame in the order they stack.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/palette/palette_services.h"
+#include "ui/sidebar/sidebar_model.h"
+#include "workspace/workspace_services.h"
+
+namespace qc {
+namespace ui {
+class FrameModel;
+}
+
+struct WindowFeatureOptions {
+  // The sidebar's and palette's toasts (the window's own in the program).
+  std::function<void(WorkspaceToast)> toast;
+  // Whether the agent browser of a thread is live (lights the header while another panel shows).
+  std::function<bool(const std::string& thread_id)> browser_live;
+  // The sidebar's and the palette's own services (clocks, settings reads); the defaults without.
+  std::optional<sidebar::SidebarServices> sidebar;
+  std::optional<palette::PaletteServices> palette;
+};
+
+void add_window_features(ui::FrameModel& frame, const WindowFeatureOptions& options = {});
+
+}  // namespace qc

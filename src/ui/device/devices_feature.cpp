@@ -1,0 +1,61 @@
+#include "ui/device/devices_feature.h"
+
+#include <QtCore/QPointer>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "ui/device/floating_device.h"
+#include "ui/workspace/frame_model.h"
+
+Q_IMPORT_QML_PLUGIN(Quorline_DevicePlugin)
+
+namespace qc::ui {
+
+DevicesFeature::DevicesFeature() : float_(std::make_unique<FloatingDevice>()) {
+  QQmlEngine::setObjectOwnership(float_.get(), QQmlEngine::CppOwnership);
+}
+
+DevicesFeature::~DevicesFeature() = default;
+
+void DevicesFeature::attach(FeatureHost& host) {
+  FrameModel& frame = host.frame();
+  PanelSpec device;
+  device.id = "device-panel";
+  device.slot = Slot::RightPanel;
+  device.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/PanelCard.qml"));
+  device.surface = SurfaceEntry{"Device", "D", "smartphone", true};
+  host.add_panel(std::move(device));
+
+  FloatingDevice* fl = float_.get();
+  PanelSpec window;
+  window.id = "device-float";
+  window.slot = Slot::FloatingWindow;
+  window.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Device/FloatingDeviceWindow.qml"));
+  window.make = [fl](Session*) { return fl; };
+  window.shown = [fl](Session*) { return fl->shown(); };
+  host.add_panel(std::move(window));
+
+  QPointer<FrameModel> guard(&frame);
+  // A thread's device panel lives as long as the thread, and streams only while it can be seen.
+  QObject::connect(&frame, &FrameModel::changed, fl, [guard, fl] {
+    if (!guard) return;
+    Workspace* ws = guard->workspace();
+    Session* a = ws ? ws->active() : nullptr;
+    if (ws) fl->retain([ws](const std::string& id) { return ws->find_thread(id); });
+    fl->update(a ? std::optional<std::string>(a->id) : std::nullopt, guard->current_surface() == "device-panel",
+               guard->page_shown());
+  });
+  // The floating window follows the panel it floats over as the layout changes.
+  QObject::connect(&frame, &FrameModel::changed, fl, &FloatingDevice::layoutChanged);
+  // A docked device panel shows in its thread's right panel.
+  QObject::connect(fl, &FloatingDevice::dockRequested, &frame, [guard](const QString& id) {
+    if (!guard || !guard->workspace()) return;
+    if (Session* s = guard->workspace()->find_thread(id.toStdString())) guard->set_surface_of(*s, "device-panel");
+  });
+  // The window shows or hides with its panel.
+  QObject::connect(fl, &FloatingDevice::changed, &frame, [guard] {
+    if (guard) guard->refresh();
+  });
+}
+
+}  // namespace qc::ui

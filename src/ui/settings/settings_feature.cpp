@@ -1,0 +1,136 @@
+#include "ui/settings/settings_feature.h"
+
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "actions/actions.h"
+#include "ui/settings/settings_window.h"
+#include "ui/workspace/frame_model.h"
+#include "workspace/target_project.h"
+#include "workspace/workspace.h"
+
+Q_IMPORT_QML_PLUGIN(Quorline_SettingsPlugin)
+
+namespace qc::ui {
+namespace {
+
+struct SearchEntry {
+  const char* label;
+  const char* section;
+};
+// What the palette finds of the settings until the window has its own search.
+constexpr SearchEntry kSearchEntries[] = {
+    {"Project order", "General"},
+    {"Auto-resume limited threads", "General"},
+    {"Snooze limited threads", "General"},
+    {"Working section (beta)", "General"},
+    {"Auto-settle merged threads", "General"},
+    {"Auto-settle inactive threads", "General"},
+    {"Unpin confirmation", "General"},
+    {"Settle confirmation", "General"},
+    {"Delete confirmation", "General"},
+    {"Quit shortcut", "General"},
+    {"Close confirmation", "General"},
+    {"Thread notifications", "Behavior"},
+    {"In-app notifications", "Behavior"},
+    {"Time format", "Behavior"},
+    {"Response streaming", "Behavior"},
+    {"Fold finished turns", "Behavior"},
+    {"Show costs", "Behavior"},
+    {"Hide whitespace changes", "Behavior"},
+    {"Diff layout", "Behavior"},
+    {"Send shortcut", "Behavior"},
+    {"Follow-up behavior", "Behavior"},
+    {"Background activity", "Behavior"},
+    {"Thread cards", "Appearance"},
+    {"Theme", "Themes"},
+    {"Providers", "Providers"},
+    {"Usage", "Usage"},
+    {"Allow remote connections", "Connections"},
+    {"Keybindings", "Keybindings"},
+    {"Archived threads", "Archive"},
+    {"About", "About"},
+};
+
+std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsWindow& window) {
+  std::vector<CommandRow> rows;
+  CommandRow usage;
+  usage.label = "Open usage";
+  usage.icon = "chart-no-axes-column";
+  usage.keywords = {"cost", "tokens", "limits"};
+  usage.action = actions::OpenUsage::static_type_id();
+  usage.run = [&window] { window.open_section(std::string("Usage")); };
+  rows.push_back(std::move(usage));
+
+  CommandRow open;
+  open.label = "Open settings";
+  open.icon = "settings";
+  open.keywords = {"preferences"};
+  open.action = actions::OpenSettings::static_type_id();
+  open.run = [&window] { window.open_section(std::nullopt); };
+  rows.push_back(std::move(open));
+
+  if (const Workspace* ws = frame.workspace())
+    if (const auto z = target_project(*ws)) {
+      CommandRow project;
+      project.label = "Project settings";
+      project.icon = "folder";
+      project.detail = ws->projects()[*z].name;
+      project.keywords = {"rename", "remove"};
+      project.run = [&window] { window.open_section(std::string("General")); };
+      rows.push_back(std::move(project));
+    }
+
+  for (const SearchEntry& e : kSearchEntries) {
+    CommandRow row;
+    row.group = "Settings";
+    row.label = e.label;
+    row.icon = "settings";
+    row.detail = std::string("Settings \u00b7 ") + e.section;
+    row.needs_query = true;
+    row.run = [&window, section = std::string(e.section)] { window.open_section(section); };
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+SettingsFeature::SettingsFeature() : window_(std::make_unique<SettingsWindow>()) {
+  QQmlEngine::setObjectOwnership(window_.get(), QQmlEngine::CppOwnership);
+}
+
+SettingsFeature::~SettingsFeature() = default;
+
+void SettingsFeature::attach(FeatureHost& host) {
+  FrameModel& frame = host.frame();
+  SettingsWindow* window = window_.get();
+  PanelSpec page;
+  page.id = "settings-window";
+  page.slot = Slot::Page;
+  page.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Settings/SettingsWindow.qml"));
+  page.make = [window](Session*) { return window; };
+  page.shown = [window](Session*) { return window->is_open(); };
+  host.add_panel(std::move(page));
+  QObject::connect(window, &SettingsWindow::changed, &frame, &FrameModel::refresh);
+
+  host.on_action<actions::OpenSettings>([window] {
+    window->toggle();
+    return true;
+  });
+  host.on_action<actions::OpenUsage>([window] {
+    window->open_page(QStringLiteral("Usage"));
+    return true;
+  });
+  host.on_action<actions::CloseSettings>([window] {
+    if (!window->is_open()) return false;
+    window->close();
+    return true;
+  });
+  host.add_commands([&frame, window] { return settings_commands(frame, *window); });
+  QObject::connect(&frame, &FrameModel::pageCloseRequested, window, &SettingsWindow::close);
+  QObject::connect(&frame, &FrameModel::settingsRequested, window,
+                   [window](const QString& page, const QString& project) { window->open_page(page, project); });
+}
+
+}  // namespace qc::ui

@@ -1,0 +1,60 @@
+#pragma once
+// The right panel's "Subagents" surface: what the active thread's subagents are doing, the
+// running ones first, each opening its delegated thread or its call in the transcript.
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantList>
+#include <QtQml/qqml.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/sidebar/subagent_rows.h"
+
+namespace qc {
+class Session;
+}
+
+namespace qc::ui {
+
+class FrameModel;
+
+class SubagentsPanel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the subagents feature")
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  Q_PROPERTY(int running READ running NOTIFY changed)
+  Q_PROPERTY(QString workingPill READ working_pill NOTIFY changed)
+  Q_PROPERTY(QString finishedTitle READ finished_title NOTIFY changed)
+
+ public:
+  explicit SubagentsPanel(FrameModel& frame, QObject* parent = nullptr);
+
+  // The running ones in order, then the others latest first.
+  QVariantList rows() const;
+  int running() const;
+  QString working_pill() const;    // "2 working"
+  QString finished_title() const;  // "Finished · 3"
+
+  // A delegated child opens its thread; any other row shows its call in the active thread's
+  // transcript. The stop control stops its target.
+  Q_INVOKABLE void openSubagent(const QString& key);
+  Q_INVOKABLE void stopSubagent(const QString& key);
+  Q_INVOKABLE void close();
+
+ signals:
+  void changed();
+
+ private:
+  std::vector<sidebar::SubagentRow> active_rows() const;
+  std::uint64_t now_ms() const;
+  QPointer<FrameModel> frame_;
+};
+
+// The panel's texts.
+std::string working_pill(std::size_t running);     // "2 working"
+std::string finished_title(std::size_t finished);  // "Finished · 3"
+
+}  // namespace qc::ui

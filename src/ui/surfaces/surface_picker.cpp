@@ -1,0 +1,51 @@
+#include "ui/surfaces/surface_picker.h"
+
+namespace qc::ui {
+
+std::optional<PickerKey> surface_picker_key(const std::vector<FrameModel::SurfaceInfo>& surfaces,
+                                            std::string_view key, bool any_modifier) {
+  if (any_modifier) return std::nullopt;
+  if (key == "escape") return PickerKey{true, std::nullopt};
+  if (key.size() != 1) return std::nullopt;
+  const char c = static_cast<char>(key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' + 'A' : key[0]);
+  for (const auto& s : surfaces)
+    if (s.entry.key.size() == 1 && s.entry.key[0] == c) return PickerKey{false, s.id};
+  return std::nullopt;
+}
+
+SurfacePicker::SurfacePicker(FrameModel& frame, QObject* parent) : QObject(parent), frame_(&frame) {
+  connect(&frame, &FrameModel::changed, this, &SurfacePicker::changed);
+}
+
+QVariantList SurfacePicker::rows() const {
+  QVariantList rows;
+  if (!frame_) return rows;
+  for (const auto& s : frame_->surfaces()) {
+    SurfaceRowView row;
+    row.label = QString::fromStdString(s.entry.label);
+    row.surface = QString::fromStdString(s.id);
+    row.key = QString::fromStdString(s.entry.key);
+    row.icon = QString::fromStdString(s.entry.icon);
+    row.active = s.available;
+    rows.push_back(QVariant::fromValue(row));
+  }
+  return rows;
+}
+
+void SurfacePicker::open(const QString& surface) {
+  if (frame_) frame_->set_surface(surface.toStdString());
+}
+
+bool SurfacePicker::key(const QString& key, int modifiers) {
+  if (!frame_) return false;
+  constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+  // Shift with a letter types the capital, which the picker takes like the small letter.
+  const bool shifted_letter = (modifiers & kHeld) == Qt::ShiftModifier && key.size() == 1 && key[0].isLetter();
+  const bool held = (modifiers & kHeld) != 0 && !shifted_letter;
+  const std::optional<PickerKey> k = surface_picker_key(frame_->surfaces(), key.toStdString(), held);
+  if (!k) return false;
+  frame_->set_surface(k->close ? std::nullopt : k->open);
+  return true;
+}
+
+}  // namespace qc::ui

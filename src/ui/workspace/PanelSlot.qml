@@ -1,0 +1,21 @@
+import QtQuick
+
+// The panels of one slot of the frame: each loaded once with its view model (`model`) and its
+// element id, shown while the frame says so. `sizing`: 0 fills the slot, 1 takes the slot's
+// height and the panel's own width, 2 leaves the panel its own size at the slot's origin.
+Repeater {
+    id: slot
+    property int sizing: 0
+    delegate: Loader {
+        required property string panelId
+        required property url component
+        required property QtObject panelModel
+        required property bool shown
+        visible: shown
+        enabled: shown
+        anchors.fill: slot.sizing === 0 ? parent : undefined
+        // A loader given a size sizes its panel: only the slot's height, and only when asked.
+        Binding on height { when: slot.sizing === 1 && parent !== null; value: parent ? parent.height : 0 }
+        Component.onCompleted: setSource(component, {objectName: panelId, model: panelModel})
+    }
+}

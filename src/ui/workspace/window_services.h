@@ -1,0 +1,40 @@
+#pragma once
+// What the window's core and every feature registered with it may use: the application's services
+// (the App fills them in main; tests give their own).
+
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <functional>
+
+namespace qc {
+class Workspace;
+namespace catalog {
+class Catalog;
+}
+namespace jobs {
+class Jobs;
+}
+namespace settings {
+class SettingsService;
+}
+namespace toolkit {
+class KeyMap;
+}
+}  // namespace qc
+
+namespace qc::ui {
+
+struct WindowServices {
+  Workspace* workspace = nullptr;
+  // Without one, no setting is followed and features write none.
+  settings::SettingsService* settings = nullptr;
+  jobs::Jobs* jobs = nullptr;
+  toolkit::KeyMap* key_map = nullptr;
+  catalog::Catalog* catalog = nullptr;
+  // The application's clipboard and URL opener by default.
+  std::function<void(const QString&)> clipboard;
+  std::function<void(const QUrl&)> open_url;
+};
+
+}  // namespace qc::ui

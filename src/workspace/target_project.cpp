@@ -1,0 +1,18 @@
+#include "workspace/target_project.h"
+
+#include "workspace/workspace.h"
+
+namespace qc {
+
+std::optional<std::size_t> target_project(const Workspace& ws) {
+  if (ws.projects().empty()) return std::nullopt;
+  if (const Session* open = ws.active()) {
+    if (const auto p = ws.project_of(open); p && *p < ws.projects().size()) return p;
+  }
+  if (ws.project_scope) {
+    if (const auto p = ws.find_project(ws.project_scope->first)) return p;
+  }
+  return std::size_t(0);
+}
+
+}  // namespace qc

@@ -1,0 +1,69 @@
+// Which threads have a chat in the window: made when the thread is first shown, kept while it
+// lives, dropped with it.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "main/window/program_window.h"
+#include "workspace/workspace_fixture.h"
+
+namespace qc::ui {
+namespace {
+
+class ChatPanes : public test::WorkspaceFixture {};
+
+TEST_F(ChatPanes, AThreadGetsItsChatWhenFirstShownAndLosesItWhenDeleted) {
+  const auto project = root.path() / "p";
+  std::filesystem::create_directories(project);
+  AppState state;
+  state.projects.push_back({project, "p", 1});
+  write_state(state);
+  for (const char* id : {"a", "b", "c"}) write_thread(test::thread_record(id, project.string()));
+  auto ws = start();
+  test::BoundKeys keys;
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys);
+  ASSERT_TRUE(window->ok()) << window->error().toStdString();
+  PanelList& cards = window->frame().panels(Slot::MainCard);
+  // The chats made, by thread id, and the one that shows.
+  const auto made = [&] {
+    std::vector<std::string> ids;
+    for (int row = 0; row < cards.rowCount(); ++row) {
+      const auto* s = qobject_cast<Session*>(cards.data(cards.index(row), PanelList::ThreadRole).value<QObject*>());
+      if (s) ids.push_back(s->id);
+    }
+    return ids;
+  };
+  const auto showing = [&] {
+    std::vector<std::string> ids;
+    for (int row = 0; row < cards.rowCount(); ++row)
+      if (cards.data(cards.index(row), PanelList::ShownRole).toBool())
+        ids.push_back(qobject_cast<Session*>(cards.data(cards.index(row), PanelList::ThreadRole).value<QObject*>())->id);
+    return ids;
+  };
+  const std::vector<std::string> initial = made();
+  EXPECT_LE(initial.size(), 1u) << "only the thread shown at start-up has a chat";
+
+  for (const char* id : {"b", "c", "b"}) {
+    ws->focus_thread(0, ws->find_thread(id));
+    window->scene().settle();
+  }
+  const std::vector<std::string> ids = made();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "b"), 1) << "a chat is made once";
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "c"), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "a"), std::count(initial.begin(), initial.end(), "a"))
+      << "a thread never shown has no chat";
+  EXPECT_EQ(showing(), std::vector<std::string>{"b"});
+  QPointer<chat::ChatPane> c_pane = window->chat(ws->find_thread("c"));
+  ASSERT_TRUE(c_pane);
+  EXPECT_EQ(c_pane->session(), ws->find_thread("c"));
+
+  ws->delete_thread(ws->find_thread("c"));
+  window->scene().settle();
+  for (const auto& id : made()) EXPECT_NE(id, "c");
+  EXPECT_FALSE(c_pane) << "its chat went with it";
+  window.reset();
+  jobs.wait_idle();
+}
+
+}  // namespace
+}  // namespace qc::ui
