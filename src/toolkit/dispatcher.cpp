@@ -8,6 +8,7 @@
 #include "toolkit/key_context.h"
 #include "toolkit/key_map.h"
 #include "toolkit/keystroke.h"
+#include "toolkit/open_popups.h"
 
 namespace qc::toolkit {
 
@@ -27,6 +28,10 @@ bool KeyDispatcher::dispatch(const Action& action) { return deliver_action(focus
 bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  // An open popup, menu or popover takes Escape before any binding: it closes, nothing else.
+  if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      close_top_popup(window_))
+    return true;
   const auto candidates = keystrokes_for_event(key->key(), key->modifiers());
   if (candidates.empty()) return false;
   QQuickItem* focused = focus_item();

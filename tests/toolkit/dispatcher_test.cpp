@@ -6,6 +6,7 @@
 #include "toolkit/action_table.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/key_map.h"
+#include "toolkit/open_popups.h"
 #include "toolkit/qml_fixture.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
@@ -25,6 +26,7 @@ QC_TEST_ACTION(Find)
 QC_TEST_ACTION(Dismiss)
 QC_TEST_ACTION(Passed)
 QC_TEST_ACTION(Bubbled)
+QC_TEST_ACTION(Interrupt)
 #undef QC_TEST_ACTION
 
 const char* kFixture = R"(
@@ -46,6 +48,15 @@ Window {
             Actions.table: chatActions
             width: 240; height: 100
             TextField { objectName: "composer"; width: 240 }
+            // A menu that never takes the focus, with one inside it, and a tooltip.
+            Popup {
+                objectName: "chat-menu"
+                contentItem: Item {
+                    implicitWidth: 80; implicitHeight: 40
+                    Popup { objectName: "chat-submenu"; contentItem: Item { implicitWidth: 40; implicitHeight: 20 } }
+                }
+            }
+            ToolTip { objectName: "chat-tip"; text: "tip"; delay: 0; timeout: -1 }
         }
         Item {
             objectName: "terminal"
@@ -78,7 +89,7 @@ class Dispatcher : public ::testing::Test {
   void SetUp() override {
     auto& r = registry_;
     r.add<NewThread>(), r.add<NewTerminal>(), r.add<Palette>(), r.add<Undo>(), r.add<Find>();
-    r.add<Dismiss>(), r.add<Passed>(), r.add<Bubbled>();
+    r.add<Dismiss>(), r.add<Passed>(), r.add<Bubbled>(), r.add<Interrupt>();
     ASSERT_FALSE(map_.add_bindings({
         bind<NewThread>("ctrl-n"),
         bind<Palette>("ctrl-k"),
@@ -86,6 +97,7 @@ class Dispatcher : public ::testing::Test {
         bind<Undo>("ctrl-z", "Workspace > Input"),
         bind<Find>("ctrl-f", "ChatView > Input"),
         bind<Dismiss>("escape", "CommandPalette > Input"),
+        bind<Interrupt>("escape", "ChatView"),
         bind<NewTerminal>("ctrl-n", "Terminal"),
         bind<NoAction>("ctrl-k", "Terminal"),
         bind<NoAction>("ctrl-z", "Terminal"),
@@ -95,7 +107,7 @@ class Dispatcher : public ::testing::Test {
     install_key_dispatcher(fx_.window(), map_, registry_);
     QQuickItem* workspace = fx_.find("workspace");
     for (ActionTypeId type : {NewThread::static_type_id(), NewTerminal::static_type_id(), Palette::static_type_id(),
-                              Dismiss::static_type_id()})
+                              Dismiss::static_type_id(), Interrupt::static_type_id()})
       add_action_handler(workspace, type, nullptr, [this](const Action& a) {
         seen_.emplace_back(a.name());
         return true;
@@ -222,6 +234,33 @@ TEST_F(Dispatcher, PopupContentKeepsTheContextsOfWhereThePopupIsDeclared) {
   EXPECT_EQ(names, (std::vector<std::string>{"Workspace", "CommandPalette", "Input"}));
   key(Qt::Key_Escape);
   EXPECT_EQ(seen_, std::vector<std::string>{"dispatch::Dismiss"});
+}
+
+TEST_F(Dispatcher, OpenPopupsTakeEscapeFirstTopmostFirst) {
+  ASSERT_TRUE(fx_.focus("composer"));
+  QObject* menu = fx_.find<QObject>("chat-menu");
+  QObject* submenu = fx_.find<QObject>("chat-submenu");
+  QObject* tip = fx_.find<QObject>("chat-tip");
+  ASSERT_TRUE(menu && submenu && tip);
+  const auto open = [](QObject* popup) {
+    QMetaObject::invokeMethod(popup, "open");
+    return QTest::qWaitFor([&] { return popup->property("opened").toBool(); });
+  };
+  ASSERT_TRUE(open(menu));
+  ASSERT_TRUE(open(submenu));
+  ASSERT_TRUE(open(tip));
+  EXPECT_EQ(open_popups(fx_.window()), (std::vector<QObject*>{submenu, menu}));
+  // The keys stayed in the composer, yet each Escape closes one popup and reaches no binding.
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(submenu->property("visible").toBool());
+  EXPECT_TRUE(menu->property("visible").toBool());
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(menu->property("visible").toBool());
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(fx_.window()->activeFocusItem(), fx_.find("composer"));
+  // Only a tooltip is left: Escape is the view's again.
+  key(Qt::Key_Escape);
+  EXPECT_EQ(seen_, std::vector<std::string>{"dispatch::Interrupt"});
 }
 
 TEST_F(Dispatcher, TextInputsCarryTheInputContext) {
