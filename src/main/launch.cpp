@@ -24,6 +24,7 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/settings_links.h"
+#include "session/session.h"
 #include "main/window_features.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
@@ -183,6 +184,12 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
   auto* workspace = make_workspace(project_path, window, app);
   app.set_workspace(workspace);
+  app.quit().set_agents_working([guard = QPointer<Workspace>(workspace)] {
+    if (!guard) return false;
+    for (const Session* thread : guard->threads())
+      if (thread->status == SessionStatus::Working) return true;
+    return false;
+  });
   ui::WindowServices services;
   services.workspace = workspace;
   services.settings = &app.settings();

@@ -58,9 +58,10 @@ std::string quit_hint_text(const std::string& quit_shortcut, const std::string& 
                                    : "Hold " + keys + ", or press it again, to quit.";
 }
 
-QuitDialogTexts quit_dialog() {
+QuitDialogTexts quit_dialog(bool agents_working) {
   return {QStringLiteral("Quit Quorline Rido?"),
-          QStringLiteral("Running agents and terminals stop. Press Enter to quit, or Escape to stay."),
+          agents_working ? QStringLiteral("Running agents and terminals stop. Press Enter to quit, or Escape to stay.")
+                         : QStringLiteral("Press Enter to quit, or Escape to stay."),
           QStringLiteral("Quit")};
 }
 
@@ -104,7 +105,11 @@ void Quit::show_quit_hint(QQuickWindow* window) {
   toolkit::RootViewBase* root = toolkit::root_view(window);
   if (!root) return;
   const std::string hint = quit_hint_text(settings_.quit_shortcut, keys_.shortcut_label<actions::Quit>());
-  root->toasts()->post_message(QString::fromStdString(hint));
+  toolkit::Toast toast;
+  toast.message = QString::fromStdString(hint);
+  // Gone when a second press would no longer quit, so it never promises what will not happen.
+  toast.lifetime_ms = kQuitHintLifetimeMs;
+  root->toasts()->post(std::move(toast));
 }
 
 void Quit::schedule_request_quit() {
@@ -131,7 +136,7 @@ bool Quit::confirm_quit(QQuickWindow* window) {
   toolkit::DialogModel* dialog = root->dialog();
   if (dialog_open_ && dialog->is_open()) return true;
   dialog_open_ = true;
-  const QuitDialogTexts texts = quit_dialog();
+  const QuitDialogTexts texts = quit_dialog(agents_working_ && agents_working_());
   toolkit::DialogContent content;
   content.title = texts.title;
   content.text = texts.text;

@@ -38,7 +38,11 @@ struct QuitDialogTexts {
   QString text;
   QString confirm;
 };
-QuitDialogTexts quit_dialog();
+// The dialog's texts; it names the running agents only when some agent is at work.
+QuitDialogTexts quit_dialog(bool agents_working);
+
+// A quit hint lives as long as a second press would still quit.
+inline constexpr int kQuitHintLifetimeMs = static_cast<int>(kQuitRepeatWindow.count());
 
 // The application's quitting, owned by qc::App; everything runs on the UI thread.
 class Quit : public QObject {
@@ -50,6 +54,9 @@ class Quit : public QObject {
   const QuitSettings& settings() const { return settings_; }
   // Replaces the monotonic clock (for tests); an empty function restores it.
   void set_clock(QuitClock clock) { clock_ = std::move(clock); }
+  // Answers whether some agent is working, asked each time the quit dialog opens; none is
+  // working while it is unset.
+  void set_agents_working(std::function<bool()> working) { agents_working_ = std::move(working); }
 
   // The application-wide listener of the Quit action.
   void handle_quit();
@@ -84,6 +91,7 @@ class Quit : public QObject {
   const toolkit::KeyMap& keys_;
   QuitSettings settings_;
   QuitClock clock_;
+  std::function<bool()> agents_working_;
   std::optional<std::chrono::steady_clock::time_point> last_press_;
   bool dialog_open_ = false;
   bool handler_installed_ = false;

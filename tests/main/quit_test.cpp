@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
@@ -102,17 +105,50 @@ TEST_F(Quitting, PressQuitsAtOnceWithoutConfirmation) {
 TEST_F(Quitting, PressWithConfirmationAsksAndEnterQuits) {
   shortcut_ = "press";
   confirm_close_ = true;
-  ctrl_q(0ms);
-  ASSERT_TRUE(dialog()->is_open());
-  EXPECT_EQ(dialog()->title(), "Quit Quorline Rido?");
-  EXPECT_EQ(dialog()->text(), "Running agents and terminals stop. Press Enter to quit, or Escape to stay.");
-  EXPECT_EQ(dialog()->confirm_text(), "Quit");
-  EXPECT_TRUE(quit_.quit_dialog_open());
+  // The dialog names the running agents only when one is at work.
+  const struct {
+    bool working;
+    const char* text;
+  } cases[] = {
+      {true, "Running agents and terminals stop. Press Enter to quit, or Escape to stay."},
+      {false, "Press Enter to quit, or Escape to stay."},
+  };
+  int expected_quits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.working);
+    quit_.set_agents_working([&c] { return c.working; });
+    ctrl_q(0ms);
+    ASSERT_TRUE(dialog()->is_open());
+    EXPECT_EQ(dialog()->title(), "Quit Quorline Rido?");
+    EXPECT_EQ(dialog()->text(), c.text);
+    EXPECT_EQ(dialog()->confirm_text(), "Quit");
+    EXPECT_TRUE(quit_.quit_dialog_open());
+    EXPECT_EQ(quits_, expected_quits);
+    QTest::keyClick(fx_.window(), Qt::Key_Return);
+    EXPECT_EQ(quits_, ++expected_quits);
+    EXPECT_FALSE(dialog()->is_open());
+    EXPECT_FALSE(quit_.quit_dialog_open());
+  }
+}
+
+TEST_F(Quitting, TheHintLastsAsLongAsASecondPressQuits) {
+  quit_.set_clock({});  // the toast's timer runs on the real clock
+  shortcut_ = "double";
+  sync_settings();
+  QTest::keyClick(fx_.window(), Qt::Key_Q, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(toast_texts(), QStringList{"Press Ctrl+Q again to quit."});
+  QElapsedTimer shown;
+  shown.start();
+  while (!toast_texts().isEmpty() && shown.elapsed() < 4000) QTest::qWait(20);
+  ASSERT_TRUE(toast_texts().isEmpty());
+  EXPECT_LE(shown.elapsed(), kQuitRepeatWindow.count() + 400);
+  // Once the hint is gone a press asks again instead of quitting.
+  QTest::qWait(static_cast<int>(std::max<qint64>(0, kQuitRepeatWindow.count() - shown.elapsed())) + 10);
+  QTest::keyClick(fx_.window(), Qt::Key_Q, Qt::ControlModifier);
+  QCoreApplication::processEvents();
   EXPECT_EQ(quits_, 0);
-  QTest::keyClick(fx_.window(), Qt::Key_Return);
-  EXPECT_EQ(quits_, 1);
-  EXPECT_FALSE(dialog()->is_open());
-  EXPECT_FALSE(quit_.quit_dialog_open());
+  EXPECT_EQ(toast_texts().size(), 1);
 }
 
 TEST_F(Quitting, EscapeStaysAndTheDialogIsNeverOpenedTwice) {
