@@ -6,6 +6,7 @@
 
 #include "ui/device/floating_device.h"
 #include "ui/workspace/frame_model.h"
+#include "ui/workspace/stand_in.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_DevicePlugin)
 
@@ -22,7 +23,10 @@ void DevicesFeature::attach(FeatureHost& host) {
   PanelSpec device;
   device.id = "device-panel";
   device.slot = Slot::RightPanel;
-  device.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/PanelCard.qml"));
+  device.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));
+  device.make = [&frame](Session*) {
+    return new StandIn(QStringLiteral("Device"), [&frame] { frame.set_surface(std::nullopt); });
+  };
   device.surface = SurfaceEntry{"Device", "D", "smartphone", true};
   host.add_panel(std::move(device));
 

@@ -16,10 +16,17 @@ Rectangle {
     Text {
         objectName: "settings-title"
         x: 32; y: 28
-        text: root.model && root.model.page.length > 0 ? root.model.page : "Settings"
+        text: root.model ? root.model.title : ""
         color: ActivePalette.text_primary
         font.pixelSize: 20
         font.weight: Font.DemiBold
+    }
+    Text {
+        objectName: "settings-note"
+        x: 32; y: 64
+        text: root.model ? root.model.note : ""
+        color: ActivePalette.text_muted
+        font.pixelSize: 13
     }
     MetalButton {
         objectName: "settings-close"

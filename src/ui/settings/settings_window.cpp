@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ui/workspace/stand_in.h"
+
 namespace qc::ui {
 
 bool is_settings_page(const std::string& title) {
@@ -11,6 +13,8 @@ bool is_settings_page(const std::string& title) {
                                        "Archive", "Usage", "Diagnostics", "Open source licenses"};
   return std::find(std::begin(kPages), std::end(kPages), title) != std::end(kPages);
 }
+
+QString SettingsWindow::note() const { return stand_in_note(title()); }
 
 void SettingsWindow::toggle() {
   open_ = !open_;

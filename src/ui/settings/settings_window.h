@@ -22,6 +22,9 @@ class SettingsWindow : public QObject {
   Q_PROPERTY(QString page READ page NOTIFY changed)
   // The project folder the window is scoped to; empty for the whole program.
   Q_PROPERTY(QString project READ project NOTIFY changed)
+  // The heading: the page, or "Settings"; and the line that says it is not built yet.
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString note READ note NOTIFY changed)
 
  public:
   explicit SettingsWindow(QObject* parent = nullptr) : QObject(parent) {}
@@ -29,6 +32,8 @@ class SettingsWindow : public QObject {
   bool is_open() const { return open_; }
   QString page() const { return page_; }
   QString project() const { return project_; }
+  QString title() const { return page_.isEmpty() ? QStringLiteral("Settings") : page_; }
+  QString note() const;
 
   // Opens it or closes it, for the whole program.
   void toggle();

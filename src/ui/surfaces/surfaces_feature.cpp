@@ -3,7 +3,9 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "actions/actions.h"
+#include "ui/workspace/frame_model.h"
 #include "ui/workspace/frame_rules.h"
+#include "ui/workspace/stand_in.h"
 #include "ui/surfaces/surface_picker.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_SurfacesPlugin)
@@ -23,7 +25,10 @@ void SurfacesFeature::attach(FeatureHost& host) {
   PanelSpec browser;
   browser.id = "browser-panel";
   browser.slot = Slot::RightPanel;
-  browser.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/PanelCard.qml"));
+  browser.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));
+  browser.make = [&frame](Session*) {
+    return new StandIn(QStringLiteral("Browser"), [&frame] { frame.set_surface(std::nullopt); });
+  };
   browser.surface = SurfaceEntry{"Browser", "B", "globe", true};
   if (browser_live_)
     browser.live = [live = browser_live_](Session& active) { return LiveState{live(active.id), false}; };

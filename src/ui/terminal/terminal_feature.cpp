@@ -7,6 +7,7 @@
 #include "actions/actions.h"
 #include "session/thread_commands.h"
 #include "ui/workspace/frame_model.h"
+#include "ui/workspace/stand_in.h"
 #include "ui/workspace/thread_commands.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_TerminalPlugin)
@@ -31,13 +32,22 @@ void TerminalFeature::attach(FeatureHost& host) {
   drawer.slot = Slot::BottomDrawer;
   drawer.per_thread = true;
   drawer.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Terminal/TerminalDrawer.qml"));
+  drawer.make = [this, &frame](Session*) {
+    return new StandIn(QStringLiteral("Terminal"), [this, &frame] {
+      drawer_open_ = false;
+      frame.refresh();
+    });
+  };
   drawer.shown = [this, can_open](Session* active) { return drawer_open_ && can_open(active); };
   host.add_panel(std::move(drawer));
 
   PanelSpec surface;
   surface.id = std::string(kTerminalSurface);
   surface.slot = Slot::RightPanel;
-  surface.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/PanelCard.qml"));
+  surface.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));
+  surface.make = [&frame](Session*) {
+    return new StandIn(QStringLiteral("Terminal"), [&frame] { frame.set_surface(std::nullopt); });
+  };
   surface.surface = SurfaceEntry{"Terminal", "T", "square-terminal", true};
   surface.available = can_open;
   host.add_panel(std::move(surface));

@@ -1,0 +1,7 @@
+import QtQuick
+
+// A right-panel surface that is not built yet, on the panel's card.
+PanelCard {
+    id: root
+    StandInView { anchors.fill: parent; model: root.model }
+}
