@@ -218,8 +218,11 @@ def main():
         x.screenshot(display, os.path.join(shots, "01-opened.png"))
 
         if claude:
-            # A first message in the new thread: the real agent answers through the stub.
-            say(tree, "Say hello")
+            # A first message in the new thread, typed at once without a click: the composer has
+            # the keys from the start, and the real agent answers through the stub.
+            x.wait_for(lambda: composer(tree), timeout=40, what="the composer's text field")
+            x.xdotool(display, "type", "--delay", "20", "Say hello")
+            x.xdotool(display, "key", "Return")
             x.wait_for(lambda: "Hello from the stub." in thread_texts(), timeout=60, what="the saved answer")
             x.screenshot(display, os.path.join(shots, "02-answered.png"))
 
@@ -228,6 +231,16 @@ def main():
             approve = x.wait_for(lambda: tree.find(name="Approve", role="push button")
                                  if any(tree.showing(n) for n in tree.find_all(name="Approve")) else None,
                                  timeout=60, what="the approval card")
+            # Escape on the card's menu closes the menu and leaves the turn waiting for the answer.
+            more = x.wait_for(lambda: showing("\u22ef", "push button"), timeout=30, what="the approval menu button")
+            x.click(display, *tree.center(more))
+            x.wait_for(lambda: showing("Cancel", "menu item"), timeout=30, what="the approval menu")
+            x.screenshot(display, os.path.join(shots, "03-approval-menu.png"))
+            x.xdotool(display, "key", "Escape")
+            x.wait_for(lambda: showing("Cancel", "menu item") is None, timeout=30, what="the approval menu closed")
+            time.sleep(1.0)
+            assert showing("Approve", "push button"), "Escape on the menu left the approval waiting"
+            assert not os.path.exists(os.path.join(repo, "proof.txt")), "nothing ran before the approval"
             full = [n for n in tree.find_all(name="Show full input") if tree.showing(n)]
             assert full, "the approval card offers the whole input"
             x.click(display, *tree.center(full[0]))

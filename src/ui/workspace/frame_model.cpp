@@ -207,6 +207,17 @@ void FrameModel::sync_panels() {
   // After the views followed the change: the main view is visible again by then.
   // Only keys the hidden panel held go back: a view that took them meanwhile keeps them.
   if (one_went) QMetaObject::invokeMethod(this, &FrameModel::keys_left_nowhere, Qt::QueuedConnection);
+  const std::string active_id = active ? active->id : std::string();
+  if (active_id != synced_active_) {
+    synced_active_ = active_id;
+    if (active) QMetaObject::invokeMethod(this, &FrameModel::keys_to_new_active, Qt::QueuedConnection);
+  }
+}
+
+void FrameModel::keys_to_new_active() {
+  for (const PanelSpec* holder : focus_holders())
+    if (holder->slot == Slot::Overlay || holder->slot == Slot::Page) return;
+  focusMain();
 }
 
 std::vector<const PanelSpec*> FrameModel::focus_holders() const {
@@ -390,9 +401,15 @@ void FrameModel::attachRoot(QQuickItem* root) {
   // A focused item destroyed or hidden (a removed row, a closed field) leaves the keys on the window
   // itself, where they would miss every key context: the active thread's main view takes them.
   auto follow = [this](QQuickWindow* window) {
-    if (window)
-      connect(window, &QQuickWindow::activeFocusItemChanged, this, &FrameModel::keys_left_nowhere,
-              Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    if (!window) return;
+    connect(window, &QQuickWindow::activeFocusItemChanged, this, &FrameModel::keys_left_nowhere,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    // Nothing holds the keys when the window first shows: typing at once must reach the composer.
+    connect(window, &QWindow::visibleChanged, this, &FrameModel::keys_left_nowhere,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(window, &QWindow::activeChanged, this, &FrameModel::keys_left_nowhere,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    QMetaObject::invokeMethod(this, &FrameModel::keys_left_nowhere, Qt::QueuedConnection);
   };
   // The root is made before it is put in the window.
   follow(root->window());

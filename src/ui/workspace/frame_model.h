@@ -292,6 +292,8 @@ class FrameModel : public QObject, public FeatureHost {
   // when one goes, the keys go back to the active thread's main view.
   std::vector<const PanelSpec*> focus_holders() const;
   void keys_left_nowhere();
+  // A thread switch: the new thread's main view takes the keys unless a page or overlay holds them.
+  void keys_to_new_active();
   std::vector<Session*> sessions_of(const MenuAction& action) const;
 
   WindowServices services_;
@@ -308,6 +310,8 @@ class FrameModel : public QObject, public FeatureHost {
   std::vector<Handler> handlers_;
   toolkit::ActionTable actions_;
   QPointer<QQuickItem> root_;
+  // The active thread the panels were last synced for: its composer takes the keys when it changes.
+  std::string synced_active_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<std::vector<NavEntry>()> thread_order_;
   std::unique_ptr<ChatHeaderModel> header_;

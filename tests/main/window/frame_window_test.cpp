@@ -9,9 +9,11 @@
 #include <QtQuickTest/quicktest.h>
 
 #include "actions/actions.h"
+#include "agents/core/message_sink.h"
 #include "json/json.h"
 #include "main/window/program_window.h"
 #include "toolkit/action_handler.h"
+#include "toolkit/open_popups.h"
 #include "ui/sidebar/subagent_row_view.h"
 #include "ui/sidebar/subagent_rows.h"
 #include "ui/device/devices_feature.h"
@@ -26,6 +28,11 @@
 
 namespace qc::ui {
 namespace {
+
+// An agent that takes every message, so an interrupt has someone to go to.
+struct TakesEveryMessage : MessageSink {
+  bool send(std::string) override { return true; }
+};
 
 // A just-made draft: no agent program runs here, so its failed start is taken back.
 Session* fresh_draft(Workspace& ws) {
@@ -607,6 +614,162 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
   settle();
   EXPECT_FALSE(frame->window_state().surface(0));
   EXPECT_FALSE(shown("surface-picker"));
+}
+
+// The shown element of that name inside a panel (several stand-ins share their element ids).
+QQuickItem* shown_inside(QQuickItem* panel, const char* name) {
+  if (!panel) return nullptr;
+  for (QQuickItem* child : panel->findChildren<QQuickItem*>(QString::fromLatin1(name)))
+    if (child->isVisible()) return child;
+  return nullptr;
+}
+
+// Whether the popup of that element id is open (a popup is no item of the scene).
+bool popup_open(QQuickWindow* w, const char* name) {
+  for (QObject* p : toolkit::open_popups(w))
+    if (p->objectName() == QLatin1String(name)) return true;
+  return false;
+}
+
+// Each surface not built yet names itself and says so; Escape and its close button leave it,
+// and the keys go back to the composer.
+TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
+  open();
+  QQuickWindow* w = scene().window();
+  struct Case {
+    const char* panel;
+    std::function<void()> open;
+    const char* title;
+    const char* title_id;
+    const char* close_id;
+  };
+  const auto key = [this, w](Qt::Key k, Qt::KeyboardModifiers mods) {
+    return [this, w, k, mods] {
+      QTest::keyClick(w, k, mods);
+      settle();
+    };
+  };
+  const auto surface_of = [this](const char* id) {
+    return [this, id] {
+      frame->set_surface(std::string(id));
+      settle();
+    };
+  };
+  const Case cases[] = {
+      {"settings-window", key(Qt::Key_Comma, Qt::ControlModifier), "Settings", "settings-title", "settings-close"},
+      {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "settings-title", "settings-close"},
+      {"terminal-drawer", key(Qt::Key_J, Qt::ControlModifier), "Terminal", "stand-in-title", "stand-in-close"},
+      {"browser-panel", key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier), "Browser", "stand-in-title",
+       "stand-in-close"},
+      {"device-panel", surface_of("device-panel"), "Device", "stand-in-title", "stand-in-close"},
+      {"terminal-panel", surface_of("terminal-panel"), "Terminal", "stand-in-title", "stand-in-close"},
+  };
+  const char* note_id[] = {"settings-note", "stand-in-note"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    SCOPED_TRACE(c.panel);
+    for (const bool by_escape : {true, false}) {
+      c.open();
+      ASSERT_TRUE(shown(c.panel));
+      QQuickItem* panel = item(c.panel);
+      QQuickItem* title = shown_inside(panel, c.title_id);
+      ASSERT_TRUE(title);
+      EXPECT_EQ(title->property("text").toString(), c.title);
+      QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-close" ? 0 : 1]);
+      ASSERT_TRUE(note);
+      EXPECT_EQ(note->property("text").toString(), QString::fromLatin1(c.title) + " is not built yet.");
+      if (by_escape) {
+        QTest::keyClick(w, Qt::Key_Escape);
+      } else {
+        QQuickItem* close = shown_inside(panel, c.close_id);
+        ASSERT_TRUE(close);
+        QTest::mouseClick(w, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+      }
+      settle();
+      settle();
+      EXPECT_FALSE(shown(c.panel)) << (by_escape ? "Escape" : "close button");
+      ASSERT_TRUE(w->activeFocusItem());
+      EXPECT_EQ(w->activeFocusItem()->objectName(), "composer-input") << (by_escape ? "Escape" : "close button");
+    }
+  }
+}
+
+// Typing at once reaches the active thread's composer: at start, after a thread switch, after
+// the palette or a menu closed, and after the window was resized.
+TEST_F(FrameWindow, TheActiveComposerHasTheKeysWithoutAClick) {
+  open();
+  QQuickWindow* w = scene().window();
+  const auto typed_reaches_composer = [&](const char* when) {
+    SCOPED_TRACE(when);
+    settle();
+    QQuickItem* f = w->activeFocusItem();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->objectName(), "composer-input");
+    chat::ChatPane* pane = window->chat();
+    ASSERT_TRUE(pane);
+    pane->view().set_composer_text("");
+    QTest::keyClick(w, Qt::Key_H);
+    QTest::keyClick(w, Qt::Key_I);
+    settle();
+    EXPECT_EQ(pane->view().composer_text(), "hi");
+    pane->view().set_composer_text("");
+  };
+  typed_reaches_composer("at start");
+
+  Session* first = ws->active();
+  ASSERT_TRUE(first);
+  fresh_draft(*ws);
+  settle();
+  ASSERT_NE(ws->active(), first);
+  item("sidebar-search")->forceActiveFocus();  // the keys were elsewhere when the thread changed
+  ws->focus_thread(*ws->project_of(first), first);
+  typed_reaches_composer("after a thread switch");
+
+  QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
+  settle();
+  ASSERT_TRUE(palette_open());
+  QTest::keyClick(w, Qt::Key_Escape);
+  typed_reaches_composer("after the palette closed");
+
+  ASSERT_TRUE(click("sidebar-options"));
+  ASSERT_TRUE(popup_open(scene().window(), "sidebar-options-menu"));
+  QTest::keyClick(w, Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(popup_open(scene().window(), "sidebar-options-menu"));
+  typed_reaches_composer("after a menu closed");
+
+  w->resize(820, 520);
+  typed_reaches_composer("after a resize");
+  w->resize(1200, 800);
+  typed_reaches_composer("after a resize back");
+}
+
+// Escape on an open menu closes the menu and nothing else: a running turn goes on.
+TEST_F(FrameWindow, EscapeOnAMenuClosesItAndLeavesTheTurnRunning) {
+  open();
+  Session* s = ws->active();
+  ASSERT_TRUE(s);
+  QQuickWindow* w = scene().window();
+  frame->focusMain();
+  settle();
+  s->attach_agent(std::make_unique<TakesEveryMessage>());
+  s->status = SessionStatus::Working;
+  s->interrupt_requested = false;
+  s->notify();
+  settle();
+  ASSERT_TRUE(click("sidebar-options"));
+  ASSERT_TRUE(popup_open(scene().window(), "sidebar-options-menu"));
+  ASSERT_EQ(w->activeFocusItem()->objectName(), "composer-input");
+  QTest::keyClick(w, Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(popup_open(scene().window(), "sidebar-options-menu"));
+  EXPECT_FALSE(s->interrupt_requested);
+  EXPECT_EQ(s->status, SessionStatus::Working);
+  // With the menu gone, Escape is the chat's again: it stops the turn.
+  QTest::keyClick(w, Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(s->interrupt_requested);
+  s->status = SessionStatus::Idle;
 }
 
 TEST_F(FrameWindow, TerminalRowIsInactiveWithoutAFolder) {
