@@ -9,6 +9,9 @@ Item {
     property QtObject form: null
     visible: !!form
     anchors.fill: parent
+    // It holds the keys while open, so Escape closes it rather than reaching the chat.
+    focus: visible
+    Keys.onEscapePressed: root.closed()
 
     Rectangle {
         anchors.fill: parent

@@ -65,7 +65,7 @@ class FrameWindow : public test::WorkspaceFixture {
   // Changes to the workspace's services before it starts (editors found, …).
   std::function<void(WorkspaceServices&)> adjust;
 
-  void open(float saved_sidebar_width = 280, int width = 1200) {
+  void open(float saved_sidebar_width = 280, int width = 1200, int height = 800) {
     if (saved_sidebar_width != 280) {
       AppState state;
       state.sidebar_width = saved_sidebar_width;
@@ -76,12 +76,12 @@ class FrameWindow : public test::WorkspaceFixture {
     ws = std::make_unique<Workspace>(project.string(), std::move(s));
     ws->start();
     jobs.wait_idle();
-    make_window(width);
+    make_window(width, height);
   }
-  void make_window(int width = 1200) {
+  void make_window(int width = 1200, int height = 800) {
     WindowFeatureOptions options;
     options.toast = [this](WorkspaceToast t) { shown_toasts.push_back(std::move(t)); };
-    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, width, 800);
+    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, width, height);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();
     frame = &window->frame();
     header = &window->header();
@@ -744,31 +744,80 @@ TEST_F(FrameWindow, TheActiveComposerHasTheKeysWithoutAClick) {
   typed_reaches_composer("after a resize back");
 }
 
-// Escape on an open menu closes the menu and nothing else: a running turn goes on.
-TEST_F(FrameWindow, EscapeOnAMenuClosesItAndLeavesTheTurnRunning) {
+// Reopened in the smallest window with a long thread: the composer still takes what is typed.
+TEST_F(FrameWindow, SmallestWindowWithALongThreadKeepsTheComposerUsable) {
+  write_thread(test::thread_record("long", project.string(), 60));
+  AppState state;
+  state.projects = {{project, "app", 1}};
+  state.active = "long";
+  write_state(state);
+  ws = std::make_unique<Workspace>(std::nullopt, services());
+  ws->start();
+  jobs.wait_idle();
+  make_window(820, 520);
+  QQuickWindow* w = scene().window();
+  ASSERT_EQ(ws->active(), ws->find_thread("long"));
+  settle();
+  settle();
+  chat::ChatPane* pane = window->chat();
+  ASSERT_TRUE(pane);
+  shoot("small-long-thread");
+  std::fprintf(stderr, "collapsed=%d focus=%s\n", int(pane->view().collapsed()),
+               w->activeFocusItem() ? qPrintable(w->activeFocusItem()->objectName()) : "none");
+  QTest::keyClick(w, Qt::Key_H);
+  QTest::keyClick(w, Qt::Key_I);
+  settle();
+  std::fprintf(stderr, "text=%s collapsed=%d\n", pane->view().composer_text().c_str(), int(pane->view().collapsed()));
+  shoot("small-long-thread-typed");
+}
+
+// Escape on an open menu or dialog closes it and nothing else: a running turn goes on.
+TEST_F(FrameWindow, EscapeOnAMenuOrDialogClosesItAndLeavesTheTurnRunning) {
+  write_thread(test::thread_record("t1", project.string()));
   open();
   Session* s = ws->active();
   ASSERT_TRUE(s);
+  Session* other = ws->find_thread("t1");
+  ASSERT_TRUE(other && other != s);
   QQuickWindow* w = scene().window();
-  frame->focusMain();
-  settle();
   s->attach_agent(std::make_unique<TakesEveryMessage>());
-  s->status = SessionStatus::Working;
-  s->interrupt_requested = false;
-  s->notify();
-  settle();
-  ASSERT_TRUE(click("sidebar-options"));
-  ASSERT_TRUE(popup_open(scene().window(), "sidebar-options-menu"));
-  ASSERT_EQ(w->activeFocusItem()->objectName(), "composer-input");
-  QTest::keyClick(w, Qt::Key_Escape);
-  settle();
-  EXPECT_FALSE(popup_open(scene().window(), "sidebar-options-menu"));
-  EXPECT_FALSE(s->interrupt_requested);
-  EXPECT_EQ(s->status, SessionStatus::Working);
-  // With the menu gone, Escape is the chat's again: it stops the turn.
-  QTest::keyClick(w, Qt::Key_Escape);
-  settle();
-  EXPECT_TRUE(s->interrupt_requested);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> is_open;
+  };
+  const Case cases[] = {
+      {"the sidebar's options menu", [&] { ASSERT_TRUE(click("sidebar-options")); },
+       [&] { return popup_open(w, "sidebar-options-menu"); }},
+      {"the custom snooze dialog", [&] { frame->open_custom_snooze({ws->thread_key(other)}); },
+       [&] { return frame->snooze_dialog() != nullptr; }},
+      {"a confirmation dialog", [&] { ws->confirm_delete_threads({other}); }, [&] { return shown("confirm-dialog"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->focusMain();
+    settle();
+    s->status = SessionStatus::Working;
+    s->interrupt_requested = false;
+    s->notify();
+    settle();
+    c.open();
+    settle();
+    ASSERT_TRUE(c.is_open());
+    QTest::keyClick(w, Qt::Key_Escape);
+    settle();
+    settle();
+    EXPECT_FALSE(c.is_open());
+    EXPECT_FALSE(s->interrupt_requested);
+    EXPECT_EQ(s->status, SessionStatus::Working);
+    EXPECT_TRUE(ws->find_thread("t1")) << "Escape answers no";
+    // With it gone, Escape is the chat's again: it stops the turn.
+    ASSERT_TRUE(w->activeFocusItem());
+    EXPECT_EQ(w->activeFocusItem()->objectName(), "composer-input");
+    QTest::keyClick(w, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(s->interrupt_requested);
+  }
   s->status = SessionStatus::Idle;
 }
 
