@@ -761,14 +761,21 @@ TEST_F(FrameWindow, SmallestWindowWithALongThreadKeepsTheComposerUsable) {
   settle();
   chat::ChatPane* pane = window->chat();
   ASSERT_TRUE(pane);
+  chat::ChatView& view = pane->view();
   shoot("small-long-thread");
-  std::fprintf(stderr, "collapsed=%d focus=%s\n", int(pane->view().collapsed()),
-               w->activeFocusItem() ? qPrintable(w->activeFocusItem()->objectName()) : "none");
+  ASSERT_TRUE(w->activeFocusItem());
+  EXPECT_EQ(w->activeFocusItem()->objectName(), "composer-input");
+  // Scrolled away the empty composer folds to one line; typing into it unfolds it.
+  view.setScrolledAway(false);
+  view.setScrolledAway(true);
+  settle();
+  EXPECT_TRUE(view.collapsed());
   QTest::keyClick(w, Qt::Key_H);
   QTest::keyClick(w, Qt::Key_I);
   settle();
-  std::fprintf(stderr, "text=%s collapsed=%d\n", pane->view().composer_text().c_str(), int(pane->view().collapsed()));
-  shoot("small-long-thread-typed");
+  EXPECT_EQ(view.composer_text(), "hi");
+  EXPECT_FALSE(view.collapsed());
+  EXPECT_TRUE(shown("composer-card"));
 }
 
 // Escape on an open menu or dialog closes it and nothing else: a running turn goes on.
