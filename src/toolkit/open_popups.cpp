@@ -38,7 +38,7 @@ std::vector<QObject*> open_popups(QQuickWindow* window) {
   // The overlay shows one item per open popup, in stacking order; most of the time there is none.
   std::vector<QQuickItem*> shown;
   for (QQuickItem* child : overlay->childItems())
-    if (child->isVisible() && child->inherits("QQuickPopupItem") && !child->inherits("QQuickToolTip")) shown.push_back(child);
+    if (child->isVisible() && child->inherits("QQuickPopupItem")) shown.push_back(child);
   if (shown.empty()) return {};
   // Topmost first: the higher z, and among equals the later one.
   std::reverse(shown.begin(), shown.end());
