@@ -24,6 +24,7 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/settings_links.h"
+#include "main/thread_defaults.h"
 #include "main/window_features.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
@@ -142,6 +143,7 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
   };
   services.usable_instances = [&app] { return usable_instances(app.catalog()); };
+  services.draft_setup = new_thread_setups([&app] { return app.catalog(); }, app.settings());
   // Through the settings service, so the theme and every view hear of the change.
   services.change_settings = [&app](const std::function<void(Settings&)>& change) { app.settings().update(change); };
   services.remember_editor = [&app](const std::string& label) {

@@ -249,7 +249,7 @@ Session* Workspace::add_thread(std::size_t project, std::unique_ptr<Session> ses
 }
 
 Session* Workspace::new_draft(std::size_t project) {
-  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_.at(project).path) : ThreadSetup{};
+  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_.at(project).path, active_) : ThreadSetup{};
   setup.project = projects_.at(project).path;
   Session* s = add_thread(project, Session::create_local(std::move(setup), session_services()));
   focus_thread(project, s);
