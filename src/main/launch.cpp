@@ -8,6 +8,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
@@ -85,7 +86,21 @@ void init_catalog(App& app) {
   };
   app.set_catalog(std::make_unique<catalog::Catalog>(std::move(services), settings.providers, settings.favorites));
   link_catalog_settings(*app.catalog(), app.settings());
-  app.catalog()->probe_all_providers();
+}
+
+// The probes start the agent programs (and npm for the release checks): they wait for the
+// window's first frame, so they do not compete with drawing it, or two seconds for a window that
+// is not shown. Until then every instance is "Checking".
+void probe_after_first_frame(App& app, QQuickWindow& window) {
+  auto once = std::make_shared<QMetaObject::Connection>();
+  auto start = [&app, once] {
+    if (!*once) return;
+    QObject::disconnect(*once);
+    *once = {};
+    if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
+  };
+  *once = QObject::connect(&window, &QQuickWindow::frameSwapped, &app, start, Qt::QueuedConnection);
+  QTimer::singleShot(2000, &app, start);
 }
 
 // Toasts and confirmations shown in the window's root view; nothing once the window is gone.
@@ -245,6 +260,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
     std::fprintf(stderr, "failed to open the main window: %s\n", qPrintable(texts.join("; ")));
     return false;
   }
+  probe_after_first_frame(app, *window);
   window->show();
   window->requestActivate();
   return true;
