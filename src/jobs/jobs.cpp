@@ -23,6 +23,9 @@ namespace qc::jobs {
 
 struct Jobs::State {
   QThreadPool pool;
+  // The UI thread's loops (rasterising while the pool parses the saved threads) get helpers that
+  // background work never occupies, so the UI thread does not end up doing every part itself.
+  QThreadPool ui_helpers;
   std::mutex mutex;
   std::condition_variable idle;
   std::size_t pending = 0;                                  // jobs whose result is not delivered yet
@@ -60,10 +63,13 @@ void run_guarded(const Jobs::Task& task) {
 Jobs::Jobs() : state_(std::make_shared<State>()) {
   state_->pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 8));
   state_->pool.setObjectName("jobs");
+  state_->ui_helpers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 8));
+  state_->ui_helpers.setObjectName("jobs-ui");
 }
 
 Jobs::~Jobs() {
   state_->pool.waitForDone();
+  state_->ui_helpers.waitForDone();
   std::unique_lock lock(state_->mutex);
   state_->idle.wait(lock, [&] { return state_->long_jobs == 0 && state_->lanes.empty(); });
 }
@@ -134,7 +140,9 @@ void Jobs::submit_long(const char* thread_name, Task task) {
 
 void Jobs::parallel_for(std::size_t count, const std::function<void(std::size_t)>& body) {
   if (count == 0) return;
-  const std::size_t helpers = std::min<std::size_t>(count - 1, std::size_t(state_->pool.maxThreadCount()));
+  const QCoreApplication* app = QCoreApplication::instance();
+  QThreadPool& pool = app && QThread::currentThread() == app->thread() ? state_->ui_helpers : state_->pool;
+  const std::size_t helpers = std::min<std::size_t>(count - 1, std::size_t(pool.maxThreadCount()));
   if (helpers == 0) {
     for (std::size_t i = 0; i < count; ++i) body(i);
     return;
@@ -155,7 +163,7 @@ void Jobs::parallel_for(std::size_t count, const std::function<void(std::size_t)
   // A helper that starts only after the caller ran out of parts does nothing, so the caller
   // never waits for a pool thread to become free (nested loops cannot deadlock).
   for (std::size_t h = 0; h < helpers; ++h) {
-    state_->pool.start([shared, count] {
+    pool.start([shared, count] {
       {
         std::lock_guard lock(shared->mutex);
         if (shared->closed) return;

@@ -8,6 +8,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/settings_links.h"
+#include "main/thread_defaults.h"
 #include "session/session.h"
 #include "main/window_features.h"
 #include "mcp/mcp_services.h"
@@ -85,7 +87,21 @@ void init_catalog(App& app) {
   };
   app.set_catalog(std::make_unique<catalog::Catalog>(std::move(services), settings.providers, settings.favorites));
   link_catalog_settings(*app.catalog(), app.settings());
-  app.catalog()->probe_all_providers();
+}
+
+// The probes start the agent programs (and npm for the release checks): they wait for the
+// window's first frame, so they do not compete with drawing it, or two seconds for a window that
+// is not shown. Until then every instance is "Checking".
+void probe_after_first_frame(App& app, QQuickWindow& window) {
+  auto once = std::make_shared<QMetaObject::Connection>();
+  auto start = [&app, once] {
+    if (!*once) return;
+    QObject::disconnect(*once);
+    *once = {};
+    if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
+  };
+  *once = QObject::connect(&window, &QQuickWindow::frameSwapped, &app, start, Qt::QueuedConnection);
+  QTimer::singleShot(2000, &app, start);
 }
 
 // Toasts and confirmations shown in the window's root view; nothing once the window is gone.
@@ -143,6 +159,7 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
   };
   services.usable_instances = [&app] { return usable_instances(app.catalog()); };
+  services.draft_setup = new_thread_setups([&app] { return app.catalog(); }, app.settings());
   // Through the settings service, so the theme and every view hear of the change.
   services.change_settings = [&app](const std::function<void(Settings&)>& change) { app.settings().update(change); };
   services.remember_editor = [&app](const std::string& label) {
@@ -250,6 +267,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
     std::fprintf(stderr, "failed to open the main window: %s\n", qPrintable(texts.join("; ")));
     return false;
   }
+  probe_after_first_frame(app, *window);
   window->show();
   window->requestActivate();
   return true;

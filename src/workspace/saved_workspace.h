@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct RestoredThread {
   SavedThread record;  // its `items` moved out into `items`
   std::vector<TimelineItem> items;
   std::uint64_t file_hash = 0;  // of the file's bytes, so an unchanged thread is never rewritten
+  // The delegate_task calls among `items` whose results name a child thread (item index, child
+  // id), found on the reading thread so the start-up's relinking looks at nothing else.
+  std::vector<std::pair<std::size_t, std::string>> delegations;
 };
 
 struct SavedWorkspace {
@@ -26,7 +31,7 @@ struct SavedWorkspace {
   std::vector<RestoredThread> threads;  // in the order the threads folder lists them
 };
 
-// The hash the writer compares bytes by (64-bit FNV-1a over the length and the bytes).
+// The hash the writer compares bytes by (64-bit, over the length and the bytes, eight at a time).
 std::uint64_t content_hash(std::string_view bytes);
 
 // Never fails: a missing or broken state.json gives the defaults, unreadable thread files are

@@ -92,11 +92,13 @@ void Workspace::restore(SavedWorkspace saved) {
   const bool continue_after_restart = services_.continue_after_restart && services_.continue_after_restart();
   std::optional<std::pair<std::size_t, Session*>> reopen;
   const SessionServices session_base = session_services();
+  std::vector<DelegationNote> delegations;
   for (auto& thread : saved.threads) {
     const std::size_t index = ensure_project(thread.record.project.string());
     auto session = Session::restore(thread.record, std::move(thread.items), session_base);
     writer_->seed(thread.record.id, thread.file_hash);
     Session* s = add_thread(index, std::move(session));
+    for (auto& [item, child] : thread.delegations) delegations.push_back({s, item, std::move(child)});
     // A restored thread is on disk as it was read, unless the restore itself changed it.
     Book& book = books_[s];
     if (!thread.record.working) book.saved = book.generation;
@@ -106,7 +108,7 @@ void Workspace::restore(SavedWorkspace saved) {
   saved.threads.clear();
   saved.threads.shrink_to_fit();
 
-  relink_delegations();
+  relink_delegations(std::move(delegations));
 
   if (state.project_scope) {
     if (auto index = find_project(state.project_scope->string()))
@@ -249,7 +251,7 @@ Session* Workspace::add_thread(std::size_t project, std::unique_ptr<Session> ses
 }
 
 Session* Workspace::new_draft(std::size_t project) {
-  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_.at(project).path) : ThreadSetup{};
+  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_.at(project).path, active_) : ThreadSetup{};
   setup.project = projects_.at(project).path;
   Session* s = add_thread(project, Session::create_local(std::move(setup), session_services()));
   focus_thread(project, s);

@@ -345,7 +345,13 @@ class Workspace : public QObject {
 
   Clock::time_point now() const { return services_.now(); }
   SessionServices session_services() const;
-  void relink_delegations();
+  // A delegate_task call of a restored thread whose result names its child thread.
+  struct DelegationNote {
+    Session* parent;
+    std::size_t item;
+    std::string child;
+  };
+  void relink_delegations(std::vector<DelegationNote> notes);
   void continue_interrupted(Session& session);
   void open_first_thread(const std::optional<std::string>& active_id);
   void apply_project_git(git::ProjectGitInfo info);

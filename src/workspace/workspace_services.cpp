@@ -27,7 +27,7 @@ std::optional<std::string> read_platform_profile() {
   return s.substr(first, last - first + 1);
 }
 
-ThreadSetup default_draft_setup(const std::string& project) {
+ThreadSetup default_draft_setup(const std::string& project, const Session*) {
   ThreadSetup setup;
   setup.project = project;
   for (const auto& instance : settings_store::provider_instances()) {

@@ -55,8 +55,9 @@ struct WorkspaceServices {
 
   jobs::Jobs* jobs = nullptr;
   std::function<SessionServices()> session_services;
-  // The agent, model and mode of a new draft in a project (the catalog's choice).
-  std::function<ThreadSetup(const std::string& project)> draft_setup;
+  // The agent, model and mode of a new thread in a project, given the active thread (none
+  // without one): the catalog's choice with the project's defaults.
+  std::function<ThreadSetup(const std::string& project, const Session* active)> draft_setup;
 
   std::function<bool()> continue_after_restart;
   std::function<bool()> confirm_settle;

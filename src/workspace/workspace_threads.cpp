@@ -32,7 +32,7 @@ bool folder_exists(const std::filesystem::path& p) {
 
 Session* Workspace::new_thread(std::size_t project, std::optional<WorktreePlan> plan) {
   if (project >= projects_.size() || projects_[project].environment) return nullptr;
-  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_[project].path) : ThreadSetup{};
+  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_[project].path, active_) : ThreadSetup{};
   setup.project = projects_[project].path;
   setup.worktree_plan = std::move(plan);
   Session* s = add_thread(project, Session::create_local(std::move(setup), session_services()));

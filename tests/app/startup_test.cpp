@@ -12,6 +12,7 @@
 #include <QTest>
 #include <csignal>
 
+#include "catalog/catalog.h"
 #include "main/app.h"
 #include "main/launch.h"
 #include "main/quit.h"
@@ -131,6 +132,25 @@ TEST_F(MainWindow, OpensWithItsOptionsAndTheWorkspace) {
   const QImage shot = window->grabWindow();
   EXPECT_EQ(shot.size(), QSize(1280, 840));
   shot.save(QString::fromStdString((qc::test::screenshot_dir() / "main-window.png").string()));
+}
+
+// The providers' probes (agent programs and npm, started on threads of their own) wait for the
+// window's first frame, so they never compete with drawing it; they start as soon as it is drawn.
+TEST_F(MainWindow, TheProvidersAreProbedOnceTheWindowHasDrawn) {
+  qc::App app;
+  ASSERT_TRUE(qc::launch(app, std::nullopt));
+  ASSERT_NE(app.catalog(), nullptr);
+  ASSERT_FALSE(app.catalog()->entries().empty());
+  auto probed = [&] {
+    for (const auto& e : app.catalog()->entries())
+      if (e.probing || e.probed_at) return true;
+    return false;
+  };
+  EXPECT_FALSE(probed()) << "a probe started before the window was drawn";
+  QQuickView* window = main_window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_TRUE(QTest::qWaitFor(probed, 5000));
 }
 
 // The key bindings, the quit listener and the close guard are live in the real window, with

@@ -166,6 +166,26 @@ TEST(Jobs, ParallelForCoversEveryIndexOnceAlsoWhenNested) {
   jobs.parallel_for(0, [](std::size_t) { FAIL(); });
 }
 
+TEST(Jobs, TheUiThreadsLoopsGetHelpersWhileThePoolIsBusy) {
+  Jobs jobs;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  // Background work holds every pool thread, as the start-up's reading of the threads does.
+  for (int i = 0; i < 16; ++i) jobs.run([released] { released.wait(); });
+  std::mutex mutex;
+  std::vector<std::thread::id> threads;
+  jobs.parallel_for(8, [&](std::size_t) {
+    std::this_thread::sleep_for(20ms);
+    std::lock_guard lock(mutex);
+    threads.push_back(std::this_thread::get_id());
+  });
+  release.set_value();
+  jobs.wait_idle();
+  std::sort(threads.begin(), threads.end());
+  const auto distinct = std::unique(threads.begin(), threads.end()) - threads.begin();
+  EXPECT_GT(distinct, 1) << "the UI thread ran every part itself";
+}
+
 TEST(Jobs, AThrowingJobIsReportedAndTheOthersGoOn) {
   Jobs jobs;
   QObject receiver;

@@ -90,7 +90,7 @@ class WorkspaceFixture : public ::testing::Test {
     WorkspaceServices s;
     s.jobs = &jobs;
     s.session_services = [this] { return session_services(); };
-    s.draft_setup = [](const std::string& project) {
+    s.draft_setup = [](const std::string& project, const Session*) {
       ThreadSetup setup;
       setup.instance = "claude";
       setup.project = project;

@@ -16,8 +16,17 @@ Item {
     readonly property bool hovered: hover.hovered
     readonly property groupLook look: hovered ? root.group.hover : root.group.rest
     HoverHandler { id: hover }
+    // Waiting in the list's pool: hidden, its menus closed, answering to no name until reused.
+    property bool pooled: false
+    ListView.onPooled: {
+        pooled = true
+        projectMenu.close()
+        newThreadMenu.close()
+    }
+    ListView.onReused: pooled = false
+    visible: !pooled
 
-    objectName: "legacy-group-" + root.group.group
+    objectName: pooled ? "" : "legacy-group-" + root.group.group
     width: ListView.view ? ListView.view.width : 260
     height: 32
 

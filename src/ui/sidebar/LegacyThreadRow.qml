@@ -16,7 +16,12 @@ Item {
     readonly property legacyThreadLook look: hovered ? root.legacyThread.hover : root.legacyThread.rest
     HoverHandler { id: hover }
 
-    objectName: "legacy-thread-" + root.legacyThread.threadId
+    // Waiting in the list's pool: hidden and answering to no name until it is reused.
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
+    visible: !pooled
+    objectName: pooled ? "" : "legacy-thread-" + root.legacyThread.threadId
     width: ListView.view ? ListView.view.width : 260
     height: 32
 

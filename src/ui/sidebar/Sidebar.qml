@@ -37,6 +37,9 @@ Item {
         spacing: 1
         bottomMargin: 8
         boundsBehavior: Flickable.StopAtBounds
+        // Rows that scroll away wait in a pool for the next row of their kind: made once, not
+        // made and destroyed on every step.
+        reuseItems: true
         model: root.sidebar ? root.sidebar.rows : null
 
         function report() {
@@ -65,6 +68,10 @@ Item {
                 roleValue: "subagent"
                 SubagentRow {
                     required property subagentRowView subagent
+                    property bool pooled: false
+                    ListView.onPooled: pooled = true
+                    ListView.onReused: pooled = false
+                    visible: !pooled
                     sidebar: root.sidebar
                     row: subagent
                     width: ListView.view ? ListView.view.width : 260
@@ -80,6 +87,12 @@ Item {
     LegacyProjectDialogs { sidebar: root.sidebar }
 
     component ListDivider: Item {
+        // Waiting in the list's pool a row is hidden and answers to no name until it is reused;
+        // every row kind below does the same.
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
         width: ListView.view ? ListView.view.width : 260
         height: 13
         Rectangle { x: 10; y: 6; width: parent.width - 20; height: 1; color: Qt.alpha(ActivePalette.divider, 0.6) }
@@ -89,7 +102,11 @@ Item {
         id: draftItem
         required property draftRowView draft
         readonly property rowLook look: draftMouse.containsMouse || discard.hovered ? draft.hover : draft.rest
-        objectName: "draft-" + draft.threadId
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
+        objectName: pooled ? "" : "draft-" + draft.threadId
         width: ListView.view ? ListView.view.width : 260
         height: 80
         Rectangle {
@@ -137,7 +154,11 @@ Item {
         id: shelfItem
         required property shelfRowView shelf
         readonly property rowLook look: shelfDrop.takes ? shelf.drop : shelfMouse.containsMouse ? shelf.hover : shelf.rest
-        objectName: shelf.rowKey
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
+        objectName: pooled ? "" : shelf.rowKey
         width: ListView.view ? ListView.view.width : 260
         height: 32
         Rectangle {
@@ -172,7 +193,11 @@ Item {
         id: moreItem
         required property noteRowView note
         readonly property rowLook look: moreMouse.containsMouse ? note.hover : note.rest
-        objectName: "settled-more"
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
+        objectName: pooled ? "" : "settled-more"
         width: ListView.view ? ListView.view.width : 260
         height: 36; radius: 12
         color: Tones.color(ActivePalette, look.face)
@@ -188,7 +213,11 @@ Item {
     component EmptyRow: Column {
         id: emptyItem
         required property noteRowView note
-        objectName: "empty-state"
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
+        objectName: pooled ? "" : "empty-state"
         width: ListView.view ? ListView.view.width : 260
         topPadding: 24; bottomPadding: 24; spacing: 10
         Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: emptyItem.note.text
@@ -205,7 +234,11 @@ Item {
     component HitRow: Rectangle {
         id: hitItem
         required property hitRowView hit
-        objectName: "search-hit-" + hit.index
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
+        objectName: pooled ? "" : "search-hit-" + hit.index
         width: ListView.view ? ListView.view.width : 260
         height: Math.max(36, hitColumn.implicitHeight + 8)
         radius: 12
@@ -234,7 +267,11 @@ Item {
 
     component NoHitsRow: Text {
         required property noteRowView note
-        objectName: "no-threads-found"
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
+        objectName: pooled ? "" : "no-threads-found"
         width: ListView.view ? ListView.view.width : 260
         topPadding: 24; bottomPadding: 24
         horizontalAlignment: Text.AlignHCenter
@@ -246,7 +283,11 @@ Item {
     component LegacyMoreRow: Rectangle {
         id: legacyMoreItem
         required property noteRowView note
-        objectName: "legacy-show-more-" + note.group
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
+        objectName: pooled ? "" : "legacy-show-more-" + note.group
         width: ListView.view ? ListView.view.width : 260
         height: 26; radius: 8
         color: Tones.color(ActivePalette, legacyMoreMouse.containsMouse ? note.hover.face : note.rest.face)
@@ -258,6 +299,10 @@ Item {
 
     component LegacyNoneRow: Item {
         id: legacyNoneItem
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
+        visible: !pooled
         required property noteRowView note
         width: ListView.view ? ListView.view.width : 260
         height: 28

@@ -22,8 +22,16 @@ Item {
         snoozeLoader.item.popup()
     }
     HoverHandler { id: rowHover }
+    // A row waiting in the list's pool shows no thread, answers to none and has its menu closed.
+    property bool pooled: false
+    ListView.onPooled: {
+        pooled = true
+        if (snoozeLoader.item) snoozeLoader.item.close()
+    }
+    ListView.onReused: pooled = false
+    visible: !pooled
 
-    objectName: "thread-" + root.thread.threadId
+    objectName: pooled ? "" : "thread-" + root.thread.threadId
     Accessible.role: Accessible.ListItem
     Accessible.name: root.thread.title
     width: ListView.view ? ListView.view.width : 260

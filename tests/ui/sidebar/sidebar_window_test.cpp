@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -470,6 +471,46 @@ TEST_F(SidebarWindow, EveryStatusHasItsBadge) {
   ASSERT_TRUE(click("dismiss-woke-" + id(woke)));
   EXPECT_FALSE(woke->woke);
   EXPECT_EQ(ws->active(), working);  // the badge's click is its own
+}
+
+// Scrolling a long list keeps the rows it made: those that leave the view wait to show the next
+// threads (none is destroyed and made again), and a row put away is no thread's any more.
+TEST_F(SidebarWindow, RowsThatScrollAwayShowTheNextThreads) {
+  const auto p = project("app");
+  std::vector<Session*> threads;
+  for (int i = 0; i < 80; ++i) threads.push_back(thread(p, "Task " + std::to_string(i), wall - 1000 * std::uint64_t(i + 1)));
+  ws->focus_thread(p, threads[0]);
+  open();
+  QQuickItem* list = item("threads");
+  ASSERT_TRUE(list);
+  auto rows = [&] {
+    std::vector<QPointer<QQuickItem>> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+      if (at->objectName().startsWith("thread-") && at->isVisible()) found.emplace_back(at);
+      for (QQuickItem* child : at->childItems()) walk(child);
+    };
+    walk(list);
+    return found;
+  };
+  const auto first = rows();
+  ASSERT_FALSE(first.empty());
+  const double end = list->property("contentHeight").toDouble() - list->height();
+  ASSERT_GT(end, 4 * list->height());
+  for (double y = 0; y <= end; y += 60) {
+    list->setProperty("contentY", y);
+    (void)QQuickTest::qWaitForPolish(scene->window());
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const auto& row : first) EXPECT_TRUE(row) << "a row was destroyed as it scrolled away";
+  // The last threads are shown by rows made for the first ones.
+  const auto last = rows();
+  const bool reused = std::any_of(last.begin(), last.end(), [&](const QPointer<QQuickItem>& r) {
+    return std::find(first.begin(), first.end(), r) != first.end();
+  });
+  EXPECT_TRUE(reused);
+  EXPECT_TRUE(item("thread-" + id(threads.back())));
+  // (The list's current row, the first, is kept where it is.)
+  EXPECT_FALSE(item("thread-" + id(threads[3]))) << "a row put away still answers to its thread";
 }
 
 }  // namespace

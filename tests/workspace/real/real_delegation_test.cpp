@@ -101,7 +101,7 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
     mcp.wire(s.launch);
     return s;
   };
-  services.draft_setup = [&](const std::string& p) {
+  services.draft_setup = [&](const std::string& p, const Session*) {
     ThreadSetup setup;
     setup.instance = claude.id;
     setup.provider = Provider::Claude;

@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   for (const char* what : {"scroll", "stream"}) {
     const auto s = g_mean_us.find(std::string(what) + "/sidebar"), p = g_mean_us.find(std::string(what) + "/plain");
     if (s != g_mean_us.end() && p != g_mean_us.end() && p->second > 0)
-      std::printf("%s: sidebar %.0f us a frame, plain list %.0f us, ratio %.2f\n", what, s->second, p->second,
+      std::printf("%s: sidebar %.0f us a frame, plain list %.0f us, ratio %.2f (goal 3)\n", what, s->second, p->second,
                   s->second / p->second);
   }
   std::fflush(stdout);

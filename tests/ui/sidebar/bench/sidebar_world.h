@@ -42,7 +42,7 @@ struct World {
       ss.launch.environment.set("PATH", "/nonexistent");
       return ss;
     };
-    s.draft_setup = [](const std::string& project) {
+    s.draft_setup = [](const std::string& project, const Session*) {
       ThreadSetup setup;
       setup.instance = "claude";
       setup.project = project;

@@ -1,0 +1,278 @@
+// bench_startup: the program's start, from spawning the process to its window's first frame,
+// offscreen, with 0, 200 and 1,000 saved threads, beside a bare Qt Quick window started the same
+// way in the same run (runs alternated, medians). Each start is a fresh process: this binary run
+// again as "--child program <data folder>" (the program's own launch) or "--child bare".
+// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000) and the
+// peak memory's growth over the no-thread start against the threads' files (goal under 1.5x).
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "main/app.h"
+#include "main/launch.h"
+#include "main/main_window.h"
+#include "records/saved_thread.h"
+#include "support/file_text.h"
+#include "support/temp_dir.h"
+#include "workspace/workspace.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace qc;
+using Clock = std::chrono::steady_clock;
+
+std::size_t peak_kib() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6));
+  return 0;
+}
+
+// ---- the child: one start, reported on stdout ----
+
+void report_and_leave(const char* what) {
+  std::printf("%s %zu\n", what, peak_kib());
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+int child_bare(int argc, char** argv) {
+  QGuiApplication gui(argc, argv);
+  QQuickView view;
+  view.setResizeMode(QQuickView::SizeRootObjectToView);
+  QQmlComponent component(view.engine());
+  component.setData("import QtQuick\nRectangle { color: \"#f4f4f2\"; Text { x: 20; y: 20; text: \"Quorline Rido\" } }",
+                    QUrl());
+  view.setContent(QUrl(), &component, component.create());
+  view.resize(main_window_options().size);
+  QObject::connect(&view, &QQuickWindow::frameSwapped, [] { report_and_leave("frame"); });
+  view.show();
+  return gui.exec();
+}
+
+int child_program(const char* program_name, const std::string& project) {
+  static int qt_argc = 1;
+  static char* qt_argv[] = {const_cast<char*>(program_name), nullptr};
+  QGuiApplication::setApplicationName(main_window_options().app_id);
+  QGuiApplication gui(qt_argc, qt_argv);
+  App app;
+  if (!launch(app, project)) return 1;
+  bool framed = false;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (auto* quick = qobject_cast<QQuickWindow*>(w))
+      QObject::connect(quick, &QQuickWindow::frameSwapped, [&framed] {
+        if (framed) return;
+        framed = true;
+        std::printf("frame %zu\n", peak_kib());
+        std::fflush(stdout);
+      });
+  // The peak is read once the saved threads are in.
+  QTimer ready;
+  QObject::connect(&ready, &QTimer::timeout, [&] {
+    if (framed && app.workspace() && app.workspace()->is_ready()) report_and_leave("ready");
+  });
+  ready.start(5);
+  return gui.exec();
+}
+
+// ---- the parent ----
+
+SavedThread bench_thread(std::size_t n, const std::string& project, std::size_t items) {
+  SavedThread t;
+  t.id = "bench-" + std::to_string(n);
+  t.instance = "claude";
+  t.title = "Thread " + std::to_string(n);
+  t.project = project;
+  t.cwd = project;
+  t.created = 1000 + n;
+  t.updated = 2000 + n;
+  for (std::size_t i = 0; i < items; ++i) {
+    switch (i % 4) {
+      case 0: t.items.push_back({SavedItem::User{"Please look at file " + std::to_string(i) + " and fix it.", {}, 1}}); break;
+      case 1: t.items.push_back({SavedItem::Assistant{std::string(1500, 'a' + char(i % 26)) + "\n\nDone."}}); break;
+      case 2: {
+        SavedItem::Tool tool;
+        tool.id = "call-" + std::to_string(i);
+        tool.name = "Read";
+        tool.input = json::Value{{"file_path", "/src/file" + std::to_string(i) + ".cpp"}};
+        tool.result = std::string(1200, 'r');
+        tool.state = "done";
+        t.items.push_back({tool});
+        break;
+      }
+      default: t.items.push_back({SavedItem::TurnEnd{1200, 0.01, 3}}); break;
+    }
+  }
+  return t;
+}
+
+// A home of its own: data, config and cache folders, a project, and `count` saved threads.
+struct Home {
+  test::TempDir root;
+  std::filesystem::path project = root.path() / "project";
+  std::size_t bytes = 0;
+
+  explicit Home(std::size_t count) {
+    const auto threads = root.path() / "data/quorline-code/threads";
+    std::filesystem::create_directories(threads);
+    std::filesystem::create_directories(project);
+    // No release checks: nothing may leave the machine.
+    std::filesystem::create_directories(root.path() / "config/quorline-code");
+    test::write_text(root.path() / "config/quorline-code/settings.json", R"({"update_checks": false})");
+    std::filesystem::create_directories(root.path() / "cache");
+    for (std::size_t i = 0; i < count; ++i) {
+      auto text = bench_thread(i, project.string(), 120).serialize();
+      bytes += text.bytes->size();
+      test::write_text(threads / ("bench-" + std::to_string(i) + ".json"), *text.bytes);
+    }
+  }
+};
+
+struct Start {
+  double frame_ms = 0;
+  std::size_t frame_peak_kib = 0, ready_peak_kib = 0;
+  bool ok = false;
+};
+
+Start run_child(const std::string& self, const std::vector<std::string>& args, const Home& home) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view v(*e);
+    if (v.starts_with("HOME=") || v.starts_with("XDG_") || v.starts_with("QT_QPA_PLATFORM=")) continue;
+    env.emplace_back(v);
+  }
+  const auto root = home.root.path().string();
+  env.push_back("HOME=" + root);
+  env.push_back("XDG_DATA_HOME=" + root + "/data");
+  env.push_back("XDG_CONFIG_HOME=" + root + "/config");
+  env.push_back("XDG_CACHE_HOME=" + root + "/cache");
+  env.push_back("XDG_RUNTIME_DIR=" + root);
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  if (!std::getenv("QT_QUICK_BACKEND")) env.push_back("QT_QUICK_BACKEND=software");
+  std::vector<char*> argv{const_cast<char*>(self.c_str())}, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, home.project.c_str());
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  Start result;
+  if (spawned != 0) {
+    ::close(out[0]);
+    return result;
+  }
+  FILE* lines = ::fdopen(out[0], "r");
+  char what[16];
+  std::size_t kib = 0;
+  while (std::fscanf(lines, "%15s %zu", what, &kib) == 2) {
+    if (std::strcmp(what, "frame") == 0) {
+      result.frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      result.frame_peak_kib = kib;
+      result.ok = true;
+    } else if (std::strcmp(what, "ready") == 0) {
+      result.ready_peak_kib = kib;
+    }
+  }
+  std::fclose(lines);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return result;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Figures {
+  double program_ms = 0, bare_ms = 0;
+  double peak_mib = 0;
+  std::size_t bytes = 0;
+};
+
+Figures measure(const std::string& self, std::size_t threads, int runs) {
+  Home home(threads);
+  std::vector<double> program, bare, peaks;
+  run_child(self, {"--child", "bare"}, home);  // warms the file cache for both
+  run_child(self, {"--child", "program", home.project.string()}, home);
+  for (int i = 0; i < runs; ++i) {
+    const Start b = run_child(self, {"--child", "bare"}, home);
+    const Start p = run_child(self, {"--child", "program", home.project.string()}, home);
+    if (b.ok) bare.push_back(b.frame_ms);
+    if (p.ok) {
+      program.push_back(p.frame_ms);
+      peaks.push_back(double(std::max(p.frame_peak_kib, p.ready_peak_kib)) / 1024.0);
+    }
+  }
+  return {median(program), median(bare), median(peaks), home.bytes};
+}
+
+void BM_StartUp(benchmark::State& state) {
+  static std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  static Figures none;
+  const std::size_t threads = std::size_t(state.range(0));
+  Figures f;
+  for (auto _ : state) f = measure(self, threads, 7);
+  if (threads == 0) none = f;
+  const double ratio = f.bare_ms > 0 ? f.program_ms / f.bare_ms : 0;
+  state.counters["first_frame_ms"] = f.program_ms;
+  state.counters["bare_ms"] = f.bare_ms;
+  state.counters["ratio"] = ratio;
+  state.counters["peak_mib"] = f.peak_mib;
+  const char* goal = threads >= 1000 ? "3" : threads >= 200 ? "2" : "-";
+  std::printf("%zu threads: first frame %.0f ms, bare window %.0f ms, ratio %.2f (goal %s), peak %.0f MiB\n",
+              threads, f.program_ms, f.bare_ms, ratio, goal, f.peak_mib);
+  if (threads > 0 && none.peak_mib > 0 && f.bytes > 0) {
+    const double files_mib = double(f.bytes) / (1024.0 * 1024.0);
+    const double grown = (f.peak_mib - none.peak_mib) / files_mib;
+    state.counters["peak_ratio"] = grown;
+    std::printf("%zu threads: peak grew %.0f MiB over no threads for %.0f MiB of files, ratio %.2f (goal under 1.5)\n",
+                threads, f.peak_mib - none.peak_mib, files_mib, grown);
+  }
+  std::fflush(stdout);
+}
+BENCHMARK(BM_StartUp)->Arg(0)->Arg(200)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+    if (std::strcmp(argv[2], "bare") == 0) return child_bare(argc, argv);
+    if (std::strcmp(argv[2], "program") == 0 && argc >= 4) return child_program(argv[0], argv[3]);
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
