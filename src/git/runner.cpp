@@ -22,8 +22,9 @@ using Captured = ProgramOutput;
 Result<Captured> capture(const std::string& dir, const std::vector<std::string>& args, const RunOptions& options) {
   std::vector<std::string> full;
   if (options.query) {
-    full.push_back("-c");
-    full.push_back("core.fsmonitor=false");
+    // Asked in the background, it must not take the repository's locks (and race the user's own
+    // git) nor run a hook the index write would start.
+    full.insert(full.end(), {"--no-optional-locks", "-c", "core.fsmonitor=false", "-c", "core.hooksPath=/dev/null"});
   }
   full.push_back("-C");
   full.push_back(dir);

@@ -23,7 +23,8 @@ struct RunOptions {
   // GIT_INDEX_FILE for this call only: the private index of a turn snapshot.
   std::optional<std::string> index_file;
   // A query the program makes by itself (status, facts, snapshots): a folder's own config must
-  // not start programs then, so the fsmonitor hook is turned off.
+  // not start programs then, so the fsmonitor and every hook are turned off, and it takes no
+  // optional locks (git status refreshing the index).
   bool query = false;
   // Stopped (with its whole process group) when it runs longer; none waits for its end.
   std::optional<std::chrono::milliseconds> time_limit;

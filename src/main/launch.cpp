@@ -24,6 +24,7 @@
 #include "main/app.h"
 #include "main/main_window.h"
 #include "main/quit.h"
+#include "main/quit_signals.h"
 #include "main/settings_links.h"
 #include "main/thread_defaults.h"
 #include "session/session.h"
@@ -240,6 +241,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
 
   link_quit_settings(app.quit(), app.settings());
   app.quit().install_quit_handler(app.actions());
+  install_quit_signals(app.hooks(), &app);
 
   // The one window closing ends the program; whether it may close is the close guard's call.
   QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, &app, [&app] { app.hooks().quit_application(); });

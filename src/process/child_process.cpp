@@ -247,7 +247,9 @@ struct ChildProcess::State {
     bool go_on = true;
     std::string buffer(kReadChunk, '\0');
     LineSplitter splitter(
-        [&](std::string&& line) { return handlers.on_stdout ? handlers.on_stdout(std::move(line)) : true; });
+        [&](std::string&& line) { return handlers.on_stdout ? handlers.on_stdout(std::move(line)) : true; },
+        handlers.max_line,
+        [&](std::size_t bytes) { return handlers.on_stdout_overlong ? handlers.on_stdout_overlong(bytes) : true; });
     for (;;) {
       ssize_t n = ::read(fd, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
@@ -274,10 +276,12 @@ struct ChildProcess::State {
 
   void read_stderr(int fd) {
     std::string buffer(kReadChunk, '\0');
-    LineSplitter splitter([&](std::string&& line) {
-      if (handlers.on_stderr) handlers.on_stderr(std::move(line));
-      return true;
-    });
+    LineSplitter splitter(
+        [&](std::string&& line) {
+          if (handlers.on_stderr) handlers.on_stderr(std::move(line));
+          return true;
+        },
+        handlers.max_line, [](std::size_t) { return true; });
     for (;;) {
       ssize_t n = ::read(fd, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;

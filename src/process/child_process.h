@@ -66,6 +66,10 @@ struct OutputHandlers {
   // and `on_exit` is then not called.
   std::function<bool(std::string&&)> on_stdout;
   std::function<void(std::string&&)> on_stderr;
+  // In OutputMode::Lines, lines longer than this are left out; a standard-output one is told by
+  // its length (false stops reading as on_stdout does), a standard-error one skipped.
+  std::size_t max_line = static_cast<std::size_t>(-1);
+  std::function<bool(std::size_t bytes)> on_stdout_overlong;
   // Once, after standard output ended (when it is piped), the child was reaped and standard
   // error was drained: the exit is the last report.
   std::function<void(const ExitStatus&)> on_exit;

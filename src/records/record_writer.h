@@ -35,6 +35,18 @@ inline void put(std::string& out, std::string_view v) { json::append_string(out,
 inline void put(std::string& out, const std::string& v) { json::append_string(out, v); }
 inline void put(std::string& out, const json::Value& v) { json::append_compact(out, v); }
 
+// The reader takes records nested this deep in all.
+inline constexpr int kRecordDepth = 127;
+bool nests_deeper_than(const json::Value& v, int levels);
+// A value from outside (an agent's tool input) inside `around` arrays and objects of the thread's
+// record: one nested too deep to read back there is kept as its JSON text instead.
+inline void put_value(std::string& out, const json::Value& v, int around) {
+  if (nests_deeper_than(v, kRecordDepth - around))
+    json::append_string(out, json::write_compact(v));
+  else
+    json::append_compact(out, v);
+}
+
 template <class T>
 void put(std::string& out, const std::optional<T>& v) {
   if (v)

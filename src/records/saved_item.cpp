@@ -93,7 +93,7 @@ void write(std::string& out, const SavedItem::Tool& t) {
   key(out, "name");
   put(out, t.name);
   key(out, "input");
-  put(out, t.input);
+  put_value(out, t.input, 3);  // the thread, its items, this item
   key(out, "result");
   put(out, t.result);
   key(out, "state");
@@ -105,7 +105,7 @@ void write(std::string& out, const SavedItem::Tool& t) {
     out += '[';
     for (std::size_t i = 0; i < t.suggestions.size(); ++i) {
       if (i) out += ',';
-      put(out, t.suggestions[i]);
+      put_value(out, t.suggestions[i], 4);
     }
     out += ']';
   }

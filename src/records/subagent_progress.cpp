@@ -23,11 +23,12 @@ constexpr records::Shape records::subagent_progress_shape{"struct SubagentProgre
 
 namespace {
 
-void put_tool(std::string& out, const ToolPair& tool) {
+// `around`: the arrays and objects of the thread's record around the pair, the pair included.
+void put_tool(std::string& out, const ToolPair& tool, int around) {
   out += '[';
   records::put(out, tool.first);
   out += ',';
-  records::put(out, tool.second);
+  records::put_value(out, tool.second, around);
   out += ']';
 }
 }  // namespace
@@ -76,7 +77,7 @@ void SubagentMember::serialize(std::string& out) const {
   put(out, tool_uses);
   if (tool) {
     key(out, "tool");
-    put_tool(out, *tool);
+    put_tool(out, *tool, 7);  // the thread, its items, the tool, its progress, members, this one
   }
   put_present(out, "summary", summary);
   out += '}';
@@ -91,7 +92,7 @@ void SubagentProgress::serialize(std::string& out) const {
   put_present(out, "tokens", tokens);
   if (tool) {
     key(out, "tool");
-    put_tool(out, *tool);
+    put_tool(out, *tool, 5);  // the thread, its items, the tool, this progress
   }
   put_present(out, "summary", summary);
   if (!members.empty()) {

@@ -203,6 +203,7 @@ class Session : public QObject {
   bool interrupted_turn = false;
 
   static constexpr std::size_t kStderrTailLines = 20;
+  static constexpr std::size_t kStderrTailLineBytes = 2 * 1024;
 
   bool agent_running() const { return agent_ != nullptr; }
   bool is_mirror() const { return remote.has_value(); }
@@ -343,7 +344,8 @@ class Session : public QObject {
   // Runs the title generator for the source through the jobs; false when none can run.
   bool spawn_title_job(std::string source, std::function<void(std::optional<std::string>)> done);
 
-  void apply_agent_exit(std::optional<int> code);
+  void apply_agent_exit(std::optional<int> code, std::optional<int> signal);
+  void apply_unreadable_line(std::string text);
   void poll_swarm();
   void stop_swarm_poller();
   void emit_app_tool_calls();
@@ -374,6 +376,9 @@ class Session : public QObject {
   std::set<std::size_t> batch_changed_;
   bool batch_all_ = false;
   bool in_batch_ = false;  // notify() waits for the end of the batch
+  // The notice of the last run of unreadable lines, while it is the newest item, and their count.
+  std::size_t unreadable_notice_ = static_cast<std::size_t>(-1);
+  std::size_t unreadable_count_ = 0;
   std::unique_ptr<QTimer> swarm_poller_;
   std::vector<AppToolCall> app_tool_calls_;  // read in the update under way
 };

@@ -1,6 +1,8 @@
 // The event pump: each batch of the agent's events goes to the thread's protocol in one update,
 // then observers are told once. Also the timeline effects every protocol shares.
 
+#include <string.h>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "git/git_jobs.h"
 #include "records/record_time.h"
 #include "session/session.h"
+#include "text/text_cut.h"
 #include "text/utf8.h"
 
 namespace qc {
@@ -42,14 +45,38 @@ void Session::apply_agent_event(agents::AgentEvent& event) {
   switch (event.kind) {
     case Kind::Line:
       if (stderr_tail.size() >= kStderrTailLines) stderr_tail.pop_front();
-      stderr_tail.push_back(std::move(event.line));
+      stderr_tail.push_back(text::cut_bytes(std::move(event.line), kStderrTailLineBytes));
       return;
-    case Kind::Exited: apply_agent_exit(event.exit_code); return;
+    case Kind::Exited: apply_agent_exit(event.exit_code, event.exit_signal); return;
     case Kind::Json: protocol_->apply_event(event.json); return;
+    case Kind::Unreadable: apply_unreadable_line(std::move(event.line)); return;
   }
 }
 
-void Session::apply_agent_exit(std::optional<int> code) {
+void Session::apply_unreadable_line(std::string text) {
+  // A run of them is one notice with a count, so garbage cannot flood the timeline.
+  if (!items.empty() && unreadable_notice_ == items.size() - 1 && items.back().is<item::Notice>()) {
+    ++unreadable_count_;
+    items.back().as<item::Notice>()->text =
+        item::cut_notice_text(std::move(text) + " (" + std::to_string(unreadable_count_) + " lines)");
+    touch(unreadable_notice_);
+    return;
+  }
+  push_notice(std::move(text), true);
+  unreadable_notice_ = items.size() - 1;
+  unreadable_count_ = 1;
+}
+
+namespace {
+
+std::string signal_text(int signal) {
+  if (const char* name = ::sigabbrev_np(signal)) return std::string(" was terminated by SIG") + name + ".";
+  return " was terminated by signal " + std::to_string(signal) + ".";
+}
+
+}  // namespace
+
+void Session::apply_agent_exit(std::optional<int> code, std::optional<int> signal) {
   reveal_all_text();
   agent_.reset();
   end_streams();
@@ -59,15 +86,20 @@ void Session::apply_agent_exit(std::optional<int> code) {
   turn_started.reset();
   for (std::size_t i : close_running_tools(items, "The agent exited before the tool finished.")) touch(i);
   std::string text(protocol_->agent_name());
-  text += code ? " exited with status " + std::to_string(*code) + "." : std::string(" was terminated.");
+  if (code)
+    text += " exited with status " + std::to_string(*code) + ".";
+  else if (signal)
+    text += signal_text(*signal);
+  else
+    text += " was terminated.";
   if (!stderr_tail.empty()) {
-    text += "\n\n";
-    bool first = true;
+    std::string tail;
     for (const auto& line : stderr_tail) {
-      if (!first) text += '\n';
-      text += line;
-      first = false;
+      if (!tail.empty()) tail += '\n';
+      tail += line;
     }
+    // Cut here, so the notice still ends with what to do next.
+    text += "\n\n" + text::cut_bytes(std::move(tail), item::kNoticeTextBytes - 512);
   }
   text += "\n\nSend a message to restart it.";
   push_notice(std::move(text), true);
@@ -75,7 +107,9 @@ void Session::apply_agent_exit(std::optional<int> code) {
 
 // ---- shared timeline effects ----
 
-void Session::push_notice(std::string text, bool error) { items.push_back({item::Notice{std::move(text), error}}); }
+void Session::push_notice(std::string text, bool error) {
+  items.push_back({item::Notice{item::cut_notice_text(std::move(text)), error}});
+}
 
 std::size_t Session::push_tool_item(std::string tool_id, std::string name, json::Value input) {
   item::Tool tool;

@@ -127,8 +127,17 @@ std::optional<std::filesystem::path> app_state_path() {
 AppState load_app_state() {
   auto path = app_state_path();
   if (!path) return {};
-  auto text = read_whole_file(*path);
-  if (!text) return {};
+  std::error_code error;
+  auto text = read_whole_file(*path, &error);
+  if (!text) {
+    // The file is there but cannot be read: it is kept, so no save may replace it unseen (the
+    // copy beside it fails the same way, and so does the save, which says so).
+    if (error) {
+      report_line("couldn't read " + path->string() + ": " + error.message() + "; it is not replaced");
+      file_writer(*path).keep_rejected();
+    }
+    return {};
+  }
   if (auto state = parse_app_state(*text)) return std::move(*state);
   file_writer(*path).keep_rejected();
   return {};

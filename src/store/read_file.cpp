@@ -7,14 +7,20 @@
 
 namespace qc {
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::error_code* error) {
+  if (error) error->clear();
+  auto fail = [error](int code) -> std::optional<std::string> {
+    if (error && code != ENOENT && code != ENOTDIR) *error = std::error_code(code, std::generic_category());
+    return std::nullopt;
+  };
   // Looked at before the open: opening a FIFO waits for a writer, and opening a device can act
   // on it.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
   // Non-blocking all the same, and checked again once open, in case the entry was swapped.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return fail(errno);
   std::optional<std::string> result;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     std::string data;
@@ -27,6 +33,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
       ssize_t n = ::read(fd, data.data() + used, data.size() - used);
       if (n < 0) {
         if (errno == EINTR) continue;
+        if (error) *error = std::error_code(errno, std::generic_category());
         ok = false;
         break;
       }

@@ -28,6 +28,8 @@ void set_record_failure(std::string_view id, std::optional<SaveFailure> failure)
 
 enum class Outcome { unreadable, not_utf8, failed, parsed };
 
+constexpr std::string_view kNotUtf8Text = "the file is not valid UTF-8";
+
 struct Slot {
   Outcome outcome = Outcome::unreadable;
   std::string id_or_error;
@@ -37,7 +39,6 @@ Slot read_one(const std::filesystem::path& path, std::size_t index,
               const std::function<ThreadParse(std::size_t, std::string_view)>& parse) {
   auto text = read_whole_file(path);
   if (!text) return {};
-  // Text that is not UTF-8 is passed over silently, like a file that cannot be read at all.
   if (!qc::text::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
   ThreadParse result;
   try {
@@ -111,7 +112,7 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
       case Outcome::unreadable: break;
       case Outcome::not_utf8:
       case Outcome::failed:
-        if (slot.outcome == Outcome::failed) report_line(where + slot.id_or_error);
+        report_line(where + (slot.outcome == Outcome::failed ? slot.id_or_error : std::string(kNotUtf8Text)));
         // Should a thread of that id ever be saved, the file is kept beside it first.
         file_writer(paths[i]).keep_rejected();
         break;
@@ -133,6 +134,7 @@ std::optional<std::string> read_thread_file(const std::filesystem::path& path,
                                             const std::function<ThreadParse(std::string_view)>& parse) {
   Slot slot = read_one(path, 0, [&](std::size_t, std::string_view text) { return parse(text); });
   if (slot.outcome == Outcome::failed) report_line("skipping " + path.string() + ": " + slot.id_or_error);
+  if (slot.outcome == Outcome::not_utf8) report_line("skipping " + path.string() + ": " + std::string(kNotUtf8Text));
   if (slot.outcome != Outcome::parsed) return std::nullopt;
   return std::move(slot.id_or_error);
 }

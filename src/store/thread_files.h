@@ -36,7 +36,8 @@ struct ThreadParse {
 // folder lists them. `prepare(count)` is called once with the number of candidate files; then
 // `parse(index, text)` once per readable, well-formed UTF-8 file, possibly from several threads
 // at once (the caller keeps the record at `index`). Files that cannot be read are passed over
-// silently; a parse error prints "skipping {path}: {error}". Of files holding the same id one is
+// silently; a parse error prints "skipping {path}: {error}", text that is not UTF-8 "skipping
+// {path}: the file is not valid UTF-8". Of files holding the same id one is
 // kept (the one named after the id, else the first listed) and the others are skipped with a
 // line; a record whose id is not safe is skipped too. Returns the kept indices in listing order.
 // `parallel` spreads the reading over threads (the jobs module's parallel_for); without one the
@@ -47,8 +48,8 @@ std::vector<std::size_t> list_thread_files(
     const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse,
     const ParallelFor& parallel = {});
 
-// Reads one thread file: its record's id or none (not readable: silently; not a record:
-// "skipping {path}: {error}").
+// Reads one thread file: its record's id or none (not readable: silently; not UTF-8 or not a
+// record: "skipping {path}: {error}").
 std::optional<std::string> read_thread_file(const std::filesystem::path& path,
                                             const std::function<ThreadParse(std::string_view text)>& parse);
 

@@ -13,6 +13,19 @@ std::string_view cut_chars(std::string_view text, std::size_t max_chars) {
   return text.substr(0, i);
 }
 
+std::string cut_bytes(std::string text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  if (max_bytes < kEllipsis.size()) return {};
+  std::size_t end = max_bytes - kEllipsis.size();
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  // A fresh string: the cut one would keep the whole capacity.
+  std::string out;
+  out.reserve(end + kEllipsis.size());
+  out.append(text, 0, end);
+  out += kEllipsis;
+  return out;
+}
+
 std::size_t char_count(std::string_view text) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < text.size(); ++n) {

@@ -15,6 +15,10 @@ namespace qc::text {
 std::string_view cut_chars(std::string_view text, std::size_t max_chars);
 std::size_t char_count(std::string_view text);
 
+// The text cut to at most `max_bytes` bytes, at a character boundary, ending in "…" when cut
+// (the ellipsis counted in). For texts the program keeps and shows whose length it doesn't choose.
+std::string cut_bytes(std::string text, std::size_t max_bytes);
+
 // Split at "\n", dropping one "\r" before each line feed.
 std::vector<std::string_view> split_lines(std::string_view text);
 // The first line (split_lines) that is not blank, trimmed; empty when there is none.

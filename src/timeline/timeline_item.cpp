@@ -1,5 +1,7 @@
 #include "timeline/timeline_item.h"
 
+#include "text/text_cut.h"
+
 namespace qc {
 namespace {
 
@@ -106,6 +108,8 @@ TaskStatus parse_task_status(std::string_view text) {
   return TaskStatus::Stopped;
 }
 
+std::string item::cut_notice_text(std::string text) { return text::cut_bytes(std::move(text), kNoticeTextBytes); }
+
 TimelineItem restore_item(const SavedItem& saved, bool live) {
   return std::visit(Overload{
                         [](const SavedItem::User& u) {
@@ -119,7 +123,7 @@ TimelineItem restore_item(const SavedItem& saved, bool live) {
                         },
                         [live](const SavedItem::Tool& t) { return TimelineItem{restore_tool(t, live)}; },
                         [](const SavedItem::Notice& n) {
-                          return TimelineItem{item::Notice{n.text, n.error}};
+                          return TimelineItem{item::Notice{item::cut_notice_text(n.text), n.error}};
                         },
                         [live](const SavedItem::Question& q) {
                           item::Question out{q.title, q.message, q.options, q.confirm, q.answer, {}};

@@ -82,6 +82,10 @@ struct Notice {
   std::string text;
   bool error = false;
 };
+// What a notice keeps of a text an agent or a file hands it: a few KiB, ending in "…" when cut,
+// so no output can grow a notice past what the view can lay out.
+inline constexpr std::size_t kNoticeTextBytes = 8 * 1024;
+std::string cut_notice_text(std::string text);
 struct Question {
   std::string title;
   std::optional<std::string> message;

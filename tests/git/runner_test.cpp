@@ -80,6 +80,36 @@ TEST_F(Runner, QueriesDoNotStartTheFolderFsmonitor) {
   EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
+TEST_F(Runner, QueriesTakeNoIndexLockAndRunNoHook) {
+  const auto repo = make_repo("r");
+  write("r/tracked.txt", "one\n");
+  git(repo, {"add", "tracked.txt"});
+  git(repo, {"commit", "-q", "-m", "tracked"});
+  const std::string marker = path("hook-ran");
+  write("r/.git/hooks/post-index-change", "#!/bin/sh\ntouch '" + marker + "'\n");
+  ::chmod(path("r/.git/hooks/post-index-change").c_str(), 0755);
+  const auto index = std::filesystem::path(repo) / ".git" / "index";
+  // Stale stat data in the index: a status that may lock would refresh and rewrite it.
+  auto stale = [&] {
+    std::filesystem::last_write_time(std::filesystem::path(repo) / "tracked.txt",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    std::filesystem::last_write_time(index, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    return std::filesystem::last_write_time(index);
+  };
+
+  RunOptions query;
+  query.query = true;
+  const auto before = stale();
+  ASSERT_TRUE(run(repo, {"status", "--porcelain"}, query));
+  EXPECT_EQ(std::filesystem::last_write_time(index), before);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  // The same status without the flag writes the index and runs the hook: both are real.
+  const auto again = stale();
+  ASSERT_TRUE(run(repo, {"status", "--porcelain"}));
+  EXPECT_NE(std::filesystem::last_write_time(index), again);
+  EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
 TEST_F(Runner, TimeLimitStopsAHangingCall) {
   const auto repo = make_repo("r");
   RunOptions limited;

@@ -4,10 +4,13 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
 #include "main/quit.h"
+#include "main/quit_signals.h"
 #include "toolkit/action_handler.h"
 #include "toolkit/app_hooks.h"
 #include "toolkit/dispatcher.h"
@@ -251,6 +254,31 @@ TEST_F(Quitting, ConfirmAsksOnlyWithConfirmCloseAndARootView) {
   sync_settings();
   EXPECT_FALSE(quit_.confirm_quit(fx_.window()));
   EXPECT_FALSE(dialog()->is_open());
+}
+
+TEST(QuitSignals, TermAndHangUpSaveLikeAQuitThenEnd) {
+  // The quit handlers (the workspace's save) run on the UI thread, once, then the loop ends; a
+  // second signal while quitting changes nothing.
+  toolkit::AppHooks hooks;
+  int saves = 0;
+  int quits = 0;
+  hooks.on_app_quit([&] { ++saves; });
+  hooks.set_application_quitter([&] { ++quits; });
+  QObject owner;
+  install_quit_signals(hooks, &owner);
+  auto pump = [](int ms, const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  ::raise(SIGHUP);  // a logout
+  pump(5000, [&] { return quits > 0; });
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(quits, 1);
+  ::raise(SIGTERM);  // the process lives on: the signal was caught
+  pump(300, [] { return false; });
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(quits, 1);
 }
 
 }  // namespace

@@ -17,5 +17,44 @@ TEST(LineSplitter, JoinsLinesAcrossChunksAndStopsOnRequest) {
   EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "", "ef\xE2\x80\xA6gh", "stop"}));
 }
 
+TEST(LineSplitter, ALineOverTheLimitIsLeftOutAndOnlyItsLengthTold) {
+  struct Case {
+    std::string input;
+    std::vector<std::size_t> chunks;  // sizes the input is fed in
+    std::vector<std::string> lines;
+    std::vector<std::size_t> overlong;
+  };
+  const std::vector<Case> cases = {
+      {"abcdefghij\nok\n", {100}, {"ok"}, {10}},
+      {"abcdefghij\nok\n", {1}, {"ok"}, {10}},  // grown past the limit a byte at a time
+      {"12345678\nabcdefghijkl", {3}, {"12345678"}, {12}},  // the last line, cut off by the end
+      {"aaaaaaaaa\nbbbbbbbbbbbb\n\nc\n", {5}, {"", "c"}, {9, 12}},
+      {"12345678\n", {4}, {"12345678"}, {}},  // at the limit exactly
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::vector<std::string> lines;
+    std::vector<std::size_t> overlong;
+    LineSplitter s(
+        [&](std::string&& l) {
+          lines.push_back(l);
+          return true;
+        },
+        8,
+        [&](std::size_t bytes) {
+          overlong.push_back(bytes);
+          return true;
+        });
+    for (std::size_t at = 0, i = 0; at < c.input.size(); ++i) {
+      const std::size_t n = std::min(c.chunks[i % c.chunks.size()], c.input.size() - at);
+      s.feed(c.input.data() + at, n);
+      at += n;
+    }
+    s.finish();
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(overlong, c.overlong);
+  }
+}
+
 }  // namespace
 }  // namespace qc::process

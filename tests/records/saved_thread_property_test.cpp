@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "records/record_fixtures.h"
+#include "records/record_writer.h"
 #include "records/saved_thread.h"
 #include "support/random_json.h"
 #include "support/temp_dir.h"
@@ -13,7 +14,7 @@ namespace {
 
 class Generator {
  public:
-  explicit Generator(std::uint64_t seed) : random_(seed) {}
+  explicit Generator(std::uint64_t seed, bool deep = false) : random_(seed), deep_(deep) {}
 
   SavedThread thread() {
     SavedThread t;
@@ -122,7 +123,18 @@ class Generator {
     return ToolPair(text(), coin() ? json::Value() : value(2));
   }
 
-  json::Value value(int levels) { return random_.value(levels); }
+  json::Value value(int levels) {
+    json::Value v = random_.value(levels);
+    // Now and then as deep as an agent's message may nest one, which is deeper than a record
+    // can hold in place.
+    if (deep_ && below(4) == 0) {
+      for (auto n = 100 + below(30); n--;) {
+        json::Value outer = coin() ? json::Value::array({std::move(v)}) : json::Value::object({{"k", std::move(v)}});
+        v = std::move(outer);
+      }
+    }
+    return v;
+  }
   std::string text() { return random_.text(); }
   std::optional<std::string> maybe_text() { return coin() ? std::optional<std::string>(text()) : std::nullopt; }
   std::filesystem::path path() { return "/" + text(); }
@@ -133,6 +145,7 @@ class Generator {
   std::size_t below(std::size_t n) { return random_.below(n); }
 
   test::RandomJson random_;
+  bool deep_ = false;
 };
 
 TEST(SavedThreadProperty, RandomRecordsRoundTripAndPythonReadsTheSameValue) {
@@ -155,6 +168,37 @@ TEST(SavedThreadProperty, RandomRecordsRoundTripAndPythonReadsTheSameValue) {
   test::TempDir other;
   test::write_text(other / "spaced.json", "{\"a\": 1}");
   EXPECT_EQ(test::python_disagreements(other.path()), "spaced.json differs\n");
+}
+
+TEST(SavedThreadProperty, EveryRecordWrittenReadsBackWhateverItsValuesNest) {
+  Generator generate(20261218, /*deep=*/true);
+  int kept_as_text = 0;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const SavedThread record = generate.thread();
+    auto bytes = record.serialize();
+    ASSERT_TRUE(bytes) << bytes.error;
+    auto back = SavedThread::parse(*bytes.bytes);
+    ASSERT_TRUE(back) << back.error;
+    ASSERT_EQ(back.value->items.size(), record.items.size());
+    // What fits stays a value; what does not comes back as its JSON text.
+    for (std::size_t k = 0; k < record.items.size(); ++k) {
+      const auto* written = std::get_if<SavedItem::Tool>(&record.items[k].kind);
+      if (!written) continue;
+      const auto& read = std::get<SavedItem::Tool>(back.value->items[k].kind);
+      if (records::nests_deeper_than(written->input, records::kRecordDepth - 3)) {
+        ++kept_as_text;
+        ASSERT_TRUE(read.input.is_string());
+        json::ReadOptions deep;
+        deep.max_depth = 512;
+        EXPECT_EQ(json::read(read.input.get<std::string>(), deep).value, written->input);
+      } else {
+        EXPECT_EQ(read.input, written->input);
+      }
+    }
+    EXPECT_EQ(*back.value->serialize().bytes, *bytes.bytes);
+  }
+  EXPECT_GT(kept_as_text, 0);
 }
 
 }  // namespace

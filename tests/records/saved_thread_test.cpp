@@ -271,9 +271,14 @@ TEST_F(ThreadStore, LoadsTheCorpusAndSkipsEachInvalidFileWithOneLine) {
   // Files that repeat an id of another file (the corpus reuses a few) get a line of their own.
   const std::size_t repeated = readable_files - expected_ids.size();
   EXPECT_GT(repeated, 0u);
-  EXPECT_EQ(static_cast<std::size_t>(std::count(errors.begin(), errors.end(), '\n')), std::size(kRejected) + repeated)
+  // Text that is not UTF-8 is skipped with a line too.
+  EXPECT_NE(errors.find("quorline-code: skipping " + (threads() / "invalid-not-utf8.json").string() +
+                        ": the file is not valid UTF-8\n"),
+            std::string::npos)
       << errors;
-  EXPECT_EQ(errors.find("not-utf8"), std::string::npos);  // unreadable text: passed over silently
+  EXPECT_EQ(static_cast<std::size_t>(std::count(errors.begin(), errors.end(), '\n')),
+            std::size(kRejected) + repeated + 1)
+      << errors;
 }
 
 TEST_F(ThreadStore, TwoFilesWithOneIdKeepTheFileNamedAfterIt) {

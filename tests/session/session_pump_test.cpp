@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "session/support/session_fixture.h"
 
 namespace qc {
@@ -66,6 +68,51 @@ TEST_F(Pump, ExitNoticeCarriesTheLastTwentyStderrLines) {
   for (int i = 6; i <= 25; ++i) expected += std::to_string(i) + (i < 25 ? "\n" : "");
   expected += "\n\nSend a message to restart it.";
   EXPECT_EQ(notices(*c), std::vector<std::string>{expected});
+}
+
+TEST_F(Pump, NoOutputGrowsANoticePastAFewKiB) {
+  // A line of text a megabyte long, then the agent is killed.
+  auto s = make(Provider::Claude);
+  const std::string huge(1 << 20, 'x');
+  std::vector<agents::AgentEvent> batch;
+  batch.push_back(*agents::agent_stdout_event(huge));
+  batch.push_back(agents::AgentEvent::text_line("last words"));
+  batch.push_back(agents::AgentEvent::exited(std::nullopt, SIGKILL));
+  s->apply_events(std::move(batch));
+  ASSERT_EQ(s->stderr_tail.size(), 2u);
+  EXPECT_LE(s->stderr_tail.front().size(), Session::kStderrTailLineBytes);
+  EXPECT_TRUE(s->stderr_tail.front().ends_with("\u2026"));
+  const auto text = notices(*s).at(0);
+  EXPECT_LE(text.size(), item::kNoticeTextBytes);
+  EXPECT_TRUE(text.starts_with("error: Claude Rido was terminated by SIGKILL.\n\nxxx")) << text.substr(0, 80);
+  EXPECT_TRUE(text.ends_with("\u2026\nlast words\n\nSend a message to restart it.")) << text.substr(text.size() - 80);
+
+  // A notice of the agent's own, and one saved by a program that kept them whole.
+  feed(*s, {R"({"type":"result","subtype":"error","is_error":true,"result":")" + huge + R"("})"});
+  EXPECT_TRUE(s->items.back().is<item::TurnEnd>());
+  for (const auto& n : notices(*s)) EXPECT_LE(n.size(), item::kNoticeTextBytes + 7);
+  const auto restored = restore_item(SavedItem{SavedItem::Notice{true, huge}}, false);
+  EXPECT_EQ(restored.as<item::Notice>()->text.size(), item::kNoticeTextBytes);
+}
+
+TEST_F(Pump, UnreadableLinesAreToldOnceARunAndAHugeNumberEndsTheTurn) {
+  auto s = make(Provider::Claude);
+  s->status = SessionStatus::Working;
+  auto events = [](std::initializer_list<std::string_view> lines) {
+    std::vector<agents::AgentEvent> batch;
+    for (auto line : lines) batch.push_back(*agents::agent_stdout_event(line));
+    return batch;
+  };
+  s->apply_events(events({R"({"type":"assistant",)", R"({"type":)", R"({"x":1}})"}));
+  EXPECT_EQ(notices(*s), std::vector<std::string>{"error: Couldn't read a line of the agent's output: "
+                                                  "trailing characters at line 1 column 8 (3 lines)"});
+  // The result's figure is out of range: read as none, and the turn still ends.
+  s->apply_events(events({R"({"type":"result","subtype":"success","is_error":false,"total_cost_usd":1e400})",
+                          R"({"type":)"}));
+  EXPECT_EQ(s->status, SessionStatus::Idle);
+  ASSERT_TRUE(s->items[s->items.size() - 2].is<item::TurnEnd>());
+  EXPECT_FALSE(s->items[s->items.size() - 2].as<item::TurnEnd>()->cost.has_value());
+  EXPECT_EQ(notices(*s).size(), 2u);  // a new run after the turn's end
 }
 
 TEST_F(Pump, ClaudeLinesNeverReachThePiReader) {

@@ -1,4 +1,7 @@
 // state.json: the written form, the reading rules, failures and the compact text.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "store/app_state.h"
 
 #include "store_fixture.h"
@@ -110,6 +113,37 @@ TEST_F(AppStateFile, RejectedFileIsKeptAndTheNextSaveReplacesIt) {
   auto kept = names_with_prefix(app_dir, "state.json.rejected-");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(read_text(app_dir / kept[0]), "{\"projects\": 5}");
+}
+
+TEST_F(AppStateFile, AFileThatCannotBeReadIsNeverReplaced) {
+  // Permission bits bind only others than root: the load and the save run as nobody, in a child.
+  write_text(file, "{\"sidebar_width\": 300}");
+  ::chmod(file.c_str(), 0200);
+  for (const auto& dir : {root.path(), data, app_dir}) ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+  ::chown(file.c_str(), 65534, 65534);
+  int err_pipe[2];
+  ASSERT_EQ(::pipe(err_pipe), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(err_pipe[1], 2);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const bool defaults = qc::load_app_state() == qc::AppState{};
+    qc::save_app_state(sample());
+    ::_exit(defaults ? 0 : 3);
+  }
+  ::close(err_pipe[1]);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+  ::close(err_pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(err, "quorline-code: couldn't read " + file.string() + ": Permission denied; it is not replaced\n" +
+                     "quorline-code: couldn't save " + file.string() + ": Permission denied\n");
+  EXPECT_EQ(read_text(file), "{\"sidebar_width\": 300}");
+  EXPECT_TRUE(names_with_prefix(app_dir, "state.json.").empty());
 }
 
 TEST_F(AppStateFile, FailuresArePrintedAndKept) {

@@ -76,7 +76,7 @@ TEST_F(ThreadFiles, ListingSkipsWhatIsNotAThread) {
   write_text(dir / "e.json", "{");
   write_text(dir / "f.json", R"({"id":"f","title":"F"} {"id":"f2"})");
   write_text(dir / "g.json", R"({"title":"G"})");
-  write_text(dir / "h.json", "{\"id\":\"h\",\"title\":\"\xFF\"}");  // not UTF-8: passed over silently
+  write_text(dir / "h.json", "{\"id\":\"h\",\"title\":\"\xFF\"}");  // not UTF-8
   std::filesystem::create_directories(dir / "i.json");              // a folder named like a file
   write_text(dir / "notes.txt", "x");
   auto [ids, lines] = list_sorted();
@@ -87,6 +87,7 @@ TEST_F(ThreadFiles, ListingSkipsWhatIsNotAThread) {
           "quorline-code: skipping " + (dir / "e.json").string() + ": EOF while parsing an object at line 1 column 1",
           "quorline-code: skipping " + (dir / "f.json").string() + ": trailing characters at line 1 column 24",
           "quorline-code: skipping " + (dir / "g.json").string() + ": missing field `id` at line 1 column 13",
+          "quorline-code: skipping " + (dir / "h.json").string() + ": the file is not valid UTF-8",
       }));
 }
 

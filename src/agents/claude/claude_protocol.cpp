@@ -10,6 +10,7 @@
 #include "agents/claude/control_requests.h"
 #include "agents/core/event_values.h"
 #include "agents/core/json_access.h"
+#include "records/record_time.h"
 
 namespace qc::claude {
 
@@ -106,7 +107,9 @@ void ClaudeProtocol::apply_result(const json::Value& value) {
   }
   std::optional<double> cost;
   const auto& cost_v = member(value, "total_cost_usd");
-  if (cost_v.is_number()) {
+  // A negative or endless figure is no figure: taken as the base, it would make the next turn
+  // cost whatever it was off by.
+  if (cost_v.is_number() && std::isfinite(cost_v.get<double>()) && cost_v.get<double>() >= 0) {
     const double reported = cost_v.get<double>();
     // The figure is cumulative for one agent process. When it drops (the agent started its count
     // again), the new figure is this turn's cost: a turn's cost is never negative nor lost.
@@ -165,9 +168,11 @@ void ClaudeProtocol::apply_rate_limit(const json::Value& value) {
     double t = resets.get<double>();
     if (t > 1e12) t /= 1000.0;
     if (!(t > 0)) t = 0;
-    // Held in whole milliseconds, as the thread file keeps it.
+    // Held in whole milliseconds, as the thread file keeps it; a far-future figure stops at the
+    // last instant the clock can show.
     const double ms = std::floor(t * 1000.0);
-    host_.set_limit_resets(ms >= 1.8e19 ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(ms));
+    const std::uint64_t latest = millis_since_epoch(std::chrono::system_clock::time_point::max());
+    host_.set_limit_resets(ms >= static_cast<double>(latest) ? latest : static_cast<std::uint64_t>(ms));
   }
 }
 

@@ -1,8 +1,54 @@
 #include "agents/core/agent_event.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "text/white_space.h"
 
 namespace qc::agents {
+namespace {
+
+constexpr std::string_view kUnreadablePrefix = "Couldn't read a line of the agent's output: ";
+
+bool is_number_byte(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The text with every number a double cannot hold written as null; none when there is none.
+std::optional<std::string> null_huge_numbers(std::string_view text) {
+  std::string out;
+  bool replaced = false;
+  bool in_string = false;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+      continue;
+    }
+    if (c != '-' && !(c >= '0' && c <= '9')) continue;
+    std::size_t end = i;
+    while (end < text.size() && is_number_byte(text[end])) ++end;
+    const std::string token(text.substr(i, end - i));
+    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+      out.append(text, copied, i - copied);
+      out += "null";
+      copied = end;
+      replaced = true;
+    }
+    i = end - 1;
+  }
+  if (!replaced) return std::nullopt;
+  out.append(text, copied);
+  return out;
+}
+
+}  // namespace
 
 AgentEvent AgentEvent::json_value(json::Value value) {
   AgentEvent e;
@@ -18,11 +64,24 @@ AgentEvent AgentEvent::text_line(std::string text) {
   return e;
 }
 
-AgentEvent AgentEvent::exited(std::optional<int> code) {
+AgentEvent AgentEvent::unreadable(std::string why) {
+  AgentEvent e;
+  e.kind = Kind::Unreadable;
+  e.line = std::string(kUnreadablePrefix) + why;
+  return e;
+}
+
+AgentEvent AgentEvent::exited(std::optional<int> code, std::optional<int> signal) {
   AgentEvent e;
   e.kind = Kind::Exited;
   e.exit_code = code;
+  e.exit_signal = signal;
   return e;
+}
+
+AgentEvent overlong_line_event(std::size_t bytes) {
+  return AgentEvent::unreadable("a line of " + std::to_string(bytes >> 20) + " MiB is longer than " +
+                                std::to_string(kMaxAgentLineBytes >> 20) + " MiB and was left out");
 }
 
 std::optional<AgentEvent> agent_stdout_event(std::string_view line) {
@@ -35,7 +94,12 @@ std::optional<AgentEvent> agent_stdout_event(std::string_view line) {
   if (text.front() == '{' || text.front() == '[' || text.front() == '"' || text.front() == '-' ||
       (text.front() >= '0' && text.front() <= '9') || text.front() == 't' || text.front() == 'f' ||
       text.front() == 'n') {
-    if (auto parsed = json::read(text, options)) return AgentEvent::json_value(std::move(*parsed.value));
+    auto parsed = json::read(text, options);
+    if (!parsed && parsed.error.message == "number out of range")
+      if (auto nulled = null_huge_numbers(text)) parsed = json::read(*nulled, options);
+    if (parsed) return AgentEvent::json_value(std::move(*parsed.value));
+    // Agents write their messages as objects: one that can't be read is told, not kept as text.
+    if (text.front() == '{') return AgentEvent::unreadable(parsed.error.text());
   }
   return AgentEvent::text_line(std::string(text));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What an agent program's reader threads report to its session.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,20 +12,31 @@
 namespace qc::agents {
 
 struct AgentEvent {
-  enum class Kind : std::uint8_t { Json, Line, Exited };
+  // Unreadable: a line of the agent's messages that could not be read; `line` says why.
+  enum class Kind : std::uint8_t { Json, Line, Exited, Unreadable };
 
   Kind kind = Kind::Line;
-  json::Value json;              // Kind::Json: one parsed value, key order kept
-  std::string line;              // Kind::Line
-  std::optional<int> exit_code;  // Kind::Exited: none when a signal ended the program
+  json::Value json;                // Kind::Json: one parsed value, key order kept
+  std::string line;                // Kind::Line, Kind::Unreadable
+  std::optional<int> exit_code;    // Kind::Exited: none when a signal ended the program
+  std::optional<int> exit_signal;  // Kind::Exited: the signal that ended it, when one did
 
   static AgentEvent json_value(json::Value value);
   static AgentEvent text_line(std::string text);
-  static AgentEvent exited(std::optional<int> code);
+  static AgentEvent unreadable(std::string why);
+  static AgentEvent exited(std::optional<int> code, std::optional<int> signal = std::nullopt);
 };
 
+// The longest standard-output line an agent may write; a longer one is left out with a notice.
+inline constexpr std::size_t kMaxAgentLineBytes = std::size_t{256} << 20;
+
 // A standard-output line as the session gets it: trimmed; none when blank; Json when the text is
-// exactly one JSON value (nested at most 128 deep), else Line with the trimmed text.
+// exactly one JSON value (nested at most 128 deep), else Line with the trimmed text. A line that
+// starts like a JSON object but is not one is Unreadable. A number beyond the range of a double
+// is read as null, the value of a missing or invalid field, so the message still counts.
 std::optional<AgentEvent> agent_stdout_event(std::string_view line);
+
+// The Unreadable event of a line longer than kMaxAgentLineBytes.
+AgentEvent overlong_line_event(std::size_t bytes);
 
 }  // namespace qc::agents

@@ -155,13 +155,15 @@ Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, 
     if (!event) return true;
     return events->send(std::move(*event));  // the session is gone: stop reading
   };
+  handlers.max_line = kMaxAgentLineBytes;
+  handlers.on_stdout_overlong = [events](std::size_t bytes) { return events->send(overlong_line_event(bytes)); };
   handlers.on_stderr = [events](std::string&& line) {
     if (text::trim(line).empty()) return;
     events->send(AgentEvent::text_line(std::move(line)));
   };
   handlers.on_exit = [events, files](const process::ExitStatus& status) {
     if (files) files->remove();  // read at start-up; no need to keep it past the program
-    events->send(AgentEvent::exited(status.code));
+    events->send(AgentEvent::exited(status.code, status.signal));
   };
   auto child = process::ChildProcess::spawn(plan->command, options, std::move(handlers));
   if (!child) return child.error();  // `files` goes with the last reference

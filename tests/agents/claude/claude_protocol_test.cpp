@@ -32,6 +32,9 @@ TEST_F(ClaudeEvents, CostSequences) {
       {"no figure, no cost", {std::nullopt, 0.2}, {std::nullopt, 0.2}, 0.2},
       // The count started again inside one process: the new figure is that turn's cost.
       {"drop inside one process", {0.5, 0.75, 0.1, 0.3}, {0.5, 0.25, 0.1, 0.2}, 1.05},
+      // A negative figure is no figure: it is neither a cost nor the base of the next one.
+      {"negative figure", {0.5, -1e308, 0.75}, {0.5, std::nullopt, 0.25}, 0.75},
+      {"negative first", {-0.5, 0.2}, {std::nullopt, 0.2}, 0.2},
   };
   for (const auto& row : rows) {
     auto s = make(Provider::Claude);
@@ -78,6 +81,7 @@ TEST_F(ClaudeEvents, ResultNoticesAndDuration) {
 }
 
 TEST_F(ClaudeEvents, RateLimitTimesInSecondsAndMilliseconds) {
+  const std::uint64_t latest = millis_since_epoch(std::chrono::system_clock::time_point::max());
   struct Row {
     const char* info;
     std::optional<std::uint64_t> resets;
@@ -90,6 +94,9 @@ TEST_F(ClaudeEvents, RateLimitTimesInSecondsAndMilliseconds) {
       {R"({"status":"rejected"})", std::nullopt},
       {R"({"status":"allowed","resetsAt":1700000000})", std::nullopt},
       {R"({"status":"allowed_warning","resetsAt":1})", 42},  // unknown status: left as it was
+      // Far-future figures stop at the last instant the clock can show.
+      {R"({"status":"rejected","resetsAt":18446744073709551615})", latest},
+      {R"({"status":"rejected","resetsAt":1e300})", latest},
   };
   for (const auto& row : rows) {
     auto s = make(Provider::Claude);

@@ -190,10 +190,40 @@ TEST(AgentStdoutEvent, SortsLinesIntoJsonAndText) {
   auto words = agent_stdout_event("  plain words ");
   EXPECT_EQ(words->kind, AgentEvent::Kind::Line);
   EXPECT_EQ(words->line, "plain words");
-  EXPECT_EQ(agent_stdout_event("{\"a\":1} {\"b\":2}")->kind, AgentEvent::Kind::Line);
   EXPECT_EQ(agent_stdout_event(std::string(128, '[') + std::string(128, ']'))->kind, AgentEvent::Kind::Json);
   // Far deeper nesting is a text line, not a crash.
   EXPECT_EQ(agent_stdout_event(std::string(200000, '[') + std::string(200000, ']'))->kind, AgentEvent::Kind::Line);
+}
+
+TEST(AgentStdoutEvent, AnObjectThatCannotBeReadIsToldAndAHugeNumberIsNull) {
+  struct Case {
+    std::string line;
+    AgentEvent::Kind kind;
+    std::string json_or_why;  // the value read, or the reason given
+  };
+  const std::vector<Case> cases = {
+      {R"({"type":"result","total_cost_usd":1e400})", AgentEvent::Kind::Json, R"({"type":"result","total_cost_usd":null})"},
+      {R"({"a":[-1E+999,2.5e3,"1e400"],"b":1e400})", AgentEvent::Kind::Json, R"({"a":[null,2500.0,"1e400"],"b":null})"},
+      {R"({"s":"quote \" 1e400","n":-1e400})", AgentEvent::Kind::Json, R"({"s":"quote \" 1e400","n":null})"},
+      {R"({"a":1} {"b":2})", AgentEvent::Kind::Unreadable,
+       "Couldn't read a line of the agent's output: trailing characters at line 1 column 9"},
+      {R"({"type":"assistant","message":)", AgentEvent::Kind::Unreadable,
+       "Couldn't read a line of the agent's output: EOF while parsing a value at line 1 column 30"},
+      {"{" + std::string(300, '[') + "}", AgentEvent::Kind::Unreadable,
+       "Couldn't read a line of the agent's output: key must be a string at line 1 column 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto event = agent_stdout_event(c.line);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, c.kind);
+    if (c.kind == AgentEvent::Kind::Json)
+      EXPECT_EQ(json::write_compact(event->json), c.json_or_why);
+    else
+      EXPECT_EQ(event->line, c.json_or_why);
+  }
+  EXPECT_EQ(overlong_line_event(std::size_t{300} << 20).line,
+            "Couldn't read a line of the agent's output: a line of 300 MiB is longer than 256 MiB and was left out");
 }
 
 std::string fake_agent(const TempTree& t, const std::string& body) {

@@ -31,7 +31,8 @@ QCoreApplication& app() {
   static int argc = 1;
   static char name[] = "test_session_real";
   static char* argv[] = {name, nullptr};
-  static auto* instance = new QCoreApplication(argc, argv);
+  static auto* instance = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                       : new QCoreApplication(argc, argv);
   return *instance;
 }
 

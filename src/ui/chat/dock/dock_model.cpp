@@ -1,5 +1,7 @@
 #include "ui/chat/dock/dock_model.h"
 
+#include <cstdint>
+
 #include "actions/actions.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
@@ -471,7 +473,9 @@ void DockModel::stopBackgroundTasks() {
 }
 void DockModel::scheduleResume() {
   if (!session_ || !session_->limit_resets) return;
-  session_->commands().schedule_resume(*session_->limit_resets + 60'000);
+  // A saved time may be anything a file holds: the minute after it must not wrap round.
+  const std::uint64_t at = *session_->limit_resets;
+  session_->commands().schedule_resume(at > UINT64_MAX - 60'000 ? UINT64_MAX : at + 60'000);
 }
 void DockModel::cancelResume() {
   if (session_) session_->commands().cancel_resume();

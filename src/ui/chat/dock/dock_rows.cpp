@@ -1,6 +1,7 @@
 #include "ui/chat/dock/dock_rows.h"
 
 #include "clock/clock.h"
+#include "records/record_time.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
 #include "toolkit/qstrings.h"
@@ -15,7 +16,7 @@ QColor color(metal::Hsla c) { return metal::to_qcolor(c); }
 }  // namespace
 
 QString dock_moment(std::uint64_t ms) {
-  return qs(clock::moment_label(clock::WallTime(std::chrono::milliseconds(ms))));
+  return qs(clock::moment_label(wall_time(ms)));
 }
 
 NoticeView notice_view(const DockNotice& n, const metal::Palette& p) {

@@ -2,6 +2,8 @@
 // buttons, which texts and colours, for each kind and state.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ui/chat/dock/dock_rows.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
@@ -69,6 +71,14 @@ TEST(DockRows, EachNoticeKindShowsItsLightIconAndButtons) {
   EXPECT_EQ(b.previous_branch, "main");
   EXPECT_EQ(b.tooltip, "This thread last ran on main. Sending will continue on feature.");
   EXPECT_TRUE(notice_view(tasks, p).tooltip.isEmpty());
+}
+
+TEST(DockRows, AFarFutureMomentStaysInTheFuture) {
+  // Any figure a file or an agent gave: the label is the clock's last year, never before 1970.
+  for (std::uint64_t ms : {std::uint64_t{9'300'000'000'000'000}, std::numeric_limits<std::uint64_t>::max()}) {
+    const QString label = dock_moment(ms);
+    EXPECT_TRUE(label.contains(QStringLiteral("2262"))) << label.toStdString();
+  }
 }
 
 TEST(DockRows, TaskStepsByStatus) {

@@ -10,6 +10,7 @@
 
 #include "clock/clock.h"
 #include "jobs/jobs.h"
+#include "records/record_time.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/white_space.h"
@@ -45,9 +46,9 @@ std::string_view shown_text(const item::Assistant& a) {
 }
 
 QString stamp(std::uint64_t ms) {
-  return qs(clock::timeline_stamp(clock::WallTime(std::chrono::milliseconds(ms))));
+  return qs(clock::timeline_stamp(wall_time(ms)));
 }
-QString long_stamp(std::uint64_t ms) { return qs(clock::long_stamp(clock::WallTime(std::chrono::milliseconds(ms)))); }
+QString long_stamp(std::uint64_t ms) { return qs(clock::long_stamp(wall_time(ms))); }
 
 void merge(std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
   std::sort(ranges.begin(), ranges.end());
