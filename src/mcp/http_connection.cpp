@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,7 +63,13 @@ HttpConnection::~HttpConnection() {
 bool HttpConnection::wait(short events, int fd) {
   pollfd fds[2] = {{fd, events, 0}, {stop_fd_, POLLIN, 0}};
   for (;;) {
-    const int n = ::poll(fds, 2, static_cast<int>(idle_.count()));
+    auto timeout = idle_;
+    if (deadline_) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      timeout = std::min(timeout, left);
+    }
+    const int n = ::poll(fds, 2, static_cast<int>(timeout.count()));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;  // idle for too long, or poll failed
     if (fds[1].revents) return false;

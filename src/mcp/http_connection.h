@@ -41,6 +41,9 @@ class HttpConnection {
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
 
+  // Every wait also ends at this moment, however recently a byte came; none lifts it.
+  void set_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
+
   // The request line and headers, or why the connection cannot go on.
   struct Head {
     std::optional<RequestHead> head;
@@ -60,6 +63,7 @@ class HttpConnection {
 
   int fd_, write_fd_, stop_fd_;
   std::chrono::milliseconds idle_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
   char buffer_[8192];
   std::size_t begin_ = 0, end_ = 0;
 };

@@ -19,7 +19,14 @@ namespace qc::mcp {
 
 struct McpServer::Connection {
   std::thread thread;
+  int wake_fd = -1;  // a second handle of the socket, to shut it down from the listener
   bool done = false;
+  bool trusted = false;  // showed a valid token
+  bool evicted = false;
+  std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+  ~Connection() {
+    if (wake_fd >= 0) ::close(wake_fd);
+  }
 };
 
 namespace {
@@ -122,6 +129,42 @@ std::size_t McpServer::open_connections() const {
   return n;
 }
 
+bool McpServer::make_room_for_stranger() {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(connections_mu_);
+  std::size_t trusted = 0, fresh = 0;
+  std::vector<Connection*> proven;  // strangers that had time to show a token and did not, oldest first
+  for (auto& c : connections_) {
+    if (c.done) continue;
+    if (c.trusted) {
+      ++trusted;
+    } else if (!c.evicted) {
+      if (now - c.since < options_.stranger_grace)
+        ++fresh;
+      else
+        proven.push_back(&c);
+    }
+  }
+  if (trusted >= options_.max_connections || fresh >= options_.max_new_connections) return false;
+  // An agent shows its token within moments of connecting, so only older strangers make room.
+  for (std::size_t i = 0; proven.size() - i >= options_.max_strangers && i < proven.size(); ++i) {
+    // Its thread sees the end of input at once and goes.
+    ::shutdown(proven[i]->wake_fd, SHUT_RDWR);
+    proven[i]->evicted = true;
+  }
+  return true;
+}
+
+bool McpServer::trust(Connection* self) {
+  std::lock_guard lock(connections_mu_);
+  if (self->trusted) return true;
+  std::size_t trusted = 0;
+  for (const auto& c : connections_) trusted += !c.done && c.trusted ? 1 : 0;
+  if (trusted >= options_.max_connections) return false;
+  self->trusted = true;
+  return true;
+}
+
 void McpServer::accept_loop() {
   for (;;) {
     pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
@@ -138,18 +181,22 @@ void McpServer::accept_loop() {
       continue;
     }
     reap_finished();
-    if (open_connections() >= options_.max_connections) {
+    if (!make_room_for_stranger()) {
       HttpConnection refused(fd, ::dup(fd), stop_fd_, std::chrono::milliseconds(1000));
       refused.respond("503 Service Unavailable", error_body("too many connections"));
       continue;
     }
     std::lock_guard lock(connections_mu_);
     auto& c = connections_.emplace_back();
+    c.wake_fd = ::dup(fd);
     try {
       c.thread = std::thread([this, fd, self = &c] {
         pthread_setname_np(pthread_self(), "mcp-connection");
         serve(fd, self);
         std::lock_guard done_lock(connections_mu_);
+        // The last handle: the client sees the connection end now, not at the next accept.
+        if (self->wake_fd >= 0) ::close(self->wake_fd);
+        self->wake_fd = -1;
         self->done = true;
       });
     } catch (const std::system_error&) {
@@ -159,7 +206,7 @@ void McpServer::accept_loop() {
   }
 }
 
-void McpServer::serve(int fd, Connection*) {
+void McpServer::serve(int fd, Connection* self) {
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // a failure only costs latency
   const int write_fd = ::dup(fd);
@@ -168,7 +215,10 @@ void McpServer::serve(int fd, Connection*) {
     return;
   }
   HttpConnection conn(fd, write_fd, stop_fd_, options_.idle_timeout);
+  bool trusted = false;
   for (;;) {
+    // Until a valid token is shown, each request must come whole within a short time.
+    if (!trusted) conn.set_deadline(std::chrono::steady_clock::now() + options_.stranger_deadline);
     auto read = conn.read_head();
     if (!read.head) {
       // A line too long or too many lines: the rest of the stream cannot be trusted to be in step.
@@ -187,6 +237,14 @@ void McpServer::serve(int fd, Connection*) {
     const RequestHead& head = *read.head;
     std::optional<std::string> thread;
     if (head.token) thread = thread_for_token(*head.token);
+    if (thread && !trusted) {
+      if (!trust(self)) {
+        conn.respond("503 Service Unavailable", error_body("too many connections"));
+        return;
+      }
+      trusted = true;
+      conn.set_deadline(std::nullopt);
+    }
     const bool post = head.method == "POST";
     if (post && !thread && head.content_length > options_.unauthorised_body_limit) {
       // A stranger does not get to make us read megabytes.

@@ -28,10 +28,21 @@
 namespace qc::mcp {
 
 struct McpServerOptions {
-  // A connection with no byte for this long, between or inside requests, is closed.
+  // A connection that showed a valid token and then sent no byte for this long, between or
+  // inside requests, is closed.
   std::chrono::milliseconds idle_timeout = std::chrono::minutes(5);
-  // Clients beyond this many open connections are answered 503 and closed.
+  // Clients beyond this many connections that showed a valid token are answered 503 and closed.
   std::size_t max_connections = 32;
+  // A connection that has not shown a valid token gets this long for each whole request, head
+  // and body, however the bytes trickle in.
+  std::chrono::milliseconds stranger_deadline = std::chrono::seconds(3);
+  // At most this many such connections older than `stranger_grace` stay open: a new connection
+  // closes the oldest of them, so strangers never hold the places of the agents. A connection
+  // younger than that is never closed for room (an agent shows its token at once).
+  std::size_t max_strangers = 32;
+  std::chrono::milliseconds stranger_grace = std::chrono::milliseconds(500);
+  // Connections younger than `stranger_grace` beyond this many are answered 503 and closed.
+  std::size_t max_new_connections = 256;
   // A request without a known token whose body is larger is answered 401 without reading it.
   std::size_t unauthorised_body_limit = 64u << 10;
   // The source of tokens (48 hex digits from the system's random source); none when it fails.
@@ -67,6 +78,11 @@ class McpServer {
   void accept_loop();
   void serve(int fd, Connection* self);
   void reap_finished();
+  // False when the agents' places or the new connections' are all taken; else closes the oldest
+  // strangers past their grace when theirs are.
+  bool make_room_for_stranger();
+  // Counts the connection among the agents' unless their places are all taken.
+  bool trust(Connection* self);
   std::optional<std::string> thread_for_token(const std::string& token) const;
   ToolAnswer call_tool(const std::string& thread, std::string name, json::Value arguments);
 

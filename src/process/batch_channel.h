@@ -4,15 +4,21 @@
 // Senders append to a queue under a lock; the first value after a quiet spell posts one queued
 // call to the receiver, which takes the whole queue at once. While values keep coming, the
 // receiver looks again every millisecond instead of being woken per value, so a burst of a
-// million lines costs about a thousand wake-ups a second, not a million. Sending never blocks
-// on the receiver.
+// million lines costs about a thousand wake-ups a second, not a million. The queue holds at
+// most `capacity` values: a sender on another thread then waits for the receiver to take them,
+// so a flood slows its reader instead of growing without bound. A send from the receiver's own
+// thread never waits (it would wait for itself).
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,7 +36,9 @@ class BatchSender {
  public:
   // False once the receiver is gone: the value is dropped.
   bool send(T value) {
-    std::lock_guard lock(mu_);
+    std::unique_lock lock(mu_);
+    if (receiver_ && queue_.size() >= capacity_ && QThread::currentThread() != receiver_->thread())
+      room_.wait(lock, [&] { return !receiver_ || queue_.size() < capacity_; });
     if (!receiver_) return false;
     queue_.push_back(std::move(value));
     if (!wake_pending_) {
@@ -59,6 +67,8 @@ class BatchSender {
     {
       std::lock_guard lock(mu_);
       batch.swap(queue_);
+      queue_.reserve(std::min(batch.size(), capacity_));
+      room_.notify_all();
       receiver = receiver_;
       // After a non-empty batch the wake-up stays armed: a timer looks again shortly, and only
       // an empty look lets the next send wake the receiver at once.
@@ -75,10 +85,13 @@ class BatchSender {
     std::lock_guard lock(mu_);
     receiver_ = nullptr;
     queue_.clear();
+    room_.notify_all();
   }
 
   mutable std::mutex mu_;
+  std::condition_variable room_;
   BatchReceiver<T>* receiver_ = nullptr;
+  std::size_t capacity_ = 0;
   std::weak_ptr<BatchSender> weak_self_;
   std::vector<T> queue_;
   bool wake_pending_ = false;
@@ -90,10 +103,13 @@ template <class T>
 class BatchReceiver : public QObject {
  public:
   using Handler = std::function<void(std::vector<T>&& batch)>;
+  // Enough for a millisecond's burst of lines; a flood beyond it waits for the receiver.
+  static constexpr std::size_t kDefaultCapacity = 8192;
 
-  explicit BatchReceiver(Handler handler, QObject* parent = nullptr)
+  explicit BatchReceiver(Handler handler, QObject* parent = nullptr, std::size_t capacity = kDefaultCapacity)
       : QObject(parent), handler_(std::move(handler)), sender_(std::make_shared<BatchSender<T>>()) {
     sender_->receiver_ = this;
+    sender_->capacity_ = capacity == 0 ? 1 : capacity;
     sender_->weak_self_ = sender_;
   }
   ~BatchReceiver() override { sender_->close(); }

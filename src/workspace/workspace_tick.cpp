@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "git/git_jobs.h"
 #include "git/pull_requests.h"
@@ -120,12 +122,21 @@ bool Workspace::save_changed() {
 }
 
 void Workspace::apply_save(SaveOutcome outcome) {
-  for (const auto& result : outcome.threads) {
-    Session* s = find_thread(result.id);
-    if (!s) continue;
-    Book& book = books_[s];
-    if (book.in_flight == result.generation) book.in_flight = 0;
-    if (result.saved) book.saved = std::max(book.saved, result.generation);
+  // One pass over the threads, not a search per saved one: a quit may answer for thousands.
+  std::unordered_map<std::string_view, const SaveOutcome::Thread*> results;
+  results.reserve(outcome.threads.size());
+  for (const auto& result : outcome.threads) results[result.id] = &result;
+  for (const auto& project : projects_) {
+    if (results.empty()) break;
+    for (Session* s : project.threads) {
+      auto found = results.find(s->id);
+      if (found == results.end()) continue;
+      const SaveOutcome::Thread& result = *found->second;
+      Book& book = books_[s];
+      if (book.in_flight == result.generation) book.in_flight = 0;
+      if (result.saved) book.saved = std::max(book.saved, result.generation);
+      results.erase(found);
+    }
   }
   if (outcome.failures.empty()) {
     failed_saves_ = 0;
@@ -141,11 +152,16 @@ void Workspace::apply_save(SaveOutcome outcome) {
 
 void Workspace::save_all_now() {
   if (!ready_) return;
+  // Only what changed since it was last on disk; a write still in flight is taken again, since
+  // its answer would only come after the quit.
   SaveBatch batch;
   for (const auto& project : projects_) {
     if (project.environment) continue;
-    for (Session* s : project.threads)
-      if (!s->is_mirror() && !s->items.empty()) batch.threads.push_back({s->to_record(), books_[s].generation});
+    for (Session* s : project.threads) {
+      if (s->is_mirror() || s->items.empty()) continue;
+      const Book& book = books_[s];
+      if (book.generation != book.saved) batch.threads.push_back({s->to_record(), book.generation});
+    }
   }
   batch.state = app_state();
   state_json_ = batch.state->to_json();

@@ -21,6 +21,7 @@ struct WorkspaceWriter::State {
   std::unordered_map<std::string, std::uint64_t> hashes;  // of the bytes each file holds
   std::set<std::string, std::less<>> deleted;
   std::size_t files_written = 0;
+  std::size_t records_serialized = 0;
 
   bool is_deleted(const std::string& id) const {
     std::lock_guard lock(mutex);
@@ -55,6 +56,10 @@ struct WorkspaceWriter::State {
       }
       std::string bytes;
       bytes.reserve(128);
+      {
+        std::lock_guard lock(mutex);
+        ++records_serialized;
+      }
       if (auto error = record.serialize(bytes)) {
         report_thread_serialize_failure(record.id, *error);
         outcome.failures.push_back({thread_file_path(record.id).value_or(record.id), *error});
@@ -145,8 +150,28 @@ void WorkspaceWriter::remove(const std::string& id) {
 }
 
 SaveOutcome WorkspaceWriter::write_now(SaveBatch batch) {
-  wait_idle();
-  return state_->write(batch);
+  // On the lane, behind the writes in flight; the caller (the UI thread at quit) only waits.
+  struct Answer {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::optional<SaveOutcome> outcome;
+  };
+  auto answer = std::make_shared<Answer>();
+  auto shared = std::make_shared<SaveBatch>(std::move(batch));
+  state_->begin();
+  jobs_.run_in_lane(lane_, [state = state_, shared, answer]() mutable {
+    SaveOutcome outcome = state->write(*shared);
+    shared.reset();
+    {
+      std::lock_guard lock(answer->mutex);
+      answer->outcome = std::move(outcome);
+    }
+    answer->ready.notify_all();
+    state->end();
+  });
+  std::unique_lock lock(answer->mutex);
+  answer->ready.wait(lock, [&] { return answer->outcome.has_value(); });
+  return std::move(*answer->outcome);
 }
 
 void WorkspaceWriter::wait_idle() {
@@ -157,6 +182,11 @@ void WorkspaceWriter::wait_idle() {
 std::size_t WorkspaceWriter::files_written() const {
   std::lock_guard lock(state_->mutex);
   return state_->files_written;
+}
+
+std::size_t WorkspaceWriter::records_serialized() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->records_serialized;
 }
 
 }  // namespace qc

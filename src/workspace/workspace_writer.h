@@ -60,13 +60,15 @@ class WorkspaceWriter {
   // Removes the thread's file after every write asked for before; from now on no write of that
   // id reaches the disk, not even one already queued.
   void remove(const std::string& id);
-  // Waits for the writes in flight, then writes the batch on the calling thread (quit).
+  // Writes the batch on the lane after the writes in flight and blocks until it is on disk (quit).
   SaveOutcome write_now(SaveBatch batch);
   // Blocks until every write and removal asked for so far is done.
   void wait_idle();
 
   // Thread files replaced since the start (tests, benchmarks).
   std::size_t files_written() const;
+  // Thread records turned into bytes since the start, written or not (tests, benchmarks).
+  std::size_t records_serialized() const;
 
  private:
   struct State;

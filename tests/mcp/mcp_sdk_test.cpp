@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "json/json.h"
@@ -122,6 +130,92 @@ TEST_F(SdkClient, AWrongTokenIsRefused) {
   EXPECT_EQ(out["connectError"]["code"], 401) << out.dump();
   EXPECT_NE(out["connectError"]["message"].get<std::string>().find("unknown token"), std::string::npos) << out.dump();
   EXPECT_TRUE(calls_seen.empty());
+}
+
+// Strangers that connect and then say nothing, or trickle a byte now and then, and come back
+// whenever the server closes them.
+class Strangers {
+ public:
+  Strangers(int port, std::size_t idle, std::size_t trickling) : port_(port) {
+    for (std::size_t i = 0; i < idle + trickling; ++i) held_.push_back({connect(), i >= idle});
+    worker_ = std::thread([this] { hold(); });
+  }
+  ~Strangers() {
+    stop_ = true;
+    worker_.join();
+    for (auto& h : held_)
+      if (h.fd >= 0) ::close(h.fd);
+  }
+  std::size_t reconnects() const { return reconnects_; }
+
+ private:
+  struct Held {
+    int fd;
+    bool trickles;
+  };
+  int connect() const {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port_));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  void hold() {
+    static constexpr char kHead[] = "POST /mcp HTTP/1.1\r\nX-Slow: ";
+    std::size_t step = 0;
+    while (!stop_) {
+      for (auto& h : held_) {
+        if (h.fd >= 0) {
+          pollfd p{h.fd, POLLIN, 0};
+          char buf[256];
+          if (::poll(&p, 1, 0) > 0 && ::recv(h.fd, buf, sizeof buf, MSG_DONTWAIT) <= 0) {
+            ::close(h.fd);
+            h.fd = -1;
+          }
+        }
+        if (h.fd < 0) {
+          h.fd = connect();
+          ++reconnects_;
+        } else if (h.trickles) {
+          [[maybe_unused]] auto sent = ::send(h.fd, &kHead[step % (sizeof kHead - 1)], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+      }
+      ++step;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+
+  int port_;
+  std::vector<Held> held_;
+  std::atomic<bool> stop_{false};
+  std::atomic<std::size_t> reconnects_{0};
+  std::thread worker_;
+};
+
+TEST_F(SdkClient, KeepsAnsweringAnAgentWhileStrangersHoldConnections) {
+  qc::test::Peer sdk = qc::test::mcp_sdk_peer();
+  REQUIRE_PEER(sdk, "The MCP SDK");
+  server->set_thread_tools("agent", {true, true});
+  const std::string token = server->endpoint_for_thread("agent")->token;
+  Strangers strangers(server->port(), 64, 64);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // all of them in place
+  // Long enough for the strangers' deadlines to pass and for them to come back.
+  for (int round = 0; round < 3; ++round) {
+    calls_seen.clear();
+    auto out = run_client(token, {"task_status"});
+    ASSERT_FALSE(out.contains("fatal")) << round << ": " << out.dump();
+    ASSERT_FALSE(out.contains("connectError")) << round << ": " << out.dump();
+    ASSERT_EQ(out["calls"].size(), 1u) << out.dump();
+    EXPECT_EQ(out["calls"][0]["structuredContent"]["status"], "running");
+    EXPECT_EQ(calls_seen.size(), 1u);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  EXPECT_GT(strangers.reconnects(), 0u);  // the trickling ones were closed however they trickled
 }
 
 }  // namespace

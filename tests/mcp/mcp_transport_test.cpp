@@ -240,6 +240,29 @@ TEST(TransportLimits, IdleConnectionsAreClosedBetweenAndInsideRequests) {
   EXPECT_GE(std::chrono::steady_clock::now() - t0, 200ms);
 }
 
+// A byte now and then keeps a connection only once it has shown a valid token.
+TEST(TransportLimits, AStrangerGetsAShortDeadlineForItsWholeRequestHoweverItTrickles) {
+  test::app();
+  ToolCallChannel channel;
+  auto server = McpServer::start(channel.sender(), {.stranger_deadline = 600ms});
+  ASSERT_NE(server, nullptr);
+  const std::string bearer = "Bearer " + server->endpoint_for_thread("t")->token;
+  RawClient stranger(server->port());
+  RawClient agent(server->port());
+  ASSERT_TRUE(agent.send(post(kPing, bearer)));
+  ASSERT_TRUE(agent.read_response());
+  const std::string head = "POST /mcp HTTP/1.1\r\nX-Slow: abcdefghijklmnopqrstuvwxyz";
+  const auto t0 = std::chrono::steady_clock::now();
+  bool stranger_open = true;
+  for (std::size_t i = 0; i < head.size() && std::chrono::steady_clock::now() - t0 < 1500ms; ++i) {
+    stranger_open = stranger.send(head.substr(i, 1)) && !stranger.closed_by_server(50) && stranger_open;
+    ASSERT_TRUE(agent.send(head.substr(i, 1)));  // the agent's next request, as slowly
+  }
+  EXPECT_FALSE(stranger_open);
+  EXPECT_TRUE(stranger.closed_by_server(100));
+  EXPECT_FALSE(agent.closed_by_server(100));
+}
+
 TEST_F(Transport, ASlowToolCallBlocksOnlyItsOwnConnection) {
   std::vector<ToolCallRequest> held;
   channel->set_handler([&](ToolCallRequest request) { held.push_back(std::move(request)); });

@@ -5,6 +5,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace qc::process {
@@ -54,6 +56,53 @@ TEST(BatchChannel, SendingFailsOnceTheReceiverIsGone) {
   receiver.reset();
   EXPECT_FALSE(sender->send("late"));
   EXPECT_TRUE(sender->closed());
+  QCoreApplication::processEvents();
+}
+
+// A flood from a reader thread stops at the bound until the receiver takes the queue, and then
+// arrives whole and in order.
+TEST(BatchChannel, AFloodWaitsForTheReceiverInsteadOfQueueingWithoutBound) {
+  app();
+  constexpr std::size_t kCapacity = 64;
+  constexpr int kCount = 20000;
+  std::vector<int> got;
+  BatchReceiver<int> receiver([&](std::vector<int>&& batch) { got.insert(got.end(), batch.begin(), batch.end()); },
+                              nullptr, kCapacity);
+  auto sender = receiver.sender();
+  std::atomic<int> sent{0};
+  std::thread producer([sender, &sent] {
+    for (int i = 0; i < kCount; ++i) {
+      if (!sender->send(i)) return;
+      ++sent;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the receiver's thread is busy
+  EXPECT_EQ(sent.load(), int(kCapacity));
+  QElapsedTimer timer;
+  timer.start();
+  while (got.size() < std::size_t(kCount) && timer.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  producer.join();
+  ASSERT_EQ(got.size(), std::size_t(kCount));
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(got[i], i);
+}
+
+TEST(BatchChannel, TheReceiversOwnThreadNeverWaitsAndAGoneReceiverFreesAWaitingSender) {
+  app();
+  auto receiver = std::make_unique<BatchReceiver<int>>([](std::vector<int>&&) {}, nullptr, 4);
+  auto sender = receiver->sender();
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(sender->send(i));  // past the bound, on the receiver's thread
+  std::atomic<bool> refused{false};
+  std::thread producer([sender, &refused] {
+    while (sender->send(0)) {
+    }
+    refused = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(refused.load());  // waiting for room
+  receiver.reset();
+  producer.join();
+  EXPECT_TRUE(refused.load());
   QCoreApplication::processEvents();
 }
 

@@ -136,6 +136,24 @@ TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithItems) {
   jobs.wait_idle();
 }
 
+TEST_F(Saving, QuitConvertsAndWritesOnlyTheThreadsThatChanged) {
+  seed(300);
+  auto w = start_settled();
+  const std::size_t converted = w->writer().records_serialized();
+  const std::size_t written = w->writer().files_written();
+  w->find_thread("t-100")->rename("in flight t-100");
+  w->save_changed();  // its answer comes after the quit: the quit takes it again
+  w->find_thread("t-3")->rename("changed t-3");
+  w->find_thread("t-299")->rename("changed t-299");
+  w->quit();
+  EXPECT_EQ(w->writer().records_serialized() - converted, 4u);
+  EXPECT_EQ(w->writer().files_written() - written, 3u);
+  for (const char* id : {"t-3", "t-299"})
+    EXPECT_NE(read_text(threads_dir / (std::string(id) + ".json")).find(std::string("changed ") + id), std::string::npos);
+  EXPECT_NE(read_text(threads_dir / "t-100.json").find("in flight t-100"), std::string::npos);
+  jobs.wait_idle();
+}
+
 TEST_F(Saving, QuittingBeforeTheRestoreLeavesTheSavedStateAlone) {
   seed(2);
   const std::string state = read_text(app_dir / "state.json");

@@ -260,6 +260,47 @@ TEST(LaunchAgent, CarriesLinesJsonAndTheExitToTheSession) {
   EXPECT_LT(log.batches, static_cast<int>(log.events.size()) + 1);
 }
 
+std::size_t resident_kib() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6));
+  return 0;
+}
+
+// An agent that floods deltas while the UI thread is busy: the reader waits for the session
+// instead of parsing the flood into memory, and every event still arrives.
+TEST(LaunchAgent, AFloodWaitsForABusySessionAndArrivesWhole) {
+  TempTree t;
+  constexpr int kLines = 1000000;
+  auto launch = runnable(Provider::Claude,
+                         fake_agent(t, "yes '{\"type\":\"stream_event\",\"event\":{\"type\":\"content_block_delta\","
+                                       "\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"more words \"}}}' "
+                                       "| head -n " + std::to_string(kLines)));
+  test::app();
+  int json = 0;
+  bool exited = false;
+  AgentEventReceiver receiver([&](std::vector<AgentEvent>&& batch) {
+    for (const auto& e : batch) {
+      json += e.kind == AgentEvent::Kind::Json;
+      exited = exited || e.kind == AgentEvent::Kind::Exited;
+    }
+  });
+  const std::size_t before = resident_kib();
+  auto agent = launch_agent(launch, receiver.sender(), bare_services());
+  ASSERT_TRUE(agent.has_value()) << agent.error().text();
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // the UI thread is busy elsewhere
+  const std::size_t grown_mib = (resident_kib() - std::min(resident_kib(), before)) / 1024;
+  EXPECT_LT(grown_mib, 64u);
+  QTimer tick;
+  tick.start(20);
+  QElapsedTimer timer;
+  timer.start();
+  while (!exited && timer.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_TRUE(exited);
+  EXPECT_EQ(json, kLines);
+}
+
 TEST(LaunchAgent, DroppingTheHandleKillsAndReportsNoCode) {
   TempTree t;
   auto launch = runnable(Provider::Pi, fake_agent(t, "echo ready; exec sleep 60"));

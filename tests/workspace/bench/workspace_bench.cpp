@@ -5,6 +5,8 @@
 //   resident set's peak over the transcripts' size (goal under 1.5), `held_ratio` what stays
 //   resident once the workspace is ready; `python_ms` reads and parses
 //   the same files with Python's json.loads in the same run, `time_ratio` is ours over that.
+// BM_QuitManyThreads: quit with 100,000 threads of which 10 changed (goal under 1 s), beside
+//   Python writing the same 10 files in the same run; `ratio` is ours over that.
 // BM_IdleTick: the UI-thread time of one tick with 200 idle threads (goal under 1 ms) and the
 //   files it wrote (goal 0).
 #include <benchmark/benchmark.h>
@@ -237,10 +239,50 @@ void BM_SaveWhileStreaming(benchmark::State& state) {
   state.counters["save_ratio"] = python_ms > 0 ? (tick_ms / n) / python_ms : 0;
 }
 
+void BM_QuitManyThreads(benchmark::State& state) {
+  const std::size_t count = std::size_t(state.range(0));
+  Folder folder(count, 2);
+  jobs::Jobs jobs;
+  double quit_ms = 0, python_ms = 0;
+  std::size_t written = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
+    w->start();
+    while (!w->is_ready()) jobs.wait_idle();
+    w->save_changed();
+    jobs.wait_idle();
+    std::vector<std::filesystem::path> files;
+    for (std::size_t i = 0; i < 10; ++i) {
+      const std::string id = "bench-" + std::to_string(i * (count / 10));
+      w->find_thread(id)->rename("changed before quit");
+      files.push_back(folder.threads / (id + ".json"));
+    }
+    const std::size_t before = w->writer().files_written();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    w->quit();
+    quit_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    written = w->writer().files_written() - before;
+    python_ms = python_save_reference(files);
+    jobs.wait_idle();
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["threads"] = double(count);
+  state.counters["quit_ms"] = quit_ms;
+  state.counters["goal_ms"] = 1000.0;
+  state.counters["files_written"] = double(written);
+  state.counters["python_ms"] = python_ms;
+  state.counters["ratio"] = python_ms > 0 ? quit_ms / python_ms : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUp)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_StartUp)->Args({1000, 1400})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_QuitManyThreads)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_SaveWhileStreaming)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
