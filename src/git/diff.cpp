@@ -87,6 +87,14 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
       }
       continue;
     }
+    if (file.lines.empty() && line.starts_with("new file mode ")) {
+      file.change = DiffFileChange::Added;
+      continue;
+    }
+    if (file.lines.empty() && line.starts_with("deleted file mode ")) {
+      file.change = DiffFileChange::Deleted;
+      continue;
+    }
     if (line.size() >= 12 && line.starts_with("Binary files")) {
       file.binary = true;
       continue;
@@ -102,7 +110,11 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
     }
   }
   if (hide_whitespace) {
-    std::erase_if(files, [](const DiffFile& f) { return !f.binary && f.lines.empty(); });
+    // git prints the header of a file whose changes were only whitespace; an empty file that
+    // came or went is a change of its own.
+    std::erase_if(files, [](const DiffFile& f) {
+      return !f.binary && f.lines.empty() && f.change == DiffFileChange::Modified;
+    });
   }
   return files;
 }

@@ -21,10 +21,14 @@ struct DiffLine {
   bool operator==(const DiffLine&) const = default;
 };
 
+// Whether the file came or went with the change; an empty one has no lines to tell it.
+enum class DiffFileChange : std::uint8_t { Modified, Added, Deleted };
+
 struct DiffFile {
   std::string path;
   std::vector<DiffLine> lines;
   bool binary = false;
+  DiffFileChange change = DiffFileChange::Modified;
   bool operator==(const DiffFile&) const = default;
 };
 
@@ -32,8 +36,8 @@ struct DiffFile {
 // "+" allowed before them) as a 32-bit number.
 std::optional<std::uint32_t> parse_hunk_start(std::string_view token, char sign);
 
-// Parses `git diff` output. With `hide_whitespace`, files left without lines (and not binary)
-// are dropped.
+// Parses `git diff` output. With `hide_whitespace`, files left without lines (and neither binary
+// nor added or deleted) are dropped.
 std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace);
 
 // The diff from tree `base` to tree `head` in `dir`, optionally of one path. Headers are read with

@@ -36,6 +36,8 @@ std::vector<Component> components(std::string_view path) {
 
 }  // namespace
 
+bool notice_outlives_fold(const item::Notice& notice) { return notice.error || notice.text == kInterruptedNotice; }
+
 std::optional<TurnSpan> turn_span(const Items& items, std::size_t index) {
   if (index >= items.size() || items[index].is<item::User>()) return std::nullopt;
   std::size_t start = index;
@@ -58,7 +60,7 @@ std::optional<TurnSpan> turn_span(const Items& items, std::size_t index) {
   for (std::size_t i = start; i < end; ++i) {
     if (span.final_answer && i == *span.final_answer) continue;
     const auto* notice = items[i].as<item::Notice>();
-    if (items[i].is<item::TaskEvent>() || (notice && notice->error)) continue;
+    if (items[i].is<item::TaskEvent>() || (notice && notice_outlives_fold(*notice))) continue;
     span.work = true;
     break;
   }

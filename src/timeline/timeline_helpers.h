@@ -24,6 +24,12 @@ struct TurnSpan {
   bool work = false;
 };
 
+// The notice a stopped turn ends with; a folded turn keeps it in sight, as it does its errors,
+// so a turn the user stopped never reads as one that finished.
+inline constexpr std::string_view kInterruptedNotice = "Interrupted.";
+// Whether a notice stays in sight in a folded turn: an error or the mark of a stopped turn.
+bool notice_outlives_fold(const item::Notice& notice);
+
 // The finished turn that holds item `index`; none for a user item or an item of a turn that has
 // not ended.
 std::optional<TurnSpan> turn_span(const Items& items, std::size_t index);

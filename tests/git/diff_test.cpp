@@ -97,6 +97,26 @@ TEST_F(Diff, ReadsBetweenSnapshotTreesWhateverTheConfigSays) {
   ASSERT_TRUE(hidden);
   EXPECT_TRUE(hidden->empty());
 
+  // Empty files that come and go stay in the diff with whitespace hidden, marked as such.
+  write("r/empty-gone", "");
+  git(repo, {"add", "."});
+  git(repo, {"commit", "-q", "-m", "empty"});
+  auto before = snapshot_tree(repo, index->path());
+  ASSERT_TRUE(before);
+  std::filesystem::remove(path("r/empty-gone"));
+  write("r/empty-new", "");
+  auto after = snapshot_tree(repo, index->path());
+  ASSERT_TRUE(after);
+  for (bool hide : {true, false}) {
+    auto empties = read_diff(repo, *before, *after, std::nullopt, hide);
+    ASSERT_TRUE(empties);
+    ASSERT_EQ(empties->size(), 2u) << hide;
+    EXPECT_EQ((*empties)[0].path, "empty-gone");
+    EXPECT_EQ((*empties)[0].change, DiffFileChange::Deleted);
+    EXPECT_EQ((*empties)[1].path, "empty-new");
+    EXPECT_EQ((*empties)[1].change, DiffFileChange::Added);
+  }
+
   auto bad = read_diff(repo, "--output=" + path("written"), *head, std::nullopt, false);
   EXPECT_FALSE(bad);
   EXPECT_FALSE(std::filesystem::exists(path("written")));

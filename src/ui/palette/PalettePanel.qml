@@ -108,9 +108,12 @@ Item {
 
         Item {
             Layout.fillWidth: true
+            // An empty list still leaves room for the line that says nothing matches.
             Layout.preferredHeight: root.model && root.model.folderPage
-                                    ? 360 : Math.min(448, results.contentHeight + 12)
+                                    ? 360 : Math.min(448, Math.max(results.contentHeight + 12,
+                                                                   emptyLine.visible ? emptyLine.y + emptyLine.height + 40 : 0))
             Text {
+                id: emptyLine
                 objectName: "palette-empty"
                 visible: text.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -62,6 +62,7 @@ Item {
                     clip: true
                     font.pixelSize: 13
                     color: ActivePalette.text_primary
+                    selectionColor: ActivePalette.hue_blue
                     onAccepted: rename.save()
                 }
             }

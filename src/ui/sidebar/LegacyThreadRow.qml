@@ -25,16 +25,13 @@ Item {
     width: ListView.view ? ListView.view.width : 260
     height: 32
 
-    Rectangle {
+    ShadowBox {
         anchors.fill: parent
         radius: 10
-        gradient: root.legacyThread.raised ? raisedLook : null
-        color: Tones.color(ActivePalette, root.look.face)
-    }
-    Gradient {
-        id: raisedLook
-        GradientStop { position: 0; color: Tones.color(ActivePalette, root.legacyThread.raisedTop) }
-        GradientStop { position: 1; color: Tones.color(ActivePalette, root.legacyThread.raisedBottom) }
+        color: root.legacyThread.raised ? "transparent" : Tones.color(ActivePalette, root.look.face)
+        gradientFrom: root.legacyThread.raised ? Tones.color(ActivePalette, root.legacyThread.raisedTop) : "transparent"
+        gradientTo: root.legacyThread.raised ? Tones.color(ActivePalette, root.legacyThread.raisedBottom) : "transparent"
+        shadows: root.legacyThread.raised ? ActivePalette.small_raised_shadow : undefined
     }
     MouseArea {
         anchors.fill: parent

@@ -109,16 +109,13 @@ Item {
         objectName: pooled ? "" : "draft-" + draft.threadId
         width: ListView.view ? ListView.view.width : 260
         height: 80
-        Rectangle {
+        ShadowBox {
             anchors.fill: parent; anchors.topMargin: 1; anchors.bottomMargin: 1
             radius: 14
-            gradient: draftItem.draft.raised ? selectedDraft : null
-            color: Tones.color(ActivePalette, draftItem.look.face)
-            Gradient {
-                id: selectedDraft
-                GradientStop { position: 0; color: Tones.color(ActivePalette, draftItem.draft.raisedTop) }
-                GradientStop { position: 1; color: Tones.color(ActivePalette, draftItem.draft.raisedBottom) }
-            }
+            color: draftItem.draft.raised ? "transparent" : Tones.color(ActivePalette, draftItem.look.face)
+            gradientFrom: draftItem.draft.raised ? Tones.color(ActivePalette, draftItem.draft.raisedTop) : "transparent"
+            gradientTo: draftItem.draft.raised ? Tones.color(ActivePalette, draftItem.draft.raisedBottom) : "transparent"
+            shadows: draftItem.draft.raised ? ActivePalette.small_raised_shadow : undefined
         }
         MouseArea {
             id: draftMouse

@@ -37,22 +37,26 @@ Item {
     width: ListView.view ? ListView.view.width : 260
     height: root.thread.height
 
-    Rectangle {
+    // The open (or multi-selected) row is raised: the selection gradient with its shadows.
+    ShadowBox {
         id: face
         anchors.fill: parent
         anchors.topMargin: 1
         anchors.bottomMargin: 1
         radius: root.thread.radius
         opacity: root.look.opacity
-        gradient: root.thread.raised ? selectedLook : null
-        color: Tones.color(ActivePalette, root.look.face)
-        border.width: drop.takes ? 1 : 0
-        border.color: Qt.alpha(ActivePalette.success, 0.7)
+        color: root.thread.raised ? "transparent" : Tones.color(ActivePalette, root.look.face)
+        gradientFrom: root.thread.raised ? Tones.color(ActivePalette, root.thread.raisedTop) : "transparent"
+        gradientTo: root.thread.raised ? Tones.color(ActivePalette, root.thread.raisedBottom) : "transparent"
+        shadows: root.thread.raised ? ActivePalette.small_raised_shadow : undefined
     }
-    Gradient {
-        id: selectedLook
-        GradientStop { position: 0; color: Tones.color(ActivePalette, root.thread.raisedTop) }
-        GradientStop { position: 1; color: Tones.color(ActivePalette, root.thread.raisedBottom) }
+    Rectangle {
+        visible: drop.takes
+        anchors.fill: face
+        radius: face.radius
+        color: "transparent"
+        border.width: 1
+        border.color: Qt.alpha(ActivePalette.success, 0.7)
     }
 
     MouseArea {

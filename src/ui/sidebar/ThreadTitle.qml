@@ -44,6 +44,7 @@ Item {
             font.pixelSize: root.textSize
             font.weight: Font.Medium
             color: ActivePalette.text_primary
+            selectionColor: ActivePalette.hue_blue
             clip: true
             property bool done: false
             onVisibleChanged: if (visible) { done = false; text = root.title; selectAll(); forceActiveFocus() }

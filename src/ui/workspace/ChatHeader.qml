@@ -162,6 +162,7 @@ ColumnLayout {
                     font.pixelSize: 14
                     font.weight: Font.Medium
                     color: ActivePalette.text_primary
+                    selectionColor: ActivePalette.hue_blue
                     onAccepted: root.header.frame.commitRename(text)
                 }
                 onVisibleChanged: if (visible) { renameField.text = root.header.title; renameField.selectAll(); renameField.forceActiveFocus() }

@@ -8,7 +8,6 @@
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
-#include <QtCore/QRegularExpression>
 
 #include "workspace/workspace_utils.h"
 
@@ -84,15 +83,9 @@ QString ChatHeaderModel::project_name() const {
 
 QString ChatHeaderModel::project_initials() const {
   if (!breadcrumb_shown()) return {};
-  const QString name = project_name().trimmed();
-  if (name.isEmpty()) return QStringLiteral("?");
-  const QStringList words = name.split(QRegularExpression(QStringLiteral("[\\s_\\-.]+")), Qt::SkipEmptyParts);
-  QString out;
-  for (const QString& w : words) {
-    out += w.at(0).toUpper();
-    if (out.size() == 2) break;
-  }
-  return out.isEmpty() ? QStringLiteral("?") : out;
+  // The same monogram as the project's badge in the sidebar.
+  const auto p = breadcrumb_project();
+  return p ? QString::fromStdString(initials(workspace()->projects()[*p].name)) : QStringLiteral("?");
 }
 
 int ChatHeaderModel::project_color() const {

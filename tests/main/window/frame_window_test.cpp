@@ -428,7 +428,7 @@ TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
   settle();
   EXPECT_TRUE(shown("project-breadcrumb"));
   EXPECT_EQ(header->project_name(), "app");
-  EXPECT_EQ(header->project_initials(), "A");
+  EXPECT_EQ(header->project_initials(), "AP");  // the sidebar badge's monogram of "app"
   EXPECT_EQ(header->breadcrumb_tooltip(), "New thread in app");
   ASSERT_TRUE(shown("parent-thread"));
   EXPECT_EQ(header->parent_tooltip(), "Subagent of Thread t1");

@@ -77,6 +77,19 @@ TEST_F(PaletteWindow, KeysOpenFilterNavigateAndClose) {
   ASSERT_TRUE(shown("palette-row0"));
   EXPECT_EQ(palette()->rows().rows().at(0).label, "Write docs");
 
+  // A query nothing matches: the "No matching…" line sits above the footer, not under it.
+  type("zzqx");
+  settle();
+  ASSERT_TRUE(shown("palette-empty"));
+  {
+    QQuickItem* empty = item("palette-empty");
+    QQuickItem* footer = item("palette-footer");
+    const QRectF e = empty->mapRectToScene(QRectF(0, 0, empty->width(), empty->height()));
+    const QRectF f = footer->mapRectToScene(QRectF(0, 0, footer->width(), footer->height()));
+    EXPECT_LE(e.bottom(), f.top() - 8) << "the empty line overlaps the footer";
+  }
+  for (int i = 0; i < 4; ++i) key(Qt::Key_Backspace);
+
   // Down and Up move the highlight, wrapping.
   for (int i = 0; i < 4; ++i) key(Qt::Key_Backspace);
   EXPECT_TRUE(palette()->query().empty());

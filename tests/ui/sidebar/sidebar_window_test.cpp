@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -12,6 +13,8 @@
 
 #include "sidebar_fixture.h"
 #include "ui/metal/qml_scene.h"
+#include "ui/metal/theme.h"
+#include "ui/metal/palette_object.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/subagent_rows.h"
 
@@ -176,6 +179,9 @@ TEST_F(SidebarWindow, GroupedRowRenamesInPlaceAndShowsTheHoverCard) {
   ASSERT_TRUE(input);
   EXPECT_TRUE(input->hasActiveFocus());
   EXPECT_EQ(input->property("selectedText").toString(), "Beta");  // the whole title, ready to type over
+  // The selection is drawn in the palette's colour, not the text input's default navy.
+  EXPECT_EQ(input->property("selectionColor").value<QColor>(),
+            metal::theme_of(qmlEngine(input)).active_palette_object().hue_blue());
   input->setProperty("text", "  Beta renamed ");
   QTest::keyClick(scene->window(), Qt::Key_Return);
   settle();
@@ -373,6 +379,44 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   EXPECT_FALSE(model->scope_picker_open());
   EXPECT_TRUE(ws->project_scope.has_value());
   (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar.png");
+}
+
+// The open thread's row stands out from the sidebar by its face, not only by its title; and a long
+// list scrolled to its end and back makes and releases rows without a word from QML.
+TEST_F(SidebarWindow, OpenRowStandsOutAndScrollingReleasesRowsQuietly) {
+  const auto p = project("app");
+  std::vector<Session*> threads;
+  for (int i = 0; i < 200; ++i) threads.push_back(thread(p, "Task " + std::to_string(i), wall - 1000 * (i + 1)));
+  ws->focus_thread(p, threads[1]);
+  open();
+  QTest::mouseMove(scene->window(), QPoint(299, 639));  // the pointer off every row
+  settle();
+
+  // The same spot of the open row and of its resting neighbour, above the texts.
+  auto face_at = [&](Session* t) {
+    QQuickItem* row = item("thread-" + id(t));
+    EXPECT_TRUE(row);
+    if (!row) return QColor();
+    const QPointF at = row->mapToScene(QPointF(row->width() / 2, 4));
+    return scene->grab().pixelColor(at.toPoint());
+  };
+  const QColor open_face = face_at(threads[1]), rest_face = face_at(threads[2]);
+  const int distance = std::abs(open_face.red() - rest_face.red()) + std::abs(open_face.green() - rest_face.green()) +
+                       std::abs(open_face.blue() - rest_face.blue());
+  EXPECT_GE(distance, 24) << "open row " << open_face.name().toStdString() << ", resting row "
+                          << rest_face.name().toStdString();
+
+  QQuickItem* list = item("threads");
+  ASSERT_TRUE(list);
+  const qreal end = list->property("contentHeight").toReal() - list->height();
+  ASSERT_GT(end, 2000);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (qreal y = 0; y <= end; y += 180) {
+      list->setProperty("contentY", pass == 0 ? y : end - y);
+      (void)QQuickTest::qWaitForPolish(scene->window());
+    }
+    settle();
+  }
 }
 
 TEST_F(SidebarWindow, DraggingARowOntoTheSettledShelfSettlesIt) {

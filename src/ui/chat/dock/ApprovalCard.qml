@@ -113,7 +113,8 @@ DockCard {
                 MetalButton {
                     id: more
                     objectName: Metal.indexedId("approval-more", root.item)
-                    label: "⋯"; tooltip: "More approval options"; size: Metal.Compact
+                    // The open menu is not covered by the button's own tooltip.
+                    label: "⋯"; tooltip: menu.opened ? "" : "More approval options"; size: Metal.Compact
                     onClicked: menu.open()
                     Popup {
                         id: menu

@@ -31,7 +31,7 @@ std::string_view file_icon_for(std::string_view path) {
 
 std::string diff_title(std::size_t turn_files, const std::optional<std::string>& path) {
   if (path) return *path;
-  return std::to_string(turn_files) + " changed files";
+  return std::to_string(turn_files) + (turn_files == 1 ? " changed file" : " changed files");
 }
 
 std::vector<SidePair> pair_side_by_side(const std::vector<git::DiffLine>& lines) {
@@ -105,6 +105,14 @@ std::vector<DiffRow> diff_rows(const std::vector<git::DiffFile>& files, const st
       b.kind = DiffRowKind::Binary;
       b.file = f;
       rows.push_back(std::move(b));
+      continue;
+    }
+    if (file.lines.empty() && file.change != git::DiffFileChange::Modified) {
+      DiffRow e;
+      e.kind = DiffRowKind::EmptyFile;
+      e.file = f;
+      e.change = file.change;
+      rows.push_back(std::move(e));
       continue;
     }
     const std::size_t shown = std::min(file.lines.size(), budget);

@@ -19,12 +19,12 @@ namespace qc::transcript {
 std::string format_count(std::uint64_t n);
 // "icons/file-code.svg", "icons/file-text.svg" or "icons/file.svg" by the path's extension.
 std::string_view file_icon_for(std::string_view path);
-// "{n} changed files" for a whole turn, the path for one file.
+// "1 changed file", "{n} changed files" for a whole turn, the path for one file.
 std::string diff_title(std::size_t turn_files, const std::optional<std::string>& path);
 
 inline constexpr std::size_t kDiffLineBudget = 4000;
 
-enum class DiffRowKind : std::uint8_t { File, Line, Pair, Binary, More };
+enum class DiffRowKind : std::uint8_t { File, Line, Pair, Binary, More, EmptyFile };
 
 struct DiffSide {
   std::string text;
@@ -44,6 +44,8 @@ struct DiffRow {
   git::DiffLine line;
   // Pair: the old and the new half (a missing half is a filler).
   std::optional<DiffSide> old_side, new_side;
+  // EmptyFile: whether the empty file came or went.
+  git::DiffFileChange change = git::DiffFileChange::Modified;
   // More: how many lines the budget left out.
   std::size_t more = 0;
   // Width of the number cells of this file, in digits (at least 1).

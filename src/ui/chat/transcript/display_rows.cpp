@@ -113,6 +113,8 @@ void compute_rows(const Items& items, const TimelineIndex& index, const Timeline
         const bool answer = span && span->final_answer == i;
         if (answer) row.answer_at = span->at;
         row.spacing = answer ? 16 : 8;
+        // Past the last user message with no turn end after it: the reply is still being written.
+        row.running = facts.working && !span && (!last_user || i > *last_user);
       } else if (const auto* tool = item.as<item::Tool>()) {
         if (tool->questions) {
           row.kind = RowKind::QuestionRecord;

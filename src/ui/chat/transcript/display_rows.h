@@ -55,6 +55,7 @@ struct DisplayRow {
   HeapOptional<TurnHeader> header;
   bool working_row = false;
   std::optional<std::uint64_t> answer_at;  // an assistant row that is its turn's answer
+  bool running = false;                    // an assistant row of the turn still running
   // Work groups: the first member's index keys the expanded state.
   std::size_t group_first = 0;
   bool group_expanded = false;

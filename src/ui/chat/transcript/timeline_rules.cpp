@@ -98,7 +98,7 @@ bool item_shown(const Items& items, std::size_t index, const std::optional<TurnS
   if (item.is<item::TurnEnd>()) return has_turn_changes;
   if (!span || expanded) return true;
   if (item.is<item::Assistant>()) return span->final_answer == index;
-  if (const auto* notice = item.as<item::Notice>()) return notice->error;
+  if (const auto* notice = item.as<item::Notice>()) return notice_outlives_fold(*notice);
   return true;  // questions and task events
 }
 

@@ -4,21 +4,31 @@ import Quorline.Metal
 
 // The "@", "$" and "/" candidates above the card while a trigger is active, or the line that
 // says nothing matched.
-Rectangle {
+Item {
     id: root
-    objectName: "command-menu"
     property QtObject view
     readonly property var rows: view.menuRows
     readonly property string emptyText: view.menuEmptyText
     visible: rows.length > 0 || emptyText.length > 0
-    height: !visible ? 0 : rows.length > 0 ? Math.min(list.contentHeight, 240) + 8 : emptyLine.implicitHeight
-    radius: 14
-    color: ActivePalette.popover_bg
+    height: !visible ? 0 : rows.length > 0 ? Math.min(list.contentHeight, 288) + 8 : emptyLine.implicitHeight
+    // Set in from the column's edges like the dock's cards, on the same raised card.
+    ShadowBox {
+        id: face
+        objectName: "command-menu"
+        x: 22
+        width: parent.width - 44
+        height: parent.height
+        radius: 14
+        gradientFrom: ActivePalette.raised_top
+        gradientTo: ActivePalette.raised_bottom
+        shadows: ActivePalette.small_raised_shadow
+    }
     Text {
         id: emptyLine
         objectName: "command-menu-empty"
         visible: root.rows.length === 0
-        width: parent.width
+        x: face.x
+        width: face.width
         topPadding: 20
         rightPadding: 14
         bottomPadding: 12
@@ -30,7 +40,7 @@ Rectangle {
     }
     ListView {
         id: list
-        anchors.fill: parent
+        anchors.fill: face
         anchors.margins: 4
         clip: true
         model: root.rows

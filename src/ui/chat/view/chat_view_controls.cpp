@@ -21,6 +21,7 @@
 #include "ui/chat/view/day_time.h"
 #include "ui/chat/view/usage_popover.h"
 #include "ui/metal/qcolor_convert.h"
+#include "ui/pickers/access_popover.h"
 #include "ui/themes/palette.h"
 
 namespace qc::chat {
@@ -135,6 +136,11 @@ ComposerControls ChatView::controls() const {
   c.access_label = fit.access_compact ? QString() : QString::fromUtf8(look.label);
   c.access_icon = QString::fromUtf8(look.icon);
   c.access_tooltip = QString::fromUtf8(look.tooltip);
+  // An agent without approval prompts says why its access is always full, as its popover does.
+  if (session_->provider != Provider::Claude) {
+    const auto rows = pickers::access_rows(session_->provider, std::nullopt, session_->permission_mode);
+    if (!rows.empty()) c.access_tooltip = QString::fromStdString(rows.front().description);
+  }
   c.plan_shown = f.plan_toggle && !fit.access_folded;
   c.plan_active = f.plan_active;
   c.plan_label = fit.access_compact ? QString() : f.plan_active ? QStringLiteral("Plan") : QStringLiteral("Build");
@@ -142,6 +148,10 @@ ComposerControls ChatView::controls() const {
   c.plan_tooltip = f.plan_active ? QStringLiteral("Plan mode — click to return to normal build mode")
                                  : QStringLiteral("Default mode — click to enter plan mode");
   c.overflow = fit.overflow();
+  // An open popover's trigger keeps its tooltip off the popover.
+  if (open_popover_ == ComposerPopover::Model) c.model_tooltip.clear();
+  if (open_popover_ == ComposerPopover::Traits) c.reasoning_tooltip.clear();
+  if (open_popover_ == ComposerPopover::Access) c.access_tooltip.clear();
   return c;
 }
 
@@ -298,7 +308,8 @@ UsageLine ChatView::usage() const {
       m.limits_label = bars.join(QStringLiteral("   "));
     }
   }
-  m.limits_tooltip = QStringLiteral("%1 plan limits · click for details").arg(word);
+  if (open_popover_ != ComposerPopover::Usage)
+    m.limits_tooltip = QStringLiteral("%1 plan limits · click for details").arg(word);
   const auto context = context_metric_text(session_->context_tokens, session_->context_window);
   if (context) m.context_label = QStringLiteral("%1 context").arg(QString::fromStdString(*context));
   if (session_->output_rate)

@@ -78,7 +78,12 @@ StripFacts ChatView::strip_facts() const {
 
 StripView ChatView::strip() const {
   const bool shown = strip_available();
-  return strip_view(shown, shown ? strip_labels(strip_facts()) : StripLabels{}, palette());
+  StripView v = strip_view(shown, shown ? strip_labels(strip_facts()) : StripLabels{}, palette());
+  // An open menu's trigger keeps its tooltip off the menu.
+  if (open_popover_ == ComposerPopover::Environment) v.environment.tooltip.clear();
+  if (open_popover_ == ComposerPopover::Workspace) v.workspace.tooltip.clear();
+  if (open_popover_ == ComposerPopover::Branch) v.branch.tooltip.clear();
+  return v;
 }
 
 void ChatView::stripButtonClicked(int code) {

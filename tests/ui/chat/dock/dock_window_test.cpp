@@ -206,7 +206,10 @@ TEST(DockWindow, ApprovalCardShowsTheWholeInputAndDecides) {
   EXPECT_TRUE(full.endsWith(QString::fromUtf8("\n… (truncated)")));
   EXPECT_LE(full.size(), 6000 + 20);
   // The menu says what "always allow" adds.
+  EXPECT_EQ(s.item("approval-more:1")->property("tooltip").toString(), "More approval options");
   ASSERT_TRUE(click(s, "approval-more:1"));
+  // The open menu is not covered by its button's tooltip.
+  EXPECT_EQ(s.item("approval-more:1")->property("tooltip").toString(), "");
   ASSERT_NE(s.item("approval-always"), nullptr);
   EXPECT_TRUE(s.item("approval-always")->isVisible());
   ASSERT_NE(s.item("approval-grant"), nullptr);

@@ -23,7 +23,8 @@ TEST(DiffRules, CountsAndIcons) {
            {"notes.", "icons/file.svg"},
            {"img.png", "icons/file.svg"}})
     EXPECT_EQ(file_icon_for(path), icon) << path;
-  EXPECT_EQ(diff_title(1, std::nullopt), "1 changed files");
+  EXPECT_EQ(diff_title(1, std::nullopt), "1 changed file");
+  EXPECT_EQ(diff_title(2, std::nullopt), "2 changed files");
   EXPECT_EQ(diff_title(3, std::string("src/a.rs")), "src/a.rs");
 }
 
@@ -95,6 +96,19 @@ TEST(DiffRules, OneLineBudgetAcrossFilesWithCollapsedAndBinaryFiles) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_FALSE(rows[0].added) << "a binary file has no counts";
   EXPECT_EQ(rows[1].kind, DiffRowKind::Binary);
+
+  // An empty file that came or went says so under its header; a collapsed one shows only the header.
+  for (auto change : {git::DiffFileChange::Added, git::DiffFileChange::Deleted}) {
+    DiffFile empty;
+    empty.path = "empty.txt";
+    empty.change = change;
+    rows = diff_rows({empty}, {}, false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].added, 0u);
+    EXPECT_EQ(rows[1].kind, DiffRowKind::EmptyFile);
+    EXPECT_EQ(rows[1].change, change);
+    EXPECT_EQ(diff_rows({empty}, {"empty.txt"}, false).size(), 1u);
+  }
 }
 
 TEST(DiffRules, NumberCellsFitTheWidestShownNumber) {

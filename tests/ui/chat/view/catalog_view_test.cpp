@@ -26,6 +26,13 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
 
   EXPECT_TRUE(f.act(actions::ToggleModelPicker()));
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
+  // The open picker is not covered by its chip's tooltip; the others keep theirs.
+  EXPECT_EQ(f.view.controls().model_tooltip, "");
+  EXPECT_NE(f.view.controls().access_tooltip, "");
+  f.view.set_popover_open(ComposerPopover::Access, true);
+  EXPECT_EQ(f.view.controls().access_tooltip, "");
+  EXPECT_EQ(f.view.controls().model_tooltip, "Sonnet · Ctrl+Shift+M");
+  f.view.set_popover_open(ComposerPopover::Model, true);
   auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.property("modelPicker").value<QObject*>());
   ASSERT_NE(picker, nullptr);
   const auto before = f.written->size();

@@ -275,6 +275,8 @@ TEST(ChatViewControls, FoldAccessThenReasoningIntoTheOverflow) {
 
   ViewFixture pi(true, Provider::Pi);
   EXPECT_EQ(pi.view.controls().access_label, "Full access");
+  // Its chip says why the access is full: Pi has no approval prompts.
+  EXPECT_EQ(pi.view.controls().access_tooltip, "Pi runs its tools without asking; it has no approval prompts.");
   EXPECT_FALSE(pi.view.controls().plan_shown);
 }
 

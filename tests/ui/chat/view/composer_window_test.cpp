@@ -79,6 +79,17 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   settle(f.scene);
   EXPECT_TRUE(f.scene.item("command-menu")->isVisible());
   EXPECT_NE(f.scene.item("command-menu-item:0"), nullptr);
+  {
+    // The menu stands on a card of its own, set in like the dock's cards, with a shadow.
+    QQuickItem* menu = f.scene.item("command-menu");
+    EXPECT_TRUE(menu->property("gradientFrom").value<QColor>().alpha() > 0) << "the menu has no card surface";
+    EXPECT_TRUE(menu->property("shadows").isValid() && !menu->property("shadows").isNull());
+    QQuickItem* row = f.scene.item("command-menu-item:0");
+    const QRectF card = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+    const QRectF r = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    EXPECT_TRUE(card.contains(r));
+    EXPECT_GE(card.left() - menu->parentItem()->mapToScene(QPointF(0, 0)).x(), 22);
+  }
   QTest::keyClick(f.scene.window(), Qt::Key_Tab);
   settle(f.scene);
   EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp ");

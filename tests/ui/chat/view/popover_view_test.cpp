@@ -248,6 +248,7 @@ TEST(ChatViewUsage, SourceRowsWriteTheSettingAndCloseTheirPopover) {
   f.view.set_popover_open(ComposerPopover::Usage, true);
   UsagePanel p = f.view.usage_panel();
   EXPECT_EQ(p.title, "Claude plan limits");
+  EXPECT_EQ(f.view.usage().limits_tooltip, "") << "the open popover is not covered by the button's tooltip";
   EXPECT_EQ(p.message, "Checking…");  // no catalog has answered
   EXPECT_TRUE(p.claude_selected);
   EXPECT_FALSE(p.codex_selected);

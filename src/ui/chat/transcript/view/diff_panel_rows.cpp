@@ -121,6 +121,11 @@ QList<DiffRowView> diff_row_views(const std::vector<git::DiffFile>& files, const
         v.kind = QStringLiteral("note");
         v.text = QStringLiteral("Binary file");
         break;
+      case DiffRowKind::EmptyFile:
+        v.kind = QStringLiteral("note");
+        v.text = r.change == git::DiffFileChange::Added ? QStringLiteral("Empty file added")
+                                                    : QStringLiteral("Empty file deleted");
+        break;
       case DiffRowKind::More:
         v.kind = QStringLiteral("note");
         v.text = QStringLiteral("\u2026 %1 more lines").arg(r.more);

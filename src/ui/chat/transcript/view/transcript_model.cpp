@@ -306,6 +306,9 @@ void TranscriptModel::on_items_updated(const ItemChanges& changes) {
     add_item(index_.last_user());
   }
   if (old_working != facts_.working && !items.empty()) {
+    // The items after the last user message belong to the turn that started or stopped.
+    const std::size_t turn_first = index_.last_user() ? *index_.last_user() + 1 : 0;
+    ranges.emplace_back(std::min(turn_first, items.size()), items.size());
     // The latest group's header follows the running turn.
     std::size_t last = items.size();
     while (last > 0 && (items[last - 1].is<item::TaskEvent>() ||
@@ -447,7 +450,8 @@ TranscriptRowView TranscriptModel::row_view(std::size_t i) const {
     case RowKind::Assistant: {
       const auto& a = *item.as<item::Assistant>();
       m.full = qs(a.text);
-      m.empty_response = text::is_blank(shown_text(a));
+      // A reply still being written is not empty yet, only not shown yet.
+      m.empty_response = !r.running && text::is_blank(shown_text(a));
       m.answer = r.answer_at.has_value();
       if (r.answer_at) {
         m.time = stamp(*r.answer_at);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "timeline_fixture.h"
+#include "agents/core/agent_event.h"
 #include "jobs/jobs.h"
 #include "ui/chat/transcript/view/transcript_model.h"
 #include "ui/metal/theme.h"
@@ -70,6 +71,24 @@ TEST(TranscriptModel, FoldedTurnShowsItsHeaderAnswerAndErrorsAndOpensOnToggle) {
   m.set_fold_turns(false);
   EXPECT_EQ(shown(m).size(), 7u);
   EXPECT_EQ(m.display_row(1).header->cost, "$0.2500");
+}
+
+// A turn the user stopped folds with its "Interrupted." notice in sight; other plain notices fold away.
+TEST(TranscriptModel, FoldedInterruptedTurnKeepsItsInterruptedNotice) {
+  auto s = idle_session();
+  TranscriptModel m;
+  m.set_session(s.get());
+  add(*s, user("go"), tool("Bash", R"({"command":"make"})"), assistant("Line 0 of a long"),
+      notice("Conversation compacted"), notice("Interrupted."), turn_end(25000));
+  EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 2, 4}));
+  EXPECT_EQ(kind(m, 4), RowKind::Notice);
+  EXPECT_EQ(m.row_view(4).text, "Interrupted.");
+  EXPECT_EQ(m.display_row(1).header->text, "Worked for 25s");
+
+  // A stopped turn with nothing but its answer and the notice has nothing to fold.
+  add(*s, user("again"), assistant("Sta"), notice("Interrupted."), turn_end(1000));
+  EXPECT_FALSE(m.display_row(7).header->foldable);
+  EXPECT_EQ(kind(m, 8), RowKind::Notice);
 }
 
 TEST(TranscriptModel, TurnWithOnlyItsAnswerIsNotFoldableAndTurnEndShowsOnlyWithChanges) {
@@ -227,6 +246,81 @@ TEST(TranscriptModel, WorkingRowUnderLastUserHidesWhileAwaitingAndLiveGroupHeade
   EXPECT_FALSE(m.display_row(4).working_row);
   EXPECT_EQ(shown(m), (std::vector<std::size_t>{0, 1, 3, 4, 5}));  // first turn still open (no end)
   ASSERT_TRUE(m.display_row(5).header);
+}
+
+// While a reply streams in, its row never calls itself empty, whatever the reveal rule holds back;
+// the text shows as the rule allows, and only a finished turn that said nothing is "(empty response)".
+void pi_lines(Session& s, std::initializer_list<const char*> lines) {
+  std::vector<agents::AgentEvent> batch;
+  for (const char* line : lines) batch.push_back(agents::AgentEvent::json_value(*json::read(line).value));
+  s.apply_events(std::move(batch));
+}
+constexpr const char* kPiStart = R"({"type":"agent_start"})";
+constexpr const char* kPiText = R"({"type":"message_update","assistantMessageEvent":{"type":"text_start"}})";
+constexpr const char* kPiSettled = R"({"type":"agent_settled"})";
+
+TEST(TranscriptModel, StreamingReplyShowsByTheRevealRuleAndIsEmptyOnlyWhenFinished) {
+  struct Case {
+    Streaming mode;
+    std::string after_word, after_paragraph;  // what the reply's row shows
+    int blocks_after_paragraph;
+  };
+  const Case cases[] = {
+      {Streaming::Tokens, "Hello", "Hello\n\nWor", 2},
+      {Streaming::Paragraphs, "", "Hello\n\n", 1},
+      {Streaming::Turn, "", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    ThreadSetup setup;
+    setup.instance = "pi";
+    setup.project = "/w/app";
+    setup.provider = Provider::Pi;
+    SessionServices services;
+    services.launch.environment = process::Environment();
+    services.launch.environment.set("PATH", "/nonexistent");
+    services.streaming = [mode = c.mode] { return mode; };
+    Session s("t-1", setup, 1000, services);
+    s.cwd = "/w/app";
+    s.status = SessionStatus::Idle;
+    TranscriptModel m;
+    m.set_session(&s);
+    add(s, user("hi"));
+    pi_lines(s, {kPiStart, kPiText});
+    ASSERT_EQ(s.items.size(), 2u);
+    const std::size_t reply = 1;
+    ASSERT_GE(m.rowOfItem(static_cast<int>(reply)), 0);
+    // Ask for the blocks, as the row's delegate does.
+    (void)m.data(m.index(m.rowOfItem(static_cast<int>(reply))), TranscriptModel::BlocksRole);
+    ASSERT_NE(m.blocks_of(reply), nullptr);
+    auto shown_text = [&] {
+      const auto& a = *s.items[reply].as<item::Assistant>();
+      return a.text.substr(0, a.shown);
+    };
+    EXPECT_FALSE(m.row_view(reply).empty_response);
+    pi_lines(s, {R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","delta":"Hello"}})"});
+    EXPECT_FALSE(m.row_view(reply).empty_response);
+    EXPECT_EQ(shown_text(), c.after_word);
+    pi_lines(s, {R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","delta":"\n\nWor"}})"});
+    EXPECT_FALSE(m.row_view(reply).empty_response);
+    EXPECT_EQ(shown_text(), c.after_paragraph);
+    EXPECT_EQ(m.blocks_of(reply)->rowCount(), c.blocks_after_paragraph);
+
+    pi_lines(s, {kPiSettled});
+    EXPECT_EQ(shown_text(), "Hello\n\nWor");
+    EXPECT_FALSE(m.row_view(reply).empty_response);
+    EXPECT_EQ(m.blocks_of(reply)->rowCount(), 2);
+
+    // A finished turn whose reply is blank says so; one still running does not.
+    add(s, user("again"));
+    pi_lines(s, {kPiStart, kPiText,
+                 R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","delta":" \n"}})"});
+    const std::size_t blank = s.items.size() - 1;
+    ASSERT_TRUE(s.items[blank].is<item::Assistant>());
+    EXPECT_FALSE(m.row_view(blank).empty_response);
+    pi_lines(s, {kPiSettled});
+    EXPECT_TRUE(m.row_view(blank).empty_response);
+  }
 }
 
 TEST(TranscriptModel, TodoWriteKeepsGroupTogetherAndPlanOrQuestionSplitsIt) {
