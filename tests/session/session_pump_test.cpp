@@ -110,6 +110,7 @@ TEST_F(Pump, UnreadableLinesAreToldOnceARunAndAHugeNumberEndsTheTurn) {
   s->apply_events(events({R"({"type":"result","subtype":"success","is_error":false,"total_cost_usd":1e400})",
                           R"({"type":)"}));
   EXPECT_EQ(s->status, SessionStatus::Idle);
+  ASSERT_GE(s->items.size(), 2u);
   ASSERT_TRUE(s->items[s->items.size() - 2].is<item::TurnEnd>());
   EXPECT_FALSE(s->items[s->items.size() - 2].as<item::TurnEnd>()->cost.has_value());
   EXPECT_EQ(notices(*s).size(), 2u);  // a new run after the turn's end
