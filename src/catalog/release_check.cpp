@@ -1,10 +1,13 @@
 #include "catalog/release_check.h"
 
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 
 #include "catalog/http_get.h"
 #include "catalog/json_members.h"
 #include "process/child_process.h"
+#include "store/dirs.h"
 #include "text/white_space.h"
 
 namespace qc::catalog {
@@ -91,12 +94,36 @@ std::optional<std::string> npm_configured_registry(const process::Environment& e
   return out;
 }
 
+std::optional<std::string> remembered_npm_registry(const std::filesystem::path& file,
+                                                   const std::function<std::optional<std::string>()>& ask,
+                                                   std::filesystem::file_time_type now) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (!error && now - written < std::chrono::hours(24) && now >= written) {
+    std::ifstream in(file);
+    const std::string read(std::istreambuf_iterator<char>(in), {});
+    const std::string kept(text::trim(read));
+    if (kept.rfind("https://", 0) == 0 || kept.rfind("http://", 0) == 0) return kept;
+  }
+  auto registry = ask();
+  if (!registry) return registry;
+  std::filesystem::create_directories(file.parent_path(), error);
+  const auto temporary = file.string() + ".tmp";
+  if (std::ofstream out(temporary); out << *registry << '\n' && out.flush()) {
+    out.close();
+    std::filesystem::rename(temporary, file, error);
+  }
+  return registry;
+}
+
 ReleaseChecker::ReleaseChecker(std::function<ReleaseSources()> sources, std::function<Clock::time_point()> now)
     : find_sources_(std::move(sources)), now_(std::move(now)) {}
 
 ReleaseSources ReleaseChecker::machine_sources() {
   ReleaseSources sources;
-  sources.npm_registry = npm_configured_registry(process::Environment::current(), sources.limit);
+  auto ask = [&sources] { return npm_configured_registry(process::Environment::current(), sources.limit); };
+  const auto cache = cache_dir();
+  sources.npm_registry = cache ? remembered_npm_registry(*cache / "npm-registry", ask) : ask();
   return sources;
 }
 

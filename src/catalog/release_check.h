@@ -3,6 +3,7 @@
 // Claude Rido and Pi packages, the forge's latest release of jcode.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -34,6 +35,13 @@ std::optional<std::string> latest_release(Provider kind, const ReleaseSources& s
 
 // What `npm config get registry` reports, or none without npm (or when it fails or hangs).
 std::optional<std::string> npm_configured_registry(const process::Environment& env, std::chrono::milliseconds limit);
+
+// npm's registry as `ask` gives it, kept in `file` for a day: asking npm costs a start of node at
+// every release check. A file older than that, unreadable or holding no URL is asked again; an
+// answer of none is not kept.
+std::optional<std::string> remembered_npm_registry(const std::filesystem::path& file,
+                                                   const std::function<std::optional<std::string>()>& ask,
+                                                   std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now());
 
 // The release checks of the program. An answer younger than an hour is reused, so a probe every
 // few minutes does not ask the registry every time. Thread-safe: probes of several instances

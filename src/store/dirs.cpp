@@ -19,4 +19,6 @@ std::optional<std::filesystem::path> config_dir() { return base_dir("XDG_CONFIG_
 
 std::optional<std::filesystem::path> data_dir() { return base_dir("XDG_DATA_HOME", ".local/share"); }
 
+std::optional<std::filesystem::path> cache_dir() { return base_dir("XDG_CACHE_HOME", ".cache"); }
+
 }  // namespace qc

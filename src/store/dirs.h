@@ -13,4 +13,8 @@ std::optional<std::filesystem::path> config_dir();
 // "quorline-code"; none when neither applies. Not created here: the first write creates it.
 std::optional<std::filesystem::path> data_dir();
 
+// The cache folder: $XDG_CACHE_HOME when absolute, else $HOME/.cache, joined with
+// "quorline-code"; none when neither applies. What it holds can be made again.
+std::optional<std::filesystem::path> cache_dir();
+
 }  // namespace qc

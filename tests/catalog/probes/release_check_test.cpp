@@ -13,6 +13,7 @@
 #include "json/json.h"
 #include "probe_support.h"
 #include "support/stub_model_server.h"
+#include "support/temp_dir.h"
 #include "support/temp_tree.h"
 
 namespace qc::catalog {
@@ -247,6 +248,50 @@ TEST_F(ReleaseChecks, CatalogProbeChecksOnItsJobThread) {
   ASSERT_TRUE(test::pump_until([&] { return !catalog.entry("pi")->probing; }, 20000));
   EXPECT_EQ(catalog.entry("pi")->latest_version, "1.10.0");
   EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// npm is asked once a day: a fresh kept answer is used, an old, broken or missing one is asked
+// again and kept, and no answer is not kept.
+TEST(NpmRegistry, TheAnswerIsKeptForADay) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::optional<std::string> kept;  // the file's text; none: no file
+    std::chrono::hours age;
+    std::optional<std::string> npm;
+    std::optional<std::string> expected;
+    bool asked;
+    std::optional<std::string> kept_after;
+  };
+  const std::string mine = "https://registry.example/", npm = "https://npm.example/";
+  const Case cases[] = {
+      {"fresh", mine + "\n", 2h, npm, mine, false, mine + "\n"},
+      {"a day old", mine + "\n", 25h, npm, npm, true, npm + "\n"},
+      {"no file", std::nullopt, 0h, npm, npm, true, npm + "\n"},
+      {"no URL in it", "garbage", 1h, npm, npm, true, npm + "\n"},
+      {"npm has none", std::nullopt, 0h, std::nullopt, std::nullopt, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qc::test::TempDir dir;
+    const auto file = dir.path() / "cache" / "npm-registry";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    if (c.kept) {
+      std::filesystem::create_directories(file.parent_path());
+      std::ofstream(file) << *c.kept;
+      std::filesystem::last_write_time(file, now - c.age);
+    }
+    bool asked = false;
+    const auto got = remembered_npm_registry(file, [&] { asked = true; return c.npm; }, now);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(asked, c.asked);
+    if (c.kept_after) {
+      std::ifstream in(file);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *c.kept_after);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file));
+    }
+  }
 }
 
 TEST(NpmRegistry, NoneWithoutNpm) {
