@@ -209,6 +209,8 @@ void BM_ThreadFile(benchmark::State& state) {
     benchmark::DoNotOptimize(read);
   }
   report(state, text.size(), python, seconds);
+  state.counters["goal"] = 2;
+  state.SetLabel("ratio over Python's json.loads, goal >= 2");
 }
 
 BENCHMARK(BM_StreamLines)->Unit(benchmark::kMillisecond)->Iterations(3);
