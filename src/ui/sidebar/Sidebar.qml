@@ -37,6 +37,9 @@ Item {
         spacing: 1
         bottomMargin: 8
         boundsBehavior: Flickable.StopAtBounds
+        // No current row, so no highlight animating after it while rows are remade.
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
         model: root.sidebar ? root.sidebar.rows : null
 
         function report() {
