@@ -9,7 +9,8 @@
 //   switch: from another thread to a long one until its frame is shown, each run: four long
 //     threads shown for the first time (their chats made), then again (goal < 100 ms every run).
 //   streaming: 100 deltas a second for 3 s into a running reply, each drained as the pump does;
-//     the UI thread's processor time in the long thread over that in the new one (goal <= 1.5).
+//     the UI thread's processor time in the long thread over that in the new one (goal <= 1.5), and
+//     the whole process's in cores while streaming into the long one (goal < 1).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -134,7 +135,8 @@ struct Program : test::WorkspaceFixture {
   }
   QQuickWindow* qwindow() { return window->scene().window(); }
 
-  double last_switch_cpu_ms = 0;  // the UI thread's processor time in the last switch
+  double last_switch_cpu_ms = 0;
+  double last_stream_cores = 0;   // the whole process's processor time over the last stream, in cores  // the UI thread's processor time in the last switch
 
   // Wall time from asking for the thread to its frame on screen.
   double switch_to(const std::string& id) {
@@ -163,6 +165,7 @@ struct Program : test::WorkspaceFixture {
     s.notify();
     wait_ms(100);
     const double start = ui_thread_cpu_ms();
+    const double process_start = process_cpu_ms();
     QElapsedTimer wall;
     wall.start();
     for (int sent = 0; wall.elapsed() < 3000; ++sent) {
@@ -174,6 +177,7 @@ struct Program : test::WorkspaceFixture {
       wait_ms(std::max<int>(0, int((sent + 1) * 10 - wall.elapsed())));
     }
     const double ms = (ui_thread_cpu_ms() - start) / (double(wall.elapsed()) / 1000.0);
+    last_stream_cores = (process_cpu_ms() - process_start) / double(wall.elapsed());
     s.status = SessionStatus::Idle;
     s.items.push_back(test::turn_end(3000));
     s.notify();
@@ -265,6 +269,8 @@ void BM_StreamIntoLongThread(benchmark::State& state) {
     fresh = p.streaming_ms_per_s("fresh");
     long_thread = p.streaming_ms_per_s("long");
   }
+  state.counters["process_cores"] = p.last_stream_cores;
+  state.counters["process_goal_cores"] = 1;
   state.counters["new_thread_ui_ms_per_s"] = fresh;
   state.counters["long_thread_ui_ms_per_s"] = long_thread;
   state.counters["ratio"] = fresh > 0 ? long_thread / fresh : 0;
