@@ -7,7 +7,7 @@
 
 namespace qc {
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t spare) {
   // Looked at before the open: opening a FIFO waits for a writer, and opening a device can act
   // on it.
   struct stat st {};
@@ -19,6 +19,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     std::string data;
     // One read for the common case; the loop copes with files that grow or shrink meanwhile.
+    data.reserve(static_cast<std::size_t>(st.st_size) + 1 + spare);
     data.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t used = 0;
     bool ok = true;
@@ -34,6 +35,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
       used += static_cast<std::size_t>(n);
     }
     if (ok) {
+      if (data.capacity() < used + spare) data.reserve(used + spare);  // the file grew meanwhile
       data.resize(used);
       result = std::move(data);
     }
