@@ -50,7 +50,11 @@ struct ReadOptions {
   // this says so, given the steps from the root to the object and the key. For records that
   // refuse a repeat of their own keys but skip unknown members whatever they hold.
   std::function<bool(std::span<const PathStep> path, std::string_view key)> reject_duplicate = nullptr;
+  // At least `read_padding` readable bytes (of any value) follow the text, so the fast reader
+  // reads it in place; otherwise it first copies the whole text into a padded buffer.
+  bool padded = false;
 };
+inline constexpr std::size_t read_padding = 64;
 
 class Positions;  // where the values of one read end in its text
 

@@ -19,6 +19,7 @@ namespace dom = simdjson::dom;
 constexpr std::size_t kSharedParserLimit = 1 << 20;
 // Objects with more members than this check repeated keys with a set instead of a scan.
 constexpr std::size_t kScanLimit = 16;
+static_assert(read_padding >= simdjson::SIMDJSON_PADDING);
 
 class Converter {
  public:
@@ -105,7 +106,7 @@ bool may_hold_negative_zero(std::string_view text) {
 
 std::optional<Value> convert_document(dom::parser& parser, std::string_view text, const ReadOptions& options) {
   dom::element root;
-  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (parser.parse(text.data(), text.size(), !options.padded).get(root) != simdjson::SUCCESS) return std::nullopt;
   Converter converter(options);
   Value value;
   if (!converter.convert(root, 0, value)) return std::nullopt;

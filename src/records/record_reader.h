@@ -154,10 +154,13 @@ std::string describe(const RecordError& error, std::string_view text);
 
 // Parses `text` strictly (repeated keys of the records rejected, nesting limited, only white
 // space after the value) and reads the record from it with `read`; the error text carries line and column.
+// With `padded`, json::read_padding readable bytes follow the text (json::ReadOptions::padded).
 template <class T, class F>
-RecordResult<T> parse_text(std::string_view text, const Shape& keys, F&& read) {
+RecordResult<T> parse_text(std::string_view text, const Shape& keys, F&& read, bool padded = false) {
   RecordResult<T> result;
-  json::ReadResult parsed = json::read(text, read_options(keys));
+  json::ReadOptions options = read_options(keys);
+  options.padded = padded;
+  json::ReadResult parsed = json::read(text, options);
   if (!parsed) {
     result.error = parsed.error.text();
     return result;
@@ -198,8 +201,8 @@ RecordResult<T> deserialize_copy(const json::Value& value) {
   return deserialize_value<T>(json::Value(value));
 }
 template <class T>
-RecordResult<T> deserialize_text(std::string_view text, const Shape& keys) {
-  return parse_text<T>(text, keys, [](Value& v, T& out) { return take(v, out); });
+RecordResult<T> deserialize_text(std::string_view text, const Shape& keys, bool padded = false) {
+  return parse_text<T>(text, keys, [](Value& v, T& out) { return take(v, out); }, padded);
 }
 
 }  // namespace qc::records

@@ -224,4 +224,8 @@ records::Status take(json::Value& v, SavedThread& out) {
 
 QC_DEFINE_RECORD_READERS(SavedThread, records::saved_thread_shape)
 
+RecordResult<SavedThread> SavedThread::parse_padded(std::string_view text) {
+  return records::deserialize_text<SavedThread>(text, records::saved_thread_shape, true);
+}
+
 }  // namespace qc

@@ -77,6 +77,9 @@ struct SavedThread {
   // `parse` reads the whole content of a thread file (one JSON value, then only white space);
   // its errors carry the line and column of the fault.
   QC_RECORD_READERS(SavedThread)
+  // The same for a text followed by at least json::read_padding readable bytes of any value
+  // (a thread file as the store reads it): read in place, not copied first.
+  static RecordResult<SavedThread> parse_padded(std::string_view text);
 };
 
 namespace records {

@@ -5,8 +5,10 @@
 namespace qc {
 
 namespace {
+static_assert(json::read_padding <= thread_text_spare, "thread texts are read in place");
+
 json::Error parse_into(std::string_view text, SavedThread& out) {
-  auto result = SavedThread::parse(text);
+  auto result = SavedThread::parse_padded(text);
   if (!result) return std::move(result.error);
   out = std::move(*result.value);
   return std::nullopt;

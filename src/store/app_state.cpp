@@ -128,7 +128,7 @@ AppState load_app_state() {
   auto path = app_state_path();
   if (!path) return {};
   std::error_code error;
-  auto text = read_whole_file(*path, &error);
+  auto text = read_whole_file(*path, 0, &error);
   if (!text) {
     // The file is there but cannot be read: it is kept, so no save may replace it unseen (the
     // copy beside it fails the same way, and so does the save, which says so).

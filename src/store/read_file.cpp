@@ -7,7 +7,8 @@
 
 namespace qc {
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::error_code* error) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t spare,
+                                           std::error_code* error) {
   if (error) error->clear();
   auto fail = [error](int code) -> std::optional<std::string> {
     if (error && code != ENOENT && code != ENOTDIR) *error = std::error_code(code, std::generic_category());
@@ -25,6 +26,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, st
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     std::string data;
     // One read for the common case; the loop copes with files that grow or shrink meanwhile.
+    data.reserve(static_cast<std::size_t>(st.st_size) + 1 + spare);
     data.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t used = 0;
     bool ok = true;
@@ -41,6 +43,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, st
       used += static_cast<std::size_t>(n);
     }
     if (ok) {
+      if (data.capacity() < used + spare) data.reserve(used + spare);  // the file grew meanwhile
       data.resize(used);
       result = std::move(data);
     }

@@ -37,7 +37,7 @@ struct Slot {
 
 Slot read_one(const std::filesystem::path& path, std::size_t index,
               const std::function<ThreadParse(std::size_t, std::string_view)>& parse) {
-  auto text = read_whole_file(path);
+  auto text = read_whole_file(path, thread_text_spare);
   if (!text) return {};
   if (!qc::text::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
   ThreadParse result;

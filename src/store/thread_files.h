@@ -26,6 +26,9 @@ bool is_safe_thread_id(std::string_view id);
 // threads/<id>.json; none without a data folder or for an id that is not safe.
 std::optional<std::filesystem::path> thread_file_path(std::string_view id);
 
+// Readable bytes past the end of every text handed to a thread file's parser.
+inline constexpr std::size_t thread_text_spare = 64;
+
 // What the record reader made of one file: the record's id, or the reader's error text.
 struct ThreadParse {
   std::optional<std::string> id;
@@ -34,7 +37,8 @@ struct ThreadParse {
 
 // Lists threads/ and reads every entry whose extension is exactly "json", in the order the
 // folder lists them. `prepare(count)` is called once with the number of candidate files; then
-// `parse(index, text)` once per readable, well-formed UTF-8 file, possibly from several threads
+// `parse(index, text)` once per readable, well-formed UTF-8 file (its text followed by at least
+// `thread_text_spare` readable bytes, for readers that read past the end), possibly from several threads
 // at once (the caller keeps the record at `index`). Files that cannot be read are passed over
 // silently; a parse error prints "skipping {path}: {error}", text that is not UTF-8 "skipping
 // {path}: the file is not valid UTF-8". Of files holding the same id one is
@@ -48,8 +52,9 @@ std::vector<std::size_t> list_thread_files(
     const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse,
     const ParallelFor& parallel = {});
 
-// Reads one thread file: its record's id or none (not readable: silently; not UTF-8 or not a
-// record: "skipping {path}: {error}").
+// Reads one thread file (its text, like the listing's, followed by `thread_text_spare` readable
+// bytes): its record's id or none (not readable: silently; not UTF-8 or not a record: "skipping
+// {path}: {error}").
 std::optional<std::string> read_thread_file(const std::filesystem::path& path,
                                             const std::function<ThreadParse(std::string_view text)>& parse);
 

@@ -35,7 +35,9 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
   std::vector<std::optional<RestoredThread>> read;
   auto kept = list_thread_files([&](std::size_t count) { read.resize(count); },
                                 [&](std::size_t index, std::string_view text) -> ThreadParse {
-                                  auto parsed = SavedThread::parse(text);
+                                  // The store leaves room past the text: read in place.
+                                  static_assert(json::read_padding <= thread_text_spare);
+                                  auto parsed = SavedThread::parse_padded(text);
                                   if (!parsed) return {std::nullopt, std::move(parsed.error)};
                                   RestoredThread thread;
                                   thread.record = std::move(*parsed.value);

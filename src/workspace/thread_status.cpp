@@ -2,6 +2,8 @@
 
 #include "session/session.h"
 
+#include <algorithm>
+
 namespace qc {
 
 bool is_unstarted_draft(const Session& session) {
@@ -43,8 +45,9 @@ int status_code(const StatusFacts& f) {
   if (f.turn == SessionStatus::Exited) return kFailed;
   static const Items none;
   const Items& items = f.items ? *f.items : none;
-  bool any_turn_end = false;
-  for (const TimelineItem& it : items) any_turn_end = any_turn_end || it.is<item::TurnEnd>();
+  // Turn ends sit near the end of a long thread: look from there.
+  const bool any_turn_end =
+      std::any_of(items.rbegin(), items.rend(), [](const TimelineItem& it) { return it.is<item::TurnEnd>(); });
   if (!any_turn_end) return f.cut_off ? kCutOff : kWorking;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (const auto* n = it->as<item::Notice>(); n && n->error) return kFailed;

@@ -29,10 +29,24 @@ bool same(const json::Value& a, const json::Value& b) {
   return a == b;
 }
 
-// What json::read gives and what the strict reader alone gives agree.
+// What json::read gives and what the strict reader alone gives agree; also when the text is
+// read in place with the bytes after it (which may be anything) readable.
 void expect_agreement(std::string_view text, const json::ReadOptions& options = {}) {
-  const auto got = json::read(text, options);
   const auto want = json::read_strict(text, options);
+  for (const char junk : {'\0', '"', '}', '\\', '1'}) {
+    std::string buffer(text);
+    buffer.append(json::read_padding, junk);
+    json::ReadOptions in_place = options;
+    in_place.padded = true;
+    const auto got = json::read(std::string_view(buffer.data(), text.size()), in_place);
+    ASSERT_EQ(bool(got), bool(want)) << "in place, followed by " << junk << ", text: " << text;
+    if (want) {
+      EXPECT_TRUE(same(*got.value, *want.value)) << "in place, text: " << text;
+    } else {
+      EXPECT_EQ(got.error.text(), want.error.text()) << "in place, text: " << text;
+    }
+  }
+  const auto got = json::read(text, options);
   ASSERT_EQ(bool(got), bool(want)) << "text: " << text << "\nstrict: " << want.error.text();
   if (want) {
     EXPECT_TRUE(same(*got.value, *want.value)) << "text: " << text;

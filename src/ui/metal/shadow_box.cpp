@@ -20,7 +20,7 @@
 namespace qc::metal {
 namespace {
 
-bool g_force_raster = false;
+ShadowPath g_shadow_path = ShadowPath::automatic;
 
 // The software path's box: pieces of one rasterised image, the strip between the corners
 // stretched. The pieces share the texture this node owns.
@@ -138,7 +138,7 @@ void ShadowBox::setShadows(const QVariant& v) {
   changed();
 }
 
-void ShadowBox::set_force_raster(bool on) { g_force_raster = on; }
+void ShadowBox::set_path(ShadowPath path) { g_shadow_path = path; }
 
 BoxParams ShadowBox::params() const {
   BoxParams s;
@@ -157,7 +157,10 @@ BoxParams ShadowBox::params() const {
 
 void ShadowBox::itemChange(ItemChange change, const ItemChangeData& value) {
   // Looked up here on the UI thread; the render thread only reads it while the UI thread waits.
-  if (change == ItemSceneChange) jobs_ = jobs_of(qmlEngine(this));
+  if (change == ItemSceneChange) {
+    jobs_ = jobs_of(qmlEngine(this));
+    raster_window_ = -1;
+  }
   QQuickItem::itemChange(change, value);
 }
 
@@ -174,7 +177,8 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     return nullptr;
   }
   const float dpr = float(win->effectiveDevicePixelRatio());
-  const bool raster = g_force_raster || win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+  if (raster_window_ < 0) raster_window_ = boxes_rasterised(win, g_shadow_path) ? 1 : 0;
+  const bool raster = raster_window_ == 1;
   if (old && raster != raster_node_) {
     delete old;
     old = nullptr;

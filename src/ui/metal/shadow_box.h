@@ -1,7 +1,8 @@
 #pragma once
 // A rounded box with its fill and a whole CSS-like shadow list, drawn in one pass by a
 // fragment shader (an analytic blurred rounded rectangle per layer). On the software scene
-// graph, where custom materials do not run, the same formula is rasterised on the CPU and
+// graph, where custom materials do not run, and on software OpenGL, where the shader would run
+// per pixel on the CPU every frame, the same formula is rasterised on the CPU once and
 // shown as an image, cached by everything that changes the pixels; large images are split over
 // the application's jobs (provide_jobs on the item's QML engine).
 #include <QtQml/qqmlregistration.h>
@@ -10,6 +11,7 @@
 #include <QVariant>
 
 #include "ui/metal/box_paint.h"
+#include "ui/metal/render_path.h"
 
 namespace qc::jobs {
 class Jobs;
@@ -54,8 +56,11 @@ class ShadowBox : public QQuickItem {
   // What this item paints, in its current size.
   BoxParams params() const;
 
-  // Tests draw the CPU path on a GPU scene graph to compare it with the shader.
-  static void set_force_raster(bool on);
+  // Tests draw the CPU path on a GPU scene graph, or the shader on a software driver, to
+  // compare the two.
+  static void set_path(ShadowPath path);
+  // Whether the last paint was the rasterised image.
+  bool drew_raster() const { return raster_node_; }
 
  signals:
   void lookChanged();
@@ -77,6 +82,7 @@ class ShadowBox : public QQuickItem {
   std::uint64_t texture_key_ = 0;
   float drawn_width_ = -1, drawn_height_ = -1;  // the size the raster pieces were placed for
   bool raster_node_ = false;
+  int raster_window_ = -1;  // whether this window rasterises boxes, once known (-1)
   jobs::Jobs* jobs_ = nullptr;
 };
 

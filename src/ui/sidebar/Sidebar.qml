@@ -40,6 +40,9 @@ Item {
         // Rows that scroll away wait in a pool for the next row of their kind: made once, not
         // made and destroyed on every step.
         reuseItems: true
+        // No current row, so no highlight animating after it while rows are remade.
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
         model: root.sidebar ? root.sidebar.rows : null
 
         function report() {

@@ -278,7 +278,8 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
     if (auto d = services_.draft(s)) r.unsent_draft = !blank(d->text) || d->attachments > 0;
   r.pinned = s.pinned;
   r.title_pending = s.regenerating_title;
-  r.snooze_offered = !has_open_request(s.items) && !s.turn_started;
+  // The status already says whether a request is open; a long thread is not walked again for it.
+  r.snooze_offered = r.status != kApproval && r.status != kInput && !s.turn_started;
   r.renaming = renaming_ == e.thread;
   r.context_menu = context_menu_ == e.thread;
   if (s.worktree) {

@@ -3,7 +3,8 @@
 // Both rates are by processor time, so that other work on the machine does not tilt them.
 //   BM_StreamLines: 100 MB of Claude stream-json lines, one line at a time, into agent events:
 //     many small text deltas, tool calls, and tool results of a few kB and some of several MB.
-//   BM_ThreadFile: a thread file of 20,000 items written by the records writer, into a record.
+//   BM_ThreadFile: a thread file of 20,000 items written by the records writer, into a record,
+//     read in place as the store's text allows (goal: ratio >= 2).
 
 #include <benchmark/benchmark.h>
 
@@ -144,7 +145,10 @@ const std::string& thread_text() {
         default: t.items.push_back({SavedItem::TurnEnd{1234, 0.0123, 1700000000000 + i}}); break;
       }
     }
-    return *t.serialize().bytes;
+    // With room past the end, as the store reads a thread file.
+    std::string bytes = *t.serialize().bytes;
+    bytes.reserve(bytes.size() + json::read_padding);
+    return bytes;
   }();
   return text;
 }
@@ -203,12 +207,14 @@ void BM_ThreadFile(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const double start = cpu_seconds();
-    auto read = SavedThread::parse(text);
+    auto read = SavedThread::parse_padded(text);
     seconds += cpu_seconds() - start;
     if (!read) state.SkipWithError(read.error.c_str());
     benchmark::DoNotOptimize(read);
   }
   report(state, text.size(), python, seconds);
+  state.counters["goal"] = 2;
+  state.SetLabel("ratio over Python's json.loads, goal >= 2");
 }
 
 BENCHMARK(BM_StreamLines)->Unit(benchmark::kMillisecond)->Iterations(3);

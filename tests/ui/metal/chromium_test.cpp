@@ -11,8 +11,12 @@
 #include <cmath>
 
 #include <QCoreApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSGRendererInterface>
 #include "qml_scene.h"
+#include "ui/metal/render_path.h"
 #include "ui/metal/shadow_box.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
@@ -221,9 +225,9 @@ struct Rendered {
 };
 
 Rendered render_ours(const std::vector<Half>& halves, bool force_raster) {
-  ShadowBox::set_force_raster(force_raster);
+  ShadowBox::set_path(force_raster ? ShadowPath::raster : ShadowPath::shader);
   testing::QmlScene scene(qml_of(halves));
-  ShadowBox::set_force_raster(false);
+  ShadowBox::set_path(ShadowPath::automatic);
   if (!scene.ok()) {
     ADD_FAILURE() << scene.error().toStdString();
     return {};
@@ -308,6 +312,56 @@ TEST(ShadowBoxShader, MatchesTheCpuPathAndChromium) {
   const Diff d = compare(gpu.image, chrome, plain_of(halves, width));
   report("shader vs chromium", d);
   expect_close_to_chromium(d);
+}
+
+// Run in the child of the test above, on Xvfb's OpenGL: a software driver, where the shader
+// would cost a frame its whole area in CPU work.
+TEST(ShadowBoxShader, SoftwareDriverGetsTheRasterImage) {
+  if (!qEnvironmentVariableIsSet("QC_METAL_GPU_CHILD")) GTEST_SKIP() << "run in the Xvfb child of the shader test";
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext context;
+  ASSERT_TRUE(context.create());
+  ASSERT_TRUE(context.makeCurrent(&surface));
+  const std::string renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+  context.doneCurrent();
+  ASSERT_TRUE(software_gl_renderer(renderer)) << renderer;
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 200; height: 120
+    ShadowBox { objectName: "box"; x: 40; y: 30; width: 120; height: 40; radius: 12; color: "#313134"
+                shadows: "0 1px 2px #0000004d, 0 4px 9px -3px #0000004d" }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  ASSERT_NE(scene.window()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+  (void)scene.grab();
+  auto* box = qobject_cast<ShadowBox*>(scene.item("box"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->drew_raster()) << renderer;
+}
+
+// GL_RENDERER texts of real drivers: only the CPU rasterisers get the raster image.
+TEST(ShadowPathChoice, SoftwareRenderersByName) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa X11 swrast", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"virgl (LLVMPIPE (LLVM 15.0.6, 256 bits))", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(software_gl_renderer(c.renderer), c.software) << c.renderer;
 }
 
 }  // namespace

@@ -557,5 +557,22 @@ TEST_F(SidebarWindow, RowsThatScrollAwayShowTheNextThreads) {
   EXPECT_FALSE(item("thread-" + id(threads[3]))) << "a row put away still answers to its thread";
 }
 
+// Once its rows stop moving the sidebar is still: nothing animates after them (each frame
+// repaints the whole window, which on a software driver is a core's worth of work).
+TEST_F(SidebarWindow, NothingIsDrawnOnceTheRowsStopMoving) {
+  const auto p = project("app");
+  for (int i = 0; i < 6; ++i) thread(p, "Thread " + std::to_string(i), wall - 1000 * (i + 1));
+  open();
+  // Frames the window went through (an animation ticks in each, whether or not it paints).
+  int frames = 0;
+  QObject::connect(scene->window(), &QQuickWindow::afterAnimating, scene->window(), [&] { ++frames; });
+  scene->window()->setWidth(scene->window()->width() - 120);
+  settle();
+  EXPECT_GT(frames, 0) << "the narrower rows were drawn";
+  frames = 0;
+  QTest::qWait(500);
+  EXPECT_EQ(frames, 0) << "frames drawn with nothing changing";
+}
+
 }  // namespace
 }  // namespace qc::sidebar::test

@@ -127,6 +127,7 @@ void ChatView::set_session(Session* session) {
   disconnect(session_conn_);
   disconnect(failure_conn_);
   session_ = session;
+  facts_.reset();
   if (session_) {
     session_conn_ = connect(session_, &Session::changed, this, &ChatView::on_session_changed);
     failure_conn_ = connect(session_, &Session::delivery_failed, this, &ChatView::on_delivery_failed);
@@ -320,6 +321,7 @@ void ChatView::removeAttachment(int index) {
 // ---- the session ----
 
 void ChatView::on_session_changed() {
+  facts_.reset();
   refresh_placeholder();
   if (find_) update_find_matches();
   notify();
@@ -338,7 +340,15 @@ void ChatView::on_delivery_failed(const std::string& text, const std::vector<std
 
 bool ChatView::busy() const { return session_ && (session_->status == SessionStatus::Working || session_->preparing); }
 
-ComposerFacts ChatView::facts() const { return session_ ? composer_facts(session_->items) : ComposerFacts{}; }
+ComposerFacts ChatView::facts() const {
+  if (!session_) return {};
+  const std::pair<const void*, std::size_t> items{session_->items.data(), session_->items.size()};
+  if (!facts_ || facts_items_ != items) {
+    facts_ = composer_facts(session_->items);
+    facts_items_ = items;
+  }
+  return *facts_;
+}
 
 bool ChatView::has_items() const { return session_ && !session_->items.empty(); }
 

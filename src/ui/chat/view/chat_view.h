@@ -416,6 +416,10 @@ class ChatView : public QObject, public dock::StashSource {
   bool adopt_previous_worktree();
 
   QPointer<Session> session_;
+  // The requests the composer answers, found once per session change: the getters QML binds
+  // each ask for them, and finding them walks every item of the thread.
+  mutable std::optional<ComposerFacts> facts_;
+  mutable std::pair<const void*, std::size_t> facts_items_{};  // the list they were found in
   QPointer<Workspace> workspace_;
   QPointer<catalog::Catalog> catalog_;
   QPointer<transcript::TurnDiffPanel> diff_panel_;

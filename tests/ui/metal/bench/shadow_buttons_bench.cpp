@@ -1,6 +1,15 @@
-// Frame time of 300 shadowed buttons, and the CPU rasterisation of single boxes.
-// Run with QT_QPA_PLATFORM=offscreen for the software scene graph (CPU path), or on xcb under
-// a display for the shader path.
+// Frame cost of 300 shadowed buttons beside a bare Qt Quick window of the same size in the same
+// run, and the CPU rasterisation of single boxes. Run with QT_QPA_PLATFORM=offscreen for the
+// software scene graph, or on xcb under a display (Xvfb: OpenGL on Mesa's llvmpipe, what a
+// desktop without a GPU driver has).
+//   BM_FrameCpu: processor time of the whole process (render and driver threads included) per
+//     shown frame; `ratio` over the bare window's, goal 3.
+//   BM_IdleCaret: the buttons with a focused, blinking text field for 3 s: percent of a core
+//     (goal < 2) and frames drawn; with no caret nothing may be drawn at all (goal 0 frames).
+#include <time.h>
+
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +22,7 @@
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
 #include "ui/metal/box_paint.h"
+#include "ui/metal/shadow_box.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
 
@@ -31,10 +41,19 @@ Window {
     property bool flip: false
     property bool plain: false
     property int shift: 0
+    property bool bare: false
+    property bool caret: false
+    TextInput {
+        id: field
+        x: 10; y: 770; width: 300; height: 20
+        color: "white"; text: "typing here"
+        focus: caret; cursorVisible: caret
+    }
     Grid {
+        visible: !bare
         x: 10 + shift; y: 10; columns: 15; spacing: 8
         Repeater {
-            model: 300
+            model: bare ? 0 : 300
             Loader {
                 required property int index
                 sourceComponent: plain ? plainButton : metalButton
@@ -107,6 +126,110 @@ BENCHMARK(BM_Frame300Buttons)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"restyle", "flat"})
     ->Unit(benchmark::kMillisecond);
+
+double process_cpu_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Waits for the window's next shown frame; false after a second without one.
+bool next_frame(QQuickWindow* window) {
+  QEventLoop loop;
+  bool shown = false;
+  QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+    shown = true;
+    loop.quit();
+  });
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return shown;
+}
+
+// Processor time per frame while the grid moves by a pixel each frame (a whole repaint).
+double cpu_per_frame(Scene& scene, int frames) {
+  for (int i = 0; i < 5; ++i) {  // textures, glyphs and shader programs made
+    scene.root->setProperty("shift", i % 2);
+    scene.window->update();  // the bare window has nothing that moves
+    next_frame(scene.window);
+  }
+  const double start = process_cpu_ms();
+  int shown = 0;
+  for (int i = 0; i < frames; ++i) {
+    scene.root->setProperty("shift", i % 2);
+    scene.window->update();
+    shown += next_frame(scene.window) ? 1 : 0;
+  }
+  return shown ? (process_cpu_ms() - start) / shown : 0;
+}
+
+double bare_frame_ms() {
+  static const double ms = [] {
+    Scene scene;
+    if (!scene.window) return 0.0;
+    scene.root->setProperty("bare", true);
+    return cpu_per_frame(scene, 60);
+  }();
+  return ms;
+}
+
+std::string renderer_label(QQuickWindow* window) {
+  const bool gpu = window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+  return gpu ? "OpenGL scene graph" : "software scene graph";
+}
+
+// flat 0: the buttons as the program draws them; 1: flat rectangles instead; 2: the buttons with
+// the shader path forced (what a software driver ran before it got the raster image).
+void BM_FrameCpu(benchmark::State& state) {
+  const double bare = bare_frame_ms();
+  if (state.range(0) == 2) qc::metal::ShadowBox::set_path(qc::metal::ShadowPath::shader);
+  Scene scene;
+  qc::metal::ShadowBox::set_path(qc::metal::ShadowPath::automatic);
+  if (!scene.window) {
+    state.SkipWithError("scene did not load");
+    return;
+  }
+  scene.root->setProperty("plain", state.range(0) == 1);
+  double ms = 0;
+  for (auto _ : state) ms = cpu_per_frame(scene, 60);
+  state.counters["frame_cpu_ms"] = ms;
+  state.counters["bare_cpu_ms"] = bare;
+  state.counters["ratio"] = bare > 0 ? ms / bare : 0;
+  state.counters["goal"] = 3;
+  const char* what[] = {", shadowed buttons", ", flat rectangles", ", shadowed buttons, shader forced"};
+  state.SetLabel(renderer_label(scene.window) + what[state.range(0)] +
+                 "; ratio over a bare window, goal <= 3");
+}
+BENCHMARK(BM_FrameCpu)->Arg(0)->Arg(1)->Arg(2)->ArgName("flat")->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_IdleCaret(benchmark::State& state) {
+  const bool caret = state.range(0) != 0;
+  Scene scene;
+  if (!scene.window) {
+    state.SkipWithError("scene did not load");
+    return;
+  }
+  scene.root->setProperty("caret", caret);
+  if (caret) scene.window->requestActivate();
+  cpu_per_frame(scene, 2);
+  int frames = 0;
+  QObject::connect(scene.window, &QQuickWindow::frameSwapped, scene.window, [&] { ++frames; });
+  double percent = 0;
+  for (auto _ : state) {
+    frames = 0;
+    const double start = process_cpu_ms();
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    percent = (process_cpu_ms() - start) / 3000.0 * 100.0;
+  }
+  state.counters["core_percent"] = percent;
+  state.counters["frames"] = frames;
+  state.counters["goal"] = caret ? 2 : 0;
+  state.SetLabel(renderer_label(scene.window) +
+                 (caret ? ", blinking caret: percent of a core, goal < 2" : ", nothing changes: frames, goal 0"));
+}
+BENCHMARK(BM_IdleCaret)->Arg(1)->Arg(0)->ArgName("caret")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RasterizeBox(benchmark::State& state) {
   const qc::metal::Palette& p = qc::metal::graphite();

@@ -66,6 +66,10 @@ Item {
         clip: true
         reuseItems: true
         cacheBuffer: 600
+        // No current row: the view's highlight would chase it with an animation that keeps the
+        // window drawing for seconds after the rows move.
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         // One pool of reused rows per kind: a reused row keeps what it made for its kind and

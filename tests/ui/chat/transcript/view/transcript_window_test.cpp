@@ -143,5 +143,42 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   shoot(scene, theme, "transcript-streaming");
 }
 
+// Once rows stop moving the window is still: nothing in the view animates after them (each
+// frame repaints the whole window, which on a software driver is a core's worth of work).
+TEST(TranscriptWindow, NothingIsDrawnOnceTheRowsStopMoving) {
+  metal::ThemeState theme;
+  set_theme(theme, "graphite", true);
+  QmlScene scene(kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto s = idle_session();
+  mixed_thread(*s);
+  QQuickItem* view = scene.item("transcript-view");
+  view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  settle_scene(scene);
+  // Frames the window went through (an animation ticks in each, whether or not it paints).
+  int frames = 0;
+  QObject::connect(scene.window(), &QQuickWindow::afterAnimating, scene.window(), [&] { ++frames; });
+  // The rows move: a reply streams in and ends, then the window narrows.
+  s->status = SessionStatus::Working;
+  add(*s, user("And the docs?"), assistant(""));
+  for (int i = 0; i < 20; ++i) {
+    auto& a = *s->items.back().as<item::Assistant>();
+    a.text += "More words about the docs. ";
+    a.shown = a.text.size();
+    s->touch(s->items.size() - 1);
+    s->notify();
+    QTest::qWait(5);
+  }
+  s->status = SessionStatus::Idle;
+  add(*s, turn_end(4000));
+  settle_scene(scene);
+  scene.window()->setWidth(scene.window()->width() - 300);
+  settle_scene(scene);
+  EXPECT_GT(frames, 0) << "the changes were drawn";
+  frames = 0;
+  QTest::qWait(500);
+  EXPECT_EQ(frames, 0) << "frames drawn with nothing changing";
+}
+
 }  // namespace
 }  // namespace qc::transcript

@@ -1,0 +1,292 @@
+// bench_window: the program's window (every feature) over threads of 20,000 items, each figure
+// beside its reference in the same run. Run on xcb under Xvfb for the frame figures (OpenGL on
+// Mesa's llvmpipe, what a desktop without a GPU driver has); the others hold on either platform.
+//   frame: processor time of the whole process (render and driver threads included) per full
+//     repaint of the window, over a bare Qt Quick window's of the same size (goal <= 3); also
+//     with the shadow shader forced, as a software driver drew it before.
+//   idle: 3 s with the composer focused and its caret blinking (percent of a core, goal < 2),
+//     and with nothing focused (frames drawn, goal 0).
+//   switch: from another thread to a long one until its frame is shown, each run: four long
+//     threads shown for the first time (their chats made), then again (goal < 100 ms every run).
+//   streaming: 100 deltas a second for 3 s into a running reply, each drained as the pump does;
+//     the UI thread's processor time in the long thread over that in the new one (goal <= 1.5), and
+//     the whole process's in cores while streaming into the long one (goal < 1).
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include "assets/builtin_fonts.h"
+#include "ui/metal/shadow_box.h"
+#include "main/window/program_window.h"
+#include "ui/chat/transcript/view/timeline_fixture.h"
+#include "workspace/workspace_fixture.h"
+
+Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
+
+namespace {
+
+using namespace qc;
+
+double process_cpu_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double ui_thread_cpu_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void wait_frame(QQuickWindow* window) {
+  QEventLoop loop;
+  QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+  window->update();
+  loop.exec();
+}
+
+void wait_ms(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Processor time per frame over `frames` full repaints.
+double frame_cpu_ms(QQuickWindow* window, int frames) {
+  for (int i = 0; i < 5; ++i) wait_frame(window);  // glyphs, textures and programs made
+  const double start = process_cpu_ms();
+  for (int i = 0; i < frames; ++i) wait_frame(window);
+  return (process_cpu_ms() - start) / frames;
+}
+
+double bare_window_frame_ms() {
+  static const double ms = [] {
+    QQmlEngine engine;
+    QQmlComponent c(&engine);
+    c.setData("import QtQuick\nWindow { width: 1200; height: 800; visible: true; color: \"#1c1c1e\"\n"
+              "  Text { x: 20; y: 20; color: \"white\"; text: \"A bare window\" } }",
+              QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
+    std::unique_ptr<QObject> root(c.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    return window ? frame_cpu_ms(window, 60) : 0.0;
+  }();
+  return ms;
+}
+
+std::string renderer_label(QQuickWindow* window) {
+  return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software scene graph"
+                                                                                       : "OpenGL scene graph";
+}
+
+// 20,000 items: 2,000 finished turns of a question, reads, a command and answers.
+void fill(Session& s) {
+  using namespace qc::test;
+  for (int t = 0; t < 2000; ++t) {
+    s.items.push_back(user("Question number " + std::to_string(t) + ": make the build green please"));
+    s.items.push_back(assistant("Looking at **the build** now."));
+    for (int k = 0; k < 4; ++k) s.items.push_back(tool("Read", R"({"file_path":"/w/app/src/file.cpp"})"));
+    s.items.push_back(tool("Bash", R"({"command":"make test"})"));
+    s.items.push_back(notice("checked"));
+    s.items.push_back(assistant("Fixed it.\n\n- one\n- two\n\n```sh\nmake\n```"));
+    s.items.push_back(turn_end(12000, 0.01));
+  }
+  s.notify();
+}
+
+constexpr int kLongThreads = 4;
+
+struct Program : test::WorkspaceFixture {
+  void TestBody() override {}
+  std::unique_ptr<Workspace> ws;
+  test::BoundKeys keys;
+  std::unique_ptr<test::ProgramWindow> window;
+
+  Program() {
+    const auto project = root.path() / "p";
+    std::filesystem::create_directories(project);
+    AppState state;
+    state.projects.push_back({project, "p", 1});
+    write_state(state);
+    for (const char* id : {"other", "long", "fresh"}) write_thread(test::thread_record(id, project.string()));
+    for (int i = 1; i <= kLongThreads; ++i) write_thread(test::thread_record("long" + std::to_string(i), project.string()));
+    ws = start();
+    fill(*ws->find_thread("long"));
+    for (int i = 1; i <= kLongThreads; ++i) fill(*ws->find_thread("long" + std::to_string(i)));
+    ws->focus_thread(0, ws->find_thread("other"));
+    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys);
+    window->scene().settle();
+  }
+  ~Program() {
+    window.reset();
+    jobs.wait_idle();
+  }
+  QQuickWindow* qwindow() { return window->scene().window(); }
+
+  double last_switch_cpu_ms = 0;
+  double last_stream_cores = 0;   // the whole process's processor time over the last stream, in cores  // the UI thread's processor time in the last switch
+
+  // Wall time from asking for the thread to its frame on screen.
+  double switch_to(const std::string& id) {
+    QElapsedTimer t;
+    t.start();
+    const double cpu0 = ui_thread_cpu_ms();
+    ws->focus_thread(0, ws->find_thread(id));
+    const double asked = double(t.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    const double events = double(t.nsecsElapsed()) / 1e6;
+    wait_frame(qwindow());
+    last_switch_cpu_ms = ui_thread_cpu_ms() - cpu0;
+    if (qEnvironmentVariableIsSet("QC_BENCH_SPLIT"))
+      std::printf("switch to %s: call %.1f ms, events %.1f ms, frame %.1f ms, UI thread %.1f ms\n", id.c_str(), asked,
+                  events, double(t.nsecsElapsed()) / 1e6, last_switch_cpu_ms);
+    return double(t.nsecsElapsed()) / 1e6;
+  }
+
+  // UI-thread processor time per second while 100 deltas a second stream into `id`.
+  double streaming_ms_per_s(const char* id) {
+    switch_to(id);
+    Session& s = *ws->find_thread(id);
+    s.status = SessionStatus::Working;
+    s.items.push_back(test::user("stream"));
+    s.items.push_back(test::assistant(""));
+    s.notify();
+    wait_ms(100);
+    const double start = ui_thread_cpu_ms();
+    const double process_start = process_cpu_ms();
+    QElapsedTimer wall;
+    wall.start();
+    for (int sent = 0; wall.elapsed() < 3000; ++sent) {
+      auto& a = *s.items.back().as<item::Assistant>();
+      a.text += sent % 40 == 39 ? "\n\n" : "word ";
+      a.shown = a.text.size();
+      s.touch(s.items.size() - 1);
+      s.notify();
+      wait_ms(std::max<int>(0, int((sent + 1) * 10 - wall.elapsed())));
+    }
+    const double ms = (ui_thread_cpu_ms() - start) / (double(wall.elapsed()) / 1000.0);
+    last_stream_cores = (process_cpu_ms() - process_start) / double(wall.elapsed());
+    s.status = SessionStatus::Idle;
+    s.items.push_back(test::turn_end(3000));
+    s.notify();
+    return ms;
+  }
+};
+
+void BM_Frame(benchmark::State& state) {
+  const double bare = bare_window_frame_ms();
+  const bool shader = state.range(0) != 0;
+  if (shader) metal::ShadowBox::set_path(metal::ShadowPath::shader);
+  {
+    Program p;
+    if (!p.window->ok()) {
+      state.SkipWithError(p.window->error().toStdString().c_str());
+    } else {
+      double ms = 0;
+      for (auto _ : state) ms = frame_cpu_ms(p.qwindow(), 60);
+      state.counters["frame_cpu_ms"] = ms;
+      state.counters["bare_cpu_ms"] = bare;
+      state.counters["ratio"] = bare > 0 ? ms / bare : 0;
+      state.counters["goal"] = 3;
+      state.SetLabel(renderer_label(p.qwindow()) + (shader ? ", shadow shader forced" : "") +
+                     "; ratio over a bare window, goal <= 3");
+    }
+  }
+  metal::ShadowBox::set_path(metal::ShadowPath::automatic);
+}
+BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->ArgName("shader")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Idle(benchmark::State& state) {
+  const bool caret = state.range(0) != 0;
+  Program p;
+  if (!p.window->ok()) {
+    state.SkipWithError(p.window->error().toStdString().c_str());
+    return;
+  }
+  p.qwindow()->requestActivate();
+  if (QQuickItem* input = p.window->scene().item("composer-input"); input && caret) input->forceActiveFocus();
+  if (!caret && p.qwindow()->activeFocusItem()) p.qwindow()->contentItem()->forceActiveFocus();
+  wait_ms(500);
+  int frames = 0;
+  QObject::connect(p.qwindow(), &QQuickWindow::frameSwapped, p.qwindow(), [&] { ++frames; });
+  double percent = 0;
+  for (auto _ : state) {
+    frames = 0;
+    const double start = process_cpu_ms();
+    wait_ms(3000);
+    percent = (process_cpu_ms() - start) / 3000.0 * 100.0;
+  }
+  state.counters["core_percent"] = percent;
+  state.counters["frames"] = frames;
+  state.counters["goal"] = caret ? 2 : 0;
+  state.SetLabel(renderer_label(p.qwindow()) + (caret ? ", composer caret blinking: percent of a core, goal < 2"
+                                                      : ", nothing changes: frames drawn, goal 0"));
+}
+BENCHMARK(BM_Idle)->Arg(1)->Arg(0)->ArgName("caret")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToLongThread(benchmark::State& state) {
+  Program p;
+  if (!p.window->ok()) {
+    state.SkipWithError(p.window->error().toStdString().c_str());
+    return;
+  }
+  // Each long thread first shown (its chat made), then each again.
+  std::vector<double> runs, cpu;
+  for (auto _ : state) {
+    const int n = int(runs.size());
+    runs.push_back(p.switch_to("long" + std::to_string(n % kLongThreads + 1)));
+    cpu.push_back(p.last_switch_cpu_ms);
+    p.switch_to("other");
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) state.counters["run" + std::to_string(i + 1) + "_ms"] = runs[i];
+  state.counters["worst_ms"] = *std::max_element(runs.begin(), runs.end());
+  state.counters["worst_ui_cpu_ms"] = *std::max_element(cpu.begin(), cpu.end());
+  state.counters["goal_ms"] = 100;
+  state.SetLabel("20,000 items, first shown then again; every run's switch under the goal");
+}
+BENCHMARK(BM_SwitchToLongThread)->Iterations(2 * kLongThreads)->Unit(benchmark::kMillisecond);
+
+void BM_StreamIntoLongThread(benchmark::State& state) {
+  Program p;
+  if (!p.window->ok()) {
+    state.SkipWithError(p.window->error().toStdString().c_str());
+    return;
+  }
+  double fresh = 0, long_thread = 0;
+  for (auto _ : state) {
+    fresh = p.streaming_ms_per_s("fresh");
+    long_thread = p.streaming_ms_per_s("long");
+  }
+  state.counters["process_cores"] = p.last_stream_cores;
+  state.counters["process_goal_cores"] = 1;
+  state.counters["new_thread_ui_ms_per_s"] = fresh;
+  state.counters["long_thread_ui_ms_per_s"] = long_thread;
+  state.counters["ratio"] = fresh > 0 ? long_thread / fresh : 0;
+  state.counters["goal"] = 1.5;
+  state.SetLabel("100 deltas/s, UI-thread time, 20,000 items over a new thread");
+}
+BENCHMARK(BM_StreamIntoLongThread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  qc::install_builtin_fonts();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
