@@ -28,6 +28,7 @@
 #include "main/launch.h"
 #include "main/main_window.h"
 #include "records/saved_thread.h"
+#include "support/bench_thread.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
@@ -96,34 +97,6 @@ int child_program(const char* program_name, const std::string& project) {
 
 // ---- the parent ----
 
-SavedThread bench_thread(std::size_t n, const std::string& project, std::size_t items) {
-  SavedThread t;
-  t.id = "bench-" + std::to_string(n);
-  t.instance = "claude";
-  t.title = "Thread " + std::to_string(n);
-  t.project = project;
-  t.cwd = project;
-  t.created = 1000 + n;
-  t.updated = 2000 + n;
-  for (std::size_t i = 0; i < items; ++i) {
-    switch (i % 4) {
-      case 0: t.items.push_back({SavedItem::User{"Please look at file " + std::to_string(i) + " and fix it.", {}, 1}}); break;
-      case 1: t.items.push_back({SavedItem::Assistant{std::string(1500, 'a' + char(i % 26)) + "\n\nDone."}}); break;
-      case 2: {
-        SavedItem::Tool tool;
-        tool.id = "call-" + std::to_string(i);
-        tool.name = "Read";
-        tool.input = json::Value{{"file_path", "/src/file" + std::to_string(i) + ".cpp"}};
-        tool.result = std::string(1200, 'r');
-        tool.state = "done";
-        t.items.push_back({tool});
-        break;
-      }
-      default: t.items.push_back({SavedItem::TurnEnd{1200, 0.01, 3}}); break;
-    }
-  }
-  return t;
-}
 
 // A home of its own: data, config and cache folders, a project, and `count` saved threads.
 struct Home {
@@ -140,7 +113,7 @@ struct Home {
     test::write_text(root.path() / "config/quorline-code/settings.json", R"({"update_checks": false})");
     std::filesystem::create_directories(root.path() / "cache");
     for (std::size_t i = 0; i < count; ++i) {
-      auto text = bench_thread(i, project.string(), 120).serialize();
+      auto text = test::bench_thread(i, project.string(), 120).serialize();
       bytes += text.bytes->size();
       test::write_text(threads / ("bench-" + std::to_string(i) + ".json"), *text.bytes);
     }

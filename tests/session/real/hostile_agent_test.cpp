@@ -14,6 +14,7 @@
 
 #include "records/saved_thread.h"
 #include "session/session.h"
+#include "support/event_pump.h"
 #include "support/temp_tree.h"
 
 namespace qc {
@@ -21,23 +22,12 @@ namespace {
 
 using agents::test::TempTree;
 
-QCoreApplication& hostile_app() {
-  static int argc = 1;
-  static char name[] = "test_session_real";
-  static char* argv[] = {name, nullptr};
-  static auto* instance = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                       : new QCoreApplication(argc, argv);
-  return *instance;
-}
+using test::ensure_app;
 
+// The huge lines take a while to arrive.
 template <class Pred>
-bool pump_while_not(Pred done, int ms = 60000) {
-  QTimer tick;
-  tick.start(20);
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return done();
+bool pump_long(Pred done) {
+  return test::pump_until(done, 60000);
 }
 
 // The process's peak resident memory since the last reset, in MiB.
@@ -61,7 +51,7 @@ class HostileAgent : public ::testing::Test {
   TempTree tree;
 
   std::unique_ptr<Session> start(const std::string& script) {
-    hostile_app();
+    ensure_app();
     ProviderInstance agent;
     agent.id = "scripted";
     agent.kind = Provider::Claude;
@@ -84,7 +74,7 @@ class HostileAgent : public ::testing::Test {
     setup.project = tree.dir("project");
     setup.provider = Provider::Claude;
     auto session = Session::create_local(setup, s);
-    EXPECT_TRUE(pump_while_not([&] { return session->status != SessionStatus::Starting; }));
+    EXPECT_TRUE(pump_long([&] { return session->status != SessionStatus::Starting; }));
     return session;
   }
 
@@ -121,7 +111,7 @@ TEST_F(HostileAgent, HugeLinesCostBoundedMemoryAndEndInShortNotices) {
     reset_peak();
     const std::size_t before = peak_mib();
     s->send_message("go", {});
-    ASSERT_TRUE(pump_while_not([&] {
+    ASSERT_TRUE(pump_long([&] {
       return s->status == SessionStatus::Exited || (!c.exits && s->items.back().is<item::TurnEnd>());
     }));
     const std::size_t grown = peak_mib() - before;
@@ -138,7 +128,7 @@ TEST_F(HostileAgent, HugeLinesCostBoundedMemoryAndEndInShortNotices) {
 TEST_F(HostileAgent, ANumberOutOfRangeStillEndsTheTurn) {
   auto s = start("huge-number");
   s->send_message("go", {});
-  ASSERT_TRUE(pump_while_not([&] { return s->items.back().is<item::TurnEnd>(); }));
+  ASSERT_TRUE(pump_long([&] { return s->items.back().is<item::TurnEnd>(); }));
   EXPECT_EQ(s->status, SessionStatus::Idle);
   EXPECT_FALSE(s->items.back().as<item::TurnEnd>()->cost.has_value());
   EXPECT_EQ(s->total_cost, 0.0);
@@ -153,7 +143,7 @@ TEST_F(HostileAgent, ADeepPermissionRequestIsSavedReadably) {
       if (const auto* t = i.as<item::Tool>(); t && t->permission) return t;
     return nullptr;
   };
-  ASSERT_TRUE(pump_while_not([&] { return asked() != nullptr; }));
+  ASSERT_TRUE(pump_long([&] { return asked() != nullptr; }));
   EXPECT_TRUE(asked()->input.is_object());
   expect_record_reads_back(*s);
 }
@@ -161,7 +151,7 @@ TEST_F(HostileAgent, ADeepPermissionRequestIsSavedReadably) {
 TEST_F(HostileAgent, GarbageThenAKillIsToldAndTheThreadGoesOn) {
   auto s = start("garbage-then-kill");
   s->send_message("go", {});
-  ASSERT_TRUE(pump_while_not([&] { return s->status == SessionStatus::Exited; }));
+  ASSERT_TRUE(pump_long([&] { return s->status == SessionStatus::Exited; }));
   const auto notices = notice_texts(*s);
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_TRUE(notices[0].starts_with("Couldn't read a line of the agent's output: ")) << notices[0];

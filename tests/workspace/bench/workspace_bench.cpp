@@ -21,6 +21,7 @@
 #include "jobs/jobs.h"
 #include "json/json.h"
 #include "records/saved_thread.h"
+#include "support/bench_thread.h"
 #include "support/file_text.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -40,34 +41,6 @@ std::size_t status_kib(const char* key) {
 
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-SavedThread bench_thread(std::size_t n, const std::string& project, std::size_t items) {
-  SavedThread t;
-  t.id = "bench-" + std::to_string(n);
-  t.instance = "claude";
-  t.title = "Thread " + std::to_string(n);
-  t.project = project;
-  t.cwd = project;
-  t.created = 1000;
-  t.updated = 2000;
-  for (std::size_t i = 0; i < items; ++i) {
-    switch (i % 4) {
-      case 0: t.items.push_back({SavedItem::User{"Please look at file " + std::to_string(i) + " and fix it.", {}, 1}}); break;
-      case 1: t.items.push_back({SavedItem::Assistant{std::string(1500, 'a' + char(i % 26)) + "\n\nDone."}}); break;
-      case 2: {
-        SavedItem::Tool tool;
-        tool.id = "call-" + std::to_string(i);
-        tool.name = "Read";
-        tool.input = json::Value{{"file_path", "/src/file" + std::to_string(i) + ".cpp"}};
-        tool.result = std::string(1200, 'r');
-        tool.state = "done";
-        t.items.push_back({tool});
-        break;
-      }
-      default: t.items.push_back({SavedItem::TurnEnd{1200, 0.01, 3}}); break;
-    }
-  }
-  return t;
-}
 
 struct Folder {
   test::TempDir root;
@@ -80,7 +53,7 @@ struct Folder {
     std::filesystem::create_directories(threads);
     std::filesystem::create_directories(root.path() / "p");
     for (std::size_t i = 0; i < count; ++i) {
-      auto text = bench_thread(i, (root.path() / "p").string(), items).serialize();
+      auto text = test::bench_thread(i, (root.path() / "p").string(), items).serialize();
       bytes += text.bytes->size();
       test::write_text(threads / ("bench-" + std::to_string(i) + ".json"), *text.bytes);
     }
