@@ -20,7 +20,7 @@ DevicesFeature::~DevicesFeature() = default;
 
 void DevicesFeature::attach(FeatureHost& host) {
   FrameModel& frame = host.frame();
-  PanelSpec device;
+  Panel device;
   device.id = "device-panel";
   device.slot = Slot::RightPanel;
   device.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));
@@ -31,7 +31,7 @@ void DevicesFeature::attach(FeatureHost& host) {
   host.add_panel(std::move(device));
 
   FloatingDevice* fl = float_.get();
-  PanelSpec window;
+  Panel window;
   window.id = "device-float";
   window.slot = Slot::FloatingWindow;
   window.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Device/FloatingDeviceWindow.qml"));

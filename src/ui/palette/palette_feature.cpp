@@ -18,13 +18,13 @@ void PaletteFeature::attach(ui::FeatureHost& host) {
   overlay_ = overlay;
   QObject::connect(overlay, &PaletteOverlay::paletteChanged, &frame, &ui::FrameModel::refresh);
 
-  ui::PanelSpec spec;
-  spec.id = "palette-backdrop";
-  spec.slot = ui::Slot::Overlay;
-  spec.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Palette/PaletteOverlay.qml"));
-  spec.make = [overlay](Session*) { return overlay; };
-  spec.shown = [overlay](Session*) { return overlay->is_open(); };
-  host.add_panel(std::move(spec));
+  ui::Panel panel;
+  panel.id = "palette-backdrop";
+  panel.slot = ui::Slot::Overlay;
+  panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Palette/PaletteOverlay.qml"));
+  panel.make = [overlay](Session*) { return overlay; };
+  panel.shown = [overlay](Session*) { return overlay->is_open(); };
+  host.add_panel(std::move(panel));
 
   QObject::connect(&frame, &ui::FrameModel::paletteRequested, overlay, [overlay](const QString& page) {
     overlay->close();

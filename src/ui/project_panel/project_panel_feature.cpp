@@ -13,18 +13,18 @@ namespace qc::ui {
 
 void ProjectPanelFeature::attach(FeatureHost& host) {
   FrameModel& frame = host.frame();
-  PanelSpec spec;
-  spec.id = "project-panel";
-  spec.slot = Slot::RightPanel;
-  spec.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/ProjectPanel/ProjectPanel.qml"));
-  spec.make = [&frame](Session*) { return new ProjectPanel(frame); };
-  spec.shown = [&frame](Session*) {
+  Panel panel;
+  panel.id = "project-panel";
+  panel.slot = Slot::RightPanel;
+  panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/ProjectPanel/ProjectPanel.qml"));
+  panel.make = [&frame](Session*) { return new ProjectPanel(frame); };
+  panel.shown = [&frame](Session*) {
     const Workspace* ws = frame.workspace();
     return ws && project_panel_shown(frame.window_state().project_panel_open(), frame.current_surface().has_value(),
                                      ws->focus_index() < ws->projects().size(),
                                      static_cast<float>(frame.viewport_width()));
   };
-  host.add_panel(std::move(spec));
+  host.add_panel(std::move(panel));
 
   // With a surface in front, the key brings the panel back; otherwise it shows or hides it.
   host.on_action<actions::ToggleProjectPanel>([&frame] {

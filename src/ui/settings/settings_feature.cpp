@@ -105,7 +105,7 @@ SettingsFeature::~SettingsFeature() = default;
 void SettingsFeature::attach(FeatureHost& host) {
   FrameModel& frame = host.frame();
   SettingsWindow* window = window_.get();
-  PanelSpec page;
+  Panel page;
   page.id = "settings-window";
   page.slot = Slot::Page;
   page.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Settings/SettingsWindow.qml"));

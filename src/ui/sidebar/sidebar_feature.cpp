@@ -67,13 +67,13 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
   model_ = model;
 
-  ui::PanelSpec spec;
-  spec.id = "sidebar";
-  spec.slot = ui::Slot::SidebarColumn;
-  spec.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Sidebar/Sidebar.qml"));
-  spec.make = [model](Session*) { return model; };
-  spec.shows_running_times = true;
-  host.add_panel(std::move(spec));
+  ui::Panel panel;
+  panel.id = "sidebar";
+  panel.slot = ui::Slot::SidebarColumn;
+  panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Sidebar/Sidebar.qml"));
+  panel.make = [model](Session*) { return model; };
+  panel.shows_running_times = true;
+  host.add_panel(std::move(panel));
 
   using S = SidebarModel;
   QObject::connect(model, &S::customSnoozeRequested, &frame, [&frame](const QStringList& ids) {

@@ -15,22 +15,22 @@ namespace qc::ui {
 
 void SubagentsFeature::attach(FeatureHost& host) {
   FrameModel& frame = host.frame();
-  PanelSpec spec;
-  spec.id = "subagents-panel";
-  spec.slot = Slot::RightPanel;
-  spec.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Subagents/SubagentsPanel.qml"));
-  spec.surface = SurfaceEntry{"Subagents", "S", "bot", false};
-  spec.make = [&frame](Session*) { return new SubagentsPanel(frame); };
-  spec.shows_running_times = true;
+  Panel panel;
+  panel.id = "subagents-panel";
+  panel.slot = Slot::RightPanel;
+  panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Subagents/SubagentsPanel.qml"));
+  panel.surface = SurfaceEntry{"Subagents", "S", "bot", false};
+  panel.make = [&frame](Session*) { return new SubagentsPanel(frame); };
+  panel.shows_running_times = true;
   // A running subagent lights the header while another panel is in front.
-  spec.live = [](Session& active) {
+  panel.live = [](Session& active) {
     const auto rows = sidebar::subagent_rows(active, sidebar::subagent_session_key(active.id), 0);
     const bool running = std::any_of(rows.begin(), rows.end(), [](const sidebar::SubagentRow& r) {
       return r.state == sidebar::SubagentState::Running;
     });
     return LiveState{running, running};
   };
-  host.add_panel(std::move(spec));
+  host.add_panel(std::move(panel));
   host.on_action<actions::ToggleSubagents>([&frame] {
     frame.toggle_surface("subagents-panel");
     return true;

@@ -14,7 +14,7 @@ namespace qc::ui {
 
 void SurfacesFeature::attach(FeatureHost& host) {
   FrameModel& frame = host.frame();
-  PanelSpec picker;
+  Panel picker;
   picker.id = std::string(kPickerSurface);
   picker.slot = Slot::RightPanel;
   picker.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Surfaces/SurfacePicker.qml"));
@@ -22,7 +22,7 @@ void SurfacesFeature::attach(FeatureHost& host) {
   picker.make = [&frame](Session*) { return new SurfacePicker(frame); };
   host.add_panel(std::move(picker));
 
-  PanelSpec browser;
+  Panel browser;
   browser.id = "browser-panel";
   browser.slot = Slot::RightPanel;
   browser.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));

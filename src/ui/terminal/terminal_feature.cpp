@@ -27,7 +27,7 @@ void TerminalFeature::attach(FeatureHost& host) {
     return frame.workspace() && can_open_terminal(*frame.workspace(), active);
   };
 
-  PanelSpec drawer;
+  Panel drawer;
   drawer.id = std::string(kTerminalDrawer);
   drawer.slot = Slot::BottomDrawer;
   drawer.per_thread = true;
@@ -41,7 +41,7 @@ void TerminalFeature::attach(FeatureHost& host) {
   drawer.shown = [this, can_open](Session* active) { return drawer_open_ && can_open(active); };
   host.add_panel(std::move(drawer));
 
-  PanelSpec surface;
+  Panel surface;
   surface.id = std::string(kTerminalSurface);
   surface.slot = Slot::RightPanel;
   surface.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));

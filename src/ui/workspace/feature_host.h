@@ -49,7 +49,7 @@ struct LiveState {
   bool pulse = false;
 };
 
-struct PanelSpec {
+struct Panel {
   std::string id;  // the panel's element id ("terminal-drawer", "subagents-panel")
   Slot slot = Slot::RightPanel;
   QUrl component;  // its QML, loaded with `model` set to the view model
@@ -101,7 +101,7 @@ class FeatureHost {
   // The program's services (workspace, settings, jobs, key map, …).
   virtual WindowServices& services() = 0;
 
-  virtual void add_panel(PanelSpec spec) = 0;
+  virtual void add_panel(Panel panel) = 0;
   // Rows the palette asks for each time it builds its root page, after its own.
   virtual void add_commands(CommandSource source) = 0;
   // Answers the action while the keys are anywhere in the window (after the focused views had it);

@@ -58,9 +58,9 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   });
   ws->running_times_shown = [self] {
     if (!self) return false;
-    for (const auto& spec : self->specs_) {
-      if (!spec->shows_running_times || !self->panel_shown(spec->id)) continue;
-      if (spec->slot != Slot::SidebarColumn || self->state_.sidebar_open()) return true;
+    for (const auto& panel : self->panels_) {
+      if (!panel->shows_running_times || !self->panel_shown(panel->id)) continue;
+      if (panel->slot != Slot::SidebarColumn || self->state_.sidebar_open()) return true;
     }
     return false;
   };
@@ -101,8 +101,8 @@ void FrameModel::add_feature(std::unique_ptr<Feature> feature) {
 
 // ---- FeatureHost ----
 
-void FrameModel::add_panel(PanelSpec spec) {
-  specs_.push_back(std::make_unique<PanelSpec>(std::move(spec)));
+void FrameModel::add_panel(Panel panel) {
+  panels_.push_back(std::make_unique<Panel>(std::move(panel)));
   refresh();
 }
 
@@ -147,49 +147,49 @@ void FrameModel::refresh() {
   emit changed();
 }
 
-const PanelSpec* FrameModel::find_panel(std::string_view id) const {
-  for (const auto& spec : specs_)
-    if (spec->id == id) return spec.get();
+const Panel* FrameModel::find_panel(std::string_view id) const {
+  for (const auto& panel : panels_)
+    if (panel->id == id) return panel.get();
   return nullptr;
 }
 
 bool FrameModel::panel_shown(std::string_view id) const {
-  const PanelSpec* spec = find_panel(id);
-  return spec && lists_[std::size_t(spec->slot)].is_shown(*spec);
+  const Panel* panel = find_panel(id);
+  return panel && lists_[std::size_t(panel->slot)].is_shown(*panel);
 }
 
 QObject* FrameModel::panel_model(std::string_view id, Session* thread) const {
-  const PanelSpec* spec = find_panel(id);
-  if (!spec) return nullptr;
-  if (spec->per_thread && !thread) thread = workspace_ ? workspace_->active() : nullptr;
-  return lists_[std::size_t(spec->slot)].model_of(*spec, spec->per_thread ? thread : nullptr);
+  const Panel* panel = find_panel(id);
+  if (!panel) return nullptr;
+  if (panel->per_thread && !thread) thread = workspace_ ? workspace_->active() : nullptr;
+  return lists_[std::size_t(panel->slot)].model_of(*panel, panel->per_thread ? thread : nullptr);
 }
 
 // Which panels show now, slot by slot; the lists make the ones that show for the first time.
 void FrameModel::sync_panels() {
   if (syncing_) return;  // a panel made here may announce a change of its own
   syncing_ = true;
-  const std::vector<const PanelSpec*> holders_before = focus_holders();
+  const std::vector<const Panel*> holders_before = focus_holders();
   Session* active = workspace_ ? workspace_->active() : nullptr;
   const auto surface = current_surface();
   std::array<std::vector<PanelList::Wanted>, kSlotCount> wanted;
   bool surface_shown = false;
-  for (const auto& spec : specs_) {
-    if (spec->slot != Slot::RightPanel || !spec->surface) continue;
-    if (surface != spec->id) continue;
-    wanted[std::size_t(Slot::RightPanel)].push_back({spec.get(), spec->per_thread ? active : nullptr});
+  for (const auto& panel : panels_) {
+    if (panel->slot != Slot::RightPanel || !panel->surface) continue;
+    if (surface != panel->id) continue;
+    wanted[std::size_t(Slot::RightPanel)].push_back({panel.get(), panel->per_thread ? active : nullptr});
     surface_shown = true;
   }
-  for (const auto& spec : specs_) {
-    if (spec->slot == Slot::RightPanel && spec->surface) continue;
-    if (spec->slot == Slot::RightPanel && surface_shown) continue;  // the surface stands in front
-    if (spec->per_thread && !active) continue;
-    if (spec->slot == Slot::MainCard && spec->per_thread) {
-      if (spec->shown && !spec->shown(active)) continue;
-    } else if (spec->shown && !spec->shown(active)) {
+  for (const auto& panel : panels_) {
+    if (panel->slot == Slot::RightPanel && panel->surface) continue;
+    if (panel->slot == Slot::RightPanel && surface_shown) continue;  // the surface stands in front
+    if (panel->per_thread && !active) continue;
+    if (panel->slot == Slot::MainCard && panel->per_thread) {
+      if (panel->shown && !panel->shown(active)) continue;
+    } else if (panel->shown && !panel->shown(active)) {
       continue;
     }
-    wanted[std::size_t(spec->slot)].push_back({spec.get(), spec->per_thread ? active : nullptr});
+    wanted[std::size_t(panel->slot)].push_back({panel.get(), panel->per_thread ? active : nullptr});
   }
   QPointer<Workspace> ws = workspace_;
   const auto alive = [ws](const Session* s) {
@@ -200,8 +200,8 @@ void FrameModel::sync_panels() {
   for (std::size_t i = 0; i < kSlotCount; ++i) lists_[i].sync(wanted[i], alive);
   if (workspace_) state_.prune_surfaces([ws](std::uint64_t key) { return ws && ws->thread_by_key(key); });
   syncing_ = false;
-  const std::vector<const PanelSpec*> holders_after = focus_holders();
-  const bool one_went = std::any_of(holders_before.begin(), holders_before.end(), [&](const PanelSpec* p) {
+  const std::vector<const Panel*> holders_after = focus_holders();
+  const bool one_went = std::any_of(holders_before.begin(), holders_before.end(), [&](const Panel* p) {
     return std::find(holders_after.begin(), holders_after.end(), p) == holders_after.end();
   });
   // After the views followed the change: the main view is visible again by then.
@@ -215,17 +215,17 @@ void FrameModel::sync_panels() {
 }
 
 void FrameModel::keys_to_new_active() {
-  for (const PanelSpec* holder : focus_holders())
+  for (const Panel* holder : focus_holders())
     if (holder->slot == Slot::Overlay || holder->slot == Slot::Page) return;
   focusMain();
 }
 
-std::vector<const PanelSpec*> FrameModel::focus_holders() const {
-  std::vector<const PanelSpec*> out;
-  for (const auto& spec : specs_) {
-    const bool holds = spec->slot == Slot::Overlay || spec->slot == Slot::Page ||
-                       (spec->slot == Slot::RightPanel && spec->surface);
-    if (holds && lists_[std::size_t(spec->slot)].is_shown(*spec)) out.push_back(spec.get());
+std::vector<const Panel*> FrameModel::focus_holders() const {
+  std::vector<const Panel*> out;
+  for (const auto& panel : panels_) {
+    const bool holds = panel->slot == Slot::Overlay || panel->slot == Slot::Page ||
+                       (panel->slot == Slot::RightPanel && panel->surface);
+    if (holds && lists_[std::size_t(panel->slot)].is_shown(*panel)) out.push_back(panel.get());
   }
   return out;
 }
@@ -255,30 +255,30 @@ qreal FrameModel::sidebar_width() const {
 
 bool FrameModel::drawer_shown() const {
   const PanelList& list = lists_[std::size_t(Slot::BottomDrawer)];
-  for (const auto& spec : specs_)
-    if (spec->slot == Slot::BottomDrawer && list.is_shown(*spec)) return true;
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::BottomDrawer && list.is_shown(*panel)) return true;
   return false;
 }
 
 bool FrameModel::page_shown() const {
   const PanelList& list = lists_[std::size_t(Slot::Page)];
-  for (const auto& spec : specs_)
-    if (spec->slot == Slot::Page && list.is_shown(*spec)) return true;
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::Page && list.is_shown(*panel)) return true;
   return false;
 }
 
 bool FrameModel::right_panel_shown() const {
   const PanelList& list = lists_[std::size_t(Slot::RightPanel)];
-  for (const auto& spec : specs_)
-    if (spec->slot == Slot::RightPanel && list.is_shown(*spec)) return true;
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::RightPanel && list.is_shown(*panel)) return true;
   return false;
 }
 
 qreal FrameModel::chat_min_width() const {
   const auto surface = current_surface();
   if (!surface) return 0;
-  const PanelSpec* spec = find_panel(*surface);
-  return spec && spec->surface && spec->surface->wide ? kWideSurfaceChatMinWidth : 0;
+  const Panel* panel = find_panel(*surface);
+  return panel && panel->surface && panel->surface->wide ? kWideSurfaceChatMinWidth : 0;
 }
 
 bool FrameModel::has_active_thread() const { return workspace_ && workspace_->active(); }
@@ -340,9 +340,9 @@ std::uint64_t FrameModel::surface_key() const {
 std::vector<FrameModel::SurfaceInfo> FrameModel::surfaces() const {
   std::vector<SurfaceInfo> out;
   Session* a = workspace_ ? workspace_->active() : nullptr;
-  for (const auto& spec : specs_)
-    if (spec->slot == Slot::RightPanel && spec->surface && !spec->surface->key.empty())
-      out.push_back({spec->id, *spec->surface, !spec->available || spec->available(a)});
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::RightPanel && panel->surface && !panel->surface->key.empty())
+      out.push_back({panel->id, *panel->surface, !panel->available || panel->available(a)});
   return out;
 }
 
@@ -352,9 +352,9 @@ QString FrameModel::surface_text() const { return QString::fromStdString(current
 
 void FrameModel::set_surface(std::optional<std::string> surface) {
   if (surface) {
-    const PanelSpec* spec = find_panel(*surface);
+    const Panel* panel = find_panel(*surface);
     Session* a = workspace_ ? workspace_->active() : nullptr;
-    if (!spec || !spec->surface || (spec->available && !spec->available(a))) return;
+    if (!panel || !panel->surface || (panel->available && !panel->available(a))) return;
   }
   state_.set_surface(surface_key(), std::move(surface));
 }
@@ -384,9 +384,9 @@ LiveState FrameModel::live_light() const {
   Session* a = workspace_ ? workspace_->active() : nullptr;
   if (!a) return light;
   const auto shown = current_surface();
-  for (const auto& spec : specs_) {
-    if (!spec->live || shown == spec->id) continue;
-    const LiveState s = spec->live(*a);
+  for (const auto& panel : panels_) {
+    if (!panel->live || shown == panel->id) continue;
+    const LiveState s = panel->live(*a);
     light.on = light.on || s.on;
     light.pulse = light.pulse || s.pulse;
   }
@@ -503,8 +503,8 @@ bool FrameModel::numberKey(int key, int modifiers) {
   if ((modifiers & kHeld) != Qt::ControlModifier || key < Qt::Key_1 || key > Qt::Key_9) return false;
   // An overlay (the palette) takes its own digits.
   const PanelList& overlays = lists_[std::size_t(Slot::Overlay)];
-  for (const auto& spec : specs_)
-    if (spec->slot == Slot::Overlay && overlays.is_shown(*spec)) return false;
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::Overlay && overlays.is_shown(*panel)) return false;
   const std::vector<NavEntry> order = thread_order();
   const auto n = static_cast<std::size_t>(key - Qt::Key_1);
   if (n < order.size()) focus_entry(order[n]);

@@ -117,7 +117,7 @@ class FrameModel : public QObject, public FeatureHost {
   // ---- FeatureHost ----
   FrameModel& frame() override { return *this; }
   WindowServices& services() override { return services_; }
-  void add_panel(PanelSpec spec) override;
+  void add_panel(Panel panel) override;
   void add_commands(CommandSource source) override;
   void on_action(toolkit::ActionTypeId action, std::function<bool()> handler) override;
   using FeatureHost::on_action;
@@ -285,12 +285,12 @@ class FrameModel : public QObject, public FeatureHost {
   void pageCloseRequested();
 
  private:
-  const PanelSpec* find_panel(std::string_view id) const;
+  const Panel* find_panel(std::string_view id) const;
   std::uint64_t surface_key() const;
   void sync_panels();
   // Panels that hold the keys while they show (an overlay, a page, a surface of the right panel):
   // when one goes, the keys go back to the active thread's main view.
-  std::vector<const PanelSpec*> focus_holders() const;
+  std::vector<const Panel*> focus_holders() const;
   void keys_left_nowhere();
   // A thread switch: the new thread's main view takes the keys unless a page or overlay holds them.
   void keys_to_new_active();
@@ -300,7 +300,7 @@ class FrameModel : public QObject, public FeatureHost {
   QPointer<Workspace> workspace_;
   WindowState state_;
   std::vector<std::unique_ptr<Feature>> features_;
-  std::vector<std::unique_ptr<PanelSpec>> specs_;
+  std::vector<std::unique_ptr<Panel>> panels_;
   std::array<PanelList, kSlotCount> lists_;
   std::vector<CommandSource> commands_;
   struct Handler {

@@ -28,8 +28,8 @@ QVariant PanelList::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const Row& r = rows_[static_cast<std::size_t>(index.row())];
   switch (role) {
-    case IdRole: return QString::fromStdString(r.spec->id);
-    case ComponentRole: return r.spec->component;
+    case IdRole: return QString::fromStdString(r.panel->id);
+    case ComponentRole: return r.panel->component;
     case ModelRole: return QVariant::fromValue<QObject*>(r.model.data());
     case ShownRole: return r.shown;
     case ThreadRole: return QVariant::fromValue<QObject*>(r.thread.data());
@@ -57,13 +57,13 @@ void PanelList::sync(const std::vector<Wanted>& shown, const std::function<bool(
   }
   for (const Wanted& w : shown) {
     const bool made = std::any_of(rows_.begin(), rows_.end(),
-                                  [&](const Row& r) { return r.spec == w.spec && r.made_for == w.thread; });
+                                  [&](const Row& r) { return r.panel == w.panel && r.made_for == w.thread; });
     if (made) continue;
     Row r;
-    r.spec = w.spec;
+    r.panel = w.panel;
     r.thread = w.thread;
     r.made_for = w.thread;
-    if (w.spec->make) r.model = w.spec->make(w.thread);
+    if (w.panel->make) r.model = w.panel->make(w.thread);
     if (r.model) {
       if (!r.model->parent()) r.model->setParent(this);
       QQmlEngine::setObjectOwnership(r.model.data(), QQmlEngine::CppOwnership);
@@ -75,7 +75,7 @@ void PanelList::sync(const std::vector<Wanted>& shown, const std::function<bool(
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Row& r = rows_[i];
     const bool now = std::any_of(shown.begin(), shown.end(),
-                                 [&](const Wanted& w) { return w.spec == r.spec && w.thread == r.made_for; });
+                                 [&](const Wanted& w) { return w.panel == r.panel && w.thread == r.made_for; });
     if (now == r.shown) continue;
     r.shown = now;
     const QModelIndex at = index(static_cast<int>(i));
@@ -83,14 +83,14 @@ void PanelList::sync(const std::vector<Wanted>& shown, const std::function<bool(
   }
 }
 
-QObject* PanelList::model_of(const PanelSpec& spec, const Session* thread) const {
+QObject* PanelList::model_of(const Panel& panel, const Session* thread) const {
   for (const Row& r : rows_)
-    if (r.spec == &spec && r.made_for == thread) return r.model.data();
+    if (r.panel == &panel && r.made_for == thread) return r.model.data();
   return nullptr;
 }
 
-bool PanelList::is_shown(const PanelSpec& spec) const {
-  return std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return r.spec == &spec && r.shown; });
+bool PanelList::is_shown(const Panel& panel) const {
+  return std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return r.panel == &panel && r.shown; });
 }
 
 }  // namespace qc::ui

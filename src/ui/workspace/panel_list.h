@@ -31,19 +31,19 @@ class PanelList : public QAbstractListModel {
 
   // What should show now: each panel with the thread it shows for (null when not per thread).
   struct Wanted {
-    const PanelSpec* spec = nullptr;
+    const Panel* panel = nullptr;
     Session* thread = nullptr;
   };
   // Makes the rows wanted that are not made yet, marks which show, and drops the rows whose thread
   // `alive` no longer knows.
   void sync(const std::vector<Wanted>& shown, const std::function<bool(const Session*)>& alive);
 
-  QObject* model_of(const PanelSpec& spec, const Session* thread) const;
-  bool is_shown(const PanelSpec& spec) const;
+  QObject* model_of(const Panel& panel, const Session* thread) const;
+  bool is_shown(const Panel& panel) const;
 
  private:
   struct Row {
-    const PanelSpec* spec = nullptr;
+    const Panel* panel = nullptr;
     QPointer<Session> thread;
     Session* made_for = nullptr;  // compared only: the thread may be gone
     QPointer<QObject> model;

@@ -32,7 +32,7 @@ using namespace qc::actions;
 class TerminalStandIn : public Feature {
  public:
   void attach(FeatureHost& host) override {
-    PanelSpec panel;
+    Panel panel;
     panel.id = "terminal-stand-in";
     panel.slot = Slot::Overlay;
     panel.component = QUrl::fromLocalFile(QStringLiteral(QC_WINDOW_TEST_DIR "/TerminalStandIn.qml"));

@@ -37,7 +37,7 @@ class StandInModel : public QObject {
 class StandInFeature : public Feature {
  public:
   void attach(FeatureHost& host) override {
-    PanelSpec panel;
+    Panel panel;
     panel.id = "standin-panel";
     panel.slot = Slot::RightPanel;
     panel.component = QUrl::fromLocalFile(QStringLiteral(QC_UI_WORKSPACE_TEST_DIR "/StandInPanel.qml"));

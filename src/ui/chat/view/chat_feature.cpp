@@ -26,12 +26,12 @@ ChatPane* chat_pane(ui::FrameModel& frame, Session* thread) {
 void ChatFeature::attach(ui::FeatureHost& host) {
   ui::FrameModel& frame = host.frame();
   QPointer<ui::FrameModel> guard(&frame);
-  ui::PanelSpec spec;
-  spec.id = std::string(kChatView);
-  spec.slot = ui::Slot::MainCard;
-  spec.per_thread = true;
-  spec.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/ChatView/ChatView.qml"));
-  spec.make = [guard](Session* thread) -> QObject* {
+  ui::Panel panel;
+  panel.id = std::string(kChatView);
+  panel.slot = ui::Slot::MainCard;
+  panel.per_thread = true;
+  panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/ChatView/ChatView.qml"));
+  panel.make = [guard](Session* thread) -> QObject* {
     if (!guard) return nullptr;
     const ui::WindowServices& s = guard->services();
     auto* pane = new ChatPane(guard->workspace(), thread, s.catalog, s.jobs);
@@ -45,7 +45,7 @@ void ChatFeature::attach(ui::FeatureHost& host) {
     });
     return pane;
   };
-  host.add_panel(std::move(spec));
+  host.add_panel(std::move(panel));
 
   QObject::connect(&frame, &ui::FrameModel::mainFocusRequested, &frame, [guard](const QString& id) {
     Workspace* ws = guard ? guard->workspace() : nullptr;
