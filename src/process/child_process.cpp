@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,7 +128,7 @@ class Spawner {
 };
 
 struct ExecFailure {
-  int stage;  // 1: chdir, 2: execve, 3: process group, 4: parent already gone
+  int stage;  // 1: chdir, 2: execve, 3: process group or session, 4: parent already gone, 5: terminal
   int err;
 };
 
@@ -341,6 +342,12 @@ bool ChildProcess::signal_group(int signo) {
   return state_->signal_locked(signo, true);
 }
 
+int ChildProcess::duplicate_pidfd() const {
+  std::lock_guard lock(state_->mu);
+  if (state_->reaped || state_->pidfd < 0) return -1;
+  return ::fcntl(state_->pidfd, F_DUPFD_CLOEXEC, 3);
+}
+
 bool ChildProcess::exited() const {
   std::lock_guard lock(state_->mu);
   return state_->reaped;
@@ -372,23 +379,31 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
 
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, report[2] = {-1, -1};
   int null_fd = -1;
+  int tty_fd = -1;
   auto close_all = [&] {
-    for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1], &report[0], &report[1], &null_fd})
+    for (int* fd :
+         {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1], &report[0], &report[1], &null_fd, &tty_fd})
       close_fd(*fd);
   };
-  bool need_null =
-      options.stdin_mode == Stdio::Null || options.stdout_mode == Stdio::Null || options.stderr_mode == Stdio::Null;
+  const bool on_terminal = options.terminal >= 0;
+  const Stdio stdin_mode = on_terminal ? Stdio::Null : options.stdin_mode;
+  const Stdio stdout_mode = on_terminal ? Stdio::Null : options.stdout_mode;
+  const Stdio stderr_mode = on_terminal ? Stdio::Null : options.stderr_mode;
+  // Above the standard three, so the child's dup2 calls cannot clobber it.
+  if (on_terminal) tty_fd = ::fcntl(options.terminal, F_DUPFD_CLOEXEC, 3);
+  bool need_null = !on_terminal && (stdin_mode == Stdio::Null || stdout_mode == Stdio::Null ||
+                                    stderr_mode == Stdio::Null);
   if (need_null) null_fd = lift_fd(::open("/dev/null", O_RDWR | O_CLOEXEC));
-  if ((need_null && null_fd < 0) || (options.stdin_mode == Stdio::Pipe && !make_pipe(in)) ||
-      (options.stdout_mode == Stdio::Pipe && !make_pipe(out)) ||
-      (options.stderr_mode == Stdio::Pipe && !make_pipe(err)) || !make_pipe(report)) {
+  if ((on_terminal && tty_fd < 0) || (need_null && null_fd < 0) || (stdin_mode == Stdio::Pipe && !make_pipe(in)) ||
+      (stdout_mode == Stdio::Pipe && !make_pipe(out)) || (stderr_mode == Stdio::Pipe && !make_pipe(err)) ||
+      !make_pipe(report)) {
     int e = errno;
     close_all();
     return Failure(context, error_text(e));
   }
-  const int child_in = options.stdin_mode == Stdio::Pipe ? in[0] : null_fd;
-  const int child_out = options.stdout_mode == Stdio::Pipe ? out[1] : null_fd;
-  const int child_err = options.stderr_mode == Stdio::Pipe ? err[1] : null_fd;
+  const int child_in = on_terminal ? tty_fd : stdin_mode == Stdio::Pipe ? in[0] : null_fd;
+  const int child_out = on_terminal ? tty_fd : stdout_mode == Stdio::Pipe ? out[1] : null_fd;
+  const int child_err = on_terminal ? tty_fd : stderr_mode == Stdio::Pipe ? err[1] : null_fd;
   const int death_signal = options.parent_death_signal;
   const int nice_increment = options.nice_increment;
 
@@ -416,7 +431,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
       (void)ignored;
       ::_exit(127);
     };
-    if (::setpgid(0, 0) != 0) fail(3);
+    if (on_terminal ? ::setsid() < 0 : ::setpgid(0, 0) != 0) fail(3);
     if (death_signal != 0) {
       ::prctl(PR_SET_PDEATHSIG, death_signal);
       if (::getppid() != parent) {
@@ -433,6 +448,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
     ::dup2(child_in, 0);
     ::dup2(child_out, 1);
     ::dup2(child_err, 2);
+    if (on_terminal && ::ioctl(0, TIOCSCTTY, 0) != 0) fail(5);
 #ifdef SYS_close_range
     ::syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */);
 #endif
@@ -454,12 +470,14 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
     close_all();
     return Failure(context, error_text(fork_errno));
   }
-  ::setpgid(pid, pid);  // also from here, so the group exists before anyone signals it
+  // Also from here, so the group exists before anyone signals it (a session leader made its own).
+  if (!on_terminal) ::setpgid(pid, pid);
   close_fd(report[1]);
   close_fd(in[0]);
   close_fd(out[1]);
   close_fd(err[1]);
   close_fd(null_fd);
+  close_fd(tty_fd);
 
   ExecFailure failure{};
   ssize_t got;
@@ -481,19 +499,19 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
   state->pidfd = pidfd_open_compat(pid);
   state->end_group_with_leader = options.end_group_with_leader;
   state->handlers = std::move(handlers);
-  state->in_stopped = options.stdin_mode != Stdio::Pipe;
-  state->stderr_done = options.stderr_mode != Stdio::Pipe;
+  state->in_stopped = stdin_mode != Stdio::Pipe;
+  state->stderr_done = stderr_mode != Stdio::Pipe;
 
   auto name = [&](const char* suffix) { return options.thread_prefix + suffix; };
   bool reaper_started = false;
   try {
-    std::thread([state, n = name("-reaper"), notify_exit = options.stdout_mode != Stdio::Pipe] {
+    std::thread([state, n = name("-reaper"), notify_exit = stdout_mode != Stdio::Pipe] {
       set_thread_name(n);
       state->reap();
       if (notify_exit && state->handlers.on_exit) state->handlers.on_exit(state->status);
     }).detach();
     reaper_started = true;
-    if (options.stdin_mode == Stdio::Pipe) {
+    if (stdin_mode == Stdio::Pipe) {
       int fd = in[1];
       in[1] = -1;
       std::thread([state, fd, n = name("-stdin")] {
@@ -501,7 +519,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
         state->write_loop(fd);
       }).detach();
     }
-    if (options.stderr_mode == Stdio::Pipe) {
+    if (stderr_mode == Stdio::Pipe) {
       int fd = err[0];
       err[0] = -1;
       std::thread([state, fd, n = name("-stderr")] {
@@ -509,7 +527,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
         state->read_stderr(fd);
       }).detach();
     }
-    if (options.stdout_mode == Stdio::Pipe) {
+    if (stdout_mode == Stdio::Pipe) {
       int fd = out[0];
       out[0] = -1;
       std::thread([state, fd, mode = options.stdout_output, n = name("-stdout")] {

@@ -57,6 +57,11 @@ struct SpawnOptions {
   // Added to the child's nice value, so that background helpers yield the processor to the window
   // when the machine is busy.
   int nice_increment = 0;
+  // A pseudo-terminal's slave: when set, it is the child's standard input, output and error (the
+  // Stdio modes are then ignored) and its controlling terminal, and the child leads a session of
+  // its own (setsid), so the terminal's job control and hang-up reach it. The caller keeps the
+  // descriptor.
+  int terminal = -1;
 };
 
 // Called on the reader threads. Lines come without their line ending, U+FFFD replacing bytes
@@ -105,6 +110,9 @@ class ChildProcess {
   void kill() { signal_group(SIGKILL); }
 
   bool exited() const;
+  // A new pidfd of the program (close-on-exec, the caller's to close), readable once it has ended;
+  // -1 when it has already been reaped or the kernel has no pidfds.
+  int duplicate_pidfd() const;
   // Waits for the reap; none when the time ran out.
   std::optional<ExitStatus> wait_for(std::chrono::milliseconds timeout);
   ExitStatus wait();

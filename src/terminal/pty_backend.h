@@ -1,0 +1,108 @@
+#pragma once
+// A local shell on a pseudo-terminal. The shell is started by the process module's spawner on its
+// own session with the slave as controlling terminal (never forkpty, which would copy this large
+// process and leave the master open in every later child). One "PTY reader" thread per terminal
+// polls the master, an eventfd (input, resize, shutdown) and the shell's pidfd; it parses at most
+// 64 KiB per hold of the terminal's lock, writes queued input without blocking, and wakes the UI
+// through a batch channel. Dropping the back end joins that thread, closes the master, sends
+// SIGHUP to the shell's group and reaps it.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/result.h"
+#include "process/batch_channel.h"
+#include "process/child_process.h"
+#include "process/environment.h"
+#include "terminal/terminal_core.h"
+
+namespace qc::terminal {
+
+// Lines, columns and the cell's pixel size, as the pseudo-terminal takes them.
+struct WindowSize {
+  std::uint16_t lines = 24;
+  std::uint16_t columns = 80;
+  std::uint16_t cell_width = 7;
+  std::uint16_t cell_height = 17;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+// Clamps to what the pseudo-terminal can hold; the cell width is rounded.
+WindowSize window_size(unsigned columns, unsigned lines, float cell_width_px, unsigned cell_height_px = 17);
+
+struct PtyOptions {
+  std::string shell;
+  std::string working_directory;
+  process::Environment env;
+};
+
+// `$SHELL` when it is absolute and executable, else the user's passwd entry, else /bin/sh.
+std::string default_shell(const process::Environment& env);
+// The user's shell in `working_directory`, with TERM, COLORTERM and TERM_PROGRAM added to `base`.
+PtyOptions pty_options(const std::string& working_directory,
+                       const process::Environment& base = process::Environment::current());
+
+// "Couldn't start the shell: " and the reason.
+std::string start_failure_message(const Failure& failure);
+
+class PtyBackend {
+ public:
+  using EventHandler = std::function<void(std::vector<TerminalEvent>&& batch)>;
+  // Reads are parsed in pieces of at most this many bytes, each under one hold of the lock.
+  static constexpr std::size_t kParseChunk = 64 * 1024;
+
+  // Opens the pseudo-terminal and starts the shell; the terminal gets `size`. `on_events` runs on
+  // the calling thread with each batch (a wake-up after output, clipboard stores, the exit once).
+  static Result<std::unique_ptr<PtyBackend>> spawn(const PtyOptions& options, WindowSize size,
+                                                   EventHandler on_events);
+  ~PtyBackend();
+  PtyBackend(const PtyBackend&) = delete;
+  PtyBackend& operator=(const PtyBackend&) = delete;
+
+  const std::shared_ptr<SharedTerminal>& terminal() const { return terminal_; }
+  // Queues bytes for the shell; an empty string does nothing.
+  void write(std::string bytes);
+  // Resizes the grid (under the lock) and tells the shell's side.
+  void resize(WindowSize size);
+  pid_t shell_pid() const;
+
+ private:
+  PtyBackend() = default;
+  void run();
+  void wake();
+  bool read_output();
+  void flush_writes();
+  void send_events(std::vector<TerminalEvent> events, bool output);
+
+  std::shared_ptr<SharedTerminal> terminal_;
+  std::unique_ptr<process::BatchReceiver<TerminalEvent>> receiver_;
+  std::shared_ptr<process::BatchSender<TerminalEvent>> sender_;
+  std::unique_ptr<process::ChildProcess> child_;
+  int master_ = -1;
+  int event_fd_ = -1;
+  int pidfd_ = -1;
+  std::thread reader_;
+
+  std::mutex mu_;  // guards the fields below
+  std::deque<std::string> pending_input_;
+  std::optional<WindowSize> pending_size_;
+  bool shutdown_ = false;
+
+  // Reader thread only.
+  std::string writing_;
+  std::vector<char> buffer_;
+  bool exited_ = false;
+  // One wake-up waits for the UI at a time.
+  std::atomic<bool> wake_queued_{false};
+};
+
+}  // namespace qc::terminal

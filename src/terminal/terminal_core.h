@@ -1,0 +1,190 @@
+#pragma once
+// The terminal emulator core: libvterm's parser, screen, pen, wide characters, alternate screen,
+// cursor, mouse mode and DA/DSR replies, and ours around it: the scrollback ring, the display
+// offset, the selection, reflow of the scrollback, the modes libvterm hides, synchronized updates,
+// colour overrides and queries, clipboard stores and size reports.
+//
+// Not thread-safe: the owner guards it (`SharedTerminal`); the reader thread feeds it, the view
+// reads it, each under the lock.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/scrollback.h"
+#include "terminal/sequence_scanner.h"
+#include "terminal/terminal_colors.h"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace qc::terminal {
+
+enum class MouseMode : std::uint8_t { None, Click, Drag, Motion };
+enum class CursorShape : std::uint8_t { Block, Underline, Beam, HollowBlock, None };
+
+struct TerminalModes {
+  bool app_cursor = false;
+  bool bracketed_paste = false;
+  bool sgr_mouse = false;
+  bool alternate_scroll = false;
+  bool alt_screen = false;
+  bool cursor_visible = true;
+  bool synchronized = false;
+  MouseMode mouse = MouseMode::None;
+};
+
+// A grid point: line 0 is the top screen line, lines in the scrollback are negative.
+struct GridPoint {
+  int line = 0;
+  int column = 0;
+  friend bool operator==(const GridPoint&, const GridPoint&) = default;
+};
+enum class Side : std::uint8_t { Left, Right };
+enum class SelectionType : std::uint8_t { Simple, Block, Semantic, Lines };
+struct SelectionAnchor {
+  GridPoint point;
+  Side side = Side::Left;
+};
+struct Selection {
+  SelectionType type = SelectionType::Simple;
+  SelectionAnchor start, end;
+};
+// The range a selection covers, ordered, inclusive; for a block the columns hold on every line.
+struct SelectionRange {
+  GridPoint start, end;
+  bool block = false;
+  bool contains(GridPoint p) const;
+};
+
+struct CursorState {
+  int line = 0;  // screen line
+  int column = 0;
+  CursorShape shape = CursorShape::Block;  // None when hidden
+};
+
+// What the core hands the view besides the grid.
+struct TerminalEvent {
+  enum class Kind : std::uint8_t { Wakeup, ClipboardStore, Bell, Exited };
+  Kind kind = Kind::Wakeup;
+  std::string text;  // the clipboard text
+};
+
+struct ChatSelection {
+  std::string text;
+  std::size_t first_line = 1, last_line = 1;  // 1-based from the oldest scrollback line
+};
+
+class TerminalCore {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::size_t kScrollbackLines = 10000;
+  // A synchronized update is drawn at the latest after this, or when it holds this many bytes.
+  static constexpr std::chrono::milliseconds kSyncTimeout{150};
+  static constexpr std::size_t kSyncMaxBytes = 2u << 20;
+
+  TerminalCore(int columns, int lines, std::size_t scrollback = kScrollbackLines);
+  ~TerminalCore();
+  TerminalCore(const TerminalCore&) = delete;
+  TerminalCore& operator=(const TerminalCore&) = delete;
+
+  // The program's output.
+  void feed(std::string_view bytes, Clock::time_point now = Clock::now());
+  // When buffered synchronized output must be shown; none when nothing waits.
+  std::optional<Clock::time_point> sync_deadline() const;
+  // Shows buffered synchronized output once its deadline has passed.
+  void flush_sync(Clock::time_point now);
+
+  // Bytes the terminal answers the program with (device attributes, cursor reports, colour and
+  // size queries); taken by the back end, which writes them.
+  std::string take_replies();
+  std::vector<TerminalEvent> take_events();
+
+  void resize(int columns, int lines, int cell_width_px, int cell_height_px);
+  int columns() const { return columns_; }
+  int lines() const { return lines_; }
+  int cell_width_px() const { return cell_width_px_; }
+  int cell_height_px() const { return cell_height_px_; }
+
+  TerminalModes modes() const;
+  CursorState cursor() const;
+  std::size_t history_size() const { return scrollback_.size(); }
+  const Scrollback& scrollback() const { return scrollback_; }
+
+  // The cells of a grid line (negative: scrollback), `columns()` of them.
+  std::vector<Cell> line_cells(int line) const;
+  // The cells of a row of the visible window (0 top), moved back by the display offset.
+  std::vector<Cell> visible_row(int row) const { return line_cells(row - display_offset_); }
+  std::string line_text(int line) const;
+
+  int display_offset() const { return display_offset_; }
+  void scroll_lines(int n);
+  void jump_to_latest() { display_offset_ = 0; }
+  void scroll_to_bottom();
+
+  void start_selection(SelectionType type, GridPoint point, Side side);
+  void update_selection(GridPoint point, Side side);
+  void drop_empty_selection();
+  void clear_selection() { selection_.reset(); }
+  const std::optional<Selection>& selection() const { return selection_; }
+  std::optional<SelectionRange> selection_range() const;
+  std::optional<std::string> selected_text() const;
+  std::optional<ChatSelection> take_selection_for_chat();
+  void select_all();
+
+  void set_palette(const TerminalPalette& palette) { palette_ = palette; }
+  const TerminalPalette& palette() const { return palette_; }
+  const ColorOverrides& overrides() const { return overrides_; }
+
+  // Every byte of output fed so far.
+  std::size_t bytes_fed() const { return bytes_fed_; }
+
+ private:
+  friend struct VtermCallbacks;
+  class Sink;
+  void write_to_vterm(std::string_view bytes);
+  void on_osc(std::string_view body, bool bel);
+  void on_window_op(int op);
+  void on_full_reset();
+  void push_history(int cols, const void* cells);
+  int pop_history(int cols, void* cells);
+  std::vector<Cell> screen_line(int row) const;
+  bool is_word_char(const std::string& text) const;
+  GridPoint word_edge(GridPoint p, int direction) const;
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int columns_, lines_;
+  int cell_width_px_ = 7, cell_height_px_ = 17;
+  Scrollback scrollback_;
+  SequenceScanner scanner_;
+  std::unique_ptr<Sink> sink_;
+  std::string replies_;
+  std::vector<TerminalEvent> events_;
+  std::string sync_buffer_;
+  std::optional<Clock::time_point> sync_since_;
+  int display_offset_ = 0;
+  std::optional<Selection> selection_;
+  TerminalPalette palette_;
+  ColorOverrides overrides_{};
+  bool alt_screen_ = false;
+  bool cursor_visible_ = true;
+  CursorShape cursor_shape_ = CursorShape::Block;
+  MouseMode mouse_ = MouseMode::None;
+  std::size_t bytes_fed_ = 0;
+  std::vector<PackedCell> push_buffer_;
+};
+
+// The terminal as the reader thread and the view share it.
+struct SharedTerminal {
+  SharedTerminal(int columns, int lines) : core(columns, lines) {}
+  std::mutex mu;
+  TerminalCore core;
+};
+
+}  // namespace qc::terminal

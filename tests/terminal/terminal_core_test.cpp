@@ -1,0 +1,275 @@
+#include "terminal/terminal_core.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace qc::terminal {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(TerminalCore, ModesLibvtermHidesAreSeenEvenWhenCutAcrossReads) {
+  struct Row {
+    std::vector<std::string> pieces;
+    bool TerminalModes::*mode;
+    bool want;
+  };
+  const Row rows[] = {
+      {{"\x1b[?1h"}, &TerminalModes::app_cursor, true},
+      {{"\x1b[?", "1", "h"}, &TerminalModes::app_cursor, true},
+      {{"\x1b[?1h", "\x1b[?1l"}, &TerminalModes::app_cursor, false},
+      {{"\x1b[?1h\x1b[!p"}, &TerminalModes::app_cursor, false},  // soft reset
+      {{"\x1b[?1000;1006h"}, &TerminalModes::sgr_mouse, true},
+      {{"\x1b[?1007h"}, &TerminalModes::alternate_scroll, true},
+      {{"\x1b", "[?2004h"}, &TerminalModes::bracketed_paste, true},
+      {{"\x1b[?2004h", "\x1b", "c"}, &TerminalModes::bracketed_paste, false},  // RIS
+      {{"\x1b[2004h"}, &TerminalModes::bracketed_paste, false},  // not a private mode
+      {{"\x1b]0;[?2004h\x07"}, &TerminalModes::bracketed_paste, false},  // inside a title
+      {{"\x1b]0;\x1b[?2004h\x07"}, &TerminalModes::bracketed_paste, true},  // ESC ends the title
+      {{"\x1b[?1049h"}, &TerminalModes::alt_screen, true},
+      {{"\x1b[?25l"}, &TerminalModes::cursor_visible, false},
+  };
+  for (const auto& r : rows) {
+    TerminalCore t(80, 24);
+    for (const auto& p : r.pieces) t.feed(p);
+    EXPECT_EQ(t.modes().*(r.mode), r.want) << testing::PrintToString(r.pieces);
+  }
+  TerminalCore t(80, 24);
+  t.feed("\x1b[?1002h");
+  EXPECT_EQ(t.modes().mouse, MouseMode::Drag);
+}
+
+TEST(TerminalCore, ColourQueriesOverridesClipboardAndSizeReports) {
+  TerminalCore t(80, 24);
+  t.resize(100, 30, 8, 17);
+  t.set_palette(TerminalPalette::graphite());
+  t.feed("\x1b]4;1;?\x07");
+  EXPECT_EQ(t.take_replies(), "\x1b]4;1;rgb:ffff/7a7a/6666\x07");
+  t.feed("\x1b]4;1;rgb:12/34/56\x1b\\\x1b]4;1;?\x1b\\");
+  EXPECT_EQ(t.take_replies(), "\x1b]4;1;rgb:1212/3434/5656\x1b\\");
+  EXPECT_EQ(t.overrides()[1], (Rgba{0x12, 0x34, 0x56}));
+  t.feed("\x1b]4;2;#0a0b0c;3;rgb:f/0/8\x07");
+  EXPECT_EQ(t.overrides()[2], (Rgba{10, 11, 12}));
+  EXPECT_EQ(t.overrides()[3], (Rgba{255, 0, 136}));
+  t.feed("\x1b]104;2\x07");
+  EXPECT_FALSE(t.overrides()[2]);
+  EXPECT_TRUE(t.overrides()[1]);
+  t.feed("\x1b]104\x07");
+  EXPECT_FALSE(t.overrides()[1]);
+  t.feed("\x1b]10;?\x07\x1b]11;?\x07");
+  EXPECT_EQ(t.take_replies(), "\x1b]10;rgb:f2f2/f2f2/f0f0\x07\x1b]11;rgb:2525/2525/2727\x07");
+  t.set_palette(TerminalPalette::bone());
+  t.feed("\x1b]11;?\x1b\\");
+  EXPECT_EQ(t.take_replies(), "\x1b]11;rgb:fcfc/fbfb/f9f9\x1b\\");
+
+  t.feed("\x1b[18t\x1b[14t");
+  EXPECT_EQ(t.take_replies(), "\x1b[8;30;100t\x1b[4;510;800t");
+
+  // A store reaches the clipboard; a load answers as for an empty clipboard and leaks nothing.
+  t.feed("\x1b]52;c;aGVsbG8gd29ybGQ=\x07");
+  auto events = t.take_events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, TerminalEvent::Kind::ClipboardStore);
+  EXPECT_EQ(events[0].text, "hello world");
+  t.feed("\x1b]52;c;?\x07");
+  EXPECT_EQ(t.take_replies(), "\x1b]52;c;\x07");
+  t.feed("\x1b]52;p;?\x1b\\");
+  EXPECT_EQ(t.take_replies(), "\x1b]52;p;\x1b\\");
+  t.feed("\x1b]52;c;!!notbase64\x07");
+  EXPECT_TRUE(t.take_events().empty());
+
+  // DA and DSR come from libvterm.
+  t.feed("\x1b[c");
+  EXPECT_EQ(t.take_replies().substr(0, 3), "\x1b[?");
+  t.feed("\x1b[3;5H\x1b[6n");
+  EXPECT_EQ(t.take_replies(), "\x1b[3;5R");
+}
+
+TEST(TerminalCore, ALargeClipboardStoreCutIntoPieces) {
+  TerminalCore t(80, 24);
+  const std::string payload(300000, 'x');
+  const std::string b64 = QByteArray::fromStdString(payload).toBase64().toStdString();
+  const std::string seq = "\x1b]52;c;" + b64 + "\x07";
+  for (std::size_t i = 0; i < seq.size(); i += 4093) t.feed(std::string_view(seq).substr(i, 4093));
+  auto events = t.take_events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].text, payload);
+}
+
+TEST(TerminalCore, SynchronizedUpdatesWaitForTheirEndOrTheirDeadline) {
+  TerminalCore t(20, 5);
+  const auto now = TerminalCore::Clock::now();
+  t.feed("\x1b[?2026hfirst", now);
+  EXPECT_EQ(t.line_text(0), "");  // held back
+  ASSERT_TRUE(t.sync_deadline());
+  EXPECT_EQ(*t.sync_deadline(), now + TerminalCore::kSyncTimeout);
+  t.feed(" second\x1b[?2026", now);
+  EXPECT_EQ(t.line_text(0), "");
+  t.feed("l", now);
+  EXPECT_EQ(t.line_text(0), "first second");
+  EXPECT_FALSE(t.sync_deadline());
+
+  t.feed("\x1b[H\x1b[2J\x1b[?2026hlate", now);
+  t.flush_sync(now + 100ms);
+  EXPECT_EQ(t.line_text(0), "");
+  t.flush_sync(now + 151ms);
+  EXPECT_EQ(t.line_text(0), "late");
+  EXPECT_FALSE(t.modes().synchronized);
+  t.feed(" more", now);
+  EXPECT_EQ(t.line_text(0), "late more");
+}
+
+TEST(TerminalCore, ScrollbackSelectionAndChatLines) {
+  TerminalCore t(10, 3);
+  for (int i = 1; i <= 6; ++i) t.feed("line" + std::to_string(i) + "\r\n");
+  // line1..line4 scrolled off; the screen holds line5, line6 and the empty prompt line.
+  EXPECT_EQ(t.history_size(), 4u);
+  EXPECT_EQ(t.line_text(-4), "line1");
+  EXPECT_EQ(t.line_text(0), "line5");
+  t.scroll_lines(2);
+  EXPECT_EQ(t.display_offset(), 2);
+  EXPECT_EQ(t.visible_row(0).at(0).text, "l");
+  t.scroll_lines(100);
+  EXPECT_EQ(t.display_offset(), 4);
+  t.scroll_lines(-100);
+  EXPECT_EQ(t.display_offset(), 0);
+
+  t.start_selection(SelectionType::Simple, {-3, 0}, Side::Left);
+  t.update_selection({-2, 4}, Side::Right);
+  EXPECT_EQ(t.selected_text(), "line2\nline3");
+  auto chat = t.take_selection_for_chat();
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->first_line, 2u);
+  EXPECT_EQ(chat->last_line, 3u);
+  EXPECT_FALSE(t.selection());
+
+  t.start_selection(SelectionType::Simple, {0, 2}, Side::Left);
+  t.drop_empty_selection();  // a plain click selects nothing
+  EXPECT_FALSE(t.selection());
+  t.start_selection(SelectionType::Simple, {0, 2}, Side::Left);
+  t.update_selection({0, 2}, Side::Right);
+  EXPECT_EQ(t.selected_text(), "n");
+
+  t.start_selection(SelectionType::Lines, {0, 3}, Side::Left);
+  EXPECT_EQ(t.selected_text(), "line5");
+  t.start_selection(SelectionType::Block, {-4, 1}, Side::Left);
+  t.update_selection({-3, 2}, Side::Right);
+  EXPECT_EQ(t.selected_text(), "in\nin");
+  t.select_all();
+  EXPECT_EQ(t.selected_text(), "line1\nline2\nline3\nline4\nline5\nline6\n");
+
+  TerminalCore words(10, 3);
+  words.feed("foo bar(baz)");  // a full row goes on in the next one
+  words.start_selection(SelectionType::Semantic, {0, 5}, Side::Left);
+  EXPECT_EQ(words.selected_text(), "bar");
+  words.select_all();
+  EXPECT_EQ(words.selected_text(), "foo bar(baz)\n");
+  // New output keeps a selection on the text it was made on.
+  t.start_selection(SelectionType::Simple, {0, 0}, Side::Left);
+  t.update_selection({0, 4}, Side::Right);
+  t.feed("\r\n\r\n");
+  EXPECT_EQ(t.selected_text(), "line5");
+  t.scroll_to_bottom();
+  EXPECT_FALSE(t.selection());
+}
+
+TEST(TerminalCore, WideCharactersCombiningMarksAndStylesReachTheCells) {
+  TerminalCore t(10, 2);
+  t.feed("\xe4\xb8\xad" "e\xcc\x81\x1b[1;31mR\x1b[0m\x1b[38;2;1;2;3mT\x1b[7mI\x1b[4mU");
+  const auto cells = t.line_cells(0);
+  EXPECT_EQ(cells[0].text, "\xe4\xb8\xad");
+  EXPECT_EQ(cells[0].width, 2);
+  EXPECT_EQ(cells[1].width, 0);
+  EXPECT_EQ(cells[2].text, "e\xcc\x81");
+  EXPECT_TRUE(cells[3].style.bold);
+  EXPECT_EQ(cells[3].style.fg, CellColor::indexed(1));
+  EXPECT_EQ(cells[4].style.fg, CellColor::rgb(1, 2, 3));
+  EXPECT_TRUE(cells[5].style.inverse);
+  EXPECT_NE(cells[6].style.underline, 0);
+  EXPECT_EQ(cells[7].style.bg, CellColor::named(NamedColor::Background));
+  // Pushed into the scrollback and read back, they are the same cells.
+  t.feed("\r\n\r\n\r\n");
+  EXPECT_EQ(t.line_cells(-2), cells);
+}
+
+TEST(TerminalCore, ResizeReflowsTheScrollbackByTheWrapRule) {
+  TerminalCore t(10, 2);
+  // 25 characters wrap over three rows; the rows that were full are taken to go on.
+  t.feed("abcdefghijklmnopqrstuvwxy\r\nshort\r\n\r\n\r\n");
+  ASSERT_EQ(t.line_text(-5), "abcdefghij");
+  t.resize(20, 2, 7, 17);
+  EXPECT_EQ(t.line_text(-4), "abcdefghijklmnopqrst");
+  EXPECT_EQ(t.line_text(-3), "uvwxy");
+  EXPECT_EQ(t.line_text(-2), "short");
+  t.resize(5, 2, 7, 17);
+  EXPECT_EQ(t.history_size(), 7u);
+  EXPECT_EQ(t.line_text(-7), "abcde");
+  EXPECT_EQ(t.line_text(-3), "uvwxy");
+  EXPECT_EQ(t.line_text(-2), "short");
+  // A line that exactly fills its row is taken to go on too: the rule's known limit.
+  TerminalCore exact(5, 2);
+  exact.feed("abcde\r\nfg\r\n\r\n\r\n");
+  exact.resize(10, 2, 7, 17);
+  EXPECT_EQ(exact.line_text(-2), "abcdefg");
+}
+
+TEST(TerminalCore, TheRingKeepsTenThousandLines) {
+  TerminalCore t(20, 5);
+  std::string out;
+  for (int i = 0; i < 12000; ++i) out += std::to_string(i) + "\r\n";
+  t.feed(out);
+  EXPECT_EQ(t.history_size(), TerminalCore::kScrollbackLines);
+  EXPECT_EQ(t.line_text(-static_cast<int>(t.history_size())), "1996");
+  t.select_all();
+  EXPECT_EQ(t.selected_text()->substr(0, 10), "1996\n1997\n");
+}
+
+TEST(TerminalCore, BadInputNeitherCrashesNorGrowsAndResetRestores) {
+  TerminalCore t(80, 24);
+  std::mt19937 random(7);
+  std::string noise(1 << 20, '\0');
+  for (int round = 0; round < 8; ++round) {
+    for (auto& c : noise) c = static_cast<char>(random());
+    for (std::size_t i = 0; i < noise.size(); i += 777) t.feed(std::string_view(noise).substr(i, 777));
+    t.take_replies();
+    t.take_events();
+  }
+  {
+    std::ifstream urandom("/dev/urandom", std::ios::binary);
+    std::string chunk(1 << 20, '\0');
+    urandom.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    t.feed(chunk);
+  }
+  t.feed("\xff\xfe\xc3(\xe2\x82 invalid \xf0\x28\x8c\xbc");
+  const std::string long_line(10u << 20, 'z');
+  t.feed(long_line);
+  EXPECT_LE(t.scrollback().memory_bytes(), 16u << 20);
+  // What `reset` sends for xterm-256color.
+  t.feed("\x1b" "c\x1b]104\x07\x1b[!p\x1b[?3;4l\x1b[4l\x1b>");
+  t.take_replies();
+  EXPECT_FALSE(t.modes().app_cursor);
+  EXPECT_FALSE(t.modes().bracketed_paste);
+  EXPECT_FALSE(t.modes().synchronized);
+  EXPECT_FALSE(t.modes().alt_screen);
+  t.feed("\x1b[H\x1b[2Jhello");
+  EXPECT_EQ(t.line_text(0), "hello");
+  EXPECT_EQ(t.line_cells(0)[0].style, CellStyle{});
+  EXPECT_EQ(t.cursor().line, 0);
+  EXPECT_EQ(t.cursor().column, 5);
+}
+
+TEST(TerminalCore, AnOpenOscOrDcsCannotHoldMoreThanItsCap) {
+  TerminalCore t(80, 24);
+  t.feed("\x1b]52;c;");
+  const std::string chunk(1 << 20, 'A');
+  for (int i = 0; i < 12; ++i) t.feed(chunk);  // past the cap: dropped, not kept
+  t.feed("\x07" "after");
+  EXPECT_TRUE(t.take_events().empty());
+  EXPECT_EQ(t.line_text(0).substr(0, 5), "after");
+}
+
+}  // namespace
+}  // namespace qc::terminal
