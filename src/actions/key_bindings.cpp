@@ -57,20 +57,20 @@ std::vector<toolkit::KeyBindingRow> default_key_bindings() {
       bind<Dismiss>("escape", "ScopePicker > Input"),              // 47
       bind<Dismiss>("escape", "InlineRename > Input"),             // 48
       bind<ToggleTerminal>("ctrl-j"),                              // 49
-      bind<SplitTerminal>("ctrl-d", "Terminal"),                   // 50
-      bind<SplitTerminalVertical>("ctrl-shift-d", "Terminal"),     // 51
-      bind<NewTerminal>("ctrl-n", "Terminal"),                     // 52
-      bind<CloseTerminal>("ctrl-w", "Terminal"),                   // 53
-      bind<TerminalCopy>("ctrl-shift-c", "Terminal"),              // 54
-      bind<TerminalPaste>("ctrl-shift-v", "Terminal"),             // 55
-      bind<TerminalPaste>("shift-insert", "Terminal"),             // 56
+      // Split (Ctrl+D) and close (Ctrl+W) stay on the drawer's buttons: in a shell those keys are
+      // end-of-file and delete-word, and the pass-through rows below give them to the program.
+      bind<SplitTerminalVertical>("ctrl-shift-d", "Terminal"),     // 50
+      bind<NewTerminal>("ctrl-n", "Terminal"),                     // 51
+      bind<TerminalCopy>("ctrl-shift-c", "Terminal"),              // 52
+      bind<TerminalPaste>("ctrl-shift-v", "Terminal"),             // 53
+      bind<TerminalPaste>("shift-insert", "Terminal"),             // 54
   };
 }
 
 std::vector<toolkit::KeyBindingRow> terminal_passthrough_bindings() {
   std::vector<toolkit::KeyBindingRow> out;
   for (const char* ks : {"ctrl-k", "ctrl-u", "ctrl-z", "ctrl-shift-o", "ctrl-shift-n", "ctrl-alt-n", "ctrl-shift-s",
-                         "ctrl-shift-p", "ctrl-alt-a", "ctrl-alt-shift-a", "tab", "shift-tab"})
+                         "ctrl-shift-p", "ctrl-alt-a", "ctrl-alt-shift-a", "tab", "shift-tab", "ctrl-d", "ctrl-w"})
     out.push_back(bind<toolkit::NoAction>(ks, "Terminal"));
   return out;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
 
@@ -7,9 +9,9 @@ namespace qc::actions {
 namespace {
 
 TEST(KeyBindings, TheTableParsesWithItsTwoBatchesInOrder) {
-  EXPECT_EQ(default_key_bindings().size(), 56u);
+  EXPECT_EQ(default_key_bindings().size(), 54u);
   const auto passthrough = terminal_passthrough_bindings();
-  EXPECT_EQ(passthrough.size(), 12u);
+  EXPECT_EQ(passthrough.size(), 14u);
   for (const auto& b : passthrough) {
     EXPECT_EQ(b.context, "Terminal");
     EXPECT_TRUE(b.action->partial_eq(toolkit::NoAction())) << b.keystroke;
@@ -19,8 +21,19 @@ TEST(KeyBindings, TheTableParsesWithItsTwoBatchesInOrder) {
   toolkit::KeyMap map;
   ASSERT_EQ(bind_key_bindings(map), std::nullopt);
   ASSERT_EQ(map.bindings().size(), 68u);
-  EXPECT_EQ(map.bindings()[55].keystroke_text, "shift-insert");
-  EXPECT_EQ(map.bindings()[56].keystroke_text, "ctrl-k");
+  EXPECT_EQ(map.bindings()[53].keystroke_text, "shift-insert");
+  EXPECT_EQ(map.bindings()[54].keystroke_text, "ctrl-k");
+  // End-of-file and delete-word reach the shell: masked in the terminal, bound to nothing else.
+  for (const char* key : {"ctrl-d", "ctrl-w"}) {
+    const auto rows = std::count_if(map.bindings().begin(), map.bindings().end(),
+                                    [&](const toolkit::KeyBinding& b) { return b.keystroke_text == key; });
+    EXPECT_EQ(rows, 1) << key;
+    const auto row = std::find_if(map.bindings().begin(), map.bindings().end(),
+                                  [&](const toolkit::KeyBinding& b) { return b.keystroke_text == key; });
+    ASSERT_NE(row, map.bindings().end()) << key;
+    EXPECT_EQ(row->context_text, "Terminal");
+    EXPECT_TRUE(row->action->partial_eq(toolkit::NoAction())) << key;
+  }
   for (const auto& b : map.bindings()) {
     EXPECT_TRUE(registry.contains(b.action->name())) << b.action->name();
     EXPECT_NE(b.action->name(), "quorline_code::OpenProject");
@@ -62,6 +75,9 @@ TEST(KeyBindings, LabelsOfTheDefaultTable) {
       {SelectNext::static_type_id(), "CommandPalette > Input", "\u2193"},
       {PaletteBack::static_type_id(), "CommandPalette > Input", "Backspace"},
       {NewTerminal::static_type_id(), "Terminal", "Ctrl+N"},
+      {SplitTerminal::static_type_id(), "Terminal", ""},  // the buttons' tooltips name no key
+      {CloseTerminal::static_type_id(), "Terminal", ""},
+      {SplitTerminalVertical::static_type_id(), "Terminal", "Ctrl+Shift+D"},
       {TerminalPaste::static_type_id(), "Terminal", "Ctrl+Shift+V"},
       {OpenProject::static_type_id(), "", ""},
       {FocusSearch::static_type_id(), "", ""},

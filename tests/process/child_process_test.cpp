@@ -1,6 +1,8 @@
 #include "process/child_process.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -279,6 +281,54 @@ TEST(RunCapture, FeedsInputAndCapturesOutput) {
   ASSERT_TRUE(closed.has_value());
   EXPECT_EQ(closed->output, "done\n");
   EXPECT_TRUE(closed->status.success());
+}
+
+}  // namespace
+}  // namespace qc::process
+
+namespace qc::process {
+namespace {
+
+TEST(ChildProcess, OnATerminalItLeadsASessionWithTheTerminalAsItsOwn) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string name = ptsname(master);
+  int slave = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  auto col = std::make_shared<Collector>();
+  SpawnOptions options;
+  options.terminal = slave;
+  options.thread_prefix = "tty";
+  auto child = start(shell("ps -o sid=,tpgid=,tty= -p $$; tty; echo done"), *col, options);
+  ::close(slave);
+  ASSERT_TRUE(child);
+  int pidfd = child->duplicate_pidfd();
+  std::string out;
+  char buf[512];
+  for (int i = 0; i < 200 && out.find("done") == std::string::npos; ++i) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 50) > 0) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  child->wait();
+  ::close(master);
+  std::istringstream fields(out);
+  std::string sid, tpgid, tty, path;
+  fields >> sid >> tpgid >> tty >> path;
+  EXPECT_EQ(sid, std::to_string(child->pid())) << out;    // its own session
+  EXPECT_EQ(tpgid, std::to_string(child->pid())) << out;  // in the terminal's foreground
+  EXPECT_EQ("/dev/" + tty, name) << out;                 // the controlling terminal
+  EXPECT_EQ(path, name) << out;                          // and its standard streams
+  ASSERT_GE(pidfd, 0);
+  pollfd p{pidfd, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 1000), 1);  // readable: the program ended
+  ::close(pidfd);
+  EXPECT_EQ(child->duplicate_pidfd(), -1);  // reaped
 }
 
 }  // namespace

@@ -480,42 +480,42 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
        }},
       // The drawer holds no terminal yet: its open state is the terminal feature's.
       {49, Qt::Key_J, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(drawer_open()); }},
-      {50, Qt::Key_D, kCtrl, Keys::Terminal, nullptr, in_stand_in(SplitTerminal::static_type_id())},
-      {51, Qt::Key_D, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(SplitTerminalVertical::static_type_id())},
-      {52, Qt::Key_N, kCtrl, Keys::Terminal, nullptr, in_stand_in(NewTerminal::static_type_id())},
-      {53, Qt::Key_W, kCtrl, Keys::Terminal, nullptr, in_stand_in(CloseTerminal::static_type_id())},
-      {54, Qt::Key_C, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalCopy::static_type_id())},
-      {55, Qt::Key_V, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
-      {56, Qt::Key_Insert, kShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
+      {50, Qt::Key_D, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(SplitTerminalVertical::static_type_id())},
+      {51, Qt::Key_N, kCtrl, Keys::Terminal, nullptr, in_stand_in(NewTerminal::static_type_id())},
+      {52, Qt::Key_C, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalCopy::static_type_id())},
+      {53, Qt::Key_V, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
+      {54, Qt::Key_Insert, kShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
       // In a terminal these keys are the shell's: no workspace action, the terminal gets them.
-      {57, Qt::Key_K, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_K)},
-      {58, Qt::Key_U, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_U)},
-      {59, Qt::Key_Z, kCtrl, Keys::Terminal, something_to_undo,
+      {55, Qt::Key_K, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_K)},
+      {56, Qt::Key_U, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_U)},
+      {57, Qt::Key_Z, kCtrl, Keys::Terminal, something_to_undo,
        [&] {
          typed_in_terminal(Qt::Key_Z)();
          EXPECT_TRUE(t2->settled) << "nothing was undone";
        }},
-      {60, Qt::Key_O, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_O)},
-      {61, Qt::Key_N, kCtrlShift, Keys::Terminal, note_threads,
+      {58, Qt::Key_O, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_O)},
+      {59, Qt::Key_N, kCtrlShift, Keys::Terminal, note_threads,
        [&] {
          typed_in_terminal(Qt::Key_N)();
          EXPECT_EQ(threads_now(), threads_before);
        }},
-      {62, Qt::Key_N, kCtrlAlt, Keys::Terminal, note_threads,
+      {60, Qt::Key_N, kCtrlAlt, Keys::Terminal, note_threads,
        [&] {
          typed_in_terminal(Qt::Key_N)();
          EXPECT_EQ(threads_now(), threads_before);
        }},
-      {63, Qt::Key_S, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_S)},
-      {64, Qt::Key_P, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_P)},
-      {65, Qt::Key_A, kCtrlAlt, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_A)},
-      {66, Qt::Key_A, kCtrlAltShift, Keys::Terminal, [&] { set_theme(ThemeMode::Light); },
+      {61, Qt::Key_S, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_S)},
+      {62, Qt::Key_P, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_P)},
+      {63, Qt::Key_A, kCtrlAlt, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_A)},
+      {64, Qt::Key_A, kCtrlAltShift, Keys::Terminal, [&] { set_theme(ThemeMode::Light); },
        [&] {
          typed_in_terminal(Qt::Key_A)();
          EXPECT_EQ(theme(), ThemeMode::Light);
        }},
-      {67, Qt::Key_Tab, kNone, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Tab)},
-      {68, Qt::Key_Backtab, kShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Backtab)},
+      {65, Qt::Key_Tab, kNone, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Tab)},
+      {66, Qt::Key_Backtab, kShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Backtab)},
+      {67, Qt::Key_D, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_D)},
+      {68, Qt::Key_W, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_W)},
   };
 
   // Not hosted in the window yet: the terminal's rows reach the stand-in above.
