@@ -58,8 +58,11 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 Scrollback::Line Scrollback::encode(const PackedCell* cells, std::size_t count, bool wrapped) {
-  Line line;
-  line.wrapped = wrapped;
+  // Built in scratch space and copied out once at its exact size: the ring holds 10,000 of these.
+  thread_local std::string text;
+  thread_local std::vector<Run> runs;
+  text.clear();
+  runs.clear();
   std::size_t end = count;
   while (end > 0 && blank_cell(cells[end - 1])) --end;
   for (std::size_t i = 0; i < end;) {
@@ -71,23 +74,27 @@ Scrollback::Line Scrollback::encode(const PackedCell* cells, std::size_t count, 
     const bool one_char = c.chars[1] == 0;
     const std::uint8_t width = c.width == 2 ? 2 : 1;
     const std::size_t step = width == 2 && i + 1 < count && cells[i + 1].width == 0 ? 2 : 1;
-    Run* last = line.runs.empty() ? nullptr : &line.runs.back();
+    Run* last = runs.empty() ? nullptr : &runs.back();
     if (last && !last->single && one_char && last->width == width && last->cells + step <= 0xffff &&
         last->style == c.style) {
       last->cells = static_cast<std::uint16_t>(last->cells + step);
     } else {
-      line.runs.push_back(Run{static_cast<std::uint32_t>(line.text.size()), static_cast<std::uint16_t>(step), width,
-                              !one_char, c.style});
+      runs.push_back(
+          Run{static_cast<std::uint32_t>(text.size()), static_cast<std::uint16_t>(step), width, !one_char, c.style});
     }
     if (c.chars[0] == 0) {
-      line.text.push_back(' ');
+      text.push_back(' ');
+    } else if (c.chars[0] < 0x80 && one_char) {
+      text.push_back(static_cast<char>(c.chars[0]));
     } else {
-      for (int k = 0; k < 6 && c.chars[k] != 0; ++k) append_utf8(line.text, c.chars[k]);
+      for (int k = 0; k < 6 && c.chars[k] != 0; ++k) append_utf8(text, c.chars[k]);
     }
     i += step;
   }
-  line.text.shrink_to_fit();
-  line.runs.shrink_to_fit();
+  Line line;
+  line.wrapped = wrapped;
+  line.text.assign(text);
+  line.runs.assign(runs.begin(), runs.end());
   return line;
 }
 

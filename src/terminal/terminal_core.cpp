@@ -12,7 +12,6 @@ namespace qc::terminal {
 
 namespace {
 
-constexpr char32_t kSpacerChar = 0xFFFFFFFF;
 constexpr std::size_t kVtermWriteLimit = 16 * 1024;
 
 CellColor from_vterm_color(const VTermColor& c, bool foreground) {
@@ -22,30 +21,10 @@ CellColor from_vterm_color(const VTermColor& c, bool foreground) {
   return CellColor::rgb(c.rgb.red, c.rgb.green, c.rgb.blue);
 }
 
-CellStyle from_vterm_cell(const VTermScreenCell& c) {
-  CellStyle s;
-  s.fg = from_vterm_color(c.fg, true);
-  s.bg = from_vterm_color(c.bg, false);
-  s.bold = c.attrs.bold;
-  s.italic = c.attrs.italic;
-  s.strike = c.attrs.strike;
-  s.inverse = c.attrs.reverse;
-  s.blink = c.attrs.blink;
-  s.underline = static_cast<std::uint8_t>(c.attrs.underline);
-  return s;
-}
-
-void pack_vterm_cell(const VTermScreenCell& c, PackedCell& out) {
-  out.style = from_vterm_cell(c);
-  if (c.chars[0] == kSpacerChar) {
-    out.chars[0] = 0;
-    out.width = 0;
-    return;
-  }
-  out.width = c.width == 2 ? 2 : 1;
-  int k = 0;
-  for (; k < VTERM_MAX_CHARS_PER_CELL && k < 6 && c.chars[k] != 0; ++k) out.chars[k] = c.chars[k];
-  for (; k < 6; ++k) out.chars[k] = 0;
+bool blank_row(const std::vector<PackedCell>& cells) {
+  for (const auto& c : cells)
+    if (c.chars[0] != 0 || !(c.style == CellStyle{})) return false;
+  return true;
 }
 
 // "rgb:rrrr/gggg/bbbb", as xterm answers colour queries.
@@ -91,43 +70,148 @@ constexpr std::string_view kBoxVertical = "\xe2\x94\x82";
 }  // namespace
 
 struct VtermCallbacks {
+  static TerminalCore& core(void* user) { return *static_cast<TerminalCore*>(user); }
+
+  static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    TerminalCore& t = core(user);
+    if (pos.row < 0 || pos.row >= t.lines_ || pos.col < 0 || pos.col >= t.columns_) return 1;
+    auto& cells = t.row(pos.row);
+    PackedCell& c = cells[static_cast<std::size_t>(pos.col)];
+    int k = 0;
+    for (; k < 6 && info->chars[k] != 0; ++k) c.chars[k] = info->chars[k];
+    for (; k < 6; ++k) c.chars[k] = 0;
+    c.width = info->width == 2 ? 2 : 1;
+    c.style = t.pen_;
+    for (int i = 1; i < info->width && pos.col + i < t.columns_; ++i) {
+      PackedCell& spacer = cells[static_cast<std::size_t>(pos.col + i)];
+      spacer = PackedCell{};
+      spacer.width = 0;
+      spacer.style = t.pen_;
+    }
+    return 1;
+  }
+
+  // The common scroll, the whole screen up on the primary grid, turns the ring: the rows that
+  // leave go to the scrollback. Anything else is moved and erased cell by cell.
+  static int scrollrect(VTermRect rect, int downward, int rightward, void* user) {
+    TerminalCore& t = core(user);
+    if (rightward != 0 || downward <= 0 || rect.start_row != 0 || rect.end_row != t.lines_ || rect.start_col != 0 ||
+        rect.end_col != t.columns_)
+      return 0;
+    const int n = std::min(downward, t.lines_);
+    const PackedCell blank = t.erased_cell();
+    for (int i = 0; i < n; ++i) {
+      auto& cells = t.row(i);
+      if (!t.alt_screen_) t.push_history(cells);
+      std::fill(cells.begin(), cells.end(), blank);
+    }
+    auto& g = t.grid();
+    g.top = (g.top + n) % t.lines_;
+    return 1;
+  }
+
+  static int moverect(VTermRect dest, VTermRect src, void* user) {
+    TerminalCore& t = core(user);
+    // Rows scrolled off the top of a region that starts at the top go to the scrollback as well.
+    if (!t.alt_screen_ && dest.start_row == 0 && dest.start_col == 0 && dest.end_col == t.columns_)
+      for (int r = 0; r < src.start_row; ++r) t.push_history(t.row(r));
+    const int height = src.end_row - src.start_row, width = src.end_col - src.start_col;
+    auto copy_row = [&](int i) {
+      const auto& from = t.row(src.start_row + i);
+      auto& to = t.row(dest.start_row + i);
+      if (&from == &to) {
+        std::vector<PackedCell> tmp(from.begin() + src.start_col, from.begin() + src.start_col + width);
+        std::copy(tmp.begin(), tmp.end(), to.begin() + dest.start_col);
+      } else {
+        std::copy(from.begin() + src.start_col, from.begin() + src.start_col + width, to.begin() + dest.start_col);
+      }
+    };
+    if (dest.start_row < src.start_row) {
+      for (int i = 0; i < height; ++i) copy_row(i);
+    } else {
+      for (int i = height - 1; i >= 0; --i) copy_row(i);
+    }
+    return 1;
+  }
+
+  static int erase(VTermRect rect, int, void* user) {
+    TerminalCore& t = core(user);
+    const PackedCell blank = t.erased_cell();
+    for (int r = std::max(rect.start_row, 0); r < rect.end_row && r < t.lines_; ++r) {
+      auto& cells = t.row(r);
+      const int from = std::max(rect.start_col, 0), to = std::min(rect.end_col, t.columns_);
+      if (from < to) std::fill(cells.begin() + from, cells.begin() + to, blank);
+    }
+    return 1;
+  }
+
+  static int initpen(void* user) {
+    core(user).pen_ = CellStyle{};
+    return 1;
+  }
+
+  static int setpenattr(VTermAttr attr, VTermValue* val, void* user) {
+    CellStyle& pen = core(user).pen_;
+    switch (attr) {
+      case VTERM_ATTR_BOLD: pen.bold = val->boolean; break;
+      case VTERM_ATTR_UNDERLINE: pen.underline = static_cast<std::uint8_t>(val->number); break;
+      case VTERM_ATTR_ITALIC: pen.italic = val->boolean; break;
+      case VTERM_ATTR_BLINK: pen.blink = val->boolean; break;
+      case VTERM_ATTR_REVERSE: pen.inverse = val->boolean; break;
+      case VTERM_ATTR_STRIKE: pen.strike = val->boolean; break;
+      case VTERM_ATTR_FOREGROUND: pen.fg = from_vterm_color(val->color, true); break;
+      case VTERM_ATTR_BACKGROUND: pen.bg = from_vterm_color(val->color, false); break;
+      default: break;
+    }
+    return 1;
+  }
+
   static int settermprop(VTermProp prop, VTermValue* val, void* user) {
-    auto* self = static_cast<TerminalCore*>(user);
+    TerminalCore& self = core(user);
     switch (prop) {
-      case VTERM_PROP_CURSORVISIBLE: self->cursor_visible_ = val->boolean; break;
+      case VTERM_PROP_CURSORVISIBLE: self.cursor_visible_ = val->boolean; break;
       case VTERM_PROP_ALTSCREEN:
-        self->alt_screen_ = val->boolean;
-        self->display_offset_ = 0;
+        // libvterm erases the alternate screen on the way in.
+        self.alt_screen_ = val->boolean;
+        self.display_offset_ = 0;
+        self.selection_.reset();
         break;
       case VTERM_PROP_CURSORSHAPE:
-        self->cursor_shape_ = val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::Underline
-                              : val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::Beam
-                                                                               : CursorShape::Block;
+        self.cursor_shape_ = val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::Underline
+                             : val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::Beam
+                                                                              : CursorShape::Block;
         break;
       case VTERM_PROP_MOUSE:
-        self->mouse_ = val->number == VTERM_PROP_MOUSE_CLICK  ? MouseMode::Click
-                       : val->number == VTERM_PROP_MOUSE_DRAG ? MouseMode::Drag
-                       : val->number == VTERM_PROP_MOUSE_MOVE ? MouseMode::Motion
-                                                              : MouseMode::None;
+        self.mouse_ = val->number == VTERM_PROP_MOUSE_CLICK  ? MouseMode::Click
+                      : val->number == VTERM_PROP_MOUSE_DRAG ? MouseMode::Drag
+                      : val->number == VTERM_PROP_MOUSE_MOVE ? MouseMode::Motion
+                                                             : MouseMode::None;
         break;
       default: break;  // titles do not rename the terminal
     }
     return 1;
   }
+
   static int bell(void* user) {
-    static_cast<TerminalCore*>(user)->events_.push_back({TerminalEvent::Kind::Bell, {}});
+    core(user).events_.push_back({TerminalEvent::Kind::Bell, {}});
     return 1;
   }
-  static int sb_pushline(int cols, const VTermScreenCell* cells, void* user) {
-    static_cast<TerminalCore*>(user)->push_history(cols, cells);
+
+  static int resize(int rows, int cols, VTermPos* delta, void* user) {
+    TerminalCore& t = core(user);
+    const int old_lines = t.lines_;
+    int cursor_delta = 0, unused = 0;
+    t.resize_grid(t.primary_, old_lines, cols, rows, true, t.alt_screen_ ? unused : cursor_delta);
+    t.resize_grid(t.alt_, old_lines, cols, rows, false, t.alt_screen_ ? cursor_delta : unused);
+    t.lines_ = rows;
+    t.columns_ = cols;
+    if (delta) delta->row += cursor_delta;
     return 1;
   }
-  static int sb_popline(int cols, VTermScreenCell* cells, void* user) {
-    return static_cast<TerminalCore*>(user)->pop_history(cols, cells);
-  }
-  static void output(const char* s, std::size_t len, void* user) {
-    static_cast<TerminalCore*>(user)->replies_.append(s, len);
-  }
+
+  static int setlineinfo(int, const VTermLineInfo*, const VTermLineInfo*, void*) { return 1; }
+
+  static void output(const char* s, std::size_t len, void* user) { core(user).replies_.append(s, len); }
 };
 
 class TerminalCore::Sink final : public SequenceSink {
@@ -152,20 +236,74 @@ bool SelectionRange::contains(GridPoint p) const {
 TerminalCore::TerminalCore(int columns, int lines, std::size_t scrollback)
     : columns_(std::max(columns, 1)), lines_(std::max(lines, 1)), scrollback_(scrollback),
       sink_(std::make_unique<Sink>(*this)) {
+  for (Grid* g : {&primary_, &alt_})
+    g->rows.assign(static_cast<std::size_t>(lines_), std::vector<PackedCell>(static_cast<std::size_t>(columns_)));
   vt_ = vterm_new(lines_, columns_);
   vterm_set_utf8(vt_, 1);
-  screen_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks callbacks = {
-      nullptr, nullptr, nullptr, &VtermCallbacks::settermprop, &VtermCallbacks::bell, nullptr,
-      &VtermCallbacks::sb_pushline, &VtermCallbacks::sb_popline,
+  state_ = vterm_obtain_state(vt_);
+  static const VTermStateCallbacks callbacks = {
+      &VtermCallbacks::putglyph, nullptr, &VtermCallbacks::scrollrect, &VtermCallbacks::moverect,
+      &VtermCallbacks::erase, &VtermCallbacks::initpen, &VtermCallbacks::setpenattr, &VtermCallbacks::settermprop,
+      &VtermCallbacks::bell, &VtermCallbacks::resize, &VtermCallbacks::setlineinfo,
   };
-  vterm_screen_set_callbacks(screen_, &callbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_state_set_callbacks(state_, &callbacks, this);
   vterm_output_set_callback(vt_, &VtermCallbacks::output, this);
-  vterm_screen_reset(screen_, 1);
+  vterm_state_reset(state_, 1);
 }
 
 TerminalCore::~TerminalCore() { vterm_free(vt_); }
+
+PackedCell TerminalCore::erased_cell() const {
+  // An erase keeps the pen's colours and nothing else of it (back-colour erase).
+  PackedCell c;
+  c.style.fg = pen_.fg;
+  c.style.bg = pen_.bg;
+  return c;
+}
+
+void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, bool primary, int& cursor_delta) {
+  // Unroll the ring, so row 0 is the top.
+  std::vector<std::vector<PackedCell>> rows;
+  rows.reserve(static_cast<std::size_t>(old_lines));
+  for (int r = 0; r < old_lines; ++r) rows.push_back(std::move(g.rows[static_cast<std::size_t>((g.top + r) % old_lines)]));
+  g.top = 0;
+  VTermPos cursor{};
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (lines < old_lines) {
+    // Blank rows below the cursor go first, then the top rows move into the scrollback.
+    int remove = old_lines - lines;
+    while (remove > 0 && static_cast<int>(rows.size()) - 1 > cursor.row && blank_row(rows.back())) {
+      rows.pop_back();
+      --remove;
+    }
+    for (int i = 0; i < remove; ++i) {
+      if (primary) push_history(rows[static_cast<std::size_t>(i)]);
+    }
+    rows.erase(rows.begin(), rows.begin() + remove);
+    cursor_delta -= remove;
+  } else if (lines > old_lines) {
+    int add = lines - old_lines;
+    // The newest scrollback lines come back above, as far as there are any.
+    std::vector<std::vector<PackedCell>> back;
+    while (primary && add > 0) {
+      std::vector<PackedCell> cells;
+      bool wrapped = false;
+      if (!scrollback_.pop(cells, wrapped)) break;
+      back.push_back(std::move(cells));
+      --add;
+    }
+    cursor_delta += static_cast<int>(back.size());
+    std::reverse(back.begin(), back.end());
+    rows.insert(rows.begin(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
+    for (int i = 0; i < add; ++i) rows.emplace_back();
+  }
+  for (auto& r : rows) {
+    const std::size_t old = r.size();
+    r.resize(static_cast<std::size_t>(columns));
+    if (static_cast<std::size_t>(columns) < old && columns > 0 && r.back().width == 2) r.back() = PackedCell{};
+  }
+  g.rows = std::move(rows);
+}
 
 void TerminalCore::write_to_vterm(std::string_view bytes) {
   // libvterm 0.1.4 decodes a write's text into an array on the stack sized by the write: a few
@@ -305,14 +443,11 @@ void TerminalCore::on_full_reset() {
   display_offset_ = 0;
 }
 
-void TerminalCore::push_history(int cols, const void* raw) {
-  const auto* cells = static_cast<const VTermScreenCell*>(raw);
-  push_buffer_.resize(static_cast<std::size_t>(std::max(cols, 0)));
-  for (int i = 0; i < cols; ++i) pack_vterm_cell(cells[i], push_buffer_[static_cast<std::size_t>(i)]);
-  // No soft-wrap flag in libvterm: a line whose last column was written is taken to go on.
-  const bool wrapped = cols > 0 && (cells[cols - 1].chars[0] != 0);
+void TerminalCore::push_history(const std::vector<PackedCell>& cells) {
+  // libvterm keeps no soft-wrap flag: a line whose last column was written is taken to go on.
+  const bool wrapped = !cells.empty() && (cells.back().chars[0] != 0 || cells.back().width == 0);
   const bool full = scrollback_.size() == scrollback_.capacity();
-  scrollback_.push(push_buffer_.data(), push_buffer_.size(), wrapped);
+  scrollback_.push(cells.data(), cells.size(), wrapped);
   // What is shown and selected stays where it is while new lines push the rest up.
   if (display_offset_ > 0) display_offset_ = std::min<int>(display_offset_ + 1, static_cast<int>(history_size()));
   if (selection_) {
@@ -323,44 +458,6 @@ void TerminalCore::push_history(int cols, const void* raw) {
   }
 }
 
-int TerminalCore::pop_history(int cols, void* raw) {
-  auto* cells = static_cast<VTermScreenCell*>(raw);
-  std::vector<PackedCell> packed;
-  bool wrapped = false;
-  if (!scrollback_.pop(packed, wrapped)) return 0;
-  VTermColor default_fg, default_bg;
-  vterm_state_get_default_colors(vterm_obtain_state(vt_), &default_fg, &default_bg);
-  auto to_vterm = [&](const CellColor& c, bool fg) {
-    VTermColor out = fg ? default_fg : default_bg;
-    if (c.kind == CellColor::Kind::Indexed) vterm_color_indexed(&out, static_cast<std::uint8_t>(c.value));
-    else if (c.kind == CellColor::Kind::Rgb) vterm_color_rgb(&out, c.r, c.g, c.b);
-    else if (c.value < 16) vterm_color_indexed(&out, static_cast<std::uint8_t>(c.value));
-    return out;
-  };
-  for (int i = 0; i < cols; ++i) {
-    VTermScreenCell& cell = cells[i];
-    cell = VTermScreenCell{};
-    const PackedCell src = static_cast<std::size_t>(i) < packed.size() ? packed[static_cast<std::size_t>(i)]
-                                                                        : PackedCell{};
-    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && k < 6; ++k) cell.chars[k] = src.chars[k];
-    cell.width = static_cast<char>(src.width == 2 ? 2 : 1);
-    cell.attrs.bold = src.style.bold;
-    cell.attrs.italic = src.style.italic;
-    cell.attrs.strike = src.style.strike;
-    cell.attrs.reverse = src.style.inverse;
-    cell.attrs.blink = src.style.blink;
-    cell.attrs.underline = src.style.underline & 3;
-    cell.fg = to_vterm(src.style.fg, true);
-    cell.bg = to_vterm(src.style.bg, false);
-  }
-  if (display_offset_ > 0) display_offset_ = std::max(0, display_offset_ - 1);
-  if (selection_) {
-    selection_->start.point.line += 1;
-    selection_->end.point.line += 1;
-  }
-  return 1;
-}
-
 void TerminalCore::resize(int columns, int lines, int cell_width_px, int cell_height_px) {
   cell_width_px_ = cell_width_px;
   cell_height_px_ = cell_height_px;
@@ -369,9 +466,7 @@ void TerminalCore::resize(int columns, int lines, int cell_width_px, int cell_he
   if (columns == columns_ && lines == lines_) return;
   selection_.reset();
   if (columns != columns_) scrollback_.reflow(columns);
-  columns_ = columns;
-  lines_ = lines;
-  vterm_set_size(vt_, lines, columns);
+  vterm_set_size(vt_, lines, columns);  // its resize callback resizes the grids
   display_offset_ = std::clamp(display_offset_, 0, static_cast<int>(history_size()));
 }
 
@@ -391,21 +486,19 @@ TerminalModes TerminalCore::modes() const {
 
 CursorState TerminalCore::cursor() const {
   VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  vterm_state_get_cursorpos(state_, &pos);
   return {pos.row, pos.col, cursor_visible_ ? cursor_shape_ : CursorShape::None};
 }
 
-std::vector<Cell> TerminalCore::screen_line(int row) const {
+std::vector<Cell> TerminalCore::screen_line(int r) const {
   std::vector<Cell> out(static_cast<std::size_t>(columns_));
-  PackedCell packed;
+  const auto& cells = row(r);
   for (int col = 0; col < columns_; ++col) {
-    VTermScreenCell c;
-    if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &c)) continue;
-    pack_vterm_cell(c, packed);
+    const PackedCell& p = cells[static_cast<std::size_t>(col)];
     Cell& cell = out[static_cast<std::size_t>(col)];
-    cell.width = packed.width;
-    cell.style = packed.style;
-    for (int k = 0; k < 6 && packed.chars[k] != 0; ++k) append_utf8(cell.text, packed.chars[k]);
+    cell.width = p.width;
+    cell.style = p.style;
+    for (int k = 0; k < 6 && p.chars[k] != 0; ++k) append_utf8(cell.text, p.chars[k]);
   }
   return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The terminal emulator core: libvterm's parser, screen, pen, wide characters, alternate screen,
-// cursor, mouse mode and DA/DSR replies, and ours around it: the scrollback ring, the display
-// offset, the selection, reflow of the scrollback, the modes libvterm hides, synchronized updates,
-// colour overrides and queries, clipboard stores and size reports.
+// The terminal emulator core: libvterm's parser and state (pen, wide and combining characters,
+// alternate screen, cursor, scroll regions, mouse mode, DA/DSR replies) drawing into our grid, and
+// ours around it: the scrollback ring, the display offset, the selection, reflow of the scrollback,
+// the modes libvterm hides, synchronized updates, colour overrides and queries, clipboard stores
+// and size reports. The grid is a ring of rows, so a scroll at the bottom moves no cells: libvterm's
+// own screen copies the whole screen for every line feed.
 //
 // Not thread-safe: the owner guards it (`SharedTerminal`); the reader thread feeds it, the view
 // reads it, each under the lock.
@@ -21,7 +23,7 @@
 #include "terminal/terminal_colors.h"
 
 struct VTerm;
-struct VTermScreen;
+struct VTermState;
 
 namespace qc::terminal {
 
@@ -151,14 +153,27 @@ class TerminalCore {
   void on_osc(std::string_view body, bool bel);
   void on_window_op(int op);
   void on_full_reset();
-  void push_history(int cols, const void* cells);
-  int pop_history(int cols, void* cells);
+  struct Grid {
+    std::vector<std::vector<PackedCell>> rows;
+    int top = 0;  // the ring's first row
+  };
+  Grid& grid() { return alt_screen_ ? alt_ : primary_; }
+  const Grid& grid() const { return alt_screen_ ? alt_ : primary_; }
+  std::vector<PackedCell>& row(int r) { return grid().rows[static_cast<std::size_t>((grid().top + r) % lines_)]; }
+  const std::vector<PackedCell>& row(int r) const {
+    return grid().rows[static_cast<std::size_t>((grid().top + r) % lines_)];
+  }
+  PackedCell erased_cell() const;
+  void push_history(const std::vector<PackedCell>& cells);
+  void resize_grid(Grid& g, int old_lines, int columns, int lines, bool primary, int& cursor_delta);
   std::vector<Cell> screen_line(int row) const;
   bool is_word_char(const std::string& text) const;
   GridPoint word_edge(GridPoint p, int direction) const;
 
   VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  VTermState* state_ = nullptr;
+  Grid primary_, alt_;
+  CellStyle pen_;
   int columns_, lines_;
   int cell_width_px_ = 7, cell_height_px_ = 17;
   Scrollback scrollback_;
@@ -177,7 +192,6 @@ class TerminalCore {
   CursorShape cursor_shape_ = CursorShape::Block;
   MouseMode mouse_ = MouseMode::None;
   std::size_t bytes_fed_ = 0;
-  std::vector<PackedCell> push_buffer_;
 };
 
 // The terminal as the reader thread and the view share it.
