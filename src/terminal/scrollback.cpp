@@ -135,13 +135,13 @@ void Scrollback::push(const std::vector<Cell>& cells, bool wrapped) {
 }
 
 void Scrollback::push_line(Line line) {
-  if (ring_.size() < capacity_) {
-    ring_.push_back(std::move(line));
+  if (count_ < ring_.size()) {  // a slot a pop gave back
+    ring_[(head_ + count_) % capacity_] = std::move(line);
     ++count_;
     return;
   }
-  if (count_ < capacity_) {
-    ring_[(head_ + count_) % capacity_] = std::move(line);
+  if (ring_.size() < capacity_) {
+    ring_.push_back(std::move(line));
     ++count_;
     return;
   }

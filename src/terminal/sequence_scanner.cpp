@@ -26,8 +26,13 @@ bool SequenceScanner::dispatch_csi(char final_char, SequenceSink& sink) {
   const int count = param_count_ + (param_started_ ? 1 : 0);
   if (private_marker_ == '?' && intermediate_ == 0 && (final_char == 'h' || final_char == 'l')) {
     const bool before = modes_.synchronized;
-    for (int i = 0; i < count && i < kMaxParams; ++i) set_private_mode(params_[i], final_char == 'h');
-    return before != modes_.synchronized;
+    bool column_mode = false;
+    for (int i = 0; i < count && i < kMaxParams; ++i) {
+      set_private_mode(params_[i], final_char == 'h');
+      column_mode = column_mode || params_[i] == 3;
+    }
+    if (column_mode) sink.column_mode();
+    return column_mode || before != modes_.synchronized;
   }
   if (private_marker_ == 0 && intermediate_ == 0 && final_char == 't' && count >= 1) {
     sink.window_op(static_cast<int>(params_[0]));

@@ -28,6 +28,9 @@ class SequenceSink {
   virtual void window_op(int op) = 0;
   // ESC c.
   virtual void full_reset() = 0;
+  // DECCOLM (mode 3) set or reset: a VT100 then clears the screen, homes the cursor and drops the
+  // scroll region, whatever the width; libvterm ignores the mode.
+  virtual void column_mode() = 0;
 };
 
 class SequenceScanner {
@@ -40,13 +43,14 @@ class SequenceScanner {
   // A synchronized update that ran out of time ends as if the program had ended it.
   void end_synchronized() { modes_.synchronized = false; }
 
-  // Scans from the start of `bytes`; stops right after a sequence that turns mode 2026 on or off.
+  // Scans from the start of `bytes`; stops right after a sequence that turns mode 2026 on or off
+  // and after DECCOLM, so the caller can act at that point of the stream.
   // Returns the bytes scanned.
   std::size_t scan(std::string_view bytes, SequenceSink& sink);
 
  private:
   enum class State : std::uint8_t { Ground, Escape, EscapeIntermediate, Csi, Osc, OscEscape, String, StringEscape };
-  // True when the mode 2026 changed.
+  // True when the scan must stop after this sequence.
   bool dispatch_csi(char final_char, SequenceSink& sink);
   void set_private_mode(long mode, bool on);
 

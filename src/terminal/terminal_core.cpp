@@ -220,6 +220,7 @@ class TerminalCore::Sink final : public SequenceSink {
   void osc(std::string_view body, bool bel) override { core_.on_osc(body, bel); }
   void window_op(int op) override { core_.on_window_op(op); }
   void full_reset() override { core_.on_full_reset(); }
+  void column_mode() override { core_.column_mode_pending_ = true; }
 
  private:
   TerminalCore& core_;
@@ -318,15 +319,26 @@ void TerminalCore::feed(std::string_view bytes, Clock::time_point now) {
   while (pos < bytes.size()) {
     const bool was_sync = scanner_.modes().synchronized;
     const std::size_t n = scanner_.scan(bytes.substr(pos), *sink_);
-    const std::string_view chunk = bytes.substr(pos, n);
+    std::string_view chunk = bytes.substr(pos, n);
     pos += n;
     const bool is_sync = scanner_.modes().synchronized;
+    std::string_view after;
+    if (column_mode_pending_) {
+      column_mode_pending_ = false;
+      after = "\x1b[r\x1b[H\x1b[2J";
+    }
     if (!was_sync) {
       write_to_vterm(chunk);
-      if (is_sync) sync_since_ = now;
+      if (is_sync) {
+        sync_since_ = now;
+        sync_buffer_.append(after);
+      } else {
+        write_to_vterm(after);
+      }
       continue;
     }
     sync_buffer_.append(chunk);
+    sync_buffer_.append(after);
     if (!is_sync || sync_buffer_.size() > kSyncMaxBytes) {
       write_to_vterm(sync_buffer_);
       sync_buffer_.clear();

@@ -192,6 +192,7 @@ class TerminalCore {
   CursorShape cursor_shape_ = CursorShape::Block;
   MouseMode mouse_ = MouseMode::None;
   std::size_t bytes_fed_ = 0;
+  bool column_mode_pending_ = false;
 };
 
 // The terminal as the reader thread and the view share it.

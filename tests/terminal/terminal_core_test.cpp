@@ -216,6 +216,38 @@ TEST(TerminalCore, ResizeReflowsTheScrollbackByTheWrapRule) {
   EXPECT_EQ(exact.line_text(-2), "abcdefg");
 }
 
+TEST(TerminalCore, AColumnModeSwitchClearsAndHomesAsOnAVt100) {
+  for (const char* mode : {"\x1b[?3h", "\x1b[?3l"}) {
+    TerminalCore t(20, 5);
+    t.feed(std::string("old text\r\nmore\x1b[2;4r") + mode + "X\n\n\n\n\nY");
+    EXPECT_EQ(t.line_text(0), "") << mode;  // the region is gone: Y scrolled the whole screen
+    EXPECT_EQ(t.line_text(4), " Y") << mode;
+    EXPECT_EQ(t.line_text(-1), "X") << mode;
+  }
+}
+
+TEST(TerminalCore, TheAlternateScreenAndHeightChangesKeepThePrimaryText) {
+  TerminalCore t(10, 3);
+  t.feed("a\r\nb\r\nc\r\nd");
+  t.feed("\x1b[?1049hALT\r\n\r\n\r\n");
+  EXPECT_TRUE(t.modes().alt_screen);
+  EXPECT_EQ(t.history_size(), 1u);  // nothing of the alternate screen is kept
+  t.feed("\x1b[?1049l");
+  EXPECT_EQ(t.line_text(0), "b");
+  EXPECT_EQ(t.line_text(2), "d");
+  t.resize(10, 5, 7, 17);  // taller: the newest history comes back above
+  EXPECT_EQ(t.history_size(), 0u);
+  EXPECT_EQ(t.line_text(0), "a");
+  EXPECT_EQ(t.cursor().line, 3);
+  t.resize(10, 2, 7, 17);  // shorter: blank rows below the cursor go first, then the top rows
+  EXPECT_EQ(t.line_text(0), "c");
+  EXPECT_EQ(t.line_text(1), "d");
+  EXPECT_EQ(t.line_text(-1), "b");
+  EXPECT_EQ(t.cursor().line, 1);
+  t.feed("\x1b[2;1H\x1b[1L");  // insert a line: d moves down and off
+  EXPECT_EQ(t.line_text(1), "");
+}
+
 TEST(TerminalCore, TheRingKeepsTenThousandLines) {
   TerminalCore t(20, 5);
   std::string out;
