@@ -38,6 +38,7 @@ Item {
         TextInput {
             id: renameInput
             objectName: "rename-input"
+            cursorDelegate: Caret {}
             anchors.fill: parent
             anchors.leftMargin: 6; anchors.rightMargin: 6
             verticalAlignment: TextInput.AlignVCenter
