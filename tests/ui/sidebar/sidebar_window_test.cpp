@@ -318,6 +318,7 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
 
   // A row at rest carries no action buttons (a long list scrolls through hundreds of rows); the
   // pointer brings them. Settle asks for a second press; its "Confirm" goes when the 3 s pass.
+  hover("thread-" + id(b));
   EXPECT_FALSE(item("settle-thread-" + id(a)));
   hover("thread-" + id(a));
   ASSERT_TRUE(click("settle-thread-" + id(a)));
