@@ -269,16 +269,22 @@ Item {
                             color: ActivePalette.text_secondary
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         }
-                        Item {
+                        // The row's optional marks are made only on the rows that show them.
+                        Loader {
                             id: unpin
                             visible: root.thread.pinned
-                            objectName: "unpin-" + root.thread.threadId
-                            width: 14; height: 20
-                            // The pin turns into its crossed-out twin under the pointer: a press unpins.
-                            Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
-                                   color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
-                            MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                                        onClicked: root.sidebar.unpin(root.thread.threadId) }
+                            active: visible
+                            sourceComponent: Component {
+                                Item {
+                                    objectName: "unpin-" + root.thread.threadId
+                                    width: 14; height: 20
+                                    // The pin turns into its crossed-out twin under the pointer: a press unpins.
+                                    Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
+                                           color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
+                                    MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                                                onClicked: root.sidebar.unpin(root.thread.threadId) }
+                                }
+                            }
                         }
                     }
                     Item {
@@ -303,21 +309,32 @@ Item {
                                path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                         Text { visible: root.thread.machineShown; text: root.thread.machine; font.pixelSize: 12
                                color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        Item {
+                        Loader {
                             visible: root.thread.worktreeShown
-                            objectName: "worktree-icon-" + root.thread.threadId
-                            width: 12; height: 12
+                            active: visible
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                            opacity: 0.7
-                            Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
-                            HoverHandler { id: wtHover }
-                            ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
-                            ToolTip.text: root.thread.worktreeTooltip
+                            sourceComponent: Component {
+                                Item {
+                                    objectName: "worktree-icon-" + root.thread.threadId
+                                    width: 12; height: 12
+                                    opacity: 0.7
+                                    Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
+                                    HoverHandler { id: wtHover }
+                                    ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
+                                    ToolTip.text: root.thread.worktreeTooltip
+                                }
+                            }
                         }
                         Text { visible: root.thread.branchShown; text: root.thread.branch; font.family: "Geist Mono"; font.pixelSize: 11
                                color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        TerminalIndicator { visible: root.thread.terminalsShown; threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip
-                                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Loader {
+                            visible: root.thread.terminalsShown
+                            active: visible
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            sourceComponent: Component {
+                                TerminalIndicator { threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip }
+                            }
+                        }
                         PullRequestBadge { visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     }
                 }
@@ -335,11 +352,11 @@ Item {
             }
         }
     }
-    Keycap {
-        visible: root.thread.hintShown
+    Loader {
+        active: root.thread.hintShown
         anchors.right: parent.right; anchors.rightMargin: 10
         anchors.bottom: parent.bottom; anchors.bottomMargin: 6
-        label: root.thread.hint
+        sourceComponent: Component { Keycap { label: root.thread.hint } }
     }
 
     // ---- the compact row ----
@@ -379,8 +396,15 @@ Item {
                         }
                         Icon { id: pin; visible: root.thread.pinned; path: "icons/pin.svg"; size: 12; color: ActivePalette.text_muted
                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        TerminalIndicator { id: compactTerminals; visible: root.thread.terminalsShown; threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip
-                                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Loader {
+                            id: compactTerminals
+                            visible: root.thread.terminalsShown
+                            active: visible
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            sourceComponent: Component {
+                                TerminalIndicator { threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip }
+                            }
+                        }
                         PullRequestBadge { id: compactPr; visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     }
                     Trailing { id: compactTrailing; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
