@@ -37,6 +37,7 @@
 #include "toolkit/app_hooks.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
+#include "ui/metal/caret_blink.h"
 #include "ui/metal/theme.h"
 #include "ui/workspace/frame_model.h"
 #include "workspace/workspace.h"
@@ -76,6 +77,7 @@ void startup_message_handler(QtMsgType type, const QMessageLogContext& context, 
 void init_widget_kit(App& app) {
   // The kit's controls are restyled by the design kit; Basic is the style that allows it.
   QQuickStyle::setStyle(QStringLiteral("Basic"));
+  metal::take_over_caret_blink();
   install_icon_provider(app.engine());
   link_theme_settings(app.theme(), app.settings());
 }

@@ -70,6 +70,7 @@ Item {
             TextField {
                 id: query
                 objectName: "palette-query"
+                cursorDelegate: Caret {}
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 background: null

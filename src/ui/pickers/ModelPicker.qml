@@ -145,6 +145,7 @@ Item {
                     TextInput {
                         id: search
                         objectName: "model-search"
+                        cursorDelegate: Caret {}
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Search models"
                         anchors.verticalCenter: parent.verticalCenter

@@ -57,6 +57,7 @@ Item {
                 TextInput {
                     id: input
                     objectName: "rename-project-input"
+                    cursorDelegate: Caret {}
                     anchors.fill: parent; anchors.leftMargin: 10; anchors.rightMargin: 10
                     verticalAlignment: TextInput.AlignVCenter
                     clip: true

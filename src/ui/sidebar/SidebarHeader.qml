@@ -39,6 +39,7 @@ Item {
             TextInput {
                 id: search
                 objectName: "sidebar-search"
+                cursorDelegate: Caret {}
                 x: 32
                 width: parent.width - x - (clear.visible ? 26 : 8)
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
@@ -146,6 +147,7 @@ Item {
                 TextInput {
                     id: scopeSearch
                     objectName: "scope-search"
+                    cursorDelegate: Caret {}
                     x: 30; width: parent.width - 38
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     font.pixelSize: 13

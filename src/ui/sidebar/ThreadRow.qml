@@ -93,7 +93,8 @@ Item {
         }
         Drag.active: mouse.drag.active
         Drag.keys: ["quorline-thread"]
-        Text { id: dragTitle; anchors.centerIn: parent; text: root.thread.title; color: ActivePalette.text_primary
+        // Laid out only while dragged: a resting row does not measure its title twice.
+        Text { id: dragTitle; anchors.centerIn: parent; text: dragProxy.Drag.active ? root.thread.title : ""; color: ActivePalette.text_primary
                font.pixelSize: 13; font.weight: Font.Medium; elide: Text.ElideRight; width: Math.min(implicitWidth, 216) }
         states: State {
             when: dragProxy.Drag.active
@@ -154,48 +155,54 @@ Item {
                 color: ActivePalette.info_text
             }
         }
-        Row {
+        // Made only under the pointer: a row at rest (nearly every row of a long list, each
+        // step of a scroll) carries no buttons.
+        Loader {
             anchors.right: parent.right
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            visible: root.look.actions
-            spacing: 2
-            MetalButton {
-                visible: root.thread.snoozeShown
-                objectName: "snooze-thread-" + root.thread.threadId
-                size: Metal.Small; style: Metal.Ghost
-                icon: "clock"; tooltip: "Snooze thread"
-                onClicked: root.openSnooze()
-            }
-            MetalButton {
-                visible: root.thread.settleShown
-                objectName: "settle-thread-" + root.thread.threadId
-                size: Metal.Small
-                style: root.thread.settleStyle
-                icon: "check"
-                label: root.thread.settleLabel
-                tooltip: root.thread.settleTooltip
-                onClicked: root.sidebar.settle(root.thread.threadId)
-            }
-            MetalButton {
-                visible: root.thread.discardShown
-                objectName: "discard-unsent-" + root.thread.threadId
-                size: Metal.Small; style: Metal.Ghost
-                icon: "x"; tooltip: "Discard draft"
-                onClicked: root.sidebar.discardUnsent(root.thread.threadId)
-            }
-            MetalButton {
-                visible: root.thread.wakeShown
-                objectName: "wake-thread-" + root.thread.threadId
-                size: Metal.Small; style: Metal.Ghost
-                icon: "alarm-clock-off"
-                onClicked: root.sidebar.wake(root.thread.threadId)
-            }
-            MetalButton {
-                visible: root.thread.unsettleShown
-                objectName: "unsettle-thread-" + root.thread.threadId
-                size: Metal.Small; style: Metal.Ghost
-                icon: "undo-2"; tooltip: "Un-settle thread"
-                onClicked: root.sidebar.unsettle(root.thread.threadId)
+            active: root.look.actions
+            sourceComponent: Component {
+                Row {
+                    spacing: 2
+                    MetalButton {
+                        visible: root.thread.snoozeShown
+                        objectName: "snooze-thread-" + root.thread.threadId
+                        size: Metal.Small; style: Metal.Ghost
+                        icon: "clock"; tooltip: "Snooze thread"
+                        onClicked: root.openSnooze()
+                    }
+                    MetalButton {
+                        visible: root.thread.settleShown
+                        objectName: "settle-thread-" + root.thread.threadId
+                        size: Metal.Small
+                        style: root.thread.settleStyle
+                        icon: "check"
+                        label: root.thread.settleLabel
+                        tooltip: root.thread.settleTooltip
+                        onClicked: root.sidebar.settle(root.thread.threadId)
+                    }
+                    MetalButton {
+                        visible: root.thread.discardShown
+                        objectName: "discard-unsent-" + root.thread.threadId
+                        size: Metal.Small; style: Metal.Ghost
+                        icon: "x"; tooltip: "Discard draft"
+                        onClicked: root.sidebar.discardUnsent(root.thread.threadId)
+                    }
+                    MetalButton {
+                        visible: root.thread.wakeShown
+                        objectName: "wake-thread-" + root.thread.threadId
+                        size: Metal.Small; style: Metal.Ghost
+                        icon: "alarm-clock-off"
+                        onClicked: root.sidebar.wake(root.thread.threadId)
+                    }
+                    MetalButton {
+                        visible: root.thread.unsettleShown
+                        objectName: "unsettle-thread-" + root.thread.threadId
+                        size: Metal.Small; style: Metal.Ghost
+                        icon: "undo-2"; tooltip: "Un-settle thread"
+                        onClicked: root.sidebar.unsettle(root.thread.threadId)
+                    }
+                }
             }
         }
     }
@@ -235,136 +242,174 @@ Item {
         }
     }
 
+    // Only the layout the row shows is made: a list row carries one title, one trailing part
+    // and one set of bindings to update when it is reused.
     // ---- the full row ----
-    Column {
-        visible: root.thread.full
-        x: 10; y: 9
-        width: root.width - 20
-        Row {
-            height: 20
-            width: parent.width
-            spacing: 6
-            Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
-                   anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            CountBadge { label: root.thread.monogram; index: root.thread.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            Text {
-                text: root.thread.projectName
-                width: Math.max(0, parent.width - x - fullTrailing.width - (unpin.visible ? unpin.width + 6 : 0))
-                elide: Text.ElideRight
-                font.pixelSize: 12
-                font.weight: root.thread.projectWeight
-                color: ActivePalette.text_secondary
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            }
+    Loader {
+        anchors.fill: parent
+        active: root.thread.full
+        sourceComponent: Component {
             Item {
-                id: unpin
-                visible: root.thread.pinned
-                objectName: "unpin-" + root.thread.threadId
-                width: 14; height: 20
-                // The pin turns into its crossed-out twin under the pointer: a press unpins.
-                Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
-                       color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
-                MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                            onClicked: root.sidebar.unpin(root.thread.threadId) }
+                Column {
+                    x: 10; y: 9
+                    width: root.width - 20
+                    Row {
+                        height: 20
+                        width: parent.width
+                        spacing: 6
+                        Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
+                               anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        CountBadge { label: root.thread.monogram; index: root.thread.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Text {
+                            text: root.thread.projectName
+                            width: Math.max(0, parent.width - x - fullTrailing.width - (unpin.visible ? unpin.width + 6 : 0))
+                            elide: Text.ElideRight
+                            font.pixelSize: 12
+                            font.weight: root.thread.projectWeight
+                            color: ActivePalette.text_secondary
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        }
+                        // The row's optional marks are made only on the rows that show them.
+                        Loader {
+                            id: unpin
+                            visible: root.thread.pinned
+                            active: visible
+                            sourceComponent: Component {
+                                Item {
+                                    objectName: "unpin-" + root.thread.threadId
+                                    width: 14; height: 20
+                                    // The pin turns into its crossed-out twin under the pointer: a press unpins.
+                                    Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
+                                           color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
+                                    MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                                                onClicked: root.sidebar.unpin(root.thread.threadId) }
+                                }
+                            }
+                        }
+                    }
+                    Item {
+                        width: parent.width; height: 24
+                        ThreadTitle {
+                            sidebar: root.sidebar
+                            title: root.thread.title
+                            renaming: root.thread.renaming
+                            titleOpacity: root.thread.titleOpacity
+                            anchors.fill: parent
+                            anchors.topMargin: 2
+                            textSize: root.thread.titleSize
+                            weight: root.thread.titleWeight
+                            tone: Tones.color(ActivePalette, root.thread.titleTone)
+                        }
+                    }
+                    Row {
+                        height: 18
+                        width: parent.width
+                        spacing: 6
+                        Icon { visible: root.thread.machineShown; size: 12; color: ActivePalette.text_muted
+                               path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Text { visible: root.thread.machineShown; text: root.thread.machine; font.pixelSize: 12
+                               color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Loader {
+                            visible: root.thread.worktreeShown
+                            active: visible
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            sourceComponent: Component {
+                                Item {
+                                    objectName: "worktree-icon-" + root.thread.threadId
+                                    width: 12; height: 12
+                                    opacity: 0.7
+                                    Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
+                                    HoverHandler { id: wtHover }
+                                    ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
+                                    ToolTip.text: root.thread.worktreeTooltip
+                                }
+                            }
+                        }
+                        Text { visible: root.thread.branchShown; text: root.thread.branch; font.family: "Geist Mono"; font.pixelSize: 11
+                               color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Loader {
+                            visible: root.thread.terminalsShown
+                            active: visible
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            sourceComponent: Component {
+                                TerminalIndicator { threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip }
+                            }
+                        }
+                        PullRequestBadge { visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    }
+                }
+                Trailing {
+                    id: fullTrailing
+                    x: root.width - width - 10; y: 7
+                }
+                Row {
+                    anchors.right: parent.right; anchors.rightMargin: 10
+                    y: 58
+                    spacing: 6
+                    Icon { visible: root.thread.serverShown; path: "icons/server.svg"; size: 13; color: ActivePalette.text_muted }
+                    Text { text: root.thread.provider; font.pixelSize: 10; color: ActivePalette.text_muted; opacity: 0.6 }
+                }
             }
         }
-        Item {
-            width: parent.width; height: 24
-            ThreadTitle {
-                sidebar: root.sidebar
-                title: root.thread.title
-                renaming: root.thread.renaming
-                titleOpacity: root.thread.titleOpacity
-                anchors.fill: parent
-                anchors.topMargin: 2
-                textSize: root.thread.titleSize
-                weight: root.thread.titleWeight
-                tone: Tones.color(ActivePalette, root.thread.titleTone)
-            }
-        }
-        Row {
-            height: 18
-            width: parent.width
-            spacing: 6
-            Icon { visible: root.thread.machineShown; size: 12; color: ActivePalette.text_muted
-                   path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            Text { visible: root.thread.machineShown; text: root.thread.machine; font.pixelSize: 12
-                   color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            Item {
-                visible: root.thread.worktreeShown
-                objectName: "worktree-icon-" + root.thread.threadId
-                width: 12; height: 12
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                opacity: 0.7
-                Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
-                HoverHandler { id: wtHover }
-                ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
-                ToolTip.text: root.thread.worktreeTooltip
-            }
-            Text { visible: root.thread.branchShown; text: root.thread.branch; font.family: "Geist Mono"; font.pixelSize: 11
-                   color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            TerminalIndicator { visible: root.thread.terminalsShown; threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip
-                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            PullRequestBadge { visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-        }
     }
-    Trailing {
-        id: fullTrailing
-        visible: root.thread.full
-        x: root.width - width - 10; y: 7
-    }
-    Row {
-        visible: root.thread.full
-        anchors.right: parent.right; anchors.rightMargin: 10
-        y: 58
-        spacing: 6
-        Icon { visible: root.thread.serverShown; path: "icons/server.svg"; size: 13; color: ActivePalette.text_muted }
-        Text { text: root.thread.provider; font.pixelSize: 10; color: ActivePalette.text_muted; opacity: 0.6 }
-    }
-    Keycap {
-        visible: root.thread.hintShown
+    Loader {
+        active: root.thread.hintShown
         anchors.right: parent.right; anchors.rightMargin: 10
         anchors.bottom: parent.bottom; anchors.bottomMargin: 6
-        label: root.thread.hint
+        sourceComponent: Component { Keycap { label: root.thread.hint } }
     }
 
     // ---- the compact row ----
-    Row {
-        visible: root.thread.compact
-        x: 10
-        height: parent.height
-        width: root.width - 20
-        spacing: 10
-        CountBadge {
-            label: root.thread.monogram; index: root.thread.colorIndex
-            opacity: root.look.monogramOpacity
-            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        }
-        Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
-               anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-        Row {
-            width: Math.max(0, parent.width - x - compactTrailing.width - 10)
-            height: parent.height
-            spacing: 6
-            opacity: root.thread.titleGroupOpacity
-            ThreadTitle {
-                sidebar: root.sidebar
-                title: root.thread.title
-                renaming: root.thread.renaming
-                titleOpacity: root.thread.titleOpacity
-                width: Math.max(0, parent.width - (pin.visible ? 18 : 0) - (compactTerminals.visible ? 20 : 0)
-                                - (compactPr.visible ? 40 : 0))
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                textSize: root.thread.titleSize
-                weight: root.thread.titleWeight
-                tone: Tones.color(ActivePalette, root.thread.titleTone)
+    Loader {
+        anchors.fill: parent
+        active: root.thread.compact
+        sourceComponent: Component {
+            Item {
+                Row {
+                    x: 10
+                    height: parent.height
+                    width: root.width - 20
+                    spacing: 10
+                    CountBadge {
+                        label: root.thread.monogram; index: root.thread.colorIndex
+                        opacity: root.look.monogramOpacity
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    }
+                    Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
+                           anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    Row {
+                        width: Math.max(0, parent.width - x - compactTrailing.width - 10)
+                        height: parent.height
+                        spacing: 6
+                        opacity: root.thread.titleGroupOpacity
+                        ThreadTitle {
+                            sidebar: root.sidebar
+                            title: root.thread.title
+                            renaming: root.thread.renaming
+                            titleOpacity: root.thread.titleOpacity
+                            width: Math.max(0, parent.width - (pin.visible ? 18 : 0) - (compactTerminals.visible ? 20 : 0)
+                                            - (compactPr.visible ? 40 : 0))
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            textSize: root.thread.titleSize
+                            weight: root.thread.titleWeight
+                            tone: Tones.color(ActivePalette, root.thread.titleTone)
+                        }
+                        Icon { id: pin; visible: root.thread.pinned; path: "icons/pin.svg"; size: 12; color: ActivePalette.text_muted
+                               anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Loader {
+                            id: compactTerminals
+                            visible: root.thread.terminalsShown
+                            active: visible
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            sourceComponent: Component {
+                                TerminalIndicator { threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip }
+                            }
+                        }
+                        PullRequestBadge { id: compactPr; visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    }
+                    Trailing { id: compactTrailing; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                }
             }
-            Icon { id: pin; visible: root.thread.pinned; path: "icons/pin.svg"; size: 12; color: ActivePalette.text_muted
-                   anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            TerminalIndicator { id: compactTerminals; visible: root.thread.terminalsShown; threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip
-                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            PullRequestBadge { id: compactPr; visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
         }
-        Trailing { id: compactTrailing; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
     }
 }

@@ -27,30 +27,39 @@ Item {
         color: root.tone
         opacity: root.titleOpacity
     }
-    Rectangle {
-        visible: root.renaming
-        KeyContext.name: "InlineRename"
-        Actions.table: root.sidebar ? root.sidebar.renameActions : null
+    // The field is made only while renaming: every row of the list has a title.
+    Loader {
         anchors.fill: parent
-        radius: 6
-        color: ActivePalette.surface_sunken
-        border.color: ActivePalette.divider
-        TextInput {
-            id: renameInput
-            objectName: "rename-input"
-            anchors.fill: parent
-            anchors.leftMargin: 6; anchors.rightMargin: 6
-            verticalAlignment: TextInput.AlignVCenter
-            font.pixelSize: root.textSize
-            font.weight: Font.Medium
-            color: ActivePalette.text_primary
-            selectionColor: ActivePalette.hue_blue
-            clip: true
-            property bool done: false
-            onVisibleChanged: if (visible) { done = false; text = root.title; selectAll(); forceActiveFocus() }
-            Component.onCompleted: if (visible) { text = root.title; selectAll(); forceActiveFocus() }
-            onAccepted: { done = true; root.sidebar.finishRename(text) }
-            onActiveFocusChanged: if (!activeFocus && visible && !done) { done = true; root.sidebar.finishRename(text) }
+        active: root.renaming
+        sourceComponent: Component {
+            Rectangle {
+                KeyContext.name: "InlineRename"
+                Actions.table: root.sidebar ? root.sidebar.renameActions : null
+                anchors.fill: parent
+                radius: 6
+                color: ActivePalette.surface_sunken
+                border.color: ActivePalette.divider
+                TextInput {
+                    id: renameInput
+                    objectName: "rename-input"
+                    cursorDelegate: Caret {}
+                    anchors.fill: parent
+                    anchors.leftMargin: 6; anchors.rightMargin: 6
+                    verticalAlignment: TextInput.AlignVCenter
+                    font.pixelSize: root.textSize
+                    font.weight: Font.Medium
+                    color: ActivePalette.text_primary
+                    selectionColor: ActivePalette.hue_blue
+                    clip: true
+                    property bool done: false
+                    // Both of a row's titles rename; the one of the layout shown takes the keys.
+                    Component.onCompleted: if (visible) { text = root.title; selectAll(); forceActiveFocus() }
+                    onAccepted: { done = true; root.sidebar.finishRename(text) }
+                    // A rename the model ended (cancelled) took the field away first: only focus
+                    // lost while still renaming commits.
+                    onActiveFocusChanged: if (!activeFocus && root.renaming && !done) { done = true; root.sidebar.finishRename(text) }
+                }
+            }
         }
     }
 }

@@ -155,6 +155,7 @@ ColumnLayout {
                 TextField {
                     id: renameField
                     objectName: "thread-rename-input"
+                    cursorDelegate: Caret {}
                     anchors.fill: parent
                     anchors.leftMargin: 8
                     anchors.rightMargin: 8

@@ -59,6 +59,7 @@ Item {
                         MetalButton { objectName: "snooze-decrease"; label: "\u2212"; tooltip: "Decrease duration"; onClicked: root.form.stepAmount(-1) }
                         TextField {
                             objectName: "snooze-amount"
+                            cursorDelegate: Caret {}
                             Layout.fillWidth: true
                             text: root.form ? root.form.amountText : ""
                             onTextEdited: root.form.amountText = text
@@ -103,6 +104,7 @@ Item {
                     Text { text: "Time"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_primary }
                     TextField {
                         objectName: "snooze-time"
+                        cursorDelegate: Caret {}
                         Layout.fillWidth: true
                         placeholderText: "HH:MM"
                         text: root.form ? root.form.timeText : ""

@@ -477,7 +477,8 @@ TEST_F(Sidebar, OnlyTheSettingsOfItsRowsRebuildTheList) {
   for (int i = 0; i < 5; ++i) thread(p, "t" + std::to_string(i), wall - 1000 * std::uint64_t(i + 1));
   settings::SettingsService service(jobs);
   QObject::connect(&service, &settings::SettingsService::changed, ws.get(), &Workspace::settings_changed);
-  QTest::qWait(50);  // the rebuild the new threads asked for
+  QTest::qWait(50);
+  model->rebuild();  // what the new threads asked for, done before counting (not left to a late timer)
   model->rows().reset_counts();
   const auto& c = model->rows().counts();
 

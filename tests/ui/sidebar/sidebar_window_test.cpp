@@ -316,7 +316,10 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   ASSERT_TRUE(click("thread-" + id(a), Qt::ControlModifier));
   EXPECT_EQ(model->selected_threads(), std::vector<Session*>{a});
 
-  // Settle asks for a second press; its "Confirm" goes when the 3 s pass.
+  // A row at rest carries no action buttons (a long list scrolls through hundreds of rows); the
+  // pointer brings them. Settle asks for a second press; its "Confirm" goes when the 3 s pass.
+  hover("thread-" + id(b));
+  EXPECT_FALSE(item("settle-thread-" + id(a)));
   hover("thread-" + id(a));
   ASSERT_TRUE(click("settle-thread-" + id(a)));
   EXPECT_EQ(item("settle-thread-" + id(a))->property("label").toString(), "Confirm");

@@ -23,6 +23,7 @@ Rectangle {
         TextField {
             id: search
             objectName: "branch-search"
+            cursorDelegate: Caret {}
             Layout.fillWidth: true
             Layout.margins: 10
             placeholderText: "Search refs..."

@@ -85,6 +85,7 @@ Item {
                         id: input
                         objectName: "composer-input"
                         KeyContext.name: "Input"
+                        cursorDelegate: Caret {}
                         // Escape closes the stash panel or the completion menu here first.
                         Actions.table: root.view.composerActions
                         wrapMode: TextEdit.Wrap

@@ -20,6 +20,7 @@ Rectangle {
         TextField {
             id: field
             objectName: "find-input"
+            cursorDelegate: Caret {}
             Layout.fillWidth: true
             placeholderText: "Find in thread"
             color: ActivePalette.text_primary

@@ -5,7 +5,7 @@
 //     repaint of the window, over a bare Qt Quick window's of the same size (goal <= 3); also
 //     with the shadow shader forced, as a software driver drew it before.
 //   idle: 3 s with the composer focused and its caret blinking (percent of a core, goal < 2),
-//     and with nothing focused (frames drawn, goal 0).
+//     and 3 s once the caret has stopped blinking after the blink timeout (frames drawn, goal 0).
 //   switch: from another thread to a long one until its frame is shown, each run: four long
 //     threads shown for the first time (their chats made), then again (goal < 100 ms every run).
 //   streaming: 100 deltas a second for 3 s into a running reply, each drained as the pump does;
@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 
 #include "assets/builtin_fonts.h"
+#include "ui/metal/caret_blink.h"
 #include "ui/metal/shadow_box.h"
 #include "main/window/program_window.h"
 #include "ui/chat/transcript/view/timeline_fixture.h"
@@ -208,17 +209,18 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->ArgName("shader")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The composer has the keys (as it has at start); its caret blinks until it has had no input
+// for the blink timeout, then stays solid and nothing changes.
 void BM_Idle(benchmark::State& state) {
-  const bool caret = state.range(0) != 0;
+  const bool settled = state.range(0) != 0;
   Program p;
   if (!p.window->ok()) {
     state.SkipWithError(p.window->error().toStdString().c_str());
     return;
   }
   p.qwindow()->requestActivate();
-  if (QQuickItem* input = p.window->scene().item("composer-input"); input && caret) input->forceActiveFocus();
-  if (!caret && p.qwindow()->activeFocusItem()) p.qwindow()->contentItem()->forceActiveFocus();
-  wait_ms(500);
+  if (QQuickItem* input = p.window->scene().item("composer-input")) input->forceActiveFocus();
+  wait_ms(settled ? metal::CaretBlink::kBlinkTimeoutMs + 1000 : 500);
   int frames = 0;
   QObject::connect(p.qwindow(), &QQuickWindow::frameSwapped, p.qwindow(), [&] { ++frames; });
   double percent = 0;
@@ -230,11 +232,13 @@ void BM_Idle(benchmark::State& state) {
   }
   state.counters["core_percent"] = percent;
   state.counters["frames"] = frames;
-  state.counters["goal"] = caret ? 2 : 0;
-  state.SetLabel(renderer_label(p.qwindow()) + (caret ? ", composer caret blinking: percent of a core, goal < 2"
-                                                      : ", nothing changes: frames drawn, goal 0"));
+  state.counters["goal_percent"] = 2;
+  if (settled) state.counters["goal_frames"] = 0;
+  state.SetLabel(renderer_label(p.qwindow()) +
+                 (settled ? ", caret solid after the blink timeout: nothing drawn (goal 0 frames, < 2 % of a core)"
+                          : ", caret blinking (each blink a frame): percent of a core, goal < 2"));
 }
-BENCHMARK(BM_Idle)->Arg(1)->Arg(0)->ArgName("caret")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Idle)->Arg(0)->Arg(1)->ArgName("settled")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchToLongThread(benchmark::State& state) {
   Program p;
@@ -284,6 +288,7 @@ BENCHMARK(BM_StreamIntoLongThread)->Iterations(1)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  qc::metal::take_over_caret_blink();  // as the program does
   qc::install_builtin_fonts();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

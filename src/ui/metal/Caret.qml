@@ -1,0 +1,22 @@
+import QtQuick
+import Quorline.Metal
+
+// The kit's text caret, the cursorDelegate of every editable text field: drawn like the
+// built-in one (the text's colour, one pixel wide), blinking by CaretBlink's rule.
+Rectangle {
+    id: caret
+    readonly property Item field: parent
+    width: 1
+    color: field ? field.color : "black"
+    visible: blink.shown
+    CaretBlink {
+        id: blink
+        active: !!caret.field && caret.field.activeFocus && !caret.field.readOnly
+                && caret.field.selectionStart === caret.field.selectionEnd
+    }
+    Connections {
+        target: caret.field
+        function onCursorPositionChanged() { blink.poke() }
+        function onTextChanged() { blink.poke() }
+    }
+}
