@@ -1,0 +1,525 @@
+#include "ui/settings/settings_view.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QVersionNumber>
+#include <algorithm>
+#include <array>
+
+#include "catalog/catalog.h"
+#include "settings/settings_engine.h"
+#include "settings/settings_service.h"
+#include "store/settings_store.h"
+#include "ui/settings/appearance_page.h"
+#include "ui/themes/theme_list.h"
+#include "ui/workspace/stand_in.h"
+#include "workspace/workspace.h"
+
+#ifndef QC_PROGRAM_VERSION
+#define QC_PROGRAM_VERSION "0.0.0"
+#endif
+
+namespace qc::ui {
+
+namespace {
+
+constexpr std::array<const char*, kSettingsPageCount> kSettingsPageIcons{
+    "icons/settings-2.svg", "icons/palette.svg",   "icons/keyboard.svg", "icons/bot.svg",
+    "icons/blocks.svg",     "icons/git-branch.svg", "icons/hard-drive.svg", "icons/link-2.svg",
+    "icons/archive.svg",    "icons/gauge.svg",     "icons/settings-2.svg", "icons/settings-2.svg"};
+
+// A release newer than the installed program, by dotted version numbers.
+bool settings_update_available(const catalog::CatalogEntry& entry) {
+  if (!entry.version || !entry.latest_version) return false;
+  const QVersionNumber installed = QVersionNumber::fromString(QString::fromStdString(*entry.version));
+  const QVersionNumber latest = QVersionNumber::fromString(QString::fromStdString(*entry.latest_version));
+  return !installed.isNull() && !latest.isNull() && latest > installed;
+}
+
+}  // namespace
+
+QString settings_page_title(int page) {
+  const auto titles = settings_search::page_titles();
+  if (page < 0 || page >= int(titles.size())) return {};
+  return QString::fromUtf8(titles[std::size_t(page)].data(), qsizetype(titles[std::size_t(page)].size()));
+}
+
+QString settings_page_icon(int page) {
+  return QString::fromLatin1(page >= 0 && page < kSettingsPageCount ? kSettingsPageIcons[std::size_t(page)]
+                                                                    : "icons/settings-2.svg");
+}
+
+std::optional<int> settings_page_by_title(const QString& title) {
+  for (int page = 0; page < kSettingsPageCount; ++page)
+    if (settings_page_title(page) == title) return page;
+  return std::nullopt;
+}
+
+QString settings_version_caption() { return QStringLiteral("v") + QStringLiteral(QC_PROGRAM_VERSION); }
+
+QHash<int, QByteArray> NavRowData::role_names() {
+  return {{PageRole, "page"}, {TitleRole, "title"}, {IconRole, "icon"}, {BadgeRole, "badge"}, {SelectedRole, "selected"}};
+}
+QVariant NavRowData::value(int role) const {
+  switch (role) {
+    case PageRole: return page;
+    case TitleRole: return title;
+    case IconRole: return icon;
+    case BadgeRole: return badge;
+    case SelectedRole: return selected;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> ResultRowData::role_names() {
+  return {{IdRole, "resultId"}, {TitleRole, "title"}, {PageTitleRole, "pageTitle"}, {IconRole, "icon"},
+          {SelectedRole, "selected"}};
+}
+QVariant ResultRowData::value(int role) const {
+  switch (role) {
+    case IdRole: return id;
+    case TitleRole: return title;
+    case PageTitleRole: return page_title;
+    case IconRole: return icon;
+    case SelectedRole: return selected;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> SchemeCardData::role_names() {
+  return {{LabelRole, "label"}, {TooltipRole, "tooltip"}, {CurrentRole, "current"}, {LightThemeRole, "lightTheme"},
+          {DarkThemeRole, "darkTheme"}};
+}
+QVariant SchemeCardData::value(int role) const {
+  switch (role) {
+    case LabelRole: return label;
+    case TooltipRole: return tooltip;
+    case CurrentRole: return current;
+    case LightThemeRole: return light_theme;
+    case DarkThemeRole: return dark_theme;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> SwatchData::role_names() {
+  return {{IdRole, "themeId"}, {TooltipRole, "tooltip"}, {DarkRole, "dark"}, {CurrentRole, "current"}};
+}
+QVariant SwatchData::value(int role) const {
+  switch (role) {
+    case IdRole: return id;
+    case TooltipRole: return tooltip;
+    case DarkRole: return dark;
+    case CurrentRole: return current;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> FamilyData::role_names() {
+  return {{NameRole, "name"}, {TooltipRole, "tooltip"}, {LightBadgeRole, "lightBadge"}, {DarkBadgeRole, "darkBadge"},
+          {SwatchesRole, "swatches"}};
+}
+QVariant FamilyData::value(int role) const {
+  switch (role) {
+    case NameRole: return name;
+    case TooltipRole: return tooltip;
+    case LightBadgeRole: return light_badge;
+    case DarkBadgeRole: return dark_badge;
+    case SwatchesRole: return QVariant::fromValue(swatches);
+  }
+  return {};
+}
+
+SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      navigation_(new DiffListModel<NavRowData>(this)),
+      results_(new DiffListModel<ResultRowData>(this)),
+      sections_(new SettingsSectionList(this)),
+      schemes_(new DiffListModel<SchemeCardData>(this)),
+      families_(new DiffListModel<FamilyData>(this)) {
+  if (!services_.next_frame)
+    services_.next_frame = [this](std::function<void()> fn) { QTimer::singleShot(16, this, std::move(fn)); };
+  if (!services_.after)
+    services_.after = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
+  for (std::size_t i = 0; i < themes::theme_families().size(); ++i) swatch_lists_.push_back(new SwatchList(this));
+  if (services_.settings)
+    connect(services_.settings, &settings::SettingsService::changed, this, [this] { render(); });
+  if (services_.engine) {
+    connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render(); });
+    connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render(); });
+    services_.engine->set_page(page_);
+  }
+  if (services_.catalog) connect(services_.catalog, &catalog::Catalog::changed, this, [this] { render_navigation(); });
+  if (services_.workspace)
+    connect(services_.workspace.data(), &Workspace::changed, this, [this] { render_navigation(); });
+  render();
+}
+
+SettingsView::~SettingsView() = default;
+
+// ---- opening and closing ----
+
+void SettingsView::toggle() {
+  if (open_)
+    close();
+  else
+    open();
+}
+
+void SettingsView::open() {
+  if (open_) return;
+  open_ = true;
+  render();
+  emit openChanged();
+}
+
+void SettingsView::open_page(const QString& title, const QString& project) {
+  if (!project.isEmpty() && services_.engine) {
+    settings::SettingsScope scope = services_.engine->scope();
+    scope.project = project.toStdString();
+    services_.engine->set_scope(std::move(scope));
+  }
+  open();
+  showPageByTitle(title);
+}
+
+void SettingsView::close() {
+  if (!open_) return;
+  open_ = false;
+  emit openChanged();
+}
+
+QString SettingsView::project() const {
+  if (!services_.engine || !services_.engine->scope().project) return {};
+  return QString::fromStdString(*services_.engine->scope().project);
+}
+
+void SettingsView::closeAction() {
+  if (searching()) {
+    clearSearch();
+    return;
+  }
+  close();
+}
+
+// ---- pages ----
+
+void SettingsView::showPage(int page) {
+  if (page < 0 || page >= kSettingsPageCount) return;
+  page_ = page;
+  if (services_.engine) services_.engine->set_page(page);
+  set_target(std::nullopt);
+  scroll_y_ = 0;
+  emit scrollRequested(0);
+  render();
+}
+
+void SettingsView::showPageByTitle(const QString& title) {
+  if (const auto page = settings_page_by_title(title)) showPage(*page);
+}
+
+qreal SettingsView::content_width() const {
+  switch (page_) {
+    case kProvidersPage:
+    case kConnectionsPage:
+    case kUsagePage: return 1024;
+    case kDiagnosticsPage: return 1152;
+    default: return 896;
+  }
+}
+
+QString SettingsView::placeholder() const {
+  if (page_ == kAppearancePage) return {};
+  return stand_in_note(settings_page_title(page_));
+}
+
+// ---- restore ----
+
+void SettingsView::confirmRestoreDefaults() {
+  std::vector<std::string> labels;
+  if (services_.engine) labels = services_.engine->restore_labels();
+  if (labels.empty()) return;
+  QString joined;
+  for (const std::string& label : labels) {
+    if (!joined.isEmpty()) joined += QStringLiteral(", ");
+    joined += QString::fromStdString(label);
+  }
+  restore_dialog_text_ = QStringLiteral("This will reset: ") + joined + QStringLiteral(".");
+  restore_dialog_open_ = true;
+  emit changed();
+}
+
+void SettingsView::cancelRestore() {
+  if (!restore_dialog_open_) return;
+  restore_dialog_open_ = false;
+  emit changed();
+}
+
+void SettingsView::restoreDefaults() {
+  restore_dialog_open_ = false;
+  with_engine([](settings::SettingsEngine& engine) { engine.restore_defaults(); });
+  if (services_.catalog) services_.catalog->probe_all_providers();
+  render();
+}
+
+// ---- search ----
+
+void SettingsView::setSearchText(const QString& text) {
+  if (text == search_text_) return;
+  search_text_ = text;
+  search_selection_ = 0;
+  render_results();
+  emit searchChanged();
+}
+
+void SettingsView::clearSearch() {
+  search_text_.clear();
+  search_selection_ = 0;
+  render_results();
+  emit searchChanged();
+  emit searchFocusRequested();
+}
+
+std::vector<settings_search::SearchEntry> SettingsView::current_results() const {
+  return settings_search::search_settings(search_query().toStdString());
+}
+
+bool SettingsView::moveSearchSelection(int step) {
+  if (!searching()) return false;
+  const auto results = current_results();
+  if (!results.empty()) {
+    const long n = long(results.size());
+    const long at = long(search_selection_ % results.size());
+    search_selection_ = unsigned(((at + step) % n + n) % n);
+    render_results();
+    emit searchChanged();
+  }
+  return true;
+}
+
+void SettingsView::openHighlightedResult() {
+  const auto results = current_results();
+  if (search_selection_ < results.size()) openResult(int(search_selection_));
+}
+
+void SettingsView::openResult(int index) {
+  const auto results = current_results();
+  if (index < 0 || index >= int(results.size())) return;
+  const settings_search::SearchEntry r = results[std::size_t(index)];
+  search_text_.clear();
+  search_selection_ = 0;
+  render_results();
+  emit searchChanged();
+  showPage(r.page);
+  if (r.group) open_folds_.insert(std::string(*r.group));
+  ++jump_counter_;
+  Target target;
+  target.id = std::string(r.id);
+  target.generation = jump_counter_;
+  set_target(std::move(target));
+  pending_parent_ = r.parent ? std::optional<std::string>(std::string(*r.parent)) : std::nullopt;
+  render();
+  schedule_reveal(0);
+  const std::uint64_t generation = jump_counter_;
+  services_.after(1600, [self = QPointer<SettingsView>(this), generation] {
+    if (self && self->jump_counter_ == generation && self->target_) self->set_target(std::nullopt);
+  });
+}
+
+// ---- the jump target ----
+
+void SettingsView::set_target(std::optional<Target> target) {
+  if (!target && !target_) return;
+  target_ = std::move(target);
+  emit targetChanged();
+}
+
+void SettingsView::reportTargetBounds(const QString& id, qreal x, qreal y, qreal width, qreal height) {
+  if (!target_ || QString::fromStdString(target_->id) != id) return;
+  *target_->bounds = QRectF(x, y, width, height);
+}
+
+void SettingsView::schedule_reveal(int attempt) {
+  services_.next_frame([self = QPointer<SettingsView>(this), attempt] {
+    if (self) self->reveal_search_target(attempt);
+  });
+}
+
+void SettingsView::reveal_search_target(int attempt) {
+  if (target_ && target_->bounds->has_value()) {
+    const QRectF b = **target_->bounds;
+    // The row's centre at the viewport's centre; never above the top.
+    scroll_y_ = std::max<qreal>(0, b.top() + b.height() * 0.5 - viewport_height_ * 0.5);
+    emit scrollRequested(scroll_y_);
+    return;
+  }
+  if (attempt < 6) {
+    schedule_reveal(attempt + 1);
+    return;
+  }
+  std::optional<std::string> parent = std::move(pending_parent_);
+  pending_parent_.reset();
+  if (!parent || !target_) return;
+  Target fallback;
+  fallback.id = *parent;
+  fallback.generation = target_->generation;
+  set_target(std::move(fallback));
+  schedule_reveal(0);
+}
+
+// ---- folds ----
+
+void SettingsView::toggleFold(const QString& id) {
+  const std::string key = id.toStdString();
+  if (!open_folds_.erase(key)) open_folds_.insert(key);
+  render();
+}
+
+// ---- controls ----
+
+void SettingsView::with_engine(const std::function<void(settings::SettingsEngine&)>& fn) {
+  if (services_.engine) fn(*services_.engine);
+  render();
+}
+
+void SettingsView::toggleSwitch(const QString& rowId) {
+  const auto edit = appearance_switch(rowId.toStdString(), shown_);
+  if (!edit) return;
+  with_engine([&](settings::SettingsEngine& engine) { engine.set_switch(edit->key, edit->on); });
+}
+
+void SettingsView::chooseOption(const QString& rowId, int value) {
+  const auto edit = appearance_choice(rowId.toStdString(), value);
+  if (!edit) return;
+  with_engine([&](settings::SettingsEngine& engine) {
+    if (edit->is_switch)
+      engine.set_switch(edit->key, edit->on);
+    else
+      engine.set_choice(edit->key, edit->value);
+  });
+}
+
+void SettingsView::resetRow(const QString& rowId) {
+  with_engine([&](settings::SettingsEngine& engine) { engine.reset(rowId.toStdString()); });
+}
+
+void SettingsView::change_theme(const std::function<void(Settings&)>& edit) {
+  if (services_.settings) services_.settings->update(edit);
+  render();
+}
+
+void SettingsView::pickScheme(int index) {
+  const auto mode = scheme_mode(index);
+  if (!mode) return;
+  change_theme([m = *mode](Settings& s) { s.theme_mode = m; });
+}
+
+void SettingsView::pickFamily(int index) {
+  const auto families = themes::theme_families();
+  if (index < 0 || index >= int(families.size())) return;
+  const FamilyChoice choice = family_choice(families[std::size_t(index)]);
+  change_theme([&choice](Settings& s) {
+    if (choice.light) s.light_theme = *choice.light;
+    if (choice.dark) s.dark_theme = *choice.dark;
+  });
+}
+
+void SettingsView::pickTheme(const QString& id) {
+  const std::string theme = id.toStdString();
+  for (const themes::ThemeEntry& entry : themes::theme_list()) {
+    if (entry.id != theme) continue;
+    const bool dark = entry.palette->dark;
+    change_theme([&theme, dark](Settings& s) {
+      (dark ? s.dark_theme : s.light_theme) = theme;
+      if (s.theme_mode != ThemeMode::System) s.theme_mode = dark ? ThemeMode::Dark : ThemeMode::Light;
+    });
+    return;
+  }
+}
+
+// ---- the scroll area ----
+
+void SettingsView::set_window_width(qreal width) {
+  if (qFuzzyCompare(width, window_width_)) return;
+  const bool was_narrow = narrow_rows();
+  window_width_ = width;
+  if (was_narrow != narrow_rows() || true) emit windowWidthChanged();
+}
+
+// ---- render ----
+
+void SettingsView::render_navigation() {
+  int updates = 0;
+  if (services_.catalog)
+    for (const catalog::CatalogEntry& entry : services_.catalog->entries())
+      if (settings_update_available(entry)) ++updates;
+  std::size_t archived = 0;
+  if (services_.workspace) archived = services_.workspace->archived_threads().size();
+  const int selected = page_ == kDiagnosticsPage || page_ == kLicensesPage ? kGeneralPage : page_;
+  std::vector<NavRowData> rows;
+  for (int page = 0; page < kNavigationPageCount; ++page) {
+    NavRowData row;
+    row.page = page;
+    row.title = settings_page_title(page);
+    row.icon = settings_page_icon(page);
+    row.selected = page == selected;
+    if (page == kProvidersPage && updates > 0)
+      row.badge = QString::number(updates) + (updates == 1 ? QStringLiteral(" update") : QStringLiteral(" updates"));
+    if (page == kArchivePage && archived > 0) row.badge = QString::number(archived);
+    rows.push_back(std::move(row));
+  }
+  navigation_->set_rows(std::move(rows));
+}
+
+void SettingsView::render_results() {
+  std::vector<ResultRowData> rows;
+  if (searching()) {
+    const auto results = current_results();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      const auto& r = results[i];
+      ResultRowData row;
+      row.id = QString::fromUtf8(r.id.data(), qsizetype(r.id.size()));
+      row.title = QString::fromUtf8(r.title.data(), qsizetype(r.title.size()));
+      row.page_title = settings_page_title(r.page);
+      row.icon = settings_page_icon(r.page);
+      row.selected = i == search_selection_;
+      rows.push_back(std::move(row));
+    }
+  }
+  results_->set_rows(std::move(rows));
+}
+
+std::vector<SettingsSectionData> SettingsView::page_sections() const {
+  if (page_ == kAppearancePage) return appearance_sections(shown_);
+  SettingsSectionData body;
+  body.id = QStringLiteral("placeholder");
+  body.title = settings_page_title(page_);
+  body.kind = QStringLiteral("placeholder");
+  body.description = placeholder();
+  return {std::move(body)};
+}
+
+int SettingsView::render() {
+  // The Appearance page shows this machine's values whatever the scope; the scoped pages the
+  // scope's.
+  if (services_.engine && settings::is_scoped_page(page_))
+    shown_ = services_.engine->scoped().settings;
+  else
+    shown_ = settings_store::snapshot();
+  restore_enabled_ = services_.engine ? !services_.engine->restore_labels().empty()
+                                      : !settings_store::changed_setting_labels().empty();
+  const auto error = services_.engine ? services_.engine->save_error() : settings_store::last_save_error();
+  save_error_ = error ? QStringLiteral("Couldn't save %1: %2")
+                            .arg(QString::fromStdString(error->path), QString::fromStdString(error->message))
+                      : QString();
+  render_navigation();
+  render_results();
+  const int touched = sections_->set_sections(page_sections());
+  if (page_ == kAppearancePage) {
+    schemes_->set_rows(scheme_cards_of(shown_));
+    families_->set_rows(family_cards_of(shown_, swatch_lists_));
+  }
+  emit changed();
+  return touched;
+}
+
+}  // namespace qc::ui
