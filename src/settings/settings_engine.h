@@ -78,6 +78,8 @@ class SettingsEngine : public QObject {
   // ---- resets ----
   // Whether the row's keys, as shown, differ from the defaults.
   bool reset_offered(std::string_view row_id) const;
+  // The same against settings already at hand (a render's shown settings).
+  static bool reset_offered(const Settings& shown, std::string_view row_id);
   void reset(std::string_view row_id);
   // "Use the environment's value": removes the selected project's overrides of the keys.
   void use_environment_values(const std::vector<std::string>& keys);

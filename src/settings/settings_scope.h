@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "json/value_fwd.h"
 #include "store/settings.h"
 
 namespace qc::settings {
@@ -105,6 +106,10 @@ const ScopedRow* find_scoped_row(std::string_view id);
 // from the first target.
 ScopedSettings compute_scoped_settings(const Settings& local, const SettingsScope& scope, bool scoped_page,
                                        const std::vector<EnvironmentEntry>& entries);
+
+// How a value shows in a "Mixed" list: "Automatic" for null, "On"/"Off", "Empty", a text with
+// spaces for "_" and its first letter upper-cased, anything else as compact JSON.
+std::string scope_value_text(const json::Value& value);
 
 // None off the scoped pages and for rows that do not follow the scope.
 std::optional<RowScope> row_scope(const ScopedSettings& scoped, std::string_view row_id);

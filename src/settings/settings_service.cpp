@@ -16,12 +16,27 @@ QStringList SettingsService::update(const std::function<void(Settings&)>& change
   QStringList keys;
   const json::Value differences = changed_settings(done.before, done.after);
   for (const auto& [key, value] : differences.items()) keys << QString::fromStdString(key);
+  if (keys.isEmpty()) return keys;
   // One lane per file keeps the writes in order; the generation drops a copy that lost a race.
-  jobs_.run_in_lane(save_lane(), [record = std::move(done.after), generation = done.generation] {
-    settings_store::Writer::save(record, generation);
-  });
-  if (!keys.isEmpty()) emit changed(keys);
+  jobs_.run_in_lane(
+      save_lane(), this,
+      [record = std::move(done.after), generation = done.generation] {
+        settings_store::Writer::save(record, generation);
+      },
+      [this] {
+        auto now = settings_store::last_save_error();
+        const bool same = now.has_value() == shown_error_.has_value() &&
+                          (!now || (now->path == shown_error_->path && now->message == shown_error_->message));
+        if (same) return;
+        shown_error_ = std::move(now);
+        emit saveErrorChanged();
+      });
+  emit changed(keys);
   return keys;
+}
+
+std::optional<settings_store::SaveError> SettingsService::last_save_error() const {
+  return settings_store::last_save_error();
 }
 
 QMetaObject::Connection SettingsService::follow(const QObject* receiver, QStringList keys, FollowFn fn) {
