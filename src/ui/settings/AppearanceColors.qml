@@ -35,6 +35,9 @@ Column {
                     required property string lightTheme
                     required property string darkTheme
                     objectName: "scheme-" + label
+                    Accessible.role: Accessible.Button
+                    Accessible.name: label
+                    Accessible.onPressAction: colors.view.pickScheme(index)
                     width: (colors.width - 24) / 3
                     height: cardColumn.height + 16
                     radius: 18
@@ -90,7 +93,7 @@ Column {
                             Text {
                                 text: card.label
                                 color: ActivePalette.text_primary
-                                font.pixelSize: 12.5
+                                font.pointSize: 12.5 * 0.75
                                 font.weight: Font.Medium
                             }
                         }
@@ -160,6 +163,9 @@ Column {
                                 required property bool current
                                 readonly property QtObject pal: Metal.themePalette(themeId, dark)
                                 objectName: "theme-" + themeId
+                                Accessible.role: Accessible.Button
+                                Accessible.name: tooltip
+                                Accessible.onPressAction: colors.view.pickTheme(themeId)
                                 width: 52
                                 height: 52
                                 anchors.verticalCenter: parent.verticalCenter
@@ -226,7 +232,7 @@ Column {
                             elide: Text.ElideRight
                             text: family.name
                             color: familyMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_primary
-                            font.pixelSize: 13.5
+                            font.pointSize: 13.5 * 0.75
                             font.weight: Font.Medium
                             MouseArea {
                                 id: familyMouse

@@ -36,14 +36,15 @@ Item {
         if (!hit) return
         let at = row
         while (at.parent && at.objectName !== "settings-body") at = at.parent
-        const p = row.mapToItem(at, 0, 0)
+        const p = row.mapToItem(at.parent ? at.parent : at, 0, 0)
         view.reportTargetBounds(rowId, p.x, p.y, width, height)
     }
     onHitChanged: { reportBounds(); if (hit) pulse.restart() }
-    onYChanged: reportBounds()
+    Component.onCompleted: if (hit) pulse.restart()
     Connections {
         target: row.view
-        function onTargetChanged() { if (row.hit) { row.reportBounds(); pulse.restart() } }
+        function onJumpTargetChanged() { if (row.hit) { row.reportBounds(); pulse.restart() } }
+        function onRevealFrame() { row.reportBounds() }
     }
 
     GridLayout {
@@ -110,6 +111,9 @@ Item {
                 }
                 Rectangle {
                     objectName: "reset-" + row.label
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Reset " + row.label
+                    Accessible.onPressAction: row.view.resetRow(row.rowId)
                     visible: row.resettable
                     width: 20
                     height: 20

@@ -32,12 +32,13 @@ Column {
         function outlineRoot() {
             let at = outline
             while (at.parent && at.objectName !== "settings-body") at = at.parent
-            return at
+            return at.parent ? at.parent : at
         }
         onHitChanged: { report(); if (hit) pulse.restart() }
         Connections {
             target: section.view
-            function onTargetChanged() { if (outline.hit) { outline.report(); pulse.restart() } }
+            function onJumpTargetChanged() { if (outline.hit) { outline.report(); pulse.restart() } }
+            function onRevealFrame() { outline.report() }
         }
         Rectangle {
             id: ring

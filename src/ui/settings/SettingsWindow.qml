@@ -120,6 +120,9 @@ Rectangle {
                             required property string badge
                             required property bool selected
                             objectName: "settings-page-" + title
+                            Accessible.role: Accessible.Button
+                            Accessible.name: title
+                            Accessible.onPressAction: root.model.showPage(page)
                             width: parent.width
                             height: 34
                             radius: 12
@@ -140,7 +143,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     text: title
                                     color: parent.parent.ink
-                                    font.pixelSize: 13.5
+                                    font.pointSize: 13.5 * 0.75
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
@@ -150,7 +153,7 @@ Rectangle {
                                     text: badge
                                     color: ActivePalette.text_muted
                                     font.family: "Geist Mono"
-                                    font.pixelSize: 10.5
+                                    font.pointSize: 10.5 * 0.75
                                 }
                             }
                             MouseArea {
@@ -185,6 +188,9 @@ Rectangle {
                             required property string icon
                             required property bool selected
                             objectName: "settings-result:" + index
+                            Accessible.role: Accessible.Button
+                            Accessible.name: title
+                            Accessible.onPressAction: root.model.openResult(index)
                             width: parent.width
                             height: 34
                             radius: 12
@@ -303,7 +309,7 @@ Rectangle {
             wrapMode: Text.Wrap
             text: root.model ? root.model.saveError : ""
             color: ActivePalette.danger_text
-            font.pixelSize: 12.5
+            font.pointSize: 12.5 * 0.75
         }
 
         Flickable {

@@ -330,7 +330,7 @@ void SettingsView::openResult(int index) {
 void SettingsView::set_target(std::optional<Target> target) {
   if (!target && !target_) return;
   target_ = std::move(target);
-  emit targetChanged();
+  emit jumpTargetChanged();
 }
 
 void SettingsView::reportTargetBounds(const QString& id, qreal x, qreal y, qreal width, qreal height) {
@@ -345,6 +345,7 @@ void SettingsView::schedule_reveal(int attempt) {
 }
 
 void SettingsView::reveal_search_target(int attempt) {
+  emit revealFrame();
   if (target_ && target_->bounds->has_value()) {
     const QRectF b = **target_->bounds;
     // The row's centre at the viewport's centre; never above the top.

@@ -158,8 +158,8 @@ class SettingsView : public QObject {
   Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
   Q_PROPERTY(bool noResults READ no_results NOTIFY searchChanged)
   Q_PROPERTY(int searchSelection READ search_selection NOTIFY searchChanged)
-  Q_PROPERTY(QString targetId READ target_id NOTIFY targetChanged)
-  Q_PROPERTY(int targetGeneration READ target_generation NOTIFY targetChanged)
+  Q_PROPERTY(QString targetId READ target_id NOTIFY jumpTargetChanged)
+  Q_PROPERTY(int targetGeneration READ target_generation NOTIFY jumpTargetChanged)
   Q_PROPERTY(qreal contentWidth READ content_width NOTIFY changed)
   Q_PROPERTY(qreal contentGap READ content_gap NOTIFY changed)
   Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
@@ -281,8 +281,10 @@ class SettingsView : public QObject {
   void changed();
   void openChanged();
   void searchChanged();
-  void targetChanged();
+  void jumpTargetChanged();
   void windowWidthChanged();
+  // A frame of a jump: the highlighted element reports where it is laid out now.
+  void revealFrame();
   // Scroll the page to this vertical offset.
   void scrollRequested(qreal y);
   // Move the keys into the search field.
