@@ -448,27 +448,35 @@ void SettingsView::set_window_width(qreal width) {
 
 // ---- render ----
 
-void SettingsView::render_navigation() {
-  int updates = 0;
-  if (services_.catalog)
-    for (const catalog::CatalogEntry& entry : services_.catalog->entries())
-      if (settings_update_available(entry)) ++updates;
-  std::size_t archived = 0;
-  if (services_.workspace) archived = services_.workspace->archived_threads().size();
-  const int selected = page_ == kDiagnosticsPage || page_ == kLicensesPage ? kGeneralPage : page_;
+std::vector<NavRowData> settings_navigation(int page, int updates, std::size_t archived) {
+  // Diagnostics and the licences are reached from General, which stays selected.
+  const int selected = page == kDiagnosticsPage || page == kLicensesPage ? kGeneralPage : page;
   std::vector<NavRowData> rows;
-  for (int page = 0; page < kNavigationPageCount; ++page) {
+  for (int p = 0; p < kNavigationPageCount; ++p) {
     NavRowData row;
-    row.page = page;
-    row.title = settings_page_title(page);
-    row.icon = settings_page_icon(page);
-    row.selected = page == selected;
-    if (page == kProvidersPage && updates > 0)
+    row.page = p;
+    row.title = settings_page_title(p);
+    row.icon = settings_page_icon(p);
+    row.selected = p == selected;
+    if (p == kProvidersPage && updates > 0)
       row.badge = QString::number(updates) + (updates == 1 ? QStringLiteral(" update") : QStringLiteral(" updates"));
-    if (page == kArchivePage && archived > 0) row.badge = QString::number(archived);
+    if (p == kArchivePage && archived > 0) row.badge = QString::number(archived);
     rows.push_back(std::move(row));
   }
-  navigation_->set_rows(std::move(rows));
+  return rows;
+}
+
+int settings_update_count(const std::vector<catalog::CatalogEntry>& entries) {
+  int n = 0;
+  for (const catalog::CatalogEntry& entry : entries)
+    if (settings_update_available(entry)) ++n;
+  return n;
+}
+
+void SettingsView::render_navigation() {
+  const int updates = services_.catalog ? settings_update_count(services_.catalog->entries()) : 0;
+  const std::size_t archived = services_.workspace ? services_.workspace->archived_threads().size() : 0;
+  navigation_->set_rows(settings_navigation(page_, updates, archived));
 }
 
 void SettingsView::render_results() {

@@ -24,6 +24,7 @@ namespace qc {
 class Workspace;
 namespace catalog {
 class Catalog;
+struct CatalogEntry;
 }
 namespace settings {
 class SettingsEngine;
@@ -77,6 +78,12 @@ struct NavRowData {
   bool same_entry(const NavRowData& o) const { return page == o.page; }
   friend bool operator==(const NavRowData&, const NavRowData&) = default;
 };
+
+// The navigation rows of the ten pages for the page shown, with the Providers row's update count
+// and the Archive row's archived threads as badges.
+std::vector<NavRowData> settings_navigation(int page, int updates, std::size_t archived);
+// The provider instances whose program has a newer release than the one installed.
+int settings_update_count(const std::vector<catalog::CatalogEntry>& entries);
 
 struct ResultRowData {
   QString id;
