@@ -333,6 +333,11 @@ Rectangle {
                 width: Math.min(root.model ? root.model.contentWidth : 896, scroll.width - 48)
                 spacing: root.model ? root.model.contentGap : 32
 
+                ScopeBar {
+                    visible: root.model !== null && root.model.scopeBarShown
+                    width: body.width
+                    view: root.model
+                }
                 Repeater {
                     model: root.model ? root.model.sections : null
                     delegate: SettingsSectionView {

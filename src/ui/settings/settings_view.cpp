@@ -135,7 +135,9 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
       results_(new DiffListModel<ResultRowData>(this)),
       sections_(new SettingsSectionList(this)),
       schemes_(new DiffListModel<SchemeCardData>(this)),
-      families_(new DiffListModel<FamilyData>(this)) {
+      families_(new DiffListModel<FamilyData>(this)),
+      scope_project_menu_(new DiffListModel<ScopeMenuEntry>(this)),
+      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)) {
   if (!services_.next_frame)
     services_.next_frame = [this](std::function<void()> fn) { QTimer::singleShot(16, this, std::move(fn)); };
   if (!services_.after)
@@ -146,6 +148,7 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
   if (services_.engine) {
     connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render(); });
     connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render(); });
+    connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render(); });
     services_.engine->set_page(page_);
   }
   if (services_.catalog) connect(services_.catalog, &catalog::Catalog::changed, this, [this] { render_navigation(); });
@@ -437,6 +440,22 @@ void SettingsView::pickTheme(const QString& id) {
   }
 }
 
+// ---- the scope bar ----
+
+void SettingsView::pickProjectScope(int index) {
+  const auto& menu = scope_bar_.project_menu;
+  if (!services_.engine || index < 0 || index >= int(menu.size())) return;
+  services_.engine->set_scope(menu[std::size_t(index)].scope);
+  render();
+}
+
+void SettingsView::pickEnvironmentScope(int index) {
+  const auto& menu = scope_bar_.environment_menu;
+  if (!services_.engine || index < 0 || index >= int(menu.size())) return;
+  services_.engine->set_scope(menu[std::size_t(index)].scope);
+  render();
+}
+
 // ---- the scroll area ----
 
 void SettingsView::set_window_width(qreal width) {
@@ -522,6 +541,13 @@ int SettingsView::render() {
                       : QString();
   render_navigation();
   render_results();
+  if (services_.engine && settings::is_scoped_page(page_)) {
+    std::vector<settings::EnvironmentEntry> entries;
+    if (services_.workspace) entries = services_.workspace->environment_entries();
+    scope_bar_ = scope_bar_view(services_.engine->scope(), entries);
+    scope_project_menu_->set_rows(scope_bar_.project_menu);
+    scope_environment_menu_->set_rows(scope_bar_.environment_menu);
+  }
   const int touched = sections_->set_sections(page_sections());
   if (page_ == kAppearancePage) {
     schemes_->set_rows(scheme_cards_of(shown_));

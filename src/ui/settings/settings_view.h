@@ -18,6 +18,7 @@
 #include "settings/settings_scope.h"
 #include "store/settings.h"
 #include "ui/settings/keybindings/settings_search.h"
+#include "ui/settings/scope_bar.h"
 #include "ui/settings/settings_rows.h"
 
 namespace qc {
@@ -174,6 +175,15 @@ class SettingsView : public QObject {
   Q_PROPERTY(QString version READ version CONSTANT)
   Q_PROPERTY(qreal windowWidth READ window_width WRITE set_window_width NOTIFY windowWidthChanged)
   Q_PROPERTY(bool narrowRows READ narrow_rows NOTIFY windowWidthChanged)
+  Q_PROPERTY(bool scopeBarShown READ scope_bar_shown NOTIFY changed)
+  Q_PROPERTY(QString scopeProjectLabel READ scope_project_label NOTIFY changed)
+  Q_PROPERTY(QString scopeProjectBadge READ scope_project_badge NOTIFY changed)
+  Q_PROPERTY(int scopeProjectHue READ scope_project_hue NOTIFY changed)
+  Q_PROPERTY(QString scopeWord READ scope_word NOTIFY changed)
+  Q_PROPERTY(QString scopeEnvironmentLabel READ scope_environment_label NOTIFY changed)
+  Q_PROPERTY(QString scopeEnvironmentIcon READ scope_environment_icon NOTIFY changed)
+  Q_PROPERTY(QObject* scopeProjectMenu READ scope_project_menu CONSTANT)
+  Q_PROPERTY(QObject* scopeEnvironmentMenu READ scope_environment_menu CONSTANT)
   Q_PROPERTY(QObject* navigation READ navigation CONSTANT)
   Q_PROPERTY(QObject* results READ results CONSTANT)
   Q_PROPERTY(QObject* sections READ sections CONSTANT)
@@ -259,6 +269,21 @@ class SettingsView : public QObject {
   Q_INVOKABLE void pickFamily(int index);
   Q_INVOKABLE void pickTheme(const QString& id);
 
+  // ---- the scope bar ----
+  bool scope_bar_shown() const { return settings::is_scoped_page(page_); }
+  QString scope_project_label() const { return scope_bar_.project_label; }
+  QString scope_project_badge() const { return scope_bar_.project_badge; }
+  int scope_project_hue() const { return scope_bar_.project_hue; }
+  QString scope_word() const { return scope_bar_.word; }
+  QString scope_environment_label() const { return scope_bar_.environment_label; }
+  QString scope_environment_icon() const { return scope_bar_.environment_icon; }
+  QObject* scope_project_menu() const { return scope_project_menu_; }
+  QObject* scope_environment_menu() const { return scope_environment_menu_; }
+  const ScopeBarView& scope_bar() const { return scope_bar_; }
+  // A pick in the project or environment menu; picking the ticked entry selects it again.
+  Q_INVOKABLE void pickProjectScope(int index);
+  Q_INVOKABLE void pickEnvironmentScope(int index);
+
   // ---- the scroll area ----
   qreal window_width() const { return window_width_; }
   void set_window_width(qreal width);
@@ -331,6 +356,9 @@ class SettingsView : public QObject {
   DiffListModel<SchemeCardData>* schemes_;
   DiffListModel<FamilyData>* families_;
   std::vector<SwatchList*> swatch_lists_;
+  ScopeBarView scope_bar_;
+  DiffListModel<ScopeMenuEntry>* scope_project_menu_;
+  DiffListModel<ScopeMenuEntry>* scope_environment_menu_;
 };
 
 }  // namespace qc::ui

@@ -617,10 +617,14 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
 }
 
 // The shown element of that name inside a panel (several stand-ins share their element ids).
+// Walks the visual tree: a repeated part is not always a QObject child of its panel.
 QQuickItem* shown_inside(QQuickItem* panel, const char* name) {
   if (!panel) return nullptr;
-  for (QQuickItem* child : panel->findChildren<QQuickItem*>(QString::fromLatin1(name)))
-    if (child->isVisible()) return child;
+  for (QQuickItem* child : panel->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->objectName() == QLatin1String(name)) return child;
+    if (QQuickItem* found = shown_inside(child, name)) return found;
+  }
   return nullptr;
 }
 

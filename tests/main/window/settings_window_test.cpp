@@ -205,6 +205,35 @@ TEST_F(SettingsWindowTest, SwatchesAndSchemeCardsWriteTheThemeSettings) {
   EXPECT_EQ(settings_store::snapshot().light_theme, "bone");
 }
 
+TEST_F(SettingsWindowTest, TheScopeBarOnTheScopedPagesOnly) {
+  open();
+  ASSERT_TRUE(shown("settings-scope"));
+  EXPECT_EQ(item("scope-project")->property("label").toString(), "All projects");
+  EXPECT_EQ(item("scope-word")->property("text").toString(), "on") << "this machine alone";
+  const auto entries = ws->environment_entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(item("scope-environment")->property("label").toString(), QString::fromStdString(entries[0].label));
+  EXPECT_EQ(item("scope-environment")->property("icon").toString(), "icons/laptop.svg");
+
+  ASSERT_TRUE(click("scope-project"));
+  ASSERT_TRUE(shown("scope-project-menu:1")) << "a separator, then the workspace's project";
+  ASSERT_TRUE(click("scope-project-menu:1"));
+  ASSERT_TRUE(view().project() == QString::fromStdString(ws->projects()[0].name));
+  EXPECT_EQ(item("scope-project")->property("label").toString(), view().project());
+  ASSERT_TRUE(click("scope-environment"));
+  ASSERT_TRUE(click("scope-environment-menu:0"));
+  EXPECT_EQ(window->settings_window()->scope_bar().environment_menu.size(), 1u);
+
+  for (const char* page : {"settings-page-Integrations", "settings-page-Source Control", "settings-page-Storage"}) {
+    ASSERT_TRUE(click(QString::fromLatin1(page)));
+    EXPECT_TRUE(shown("settings-scope")) << page;
+  }
+  for (const char* page : {"settings-page-Appearance", "settings-page-Providers", "settings-page-Usage"}) {
+    ASSERT_TRUE(click(QString::fromLatin1(page)));
+    EXPECT_FALSE(shown("settings-scope")) << page;
+  }
+}
+
 // A row the scope locks: the lock text shows and the overlay takes the click before its switch.
 TEST_F(SettingsWindowTest, ALockedRowSwallowsTheClickAndTagsShow) {
   open();
