@@ -127,6 +127,27 @@ SettingRowList* SettingsSectionList::rows_of(int section) const {
   return section >= 0 && section < int(sections_.size()) ? sections_[std::size_t(section)].rows : nullptr;
 }
 
+void apply_row_scope(SettingRowData& row, const std::optional<settings::RowScope>& scope) {
+  if (!scope) return;
+  if (scope->project_scope) {
+    row.reset_tooltip = QStringLiteral("Use the environment's value");
+    row.resettable = scope->overridden;
+    if (scope->overridden) row.tags.append(QStringLiteral("Override"));
+  }
+  if (scope->mixed) {
+    row.tags.append(QStringLiteral("Mixed"));
+    QString tip = QStringLiteral("The selected environments differ. Picking a value applies it to all of them.");
+    for (const settings::MixedValue& v : *scope->mixed)
+      tip += QLatin1Char('\n') + QString::fromStdString(v.label) + QStringLiteral(": ") + QString::fromStdString(v.text);
+    row.mixed_tooltip = tip;
+  }
+  if (scope->lock) {
+    row.resettable = false;
+    row.locked = true;
+    row.lock_reason = QString::fromStdString(*scope->lock);
+  }
+}
+
 bool row_is_narrow(double window_width, double row_width) {
   double available = window_width - 336.0;  // navigation 280, its border 8, the page's padding 48
   if (std::isfinite(row_width)) available = std::min(available, row_width);

@@ -5,8 +5,11 @@
 #include <QtGui/QColor>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "settings/settings_scope.h"
 
 namespace qc::ui {
 
@@ -139,6 +142,11 @@ class SettingsSectionList : public QAbstractListModel {
   };
   std::vector<Entry> sections_;
 };
+
+// What the scope says of a row: the "Override" tag and the environment-value reset while a project
+// is selected (no reset when the project does not override it), "Mixed" with every target's
+// value, and a lock that takes the reset away.
+void apply_row_scope(SettingRowData& row, const std::optional<settings::RowScope>& scope);
 
 // The row's available width at this window width (the navigation column and paddings taken off,
 // capped at the row's own width) is too small to put the control beside the label.

@@ -9,6 +9,7 @@
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
+#include "ui/settings/appearance/theme_handlers.h"
 #include "ui/settings/appearance_page.h"
 #include "ui/themes/theme_list.h"
 #include "ui/workspace/stand_in.h"
@@ -403,7 +404,14 @@ void SettingsView::chooseOption(const QString& rowId, int value) {
 }
 
 void SettingsView::resetRow(const QString& rowId) {
-  with_engine([&](settings::SettingsEngine& engine) { engine.reset(rowId.toStdString()); });
+  with_engine([&](settings::SettingsEngine& engine) {
+    // With a project selected, an overridden row gives the project the environment's value back.
+    const auto scope = settings::row_scope(engine.scoped(), rowId.toStdString());
+    if (scope && scope->project_scope && scope->overridden)
+      engine.use_environment_values(scope->keys);
+    else
+      engine.reset(rowId.toStdString());
+  });
 }
 
 void SettingsView::change_theme(const std::function<void(Settings&)>& edit) {
@@ -411,20 +419,30 @@ void SettingsView::change_theme(const std::function<void(Settings&)>& edit) {
   render();
 }
 
+appearance::ThemeChoiceHooks SettingsView::theme_hooks() {
+  appearance::ThemeChoiceHooks hooks;
+  // The theme follows its three keys through the settings service, so writing them applies it.
+  hooks.write = [this](const std::function<void(Settings&)>& edit) {
+    if (services_.settings) services_.settings->update(edit);
+  };
+  hooks.report_change = [this] { render(); };
+  return hooks;
+}
+
 void SettingsView::pickScheme(int index) {
   const auto mode = scheme_mode(index);
   if (!mode) return;
-  change_theme([m = *mode](Settings& s) { s.theme_mode = m; });
+  appearance::apply_theme_mode_choice(this, *mode, theme_hooks())();
 }
 
 void SettingsView::pickFamily(int index) {
   const auto families = themes::theme_families();
   if (index < 0 || index >= int(families.size())) return;
   const FamilyChoice choice = family_choice(families[std::size_t(index)]);
-  change_theme([&choice](Settings& s) {
-    if (choice.light) s.light_theme = *choice.light;
-    if (choice.dark) s.dark_theme = *choice.dark;
-  });
+  std::optional<appearance::ThemeVariant> light, dark;
+  if (choice.light) light = appearance::ThemeVariant{*choice.light, false};
+  if (choice.dark) dark = appearance::ThemeVariant{*choice.dark, true};
+  appearance::apply_theme_choice(this, light, dark, theme_hooks())();
 }
 
 void SettingsView::pickTheme(const QString& id) {
@@ -548,7 +566,14 @@ int SettingsView::render() {
     scope_project_menu_->set_rows(scope_bar_.project_menu);
     scope_environment_menu_->set_rows(scope_bar_.environment_menu);
   }
-  const int touched = sections_->set_sections(page_sections());
+  std::vector<SettingsSectionData> sections = page_sections();
+  if (services_.engine && settings::is_scoped_page(page_)) {
+    // Each row of a scoped page asks the scope for its tags, reset and lock.
+    const settings::ScopedSettings scoped = services_.engine->scoped();
+    for (SettingsSectionData& section : sections)
+      for (SettingRowData& row : section.rows) apply_row_scope(row, settings::row_scope(scoped, row.id.toStdString()));
+  }
+  const int touched = sections_->set_sections(std::move(sections));
   if (page_ == kAppearancePage) {
     schemes_->set_rows(scheme_cards_of(shown_));
     families_->set_rows(family_cards_of(shown_, swatch_lists_));

@@ -33,6 +33,10 @@ class SettingsService;
 }  // namespace settings
 }  // namespace qc
 
+namespace qc::appearance {
+struct ThemeChoiceHooks;
+}
+
 namespace qc::ui {
 
 // The pages, by index; the first ten are in the navigation.
@@ -331,6 +335,7 @@ class SettingsView : public QObject {
   // Writes through the engine: `fn` runs only when there is one.
   void with_engine(const std::function<void(settings::SettingsEngine&)>& fn);
   void change_theme(const std::function<void(Settings&)>& edit);
+  appearance::ThemeChoiceHooks theme_hooks();
 
   SettingsViewServices services_;
   bool open_ = false;

@@ -2,6 +2,7 @@
 // restore button, the search field and its results, Escape once then twice, the search jump
 // and its fallback to the parent row, folds, and the Appearance page with its one-row changes.
 #include <QSignalSpy>
+#include <fstream>
 
 #include "catalog/catalog_entry.h"
 #include "ui/settings/settings_fixture.h"
@@ -344,6 +345,79 @@ TEST(SettingRows, NarrowBelowFiveHundredTwelveAvailablePixels) {
   } cases[] = {{847, 896, true}, {848, 896, false}, {1400, 896, false}, {1400, 400, true},
                {848, std::numeric_limits<double>::quiet_NaN(), false}};
   for (const Case& c : cases) EXPECT_EQ(row_is_narrow(c.window, c.row), c.narrow) << c.window << " " << c.row;
+}
+
+}  // namespace
+}  // namespace qc::ui::testing
+
+namespace qc::ui::testing {
+namespace {
+
+TEST(SettingRows, TheScopeGivesTagsResetAndLock) {
+  using settings::MixedValue;
+  using settings::RowScope;
+  struct Case {
+    const char* name;
+    std::optional<RowScope> scope;
+    bool page_reset;  // the page offered a reset
+    QStringList tags;
+    bool resettable;
+    const char* tooltip;
+    bool locked;
+  } cases[] = {
+      {"no scope", std::nullopt, true, {}, true, "Reset to default", false},
+      {"project, not overridden", RowScope{true, false, std::nullopt, std::nullopt, {"workspace"}}, true, {}, false,
+       "Use the environment's value", false},
+      {"project, overridden", RowScope{true, true, std::nullopt, std::nullopt, {"workspace"}}, false, {"Override"}, true,
+       "Use the environment's value", false},
+      {"mixed", RowScope{false, false, std::vector<MixedValue>{{"devbox", "Local"}, {"Studio", "Worktree"}}, std::nullopt, {}},
+       true, {"Mixed"}, true, "Reset to default", false},
+      {"both", RowScope{true, true, std::vector<MixedValue>{{"devbox", "On"}}, std::nullopt, {}}, false,
+       {"Override", "Mixed"}, true, "Use the environment's value", false},
+      {"locked", RowScope{false, false, std::nullopt, std::string("Studio is offline."), {}}, true, {}, false,
+       "Reset to default", true},
+  };
+  for (const Case& c : cases) {
+    SettingRowData row;
+    row.id = QStringLiteral("new-threads");
+    row.resettable = c.page_reset;
+    apply_row_scope(row, c.scope);
+    EXPECT_EQ(row.tags, c.tags) << c.name;
+    EXPECT_EQ(row.resettable, c.resettable) << c.name;
+    EXPECT_EQ(row.reset_tooltip.toStdString(), c.tooltip) << c.name;
+    EXPECT_EQ(row.locked, c.locked) << c.name;
+    EXPECT_EQ(!row.lock_reason.isEmpty(), c.locked) << c.name;
+  }
+  SettingRowData mixed;
+  apply_row_scope(mixed, RowScope{false, false, std::vector<MixedValue>{{"devbox", "Local"}, {"Studio", "Worktree"}},
+                                  std::nullopt, {}});
+  EXPECT_EQ(mixed.mixed_tooltip.toStdString(),
+            "The selected environments differ. Picking a value applies it to all of them.\ndevbox: Local\nStudio: Worktree");
+}
+
+// A save of settings.json that fails shows above the page until one succeeds; the change stays.
+TEST_F(SettingsViewTest, AFailedSaveShowsUntilASaveSucceeds) {
+  view->showPage(kAppearancePage);
+  view->chooseOption(QStringLiteral("chat-width"), 1);
+  jobs.wait_idle();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view->save_error().isEmpty());
+  const auto folder = root.path() / "config" / "quorline-code";
+  // A file where the folder should be: no save can succeed, not even as root.
+  std::filesystem::remove_all(folder);
+  { std::ofstream(folder) << "in the way"; }
+  view->chooseOption(QStringLiteral("chat-width"), 2);
+  jobs.wait_idle();
+  QCoreApplication::processEvents();
+  view->render();
+  EXPECT_TRUE(view->save_error().startsWith("Couldn't save")) << view->save_error().toStdString();
+  EXPECT_EQ(settings_store::snapshot().chat_width, ChatWidth::Full) << "kept in memory";
+  std::filesystem::remove(folder);
+  view->chooseOption(QStringLiteral("chat-width"), 0);
+  jobs.wait_idle();
+  QCoreApplication::processEvents();
+  view->render();
+  EXPECT_TRUE(view->save_error().isEmpty());
 }
 
 }  // namespace
