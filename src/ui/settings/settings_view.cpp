@@ -172,6 +172,7 @@ void SettingsView::toggle() {
 void SettingsView::open() {
   if (open_) return;
   open_ = true;
+  reset_inputs();
   render();
   emit openChanged();
 }
@@ -262,6 +263,7 @@ void SettingsView::restoreDefaults() {
   restore_dialog_open_ = false;
   with_engine([](settings::SettingsEngine& engine) { engine.restore_defaults(); });
   if (services_.catalog) services_.catalog->probe_all_providers();
+  reset_inputs();
   render();
 }
 
@@ -463,6 +465,7 @@ void SettingsView::pickTheme(const QString& id) {
 void SettingsView::pickProjectScope(int index) {
   const auto& menu = scope_bar_.project_menu;
   if (!services_.engine || index < 0 || index >= int(menu.size())) return;
+  seeded_.reset();  // the scoped inputs take the new scope's values, also for the same pick
   services_.engine->set_scope(menu[std::size_t(index)].scope);
   render();
 }
@@ -470,8 +473,47 @@ void SettingsView::pickProjectScope(int index) {
 void SettingsView::pickEnvironmentScope(int index) {
   const auto& menu = scope_bar_.environment_menu;
   if (!services_.engine || index < 0 || index >= int(menu.size())) return;
+  seeded_.reset();
   services_.engine->set_scope(menu[std::size_t(index)].scope);
   render();
+}
+
+// ---- text inputs ----
+
+void SettingsView::commitText(const QString& key, const QString& text) {
+  with_engine([&](settings::SettingsEngine& engine) { engine.commit_text(key.toStdString(), text); });
+}
+
+void SettingsView::commitPort(const QString& text) {
+  if (services_.engine) port_error_ = services_.engine->commit_port(text);
+  render();
+}
+
+void SettingsView::reset_inputs() {
+  const Settings stored = settings_store::snapshot();
+  add_project_dir_text_ = QString::fromStdString(stored.add_project_dir);
+  port_text_ = QString::number(stored.remote_port);
+  port_error_.clear();
+  seeded_.reset();
+  seed_scoped_inputs();
+  emit inputsSeeded();
+}
+
+void SettingsView::seed_scoped_inputs() {
+  const Settings scoped = services_.engine ? services_.engine->scoped().settings : settings_store::snapshot();
+  const std::array<QString, 4> now{QString::fromStdString(scoped.branch_prefix), QString::fromStdString(scoped.worktrees_dir),
+                                   QString::fromStdString(scoped.branch_instructions),
+                                   QString::fromStdString(scoped.writing_instructions)};
+  // Unchanged values keep what is being typed.
+  if (seeded_ && *seeded_ == now) return;
+  seeded_ = now;
+  emit inputsSeeded();
+}
+
+void SettingsView::openLicenceSearch() {
+  licence_search_open_ = true;
+  emit changed();
+  emit licenceSearchFocusRequested();
 }
 
 // ---- the scroll area ----
@@ -559,6 +601,7 @@ int SettingsView::render() {
                       : QString();
   render_navigation();
   render_results();
+  seed_scoped_inputs();
   if (services_.engine && settings::is_scoped_page(page_)) {
     std::vector<settings::EnvironmentEntry> entries;
     if (services_.workspace) entries = services_.workspace->environment_entries();

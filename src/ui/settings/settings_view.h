@@ -7,6 +7,7 @@
 #include <QtCore/QRectF>
 #include <QtQml/qqml.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -188,6 +189,15 @@ class SettingsView : public QObject {
   Q_PROPERTY(QString scopeEnvironmentIcon READ scope_environment_icon NOTIFY changed)
   Q_PROPERTY(QObject* scopeProjectMenu READ scope_project_menu CONSTANT)
   Q_PROPERTY(QObject* scopeEnvironmentMenu READ scope_environment_menu CONSTANT)
+  // The text inputs the pages draw: what each was last seeded with.
+  Q_PROPERTY(QString addProjectDirText READ add_project_dir_text NOTIFY inputsSeeded)
+  Q_PROPERTY(QString branchPrefixText READ branch_prefix_text NOTIFY inputsSeeded)
+  Q_PROPERTY(QString worktreesDirText READ worktrees_dir_text NOTIFY inputsSeeded)
+  Q_PROPERTY(QString branchInstructionsText READ branch_instructions_text NOTIFY inputsSeeded)
+  Q_PROPERTY(QString writingInstructionsText READ writing_instructions_text NOTIFY inputsSeeded)
+  Q_PROPERTY(QString portText READ port_text NOTIFY inputsSeeded)
+  Q_PROPERTY(QString portError READ port_error NOTIFY changed)
+  Q_PROPERTY(bool licenceSearchOpen READ licence_search_open NOTIFY changed)
   Q_PROPERTY(QObject* navigation READ navigation CONSTANT)
   Q_PROPERTY(QObject* results READ results CONSTANT)
   Q_PROPERTY(QObject* sections READ sections CONSTANT)
@@ -288,6 +298,24 @@ class SettingsView : public QObject {
   Q_INVOKABLE void pickProjectScope(int index);
   Q_INVOKABLE void pickEnvironmentScope(int index);
 
+  // ---- text inputs ----
+  // They commit on Enter or when they lose focus, never per key.
+  QString add_project_dir_text() const { return add_project_dir_text_; }
+  QString branch_prefix_text() const { return seeded_ ? (*seeded_)[0] : QString(); }
+  QString worktrees_dir_text() const { return seeded_ ? (*seeded_)[1] : QString(); }
+  QString branch_instructions_text() const { return seeded_ ? (*seeded_)[2] : QString(); }
+  QString writing_instructions_text() const { return seeded_ ? (*seeded_)[3] : QString(); }
+  QString port_text() const { return port_text_; }
+  QString port_error() const { return port_error_; }
+  // A text field's commit: `key` is its settings.json name ("branch_prefix", "add_project_dir").
+  Q_INVOKABLE void commitText(const QString& key, const QString& text);
+  // The link port's field: refused with a message, or stored (an empty field is the default).
+  Q_INVOKABLE void commitPort(const QString& text);
+  // Seeds every input from the stored settings (on opening and after a restore).
+  void reset_inputs();
+  bool licence_search_open() const { return licence_search_open_; }
+  Q_INVOKABLE void openLicenceSearch();
+
   // ---- the scroll area ----
   qreal window_width() const { return window_width_; }
   void set_window_width(qreal width);
@@ -323,6 +351,10 @@ class SettingsView : public QObject {
   void revealFrame();
   // Scroll the page to this vertical offset.
   void scrollRequested(qreal y);
+  // The inputs' texts were seeded again: the fields show them, dropping what was typed.
+  void inputsSeeded();
+  // Move the keys into the licence search field.
+  void licenceSearchFocusRequested();
   // Move the keys into the search field.
   void searchFocusRequested();
 
@@ -361,6 +393,12 @@ class SettingsView : public QObject {
   DiffListModel<SchemeCardData>* schemes_;
   DiffListModel<FamilyData>* families_;
   std::vector<SwatchList*> swatch_lists_;
+  void seed_scoped_inputs();
+  std::optional<std::array<QString, 4>> seeded_;
+  QString add_project_dir_text_;
+  QString port_text_;
+  QString port_error_;
+  bool licence_search_open_ = false;
   ScopeBarView scope_bar_;
   DiffListModel<ScopeMenuEntry>* scope_project_menu_;
   DiffListModel<ScopeMenuEntry>* scope_environment_menu_;

@@ -11,12 +11,32 @@
 #include "jobs/jobs.h"
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
+#include "store/settings_patch.h"
 #include "store/settings_store.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "ui/settings/settings_view.h"
 
 namespace qc::ui::testing {
+
+// This machine alone, written through the settings service, as the workspace does without links.
+class ThisMachineOnly : public settings::SettingsEnvironments {
+ public:
+  explicit ThisMachineOnly(settings::SettingsService& service) : service_(service) {}
+  std::vector<settings::EnvironmentEntry> environment_entries() const override {
+    settings::EnvironmentEntry here;
+    here.label = "devbox";
+    here.settings = service_.snapshot();
+    return {here};
+  }
+  void update_environment_settings(const std::optional<std::string>& environment, const SettingsPatch& patch) override {
+    if (environment) return;
+    service_.update([&patch](Settings& s) { apply_scoped_patch(s, patch); });
+  }
+
+ private:
+  settings::SettingsService& service_;
+};
 
 class SettingsFixture : public ::testing::Test {
  protected:
@@ -25,6 +45,7 @@ class SettingsFixture : public ::testing::Test {
   jobs::Jobs jobs;
   std::unique_ptr<settings::SettingsService> service;
   std::unique_ptr<settings::SettingsEngine> engine;
+  std::unique_ptr<ThisMachineOnly> environments;
   std::unique_ptr<SettingsView> view;
   std::vector<std::function<void()>> frames;  // what waits for the next frame
   std::vector<std::pair<int, std::function<void()>>> timers;
@@ -33,6 +54,8 @@ class SettingsFixture : public ::testing::Test {
     settings_store::reset_for_tests();
     service = std::make_unique<settings::SettingsService>(jobs);
     engine = std::make_unique<settings::SettingsEngine>(*service);
+    environments = std::make_unique<ThisMachineOnly>(*service);
+    engine->set_environments(environments.get());
     SettingsViewServices s;
     s.settings = service.get();
     s.engine = engine.get();
@@ -42,6 +65,7 @@ class SettingsFixture : public ::testing::Test {
   }
   void TearDown() override {
     view.reset();
+    engine->set_environments(nullptr);
     jobs.wait_idle();
     settings_store::reset_for_tests();
   }

@@ -422,3 +422,52 @@ TEST_F(SettingsViewTest, AFailedSaveShowsUntilASaveSucceeds) {
 
 }  // namespace
 }  // namespace qc::ui::testing
+
+namespace qc::ui::testing {
+namespace {
+
+TEST_F(SettingsViewTest, ThePortFieldRefusesAMistypedPortAndAnEmptyOneIsTheDefault) {
+  struct Case {
+    const char* typed;
+    bool refused;
+    std::uint16_t stored;
+  } cases[] = {{"8080", false, 8080}, {"+9000", false, 9000}, {"0", true, 9000},    {"70000", true, 9000},
+               {"abc", true, 9000},   {"-1", true, 9000},     {"", false, 47823},   {" 1234 ", false, 1234}};
+  for (const Case& c : cases) {
+    view->commitPort(QString::fromLatin1(c.typed));
+    EXPECT_EQ(view->port_error() == "Enter a port from 1 to 65535.", c.refused) << c.typed;
+    EXPECT_EQ(saved().remote_port, c.stored) << c.typed;
+  }
+  view->open();
+  EXPECT_EQ(view->port_text(), "1234") << "opening seeds the stored port";
+  EXPECT_TRUE(view->port_error().isEmpty());
+}
+
+TEST_F(SettingsViewTest, ScopedInputsAreSeededAgainOnlyWhenTheirValuesChange) {
+  QSignalSpy seeded(view.get(), &SettingsView::inputsSeeded);
+  view->open();
+  EXPECT_EQ(view->branch_prefix_text(), "quorline");
+  seeded.clear();
+  view->render();
+  EXPECT_EQ(seeded.count(), 0) << "unchanged values keep what is being typed";
+  view->commitText(QStringLiteral("branch_prefix"), QStringLiteral("  feature/  "));
+  EXPECT_EQ(saved().branch_prefix, "feature/") << "trimmed";
+  EXPECT_EQ(view->branch_prefix_text(), "feature/");
+  EXPECT_EQ(seeded.count(), 1);
+  view->commitText(QStringLiteral("worktrees_dir"), QString());
+  EXPECT_EQ(saved().worktrees_dir, "");
+  view->commitText(QStringLiteral("add_project_dir"), QStringLiteral("~/src"));
+  EXPECT_EQ(saved().add_project_dir, "~/src");
+}
+
+TEST_F(SettingsViewTest, RestoringReseedsTheInputsAtOnce) {
+  view->commitText(QStringLiteral("branch_prefix"), QStringLiteral("mine"));
+  view->commitPort(QStringLiteral("9000"));
+  view->confirmRestoreDefaults();
+  view->restoreDefaults();
+  EXPECT_EQ(view->branch_prefix_text(), "quorline");
+  EXPECT_EQ(view->port_text(), "9000") << "the link port is kept";
+}
+
+}  // namespace
+}  // namespace qc::ui::testing
