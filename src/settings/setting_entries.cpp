@@ -30,7 +30,7 @@ namespace entries {
 json::Value switch_to(std::string_view key, bool on) {
   if (key == "project_grouping") return one_entry(key, on ? "repository" : "separate");
   json::Value object = one_entry(key, on);
-  if (key == "auto_settle_inactive" && on) add_entry(object, "inactive_days", 3);
+  if (key == "auto_settle_inactive" && on) add_entry(object, "inactive_days", std::uint64_t{3});
   return object;
 }
 
@@ -39,7 +39,7 @@ json::Value choice(std::string_view key, std::string_view value) { return one_en
 json::Value number(std::string_view key, std::uint64_t value) { return one_entry(key, value); }
 
 json::Value cleanup_inactive_enabled(bool on) {
-  return one_entry("cleanup_inactive_worktrees", on ? json::Value(8) : json::Value());
+  return one_entry("cleanup_inactive_worktrees", on ? json::Value(std::uint64_t{8}) : json::Value());
 }
 
 json::Value thread_notifications(bool notify, bool sound) {
