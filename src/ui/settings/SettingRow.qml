@@ -39,11 +39,10 @@ Item {
         const p = row.mapToItem(at.parent ? at.parent : at, 0, 0)
         view.reportTargetBounds(rowId, p.x, p.y, width, height)
     }
-    onHitChanged: { reportBounds(); if (hit) pulse.restart() }
-    Component.onCompleted: if (hit) pulse.restart()
+    onHitChanged: reportBounds()
     Connections {
-        target: row.view
-        function onJumpTargetChanged() { if (row.hit) { row.reportBounds(); pulse.restart() } }
+        target: row.hit ? row.view : null
+        function onJumpTargetChanged() { row.reportBounds() }
         function onRevealFrame() { row.reportBounds() }
     }
 
@@ -109,31 +108,35 @@ Item {
                         }
                     }
                 }
-                Rectangle {
-                    objectName: "reset-" + row.label
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Reset " + row.label
-                    Accessible.onPressAction: row.view.resetRow(row.rowId)
-                    visible: row.resettable
-                    width: 20
-                    height: 20
-                    radius: 10
-                    color: resetMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-                    Image {
-                        anchors.centerIn: parent
-                        source: Metal.iconSource("icons/undo-2.svg",
-                                                 resetMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_muted)
-                        sourceSize: Qt.size(12, 12)
-                    }
-                    MouseArea {
-                        id: resetMouse
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: row.view.resetRow(row.rowId)
-                        ToolTip.visible: containsMouse
-                        ToolTip.delay: 600
-                        ToolTip.text: row.resetTooltip
+                // Made only while the row offers it: a page of rows stays light to build.
+                Loader {
+                    active: row.resettable
+                    visible: active
+                    sourceComponent: Rectangle {
+                        objectName: "reset-" + row.label
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Reset " + row.label
+                        Accessible.onPressAction: row.view.resetRow(row.rowId)
+                        width: 20
+                        height: 20
+                        radius: 10
+                        color: resetMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
+                        Image {
+                            anchors.centerIn: parent
+                            source: Metal.iconSource("icons/undo-2.svg",
+                                                     resetMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_muted)
+                            sourceSize: Qt.size(12, 12)
+                        }
+                        MouseArea {
+                            id: resetMouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: row.view.resetRow(row.rowId)
+                            ToolTip.visible: containsMouse
+                            ToolTip.delay: 600
+                            ToolTip.text: row.resetTooltip
+                        }
                     }
                 }
             }
@@ -196,43 +199,59 @@ Item {
                         }
                     }
                 }
-                Toggle {
-                    objectName: row.control === "switch" ? row.controlId : ""
-                    visible: row.control === "switch"
-                    checked: row.checked
-                    onToggleRequested: row.view.toggleSwitch(row.rowId)
+                // Only the row's own kind of control is made.
+                Loader {
+                    active: row.control === "switch"
+                    visible: active
+                    sourceComponent: Toggle {
+                        objectName: row.controlId
+                        checked: row.checked
+                        onToggleRequested: row.view.toggleSwitch(row.rowId)
+                    }
                 }
-                ChoiceDropdown {
-                    objectName: row.control === "select" || row.control === "diff-colors" ? row.controlId : ""
-                    visible: row.control === "select" || row.control === "diff-colors"
-                    choices: visible ? row.choices : []
-                    current: row.current
-                    triggerLabel: row.triggerLabel
-                    onActivated: (value) => row.view.chooseOption(row.rowId, value)
+                Loader {
+                    active: row.control === "select" || row.control === "diff-colors"
+                    visible: active
+                    sourceComponent: ChoiceDropdown {
+                        objectName: row.controlId
+                        choices: row.choices
+                        current: row.current
+                        triggerLabel: row.triggerLabel
+                        onActivated: (value) => row.view.chooseOption(row.rowId, value)
+                    }
                 }
             }
-            MouseArea {
-                objectName: "locked"
-                visible: row.lockReason.length > 0
+            // The lock takes every click before the control sees it.
+            Loader {
                 anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.AllButtons
-                cursorShape: Qt.ForbiddenCursor
+                active: row.lockReason.length > 0
+                sourceComponent: MouseArea {
+                    objectName: "locked"
+                    hoverEnabled: true
+                    acceptedButtons: Qt.AllButtons
+                    cursorShape: Qt.ForbiddenCursor
+                }
             }
         }
     }
 
-    // The jump target's pulse: twice, then gone.
-    Rectangle {
-        objectName: "settings-target"
+    // The jump target's pulse: twice, then gone; made only on the target.
+    Loader {
         anchors.fill: parent
-        visible: row.hit
-        radius: 12
-        color: "transparent"
-        border.width: 2
-        border.color: Qt.rgba(ActivePalette.primary_top.r, ActivePalette.primary_top.g, ActivePalette.primary_top.b, 0.7)
-        opacity: Math.pow(Math.sin(2 * Math.PI * t), 2)
-        property real t: 0
-        NumberAnimation on t { id: pulse; from: 0; to: 1; duration: 1300; running: false }
+        active: row.hit
+        sourceComponent: Rectangle {
+            objectName: "settings-target"
+            radius: 12
+            color: "transparent"
+            border.width: 2
+            border.color: Qt.rgba(ActivePalette.primary_top.r, ActivePalette.primary_top.g, ActivePalette.primary_top.b, 0.7)
+            opacity: Math.pow(Math.sin(2 * Math.PI * t), 2)
+            property real t: 0
+            NumberAnimation on t { id: pulse; from: 0; to: 1; duration: 1300 }
+            Connections {
+                target: row.view
+                function onJumpTargetChanged() { if (row.hit) pulse.restart() }
+            }
+        }
     }
 }

@@ -155,8 +155,13 @@ TEST_F(SettingsWindowTest, EnterOpensTheResultAndItsRowPulsesInView) {
   EXPECT_GT(centre.y(), top_left.y());
   EXPECT_LT(centre.y(), top_left.y() + scroll->height()) << "the row is in view";
   QQuickItem* ring = nullptr;
-  for (QQuickItem* child : row->childItems())
-    if (child->objectName() == "settings-target") ring = child;
+  std::vector<QQuickItem*> stack{row};
+  while (!stack.empty() && !ring) {
+    QQuickItem* at = stack.back();
+    stack.pop_back();
+    if (at->objectName() == "settings-target") ring = at;
+    for (QQuickItem* child : at->childItems()) stack.push_back(child);
+  }
   ASSERT_TRUE(ring);
   EXPECT_TRUE(ring->isVisible());
   QTest::qWait(350);
@@ -276,6 +281,7 @@ SettingRow {
   QQuickItem* toggle = find(row, QStringLiteral("locked-switch"), find);
   ASSERT_TRUE(lock && toggle);
   EXPECT_TRUE(lock->isVisible());
+  lock = nullptr;  // it goes with the lock
   const bool before = settings_store::snapshot().composer_context;
   QTest::mouseClick(scene().window(), Qt::LeftButton, {}, at(toggle).toPoint());
   settle();
@@ -284,7 +290,7 @@ SettingRow {
 
   row->setProperty("lockReason", QString());
   settle();
-  EXPECT_FALSE(lock->isVisible());
+  EXPECT_FALSE(find(row, QStringLiteral("locked"), find)) << "no lock, no overlay";
   QTest::mouseClick(scene().window(), Qt::LeftButton, {}, at(toggle).toPoint());
   settle();
   jobs.wait_idle();
