@@ -78,7 +78,7 @@ json::Value reset(const ResetRow& row) {
 }  // namespace entries
 
 std::function<void(Settings&)> lay_entries(json::Value entries) {
-  return [entries = std::move(entries)](Settings& s) { s = apply_settings_patch(s, entries); };
+  return [entries = std::move(entries)](Settings& s) { lay_settings_values(s, entries); };
 }
 
 json::Value settings_patch_values(const json::Value& changed, bool scoped_page) {

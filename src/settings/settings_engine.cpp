@@ -129,28 +129,37 @@ ScopedSettings SettingsEngine::scoped() const {
 void SettingsEngine::change(const std::function<void(Settings&)>& edit) { change_entries_for(edit, false); }
 
 void SettingsEngine::change_entries_for(const std::function<void(Settings&)>& edit, bool) {
-  const ScopedSettings scope = scoped();
+  ScopedSettings scope = scoped();
   Settings copy = scope.settings;
   edit(copy);
   copy.normalize();
   const json::Value machine = settings_patch_values(changed_settings(scope.settings, copy), scope.scoped_page);
-  if (!machine.empty()) service_.update([&machine](Settings& s) { s = apply_settings_patch(s, machine); });
+  if (!machine.empty()) service_.update([&machine](Settings& s) { lay_settings_values(s, machine); });
 
   if (scope.scoped_page && !scope.notice && environments_) {
     // Each target is compared with its own settings, so one that already has the value gets
     // an empty patch and is left alone.
     std::vector<std::pair<std::optional<std::string>, SettingsPatch>> patches;
-    for (const ScopeTarget& target : scope.targets) {
-      Settings own = target.settings;
-      edit(own);
-      own.normalize();
-      json::Value values = scoped_setting_values(changed_settings(target.settings, own), true);
-      SettingsPatch patch;
+    for (ScopeTarget& target : scope.targets) {
+      // Only the scoped keys travel, so only they are kept to compare with: the target's
+      // settings take the edit themselves, which saves a copy of the whole record per target.
+      Settings before;
+      copy_environment_settings(before, target.settings);
+      edit(target.settings);
+      target.settings.normalize();
+      json::Value values = json::Value::object();
+      for (std::size_t index = 0; index < scoped_keys().size(); ++index)
+        if (!same_environment_setting(index, before, target.settings))
+          values.get_ref<json::Value::object_t&>().emplace_back(std::string(environment_setting_key(index)),
+                                                                  environment_setting_value(index, target.settings));
+      // The targets of one environment come together: one patch (one message) carries them all.
+      if (patches.empty() || patches.back().first != target.environment)
+        patches.emplace_back(target.environment, SettingsPatch());
+      SettingsPatch& patch = patches.back().second;
       if (target.project)
-        patch.projects.emplace(*target.project, std::move(values));
+        patch.projects.insert_or_assign(*target.project, std::move(values));
       else
         patch.values = std::move(values);
-      patches.emplace_back(target.environment, std::move(patch));
     }
     for (const auto& [environment, patch] : patches) environments_->update_environment_settings(environment, patch);
   }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "json/json.h"
 #include "store/settings_patch.h"
@@ -55,45 +56,6 @@ const std::vector<ScopedRow>& scoped_row_table() {
   return rows;
 }
 
-// Equal kinds and values; an integer never equals a float, whichever integer form holds it.
-bool scope_same_json(const json::Value& a, const json::Value& b) {
-  if (a.is_number_integer() || b.is_number_integer()) return a.is_number_integer() && b.is_number_integer() && a == b;
-  if (a.type() != b.type()) return false;
-  if (a.is_array()) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (!scope_same_json(a[i], b[i])) return false;
-    return true;
-  }
-  if (a.is_object()) {
-    if (a.size() != b.size()) return false;
-    for (const auto& [key, value] : a.items()) {
-      const auto it = b.find(key);
-      if (it == b.end() || !scope_same_json(value, *it)) return false;
-    }
-    return true;
-  }
-  return a == b;
-}
-
-// The scoped keys of a record's JSON form, in scope order.
-json::Value scoped_values_of(const Settings& settings) {
-  const json::Value all = settings.to_json_value();
-  json::Value values = json::Value::object();
-  for (const std::string_view key : kScopeKeyOrder) {
-    const auto it = all.find(std::string(key));
-    if (it != all.end()) values.get_ref<ScopeObject&>().emplace_back(std::string(key), *it);
-  }
-  return values;
-}
-
-// `base` with the scoped values laid over it; the base's own project overrides kept.
-Settings with_scoped_values(const Settings& base, const json::Value& values) {
-  Settings result = apply_settings_patch(base, values);
-  result.project_overrides = base.project_overrides;
-  return result;
-}
-
 std::string scope_value_display(const json::Value& value) {
   if (value.is_null()) return "Automatic";
   if (value.is_boolean()) return value.get<bool>() ? "On" : "Off";
@@ -112,7 +74,7 @@ struct Candidate {
   std::string label;
   std::optional<std::string> environment;
   std::optional<std::string> project;
-  json::Value values;  // the scoped keys of its effective settings
+  const Settings* effective;  // the environment's settings, or its project's below
   std::optional<json::Value> override_map;
 };
 
@@ -176,20 +138,22 @@ ScopedSettings compute_scoped_settings(const Settings& local, const SettingsScop
   }
 
   std::vector<Candidate> candidates;
+  std::deque<Settings> project_settings;  // the effective settings of projects with overrides
   if (!result.notice) {
     for (const EnvironmentEntry* entry : chosen) {
       const Settings& own = *entry->settings;
       if (!scope.project) {
-        candidates.push_back({entry->label, entry->id, std::nullopt, scoped_values_of(own), std::nullopt});
+        candidates.push_back({entry->label, entry->id, std::nullopt, &own, std::nullopt});
         continue;
       }
       for (const auto& project : entry->projects) {
         if (project.name != *scope.project) continue;
-        std::optional<json::Value> override_map;
-        if (const auto it = own.project_overrides.find(project.path); it != own.project_overrides.end())
-          override_map = it->second;
-        candidates.push_back({entry->label, entry->id, project.path,
-                              scoped_values_of(settings_for_project(own, project.path)), std::move(override_map)});
+        Candidate candidate{entry->label, entry->id, project.path, &own, std::nullopt};
+        if (const auto it = own.project_overrides.find(project.path); it != own.project_overrides.end()) {
+          candidate.override_map = it->second;
+          candidate.effective = &project_settings.emplace_back(settings_for_project(own, project.path));
+        }
+        candidates.push_back(std::move(candidate));
       }
     }
     if (candidates.empty())
@@ -200,38 +164,26 @@ ScopedSettings compute_scoped_settings(const Settings& local, const SettingsScop
 
   // Machine settings keep this machine's values: a change of one is written here and compared
   // with what is here, so the row must show it too.
-  result.settings = with_scoped_values(local, candidates.front().values);
+  copy_environment_settings(result.settings, *candidates.front().effective);
 
-  for (const std::string_view key_view : kScopeKeyOrder) {
-    const std::string key(key_view);
-    const json::Value* first = nullptr;
-    bool differs = false;
-    bool any_missing = false;
-    for (const auto& candidate : candidates) {
-      const auto it = candidate.values.find(key);
-      if (it == candidate.values.end()) {
-        any_missing = true;
-        continue;
-      }
-      if (!first)
-        first = &*it;
-      else if (!scope_same_json(*first, *it))
-        differs = true;
-    }
-    if (any_missing && first) differs = true;
+  for (std::size_t index = 0; index < kScopeKeyOrder.size(); ++index) {
+    const Settings& first = *candidates.front().effective;
+    const bool differs = std::any_of(candidates.begin() + 1, candidates.end(), [&](const Candidate& c) {
+      return !same_environment_setting(index, first, *c.effective);
+    });
     if (!differs) continue;
-    auto& values = result.mixed[key];
-    for (const auto& candidate : candidates) {
-      const auto it = candidate.values.find(key);
-      values.push_back({candidate.label, scope_value_display(it == candidate.values.end() ? json::Value() : *it)});
-    }
+    auto& values = result.mixed[std::string(kScopeKeyOrder[index])];
+    for (const auto& candidate : candidates)
+      values.push_back({candidate.label, scope_value_display(environment_setting_value(index, *candidate.effective))});
   }
 
+  result.targets.reserve(candidates.size());
   for (const auto& candidate : candidates) {
     if (candidate.override_map && candidate.override_map->is_object())
       for (const auto& [key, value] : candidate.override_map->items()) result.overridden.insert(key);
-    result.targets.push_back(
-        {candidate.label, with_scoped_values(local, candidate.values), candidate.environment, candidate.project});
+    ScopeTarget& target = result.targets.emplace_back(
+        ScopeTarget{candidate.label, local, candidate.environment, candidate.project});
+    copy_environment_settings(target.settings, *candidate.effective);
   }
   return result;
 }

@@ -52,6 +52,8 @@ class SettingsService : public QObject {
   void saveErrorChanged();
 
  private:
+  void announce_save_outcome();
+
   jobs::Jobs& jobs_;
   std::optional<settings_store::SaveError> shown_error_;  // as last announced
 };

@@ -145,7 +145,7 @@ TEST(Scope, RowLocksAndTags) {
 TEST(Scope, EveryRowKeyIsScoped) {
   EXPECT_EQ(scoped_rows().size(), 24u);
   EXPECT_EQ(scoped_keys().size(), 27u);
-  for (const auto key : scoped_keys()) EXPECT_TRUE(is_environment_setting(key)) << key;
+  for (std::size_t i = 0; i < scoped_keys().size(); ++i) EXPECT_EQ(scoped_keys()[i], environment_setting_key(i));
   for (const auto& row : scoped_rows())
     for (const auto key : row.keys) EXPECT_TRUE(is_environment_setting(key)) << row.id;
 }
