@@ -1,11 +1,12 @@
 // A page switch and one switch click on a 60-row settings page, beside headless Chromium laying
-// out the same rows in the same run. Our time per change includes a rendered frame (the window
-// grabbed); Chromium's is the DOM change with its style and layout forced (headless Chromium
+// out the same rows in the same run. Our time per change runs until its frame is on screen; Chromium's is the DOM change with its style and layout forced (headless Chromium
 // dumps the page before any animation frame), so the comparison leans towards Chromium. Run offscreen
 // (QT_QPA_PLATFORM=offscreen, the software scene graph) and on xcb under Xvfb (OpenGL on
 // llvmpipe). Prints each side's microseconds per change and the ratio; the goal is below 1.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -133,6 +134,21 @@ std::optional<std::pair<double, double>> chromium_times(const QString& dir) {
   return std::make_pair(m.captured(1).toDouble(), m.captured(2).toDouble());
 }
 
+// Waits for the window's next frame on screen; false when none came within a second.
+bool next_frame(QQuickWindow* window) {
+  QEventLoop loop;
+  bool swapped = false;
+  const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+    swapped = true;
+    loop.quit();
+  });
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  window->requestUpdate();
+  loop.exec();
+  QObject::disconnect(c);
+  return swapped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,20 +200,21 @@ Window {
     std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
     return 1;
   }
-  window->grabWindow();
+  next_frame(window);
+  next_frame(window);
 
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < kRounds; ++i) {
     sections.set_sections(bench_page((i + 1) % 2, -1));
-    window->grabWindow();
+    if (!next_frame(window)) window->grabWindow();
   }
   const double switch_us = double(t.nsecsElapsed()) / 1000.0 / kRounds;
   int touched = 0;
   t.restart();
   for (int i = 0; i < kRounds; ++i) {
     touched = sections.set_sections(bench_page(kRounds % 2, i % 2 ? -1 : 17));
-    window->grabWindow();
+    if (!next_frame(window)) window->grabWindow();
   }
   const double click_us = double(t.nsecsElapsed()) / 1000.0 / kRounds;
 
