@@ -226,6 +226,8 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   // The settings window's engine and view live as long as the program, over the headless workspace.
   auto* engine = new settings::SettingsEngine(app.settings(), &app);
   engine->set_environments(workspace);
+  // The workspace goes first at exit; the engine must not ask it for environments after that.
+  QObject::connect(workspace, &QObject::destroyed, engine, [engine] { engine->set_environments(nullptr); });
   ui::SettingsViewServices view_services;
   view_services.settings = &app.settings();
   view_services.engine = engine;
