@@ -32,6 +32,7 @@
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
+#include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_edits.h"
 #include "toolkit/app_hooks.h"
@@ -39,6 +40,7 @@
 #include "toolkit/root_view.h"
 #include "ui/metal/caret_blink.h"
 #include "ui/metal/theme.h"
+#include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_model.h"
 #include "workspace/workspace.h"
 
@@ -223,6 +225,17 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   options.browser_live = [watch = QPointer<BrowserWatch>(app.browser_watch())](const std::string& thread) {
     return watch && watch->is_live(QString::fromStdString(thread));
   };
+  // The settings window's engine and view live as long as the program, over the headless workspace.
+  auto* engine = new settings::SettingsEngine(app.settings(), &app);
+  engine->set_environments(workspace);
+  // The workspace goes first at exit; the engine must not ask it for environments after that.
+  QObject::connect(workspace, &QObject::destroyed, engine, [engine] { engine->set_environments(nullptr); });
+  ui::SettingsViewServices view_services;
+  view_services.settings = &app.settings();
+  view_services.engine = engine;
+  view_services.workspace = workspace;
+  view_services.catalog = app.catalog();
+  options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
   window.setInitialProperties({{QStringLiteral("frame"), QVariant::fromValue<QObject*>(frame)}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml")));

@@ -28,7 +28,7 @@ void add_window_features(ui::FrameModel& frame, const WindowFeatureOptions& opti
   frame.add_feature(std::make_unique<ui::SurfacesFeature>(options.browser_live));
   frame.add_feature(std::make_unique<ui::DevicesFeature>());
   frame.add_feature(std::make_unique<ui::TerminalFeature>());
-  frame.add_feature(std::make_unique<ui::SettingsFeature>());
+  frame.add_feature(std::make_unique<ui::SettingsFeature>(options.settings_view));
   palette::PaletteServices palette = options.palette ? *options.palette : palette::PaletteServices::defaults();
   if (options.toast) palette.toast = options.toast;
   frame.add_feature(std::make_unique<palette::PaletteFeature>(std::move(palette)));

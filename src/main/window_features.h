@@ -11,6 +11,7 @@
 namespace qc {
 namespace ui {
 class FrameModel;
+class SettingsView;
 }
 
 struct WindowFeatureOptions {
@@ -21,6 +22,8 @@ struct WindowFeatureOptions {
   // The sidebar's and the palette's own services (clocks, settings reads); the defaults without.
   std::optional<sidebar::SidebarServices> sidebar;
   std::optional<palette::PaletteServices> palette;
+  // The program's settings view, which outlives the window; none: the feature makes its own.
+  ui::SettingsView* settings_view = nullptr;
 };
 
 void add_window_features(ui::FrameModel& frame, const WindowFeatureOptions& options = {});

@@ -1,5 +1,7 @@
 #include "settings/settings_service.h"
 
+#include <QCoreApplication>
+
 #include "jobs/jobs.h"
 #include "store/settings_patch.h"
 #include "store/settings_path.h"
@@ -16,12 +18,32 @@ QStringList SettingsService::update(const std::function<void(Settings&)>& change
   QStringList keys;
   const json::Value differences = changed_settings(done.before, done.after);
   for (const auto& [key, value] : differences.items()) keys << QString::fromStdString(key);
+  if (keys.isEmpty()) return keys;
   // One lane per file keeps the writes in order; the generation drops a copy that lost a race.
-  jobs_.run_in_lane(save_lane(), [record = std::move(done.after), generation = done.generation] {
+  auto save = [record = std::move(done.after), generation = done.generation] {
     settings_store::Writer::save(record, generation);
-  });
-  if (!keys.isEmpty()) emit changed(keys);
+  };
+  // The outcome comes back to this thread only where an event loop can bring it; a program
+  // without a Qt application (a plain tool, a test) saves just the same.
+  if (QCoreApplication::instance())
+    jobs_.run_in_lane(save_lane(), this, std::move(save), [this] { announce_save_outcome(); });
+  else
+    jobs_.run_in_lane(save_lane(), std::move(save));
+  emit changed(keys);
   return keys;
+}
+
+void SettingsService::announce_save_outcome() {
+  auto now = settings_store::last_save_error();
+  const bool same = now.has_value() == shown_error_.has_value() &&
+                    (!now || (now->path == shown_error_->path && now->message == shown_error_->message));
+  if (same) return;
+  shown_error_ = std::move(now);
+  emit saveErrorChanged();
+}
+
+std::optional<settings_store::SaveError> SettingsService::last_save_error() const {
+  return settings_store::last_save_error();
 }
 
 QMetaObject::Connection SettingsService::follow(const QObject* receiver, QStringList keys, FollowFn fn) {

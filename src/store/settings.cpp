@@ -1,6 +1,7 @@
 #include "store/settings.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "store/settings_codec.h"
 #include "store/settings_fields.h"
@@ -135,8 +136,14 @@ namespace settings_fields {
 std::span<const Field<Settings>> written() { return std::span(kFields).first(kWritten); }
 std::span<const Field<Settings>> all() { return kFields; }
 const Field<Settings>* find(std::string_view key) {
-  const int index = settings_codec::field_index(all(), key);
-  return index < 0 ? nullptr : &kFields[static_cast<std::size_t>(index)];
+  // Looked up for every value a patch or an edit lays over a record: a table, not a scan.
+  static const std::unordered_map<std::string_view, const Field<Settings>*> by_key = [] {
+    std::unordered_map<std::string_view, const Field<Settings>*> table;
+    for (const auto& field : all()) table.emplace(field.key, &field);
+    return table;
+  }();
+  const auto it = by_key.find(key);
+  return it == by_key.end() ? nullptr : it->second;
 }
 }  // namespace settings_fields
 

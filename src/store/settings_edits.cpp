@@ -52,6 +52,7 @@ void restore_defaults(Settings& s) {
   fresh.remote_key = std::move(s.remote_key);
   fresh.remotes = std::move(s.remotes);
   fresh.project_overrides = std::move(s.project_overrides);
+  fresh.project_grouping_overrides = std::move(s.project_grouping_overrides);
   s = std::move(fresh);
 }
 

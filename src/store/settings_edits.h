@@ -14,7 +14,8 @@
 namespace qc::settings_store {
 
 // The built-in defaults, keeping favorites, hidden_models, model_order, providers, usage_hubs,
-// the remote link (remote_server, remote_port, remote_key, remotes) and project_overrides.
+// the remote link (remote_server, remote_port, remote_key, remotes) and both kinds of per-project
+// overrides (project_overrides, project_grouping_overrides).
 void restore_defaults(Settings& s);
 
 // A dark theme becomes dark_theme, a light one light_theme; unless the mode is "system" it

@@ -132,40 +132,119 @@ bool is_project_setting(std::string_view key) {
   return std::find(kProjectKeys.begin(), kProjectKeys.end(), key) != kProjectKeys.end();
 }
 
-Settings apply_settings_patch(const Settings& settings, const json::Value& values) {
-  // Laying the values over the record's JSON form and reading the whole form back is the same
-  // as reading each value into a copy: the other keys of the form read back as they were. Only
-  // the touched keys are read, which keeps the per-project reads cheap.
-  Settings result = settings;
-  // The JSON form never carries the legacy keys.
-  result.claude_bin.reset();
-  result.pi_bin.reset();
-  result.colorway.reset();
+bool lay_settings_values(Settings& settings, const json::Value& values) {
+  // Reading each value into the record is the same as laying the values over its JSON form and
+  // reading the whole form back: the other keys read back as they were. The values are tried on
+  // a blank record first, so a rejected one leaves the record as it was without a copy of it.
+  bool accepted = true;
   if (values.is_object()) {
+    Settings probe;
     std::string error;
     for (const auto& [key, value] : values.items()) {
       const auto* field = settings_fields::find(key);
-      if (field && !field->read(result, value, error)) {
-        result = settings;  // one rejected value drops the whole patch
+      if (field && !field->read(probe, value, error)) {
+        accepted = false;
         break;
       }
     }
   }
-  result.normalize();
+  if (accepted) {
+    // The JSON form never carries the legacy keys.
+    settings.claude_bin.reset();
+    settings.pi_bin.reset();
+    settings.colorway.reset();
+    if (values.is_object()) {
+      std::string error;
+      for (const auto& [key, value] : values.items())
+        if (const auto* field = settings_fields::find(key)) field->read(settings, value, error);
+    }
+  }
+  settings.normalize();
+  return accepted;
+}
+
+Settings apply_settings_patch(const Settings& settings, const json::Value& values) {
+  Settings result = settings;
+  lay_settings_values(result, values);
   return result;
 }
 
 json::Value changed_settings(const Settings& before, const Settings& after) {
-  const json::Value old_object = before.to_json_value();
-  json::Value new_object = after.to_json_value();
+  // Field by field: only a field whose value differs is written out, so a change of one switch
+  // never serialises the provider lists. Equal values write equal JSON, except where the field
+  // holds JSON itself (1 and 1.0 are equal values there), which is compared in its JSON form.
   json::Value changed = json::Value::object();
-  if (!old_object.is_object() || !new_object.is_object()) return changed;
-  for (auto& [key, value] : new_object.get_ref<Object&>()) {
-    const auto it = old_object.find(key);
-    if (it != old_object.end() && same_json(*it, value)) continue;
-    changed.get_ref<Object&>().emplace_back(key, std::move(value));
+  for (const auto& field : settings_fields::written()) {
+    const bool holds_json = field.key == "project_overrides";
+    if (field.equal(before, after) && !holds_json) continue;
+    json::Value value = field.write(after);
+    if (same_json(field.write(before), value)) continue;
+    changed.get_ref<Object&>().emplace_back(std::string(field.key), std::move(value));
   }
   return changed;
+}
+
+namespace {
+
+// The fields of the 27 environment settings, in their order, found once.
+const std::array<const settings_codec::Field<Settings>*, 27>& environment_fields() {
+  static const auto fields = [] {
+    std::array<const settings_codec::Field<Settings>*, 27> found{};
+    for (std::size_t i = 0; i < kEnvironmentKeys.size(); ++i) found[i] = settings_fields::find(kEnvironmentKeys[i]);
+    return found;
+  }();
+  return fields;
+}
+
+}  // namespace
+
+std::string_view environment_setting_key(std::size_t index) { return kEnvironmentKeys.at(index); }
+
+bool same_environment_setting(std::size_t index, const Settings& a, const Settings& b) {
+  return environment_fields().at(index)->equal(a, b);
+}
+
+json::Value environment_setting_value(std::size_t index, const Settings& settings) {
+  return environment_fields().at(index)->write(settings);
+}
+
+void copy_environment_settings(Settings& to, const Settings& from) {
+  to.default_model = from.default_model;
+  to.default_reasoning = from.default_reasoning;
+  to.default_access = from.default_access;
+  to.workspace = from.workspace;
+  to.submodules = from.submodules;
+  to.start_from_origin = from.start_from_origin;
+  to.branch_naming = from.branch_naming;
+  to.branch_prefix = from.branch_prefix;
+  to.branch_instructions = from.branch_instructions;
+  to.writing_style = from.writing_style;
+  to.writing_instructions = from.writing_instructions;
+  to.follow_pr_templates = from.follow_pr_templates;
+  to.worktrees_dir = from.worktrees_dir;
+  to.cleanup_deleted_worktrees = from.cleanup_deleted_worktrees;
+  to.cleanup_inactive_worktrees = from.cleanup_inactive_worktrees;
+  to.cleanup_merged_worktrees = from.cleanup_merged_worktrees;
+  to.cleanup_unchanged_worktrees = from.cleanup_unchanged_worktrees;
+  to.text_model = from.text_model;
+  to.text_reasoning = from.text_reasoning;
+  to.auto_resume_limited = from.auto_resume_limited;
+  to.snooze_limited = from.snooze_limited;
+  to.auto_settle_merged = from.auto_settle_merged;
+  to.auto_settle_inactive = from.auto_settle_inactive;
+  to.inactive_days = from.inactive_days;
+  to.continue_after_restart = from.continue_after_restart;
+  to.update_checks = from.update_checks;
+  to.agent_browser = from.agent_browser;
+}
+
+json::Value environment_settings_values(const Settings& settings) {
+  json::Value values = json::Value::object();
+  auto& entries = values.get_ref<Object&>();
+  entries.reserve(kEnvironmentKeys.size());
+  for (const std::string_view key : kEnvironmentKeys)
+    if (const auto* field = settings_fields::find(key)) entries.emplace_back(std::string(key), field->write(settings));
+  return values;
 }
 
 void apply_scoped_patch(Settings& settings, const SettingsPatch& patch) {

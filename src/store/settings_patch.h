@@ -36,12 +36,25 @@ bool is_environment_setting(std::string_view key);
 // The 21 keys a per-project override may hold.
 bool is_project_setting(std::string_view key);
 
+// The same in place: false, and the record as it was (normalised), when the reader rejects a value.
+bool lay_settings_values(Settings& settings, const json::Value& values);
+
 // `values` (an ordered JSON object) laid over the record's JSON form and read back; a value
 // the reader rejects drops the whole patch (the record comes back unchanged). Normalised.
 Settings apply_settings_patch(const Settings& settings, const json::Value& values);
 
 // The entries of `after`'s JSON form that differ from `before`'s, in key order.
 json::Value changed_settings(const Settings& before, const Settings& after);
+
+// The 27 environment settings of the record as an ordered JSON object, in written order.
+json::Value environment_settings_values(const Settings& settings);
+// The same one at a time, by position (0..26) in that order: its key, whether two records hold
+// the same value, and its JSON form.
+std::string_view environment_setting_key(std::size_t index);
+bool same_environment_setting(std::size_t index, const Settings& a, const Settings& b);
+json::Value environment_setting_value(std::size_t index, const Settings& settings);
+// Sets the 27 environment settings of `to` to those of `from`; nothing else changes.
+void copy_environment_settings(Settings& to, const Settings& from);
 
 // Environment values through apply_settings_patch, then each project's entries merged into
 // project_overrides (non-project keys skipped, null removes, emptied entries dropped), then

@@ -29,9 +29,11 @@
 #include "records/project_source.h"
 #include "git/repo_status.h"
 #include "session/session.h"
+#include "settings/settings_environments.h"
 #include "settings/settings_follow.h"
 #include "store/app_state.h"
 #include "workspace/editors.h"
+#include "workspace/linked_environments.h"
 #include "workspace/project_entries.h"
 #include "workspace/saved_workspace.h"
 #include "workspace/thread_menus.h"
@@ -62,7 +64,7 @@ struct Project {
 
 enum class ActivityLevel : std::uint8_t { Full, Reduced };
 
-class Workspace : public QObject {
+class Workspace : public QObject, public settings::SettingsEnvironments {
   Q_OBJECT
   Q_PROPERTY(QString projectPathText READ project_path_text CONSTANT)
   Q_PROPERTY(bool ready READ is_ready NOTIFY readyChanged)
@@ -192,6 +194,26 @@ class Workspace : public QObject {
   std::vector<std::size_t> sorted_project_indices() const;
   // Every project as the environment strip reads it, in display order.
   WorkspaceProjects project_entries() const;
+
+  // ---- environments (the settings window's scope) ----
+  // This machine (its projects, the scratch folder left out, and its settings), then each
+  // linked environment with its projects and the settings it offered.
+  std::vector<settings::EnvironmentEntry> environment_entries() const override;
+  // An empty patch does nothing. None: applied here through the settings service. An id:
+  // queued as update_settings to that linked environment and laid over its offered copy; an
+  // id no longer listed is dropped. `changed` follows.
+  void update_environment_settings(const std::optional<std::string>& environment,
+                                   const SettingsPatch& patch) override;
+  // The remote link's parts; none until it gives them. They must outlive the workspace or be
+  // cleared first.
+  void set_linked_environments(LinkedEnvironments* linked) { linked_ = linked; }
+  void set_link_server(LinkServer* server) { link_server_ = server; }
+  // The clients connected to this machine's link server, as the link reports them.
+  const std::vector<LinkClient>& link_clients() const { return link_clients_; }
+  void add_link_client(LinkClient client) { link_clients_.push_back(std::move(client)); }
+  // Disconnects the client (when the server runs) and forgets it; `changed` follows, also for
+  // an id no longer listed.
+  void disconnect_client(std::uint64_t client);
 
   // ---- editors ----
   const std::vector<DetectedEditor>& editors() const { return editors_; }
@@ -363,6 +385,9 @@ class Workspace : public QObject {
 
   std::optional<std::string> project_path_;
   WorkspaceServices services_;
+  LinkedEnvironments* linked_ = nullptr;
+  LinkServer* link_server_ = nullptr;
+  std::vector<LinkClient> link_clients_;
   std::unique_ptr<WorkspaceWriter> writer_;
   std::vector<Project> projects_;
   std::unordered_map<const Session*, Book> books_;

@@ -38,6 +38,20 @@ TEST_F(Service, AnnouncesTheKeysThatChangedAndNothingElse) {
   EXPECT_EQ(service_.snapshot().theme_mode, ThemeMode::Dark);
 }
 
+// A change that changes nothing writes nothing: a hand-written file stays as it was, and one
+// that is missing is not made.
+TEST_F(Service, WritesNothingForAChangeThatChangedNothing) {
+  const std::string minimal = R"({"theme_mode": "dark"})";
+  write_file(minimal);
+  service_.update([](Settings& s) { s.theme_mode = ThemeMode::Dark; });
+  jobs_.wait_idle();
+  EXPECT_EQ(file_text(), minimal);
+  std::filesystem::remove(file());
+  service_.update([](Settings&) {});
+  jobs_.wait_idle();
+  EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
 // A follower hears only of changes that touched its keys, with those keys, until its receiver
 // goes; a key that settings.json does not have is reported when the follower is made.
 TEST_F(Service, FollowersHearOnlyOfTheKeysTheyFollow) {

@@ -164,6 +164,37 @@ TEST(SettingsPatches, KeySets) {
   EXPECT_FALSE(is_environment_setting("project_overrides"));
 }
 
+// The environment settings one at a time match their JSON form, and the copy takes exactly
+// them: every one of the 27, nothing else.
+TEST(SettingsPatches, EnvironmentSettingsOneByOneAndTheirCopy) {
+  Settings from = normalised();
+  from = apply_settings_patch(from, obj(R"({
+    "default_model": "m", "default_reasoning": "high", "default_access": "plan", "workspace": "worktree",
+    "submodules": "skip", "start_from_origin": false, "branch_naming": "custom", "branch_prefix": "p",
+    "branch_instructions": "i", "writing_style": "custom", "writing_instructions": "w", "follow_pr_templates": false,
+    "worktrees_dir": "/w", "cleanup_deleted_worktrees": true, "cleanup_inactive_worktrees": 4,
+    "cleanup_merged_worktrees": true, "cleanup_unchanged_worktrees": true, "text_model": "", "text_reasoning": null,
+    "auto_resume_limited": true, "snooze_limited": true, "auto_settle_merged": false, "auto_settle_inactive": true,
+    "inactive_days": 9, "continue_after_restart": true, "update_checks": false, "agent_browser": false,
+    "chat_width": "wide", "confirm_delete": false})"));
+  const Settings base = normalised();
+  const J all = from.to_json_value();
+  const J values = environment_settings_values(from);
+  ASSERT_EQ(values.size(), 27u);
+  std::size_t index = 0;
+  for (const auto& [key, value] : values.items()) {
+    EXPECT_EQ(environment_setting_key(index), key);
+    EXPECT_EQ(value, all[key]) << key;
+    EXPECT_EQ(environment_setting_value(index, from), value) << key;
+    EXPECT_FALSE(same_environment_setting(index, base, from)) << key;
+    EXPECT_TRUE(same_environment_setting(index, from, from)) << key;
+    ++index;
+  }
+  Settings to = base;
+  copy_environment_settings(to, from);
+  EXPECT_EQ(changed_settings(base, to), values);
+}
+
 TEST(SettingsPatches, JsonForm) {
   SettingsPatch patch;
   patch.values = obj(R"({"z": 1, "a": "é\n"})");

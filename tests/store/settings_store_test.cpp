@@ -483,9 +483,6 @@ TEST_F(Store, EditsAndTheFileAfterThem) {
          const std::string key = f["remote_key"];
          EXPECT_TRUE(std::regex_match(key, std::regex("[0-9a-f]{48}"))) << key;
        }},
-      {"a change that changes nothing still writes",
-       [](Settings& s) { settings_store::set_provider_accent(s, "nobody", "#fff"); },
-       [](const J& f) { EXPECT_EQ(f["notify"], true); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -497,6 +494,14 @@ TEST_F(Store, EditsAndTheFileAfterThem) {
     c.check(f);
     EXPECT_EQ(file_text(), settings_store::snapshot().serialize());
   }
+}
+
+// An edit that changes nothing leaves the file as the user wrote it.
+TEST_F(Store, AnEditThatChangesNothingWritesNothing) {
+  const std::string written = R"({"notify": true, "providers": [{"id": "claude"}]})";
+  write_file(written);
+  write([](Settings& s) { settings_store::set_provider_accent(s, "nobody", "#fff"); });
+  EXPECT_EQ(file_text(), written);
 }
 
 TEST_F(Store, SensitivityMovesTheValueToTheSecrets) {

@@ -47,6 +47,8 @@ MetalButton {
                     required property int index
                     readonly property bool checked: root.view.checked[index] === true
                     objectName: Metal.indexedId(popup.objectName, index)
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: item.modelData.label
                     width: surface.width - 8
                     implicitWidth: itemLabel.implicitWidth + 44
                     height: 28

@@ -4,7 +4,8 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "actions/actions.h"
-#include "ui/settings/settings_window.h"
+#include "settings/settings_engine.h"
+#include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_model.h"
 #include "workspace/target_project.h"
 #include "workspace/workspace.h"
@@ -52,14 +53,14 @@ constexpr SearchEntry kSearchEntries[] = {
     {"About", "About"},
 };
 
-std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsWindow& window) {
+std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsView& window) {
   std::vector<CommandRow> rows;
   CommandRow usage;
   usage.label = "Open usage";
   usage.icon = "chart-no-axes-column";
   usage.keywords = {"cost", "tokens", "limits"};
   usage.action = actions::OpenUsage::static_type_id();
-  usage.run = [&window] { window.open_section(std::string("Usage")); };
+  usage.run = [&window] { window.open_page(QStringLiteral("Usage")); };
   rows.push_back(std::move(usage));
 
   CommandRow open;
@@ -67,7 +68,7 @@ std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsWindow& win
   open.icon = "settings";
   open.keywords = {"preferences"};
   open.action = actions::OpenSettings::static_type_id();
-  open.run = [&window] { window.open_section(std::nullopt); };
+  open.run = [&window] { window.open(); };
   rows.push_back(std::move(open));
 
   if (const Workspace* ws = frame.workspace())
@@ -77,7 +78,9 @@ std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsWindow& win
       project.icon = "folder";
       project.detail = ws->projects()[*z].name;
       project.keywords = {"rename", "remove"};
-      project.run = [&window] { window.open_section(std::string("General")); };
+      project.run = [&window, name = QString::fromStdString(ws->projects()[*z].name)] {
+        window.open_page(QStringLiteral("General"), name);
+      };
       rows.push_back(std::move(project));
     }
 
@@ -88,7 +91,10 @@ std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsWindow& win
     row.icon = "settings";
     row.detail = std::string("Settings \u00b7 ") + e.section;
     row.needs_query = true;
-    row.run = [&window, section = std::string(e.section)] { window.open_section(section); };
+    row.run = [&window, section = QString::fromLatin1(e.section)] {
+      window.open();
+      window.showPageByTitle(section);
+    };
     rows.push_back(std::move(row));
   }
   return rows;
@@ -96,15 +102,26 @@ std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsWindow& win
 
 }  // namespace
 
-SettingsFeature::SettingsFeature() : window_(std::make_unique<SettingsWindow>()) {
-  QQmlEngine::setObjectOwnership(window_.get(), QQmlEngine::CppOwnership);
-}
+SettingsFeature::SettingsFeature(SettingsView* view) : view_(view) {}
 
 SettingsFeature::~SettingsFeature() = default;
 
 void SettingsFeature::attach(FeatureHost& host) {
   FrameModel& frame = host.frame();
-  SettingsWindow* window = window_.get();
+  if (!view_) {
+    SettingsViewServices services;
+    services.settings = host.services().settings;
+    if (services.settings) {
+      own_engine_ = std::make_unique<settings::SettingsEngine>(*services.settings);
+      services.engine = own_engine_.get();
+    }
+    services.workspace = host.services().workspace;
+    services.catalog = host.services().catalog;
+    own_view_ = std::make_unique<SettingsView>(std::move(services));
+    view_ = own_view_.get();
+  }
+  SettingsView* window = view_;
+  QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
   Panel page;
   page.id = "settings-window";
   page.slot = Slot::Page;
@@ -112,7 +129,7 @@ void SettingsFeature::attach(FeatureHost& host) {
   page.make = [window](Session*) { return window; };
   page.shown = [window](Session*) { return window->is_open(); };
   host.add_panel(std::move(page));
-  QObject::connect(window, &SettingsWindow::changed, &frame, &FrameModel::refresh);
+  QObject::connect(window, &SettingsView::openChanged, &frame, &FrameModel::refresh);
 
   host.on_action<actions::OpenSettings>([window] {
     window->toggle();
@@ -124,13 +141,20 @@ void SettingsFeature::attach(FeatureHost& host) {
   });
   host.on_action<actions::CloseSettings>([window] {
     if (!window->is_open()) return false;
-    window->close();
+    window->closeAction();
     return true;
   });
   host.add_commands([&frame, window] { return settings_commands(frame, *window); });
-  QObject::connect(&frame, &FrameModel::pageCloseRequested, window, &SettingsWindow::close);
+  QObject::connect(&frame, &FrameModel::pageCloseRequested, window, &SettingsView::close);
   QObject::connect(&frame, &FrameModel::settingsRequested, window,
-                   [window](const QString& page, const QString& project) { window->open_page(page, project); });
+                   [window, &frame](const QString& page, const QString& path) {
+                     // The scope names a project by its name, which every environment shares.
+                     QString name;
+                     if (const Workspace* ws = frame.workspace())
+                       for (const auto& project : ws->projects())
+                         if (QString::fromStdString(project.path) == path) name = QString::fromStdString(project.name);
+                     window->open_page(page, name);
+                   });
 }
 
 }  // namespace qc::ui

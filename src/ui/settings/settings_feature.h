@@ -4,19 +4,27 @@
 
 #include "ui/workspace/feature_host.h"
 
+namespace qc::settings {
+class SettingsEngine;
+}
+
 namespace qc::ui {
 
-class SettingsWindow;
+class SettingsView;
 
 class SettingsFeature : public Feature {
  public:
-  SettingsFeature();
+  // The program's view, which outlives the window; without one the feature makes its own over
+  // the window's services.
+  explicit SettingsFeature(SettingsView* view = nullptr);
   ~SettingsFeature() override;
   void attach(FeatureHost& host) override;
-  SettingsWindow& window() { return *window_; }
+  SettingsView& view() { return *view_; }
 
  private:
-  std::unique_ptr<SettingsWindow> window_;
+  std::unique_ptr<settings::SettingsEngine> own_engine_;
+  std::unique_ptr<SettingsView> own_view_;
+  SettingsView* view_ = nullptr;
 };
 
 }  // namespace qc::ui

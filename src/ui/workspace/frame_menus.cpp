@@ -187,11 +187,8 @@ void FrameModel::run(const MenuAction& action) {
       copy(action.text ? action.text : std::optional<std::string>(first->id), "Thread ID copied");
       return;
     case MenuCommand::ProjectSettings:
-      // At the thread's project, like the sidebar's own project settings.
-      if (const auto project = first ? ws.project_of(first) : std::nullopt)
-        emit settingsRequested(QStringLiteral("General"), QString::fromStdString(ws.projects()[*project].path));
-      else
-        emit settingsRequested(QStringLiteral("General"), QString());
+      // The thread menu's entry keeps the window's scope; only the sidebar's scopes it to a project.
+      emit settingsRequested(QStringLiteral("General"), QString());
       return;
     case MenuCommand::ArchiveThread: {
       auto archive = later([this](const std::vector<Session*>& live) {

@@ -288,9 +288,9 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   ASSERT_TRUE(click("menu-item-0"));
   EXPECT_FALSE(frame->header_menu());
   EXPECT_TRUE(shown("settings-host"));
-  EXPECT_EQ(window->settings_window()->page(), "General");
-  EXPECT_EQ(item("settings-title")->property("text").toString(), "General");
-  ASSERT_TRUE(click("settings-close"));
+  EXPECT_EQ(window->settings_window()->page_title(), "General");
+  EXPECT_EQ(item("breadcrumb-page")->property("text").toString(), "General");
+  ASSERT_TRUE(click("settings-back"));
   EXPECT_FALSE(settings_open());
   EXPECT_FALSE(shown("settings-host"));
 
@@ -617,10 +617,14 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
 }
 
 // The shown element of that name inside a panel (several stand-ins share their element ids).
+// Walks the visual tree: a repeated part is not always a QObject child of its panel.
 QQuickItem* shown_inside(QQuickItem* panel, const char* name) {
   if (!panel) return nullptr;
-  for (QQuickItem* child : panel->findChildren<QQuickItem*>(QString::fromLatin1(name)))
-    if (child->isVisible()) return child;
+  for (QQuickItem* child : panel->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->objectName() == QLatin1String(name)) return child;
+    if (QQuickItem* found = shown_inside(child, name)) return found;
+  }
   return nullptr;
 }
 
@@ -656,15 +660,15 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
     };
   };
   const Case cases[] = {
-      {"settings-window", key(Qt::Key_Comma, Qt::ControlModifier), "Settings", "settings-title", "settings-close"},
-      {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "settings-title", "settings-close"},
+      {"settings-window", key(Qt::Key_Comma, Qt::ControlModifier), "General", "breadcrumb-page", "settings-back"},
+      {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "breadcrumb-page", "settings-back"},
       {"terminal-drawer", key(Qt::Key_J, Qt::ControlModifier), "Terminal", "stand-in-title", "stand-in-close"},
       {"browser-panel", key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier), "Browser", "stand-in-title",
        "stand-in-close"},
       {"device-panel", surface_of("device-panel"), "Device", "stand-in-title", "stand-in-close"},
       {"terminal-panel", surface_of("terminal-panel"), "Terminal", "stand-in-title", "stand-in-close"},
   };
-  const char* note_id[] = {"settings-note", "stand-in-note"};
+  const char* note_id[] = {"settings-placeholder", "stand-in-note"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     SCOPED_TRACE(c.panel);
@@ -675,7 +679,7 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       QQuickItem* title = shown_inside(panel, c.title_id);
       ASSERT_TRUE(title);
       EXPECT_EQ(title->property("text").toString(), c.title);
-      QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-close" ? 0 : 1]);
+      QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-back" ? 0 : 1]);
       ASSERT_TRUE(note);
       EXPECT_EQ(note->property("text").toString(), QString::fromLatin1(c.title) + " is not built yet.");
       if (by_escape) {
@@ -904,7 +908,7 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   frame->actions()->run(actions::OpenUsage());
   frame->actions()->run(actions::OpenUsage());
   EXPECT_TRUE(settings_open());
-  EXPECT_EQ(window->settings_window()->page(), "Usage");
+  EXPECT_EQ(window->settings_window()->page_title(), "Usage");
   settle();
   EXPECT_TRUE(shown("settings-host"));
   EXPECT_FALSE(shown("main-column"));

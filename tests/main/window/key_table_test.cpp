@@ -163,7 +163,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
   std::vector<QString>& copied_text() { return scene().copied; }
   palette::CommandPalette* command_palette() { return window->palette()->palette(); }
   bool palette_open() { return window->palette()->is_open(); }
-  SettingsWindow& settings_window() { return *window->settings_window(); }
+  SettingsView& settings_window() { return *window->settings_window(); }
   bool drawer_open() { return frame->feature<TerminalFeature>()->drawer_open(); }
   ThemeMode theme() { return settings_store::snapshot().theme_mode; }
   void set_theme(ThemeMode mode) {
@@ -372,7 +372,7 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       {16, Qt::Key_U, kCtrl, Keys::Composer, nullptr,
        [&] {
          EXPECT_TRUE(settings_window().is_open());
-         EXPECT_EQ(settings_window().page(), "Usage");
+         EXPECT_EQ(settings_window().page_title(), "Usage");
        }},
       {17, Qt::Key_B, kCtrlAlt, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(frame->current_surface(), "surface-picker"); }},

@@ -11,7 +11,7 @@
 #include "ui/palette/palette_feature.h"
 #include "ui/palette/palette_overlay.h"
 #include "ui/settings/settings_feature.h"
-#include "ui/settings/settings_window.h"
+#include "ui/settings/settings_view.h"
 #include "ui/sidebar/sidebar_model.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_scene.h"
@@ -50,7 +50,7 @@ class ProgramWindow {
   }
   sidebar::SidebarModel* sidebar() { return panel<sidebar::SidebarModel>("sidebar"); }
   palette::PaletteOverlay* palette() { return frame().feature<palette::PaletteFeature>()->overlay(); }
-  ui::SettingsWindow* settings_window() { return &frame().feature<ui::SettingsFeature>()->window(); }
+  ui::SettingsView* settings_window() { return &frame().feature<ui::SettingsFeature>()->view(); }
   // The chat of the active thread (or of `thread`), once it was shown.
   chat::ChatPane* chat(Session* thread = nullptr) { return panel<chat::ChatPane>("chat-view", thread); }
 

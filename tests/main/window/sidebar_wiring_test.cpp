@@ -59,7 +59,7 @@ class SidebarWiring : public sidebar::test::SidebarFixture {
   bool click(const QString& name) { return scene().click(name); }
   bool palette_open() { return window->palette() && window->palette()->is_open(); }
   palette::CommandPalette* command_palette() { return window->palette() ? window->palette()->palette() : nullptr; }
-  SettingsWindow* settings_window() { return window->settings_window(); }
+  SettingsView* settings_window() { return window->settings_window(); }
   bool settings_open() { return settings_window() && settings_window()->is_open(); }
   std::vector<std::string> menu_labels() {
     std::vector<std::string> out;
@@ -91,11 +91,12 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   settle();
   ASSERT_TRUE(click(QStringLiteral("scope-settings-%1").arg(api)));
   EXPECT_TRUE(settings_open());
-  EXPECT_EQ(settings_window()->page(), "General");
-  EXPECT_EQ(settings_window()->project().toStdString(), ws->projects()[api].path);
+  EXPECT_EQ(settings_window()->page_title(), "General");
+  EXPECT_EQ(settings_window()->project().toStdString(), ws->projects()[api].name) << "scoped by the project's name";
   EXPECT_TRUE(shown("settings-host"));
   frame->trigger<actions::OpenSettings>();
-  EXPECT_TRUE(settings_window()->project().isEmpty()) << "the next opening is not scoped";
+  EXPECT_FALSE(settings_open());
+  EXPECT_EQ(settings_window()->project().toStdString(), ws->projects()[api].name) << "closing keeps the scope";
   settle();
 
   // The header's add-project button: the palette, afresh, on its new-project page.
@@ -257,7 +258,7 @@ TEST_F(SidebarWiring, GroupedRowsOpenTheGroupedMenu) {
   ASSERT_NE(at, want.end());
   ASSERT_TRUE(click(QStringLiteral("menu-item-%1").arg(at - want.begin())));
   EXPECT_TRUE(settings_open());
-  EXPECT_EQ(settings_window()->project().toStdString(), ws->projects()[app].path);
+  EXPECT_TRUE(settings_window()->project().isEmpty()) << "the thread menu's entry keeps the scope";
 }
 
 TEST_F(SidebarWiring, ComposerFocusAndRevealGoToTheShownThreadsView) {

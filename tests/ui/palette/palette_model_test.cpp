@@ -10,7 +10,7 @@
 #include "ui/palette/palette_overlay.h"
 #include "ui/palette/palette_rows.h"
 #include "ui/settings/settings_feature.h"
-#include "ui/settings/settings_window.h"
+#include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_model.h"
 
 namespace qc::palette {
@@ -93,7 +93,7 @@ class PaletteModel : public PaletteFixture {
     frame->add_feature(std::move(feature));
     feature_rows = [this] { return palette::feature_rows(*frame); };
   }
-  ui::SettingsWindow& settings_window() { return settings_feature->window(); }
+  ui::SettingsView& settings_window() { return settings_feature->view(); }
 };
 
 TEST_F(PaletteModel, RootPageListsActionsThenRecentThreadsNewestFirst) {
@@ -267,7 +267,7 @@ TEST_F(PaletteModel, CommandsRunTheWorkspaceActions) {
   };
   // Settings rows open the settings window on their section; only the window decides which
   // sections are pages, and one that is not keeps the page it was on.
-  const Case settings_rows[] = {{"thread notifications", "Thread notifications", ""},
+  const Case settings_rows[] = {{"thread notifications", "Thread notifications", "General"},
                                 {"archived threads", "Archived threads", "Archive"},
                                 {"open usage", "Open usage", "Usage"},
                                 {"open settings", "Open settings", "Usage"},
@@ -279,7 +279,7 @@ TEST_F(PaletteModel, CommandsRunTheWorkspaceActions) {
     ASSERT_EQ(p->items().at(0).label, c.label);
     p->confirm();
     EXPECT_TRUE(settings_window().is_open()) << c.query;
-    EXPECT_EQ(settings_window().page().toStdString(), c.page) << c.query;
+    EXPECT_EQ(settings_window().page_title().toStdString(), c.page) << c.query;
   }
 
   // Copying the open thread's reference: its id, then its pull request's link once it has one.

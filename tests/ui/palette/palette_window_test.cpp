@@ -11,7 +11,7 @@
 #include "ui/palette/palette_fixture.h"
 #include "ui/palette/palette_overlay.h"
 #include "ui/settings/settings_feature.h"
-#include "ui/settings/settings_window.h"
+#include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_scene.h"
 
 namespace qc::palette {
@@ -45,8 +45,8 @@ class PaletteWindow : public test::PaletteFixture {
   PaletteOverlay* overlay() { return qobject_cast<PaletteOverlay*>(scene->frame().panel_model("palette-backdrop")); }
   bool palette_open() { return overlay() && overlay()->is_open(); }
   CommandPalette* palette() { return overlay() ? overlay()->palette() : nullptr; }
-  ui::SettingsWindow* settings_window() {
-    return qobject_cast<ui::SettingsWindow*>(scene->frame().panel_model("settings-window"));
+  ui::SettingsView* settings_window() {
+    return qobject_cast<ui::SettingsView*>(scene->frame().panel_model("settings-window"));
   }
   void shoot(const char* name) {
     const QString out = QStringLiteral(QC_UI_PALETTE_SHOTS);
@@ -147,7 +147,7 @@ TEST_F(PaletteWindow, PagesAndEnterRunTheChosenRow) {
   EXPECT_FALSE(palette_open());
   ASSERT_TRUE(settings_window());
   EXPECT_TRUE(settings_window()->is_open());
-  EXPECT_EQ(settings_window()->page(), "");  // its section, Behavior, is not a page of its own
+  EXPECT_EQ(settings_window()->page_title(), "General");  // its section, Behavior, is not a page of its own
   EXPECT_TRUE(shown("settings-window"));
 }
 

@@ -1,0 +1,628 @@
+#include "ui/settings/settings_view.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QVersionNumber>
+#include <algorithm>
+#include <array>
+
+#include "catalog/catalog.h"
+#include "settings/settings_engine.h"
+#include "settings/settings_service.h"
+#include "store/settings_store.h"
+#include "ui/settings/appearance/theme_handlers.h"
+#include "ui/settings/appearance_page.h"
+#include "ui/themes/theme_list.h"
+#include "ui/workspace/stand_in.h"
+#include "workspace/workspace.h"
+
+#ifndef QC_PROGRAM_VERSION
+#define QC_PROGRAM_VERSION "0.0.0"
+#endif
+
+namespace qc::ui {
+
+namespace {
+
+constexpr std::array<const char*, kSettingsPageCount> kSettingsPageIcons{
+    "icons/settings-2.svg", "icons/palette.svg",   "icons/keyboard.svg", "icons/bot.svg",
+    "icons/blocks.svg",     "icons/git-branch.svg", "icons/hard-drive.svg", "icons/link-2.svg",
+    "icons/archive.svg",    "icons/gauge.svg",     "icons/settings-2.svg", "icons/settings-2.svg"};
+
+// A release newer than the installed program, by dotted version numbers.
+bool settings_update_available(const catalog::CatalogEntry& entry) {
+  if (!entry.version || !entry.latest_version) return false;
+  const QVersionNumber installed = QVersionNumber::fromString(QString::fromStdString(*entry.version));
+  const QVersionNumber latest = QVersionNumber::fromString(QString::fromStdString(*entry.latest_version));
+  return !installed.isNull() && !latest.isNull() && latest > installed;
+}
+
+}  // namespace
+
+QString settings_page_title(int page) {
+  const auto titles = settings_search::page_titles();
+  if (page < 0 || page >= int(titles.size())) return {};
+  return QString::fromUtf8(titles[std::size_t(page)].data(), qsizetype(titles[std::size_t(page)].size()));
+}
+
+QString settings_page_icon(int page) {
+  return QString::fromLatin1(page >= 0 && page < kSettingsPageCount ? kSettingsPageIcons[std::size_t(page)]
+                                                                    : "icons/settings-2.svg");
+}
+
+std::optional<int> settings_page_by_title(const QString& title) {
+  for (int page = 0; page < kSettingsPageCount; ++page)
+    if (settings_page_title(page) == title) return page;
+  return std::nullopt;
+}
+
+QString settings_version_caption() { return QStringLiteral("v") + QStringLiteral(QC_PROGRAM_VERSION); }
+
+QHash<int, QByteArray> NavRowData::role_names() {
+  return {{PageRole, "page"}, {TitleRole, "title"}, {IconRole, "icon"}, {BadgeRole, "badge"}, {SelectedRole, "selected"}};
+}
+QVariant NavRowData::value(int role) const {
+  switch (role) {
+    case PageRole: return page;
+    case TitleRole: return title;
+    case IconRole: return icon;
+    case BadgeRole: return badge;
+    case SelectedRole: return selected;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> ResultRowData::role_names() {
+  return {{IdRole, "resultId"}, {TitleRole, "title"}, {PageTitleRole, "pageTitle"}, {IconRole, "icon"},
+          {SelectedRole, "selected"}};
+}
+QVariant ResultRowData::value(int role) const {
+  switch (role) {
+    case IdRole: return id;
+    case TitleRole: return title;
+    case PageTitleRole: return page_title;
+    case IconRole: return icon;
+    case SelectedRole: return selected;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> SchemeCardData::role_names() {
+  return {{LabelRole, "label"}, {TooltipRole, "tooltip"}, {CurrentRole, "current"}, {LightThemeRole, "lightTheme"},
+          {DarkThemeRole, "darkTheme"}};
+}
+QVariant SchemeCardData::value(int role) const {
+  switch (role) {
+    case LabelRole: return label;
+    case TooltipRole: return tooltip;
+    case CurrentRole: return current;
+    case LightThemeRole: return light_theme;
+    case DarkThemeRole: return dark_theme;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> SwatchData::role_names() {
+  return {{IdRole, "themeId"}, {TooltipRole, "tooltip"}, {DarkRole, "dark"}, {CurrentRole, "current"}};
+}
+QVariant SwatchData::value(int role) const {
+  switch (role) {
+    case IdRole: return id;
+    case TooltipRole: return tooltip;
+    case DarkRole: return dark;
+    case CurrentRole: return current;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> FamilyData::role_names() {
+  return {{NameRole, "name"}, {TooltipRole, "tooltip"}, {LightBadgeRole, "lightBadge"}, {DarkBadgeRole, "darkBadge"},
+          {SwatchesRole, "swatches"}};
+}
+QVariant FamilyData::value(int role) const {
+  switch (role) {
+    case NameRole: return name;
+    case TooltipRole: return tooltip;
+    case LightBadgeRole: return light_badge;
+    case DarkBadgeRole: return dark_badge;
+    case SwatchesRole: return QVariant::fromValue(swatches);
+  }
+  return {};
+}
+
+SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      navigation_(new DiffListModel<NavRowData>(this)),
+      results_(new DiffListModel<ResultRowData>(this)),
+      sections_(new SettingsSectionList(this)),
+      schemes_(new DiffListModel<SchemeCardData>(this)),
+      families_(new DiffListModel<FamilyData>(this)),
+      scope_project_menu_(new DiffListModel<ScopeMenuEntry>(this)),
+      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)) {
+  if (!services_.next_frame)
+    services_.next_frame = [this](std::function<void()> fn) { QTimer::singleShot(16, this, std::move(fn)); };
+  if (!services_.after)
+    services_.after = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
+  for (std::size_t i = 0; i < themes::theme_families().size(); ++i) swatch_lists_.push_back(new SwatchList(this));
+  if (services_.settings)
+    connect(services_.settings, &settings::SettingsService::changed, this, [this] { render(); });
+  if (services_.engine) {
+    connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render(); });
+    connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render(); });
+    connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render(); });
+    services_.engine->set_page(page_);
+  }
+  if (services_.catalog) connect(services_.catalog, &catalog::Catalog::changed, this, [this] { render_navigation(); });
+  if (services_.workspace)
+    connect(services_.workspace.data(), &Workspace::changed, this, [this] { render_navigation(); });
+  render();
+}
+
+SettingsView::~SettingsView() = default;
+
+// ---- opening and closing ----
+
+void SettingsView::toggle() {
+  if (open_)
+    close();
+  else
+    open();
+}
+
+void SettingsView::open() {
+  if (open_) return;
+  open_ = true;
+  reset_inputs();
+  render();
+  emit openChanged();
+}
+
+void SettingsView::open_page(const QString& title, const QString& project) {
+  if (!project.isEmpty() && services_.engine) {
+    settings::SettingsScope scope = services_.engine->scope();
+    scope.project = project.toStdString();
+    services_.engine->set_scope(std::move(scope));
+  }
+  open();
+  showPageByTitle(title);
+}
+
+void SettingsView::close() {
+  if (!open_) return;
+  open_ = false;
+  emit openChanged();
+}
+
+QString SettingsView::project() const {
+  if (!services_.engine || !services_.engine->scope().project) return {};
+  return QString::fromStdString(*services_.engine->scope().project);
+}
+
+void SettingsView::closeAction() {
+  if (searching()) {
+    clearSearch();
+    return;
+  }
+  close();
+}
+
+// ---- pages ----
+
+void SettingsView::showPage(int page) {
+  if (page < 0 || page >= kSettingsPageCount) return;
+  page_ = page;
+  if (services_.engine) services_.engine->set_page(page);
+  set_target(std::nullopt);
+  scroll_y_ = 0;
+  emit scrollRequested(0);
+  render();
+}
+
+void SettingsView::showPageByTitle(const QString& title) {
+  if (const auto page = settings_page_by_title(title)) showPage(*page);
+}
+
+qreal SettingsView::content_width() const {
+  switch (page_) {
+    case kProvidersPage:
+    case kConnectionsPage:
+    case kUsagePage: return 1024;
+    case kDiagnosticsPage: return 1152;
+    default: return 896;
+  }
+}
+
+QString SettingsView::placeholder() const {
+  if (page_ == kAppearancePage) return {};
+  return stand_in_note(settings_page_title(page_));
+}
+
+// ---- restore ----
+
+void SettingsView::confirmRestoreDefaults() {
+  std::vector<std::string> labels;
+  if (services_.engine) labels = services_.engine->restore_labels();
+  if (labels.empty()) return;
+  QString joined;
+  for (const std::string& label : labels) {
+    if (!joined.isEmpty()) joined += QStringLiteral(", ");
+    joined += QString::fromStdString(label);
+  }
+  restore_dialog_text_ = QStringLiteral("This will reset: ") + joined + QStringLiteral(".");
+  restore_dialog_open_ = true;
+  emit changed();
+}
+
+void SettingsView::cancelRestore() {
+  if (!restore_dialog_open_) return;
+  restore_dialog_open_ = false;
+  emit changed();
+}
+
+void SettingsView::restoreDefaults() {
+  restore_dialog_open_ = false;
+  with_engine([](settings::SettingsEngine& engine) { engine.restore_defaults(); });
+  if (services_.catalog) services_.catalog->probe_all_providers();
+  reset_inputs();
+  render();
+}
+
+// ---- search ----
+
+void SettingsView::setSearchText(const QString& text) {
+  if (text == search_text_) return;
+  search_text_ = text;
+  search_selection_ = 0;
+  render_results();
+  emit searchChanged();
+}
+
+void SettingsView::clearSearch() {
+  search_text_.clear();
+  search_selection_ = 0;
+  render_results();
+  emit searchChanged();
+  emit searchFocusRequested();
+}
+
+std::vector<settings_search::SearchEntry> SettingsView::current_results() const {
+  return settings_search::search_settings(search_query().toStdString());
+}
+
+bool SettingsView::moveSearchSelection(int step) {
+  if (!searching()) return false;
+  const auto results = current_results();
+  if (!results.empty()) {
+    const long n = long(results.size());
+    const long at = long(search_selection_ % results.size());
+    search_selection_ = unsigned(((at + step) % n + n) % n);
+    render_results();
+    emit searchChanged();
+  }
+  return true;
+}
+
+void SettingsView::openHighlightedResult() {
+  const auto results = current_results();
+  if (search_selection_ < results.size()) openResult(int(search_selection_));
+}
+
+void SettingsView::openResult(int index) {
+  const auto results = current_results();
+  if (index < 0 || index >= int(results.size())) return;
+  const settings_search::SearchEntry r = results[std::size_t(index)];
+  search_text_.clear();
+  search_selection_ = 0;
+  render_results();
+  emit searchChanged();
+  showPage(r.page);
+  if (r.group) open_folds_.insert(std::string(*r.group));
+  ++jump_counter_;
+  Target target;
+  target.id = std::string(r.id);
+  target.generation = jump_counter_;
+  set_target(std::move(target));
+  pending_parent_ = r.parent ? std::optional<std::string>(std::string(*r.parent)) : std::nullopt;
+  render();
+  schedule_reveal(0);
+  const std::uint64_t generation = jump_counter_;
+  services_.after(1600, [self = QPointer<SettingsView>(this), generation] {
+    if (self && self->jump_counter_ == generation && self->target_) self->set_target(std::nullopt);
+  });
+}
+
+// ---- the jump target ----
+
+void SettingsView::set_target(std::optional<Target> target) {
+  if (!target && !target_) return;
+  target_ = std::move(target);
+  emit jumpTargetChanged();
+}
+
+void SettingsView::reportTargetBounds(const QString& id, qreal x, qreal y, qreal width, qreal height) {
+  if (!target_ || QString::fromStdString(target_->id) != id) return;
+  *target_->bounds = QRectF(x, y, width, height);
+}
+
+void SettingsView::schedule_reveal(int attempt) {
+  services_.next_frame([self = QPointer<SettingsView>(this), attempt] {
+    if (self) self->reveal_search_target(attempt);
+  });
+}
+
+void SettingsView::reveal_search_target(int attempt) {
+  emit revealFrame();
+  if (target_ && target_->bounds->has_value()) {
+    const QRectF b = **target_->bounds;
+    // The row's centre at the viewport's centre; never above the top.
+    scroll_y_ = std::max<qreal>(0, b.top() + b.height() * 0.5 - viewport_height_ * 0.5);
+    emit scrollRequested(scroll_y_);
+    return;
+  }
+  if (attempt < 6) {
+    schedule_reveal(attempt + 1);
+    return;
+  }
+  std::optional<std::string> parent = std::move(pending_parent_);
+  pending_parent_.reset();
+  if (!parent || !target_) return;
+  Target fallback;
+  fallback.id = *parent;
+  fallback.generation = target_->generation;
+  set_target(std::move(fallback));
+  schedule_reveal(0);
+}
+
+// ---- folds ----
+
+void SettingsView::toggleFold(const QString& id) {
+  const std::string key = id.toStdString();
+  if (!open_folds_.erase(key)) open_folds_.insert(key);
+  render();
+}
+
+// ---- controls ----
+
+void SettingsView::with_engine(const std::function<void(settings::SettingsEngine&)>& fn) {
+  if (services_.engine) fn(*services_.engine);
+  render();
+}
+
+void SettingsView::toggleSwitch(const QString& rowId) {
+  const auto edit = appearance_switch(rowId.toStdString(), shown_);
+  if (!edit) return;
+  with_engine([&](settings::SettingsEngine& engine) { engine.set_switch(edit->key, edit->on); });
+}
+
+void SettingsView::chooseOption(const QString& rowId, int value) {
+  const auto edit = appearance_choice(rowId.toStdString(), value);
+  if (!edit) return;
+  with_engine([&](settings::SettingsEngine& engine) {
+    if (edit->is_switch)
+      engine.set_switch(edit->key, edit->on);
+    else
+      engine.set_choice(edit->key, edit->value);
+  });
+}
+
+void SettingsView::resetRow(const QString& rowId) {
+  with_engine([&](settings::SettingsEngine& engine) {
+    // With a project selected, an overridden row gives the project the environment's value back.
+    const auto scope = settings::row_scope(engine.scoped(), rowId.toStdString());
+    if (scope && scope->project_scope && scope->overridden)
+      engine.use_environment_values(scope->keys);
+    else
+      engine.reset(rowId.toStdString());
+  });
+}
+
+void SettingsView::change_theme(const std::function<void(Settings&)>& edit) {
+  if (services_.settings) services_.settings->update(edit);
+  render();
+}
+
+appearance::ThemeChoiceHooks SettingsView::theme_hooks() {
+  appearance::ThemeChoiceHooks hooks;
+  // The theme follows its three keys through the settings service, so writing them applies it.
+  hooks.write = [this](const std::function<void(Settings&)>& edit) {
+    if (services_.settings) services_.settings->update(edit);
+  };
+  hooks.report_change = [this] { render(); };
+  return hooks;
+}
+
+void SettingsView::pickScheme(int index) {
+  const auto mode = scheme_mode(index);
+  if (!mode) return;
+  appearance::apply_theme_mode_choice(this, *mode, theme_hooks())();
+}
+
+void SettingsView::pickFamily(int index) {
+  const auto families = themes::theme_families();
+  if (index < 0 || index >= int(families.size())) return;
+  const FamilyChoice choice = family_choice(families[std::size_t(index)]);
+  std::optional<appearance::ThemeVariant> light, dark;
+  if (choice.light) light = appearance::ThemeVariant{*choice.light, false};
+  if (choice.dark) dark = appearance::ThemeVariant{*choice.dark, true};
+  appearance::apply_theme_choice(this, light, dark, theme_hooks())();
+}
+
+void SettingsView::pickTheme(const QString& id) {
+  const std::string theme = id.toStdString();
+  for (const themes::ThemeEntry& entry : themes::theme_list()) {
+    if (entry.id != theme) continue;
+    const bool dark = entry.palette->dark;
+    change_theme([&theme, dark](Settings& s) {
+      (dark ? s.dark_theme : s.light_theme) = theme;
+      if (s.theme_mode != ThemeMode::System) s.theme_mode = dark ? ThemeMode::Dark : ThemeMode::Light;
+    });
+    return;
+  }
+}
+
+// ---- the scope bar ----
+
+void SettingsView::pickProjectScope(int index) {
+  const auto& menu = scope_bar_.project_menu;
+  if (!services_.engine || index < 0 || index >= int(menu.size())) return;
+  seeded_.reset();  // the scoped inputs take the new scope's values, also for the same pick
+  services_.engine->set_scope(menu[std::size_t(index)].scope);
+  render();
+}
+
+void SettingsView::pickEnvironmentScope(int index) {
+  const auto& menu = scope_bar_.environment_menu;
+  if (!services_.engine || index < 0 || index >= int(menu.size())) return;
+  seeded_.reset();
+  services_.engine->set_scope(menu[std::size_t(index)].scope);
+  render();
+}
+
+// ---- text inputs ----
+
+void SettingsView::commitText(const QString& key, const QString& text) {
+  with_engine([&](settings::SettingsEngine& engine) { engine.commit_text(key.toStdString(), text); });
+}
+
+void SettingsView::commitPort(const QString& text) {
+  if (services_.engine) port_error_ = services_.engine->commit_port(text);
+  render();
+}
+
+void SettingsView::reset_inputs() {
+  const Settings stored = settings_store::snapshot();
+  add_project_dir_text_ = QString::fromStdString(stored.add_project_dir);
+  port_text_ = QString::number(stored.remote_port);
+  port_error_.clear();
+  seeded_.reset();
+  seed_scoped_inputs();
+  emit inputsSeeded();
+}
+
+void SettingsView::seed_scoped_inputs() {
+  const Settings scoped = services_.engine ? services_.engine->scoped().settings : settings_store::snapshot();
+  const std::array<QString, 4> now{QString::fromStdString(scoped.branch_prefix), QString::fromStdString(scoped.worktrees_dir),
+                                   QString::fromStdString(scoped.branch_instructions),
+                                   QString::fromStdString(scoped.writing_instructions)};
+  // Unchanged values keep what is being typed.
+  if (seeded_ && *seeded_ == now) return;
+  seeded_ = now;
+  emit inputsSeeded();
+}
+
+void SettingsView::openLicenceSearch() {
+  licence_search_open_ = true;
+  emit changed();
+  emit licenceSearchFocusRequested();
+}
+
+// ---- the scroll area ----
+
+void SettingsView::set_window_width(qreal width) {
+  if (qFuzzyCompare(width, window_width_)) return;
+  const bool was_narrow = narrow_rows();
+  window_width_ = width;
+  if (was_narrow != narrow_rows() || true) emit windowWidthChanged();
+}
+
+// ---- render ----
+
+std::vector<NavRowData> settings_navigation(int page, int updates, std::size_t archived) {
+  // Diagnostics and the licences are reached from General, which stays selected.
+  const int selected = page == kDiagnosticsPage || page == kLicensesPage ? kGeneralPage : page;
+  std::vector<NavRowData> rows;
+  for (int p = 0; p < kNavigationPageCount; ++p) {
+    NavRowData row;
+    row.page = p;
+    row.title = settings_page_title(p);
+    row.icon = settings_page_icon(p);
+    row.selected = p == selected;
+    if (p == kProvidersPage && updates > 0)
+      row.badge = QString::number(updates) + (updates == 1 ? QStringLiteral(" update") : QStringLiteral(" updates"));
+    if (p == kArchivePage && archived > 0) row.badge = QString::number(archived);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+int settings_update_count(const std::vector<catalog::CatalogEntry>& entries) {
+  int n = 0;
+  for (const catalog::CatalogEntry& entry : entries)
+    if (settings_update_available(entry)) ++n;
+  return n;
+}
+
+void SettingsView::render_navigation() {
+  const int updates = services_.catalog ? settings_update_count(services_.catalog->entries()) : 0;
+  const std::size_t archived = services_.workspace ? services_.workspace->archived_threads().size() : 0;
+  navigation_->set_rows(settings_navigation(page_, updates, archived));
+}
+
+void SettingsView::render_results() {
+  std::vector<ResultRowData> rows;
+  if (searching()) {
+    const auto results = current_results();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      const auto& r = results[i];
+      ResultRowData row;
+      row.id = QString::fromUtf8(r.id.data(), qsizetype(r.id.size()));
+      row.title = QString::fromUtf8(r.title.data(), qsizetype(r.title.size()));
+      row.page_title = settings_page_title(r.page);
+      row.icon = settings_page_icon(r.page);
+      row.selected = i == search_selection_;
+      rows.push_back(std::move(row));
+    }
+  }
+  results_->set_rows(std::move(rows));
+}
+
+std::vector<SettingsSectionData> SettingsView::page_sections() const {
+  if (page_ == kAppearancePage) return appearance_sections(shown_);
+  SettingsSectionData body;
+  body.id = QStringLiteral("placeholder");
+  body.title = settings_page_title(page_);
+  body.kind = QStringLiteral("placeholder");
+  body.description = placeholder();
+  return {std::move(body)};
+}
+
+int SettingsView::render() {
+  // The Appearance page shows this machine's values whatever the scope; the scoped pages the
+  // scope's.
+  if (services_.engine && settings::is_scoped_page(page_))
+    shown_ = services_.engine->scoped().settings;
+  else
+    shown_ = settings_store::snapshot();
+  restore_enabled_ = services_.engine ? !services_.engine->restore_labels().empty()
+                                      : !settings_store::changed_setting_labels().empty();
+  const auto error = services_.engine ? services_.engine->save_error() : settings_store::last_save_error();
+  save_error_ = error ? QStringLiteral("Couldn't save %1: %2")
+                            .arg(QString::fromStdString(error->path), QString::fromStdString(error->message))
+                      : QString();
+  render_navigation();
+  render_results();
+  seed_scoped_inputs();
+  if (services_.engine && settings::is_scoped_page(page_)) {
+    std::vector<settings::EnvironmentEntry> entries;
+    if (services_.workspace) entries = services_.workspace->environment_entries();
+    scope_bar_ = scope_bar_view(services_.engine->scope(), entries);
+    scope_project_menu_->set_rows(scope_bar_.project_menu);
+    scope_environment_menu_->set_rows(scope_bar_.environment_menu);
+  }
+  std::vector<SettingsSectionData> sections = page_sections();
+  if (services_.engine && settings::is_scoped_page(page_)) {
+    // Each row of a scoped page asks the scope for its tags, reset and lock.
+    const settings::ScopedSettings scoped = services_.engine->scoped();
+    for (SettingsSectionData& section : sections)
+      for (SettingRowData& row : section.rows) apply_row_scope(row, settings::row_scope(scoped, row.id.toStdString()));
+  }
+  const int touched = sections_->set_sections(std::move(sections));
+  if (page_ == kAppearancePage) {
+    schemes_->set_rows(scheme_cards_of(shown_));
+    families_->set_rows(family_cards_of(shown_, swatch_lists_));
+  }
+  emit changed();
+  return touched;
+}
+
+}  // namespace qc::ui

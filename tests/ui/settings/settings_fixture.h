@@ -1,0 +1,96 @@
+#pragma once
+// A settings view over a real settings service and engine in a test's own config folder; its
+// frames and timers are run by the test.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "jobs/jobs.h"
+#include "settings/settings_engine.h"
+#include "settings/settings_service.h"
+#include "store/settings_patch.h"
+#include "store/settings_store.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "ui/settings/settings_view.h"
+
+namespace qc::ui::testing {
+
+// This machine alone, written through the settings service, as the workspace does without links.
+class ThisMachineOnly : public settings::SettingsEnvironments {
+ public:
+  explicit ThisMachineOnly(settings::SettingsService& service) : service_(service) {}
+  std::vector<settings::EnvironmentEntry> environment_entries() const override {
+    settings::EnvironmentEntry here;
+    here.label = "devbox";
+    here.settings = service_.snapshot();
+    return {here};
+  }
+  void update_environment_settings(const std::optional<std::string>& environment, const SettingsPatch& patch) override {
+    if (environment) return;
+    service_.update([&patch](Settings& s) { apply_scoped_patch(s, patch); });
+  }
+
+ private:
+  settings::SettingsService& service_;
+};
+
+class SettingsFixture : public ::testing::Test {
+ protected:
+  qc::test::TempDir root;
+  qc::test::ScopedEnv xdg_config{"XDG_CONFIG_HOME", (root.path() / "config").c_str()};
+  jobs::Jobs jobs;
+  std::unique_ptr<settings::SettingsService> service;
+  std::unique_ptr<settings::SettingsEngine> engine;
+  std::unique_ptr<ThisMachineOnly> environments;
+  std::unique_ptr<SettingsView> view;
+  std::vector<std::function<void()>> frames;  // what waits for the next frame
+  std::vector<std::pair<int, std::function<void()>>> timers;
+
+  void SetUp() override {
+    settings_store::reset_for_tests();
+    service = std::make_unique<settings::SettingsService>(jobs);
+    engine = std::make_unique<settings::SettingsEngine>(*service);
+    environments = std::make_unique<ThisMachineOnly>(*service);
+    engine->set_environments(environments.get());
+    SettingsViewServices s;
+    s.settings = service.get();
+    s.engine = engine.get();
+    s.next_frame = [this](std::function<void()> fn) { frames.push_back(std::move(fn)); };
+    s.after = [this](int ms, std::function<void()> fn) { timers.emplace_back(ms, std::move(fn)); };
+    view = std::make_unique<SettingsView>(std::move(s));
+  }
+  void TearDown() override {
+    view.reset();
+    engine->set_environments(nullptr);
+    jobs.wait_idle();
+    settings_store::reset_for_tests();
+  }
+
+  // Runs one frame; answers how many steps ran.
+  int frame() {
+    auto now = std::move(frames);
+    frames.clear();
+    for (auto& fn : now) fn();
+    return int(now.size());
+  }
+  int run_frames() {
+    int n = 0;
+    while (frame() > 0) ++n;
+    return n;
+  }
+  void fire_timers() {
+    auto now = std::move(timers);
+    timers.clear();
+    for (auto& t : now) t.second();
+  }
+  Settings saved() {
+    jobs.wait_idle();
+    return settings_store::snapshot();
+  }
+};
+
+}  // namespace qc::ui::testing
