@@ -42,7 +42,9 @@ function(qc_module target)
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json Threads::Threads ${M_LIBS})
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # One translation unit for the whole module: each batch of eight parsed the module's Qt and
+  # project headers again (the sidebar's five batches took a third more compile time than one).
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD_BATCH_SIZE 0)
   target_compile_options(${target} PRIVATE -fPIC)
   if(M_QT)
     target_precompile_headers(${target} REUSE_FROM qc_pch_qt)
