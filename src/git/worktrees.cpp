@@ -24,7 +24,7 @@ void report(const SetupProgress& progress, std::uint8_t step, SetupState state) 
   if (progress) progress(step, state);
 }
 
-bool path_exists(const std::filesystem::path& p) {
+bool worktree_path_exists(const std::filesystem::path& p) {
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0;
 }
@@ -106,7 +106,7 @@ WorktreeOutcome create_worktree(const WorktreePlan& plan, const std::optional<st
       if (c == '/') c = '-';
     }
     candidate_path = parent / folder;
-    if (!branch_exists(repo.string(), candidate) && !path_exists(candidate_path)) break;
+    if (!branch_exists(repo.string(), candidate) && !worktree_path_exists(candidate_path)) break;
   }
 
   std::string start_point = start;
@@ -146,7 +146,7 @@ WorktreeOutcome create_worktree(const WorktreePlan& plan, const std::optional<st
     run(repo.string(), {"config", "--end-of-options", "branch." + candidate + ".gh-merge-base", std::string(base)});
   }
 
-  if (plan.submodules == Submodules::Skip || !path_exists(candidate_path / ".gitmodules")) {
+  if (plan.submodules == Submodules::Skip || !worktree_path_exists(candidate_path / ".gitmodules")) {
     report(progress, 2, SetupState::Skipped);
   } else {
     report(progress, 2, SetupState::Running);
@@ -180,7 +180,7 @@ std::optional<std::string> remove_worktree(const Worktree& worktree) {
 }
 
 std::optional<std::string> force_remove_worktree(const Worktree& worktree) {
-  Result<std::string> result = path_exists(worktree.root)
+  Result<std::string> result = worktree_path_exists(worktree.root)
                                    ? run(worktree.repo.string(), {"worktree", "remove", "--force", "--end-of-options",
                                                                   text::utf8_lossy(worktree.root.string())})
                                    : run(worktree.repo.string(), {"worktree", "prune"});

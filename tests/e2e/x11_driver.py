@@ -175,8 +175,17 @@ class Accessible:
         return [(n.getRoleName(), n.name) for n in self.find_all() if n.name]
 
 
+def pointer(display):
+    """Where the pointer is: (x, y)."""
+    fields = dict(line.split("=", 1) for line in xdotool(display, "getmouselocation", "--shell").splitlines()
+                  if "=" in line)
+    return int(fields.get("X", -1)), int(fields.get("Y", -1))
+
+
 def click(display, x, y, button=1):
-    xdotool(display, "mousemove", "--sync", str(x), str(y))
+    # A synced move to where the pointer already is waits about 15 s for a motion that never comes.
+    if pointer(display) != (x, y):
+        xdotool(display, "mousemove", "--sync", str(x), str(y))
     time.sleep(0.05)
     xdotool(display, "click", str(button))
 
