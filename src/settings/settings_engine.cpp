@@ -79,9 +79,15 @@ const std::vector<ResetRow>& reset_row_table() {
 }
 
 std::string engine_text_of(const Settings& settings, std::string_view key) {
-  const json::Value all = settings.to_json_value();
-  const auto it = all.find(std::string(key));
-  return it != all.end() && it->is_string() ? it->get<std::string>() : std::string();
+  const json::Value value = setting_value(settings, key);
+  return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+bool engine_patch_is_empty(const SettingsPatch& patch) {
+  if (!patch.values.empty()) return false;
+  for (const auto& [path, entries] : patch.projects)
+    if (!entries.empty()) return false;
+  return true;
 }
 
 }  // namespace
@@ -161,7 +167,9 @@ void SettingsEngine::change_entries_for(const std::function<void(Settings&)>& ed
       else
         patch.values = std::move(values);
     }
-    for (const auto& [environment, patch] : patches) environments_->update_environment_settings(environment, patch);
+    // A target that already holds the value is left alone: nothing is called for it.
+    for (const auto& [environment, patch] : patches)
+      if (!engine_patch_is_empty(patch)) environments_->update_environment_settings(environment, patch);
   }
   emit changed();
 }
@@ -215,12 +223,9 @@ bool SettingsEngine::reset_offered(std::string_view row_id) const { return reset
 bool SettingsEngine::reset_offered(const Settings& shown, std::string_view row_id) {
   const ResetRow* row = find_reset_row(row_id);
   if (!row) return false;
-  const json::Value own = shown.to_json_value();
   const json::Value defaults = entries::reset(*row);
-  for (const auto& [key, value] : defaults.items()) {
-    const auto it = own.find(key);
-    if (it == own.end() || *it != value) return true;
-  }
+  for (const auto& [key, value] : defaults.items())
+    if (setting_value(shown, key) != value) return true;
   return false;
 }
 

@@ -46,16 +46,6 @@ class RecordingEnvironments : public SettingsEnvironments {
       if (entry.settings) apply_scoped_patch(*entry.settings, patch);
     }
   }
-  // Only the patches that carried something.
-  std::vector<std::pair<std::optional<std::string>, std::string>> written() const {
-    std::vector<std::pair<std::optional<std::string>, std::string>> out;
-    for (const auto& [env, patch] : handed) {
-      const bool empty = patch.values.empty() && std::all_of(patch.projects.begin(), patch.projects.end(),
-                                                             [](const auto& p) { return p.second.empty(); });
-      if (!empty) out.emplace_back(env, patch.to_json_text());
-    }
-    return out;
-  }
 
   std::vector<EnvironmentProject> local_projects;
   std::vector<EnvironmentEntry> linked;
@@ -203,7 +193,7 @@ TEST_F(Engine, AChangeWithNothingToWriteWritesNothing) {
   engine_.reset("show-costs");
   EXPECT_EQ(rendered.count(), 3);
   EXPECT_EQ(announced.count(), 0);
-  EXPECT_TRUE(envs_.written().empty());
+  EXPECT_TRUE(envs_.handed.empty());
   settle();
   EXPECT_FALSE(std::filesystem::exists(file()));
 }
@@ -340,7 +330,7 @@ TEST_F(Engine, UseTheEnvironmentsValueRemovesTheProjectsOverrides) {
   link("studio", "Studio", studio, {{"app", "/s/app"}});
   write([](Settings& s) { s.project_overrides["/l/app"] = *json::read(R"({"default_model":"n"})").value; });
   engine_.use_environment_values({"default_model"});  // all projects: no project target
-  EXPECT_TRUE(envs_.written().empty());
+  EXPECT_TRUE(envs_.handed.empty());
   engine_.set_scope({"app", EnvironmentChoice::all()});
   engine_.use_environment_values({"default_model", "default_reasoning"});
   EXPECT_EQ(json::write_compact(saved()["project_overrides"]), "{}");
