@@ -1,7 +1,5 @@
 #include "settings/settings_engine.h"
 
-#include <charconv>
-
 #include "json/json.h"
 #include "settings/setting_entries.h"
 #include "settings/settings_service.h"
@@ -105,12 +103,14 @@ std::optional<std::uint16_t> read_link_port(std::string_view text) {
   if (trimmed.isEmpty()) return Settings::defaults().remote_port;
   std::string digits = trimmed.toStdString();
   if (digits.front() == '+') digits.erase(0, 1);
-  if (digits.empty() || digits.size() > 5) return std::nullopt;
-  for (const char c : digits)
-    if (c < '0' || c > '9') return std::nullopt;
+  if (digits.empty()) return std::nullopt;
   unsigned value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (value < 1 || value > 65535) return std::nullopt;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > 65535) return std::nullopt;
+  }
+  if (value < 1) return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
 
@@ -132,9 +132,7 @@ ScopedSettings SettingsEngine::scoped() const {
   return compute_scoped_settings(service_.snapshot(), scope_, scoped_page_, entries);
 }
 
-void SettingsEngine::change(const std::function<void(Settings&)>& edit) { change_entries_for(edit, false); }
-
-void SettingsEngine::change_entries_for(const std::function<void(Settings&)>& edit, bool) {
+void SettingsEngine::change(const std::function<void(Settings&)>& edit) {
   ScopedSettings scope = scoped();
   Settings copy = scope.settings;
   edit(copy);

@@ -363,7 +363,8 @@ TEST(LinkPort, OnlyAnEmptyFieldMeansTheDefault) {
       {"", 47823},          {"   ", 47823},       {"8080", 8080},        {"+8080", 8080},
       {" 1 ", 1},           {"65535", 65535},     {"0", std::nullopt},   {"65536", std::nullopt},
       {"70000", std::nullopt}, {"-80", std::nullopt}, {"+", std::nullopt}, {"80a", std::nullopt},
-      {"8 0", std::nullopt}, {"00080", 80},       {"123456", std::nullopt},
+      {"8 0", std::nullopt}, {"00080", 80},       {"000080", 80},        {"123456", std::nullopt},
+      {"99999999999999999999", std::nullopt},
   };
   for (const auto& [text, port] : cases) EXPECT_EQ(read_link_port(text), port) << '"' << text << '"';
 }
