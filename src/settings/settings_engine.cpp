@@ -160,9 +160,9 @@ void SettingsEngine::change(const std::function<void(Settings&)>& edit) {
       if (patches.empty() || patches.back().first != target.environment)
         patches.emplace_back(target.environment, SettingsPatch());
       SettingsPatch& patch = patches.back().second;
-      if (target.project)
-        patch.projects.insert_or_assign(*target.project, std::move(values));
-      else
+      if (target.project) {
+        if (!values.empty()) patch.projects.insert_or_assign(*target.project, std::move(values));
+      } else
         patch.values = std::move(values);
     }
     // A target that already holds the value is left alone: nothing is called for it.

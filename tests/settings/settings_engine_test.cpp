@@ -183,6 +183,18 @@ TEST_F(Engine, TwoLinkedEnvironmentsEachGetOnlyWhatDiffers) {
   EXPECT_EQ(envs_.linked[1].settings->workspace, WorkspaceMode::Worktree);  // the offered copy follows
 }
 
+// Of two same-named projects in one environment, one message carries only the project whose value
+// differs.
+TEST_F(Engine, OneMessagePerEnvironmentWithOnlyTheProjectsThatDiffer) {
+  Settings studio;
+  studio.project_overrides["/s/one"] = *json::read(R"({"default_model":"claude:opus"})").value;
+  link("studio", "Studio", studio, {{"app", "/s/one"}, {"app", "/s/two"}});
+  engine_.set_scope({"app", EnvironmentChoice::all()});
+  engine_.set_default_model("claude:opus");
+  ASSERT_EQ(envs_.sent.size(), 1u);
+  EXPECT_EQ(envs_.sent[0].second, R"({"values":{},"projects":{"/s/two":{"default_model":"claude:opus"}}})");
+}
+
 // A change that changes nothing writes nothing and sends nothing, but the view still renders.
 TEST_F(Engine, AChangeWithNothingToWriteWritesNothing) {
   link("studio", "Studio", Settings());
