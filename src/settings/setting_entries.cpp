@@ -66,12 +66,9 @@ json::Value reasoning(std::string_view key, const std::optional<std::string>& na
 json::Value text(std::string_view key, const std::string& value) { return one_entry(key, value); }
 
 json::Value reset(const ResetRow& row) {
-  const json::Value defaults = Settings::defaults().to_json_value();
+  const Settings defaults = Settings::defaults();
   json::Value object = json::Value::object();
-  for (const std::string_view key : row.keys) {
-    const auto it = defaults.find(std::string(key));
-    if (it != defaults.end()) add_entry(object, key, *it);
-  }
+  for (const std::string_view key : row.keys) add_entry(object, key, setting_value(defaults, key));
   return object;
 }
 

@@ -1,7 +1,5 @@
 #include "settings/settings_engine.h"
 
-#include <charconv>
-
 #include "json/json.h"
 #include "settings/setting_entries.h"
 #include "settings/settings_service.h"
@@ -79,9 +77,15 @@ const std::vector<ResetRow>& reset_row_table() {
 }
 
 std::string engine_text_of(const Settings& settings, std::string_view key) {
-  const json::Value all = settings.to_json_value();
-  const auto it = all.find(std::string(key));
-  return it != all.end() && it->is_string() ? it->get<std::string>() : std::string();
+  const json::Value value = setting_value(settings, key);
+  return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+bool engine_patch_is_empty(const SettingsPatch& patch) {
+  if (!patch.values.empty()) return false;
+  for (const auto& [path, entries] : patch.projects)
+    if (!entries.empty()) return false;
+  return true;
 }
 
 }  // namespace
@@ -99,12 +103,14 @@ std::optional<std::uint16_t> read_link_port(std::string_view text) {
   if (trimmed.isEmpty()) return Settings::defaults().remote_port;
   std::string digits = trimmed.toStdString();
   if (digits.front() == '+') digits.erase(0, 1);
-  if (digits.empty() || digits.size() > 5) return std::nullopt;
-  for (const char c : digits)
-    if (c < '0' || c > '9') return std::nullopt;
+  if (digits.empty()) return std::nullopt;
   unsigned value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (value < 1 || value > 65535) return std::nullopt;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > 65535) return std::nullopt;
+  }
+  if (value < 1) return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
 
@@ -126,9 +132,7 @@ ScopedSettings SettingsEngine::scoped() const {
   return compute_scoped_settings(service_.snapshot(), scope_, scoped_page_, entries);
 }
 
-void SettingsEngine::change(const std::function<void(Settings&)>& edit) { change_entries_for(edit, false); }
-
-void SettingsEngine::change_entries_for(const std::function<void(Settings&)>& edit, bool) {
+void SettingsEngine::change(const std::function<void(Settings&)>& edit) {
   ScopedSettings scope = scoped();
   Settings copy = scope.settings;
   edit(copy);
@@ -156,12 +160,14 @@ void SettingsEngine::change_entries_for(const std::function<void(Settings&)>& ed
       if (patches.empty() || patches.back().first != target.environment)
         patches.emplace_back(target.environment, SettingsPatch());
       SettingsPatch& patch = patches.back().second;
-      if (target.project)
-        patch.projects.insert_or_assign(*target.project, std::move(values));
-      else
+      if (target.project) {
+        if (!values.empty()) patch.projects.insert_or_assign(*target.project, std::move(values));
+      } else
         patch.values = std::move(values);
     }
-    for (const auto& [environment, patch] : patches) environments_->update_environment_settings(environment, patch);
+    // A target that already holds the value is left alone: nothing is called for it.
+    for (const auto& [environment, patch] : patches)
+      if (!engine_patch_is_empty(patch)) environments_->update_environment_settings(environment, patch);
   }
   emit changed();
 }
@@ -215,12 +221,9 @@ bool SettingsEngine::reset_offered(std::string_view row_id) const { return reset
 bool SettingsEngine::reset_offered(const Settings& shown, std::string_view row_id) {
   const ResetRow* row = find_reset_row(row_id);
   if (!row) return false;
-  const json::Value own = shown.to_json_value();
   const json::Value defaults = entries::reset(*row);
-  for (const auto& [key, value] : defaults.items()) {
-    const auto it = own.find(key);
-    if (it == own.end() || *it != value) return true;
-  }
+  for (const auto& [key, value] : defaults.items())
+    if (setting_value(shown, key) != value) return true;
   return false;
 }
 

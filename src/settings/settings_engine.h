@@ -106,8 +106,6 @@ class SettingsEngine : public QObject {
   void saveErrorChanged();
 
  private:
-  void change_entries_for(const std::function<void(Settings&)>& edit, bool always);
-
   SettingsService& service_;
   SettingsEnvironments* environments_ = nullptr;
   SettingsScope scope_;

@@ -208,6 +208,11 @@ json::Value environment_setting_value(std::size_t index, const Settings& setting
   return environment_fields().at(index)->write(settings);
 }
 
+json::Value setting_value(const Settings& settings, std::string_view key) {
+  const auto* field = settings_fields::find(key);
+  return field ? field->write(settings) : json::Value();
+}
+
 void copy_environment_settings(Settings& to, const Settings& from) {
   to.default_model = from.default_model;
   to.default_reasoning = from.default_reasoning;

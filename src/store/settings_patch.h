@@ -53,6 +53,8 @@ json::Value environment_settings_values(const Settings& settings);
 std::string_view environment_setting_key(std::size_t index);
 bool same_environment_setting(std::size_t index, const Settings& a, const Settings& b);
 json::Value environment_setting_value(std::size_t index, const Settings& settings);
+// One key's value in its settings.json form; null for a name that is no key.
+json::Value setting_value(const Settings& settings, std::string_view key);
 // Sets the 27 environment settings of `to` to those of `from`; nothing else changes.
 void copy_environment_settings(Settings& to, const Settings& from);
 

@@ -46,16 +46,6 @@ class RecordingEnvironments : public SettingsEnvironments {
       if (entry.settings) apply_scoped_patch(*entry.settings, patch);
     }
   }
-  // Only the patches that carried something.
-  std::vector<std::pair<std::optional<std::string>, std::string>> written() const {
-    std::vector<std::pair<std::optional<std::string>, std::string>> out;
-    for (const auto& [env, patch] : handed) {
-      const bool empty = patch.values.empty() && std::all_of(patch.projects.begin(), patch.projects.end(),
-                                                             [](const auto& p) { return p.second.empty(); });
-      if (!empty) out.emplace_back(env, patch.to_json_text());
-    }
-    return out;
-  }
 
   std::vector<EnvironmentProject> local_projects;
   std::vector<EnvironmentEntry> linked;
@@ -193,6 +183,18 @@ TEST_F(Engine, TwoLinkedEnvironmentsEachGetOnlyWhatDiffers) {
   EXPECT_EQ(envs_.linked[1].settings->workspace, WorkspaceMode::Worktree);  // the offered copy follows
 }
 
+// Of two same-named projects in one environment, one message carries only the project whose value
+// differs.
+TEST_F(Engine, OneMessagePerEnvironmentWithOnlyTheProjectsThatDiffer) {
+  Settings studio;
+  studio.project_overrides["/s/one"] = *json::read(R"({"default_model":"claude:opus"})").value;
+  link("studio", "Studio", studio, {{"app", "/s/one"}, {"app", "/s/two"}});
+  engine_.set_scope({"app", EnvironmentChoice::all()});
+  engine_.set_default_model("claude:opus");
+  ASSERT_EQ(envs_.sent.size(), 1u);
+  EXPECT_EQ(envs_.sent[0].second, R"({"values":{},"projects":{"/s/two":{"default_model":"claude:opus"}}})");
+}
+
 // A change that changes nothing writes nothing and sends nothing, but the view still renders.
 TEST_F(Engine, AChangeWithNothingToWriteWritesNothing) {
   link("studio", "Studio", Settings());
@@ -203,7 +205,7 @@ TEST_F(Engine, AChangeWithNothingToWriteWritesNothing) {
   engine_.reset("show-costs");
   EXPECT_EQ(rendered.count(), 3);
   EXPECT_EQ(announced.count(), 0);
-  EXPECT_TRUE(envs_.written().empty());
+  EXPECT_TRUE(envs_.handed.empty());
   settle();
   EXPECT_FALSE(std::filesystem::exists(file()));
 }
@@ -340,7 +342,7 @@ TEST_F(Engine, UseTheEnvironmentsValueRemovesTheProjectsOverrides) {
   link("studio", "Studio", studio, {{"app", "/s/app"}});
   write([](Settings& s) { s.project_overrides["/l/app"] = *json::read(R"({"default_model":"n"})").value; });
   engine_.use_environment_values({"default_model"});  // all projects: no project target
-  EXPECT_TRUE(envs_.written().empty());
+  EXPECT_TRUE(envs_.handed.empty());
   engine_.set_scope({"app", EnvironmentChoice::all()});
   engine_.use_environment_values({"default_model", "default_reasoning"});
   EXPECT_EQ(json::write_compact(saved()["project_overrides"]), "{}");
@@ -373,7 +375,8 @@ TEST(LinkPort, OnlyAnEmptyFieldMeansTheDefault) {
       {"", 47823},          {"   ", 47823},       {"8080", 8080},        {"+8080", 8080},
       {" 1 ", 1},           {"65535", 65535},     {"0", std::nullopt},   {"65536", std::nullopt},
       {"70000", std::nullopt}, {"-80", std::nullopt}, {"+", std::nullopt}, {"80a", std::nullopt},
-      {"8 0", std::nullopt}, {"00080", 80},       {"123456", std::nullopt},
+      {"8 0", std::nullopt}, {"00080", 80},       {"000080", 80},        {"123456", std::nullopt},
+      {"99999999999999999999", std::nullopt},
   };
   for (const auto& [text, port] : cases) EXPECT_EQ(read_link_port(text), port) << '"' << text << '"';
 }
