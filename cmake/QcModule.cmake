@@ -26,8 +26,8 @@ endfunction()
 qc_pch_host(qc_pch_core HEADERS ${QC_PCH_CORE} LIBS nlohmann_json::nlohmann_json Threads::Threads)
 qc_pch_host(qc_pch_qt HEADERS ${QC_PCH_QT} LIBS nlohmann_json::nlohmann_json Threads::Threads Qt6::Core)
 # Test code is built for building speed (the code under test keeps the modules' flags): at -O2 -g
-# the tests took as long to compile as all the modules.
-set(QC_TEST_CODE_FLAGS -O1 -g1)
+# the tests took as long to compile as all the modules, and -O1 took a fifth longer than -O0.
+set(QC_TEST_CODE_FLAGS -O0 -g1)
 qc_pch_host(qc_pch_test HEADERS <gtest/gtest.h> ${QC_PCH_CORE}
   LIBS GTest::gtest GTest::gmock nlohmann_json::nlohmann_json Threads::Threads OPTIONS ${QC_TEST_CODE_FLAGS})
 
