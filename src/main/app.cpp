@@ -3,8 +3,6 @@
 #include <QQmlEngine>
 #include <QQuickView>
 
-#include <malloc.h>
-
 #include "catalog/catalog.h"
 #include "jobs/jobs.h"
 #include "main/quit.h"
@@ -20,18 +18,10 @@ namespace qc {
 
 namespace {
 App* g_app = nullptr;
-
-// The pool's workers read every thread file at start-up; with an arena each, the pages of what
-// they parsed and dropped stay with idle workers for good. A few shared arenas keep the
-// records' memory near their size. Set before the workers exist.
-std::unique_ptr<jobs::Jobs> start_jobs() {
-  mallopt(M_ARENA_MAX, 4);
-  return std::make_unique<jobs::Jobs>();
 }
-}  // namespace
 
 App::App()
-    : jobs_(start_jobs()),
+    : jobs_(std::make_unique<jobs::Jobs>()),
       mcp_(std::make_unique<mcp::McpServices>()),
       actions_(std::make_unique<toolkit::ActionRegistry>()),
       key_map_(std::make_unique<toolkit::KeyMap>()),
