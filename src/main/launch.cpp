@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -107,6 +108,11 @@ void probe_after_first_frame(App& app, QQuickWindow& window) {
   };
   *once = QObject::connect(&window, &QQuickWindow::frameSwapped, &app, start, Qt::QueuedConnection);
   QTimer::singleShot(2000, &app, start);
+}
+
+const QUrl& main_root_url() {
+  static const QUrl url(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml"));
+  return url;
 }
 
 // Toasts and confirmations shown in the window's root view; nothing once the window is gone.
@@ -237,13 +243,23 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.catalog = app.catalog();
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
-  window.setInitialProperties({{QStringLiteral("frame"), QVariant::fromValue<QObject*>(frame)}});
-  window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml")));
+  // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the
+  // window opens with compile there, behind the root's QML, while the root's objects are made.
+  // Kept with the window, so their compiled types stay cached for the panels' loaders.
+  for (const QUrl& url : frame->opening_components())
+    new QQmlComponent(window.engine(), url, QQmlComponent::Asynchronous, &window);
+  auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
+  const QVariantMap properties{{QStringLiteral("frame"), QVariant::fromValue<QObject*>(frame)}};
+  QObject* object = root->isReady() ? root->createWithInitialProperties(properties) : nullptr;
+  window.setContent(main_root_url(), root, object);
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
+  // The root's QML starts compiling on the loader thread while the rest of the start runs.
+  std::unique_ptr<QQmlComponent> early_root(
+      new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
   install_builtin_fonts();
   init_catalog(app);
   app.set_browser_watch(install_browser_watch(&app));

@@ -32,17 +32,17 @@ TaskStatus background_from(const std::string& text, bool live) {
   return TaskStatus::Stopped;
 }
 
-item::Tool restore_tool(const SavedItem::Tool& saved, bool live) {
+// Takes the saved item's texts: a thread file's items are read once and dropped.
+item::Tool restore_tool(SavedItem::Tool&& saved, bool live) {
   item::Tool tool;
-  tool.id = saved.id;
-  tool.name = saved.name;
-  tool.input = saved.input;
-  tool.result = saved.result;
+  tool.id = std::move(saved.id);
+  tool.name = std::move(saved.name);
+  tool.result = std::move(saved.result);
   tool.state = tool_state_from(saved.state, live);
   if (saved.permission) {
     PermissionRequest request;
     request.input = saved.input;
-    request.suggestions = saved.suggestions;
+    request.suggestions = std::move(saved.suggestions);
     request.permission = permission_from(*saved.permission, live);
     tool.permission = std::move(request);
   }
@@ -64,9 +64,11 @@ item::Tool restore_tool(const SavedItem::Tool& saved, bool live) {
       tool.questions = std::move(set);
     }
   }
-  tool.subagent = saved.subagent;
-  if (!tool.subagent && is_subagent_tool_name(saved.name)) tool.subagent = SubagentProgress{};
+  tool.subagent = std::move(saved.subagent);
+  if (!tool.subagent && is_subagent_tool_name(tool.name)) tool.subagent = SubagentProgress{};
   tool.subagent_tool_count = saved.subagent_tool_count;
+  // Last: the permission and the questions above read it.
+  tool.input = std::move(saved.input);
   return tool;
 }
 
@@ -110,30 +112,33 @@ TaskStatus parse_task_status(std::string_view text) {
 
 std::string item::cut_notice_text(std::string text) { return text::cut_bytes(std::move(text), kNoticeTextBytes); }
 
-TimelineItem restore_item(const SavedItem& saved, bool live) {
+TimelineItem restore_item(const SavedItem& saved, bool live) { return restore_item(SavedItem(saved), live); }
+
+TimelineItem restore_item(SavedItem&& saved, bool live) {
   return std::visit(Overload{
-                        [](const SavedItem::User& u) {
-                          return TimelineItem{item::User{u.text, u.attachments, u.at}};
+                        [](SavedItem::User& u) {
+                          return TimelineItem{item::User{std::move(u.text), std::move(u.attachments), u.at}};
                         },
-                        [](const SavedItem::Assistant& a) {
+                        [](SavedItem::Assistant& a) {
                           item::Assistant out;
-                          out.text = a.text;
                           out.shown = a.text.size();
+                          out.text = std::move(a.text);
                           return TimelineItem{std::move(out)};
                         },
-                        [live](const SavedItem::Tool& t) { return TimelineItem{restore_tool(t, live)}; },
-                        [](const SavedItem::Notice& n) {
-                          return TimelineItem{item::Notice{item::cut_notice_text(n.text), n.error}};
+                        [live](SavedItem::Tool& t) { return TimelineItem{restore_tool(std::move(t), live)}; },
+                        [](SavedItem::Notice& n) {
+                          return TimelineItem{item::Notice{item::cut_notice_text(std::move(n.text)), n.error}};
                         },
-                        [live](const SavedItem::Question& q) {
-                          item::Question out{q.title, q.message, q.options, q.confirm, q.answer, {}};
+                        [live](SavedItem::Question& q) {
+                          item::Question out{std::move(q.title), std::move(q.message), std::move(q.options),
+                                             q.confirm,         std::move(q.answer),  {}};
                           if (!live && !out.answer) out.answer = "No answer";
                           return TimelineItem{std::move(out)};
                         },
-                        [](const SavedItem::TaskEvent& e) {
-                          return TimelineItem{item::TaskEvent{e.summary, parse_task_status(e.status)}};
+                        [](SavedItem::TaskEvent& e) {
+                          return TimelineItem{item::TaskEvent{std::move(e.summary), parse_task_status(e.status)}};
                         },
-                        [](const SavedItem::TurnEnd& e) {
+                        [](SavedItem::TurnEnd& e) {
                           return TimelineItem{item::TurnEnd{e.cost, e.at, e.duration_ms}};
                         },
                     },

@@ -73,7 +73,7 @@ struct Tool {
   HeapOptional<QuestionSet> questions;
   std::optional<TaskStatus> background;
   HeapOptional<SubagentProgress> subagent;
-  std::optional<std::string> background_task_id;
+  HeapOptional<std::string> background_task_id;
   std::uint64_t subagent_tool_count = 0;
   bool view_flag = false;
   bool opened_by_request = false;
@@ -129,6 +129,7 @@ struct TimelineItem {
 // waits any more: a running tool ends in error, a pending permission is cancelled, an open
 // question is answered "No answer". An assistant text is shown whole.
 TimelineItem restore_item(const SavedItem& saved, bool live);
+TimelineItem restore_item(SavedItem&& saved, bool live);  // takes its texts
 
 // The saved form: permission suggestions only while the request is pending, `answers` when the
 // call has questions.

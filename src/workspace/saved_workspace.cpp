@@ -42,8 +42,8 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
                                   RestoredThread thread;
                                   thread.record = std::move(*parsed.value);
                                   thread.items.reserve(thread.record.items.size() + 1);
-                                  for (const auto& item : thread.record.items)
-                                    thread.items.push_back(restore_item(item, false));
+                                  for (auto& item : thread.record.items)
+                                    thread.items.push_back(restore_item(std::move(item), false));
                                   for (std::size_t i = 0; i < thread.items.size(); ++i) {
                                     const auto* tool = thread.items[i].as<item::Tool>();
                                     if (!tool || !tool->result ||

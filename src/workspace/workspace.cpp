@@ -97,7 +97,8 @@ void Workspace::restore(SavedWorkspace saved) {
     const std::size_t index = ensure_project(thread.record.project.string());
     auto session = Session::restore(thread.record, std::move(thread.items), session_base);
     writer_->seed(thread.record.id, thread.file_hash);
-    Session* s = add_thread(index, std::move(session));
+    // One change for the whole restore, at its end: every view would redo its rows per thread.
+    Session* s = adopt_thread(index, std::move(session));
     for (auto& [item, child] : thread.delegations) delegations.push_back({s, item, std::move(child)});
     // A restored thread is on disk as it was read, unless the restore itself changed it.
     Book& book = books_[s];
@@ -242,11 +243,16 @@ std::optional<std::size_t> Workspace::project_of(const Session* session) const {
 }
 
 Session* Workspace::add_thread(std::size_t project, std::unique_ptr<Session> session) {
+  Session* s = adopt_thread(project, std::move(session));
+  emit changed();
+  return s;
+}
+
+Session* Workspace::adopt_thread(std::size_t project, std::unique_ptr<Session> session) {
   Session* s = session.release();
   s->setParent(this);
   projects_.at(project).threads.push_back(s);
   listen_to(s);
-  emit changed();
   return s;
 }
 

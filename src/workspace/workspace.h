@@ -330,6 +330,8 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   void settingsPageRequested(const QString& title);
 
  private:
+  // `add_thread` without announcing the change.
+  Session* adopt_thread(std::size_t project, std::unique_ptr<Session> session);
   struct Book {
     std::uint64_t generation = 1;
     std::uint64_t saved = 0;      // generation on disk

@@ -108,6 +108,16 @@ void FrameModel::add_panel(Panel panel) {
 
 void FrameModel::add_commands(CommandSource source) { commands_.push_back(std::move(source)); }
 
+std::vector<QUrl> FrameModel::opening_components() const {
+  std::vector<QUrl> urls;
+  for (const Slot slot : {Slot::SidebarColumn, Slot::MainCard})
+    for (const auto& panel : panels_)
+      if (panel->slot == slot && !panel->component.isEmpty() &&
+          std::find(urls.begin(), urls.end(), panel->component) == urls.end())
+        urls.push_back(panel->component);
+  return urls;
+}
+
 std::vector<CommandRow> FrameModel::commands() const {
   std::vector<CommandRow> rows;
   for (const CommandSource& source : commands_) {

@@ -225,7 +225,8 @@ TEST_F(ClaudeEvents, SystemMessagesAndTasks) {
   EXPECT_EQ(s->permission_mode, PermissionMode::Plan);
   const auto& tool = *s->items[0].as<item::Tool>();
   EXPECT_EQ(tool.background, TaskStatus::Completed);
-  EXPECT_EQ(tool.background_task_id, "k1");
+  ASSERT_TRUE(tool.background_task_id);
+  EXPECT_EQ(*tool.background_task_id, "k1");
   EXPECT_EQ(tool.subagent_tool_count, 3u);
   ASSERT_TRUE(tool.subagent);
   EXPECT_EQ(tool.subagent->tokens, 99u);

@@ -3,13 +3,15 @@ import QtQuick.Controls.Basic
 import Quorline.Toolkit
 
 // A composer popover: open exactly while the view's open popover is `code`, anchored at its
-// bottom-left corner above `anchorItem`.
+// bottom-left corner above `anchorItem`. Its body is made the first time it opens and kept: a
+// view has eight of them and most are never opened.
 Popup {
     id: root
     property QtObject view
     property int code: -1
     property Item anchorItem
-    default property alias body: holder.data
+    default property Component body
+    property bool made: false
 
     parent: anchorItem
     x: 0
@@ -18,6 +20,7 @@ Popup {
     background: null
     visible: view !== null && view.openPopover === code
     closePolicy: Popup.CloseOnPressOutsideParent
+    onAboutToShow: made = true
     onClosed: if (view && view.openPopover === code) view.setPopoverOpen(code, false)
     contentItem: Item {
         id: holder
@@ -25,5 +28,9 @@ Popup {
         Actions.table: root.view ? root.view.popoverActions : null
         implicitWidth: childrenRect.width
         implicitHeight: childrenRect.height
+        Loader {
+            active: root.made
+            sourceComponent: root.body
+        }
     }
 }

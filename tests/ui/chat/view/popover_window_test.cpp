@@ -85,6 +85,30 @@ TEST(PopoverWindow, TheModelPickerTakesTheKeysAndGivesThemBack) {
   EXPECT_EQ(focus->objectName(), "composer-input") << "the keys go back to the composer";
 }
 
+// A composer popover's body is made the first time it opens, then kept: a chat view brings eight
+// popovers, made with the window, and a user opens few of them.
+TEST(PopoverWindow, APopoversBodyIsMadeWhenItFirstOpens) {
+  Window w;
+  ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
+  const auto catalog = test::make_catalog();
+  w.model->set_catalog(catalog.get());
+  settle(w.scene);
+  for (const char* body : {"model-popover", "traits-popover", "access-popover", "overflow-popover",
+                           "environment-popover", "workspace-popover", "usage-popover"})
+    EXPECT_EQ(w.scene.object(body), nullptr) << body << " is made before it opens";
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(w.scene.click("model"));
+    settle(w.scene);
+    EXPECT_TRUE(shown(w.scene, "model-popover")) << "round " << round;
+    ASSERT_TRUE(w.scene.click("model"));
+    settle(w.scene);
+    EXPECT_FALSE(w.model->open_popover());
+    EXPECT_FALSE(shown(w.scene, "model-popover"));
+    EXPECT_NE(w.scene.object("model-popover"), nullptr) << "kept once made";
+  }
+  EXPECT_EQ(w.scene.object("traits-popover"), nullptr) << "only the opened one is made";
+}
+
 TEST(PopoverWindow, TheContextCardOpensOnHoverAndCompacts) {
   Window w;
   ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
