@@ -252,16 +252,26 @@ std::vector<MarkdownBlock> parse_markdown_blocks(std::string_view text) {
   return std::move(b.blocks);
 }
 
-std::vector<std::size_t> markdown_chunk_starts(std::string_view text) {
-  std::vector<std::size_t> starts{0};
+std::vector<std::size_t> markdown_chunk_starts(std::string_view text, std::size_t from) {
+  from = std::min(from, text.size());
+  std::vector<std::size_t> starts{from};
   char open_char = 0;  // the fence that is open, if any
   std::size_t open_len = 0;
-  std::size_t at = 0;
+  std::size_t at = from;
   bool after_blank = false;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    const std::string_view line = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+    std::size_t line_end = end == std::string_view::npos ? text.size() : end;
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    bool cut_line = false;
+    if (!open_char && line_end - at > kMarkdownChunkBytes) {
+      // A line this long ends a chunk in its middle, on a character's first byte.
+      std::size_t cut = at + kMarkdownChunkBytes;
+      while (cut > at + 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      line_end = next = cut;
+      cut_line = true;
+    }
+    const std::string_view line = text.substr(at, line_end - at);
     if (open_char) {
       auto f = fence(line);
       if (f && f->first == open_char && f->second >= open_len) open_char = 0;
@@ -269,39 +279,80 @@ std::vector<std::size_t> markdown_chunk_starts(std::string_view text) {
     } else if (is_blank_line(line)) {
       after_blank = true;
     } else {
+      const bool indented = line[0] == ' ' || line[0] == '\t';
+      const std::size_t grown = at - starts.back();
       // Indented lines after a blank one may continue a list item or an indented code block.
-      if (after_blank && at > 0 && line[0] != ' ' && line[0] != '\t' && starts.back() != at) starts.push_back(at);
+      const bool cut = (after_blank && !indented) || (grown >= kMarkdownChunkBytes && !indented) ||
+                       grown >= 4 * kMarkdownChunkBytes;
+      if (cut && at > from && starts.back() != at) starts.push_back(at);
       after_blank = false;
       if (auto f = fence(line)) {
         open_char = f->first;
         open_len = f->second;
       }
     }
+    if (cut_line && next < text.size() && starts.back() != next) starts.push_back(next);
     at = next;
   }
   return starts;
 }
 
+void MarkdownDocument::remember_head(std::string_view text) {
+  head_.assign(text.substr(0, std::min<std::size_t>(text.size(), 64)));
+  size_ = text.size();
+}
+
+void MarkdownDocument::parse_from(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first) {
+  parsed_ = 0;
+  for (std::size_t i = first; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    const std::string_view piece = text.substr(starts[i], end - starts[i]);
+    if (piece.empty()) continue;
+    auto parsed = parse_markdown_blocks(piece);
+    ++parsed_;
+    chunks_.push_back(Chunk{starts[i], piece.size(), std::hash<std::string_view>{}(piece), blocks_.size(), parsed.size()});
+    for (auto& block : parsed) blocks_.push_back(std::move(block));
+  }
+}
+
 std::size_t MarkdownDocument::update(std::string_view text) {
   const auto starts = markdown_chunk_starts(text);
-  std::vector<std::string_view> pieces;
-  for (std::size_t i = 0; i < starts.size(); ++i) {
-    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-    pieces.push_back(text.substr(starts[i], end - starts[i]));
-  }
   std::size_t same = 0;
-  while (same < pieces.size() && same < chunks_.size() && chunks_[same].text == pieces[same]) ++same;
+  while (same < starts.size() && same < chunks_.size()) {
+    const std::size_t end = same + 1 < starts.size() ? starts[same + 1] : text.size();
+    const Chunk& c = chunks_[same];
+    if (c.start != starts[same] || c.size != end - starts[same] ||
+        c.hash != std::hash<std::string_view>{}(text.substr(starts[same], end - starts[same])))
+      break;
+    ++same;
+  }
   const std::size_t first_changed = same < chunks_.size() ? chunks_[same].first_block : blocks_.size();
   blocks_.resize(same == 0 ? 0 : chunks_[same - 1].first_block + chunks_[same - 1].block_count);
   chunks_.resize(same);
-  parsed_ = 0;
-  for (std::size_t i = same; i < pieces.size(); ++i) {
-    auto parsed = parse_markdown_blocks(pieces[i]);
-    ++parsed_;
-    chunks_.push_back(Chunk{std::string(pieces[i]), blocks_.size(), parsed.size()});
-    for (auto& block : parsed) blocks_.push_back(std::move(block));
-  }
+  parse_from(text, starts, same);
+  remember_head(text);
   return std::min(first_changed, blocks_.size());
+}
+
+std::size_t MarkdownDocument::append(std::string_view text) {
+  if (chunks_.empty() || text.size() < size_ || text.substr(0, head_.size()) != head_) return update(text);
+  if (text.size() == size_) {
+    parsed_ = 0;
+    return blocks_.size();
+  }
+  // The chunks before the last one are closed: a later line never joins them.
+  const Chunk last = chunks_.back();
+  std::vector<MarkdownBlock> old(std::make_move_iterator(blocks_.begin() + static_cast<std::ptrdiff_t>(last.first_block)),
+                                 std::make_move_iterator(blocks_.end()));
+  blocks_.resize(last.first_block);
+  chunks_.pop_back();
+  parse_from(text, markdown_chunk_starts(text, last.start), 0);
+  remember_head(text);
+  // Blocks parsed again the same as before have not changed.
+  std::size_t first = last.first_block;
+  while (first - last.first_block < old.size() && first < blocks_.size() && blocks_[first] == old[first - last.first_block])
+    ++first;
+  return first;
 }
 
 bool openable_link(std::string_view href) {

@@ -3,8 +3,9 @@
 // headings, list items, quotes, code blocks, tables and rules, their inline text as the small
 // HTML subset a Qt Quick text item draws. Parsed with md4c, raw HTML shown as text.
 //
-// A reply is parsed in chunks cut at blank lines outside code fences. While an agent streams,
-// only the last chunk changes, so only its blocks are parsed and laid out again.
+// A reply is parsed in chunks cut at blank lines outside code fences, and within a long run of
+// text at a line (or, in a line that long, anywhere) once the chunk passes a size. While an agent
+// streams, only the last chunk changes, so only its blocks are parsed and laid out again.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,26 +38,43 @@ struct MarkdownBlock {
 // The blocks of one markdown text.
 std::vector<MarkdownBlock> parse_markdown_blocks(std::string_view text);
 
-// Byte offsets where chunks start: 0, then after every blank line outside a fenced code block.
-std::vector<std::size_t> markdown_chunk_starts(std::string_view text);
+// Past this many bytes a chunk is cut at the next line that is not indented, and a line longer
+// than this is cut in two, so that one delta never parses more than about this much again.
+inline constexpr std::size_t kMarkdownChunkBytes = 64 * 1024;
+
+// Byte offsets where chunks start: 0, then after every blank line outside a fenced code block
+// and where a long chunk is cut. From `from` (a chunk start found before) it finds the same
+// starts from there on without reading what lies before.
+std::vector<std::size_t> markdown_chunk_starts(std::string_view text, std::size_t from = 0);
 
 // A reply's blocks, brought up to date as its text grows: chunks whose text is unchanged keep
-// their blocks.
+// their blocks. It keeps no copy of the text, only each chunk's place and hash.
 class MarkdownDocument {
  public:
-  // Returns the index of the first block that changed (the block count when none did).
+  // Any text. Returns the index of the first block that changed (the block count when none did).
   std::size_t update(std::string_view text);
+  // The text seen last with more at its end (a streaming reply): only the last chunk and what
+  // follows are read, so a delta costs the size of the last chunk, not of the reply. A text
+  // that is shorter or begins otherwise is read whole.
+  std::size_t append(std::string_view text);
   const std::vector<MarkdownBlock>& blocks() const { return blocks_; }
   // How many chunks the last update parsed (tests and benchmarks).
   std::size_t parsed_chunks() const { return parsed_; }
 
  private:
   struct Chunk {
-    std::string text;
+    std::size_t start = 0;
+    std::size_t size = 0;
+    std::size_t hash = 0;
     std::size_t first_block = 0;
     std::size_t block_count = 0;
   };
+  // Parses the pieces between `starts` (the last ends at the text's end) after the chunks kept.
+  void parse_from(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first);
+  void remember_head(std::string_view text);
   std::vector<Chunk> chunks_;
+  std::size_t size_ = 0;
+  std::string head_;  // the first bytes of the text, to tell an append from another text
   std::vector<MarkdownBlock> blocks_;
   std::size_t parsed_ = 0;
 };
