@@ -304,12 +304,14 @@ void MarkdownDocument::remember_head(std::string_view text) {
 
 void MarkdownDocument::parse_from(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first) {
   parsed_ = 0;
+  parsed_bytes_ = 0;
   for (std::size_t i = first; i < starts.size(); ++i) {
     const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
     const std::string_view piece = text.substr(starts[i], end - starts[i]);
     if (piece.empty()) continue;
     auto parsed = parse_markdown_blocks(piece);
     ++parsed_;
+    parsed_bytes_ += piece.size();
     chunks_.push_back(Chunk{starts[i], piece.size(), std::hash<std::string_view>{}(piece), blocks_.size(), parsed.size()});
     for (auto& block : parsed) blocks_.push_back(std::move(block));
   }
@@ -337,7 +339,7 @@ std::size_t MarkdownDocument::update(std::string_view text) {
 std::size_t MarkdownDocument::append(std::string_view text) {
   if (chunks_.empty() || text.size() < size_ || text.substr(0, head_.size()) != head_) return update(text);
   if (text.size() == size_) {
-    parsed_ = 0;
+    parsed_ = parsed_bytes_ = 0;
     return blocks_.size();
   }
   // The chunks before the last one are closed: a later line never joins them.

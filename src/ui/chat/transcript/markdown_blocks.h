@@ -60,6 +60,7 @@ class MarkdownDocument {
   const std::vector<MarkdownBlock>& blocks() const { return blocks_; }
   // How many chunks the last update parsed (tests and benchmarks).
   std::size_t parsed_chunks() const { return parsed_; }
+  std::size_t parsed_bytes() const { return parsed_bytes_; }
 
  private:
   struct Chunk {
@@ -77,6 +78,7 @@ class MarkdownDocument {
   std::string head_;  // the first bytes of the text, to tell an append from another text
   std::vector<MarkdownBlock> blocks_;
   std::size_t parsed_ = 0;
+  std::size_t parsed_bytes_ = 0;
 };
 
 // Whether a link of a reply may be handed to the desktop: only http and https addresses.
