@@ -16,36 +16,29 @@ double wrapped_lines(double chars, double per_line) {
 
 }  // namespace
 
-double estimate_block_height(const MarkdownBlock& b, const BlockMetrics& m) {
+double estimate_block_height(const MarkdownBlockBrief& b, const BlockMetrics& m) {
   const double indent = b.list_depth * 18 + b.quote_depth * 14;
   const double width = std::max(40.0, m.width - indent);
+  const auto length = static_cast<double>(b.length);
   switch (b.kind) {
     case MarkdownBlock::Kind::Rule: return 9;
     case MarkdownBlock::Kind::Code: {
+      // Each line at least one, the long ones wrapped: spread the text over the lines.
       const double per_line = (width - 56) / m.code_char_width;
-      double lines = 0;
-      std::size_t at = 0;
-      while (at <= b.code.size()) {
-        std::size_t end = b.code.find('\n', at);
-        if (end == std::string::npos) end = b.code.size();
-        lines += wrapped_lines(static_cast<double>(end - at), per_line);
-        at = end + 1;
-      }
+      const double lines = std::max<double>(b.lines, std::ceil(length / std::max(per_line, 8.0)));
       return lines * m.code_line_height + 24;
     }
     case MarkdownBlock::Kind::TableRow: {
-      const double cells = std::max<double>(1, static_cast<double>(b.cells.size()));
-      double longest = 0;
-      for (const auto& c : b.cells) longest = std::max(longest, static_cast<double>(c.size()));
-      return wrapped_lines(longest, (width / cells - 12) / m.char_width) * (m.line_height - 2) + 8;
+      const double cells = std::max<double>(1, b.cells);
+      return wrapped_lines(length, (width / cells - 12) / m.char_width) * (m.line_height - 2) + 8;
     }
     case MarkdownBlock::Kind::Heading: {
       const double scale = b.level <= 1 ? 1.6 : b.level == 2 ? 1.4 : 1.2;
-      return wrapped_lines(static_cast<double>(b.html.size()), width / (m.char_width * scale)) * m.line_height * scale;
+      return wrapped_lines(length, width / (m.char_width * scale)) * m.line_height * scale;
     }
     case MarkdownBlock::Kind::Paragraph: break;
   }
-  return wrapped_lines(static_cast<double>(b.html.size()), width / m.char_width) * m.line_height;
+  return wrapped_lines(length, width / m.char_width) * m.line_height;
 }
 
 void BlockLayout::resize(std::size_t n) {

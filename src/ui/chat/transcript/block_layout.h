@@ -22,7 +22,7 @@ struct BlockMetrics {
 };
 
 // A block's height before it was laid out, from its text's length and the view's width.
-double estimate_block_height(const MarkdownBlock& block, const BlockMetrics& metrics);
+double estimate_block_height(const MarkdownBlockBrief& block, const BlockMetrics& metrics);
 
 class BlockLayout {
  public:

@@ -53,16 +53,16 @@ TEST(BlockLayout, EstimatesGrowWithTextAndShrinkWithWidth) {
   for (int i = 0; i < 50; ++i) code.code += "int x = " + std::to_string(i) + ";\n";
   rule.kind = MarkdownBlock::Kind::Rule;
   for (const auto& [block, grows] : {Case{para, true}, Case{code, false}, Case{rule, false}}) {
-    const double n = estimate_block_height(block, narrow), w = estimate_block_height(block, wide);
+    const double n = estimate_block_height(brief_of(block), narrow), w = estimate_block_height(brief_of(block), wide);
     EXPECT_GT(w, 0);
     if (grows) EXPECT_GT(n, w);
     else EXPECT_EQ(n, w);
   }
   MarkdownBlock longer = para;
   longer.html += std::string(4000, 'b');
-  EXPECT_GT(estimate_block_height(longer, wide), estimate_block_height(para, wide));
+  EXPECT_GT(estimate_block_height(brief_of(longer), wide), estimate_block_height(brief_of(para), wide));
   // Fifty code lines are fifty lines high, whatever the width.
-  EXPECT_GE(estimate_block_height(code, wide), 50 * wide.code_line_height);
+  EXPECT_GE(estimate_block_height(brief_of(code), wide), 50 * wide.code_line_height);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(MarkdownBlocks, Constructs) {
 
 TEST(MarkdownBlocks, ChunksCutOnlyOutsideFences) {
   const std::string text = "a\n\nb\n\n```\nx\n\ny\n```\n\n  indented\n\nc";
-  const auto starts = markdown_chunk_starts(text);
+  const auto starts = markdown_chunk_starts(text, 0, 0);
   std::vector<std::string> pieces;
   for (std::size_t i = 0; i < starts.size(); ++i)
     pieces.push_back(text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]));
@@ -64,11 +64,11 @@ TEST(MarkdownBlocks, StreamingMatchesAFreshParse) {
       if (n > 40) most_parsed = std::max(most_parsed, live.parsed_chunks());
       MarkdownDocument fresh;
       fresh.update(prefix);
-      ASSERT_EQ(live.blocks(), fresh.blocks()) << "after " << n << " bytes";
+      ASSERT_EQ(live.blocks(prefix), fresh.blocks(prefix)) << "after " << n << " bytes";
     }
     EXPECT_LE(most_parsed, 2u);  // one appended byte parses the last chunk (and a new one)
     // The chunked blocks agree with one parse of the whole reply.
-    EXPECT_EQ(live.blocks(), parse_markdown_blocks(reply));
+    EXPECT_EQ(live.blocks(reply), parse_markdown_blocks(reply));
   }
 }
 
@@ -107,11 +107,11 @@ TEST(MarkdownBlocks, AHugeReplyStreamsInSmallChunks) {
   EXPECT_LE(most_read_again, kMarkdownChunkBytes + 200);
   MarkdownDocument whole;
   whole.update(reply);
-  EXPECT_EQ(live.blocks(), whole.blocks());
+  EXPECT_EQ(live.blocks(reply), whole.blocks(reply));
   // Another text in the same document is read whole.
   const std::string other = "Another reply.\n\nWith two paragraphs.";
   live.append(other);
-  EXPECT_EQ(live.blocks(), parse_markdown_blocks(other));
+  EXPECT_EQ(live.blocks(other), parse_markdown_blocks(other));
 }
 
 TEST(MarkdownBlocks, OnlyWebLinksOpen) {

@@ -99,9 +99,8 @@ void BlockListModel::set_windowed(bool on) {
 }
 
 void BlockListModel::estimate_from(std::size_t first) {
-  const auto& blocks = doc_.blocks();
-  for (std::size_t i = first; i < blocks.size(); ++i)
-    if (!measured_[i]) layout_.set_height(i, estimate_block_height(blocks[i], metrics_));
+  for (std::size_t i = first; i < doc_.size(); ++i)
+    if (!measured_[i]) layout_.set_height(i, estimate_block_height(doc_.brief(i), metrics_));
 }
 
 void BlockListModel::setWidth(double width) {
@@ -168,7 +167,7 @@ void BlockListModel::follow_viewport_later() {
 }
 
 void BlockListModel::follow_viewport() {
-  const std::size_t n = doc_.blocks().size();
+  const std::size_t n = doc_.size();
   if (!has_viewport_) {
     // A reply waits for its view to say where it is; anything else shows all its blocks.
     if (windowed_) window_.move_to(std::min(window_.first(), n), std::min(window_.first(), n));

@@ -69,7 +69,7 @@ void merge(std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
 // ---- BlockListModel ----
 
 int BlockListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(doc_.blocks().size());
+  return parent.isValid() ? 0 : static_cast<int>(doc_.size());
 }
 
 QHash<int, QByteArray> BlockListModel::roleNames() const {
@@ -80,9 +80,8 @@ QHash<int, QByteArray> BlockListModel::roleNames() const {
 }
 
 QVariant BlockListModel::data(const QModelIndex& index, int role) const {
-  const auto& blocks = doc_.blocks();
-  if (!index.isValid() || index.row() >= static_cast<int>(blocks.size())) return {};
-  const MarkdownBlock& b = blocks[static_cast<std::size_t>(index.row())];
+  if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(doc_.size())) return {};
+  const MarkdownBlock b = block(static_cast<std::size_t>(index.row()));
   switch (role) {
     case KindRole: return qs(block_kind(b.kind));
     case HtmlRole: return qs(b.html);
@@ -117,9 +116,10 @@ bool BlockListModel::bound() const {
 }
 
 std::size_t BlockListModel::update(std::string_view text, bool grows) {
-  const std::size_t before = doc_.blocks().size();
+  if (!source_) own_text_.assign(text);
+  const std::size_t before = doc_.size();
   const std::size_t first = grows ? doc_.append(text) : doc_.update(text);
-  const std::size_t after = doc_.blocks().size();
+  const std::size_t after = doc_.size();
   if (first >= std::max(before, after)) return 0;
   // Blocks from `first` on changed: the common part is changed in place, the rest added or removed.
   const std::size_t common = std::min(before, after);
@@ -573,7 +573,15 @@ BlockListModel* TranscriptModel::blocks_for(std::size_t i) const {
     QQmlEngine::setObjectOwnership(slot.model->window_object(), QQmlEngine::CppOwnership);
     // A reply's items are made near the viewport only: it may be longer than memory allows.
     slot.model->set_windowed(a != nullptr);
-    if (a) slot.model->update(shown_text(*a), true);
+    if (a) {
+      // The reply's blocks are parsed again from the session's text, not from a copy.
+      slot.model->set_source([this, i]() -> std::string_view {
+        if (!session_ || i >= session_->items.size()) return {};
+        const auto* reply = session_->items[i].as<item::Assistant>();
+        return reply ? shown_text(*reply) : std::string_view();
+      });
+      slot.model->update(shown_text(*a), true);
+    }
     else slot.model->update(plan_from_tool_input(t->input).text);
     if (blocks_.size() > 2 * kKeptBlocks && !drop_queued_) {
       // Not while a view is asking for data.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -78,7 +79,11 @@ class BlockListModel : public QAbstractListModel {
   // Brings the blocks up to the text; returns how many blocks were changed, added or removed.
   // `grows`: the text is the last one with more at its end, as a streaming reply's is.
   std::size_t update(std::string_view text, bool grows = false);
+  // Where the text given last lives (a reply's in its session), for the blocks parsed again
+  // when they are asked for; without one the model keeps a copy of the text.
+  void set_source(std::function<std::string_view()> source) { source_ = std::move(source); }
   const MarkdownDocument& document() const { return doc_; }
+  MarkdownBlock block(std::size_t block) const { return doc_.block(block, text()); }
   // Whether a view is bound to it (a view connects to its signals).
   bool bound() const;
 
@@ -120,12 +125,15 @@ class BlockListModel : public QAbstractListModel {
 
  private:
   std::size_t block_length(std::size_t block) const;
+  std::string_view text() const { return source_ ? source_() : std::string_view(own_text_); }
   // Estimates the blocks from `first` on that were not measured since they last changed.
   void estimate_from(std::size_t first);
   void follow_viewport();
   // Moves the window after the current event: a height reported by an item may take it away.
   void follow_viewport_later();
   MarkdownDocument doc_;
+  std::function<std::string_view()> source_;
+  std::string own_text_;
   std::optional<MessageSelection> selection_;
   BlockLayout layout_;
   BlockMetrics metrics_;

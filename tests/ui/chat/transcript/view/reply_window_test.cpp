@@ -100,7 +100,7 @@ TEST(ReplyWindow, AHugeReplyMakesItemsOnlyNearTheViewport) {
   r.open();
   const BlockListModel* blocks = r.model->blocks_of(1);
   ASSERT_NE(blocks, nullptr);
-  const std::size_t total = blocks->document().blocks().size();
+  const std::size_t total = blocks->document().size();
   ASSERT_GT(total, 9000u);
 
   // From the top to the end, a page at a time, then back up: the items made are about a
@@ -158,7 +158,7 @@ TEST(ReplyWindow, ADragSelectsAcrossBlocksAndCopies) {
   for (const auto& [index, item] : made) {
     const QPointF at = item->mapToItem(r.list, QPointF(0, 0));
     if (at.y() > 20 && at.y() + item->height() < r.list->height() - 20 &&
-        blocks->document().blocks()[static_cast<std::size_t>(index)].kind == MarkdownBlock::Kind::Paragraph)
+        blocks->document().brief(static_cast<std::size_t>(index)).kind == MarkdownBlock::Kind::Paragraph)
       shown.push_back(index);
   }
   ASSERT_GE(shown.size(), 3u);
@@ -175,7 +175,7 @@ TEST(ReplyWindow, ADragSelectsAcrossBlocksAndCopies) {
 
   const QString selected = blocks->selectedText();
   const auto plain = [&](int b) {
-    return QString::fromStdString(block_plain_text(blocks->document().blocks()[static_cast<std::size_t>(b)]));
+    return QString::fromStdString(block_plain_text(blocks->block(static_cast<std::size_t>(b))));
   };
   ASSERT_TRUE(blocks->selection().has_value());
   EXPECT_EQ(blocks->selection()->anchor, (TextPoint{static_cast<std::size_t>(shown[0]), 0}));
@@ -213,7 +213,7 @@ TEST(ReplyWindow, StreamingKeepsTheItemsOfEarlierBlocksAndFollowsTheEnd) {
   const auto after = made_blocks(reply);
   const BlockListModel* blocks = r.model->blocks_of(1);
   ASSERT_NE(blocks, nullptr);
-  EXPECT_EQ(blocks->document().blocks().size(), 102u);
+  EXPECT_EQ(blocks->document().size(), 102u);
   // Still following: the end of the reply is on screen, and its last block has an item.
   EXPECT_TRUE(r.list->property("atYEnd").toBool());
   EXPECT_TRUE(after.count(101));
