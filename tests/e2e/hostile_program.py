@@ -143,6 +143,11 @@ def run_case(program, display, shots, case):
         again = start()
         time.sleep(3.0)
         alive(again, "after a restart")
+        # Opening the thread again costs no more than streaming it did.
+        reopened = status_kb(again.pid, "VmHWM")
+        print(f"{script}: restarted at peak {reopened / MB:.0f} MiB")
+        if reopened > bound:
+            raise AssertionError(f"{script}: the restart's memory {reopened / MB:.0f} MiB passes {bound / MB:.0f} MiB")
         skipped = [line for line in again.lines if "skipping" in line]
         again.proc.send_signal(signal.SIGTERM)
         again.wait(120)

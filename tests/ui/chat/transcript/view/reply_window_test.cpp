@@ -3,6 +3,8 @@
 // and copies them, and a streaming reply keeps the items of the blocks it had.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -88,7 +90,9 @@ struct ReplyScene {
     ASSERT_NE(list, nullptr);
     ASSERT_NE(model, nullptr);
   }
+  // Scrolled as by the wheel: the view stops following the end.
   void scroll_to(double y) {
+    view->setProperty("following", false);
     list->setProperty("contentY", y);
     settle_reply(scene);
   }
@@ -102,6 +106,7 @@ TEST(ReplyWindow, AHugeReplyMakesItemsOnlyNearTheViewport) {
   ASSERT_NE(blocks, nullptr);
   const std::size_t total = blocks->document().size();
   ASSERT_GT(total, 9000u);
+  std::set<int> seen;
 
   // From the top to the end, a page at a time, then back up: the items made are about a
   // viewport's worth, and the block in the middle of the viewport is among them.
@@ -117,12 +122,22 @@ TEST(ReplyWindow, AHugeReplyMakesItemsOnlyNearTheViewport) {
     const QPointF middle = reply->mapFromItem(r.list, QPointF(10, height / 2));
     if (middle.y() < 0 || middle.y() > reply->height()) return;
     const int at = blocks->blockAt(middle.y());
+    seen.insert(at);
     ASSERT_TRUE(made.count(at)) << "block " << at << " at " << middle.y() << " has no item";
-    // It lies where the layout says.
+    // It lies where the layout says, and the blocks made lie one under the other, 8 apart.
     EXPECT_NEAR(made.at(at)->y(), blocks->blockTop(at), 0.5);
+    for (auto it = made.begin(); std::next(it) != made.end(); ++it) {
+      const auto next = std::next(it);
+      if (next->first != it->first + 1) continue;
+      ASSERT_NEAR(next->second->y(), it->second->y() + it->second->height() + 8, 0.5)
+          << "blocks " << it->first << " and " << next->first;
+    }
   };
   for (double y = 0; y + height < r.list->property("contentHeight").toDouble(); y += 5 * height) {
     r.scroll_to(y);
+    // Heights measured above the viewport keep what it shows in place: it moved by no more than them.
+    EXPECT_NEAR(r.list->property("contentY").toDouble(), y, height) << "scrolled to " << y;
+    y = r.list->property("contentY").toDouble();
     check_page();
     if (::testing::Test::HasFatalFailure()) return;
   }
@@ -133,10 +148,15 @@ TEST(ReplyWindow, AHugeReplyMakesItemsOnlyNearTheViewport) {
   EXPECT_TRUE(r.list->property("atYEnd").toBool());
   for (double y = r.list->property("contentY").toDouble(); y > 0; y -= 11 * height) {
     r.scroll_to(y);
+    y = r.list->property("contentY").toDouble();
     check_page();
     if (::testing::Test::HasFatalFailure()) return;
   }
   EXPECT_GT(pages, 50u);
+  // It went through the whole reply: the middle of the viewport met blocks all along it.
+  EXPECT_GT(seen.size(), 50u);
+  EXPECT_LT(*seen.begin(), 50);
+  EXPECT_GT(*seen.rbegin(), static_cast<int>(total) - 50);
   EXPECT_GT(most, 5u);
   EXPECT_LE(most, 150u) << "of " << total << " blocks";
 }
