@@ -86,6 +86,9 @@ def run_case(program, display, shots, case):
                "QT_QPA_PLATFORM": "xcb",
                "PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""), "QC_SCRIPT": script, **extra}
         env.pop("WAYLAND_DISPLAY", None)
+        # No session bus: the program joins no accessibility bus that a later test's display
+        # could meet again.
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
 
         def start():
             proc = x.Program([program, repo], env)
