@@ -1,5 +1,7 @@
 #include "timeline/stream_reveal.h"
 
+#include <algorithm>
+
 #include "text/white_space.h"
 
 namespace qc {
@@ -16,10 +18,13 @@ bool only_marker(std::string_view t, char marker) {
 }  // namespace
 
 std::size_t ParagraphReveal::advance(std::string_view text) {
-  if (text.size() < scanned_) reset();  // a text that was replaced starts over
+  if (text.size() < std::max(scanned_, searched_)) reset();  // a text that was replaced starts over
   while (true) {
-    const auto nl = text.find('\n', scanned_);
-    if (nl == std::string_view::npos) break;
+    const auto nl = text.find('\n', std::max(scanned_, searched_));
+    if (nl == std::string_view::npos) {
+      searched_ = text.size();
+      break;
+    }
     const std::size_t end = nl + 1;
     const std::string_view t = text::trim(text.substr(scanned_, nl - scanned_));
     scanned_ = end;

@@ -18,6 +18,9 @@ class ParagraphReveal {
 
  private:
   std::size_t scanned_ = 0;  // start of the first line not yet looked at
+  // How far the search for that line's end went: a line that never ends is searched once, not
+  // again from its start with every delta.
+  std::size_t searched_ = 0;
   std::size_t reveal_ = 0;
   char fence_ = 0;  // '`' or '~' while a code fence is open
 };

@@ -33,7 +33,42 @@ def nested(levels):
     return text
 
 
+def stream(event):
+    send({"type": "stream_event", "event": event})
+
+
+def streamed_reply(pieces):
+    """One text reply streamed as the deltas `pieces` yields, then the turn's end."""
+    stream({"type": "message_start", "message": {"id": "msg_scripted", "role": "assistant"}})
+    stream({"type": "content_block_start", "index": 0, "content_block": {"type": "text", "text": ""}})
+    for line in pieces:
+        out.write(line)
+    out.write(delta_line(" The end of the reply."))
+    out.flush()
+    stream({"type": "content_block_stop", "index": 0})
+    stream({"type": "message_stop"})
+    send({"type": "result", "subtype": "success", "is_error": False, "total_cost_usd": 0.01})
+
+
+def delta_line(text):
+    return json.dumps({"type": "stream_event", "event": {
+        "type": "content_block_delta", "index": 0,
+        "delta": {"type": "text_delta", "text": text}}}).encode() + b"\n"
+
+
 def on_user_message(script):
+    if script == "delta-flood":
+        # Three million small deltas of one reply, as fast as the pipe takes them.
+        line = delta_line("word ")
+        streamed_reply(line for _ in range(int(os.environ.get("QC_DELTAS", "3000000"))))
+        return
+    if script == "huge-reply":
+        # About QC_REPLY_MB megabytes of markdown paragraphs, in deltas of 64 KiB.
+        paragraph = "A paragraph of a reply that goes on and on, with **bold** and `code` in it.\n\n"
+        piece = delta_line(paragraph * ((64 << 10) // len(paragraph)))
+        count = (int(os.environ.get("QC_REPLY_MB", "200")) << 20) // (64 << 10)
+        streamed_reply(piece for _ in range(count))
+        return
     if script == "huge-text-then-exit":
         big_line(200 << 20)
         sys.exit(3)
@@ -65,7 +100,11 @@ def main():
             send({"type": "control_response",
                   "response": {"subtype": "success", "request_id": message.get("request_id"), "response": {}}})
         elif message.get("type") == "user":
-            on_user_message(script)
+            # A later message ("ping") gets a plain answer: the program is still there.
+            if "ping" in raw:
+                streamed_reply([delta_line("pong")])
+            else:
+                on_user_message(script)
 
 
 main()

@@ -3,6 +3,8 @@
 #include <md4c.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "text/ascii_case.h"
@@ -252,16 +254,26 @@ std::vector<MarkdownBlock> parse_markdown_blocks(std::string_view text) {
   return std::move(b.blocks);
 }
 
-std::vector<std::size_t> markdown_chunk_starts(std::string_view text) {
-  std::vector<std::size_t> starts{0};
+std::vector<std::size_t> markdown_chunk_starts(std::string_view text, std::size_t from, std::size_t min_bytes) {
+  from = std::min(from, text.size());
+  std::vector<std::size_t> starts{from};
   char open_char = 0;  // the fence that is open, if any
   std::size_t open_len = 0;
-  std::size_t at = 0;
+  std::size_t at = from;
   bool after_blank = false;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    const std::string_view line = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+    std::size_t line_end = end == std::string_view::npos ? text.size() : end;
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    bool cut_line = false;
+    if (!open_char && line_end - at > kMarkdownChunkBytes) {
+      // A line this long ends a chunk in its middle, on a character's first byte.
+      std::size_t cut = at + kMarkdownChunkBytes;
+      while (cut > at + 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      line_end = next = cut;
+      cut_line = true;
+    }
+    const std::string_view line = text.substr(at, line_end - at);
     if (open_char) {
       auto f = fence(line);
       if (f && f->first == open_char && f->second >= open_len) open_char = 0;
@@ -269,39 +281,186 @@ std::vector<std::size_t> markdown_chunk_starts(std::string_view text) {
     } else if (is_blank_line(line)) {
       after_blank = true;
     } else {
+      const bool indented = line[0] == ' ' || line[0] == '\t';
+      const std::size_t grown = at - starts.back();
       // Indented lines after a blank one may continue a list item or an indented code block.
-      if (after_blank && at > 0 && line[0] != ' ' && line[0] != '\t' && starts.back() != at) starts.push_back(at);
+      const bool cut = (after_blank && !indented && grown >= min_bytes) || (grown >= kMarkdownChunkBytes && !indented) ||
+                       grown >= 4 * kMarkdownChunkBytes;
+      if (cut && at > from && starts.back() != at) starts.push_back(at);
       after_blank = false;
       if (auto f = fence(line)) {
         open_char = f->first;
         open_len = f->second;
       }
     }
+    if (cut_line && next < text.size() && starts.back() != next) starts.push_back(next);
     at = next;
   }
   return starts;
 }
 
+MarkdownBlockBrief brief_of(const MarkdownBlock& b) {
+  auto small = [](std::size_t n, std::size_t most) { return static_cast<std::uint32_t>(std::min(n, most)); };
+  MarkdownBlockBrief out;
+  out.kind = b.kind;
+  out.level = static_cast<std::uint8_t>(std::clamp(b.level, 0, 255));
+  out.quote_depth = static_cast<std::uint8_t>(std::clamp(b.quote_depth, 0, 255));
+  out.list_depth = static_cast<std::uint8_t>(std::clamp(b.list_depth, 0, 255));
+  out.cells = small(b.cells.size(), UINT32_MAX);
+  if (b.kind == MarkdownBlock::Kind::Code) {
+    out.length = small(b.code.size(), UINT32_MAX);
+    out.lines = small(1 + static_cast<std::size_t>(std::count(b.code.begin(), b.code.end(), '\n')), UINT32_MAX);
+  } else if (b.kind == MarkdownBlock::Kind::TableRow) {
+    for (const auto& c : b.cells) out.length = std::max(out.length, small(c.size(), UINT32_MAX));
+  } else {
+    out.length = small(b.html.size(), UINT32_MAX);
+  }
+  return out;
+}
+
+void MarkdownDocument::remember_head(std::string_view text) {
+  head_.assign(text.substr(0, std::min<std::size_t>(text.size(), 64)));
+  size_ = text.size();
+}
+
+void MarkdownDocument::keep_last(std::string_view text) {
+  if (chunks_.empty() || !last_blocks_.empty() || chunks_.back().first_block == briefs_.size()) return;
+  // The last chunk came from before and was not parsed this time.
+  const std::size_t last = chunks_.size() - 1;
+  std::erase_if(kept_, [last](const auto& k) { return k.first == last; });
+  const Chunk& c = chunks_.back();
+  if (c.start + c.size <= text.size()) last_blocks_ = parse_markdown_blocks(text.substr(c.start, c.size));
+  last_blocks_.resize(briefs_.size() - c.first_block);
+}
+
+void MarkdownDocument::cut_at(std::size_t chunk) {
+  if (chunk >= chunks_.size()) return;
+  briefs_.resize(chunks_[chunk].first_block);
+  chunks_.resize(chunk);
+  std::erase_if(kept_, [chunk](const auto& k) { return k.first >= chunk; });
+  last_blocks_.clear();
+}
+
+void MarkdownDocument::parse_from(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first,
+                                  std::vector<MarkdownBlock>* fresh, std::size_t fresh_limit) {
+  parsed_ = 0;
+  parsed_bytes_ = 0;
+  for (std::size_t i = first; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    const std::string_view piece = text.substr(starts[i], end - starts[i]);
+    if (piece.empty()) continue;
+    auto parsed = parse_markdown_blocks(piece);
+    ++parsed_;
+    parsed_bytes_ += piece.size();
+    chunks_.push_back(Chunk{starts[i], piece.size(), std::hash<std::string_view>{}(piece), briefs_.size()});
+    for (const auto& block : parsed) briefs_.push_back(brief_of(block));
+    if (fresh && fresh->size() < fresh_limit)
+      fresh->insert(fresh->end(), parsed.begin(),
+                    parsed.begin() + static_cast<std::ptrdiff_t>(std::min(parsed.size(), fresh_limit - fresh->size())));
+    if (end == text.size()) last_blocks_ = std::move(parsed);
+  }
+}
+
 std::size_t MarkdownDocument::update(std::string_view text) {
   const auto starts = markdown_chunk_starts(text);
-  std::vector<std::string_view> pieces;
-  for (std::size_t i = 0; i < starts.size(); ++i) {
-    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-    pieces.push_back(text.substr(starts[i], end - starts[i]));
-  }
   std::size_t same = 0;
-  while (same < pieces.size() && same < chunks_.size() && chunks_[same].text == pieces[same]) ++same;
-  const std::size_t first_changed = same < chunks_.size() ? chunks_[same].first_block : blocks_.size();
-  blocks_.resize(same == 0 ? 0 : chunks_[same - 1].first_block + chunks_[same - 1].block_count);
-  chunks_.resize(same);
-  parsed_ = 0;
-  for (std::size_t i = same; i < pieces.size(); ++i) {
-    auto parsed = parse_markdown_blocks(pieces[i]);
-    ++parsed_;
-    chunks_.push_back(Chunk{std::string(pieces[i]), blocks_.size(), parsed.size()});
-    for (auto& block : parsed) blocks_.push_back(std::move(block));
+  while (same < starts.size() && same < chunks_.size()) {
+    const std::size_t end = same + 1 < starts.size() ? starts[same + 1] : text.size();
+    const Chunk& c = chunks_[same];
+    if (c.start != starts[same] || c.size != end - starts[same] ||
+        c.hash != std::hash<std::string_view>{}(text.substr(starts[same], end - starts[same])))
+      break;
+    ++same;
   }
-  return std::min(first_changed, blocks_.size());
+  if (same == chunks_.size() && same == starts.size()) {
+    parsed_ = parsed_bytes_ = 0;
+    remember_head(text);
+    return briefs_.size();
+  }
+  const std::size_t first_changed = same < chunks_.size() ? chunks_[same].first_block : briefs_.size();
+  // The last chunk's blocks are kept apart; one kept earlier keeps them if it stays.
+  if (same > 0 && same == chunks_.size() && !last_blocks_.empty()) kept_.emplace_back(same - 1, std::move(last_blocks_));
+  cut_at(same);
+  last_blocks_.clear();
+  parse_from(text, starts, same, nullptr);
+  keep_last(text);
+  remember_head(text);
+  return std::min(first_changed, briefs_.size());
+}
+
+std::size_t MarkdownDocument::append(std::string_view text) {
+  if (chunks_.empty() || text.size() < size_ || text.substr(0, head_.size()) != head_) return update(text);
+  if (text.size() == size_) {
+    parsed_ = parsed_bytes_ = 0;
+    return briefs_.size();
+  }
+  // The chunks before the last one are closed: a later line never joins them.
+  const Chunk last = chunks_.back();
+  std::vector<MarkdownBlock> old = std::move(last_blocks_);
+  cut_at(chunks_.size() - 1);
+  std::vector<MarkdownBlock> fresh;
+  // Only as many blocks as there were are compared: a batch of deltas may bring a million more.
+  parse_from(text, markdown_chunk_starts(text, last.start), 0, &fresh, old.size());
+  remember_head(text);
+  // Blocks parsed again the same as before have not changed.
+  std::size_t same = 0;
+  while (same < old.size() && same < fresh.size() && fresh[same] == old[same]) ++same;
+  return last.first_block + same;
+}
+
+std::size_t MarkdownDocument::chunk_of(std::size_t block) const {
+  auto it = std::upper_bound(chunks_.begin(), chunks_.end(), block,
+                             [](std::size_t b, const Chunk& c) { return b < c.first_block; });
+  return static_cast<std::size_t>(it - chunks_.begin()) - 1;
+}
+
+const std::vector<MarkdownBlock>& MarkdownDocument::chunk_blocks(std::size_t chunk, std::string_view text) const {
+  static const std::vector<MarkdownBlock> none;
+  if (chunk >= chunks_.size()) return none;
+  if (chunk + 1 == chunks_.size()) return last_blocks_;
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->first != chunk) continue;
+    // The most recently asked for go last, and go last.
+    if (it + 1 != kept_.end()) std::rotate(it, it + 1, kept_.end());
+    return kept_.back().second;
+  }
+  constexpr std::size_t kKeptChunks = 16;
+  if (kept_.size() >= kKeptChunks) kept_.erase(kept_.begin());
+  const Chunk& c = chunks_[chunk];
+  std::vector<MarkdownBlock> parsed;
+  // A text that is not the one these chunks came from gives no blocks rather than wrong ones.
+  if (c.start + c.size <= text.size()) {
+    const std::string_view piece = text.substr(c.start, c.size);
+    if (std::hash<std::string_view>{}(piece) == c.hash) parsed = parse_markdown_blocks(piece);
+  }
+  const std::size_t count = (chunk + 1 < chunks_.size() ? chunks_[chunk + 1].first_block : briefs_.size()) - c.first_block;
+  parsed.resize(count);
+  kept_.emplace_back(chunk, std::move(parsed));
+  return kept_.back().second;
+}
+
+MarkdownBlock MarkdownDocument::block(std::size_t block, std::string_view text) const {
+  if (block >= briefs_.size()) return {};
+  const std::size_t chunk = chunk_of(block);
+  const auto& blocks = chunk_blocks(chunk, text);
+  const std::size_t at = block - chunks_[chunk].first_block;
+  return at < blocks.size() ? blocks[at] : MarkdownBlock{};
+}
+
+std::vector<MarkdownBlock> MarkdownDocument::blocks(std::string_view text) const {
+  std::vector<MarkdownBlock> out;
+  out.reserve(briefs_.size());
+  for (std::size_t c = 0; c < chunks_.size(); ++c) {
+    if (c + 1 == chunks_.size()) {
+      out.insert(out.end(), last_blocks_.begin(), last_blocks_.end());
+    } else {
+      const std::string_view piece = text.substr(std::min(chunks_[c].start, text.size()), chunks_[c].size);
+      auto parsed = parse_markdown_blocks(piece);
+      parsed.resize(chunks_[c + 1].first_block - chunks_[c].first_block);
+      out.insert(out.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
+    }
+  }
+  return out;
 }
 
 bool openable_link(std::string_view href) {

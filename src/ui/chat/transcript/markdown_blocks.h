@@ -3,8 +3,9 @@
 // headings, list items, quotes, code blocks, tables and rules, their inline text as the small
 // HTML subset a Qt Quick text item draws. Parsed with md4c, raw HTML shown as text.
 //
-// A reply is parsed in chunks cut at blank lines outside code fences. While an agent streams,
-// only the last chunk changes, so only its blocks are parsed and laid out again.
+// A reply is parsed in chunks cut at blank lines outside code fences, and within a long run of
+// text at a line (or, in a line that long, anywhere) once the chunk passes a size. While an agent
+// streams, only the last chunk changes, so only its blocks are parsed and laid out again.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,28 +38,82 @@ struct MarkdownBlock {
 // The blocks of one markdown text.
 std::vector<MarkdownBlock> parse_markdown_blocks(std::string_view text);
 
-// Byte offsets where chunks start: 0, then after every blank line outside a fenced code block.
-std::vector<std::size_t> markdown_chunk_starts(std::string_view text);
+// Past this many bytes a chunk is cut at the next line that is not indented, and a line longer
+// than this is cut in two, so that one delta never parses more than about this much again.
+inline constexpr std::size_t kMarkdownChunkBytes = 64 * 1024;
+// A chunk ends at a blank line only once it holds this many bytes: a reply of a million short
+// paragraphs keeps a few thousand chunks, not a million.
+inline constexpr std::size_t kMarkdownChunkMinBytes = 4 * 1024;
+
+// Byte offsets where chunks start: 0, then after a blank line outside a fenced code block once
+// the chunk has `min_bytes`, and where a long chunk is cut. From `from` (a chunk start found
+// before) it finds the same starts from there on without reading what lies before.
+std::vector<std::size_t> markdown_chunk_starts(std::string_view text, std::size_t from = 0,
+                                               std::size_t min_bytes = kMarkdownChunkMinBytes);
+
+// What the layout needs of a block before it is made: its kind, indents and text's size.
+struct MarkdownBlockBrief {
+  MarkdownBlock::Kind kind = MarkdownBlock::Kind::Paragraph;
+  std::uint8_t level = 0;
+  std::uint8_t quote_depth = 0;
+  std::uint8_t list_depth = 0;
+  std::uint32_t length = 0;  // bytes of its inline HTML, a code block's text, a row's longest cell
+  std::uint32_t lines = 1;   // a code block's lines
+  std::uint32_t cells = 0;
+};
+MarkdownBlockBrief brief_of(const MarkdownBlock& block);
 
 // A reply's blocks, brought up to date as its text grows: chunks whose text is unchanged keep
-// their blocks.
+// their blocks. It keeps no copy of the text, only each chunk's place and hash and each block's
+// brief; the blocks themselves are kept for the last chunk and a few recently asked for, and
+// parsed again from the text when asked for after that.
 class MarkdownDocument {
  public:
-  // Returns the index of the first block that changed (the block count when none did).
+  // Any text. Returns the index of the first block that changed (the block count when none did).
   std::size_t update(std::string_view text);
-  const std::vector<MarkdownBlock>& blocks() const { return blocks_; }
-  // How many chunks the last update parsed (tests and benchmarks).
+  // The text seen last with more at its end (a streaming reply): only the last chunk and what
+  // follows are read, so a delta costs the size of the last chunk, not of the reply. A text
+  // that is shorter or begins otherwise is read whole.
+  std::size_t append(std::string_view text);
+
+  std::size_t size() const { return briefs_.size(); }
+  const MarkdownBlockBrief& brief(std::size_t block) const { return briefs_.at(block); }
+  // A block of `text`, the text last given (or it grown since): a copy, as the blocks kept
+  // change with every call.
+  MarkdownBlock block(std::size_t block, std::string_view text) const;
+  // Every block (tests, and a copy of everything).
+  std::vector<MarkdownBlock> blocks(std::string_view text) const;
+  // How many chunks, and bytes, the last update parsed (tests and benchmarks).
   std::size_t parsed_chunks() const { return parsed_; }
+  std::size_t parsed_bytes() const { return parsed_bytes_; }
+  std::size_t chunk_count() const { return chunks_.size(); }
 
  private:
   struct Chunk {
-    std::string text;
+    std::size_t start = 0;
+    std::size_t size = 0;
+    std::size_t hash = 0;
     std::size_t first_block = 0;
-    std::size_t block_count = 0;
   };
+  // Parses the pieces between `starts` (the last ends at the text's end) after the chunks kept,
+  // and hands back up to `fresh_limit` of their first blocks when `fresh` is given.
+  void parse_from(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first,
+                  std::vector<MarkdownBlock>* fresh, std::size_t fresh_limit = 0);
+  // Drops the chunks from `chunk` on, with their briefs and kept blocks.
+  void cut_at(std::size_t chunk);
+  // Parses the last chunk again when its blocks are not at hand.
+  void keep_last(std::string_view text);
+  void remember_head(std::string_view text);
+  std::size_t chunk_of(std::size_t block) const;
+  const std::vector<MarkdownBlock>& chunk_blocks(std::size_t chunk, std::string_view text) const;
   std::vector<Chunk> chunks_;
-  std::vector<MarkdownBlock> blocks_;
+  std::vector<MarkdownBlockBrief> briefs_;
+  std::vector<MarkdownBlock> last_blocks_;  // the last chunk's
+  mutable std::vector<std::pair<std::size_t, std::vector<MarkdownBlock>>> kept_;  // oldest first
+  std::size_t size_ = 0;
+  std::string head_;  // the first bytes of the text, to tell an append from another text
   std::size_t parsed_ = 0;
+  std::size_t parsed_bytes_ = 0;
 };
 
 // Whether a link of a reply may be handed to the desktop: only http and https addresses.

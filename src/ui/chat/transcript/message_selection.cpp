@@ -105,22 +105,29 @@ std::pair<std::size_t, std::size_t> MessageSelection::range_in(std::size_t block
 }
 
 std::string selected_text(const std::vector<MarkdownBlock>& blocks, const MessageSelection& selection) {
-  if (selection.empty() || blocks.empty()) return {};
+  return selected_text(blocks.size(), [&](std::size_t b) { return blocks[b]; }, selection);
+}
+
+std::string selected_text(std::size_t count, const std::function<MarkdownBlock(std::size_t)>& block,
+                          const MessageSelection& selection) {
+  if (selection.empty() || count == 0) return {};
   const auto [from, to] = selection.ordered();
   std::string out;
-  const std::size_t last = std::min(to.block, blocks.size() - 1);
+  const std::size_t last = std::min(to.block, count - 1);
+  MarkdownBlock previous;
   for (std::size_t b = from.block; b <= last; ++b) {
-    const std::string text = block_plain_text(blocks[b]);
+    MarkdownBlock current = block(b);
+    const std::string text = block_plain_text(current);
     const auto [start, end] = selection.range_in(b, units_of(text));
     const std::size_t s = byte_of_unit(text, start), e = byte_of_unit(text, end);
     if (b != from.block) {
-      const bool rows = blocks[b].kind == MarkdownBlock::Kind::TableRow &&
-                        blocks[b - 1].kind == MarkdownBlock::Kind::TableRow;
+      const bool rows = current.kind == MarkdownBlock::Kind::TableRow && previous.kind == MarkdownBlock::Kind::TableRow;
       out += rows ? "\n" : "\n\n";
     }
     // A list item's marker goes with it when the selection takes the item from its start.
-    if (start == 0 && end > 0) out += prefix_of(blocks[b]);
+    if (start == 0 && end > 0) out += prefix_of(current);
     out.append(text, s, e - s);
+    previous = std::move(current);
   }
   return out;
 }

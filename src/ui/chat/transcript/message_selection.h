@@ -4,6 +4,7 @@
 // view's text items report them. The selected text is what a copy puts on the clipboard.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,5 +37,8 @@ struct MessageSelection {
 // up to its end point; blocks apart by a blank line (table rows by a line break), list items
 // with their markers. Positions past a block's end count as its end.
 std::string selected_text(const std::vector<MarkdownBlock>& blocks, const MessageSelection& selection);
+// The same over `count` blocks that `block` hands out one by one.
+std::string selected_text(std::size_t count, const std::function<MarkdownBlock(std::size_t)>& block,
+                          const MessageSelection& selection);
 
 }  // namespace qc::transcript

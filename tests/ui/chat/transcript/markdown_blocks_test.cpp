@@ -41,7 +41,7 @@ TEST(MarkdownBlocks, Constructs) {
 
 TEST(MarkdownBlocks, ChunksCutOnlyOutsideFences) {
   const std::string text = "a\n\nb\n\n```\nx\n\ny\n```\n\n  indented\n\nc";
-  const auto starts = markdown_chunk_starts(text);
+  const auto starts = markdown_chunk_starts(text, 0, 0);
   std::vector<std::string> pieces;
   for (std::size_t i = 0; i < starts.size(); ++i)
     pieces.push_back(text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]));
@@ -52,19 +52,66 @@ TEST(MarkdownBlocks, StreamingMatchesAFreshParse) {
   const std::string reply =
       "Here is the plan:\n\n1. Read the code\n2. Change it\n\n```sh\nmake test\n\nmake install\n```\n\n"
       "| k | v |\n|---|---|\n| a | b |\n\nDone, **all** good.\n";
-  MarkdownDocument live;
-  std::size_t most_parsed = 0;
-  for (std::size_t n = 1; n <= reply.size(); ++n) {
-    const std::string_view prefix(reply.data(), n);
-    live.update(prefix);
-    if (n > 40) most_parsed = std::max(most_parsed, live.parsed_chunks());
-    MarkdownDocument fresh;
-    fresh.update(prefix);
-    ASSERT_EQ(live.blocks(), fresh.blocks()) << "after " << n << " bytes";
+  // Read whole each time, or as a text that grows.
+  for (const bool grows : {false, true}) {
+    SCOPED_TRACE(grows ? "append" : "update");
+    MarkdownDocument live;
+    std::size_t most_parsed = 0;
+    for (std::size_t n = 1; n <= reply.size(); ++n) {
+      const std::string_view prefix(reply.data(), n);
+      if (grows) live.append(prefix);
+      else live.update(prefix);
+      if (n > 40) most_parsed = std::max(most_parsed, live.parsed_chunks());
+      MarkdownDocument fresh;
+      fresh.update(prefix);
+      ASSERT_EQ(live.blocks(prefix), fresh.blocks(prefix)) << "after " << n << " bytes";
+    }
+    EXPECT_LE(most_parsed, 2u);  // one appended byte parses the last chunk (and a new one)
+    // The chunked blocks agree with one parse of the whole reply.
+    EXPECT_EQ(live.blocks(reply), parse_markdown_blocks(reply));
   }
-  EXPECT_LE(most_parsed, 2u);  // one appended byte parses the last chunk (and a new one)
-  // The chunked blocks agree with one parse of the whole reply.
-  EXPECT_EQ(live.blocks(), parse_markdown_blocks(reply));
+}
+
+// A reply of long paragraphs without blank lines, a line of a megabyte and many small blocks,
+// streamed in deltas of every size: the chunks stay small (what a delta parses again), and the
+// blocks are those of reading the whole text at once.
+TEST(MarkdownBlocks, AHugeReplyStreamsInSmallChunks) {
+  std::string reply;
+  for (int i = 0; i < 30000; ++i) reply += "a line of a paragraph that never ends, **bold** and `code` " + std::to_string(i) + "\n";
+  reply += "\n";
+  reply += std::string(1 << 20, 'y') + "\xC3\xA9" + std::string(1000, 'z') + "\n\n";
+  for (int i = 0; i < 20000; ++i) reply += "- item " + std::to_string(i) + "\n\nParagraph *" + std::to_string(i) + "*\n\n";
+  reply += "```\nlast code\n```\n";
+
+  const auto starts = markdown_chunk_starts(reply);
+  std::size_t biggest = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : reply.size();
+    biggest = std::max(biggest, end - starts[i]);
+    // Never inside a character.
+    ASSERT_NE(static_cast<unsigned char>(reply[starts[i]]) & 0xC0, 0x80u);
+  }
+  EXPECT_LE(biggest, kMarkdownChunkBytes + 200);
+
+  MarkdownDocument live;
+  std::size_t at = 0, step = 1;
+  std::size_t most_read_again = 0;
+  while (at < reply.size()) {
+    const std::size_t delta = std::min(reply.size() - at, step);
+    at += delta;
+    step = step * 7 % 9973 + 1;  // deltas from a byte to about ten thousand
+    live.append(std::string_view(reply.data(), at));
+    most_read_again = std::max(most_read_again, live.parsed_bytes() - delta);
+  }
+  // A delta parses itself and the last chunk it joins, never what came before.
+  EXPECT_LE(most_read_again, kMarkdownChunkBytes + 200);
+  MarkdownDocument whole;
+  whole.update(reply);
+  EXPECT_EQ(live.blocks(reply), whole.blocks(reply));
+  // Another text in the same document is read whole.
+  const std::string other = "Another reply.\n\nWith two paragraphs.";
+  live.append(other);
+  EXPECT_EQ(live.blocks(other), parse_markdown_blocks(other));
 }
 
 TEST(MarkdownBlocks, OnlyWebLinksOpen) {

@@ -10,6 +10,10 @@ ColumnLayout {
     property transcriptRowView row
     property QtObject blocks: null
     property QtObject transcript: null
+    // The list the row scrolls in and the row's place in it: the reply makes items near the
+    // viewport only.
+    property Item viewport: null
+    property real rowY: 0
     spacing: 0
     HoverHandler { id: hover }
 
@@ -31,6 +35,8 @@ ColumnLayout {
         blocks: root.blocks
         transcript: root.transcript
         item: root.item
+        viewport: root.viewport
+        rowY: root.rowY
     }
     // The turn's answer carries its copy button and time, made on hover.
     Item {
@@ -50,7 +56,7 @@ ColumnLayout {
                     tooltip: "Copy message"
                     size: Metal.Small
                     style: Metal.Ghost
-                    onClicked: root.transcript.copyText(root.row.full)
+                    onClicked: root.transcript.copyMessage(root.item)
                 }
                 Text {
                     objectName: Metal.indexedId("assistant-time", root.item)

@@ -2,19 +2,47 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 
-// A reply's markdown, one delegate per block: a streaming reply changes its last blocks only,
-// so only they are laid out again. Links open only as http(s) (the model decides).
-ColumnLayout {
+// A reply's markdown, one delegate per block near the viewport: a long reply makes items only
+// for what is on screen and lays the rest out by height. A streaming reply changes its last
+// blocks only, so only they are laid out again. Links open only as http(s) (the model decides).
+Item {
     id: root
     property QtObject blocks: null
     property QtObject transcript: null
     property string idName: "assistant"
     property int item: -1
-    spacing: 8
+    // The list this view scrolls in (none: every block has its item) and where the view's row
+    // lies in it, so that the viewport is known when either moves.
+    property Item viewport: null
+    property real rowY: 0
+    implicitHeight: blocks ? blocks.contentHeight : 0
     // The selection across blocks is the blocks model's; this only forwards the drag and
     // repaints the selected ranges.
     property bool hasSelection: false
     property int selectionRevision: 0
+
+    function place() {
+        if (!root.blocks) return
+        root.blocks.setWidth(root.width)
+        if (!root.viewport) {
+            root.blocks.clearViewport()
+            return
+        }
+        const p = root.mapFromItem(root.viewport, 0, 0)
+        root.blocks.setViewport(p.y, p.y + root.viewport.height)
+    }
+    onBlocksChanged: place()
+    onWidthChanged: place()
+    onRowYChanged: place()
+    onViewportChanged: place()
+    Component.onCompleted: place()
+    Connections {
+        target: root.viewport
+        ignoreUnknownSignals: true
+        function onContentYChanged() { root.place() }
+        function onHeightChanged() { root.place() }
+        function onOriginYChanged() { root.place() }
+    }
     Connections {
         target: root.blocks
         ignoreUnknownSignals: true
@@ -22,28 +50,34 @@ ColumnLayout {
             root.hasSelection = root.blocks.hasSelection()
             root.selectionRevision++
         }
+        // A block above the viewport took its measured height: what is read stays in place.
+        function onShiftedAbove(delta) {
+            if (root.viewport) root.viewport.contentY += delta
+        }
     }
     // The block under a point of this view and the text position there.
     function pointAt(item, x, y) {
         const p = item.mapToItem(root, x, y)
+        const index = root.blocks.blockAt(p.y)
         for (let i = 0; i < root.children.length; ++i) {
             const b = root.children[i]
-            if (b.blockIndex === undefined || p.y < b.y || p.y > b.y + b.height) continue
+            if (b.blockIndex !== index) continue
             const te = b.textItem()
             if (te && te.positionAt !== undefined) {
                 const q = root.mapToItem(te, p.x, p.y)
-                return [b.blockIndex, te.positionAt(q.x, q.y)]
+                return [index, te.positionAt(q.x, q.y)]
             }
-            return [b.blockIndex, p.y < b.y + b.height / 2 ? 0 : 1 << 30]
+            return [index, p.y < b.y + b.height / 2 ? 0 : 1 << 30]
         }
-        return [p.y < 0 ? 0 : root.children.length, p.y < 0 ? 0 : 1 << 30]
+        return [index, p.y < root.blocks.blockTop(index) ? 0 : 1 << 30]
     }
 
     Repeater {
-        model: root.blocks
+        model: root.blocks ? root.blocks.window : null
         delegate: Item {
             id: block
-            required property int index
+            required property int blockIndex
+            required property real blockY
             required property string kind
             required property string html
             required property string code
@@ -56,13 +90,19 @@ ColumnLayout {
             required property bool headerRow
             required property var cells
             readonly property real indent: listDepth * 18 + quoteDepth * 14
-            readonly property int blockIndex: index
             function textItem() {
                 const inner = content.item && content.item.textLoader ? content.item.textLoader.item : null
                 return inner
             }
-            Layout.fillWidth: true
+            y: blockY
+            width: root.width
             implicitHeight: content.item ? content.item.implicitHeight : 0
+            height: implicitHeight
+            function report() {
+                if (content.item && root.blocks) root.blocks.setBlockHeight(block.blockIndex, block.implicitHeight)
+            }
+            onImplicitHeightChanged: report()
+            Component.onCompleted: report()
 
             Repeater {
                 model: block.quoteDepth
@@ -102,7 +142,7 @@ ColumnLayout {
                     // A drag selects from here into the other blocks of the reply.
                     MouseArea {
                         id: dragArea
-                        objectName: Metal.indexedId(root.idName + "-select", block.index)
+                        objectName: Metal.indexedId(root.idName + "-select", block.blockIndex)
                         anchors.fill: parent
                         enabled: root.blocks !== null
                         preventStealing: true
@@ -149,7 +189,7 @@ ColumnLayout {
                     selectionColor: ActivePalette.hue_blue
                     onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
                     function showSelection() {
-                        const r = root.blocks ? root.blocks.selectionIn(block.index) : [0, 0]
+                        const r = root.blocks ? root.blocks.selectionIn(block.blockIndex) : [0, 0]
                         if (r[0] !== r[1]) select(r[0], r[1])
                         else deselect()
                     }

@@ -93,7 +93,14 @@ Item {
     }
     Component {
         id: assistantRow
-        AssistantRow { item: root.item; row: root.row; blocks: root.blocks; transcript: root.transcript }
+        AssistantRow {
+            item: root.item
+            row: root.row
+            blocks: root.blocks
+            transcript: root.transcript
+            viewport: root.ListView.view
+            rowY: root.y
+        }
     }
     Component {
         id: toolRow

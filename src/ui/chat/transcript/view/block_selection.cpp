@@ -8,8 +8,8 @@
 namespace qc::transcript {
 
 std::size_t BlockListModel::block_length(std::size_t block) const {
-  if (block >= doc_.blocks().size()) return 0;
-  return static_cast<std::size_t>(QString::fromStdString(block_plain_text(doc_.blocks()[block])).size());
+  if (block >= doc_.size()) return 0;
+  return static_cast<std::size_t>(QString::fromStdString(block_plain_text(this->block(block))).size());
 }
 
 void BlockListModel::selectFrom(int block, int pos) {
@@ -30,7 +30,7 @@ void BlockListModel::selectTo(int block, int pos) {
 
 void BlockListModel::selectAll() {
   if (rowCount() == 0) return;
-  const std::size_t last = doc_.blocks().size() - 1;
+  const std::size_t last = doc_.size() - 1;
   selection_ = MessageSelection{{0, 0}, {last, block_length(last)}};
   emit selectionChanged();
 }
@@ -49,7 +49,7 @@ QVariantList BlockListModel::selectionIn(int block) const {
 
 QString BlockListModel::selectedText() const {
   if (!selection_) return {};
-  return QString::fromStdString(selected_text(doc_.blocks(), *selection_));
+  return QString::fromStdString(selected_text(doc_.size(), [this](std::size_t b) { return block(b); }, *selection_));
 }
 
 bool BlockListModel::copySelection() const {

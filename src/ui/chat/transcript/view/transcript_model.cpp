@@ -69,7 +69,7 @@ void merge(std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
 // ---- BlockListModel ----
 
 int BlockListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(doc_.blocks().size());
+  return parent.isValid() ? 0 : static_cast<int>(doc_.size());
 }
 
 QHash<int, QByteArray> BlockListModel::roleNames() const {
@@ -80,9 +80,8 @@ QHash<int, QByteArray> BlockListModel::roleNames() const {
 }
 
 QVariant BlockListModel::data(const QModelIndex& index, int role) const {
-  const auto& blocks = doc_.blocks();
-  if (!index.isValid() || index.row() >= static_cast<int>(blocks.size())) return {};
-  const MarkdownBlock& b = blocks[static_cast<std::size_t>(index.row())];
+  if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(doc_.size())) return {};
+  const MarkdownBlock b = block(static_cast<std::size_t>(index.row()));
   switch (role) {
     case KindRole: return qs(block_kind(b.kind));
     case HtmlRole: return qs(b.html);
@@ -112,13 +111,15 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool BlockListModel::bound() const {
-  return isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted));
+  const auto inserted = QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted);
+  return isSignalConnected(inserted) || window_.isSignalConnected(inserted);
 }
 
-std::size_t BlockListModel::update(std::string_view text) {
-  const std::size_t before = doc_.blocks().size();
-  const std::size_t first = doc_.update(text);
-  const std::size_t after = doc_.blocks().size();
+std::size_t BlockListModel::update(std::string_view text, bool grows) {
+  if (!source_) own_text_.assign(text);
+  const std::size_t before = doc_.size();
+  const std::size_t first = grows ? doc_.append(text) : doc_.update(text);
+  const std::size_t after = doc_.size();
   if (first >= std::max(before, after)) return 0;
   // Blocks from `first` on changed: the common part is changed in place, the rest added or removed.
   const std::size_t common = std::min(before, after);
@@ -130,6 +131,22 @@ std::size_t BlockListModel::update(std::string_view text) {
     beginRemoveRows({}, static_cast<int>(after), static_cast<int>(before - 1));
     endRemoveRows();
   }
+  if (selection_ && after < before) {
+    selection_.reset();
+    emit selectionChanged();
+  }
+  const double height = layout_.total();
+  layout_.resize(after);
+  measured_.resize(after, false);
+  // A changed block with an item measures itself again; the others are estimated again.
+  for (std::size_t i = first; i < std::min(common, after); ++i)
+    if (i < window_.first() || i >= window_.last()) measured_[i] = false;
+  estimate_from(first);
+  if (window_.last() > after) window_.move_to(std::min(window_.first(), after), after);
+  window_.blocks_changed(first, common);
+  if (layout_.total() != height) window_.blocks_changed(first + 1, after, {BlockWindowModel::TopRole});
+  follow_viewport();
+  if (layout_.total() != height) emit contentHeightChanged();
   return std::max(before, after) - first;
 }
 
@@ -325,7 +342,7 @@ void TranscriptModel::on_items_updated(const ItemChanges& changes) {
   for (std::size_t c : touched) {
     auto it = blocks_.find(c);
     if (it == blocks_.end() || c >= items.size()) continue;
-    if (const auto* a = items[c].as<item::Assistant>()) it->second.model->update(shown_text(*a));
+    if (const auto* a = items[c].as<item::Assistant>()) it->second.model->update(shown_text(*a), true);
     else if (const auto* t = items[c].as<item::Tool>()) it->second.model->update(plan_from_tool_input(t->input).text);
   }
   if (grew) emit itemCountChanged();
@@ -449,7 +466,6 @@ TranscriptRowView TranscriptModel::row_view(std::size_t i) const {
     }
     case RowKind::Assistant: {
       const auto& a = *item.as<item::Assistant>();
-      m.full = qs(a.text);
       // A reply still being written is not empty yet, only not shown yet.
       m.empty_response = !r.running && text::is_blank(shown_text(a));
       m.answer = r.answer_at.has_value();
@@ -554,7 +570,19 @@ BlockListModel* TranscriptModel::blocks_for(std::size_t i) const {
   if (!slot.model) {
     slot.model = std::make_unique<BlockListModel>();
     QQmlEngine::setObjectOwnership(slot.model.get(), QQmlEngine::CppOwnership);
-    slot.model->update(a ? std::string(shown_text(*a)) : plan_from_tool_input(t->input).text);
+    QQmlEngine::setObjectOwnership(slot.model->window_object(), QQmlEngine::CppOwnership);
+    // A reply's items are made near the viewport only: it may be longer than memory allows.
+    slot.model->set_windowed(a != nullptr);
+    if (a) {
+      // The reply's blocks are parsed again from the session's text, not from a copy.
+      slot.model->set_source([this, i]() -> std::string_view {
+        if (!session_ || i >= session_->items.size()) return {};
+        const auto* reply = session_->items[i].as<item::Assistant>();
+        return reply ? shown_text(*reply) : std::string_view();
+      });
+      slot.model->update(shown_text(*a), true);
+    }
+    else slot.model->update(plan_from_tool_input(t->input).text);
     if (blocks_.size() > 2 * kKeptBlocks && !drop_queued_) {
       // Not while a view is asking for data.
       drop_queued_ = true;
@@ -628,6 +656,11 @@ bool TranscriptModel::openLink(const QString& href) const {
 
 void TranscriptModel::copyText(const QString& text) const {
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+void TranscriptModel::copyMessage(int item) const {
+  if (!session_ || item < 0 || static_cast<std::size_t>(item) >= session_->items.size()) return;
+  if (const auto* a = session_->items[static_cast<std::size_t>(item)].as<item::Assistant>()) copyText(qs(a->text));
 }
 
 QString TranscriptModel::planText(int item) const {

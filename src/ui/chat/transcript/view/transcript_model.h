@@ -9,12 +9,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
+#include "ui/chat/transcript/block_layout.h"
 #include "ui/chat/transcript/display_rows.h"
 #include "ui/chat/transcript/markdown_blocks.h"
 #include "ui/chat/transcript/message_selection.h"
@@ -28,16 +30,46 @@ struct ItemChanges;
 
 namespace qc::transcript {
 
+class BlockListModel;
+
+// The blocks of a reply that are near the viewport, the ones a view makes items for: a window
+// onto the block list with each block's index and top. It moves with the viewport and grows at
+// its end while a reply streams, so the items of the blocks it keeps stay.
+class BlockWindowModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by BlockListModel")
+ public:
+  enum Role { BlockIndexRole = Qt::UserRole + 100, TopRole };
+  explicit BlockWindowModel(BlockListModel* blocks);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+  std::size_t first() const { return first_; }
+  std::size_t last() const { return last_; }
+
+ private:
+  friend class BlockListModel;
+  // Moves the window to [first, last): blocks that stay keep their rows.
+  void move_to(std::size_t first, std::size_t last);
+  void blocks_changed(std::size_t first, std::size_t last, const QList<int>& roles = {});
+  BlockListModel* blocks_;
+  std::size_t first_ = 0, last_ = 0;
+};
+
 // The blocks of one reply or plan. A streaming reply changes its last blocks only, so only
-// their delegates are laid out again.
+// their delegates are laid out again. A view makes items only for the blocks of its window:
+// the others lie where their estimated (or once measured) heights put them.
 class BlockListModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by TranscriptModel")
+  Q_PROPERTY(QObject* window READ window_object CONSTANT)
+  Q_PROPERTY(double contentHeight READ content_height NOTIFY contentHeightChanged)
  public:
   enum Role { KindRole = Qt::UserRole + 1, HtmlRole, CodeRole, LanguageRole, LevelRole, QuoteRole, ListRole,
               MarkerRole, TaskRole, HeaderRowRole, CellsRole, AlignmentsRole };
-  using QAbstractListModel::QAbstractListModel;
+  explicit BlockListModel(QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   // The marker role is the list item's marker, a task item's box ("☐", "☑") in its place.
@@ -45,10 +77,31 @@ class BlockListModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
 
   // Brings the blocks up to the text; returns how many blocks were changed, added or removed.
-  std::size_t update(std::string_view text);
+  // `grows`: the text is the last one with more at its end, as a streaming reply's is.
+  std::size_t update(std::string_view text, bool grows = false);
+  // Where the text given last lives (a reply's in its session), for the blocks parsed again
+  // when they are asked for; without one the model keeps a copy of the text.
+  void set_source(std::function<std::string_view()> source) { source_ = std::move(source); }
   const MarkdownDocument& document() const { return doc_; }
+  MarkdownBlock block(std::size_t block) const { return doc_.block(block, text()); }
   // Whether a view is bound to it (a view connects to its signals).
   bool bound() const;
+
+  // The view's width and, in the view's coordinates, the part of it that is worth items (the
+  // viewport and a margin); a view outside a scrolled list gives none and gets every block.
+  // A reply in a scrolled list has no items until its view says where the viewport is.
+  void set_windowed(bool on);
+  Q_INVOKABLE void setWidth(double width);
+  Q_INVOKABLE void setViewport(double top, double bottom);
+  Q_INVOKABLE void clearViewport();
+  // A made block's laid-out height.
+  Q_INVOKABLE void setBlockHeight(int block, double height);
+  Q_INVOKABLE int blockAt(double y) const;
+  Q_INVOKABLE double blockTop(int block) const;
+  double content_height() const { return layout_.total(); }
+  QObject* window_object() { return &window_; }
+  const BlockWindowModel& window() const { return window_; }
+  const BlockLayout& layout() const { return layout_; }
 
   // The selection across the reply's blocks: the view forwards the drag (press, then moves)
   // with the block under the pointer and the position in its text.
@@ -66,11 +119,28 @@ class BlockListModel : public QAbstractListModel {
 
  signals:
   void selectionChanged();
+  void contentHeightChanged();
+  // Blocks above the viewport's top changed height by `delta`: a view keeps what it shows still.
+  void shiftedAbove(double delta);
 
  private:
   std::size_t block_length(std::size_t block) const;
+  std::string_view text() const { return source_ ? source_() : std::string_view(own_text_); }
+  // Estimates the blocks from `first` on that were not measured since they last changed.
+  void estimate_from(std::size_t first);
+  void follow_viewport();
+  // Moves the window after the current event: a height reported by an item may take it away.
+  void follow_viewport_later();
   MarkdownDocument doc_;
+  std::function<std::string_view()> source_;
+  std::string own_text_;
   std::optional<MessageSelection> selection_;
+  BlockLayout layout_;
+  BlockMetrics metrics_;
+  std::vector<bool> measured_;
+  BlockWindowModel window_{this};
+  bool windowed_ = false, has_viewport_ = false, follow_queued_ = false;
+  double view_top_ = 0, view_bottom_ = 0;
 };
 
 class TranscriptModel : public QAbstractListModel {
@@ -120,6 +190,8 @@ class TranscriptModel : public QAbstractListModel {
   // Hands an http(s) address to the desktop; refuses anything else.
   Q_INVOKABLE bool openLink(const QString& href) const;
   Q_INVOKABLE void copyText(const QString& text) const;
+  // Puts a reply's whole text on the clipboard (a reply's row does not carry a copy of it).
+  Q_INVOKABLE void copyMessage(int item) const;
   // Saves an "ExitPlanMode" call's plan into the download folder or the thread's folder, off
   // the UI thread; `notification` reports the outcome.
   Q_INVOKABLE void savePlan(int item, bool to_workspace);

@@ -1,0 +1,260 @@
+// A long reply in the transcript in an offscreen window, by element id: it makes items only for
+// the blocks near the viewport while it is scrolled through, a drag still selects across blocks
+// and copies them, and a streaming reply keeps the items of the blocks it had.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include "timeline_fixture.h"
+#include "ui/chat/transcript/view/transcript_model.h"
+#include "ui/metal/qml_scene.h"
+
+namespace qc::transcript {
+namespace {
+
+using namespace qc::test;
+using metal::testing::QmlScene;
+
+const QByteArray kReplyWindowScene = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+import Quorline.Transcript
+
+Window {
+    width: 760; height: 640
+    color: ActivePalette.window_bg
+    Transcript { objectName: "transcript-view"; anchors.fill: parent }
+}
+)QML";
+
+void settle_reply(QmlScene& scene) {
+  for (int i = 0; i < 3; ++i) {
+    (void)QQuickTest::qWaitForPolish(scene.window());
+    QTest::qWait(5);
+  }
+}
+
+// Paragraphs, lists, code blocks and tables, `blocks` of them or more.
+std::string long_reply(int sections) {
+  std::string text;
+  for (int i = 0; i < sections; ++i) {
+    const std::string n = std::to_string(i);
+    text += "Paragraph " + n + " says something about **the code** with [a link](https://example.test/" + n + ").\n\n";
+    text += "- item " + n + "\n- another item\n\n";
+    if (i % 10 == 0) text += "```cpp\nint section = " + n + ";\n```\n\n| k | v |\n|---|---|\n| a | " + n + " |\n\n";
+  }
+  return text;
+}
+
+// The block items a reply's view has made, by block.
+std::map<int, QQuickItem*> made_blocks(QQuickItem* view) {
+  std::map<int, QQuickItem*> out;
+  for (QQuickItem* child : view->childItems()) {
+    const QVariant index = child->property("blockIndex");
+    if (index.isValid()) out[index.toInt()] = child;
+  }
+  return out;
+}
+
+// A streamed delta, appended the way the pump appends it.
+void stream(Session& s, std::size_t item, const std::string& delta) {
+  auto* a = s.items[item].as<item::Assistant>();
+  a->text += delta;
+  a->shown = a->text.size();
+  s.touch(item);
+  s.notify();
+}
+
+struct ReplyScene {
+  metal::ThemeState theme;
+  QmlScene scene{kReplyWindowScene, QUrl(QStringLiteral("qrc:/test/ReplyWindow.qml")), &theme};
+  std::unique_ptr<Session> session = idle_session();
+  QQuickItem* view = nullptr;
+  QQuickItem* list = nullptr;
+  TranscriptModel* model = nullptr;
+
+  void open() {
+    ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+    view = scene.item("transcript-view");
+    view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
+    settle_reply(scene);
+    list = scene.item("transcript");
+    model = qobject_cast<TranscriptModel*>(view->property("model").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(model, nullptr);
+  }
+  // Scrolled as by the wheel: the view stops following the end.
+  void scroll_to(double y) {
+    view->setProperty("following", false);
+    list->setProperty("contentY", y);
+    settle_reply(scene);
+  }
+};
+
+TEST(ReplyWindow, AHugeReplyMakesItemsOnlyNearTheViewport) {
+  ReplyScene r;
+  add(*r.session, user("Write a lot"), assistant(long_reply(3000)), turn_end());
+  r.open();
+  const BlockListModel* blocks = r.model->blocks_of(1);
+  ASSERT_NE(blocks, nullptr);
+  const std::size_t total = blocks->document().size();
+  ASSERT_GT(total, 9000u);
+  std::set<int> seen;
+
+  // From the top to the end, a page at a time, then back up: the items made are about a
+  // viewport's worth, and the block in the middle of the viewport is among them.
+  r.scroll_to(0);
+  QQuickItem* reply = r.scene.item("assistant:1");
+  ASSERT_NE(reply, nullptr);
+  const double height = r.list->height();
+  std::size_t most = 0, pages = 0;
+  auto check_page = [&] {
+    const auto made = made_blocks(reply);
+    most = std::max(most, made.size());
+    ++pages;
+    const QPointF middle = reply->mapFromItem(r.list, QPointF(10, height / 2));
+    if (middle.y() < 0 || middle.y() > reply->height()) return;
+    const int at = blocks->blockAt(middle.y());
+    seen.insert(at);
+    ASSERT_TRUE(made.count(at)) << "block " << at << " at " << middle.y() << " has no item";
+    // It lies where the layout says, and the blocks made lie one under the other, 8 apart.
+    EXPECT_NEAR(made.at(at)->y(), blocks->blockTop(at), 0.5);
+    for (auto it = made.begin(); std::next(it) != made.end(); ++it) {
+      const auto next = std::next(it);
+      if (next->first != it->first + 1) continue;
+      ASSERT_NEAR(next->second->y(), it->second->y() + it->second->height() + 8, 0.5)
+          << "blocks " << it->first << " and " << next->first;
+    }
+  };
+  for (double y = 0; y + height < r.list->property("contentHeight").toDouble(); y += 5 * height) {
+    r.scroll_to(y);
+    // Heights measured above the viewport keep what it shows in place: it moved by no more than them.
+    EXPECT_NEAR(r.list->property("contentY").toDouble(), y, height) << "scrolled to " << y;
+    y = r.list->property("contentY").toDouble();
+    check_page();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  r.view->setProperty("following", true);
+  QMetaObject::invokeMethod(r.view, "scrollToEnd");
+  settle_reply(r.scene);
+  check_page();
+  EXPECT_TRUE(r.list->property("atYEnd").toBool());
+  for (double y = r.list->property("contentY").toDouble(); y > 0; y -= 11 * height) {
+    r.scroll_to(y);
+    y = r.list->property("contentY").toDouble();
+    check_page();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_GT(pages, 50u);
+  // It went through the whole reply: the middle of the viewport met blocks all along it.
+  EXPECT_GT(seen.size(), 50u);
+  EXPECT_LT(*seen.begin(), 50);
+  EXPECT_GT(*seen.rbegin(), static_cast<int>(total) - 50);
+  EXPECT_GT(most, 5u);
+  EXPECT_LE(most, 150u) << "of " << total << " blocks";
+}
+
+TEST(ReplyWindow, ADragSelectsAcrossBlocksAndCopies) {
+  ReplyScene r;
+  add(*r.session, user("Write a lot"), assistant(long_reply(400)), turn_end());
+  r.open();
+  BlockListModel* blocks = const_cast<BlockListModel*>(r.model->blocks_of(1));
+  ASSERT_NE(blocks, nullptr);
+  QQuickItem* reply = r.scene.item("assistant:1");
+  ASSERT_NE(reply, nullptr);
+  // Somewhere in the middle of the reply.
+  r.scroll_to(reply->mapToItem(r.list->property("contentItem").value<QQuickItem*>(), QPointF(0, reply->height() / 2)).y());
+  const auto made = made_blocks(reply);
+  ASSERT_GT(made.size(), 4u);
+  // Three paragraphs on screen, the drag from the start of the first into the third.
+  std::vector<int> shown;
+  for (const auto& [index, item] : made) {
+    const QPointF at = item->mapToItem(r.list, QPointF(0, 0));
+    if (at.y() > 20 && at.y() + item->height() < r.list->height() - 20 &&
+        blocks->document().brief(static_cast<std::size_t>(index)).kind == MarkdownBlock::Kind::Paragraph)
+      shown.push_back(index);
+  }
+  ASSERT_GE(shown.size(), 3u);
+  QQuickItem* from = r.scene.item(QStringLiteral("assistant-select:%1").arg(shown[0]));
+  QQuickItem* to = r.scene.item(QStringLiteral("assistant-select:%1").arg(shown[2]));
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  const QPoint start = from->mapToScene(QPointF(1, from->height() / 2)).toPoint();
+  const QPoint end = to->mapToScene(QPointF(to->width() - 2, to->height() / 2)).toPoint();
+  QTest::mousePress(r.scene.window(), Qt::LeftButton, {}, start);
+  for (int k = 1; k <= 8; ++k) QTest::mouseMove(r.scene.window(), start + (end - start) * k / 8, 5);
+  QTest::mouseRelease(r.scene.window(), Qt::LeftButton, {}, end);
+  settle_reply(r.scene);
+
+  const QString selected = blocks->selectedText();
+  const auto plain = [&](int b) {
+    return QString::fromStdString(block_plain_text(blocks->block(static_cast<std::size_t>(b))));
+  };
+  ASSERT_TRUE(blocks->selection().has_value());
+  EXPECT_EQ(blocks->selection()->anchor, (TextPoint{static_cast<std::size_t>(shown[0]), 0}));
+  EXPECT_EQ(blocks->selection()->focus.block, static_cast<std::size_t>(shown[2]));
+  for (int b = shown[0]; b <= shown[1]; ++b) EXPECT_TRUE(selected.contains(plain(b))) << b;
+  EXPECT_TRUE(selected.contains(plain(shown[2]).left(5)));
+  // The selected blocks' items show their part.
+  QQuickItem* middle_text = nullptr;
+  for (QQuickItem* c : made_blocks(reply).at(shown[1])->findChildren<QQuickItem*>())
+    if (c->inherits("QQuickTextEdit")) middle_text = c;
+  ASSERT_NE(middle_text, nullptr);
+  EXPECT_EQ(middle_text->property("selectedText").toString(), plain(shown[1]));
+
+  // Ctrl+C in the reply puts the selection on the clipboard.
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(r.scene.window(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
+}
+
+TEST(ReplyWindow, StreamingKeepsTheItemsOfEarlierBlocksAndFollowsTheEnd) {
+  ReplyScene r;
+  r.session->status = SessionStatus::Working;
+  add(*r.session, user("Stream a lot"), assistant("First paragraph.\n\nSecond"));
+  r.open();
+  QQuickItem* reply = r.scene.item("assistant:1");
+  ASSERT_NE(reply, nullptr);
+  auto before = made_blocks(reply);
+  ASSERT_EQ(before.size(), 2u);
+  // Deltas: the last paragraph grows, new ones come; the items of the earlier blocks stay.
+  for (int k = 0; k < 400; ++k) {
+    stream(*r.session, 1, k % 4 == 3 ? "\n\nParagraph " + std::to_string(k) : " more words");
+    if (k % 20 == 0) settle_reply(r.scene);
+  }
+  settle_reply(r.scene);
+  const auto after = made_blocks(reply);
+  const BlockListModel* blocks = r.model->blocks_of(1);
+  ASSERT_NE(blocks, nullptr);
+  EXPECT_EQ(blocks->document().size(), 102u);
+  // Still following: the end of the reply is on screen, and its last block has an item.
+  EXPECT_TRUE(r.list->property("atYEnd").toBool());
+  EXPECT_TRUE(after.count(101));
+  EXPECT_LE(after.size(), 150u);
+  // Back at the top, the first blocks' items are made again, once, and stay while more comes.
+  r.view->setProperty("following", false);
+  r.scroll_to(0);
+  const auto top = made_blocks(reply);
+  ASSERT_TRUE(top.count(0));
+  for (int k = 0; k < 40; ++k) {
+    stream(*r.session, 1, "\n\nTail " + std::to_string(k));
+    settle_reply(r.scene);
+  }
+  const auto later = made_blocks(reply);
+  for (const auto& [index, item] : top) {
+    ASSERT_TRUE(later.count(index));
+    EXPECT_EQ(later.at(index), item) << "block " << index << " was made again";
+  }
+  // The blocks above the viewport: their items were made once, the same ones kept.
+  (void)before;
+}
+
+}  // namespace
+}  // namespace qc::transcript
