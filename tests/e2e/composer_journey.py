@@ -15,14 +15,12 @@ missing."""
 import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import SKIP, Stub, git, peers_dir, saved_files, stub_env  # noqa: E402
+from journey import Stub, git, journey_args, make_work, peers_dir, saved_files, stub_env  # noqa: E402
 
 # The stub's replies: slow ones keep the agent busy long enough to type into the composer and
 # to find the queued message (each search of the accessibility tree takes a while).
@@ -125,19 +123,10 @@ class TextLines:
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, shots = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if not x.have_tools() or not shutil.which("git"):
-        print("skipped: Xvfb, xdotool, xwd, netpbm or dbus-run-session missing")
-        return SKIP
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        print("skipped: python3-pyatspi missing")
-        return SKIP
-    os.makedirs(shots, exist_ok=True)
+    args = journey_args(__doc__, accessibility=True)
+    if isinstance(args, int):
+        return args
+    program, shots = args
     peers = peers_dir()
 
     def peer(name):
@@ -146,16 +135,7 @@ def main():
 
     claude, pi = peer("claude"), peer("pi")
 
-    work = tempfile.mkdtemp(prefix="qc-composer-")
-    home, config, data = (os.path.join(work, d) for d in ("home", "config", "data"))
-    repo = os.path.join(work, "repo")
-    for d in (home, config, data, repo):
-        os.makedirs(d)
-    git(repo, "init", "-q", "-b", "main")
-    with open(os.path.join(repo, "README.md"), "w") as f:
-        f.write("# composer\n")
-    git(repo, "add", "README.md")
-    git(repo, "commit", "-q", "-m", "first")
+    work, home, config, data, repo = make_work("qc-composer-", "composer")
     for branch in ("feature/alpha", "fix/beta-run"):
         git(repo, "branch", branch)
 

@@ -11,15 +11,13 @@ import json
 import os
 import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
+from journey import journey_args, make_work  # noqa: E402
 
-SKIP = 77
 MB = 1 << 20
 HERE = os.path.dirname(os.path.abspath(__file__))
 AGENT = os.path.join(HERE, "..", "support", "scripted_agent.py")
@@ -44,12 +42,6 @@ def status_kb(pid, field):
     return 0
 
 
-def git(repo, *args):
-    subprocess.run(["git", "-C", repo, *args], check=True, capture_output=True,
-                   env={**os.environ, "GIT_AUTHOR_NAME": "T", "GIT_AUTHOR_EMAIL": "t@example.invalid",
-                        "GIT_COMMITTER_NAME": "T", "GIT_COMMITTER_EMAIL": "t@example.invalid"})
-
-
 def thread_files(threads):
     return [os.path.join(threads, n) for n in os.listdir(threads)] if os.path.isdir(threads) else []
 
@@ -67,12 +59,8 @@ def saved_text(threads):
 
 def run_case(program, display, shots, case):
     script, extra, size, factor, answers, proof = case
-    work = tempfile.mkdtemp(prefix=f"qc-hostile-{script}-")
+    work, home, config, data, repo = make_work(f"qc-hostile-{script}-")
     try:
-        home, config, data, repo = (os.path.join(work, d) for d in ("home", "config", "data", "repo"))
-        for d in (home, config, data, repo):
-            os.makedirs(d)
-        git(repo, "init", "-q", "-b", "main")
         os.makedirs(os.path.join(config, "quorline-code"))
         # The scripted agent is the `claude` on the path; it reads its case from the environment
         # the program hands on.
@@ -162,14 +150,10 @@ def run_case(program, display, shots, case):
 
 
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    program, shots = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if not x.have_tools() or not shutil.which("git"):
-        print("skipped: Xvfb, xdotool, xwd, netpbm or dbus-run-session missing")
-        return SKIP
-    os.makedirs(shots, exist_ok=True)
+    args = journey_args(__doc__)
+    if isinstance(args, int):
+        return args
+    program, shots = args
     only = sys.argv[3:]
     display = x.Display()
     try:

@@ -39,6 +39,42 @@ def git(repo, *args):
                         "GIT_COMMITTER_NAME": "T", "GIT_COMMITTER_EMAIL": "t@example.invalid"})
 
 
+def journey_args(doc, accessibility=False):
+    """(program, screenshot folder) from the command line, or the exit status when the journey
+    can't run: 2 for a wrong call, SKIP when a tool it needs is missing."""
+    if len(sys.argv) < 3:
+        print(doc)
+        return 2
+    if not x.have_tools() or not shutil.which("git"):
+        print("skipped: Xvfb, xdotool, xwd, netpbm or dbus-run-session missing")
+        return SKIP
+    if accessibility:
+        try:
+            import pyatspi  # noqa: F401
+        except ImportError:
+            print("skipped: python3-pyatspi missing")
+            return SKIP
+    program, shots = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(shots, exist_ok=True)
+    return program, shots
+
+
+def make_work(prefix, commit=None):
+    """A scratch folder with home, config, data and a git repository on "main" (with a first
+    commit of a README titled `commit`, when given). Answers (work, home, config, data, repo)."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    home, config, data, repo = (os.path.join(work, d) for d in ("home", "config", "data", "repo"))
+    for d in (home, config, data, repo):
+        os.makedirs(d)
+    git(repo, "init", "-q", "-b", "main")
+    if commit:
+        with open(os.path.join(repo, "README.md"), "w") as f:
+            f.write("# %s\n" % commit)
+        git(repo, "add", "README.md")
+        git(repo, "commit", "-q", "-m", "first")
+    return work, home, config, data, repo
+
+
 class Stub:
     def __init__(self, folder, script=None):
         here = os.path.dirname(os.path.abspath(__file__))
@@ -116,29 +152,16 @@ def write_config(home, config, claude, stub_url):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, shots = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if not x.have_tools() or not shutil.which("git"):
-        print("skipped: Xvfb, xdotool, xwd, netpbm or dbus-run-session missing")
-        return SKIP
-    os.makedirs(shots, exist_ok=True)
+    args = journey_args(__doc__)
+    if isinstance(args, int):
+        return args
+    program, shots = args
     peers = peers_dir()
     claude = os.path.join(peers, "claude", "node_modules", ".bin", "claude") if peers else None
     if claude and not os.path.exists(claude):
         claude = None
 
-    work = tempfile.mkdtemp(prefix="qc-journey-")
-    home, config, data = (os.path.join(work, d) for d in ("home", "config", "data"))
-    repo = os.path.join(work, "repo")
-    for d in (home, config, data, repo):
-        os.makedirs(d)
-    git(repo, "init", "-q", "-b", "main")
-    with open(os.path.join(repo, "README.md"), "w") as f:
-        f.write("# journey\n")
-    git(repo, "add", "README.md")
-    git(repo, "commit", "-q", "-m", "first")
+    work, home, config, data, repo = make_work("qc-journey-", "journey")
 
     # The model asks for one tool call when told to, and answers plainly otherwise.
     script = {"rules": [{"marker": "run the tool", "steps": [

@@ -12,14 +12,12 @@ the journey. Exits 77 (skipped) when a tool it needs is missing."""
 import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import SKIP, git  # noqa: E402
+from journey import journey_args, make_work  # noqa: E402
 
 # The keys the journey changes, with their defaults; every other key must keep its first value.
 WATCHED = {"chat_width": "comfortable", "theme_mode": "system", "dark_theme": "graphite", "light_theme": "bone",
@@ -31,30 +29,12 @@ def luminance(rgb):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, shots = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if not x.have_tools() or not shutil.which("git"):
-        print("skipped: Xvfb, xdotool, xwd, netpbm or dbus-run-session missing")
-        return SKIP
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        print("skipped: python3-pyatspi missing")
-        return SKIP
-    os.makedirs(shots, exist_ok=True)
+    args = journey_args(__doc__, accessibility=True)
+    if isinstance(args, int):
+        return args
+    program, shots = args
 
-    work = tempfile.mkdtemp(prefix="qc-settings-")
-    home, config, data = (os.path.join(work, d) for d in ("home", "config", "data"))
-    repo = os.path.join(work, "repo")
-    for d in (home, config, data, repo):
-        os.makedirs(d)
-    git(repo, "init", "-q", "-b", "main")
-    with open(os.path.join(repo, "README.md"), "w") as f:
-        f.write("# settings\n")
-    git(repo, "add", "README.md")
-    git(repo, "commit", "-q", "-m", "first")
+    work, home, config, data, repo = make_work("qc-settings-", "settings")
     folder = os.path.join(config, "quorline-code")
     os.makedirs(folder)
     settings_path = os.path.join(folder, "settings.json")
