@@ -72,11 +72,14 @@ Item {
         return [index, p.y < root.blocks.blockTop(index) ? 0 : 1 << 30]
     }
 
-    // The block items, placed from the window's origin.
+    // The block items, placed from the window's origin. Clipping makes it the batch root of
+    // their text, whose vertices would otherwise be placed in the list's coordinates, in floats.
     Item {
         id: blockLayer
         y: root.blocks ? root.blocks.window.origin : 0
         width: root.width
+        height: Math.max(0, root.height - y)
+        clip: true
         Repeater {
             model: root.blocks ? root.blocks.window : null
             delegate: Item {

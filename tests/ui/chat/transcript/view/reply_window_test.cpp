@@ -66,11 +66,16 @@ std::map<int, QQuickItem*> made_blocks(QQuickItem* view) {
   return out;
 }
 
-// Where the scene graph draws an item: each node's translation is a float, and a node's place
-// is its parent's plus its own, added in floats.
+// Where the scene graph draws an item: the batch renderer puts merged vertices in the
+// coordinates of their batch root (a clipping item, or a list's content that moves as it
+// scrolls), adding each item's place on the way down in floats.
+bool batch_root(QQuickItem* at) {
+  QQuickItem* parent = at->parentItem();
+  return at->clip() || (parent && parent->property("contentItem").value<QQuickItem*>() == at);
+}
 float drawn_y(QQuickItem* item) {
   std::vector<double> ys;
-  for (QQuickItem* at = item; at; at = at->parentItem()) ys.push_back(at->y());
+  for (QQuickItem* at = item; at && !batch_root(at); at = at->parentItem()) ys.push_back(at->y());
   float y = 0;
   for (auto it = ys.rbegin(); it != ys.rend(); ++it) y += static_cast<float>(*it);
   return y;
