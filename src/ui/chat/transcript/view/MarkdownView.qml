@@ -59,223 +59,232 @@ Item {
     function pointAt(item, x, y) {
         const p = item.mapToItem(root, x, y)
         const index = root.blocks.blockAt(p.y)
-        for (let i = 0; i < root.children.length; ++i) {
-            const b = root.children[i]
+        for (let i = 0; i < blockLayer.children.length; ++i) {
+            const b = blockLayer.children[i]
             if (b.blockIndex !== index) continue
             const te = b.textItem()
             if (te && te.positionAt !== undefined) {
                 const q = root.mapToItem(te, p.x, p.y)
                 return [index, te.positionAt(q.x, q.y)]
             }
-            return [index, p.y < b.y + b.height / 2 ? 0 : 1 << 30]
+            return [index, p.y < blockLayer.y + b.y + b.height / 2 ? 0 : 1 << 30]
         }
         return [index, p.y < root.blocks.blockTop(index) ? 0 : 1 << 30]
     }
 
-    Repeater {
-        model: root.blocks ? root.blocks.window : null
-        delegate: Item {
-            id: block
-            required property int blockIndex
-            required property real blockY
-            required property string kind
-            required property string html
-            required property string code
-            required property string language
-            required property int level
-            required property int quoteDepth
-            required property int listDepth
-            required property string marker
-            required property int task
-            required property bool headerRow
-            required property var cells
-            readonly property real indent: listDepth * 18 + quoteDepth * 14
-            function textItem() {
-                const inner = content.item && content.item.textLoader ? content.item.textLoader.item : null
-                return inner
-            }
-            y: blockY
-            width: root.width
-            implicitHeight: content.item ? content.item.implicitHeight : 0
-            height: implicitHeight
-            function report() {
-                if (content.item && root.blocks) root.blocks.setBlockHeight(block.blockIndex, block.implicitHeight)
-            }
-            onImplicitHeightChanged: report()
-            Component.onCompleted: report()
+    // The block items, placed from the window's origin. Clipping makes it the batch root of
+    // their text, whose vertices would otherwise be placed in the list's coordinates, in floats.
+    Item {
+        id: blockLayer
+        y: root.blocks ? root.blocks.window.origin : 0
+        width: root.width
+        height: Math.max(0, root.height - y)
+        clip: true
+        Repeater {
+            model: root.blocks ? root.blocks.window : null
+            delegate: Item {
+                id: block
+                required property int blockIndex
+                required property real blockY
+                required property string kind
+                required property string html
+                required property string code
+                required property string language
+                required property int level
+                required property int quoteDepth
+                required property int listDepth
+                required property string marker
+                required property int task
+                required property bool headerRow
+                required property var cells
+                readonly property real indent: listDepth * 18 + quoteDepth * 14
+                function textItem() {
+                    const inner = content.item && content.item.textLoader ? content.item.textLoader.item : null
+                    return inner
+                }
+                y: blockY
+                width: root.width
+                implicitHeight: content.item ? content.item.implicitHeight : 0
+                height: implicitHeight
+                function report() {
+                    if (content.item && root.blocks) root.blocks.setBlockHeight(block.blockIndex, block.implicitHeight)
+                }
+                onImplicitHeightChanged: report()
+                Component.onCompleted: report()
 
-            Repeater {
-                model: block.quoteDepth
-                Rectangle {
-                    required property int index
-                    x: index * 14
-                    width: 2
-                    height: block.height
-                    color: ActivePalette.divider
-                }
-            }
-            Text {
-                visible: block.marker.length > 0
-                x: block.indent - 16
-                text: block.marker
-                font.pixelSize: 14
-                color: ActivePalette.text_muted
-            }
-            Loader {
-                id: content
-                x: block.indent
-                width: block.width - block.indent
-                sourceComponent: block.kind === "code" ? codeBlock
-                               : block.kind === "rule" ? ruleBlock
-                               : block.kind === "row" ? tableRow : textBlock
-            }
-            HoverHandler { id: blockHover }
-            Component {
-                id: textBlock
-                Item {
-                    readonly property alias textLoader: textLoader
-                    implicitHeight: textLoader.item ? textLoader.item.implicitHeight : 0
-                    Loader {
-                        id: textLoader
-                        sourceComponent: blockHover.hovered || root.hasSelection || dragArea.pressed ? editable : plain
-                    }
-                    // A drag selects from here into the other blocks of the reply.
-                    MouseArea {
-                        id: dragArea
-                        objectName: Metal.indexedId(root.idName + "-select", block.blockIndex)
-                        anchors.fill: parent
-                        enabled: root.blocks !== null
-                        preventStealing: true
-                        cursorShape: Qt.IBeamCursor
-                        property bool moved: false
-                        onPressed: (mouse) => {
-                            moved = false
-                            forceActiveFocus()
-                            const at = root.pointAt(dragArea, mouse.x, mouse.y)
-                            root.blocks.selectFrom(at[0], at[1])
-                        }
-                        onPositionChanged: (mouse) => {
-                            moved = true
-                            const at = root.pointAt(dragArea, mouse.x, mouse.y)
-                            root.blocks.selectTo(at[0], at[1])
-                        }
-                        onReleased: (mouse) => {
-                            if (moved) return
-                            root.blocks.clearSelection()
-                            const te = textLoader.item
-                            const link = te && te.linkAt ? te.linkAt(mouse.x, mouse.y) : ""
-                            if (link.length > 0 && root.transcript) root.transcript.openLink(link)
-                        }
-                        onDoubleClicked: root.blocks.selectAll()
-                        Keys.onPressed: (event) => {
-                            if (event.matches(StandardKey.Copy)) event.accepted = root.blocks.copySelection()
-                            else if (event.matches(StandardKey.SelectAll)) { root.blocks.selectAll(); event.accepted = true }
-                        }
+                Repeater {
+                    model: block.quoteDepth
+                    Rectangle {
+                        required property int index
+                        x: index * 14
+                        width: 2
+                        height: block.height
+                        color: ActivePalette.divider
                     }
                 }
-            }
-            Component {
-                id: editable
-                TextEdit {
-                    width: block.width - block.indent
-                    readOnly: true
-                    selectByMouse: false
-                    textFormat: TextEdit.RichText
-                    wrapMode: TextEdit.Wrap
-                    text: block.html
-                    font.pixelSize: block.kind === "heading" ? [0, 22, 19, 17, 15, 14, 14][block.level] : 14
-                    font.weight: block.kind === "heading" ? Font.DemiBold : Font.Normal
-                    color: ActivePalette.text_primary
-                    selectionColor: ActivePalette.hue_blue
-                    onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
-                    function showSelection() {
-                        const r = root.blocks ? root.blocks.selectionIn(block.blockIndex) : [0, 0]
-                        if (r[0] !== r[1]) select(r[0], r[1])
-                        else deselect()
-                    }
-                    Component.onCompleted: showSelection()
-                    Connections {
-                        target: root
-                        function onSelectionRevisionChanged() { showSelection() }
-                    }
-                }
-            }
-            Component {
-                id: plain
                 Text {
+                    visible: block.marker.length > 0
+                    x: block.indent - 16
+                    text: block.marker
+                    font.pixelSize: 14
+                    color: ActivePalette.text_muted
+                }
+                Loader {
+                    id: content
+                    x: block.indent
                     width: block.width - block.indent
-                    textFormat: Text.StyledText
-                    wrapMode: Text.Wrap
-                    text: block.html
-                    font.pixelSize: block.kind === "heading" ? [0, 22, 19, 17, 15, 14, 14][block.level] : 14
-                    font.weight: block.kind === "heading" ? Font.DemiBold : Font.Normal
-                    color: ActivePalette.text_primary
-                    onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
+                    sourceComponent: block.kind === "code" ? codeBlock
+                                   : block.kind === "rule" ? ruleBlock
+                                   : block.kind === "row" ? tableRow : textBlock
                 }
-            }
-            Component {
-                id: codeBlock
-                ShadowBox {
-                    implicitHeight: codeText.implicitHeight + 24
-                    radius: 14
-                    gradientFrom: ActivePalette.well_top
-                    gradientTo: ActivePalette.well_bottom
-                    shadows: ActivePalette.well_shadow
-                    Text {
-                        id: codeText
-                        x: 12
-                        y: 12
-                        width: parent.width - 56
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WrapAnywhere
-                        text: block.code
-                        font.family: "Geist Mono"
-                        font.pixelSize: 12
+                HoverHandler { id: blockHover }
+                Component {
+                    id: textBlock
+                    Item {
+                        readonly property alias textLoader: textLoader
+                        implicitHeight: textLoader.item ? textLoader.item.implicitHeight : 0
+                        Loader {
+                            id: textLoader
+                            sourceComponent: blockHover.hovered || root.hasSelection || dragArea.pressed ? editable : plain
+                        }
+                        // A drag selects from here into the other blocks of the reply.
+                        MouseArea {
+                            id: dragArea
+                            objectName: Metal.indexedId(root.idName + "-select", block.blockIndex)
+                            anchors.fill: parent
+                            enabled: root.blocks !== null
+                            preventStealing: true
+                            cursorShape: Qt.IBeamCursor
+                            property bool moved: false
+                            onPressed: (mouse) => {
+                                moved = false
+                                forceActiveFocus()
+                                const at = root.pointAt(dragArea, mouse.x, mouse.y)
+                                root.blocks.selectFrom(at[0], at[1])
+                            }
+                            onPositionChanged: (mouse) => {
+                                moved = true
+                                const at = root.pointAt(dragArea, mouse.x, mouse.y)
+                                root.blocks.selectTo(at[0], at[1])
+                            }
+                            onReleased: (mouse) => {
+                                if (moved) return
+                                root.blocks.clearSelection()
+                                const te = textLoader.item
+                                const link = te && te.linkAt ? te.linkAt(mouse.x, mouse.y) : ""
+                                if (link.length > 0 && root.transcript) root.transcript.openLink(link)
+                            }
+                            onDoubleClicked: root.blocks.selectAll()
+                            Keys.onPressed: (event) => {
+                                if (event.matches(StandardKey.Copy)) event.accepted = root.blocks.copySelection()
+                                else if (event.matches(StandardKey.SelectAll)) { root.blocks.selectAll(); event.accepted = true }
+                            }
+                        }
+                    }
+                }
+                Component {
+                    id: editable
+                    TextEdit {
+                        width: block.width - block.indent
+                        readOnly: true
+                        selectByMouse: false
+                        textFormat: TextEdit.RichText
+                        wrapMode: TextEdit.Wrap
+                        text: block.html
+                        font.pixelSize: block.kind === "heading" ? [0, 22, 19, 17, 15, 14, 14][block.level] : 14
+                        font.weight: block.kind === "heading" ? Font.DemiBold : Font.Normal
                         color: ActivePalette.text_primary
-                    }
-                    // The copy-code button, made while the pointer is over the block.
-                    Loader {
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.margins: 6
-                        active: blockHover.hovered
-                        sourceComponent: CopyCodeButton { code: block.code }
+                        selectionColor: ActivePalette.hue_blue
+                        onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
+                        function showSelection() {
+                            const r = root.blocks ? root.blocks.selectionIn(block.blockIndex) : [0, 0]
+                            if (r[0] !== r[1]) select(r[0], r[1])
+                            else deselect()
+                        }
+                        Component.onCompleted: showSelection()
+                        Connections {
+                            target: root
+                            function onSelectionRevisionChanged() { showSelection() }
+                        }
                     }
                 }
-            }
-            Component {
-                id: ruleBlock
-                Item {
-                    implicitHeight: 9
-                    Rectangle { y: 4; width: parent.width; height: 1; color: ActivePalette.divider }
+                Component {
+                    id: plain
+                    Text {
+                        width: block.width - block.indent
+                        textFormat: Text.StyledText
+                        wrapMode: Text.Wrap
+                        text: block.html
+                        font.pixelSize: block.kind === "heading" ? [0, 22, 19, 17, 15, 14, 14][block.level] : 14
+                        font.weight: block.kind === "heading" ? Font.DemiBold : Font.Normal
+                        color: ActivePalette.text_primary
+                        onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
+                    }
                 }
-            }
-            Component {
-                id: tableRow
-                RowLayout {
-                    spacing: 0
-                    Repeater {
-                        model: block.cells
-                        Rectangle {
-                            required property string modelData
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            implicitHeight: cell.implicitHeight + 8
-                            color: block.headerRow ? ActivePalette.hover_veil : "transparent"
-                            border.width: 1
-                            border.color: ActivePalette.divider
-                            Text {
-                                id: cell
-                                x: 6
-                                y: 4
-                                width: parent.width - 12
-                                wrapMode: Text.Wrap
-                                textFormat: Text.StyledText
-                                text: parent.modelData
-                                font.pixelSize: 13
-                                font.weight: block.headerRow ? Font.DemiBold : Font.Normal
-                                color: ActivePalette.text_primary
-                                onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
+                Component {
+                    id: codeBlock
+                    ShadowBox {
+                        implicitHeight: codeText.implicitHeight + 24
+                        radius: 14
+                        gradientFrom: ActivePalette.well_top
+                        gradientTo: ActivePalette.well_bottom
+                        shadows: ActivePalette.well_shadow
+                        Text {
+                            id: codeText
+                            x: 12
+                            y: 12
+                            width: parent.width - 56
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WrapAnywhere
+                            text: block.code
+                            font.family: "Geist Mono"
+                            font.pixelSize: 12
+                            color: ActivePalette.text_primary
+                        }
+                        // The copy-code button, made while the pointer is over the block.
+                        Loader {
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.margins: 6
+                            active: blockHover.hovered
+                            sourceComponent: CopyCodeButton { code: block.code }
+                        }
+                    }
+                }
+                Component {
+                    id: ruleBlock
+                    Item {
+                        implicitHeight: 9
+                        Rectangle { y: 4; width: parent.width; height: 1; color: ActivePalette.divider }
+                    }
+                }
+                Component {
+                    id: tableRow
+                    RowLayout {
+                        spacing: 0
+                        Repeater {
+                            model: block.cells
+                            Rectangle {
+                                required property string modelData
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                implicitHeight: cell.implicitHeight + 8
+                                color: block.headerRow ? ActivePalette.hover_veil : "transparent"
+                                border.width: 1
+                                border.color: ActivePalette.divider
+                                Text {
+                                    id: cell
+                                    x: 6
+                                    y: 4
+                                    width: parent.width - 12
+                                    wrapMode: Text.Wrap
+                                    textFormat: Text.StyledText
+                                    text: parent.modelData
+                                    font.pixelSize: 13
+                                    font.weight: block.headerRow ? Font.DemiBold : Font.Normal
+                                    color: ActivePalette.text_primary
+                                    onLinkActivated: (link) => { if (root.transcript) root.transcript.openLink(link) }
+                                }
                             }
                         }
                     }

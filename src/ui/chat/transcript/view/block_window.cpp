@@ -13,6 +13,9 @@ namespace {
 constexpr double kWindowMarginPx = 600;
 // A viewport of thin blocks (rules, empty items) still makes no more than this many items.
 constexpr std::size_t kWindowMaxBlocks = 400;
+// The origin is a multiple of this, which a float holds exactly up to 2^36 px, and the items'
+// places from it stay small enough for a float's whole pixels.
+constexpr double kWindowOriginStepPx = 4096;
 }  // namespace
 
 // ---- BlockWindowModel ----
@@ -36,14 +39,29 @@ QVariant BlockWindowModel::data(const QModelIndex& index, int role) const {
   if (block >= static_cast<std::size_t>(blocks_->rowCount())) return {};
   switch (role) {
     case BlockIndexRole: return static_cast<int>(block);
-    case TopRole: return blocks_->layout().top(block);
+    case TopRole: return blocks_->layout().top(block) - origin_;
   }
   return blocks_->data(blocks_->index(static_cast<int>(block)), role);
 }
 
+void BlockWindowModel::follow_origin() {
+  const BlockLayout& layout = blocks_->layout();
+  const double top = layout.top(std::min(first_, layout.size()));
+  const double origin = std::floor(top / kWindowOriginStepPx) * kWindowOriginStepPx;
+  if (origin == origin_) return;
+  origin_ = origin;
+  if (last_ > first_) emit dataChanged(index(0), index(static_cast<int>(last_ - first_) - 1), {TopRole});
+  emit originChanged();
+}
+
 void BlockWindowModel::move_to(std::size_t first, std::size_t last) {
   last = std::max(first, last);
-  if (first == first_ && last == last_) return;
+  if (first != first_ || last != last_) move_rows(first, last);
+  // Heights above may have moved the first block far from the origin even when it stays.
+  follow_origin();
+}
+
+void BlockWindowModel::move_rows(std::size_t first, std::size_t last) {
   if (last <= first_ || first >= last_ || first_ == last_) {
     // Apart from the blocks it shows: all of them go, the new ones come.
     if (last_ > first_) {

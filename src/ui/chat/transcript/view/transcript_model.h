@@ -39,6 +39,9 @@ class BlockWindowModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by BlockListModel")
+  // Where the window's items are placed from: their blockY is measured from it, so that they
+  // keep whole-pixel places far down a huge reply, where the scene graph's floats would not.
+  Q_PROPERTY(double origin READ origin NOTIFY originChanged)
  public:
   enum Role { BlockIndexRole = Qt::UserRole + 100, TopRole };
   explicit BlockWindowModel(BlockListModel* blocks);
@@ -47,14 +50,22 @@ class BlockWindowModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
   std::size_t first() const { return first_; }
   std::size_t last() const { return last_; }
+  double origin() const { return origin_; }
+
+ signals:
+  void originChanged();
 
  private:
   friend class BlockListModel;
   // Moves the window to [first, last): blocks that stay keep their rows.
   void move_to(std::size_t first, std::size_t last);
+  void move_rows(std::size_t first, std::size_t last);
   void blocks_changed(std::size_t first, std::size_t last, const QList<int>& roles = {});
+  // Puts the origin on the step at or above the window's first block.
+  void follow_origin();
   BlockListModel* blocks_;
   std::size_t first_ = 0, last_ = 0;
+  double origin_ = 0;
 };
 
 // The blocks of one reply or plan. A streaming reply changes its last blocks only, so only

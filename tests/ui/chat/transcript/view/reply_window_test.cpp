@@ -56,11 +56,29 @@ std::string long_reply(int sections) {
 // The block items a reply's view has made, by block.
 std::map<int, QQuickItem*> made_blocks(QQuickItem* view) {
   std::map<int, QQuickItem*> out;
-  for (QQuickItem* child : view->childItems()) {
-    const QVariant index = child->property("blockIndex");
-    if (index.isValid()) out[index.toInt()] = child;
-  }
+  // They lie in a layer of the view's.
+  // They lie in a layer of the view's.
+  for (QQuickItem* layer : view->childItems())
+    for (QQuickItem* child : layer->childItems()) {
+      const QVariant index = child->property("blockIndex");
+      if (index.isValid()) out[index.toInt()] = child;
+    }
   return out;
+}
+
+// Where the scene graph draws an item: the batch renderer puts merged vertices in the
+// coordinates of their batch root (a clipping item, or a list's content that moves as it
+// scrolls), adding each item's place on the way down in floats.
+bool batch_root(QQuickItem* at) {
+  QQuickItem* parent = at->parentItem();
+  return at->clip() || (parent && parent->property("contentItem").value<QQuickItem*>() == at);
+}
+float drawn_y(QQuickItem* item) {
+  std::vector<double> ys;
+  for (QQuickItem* at = item; at && !batch_root(at); at = at->parentItem()) ys.push_back(at->y());
+  float y = 0;
+  for (auto it = ys.rbegin(); it != ys.rend(); ++it) y += static_cast<float>(*it);
+  return y;
 }
 
 // A streamed delta, appended the way the pump appends it.
@@ -125,7 +143,7 @@ TEST(ReplyWindow, AHugeReplyMakesItemsOnlyNearTheViewport) {
     seen.insert(at);
     ASSERT_TRUE(made.count(at)) << "block " << at << " at " << middle.y() << " has no item";
     // It lies where the layout says, and the blocks made lie one under the other, 8 apart.
-    EXPECT_NEAR(made.at(at)->y(), blocks->blockTop(at), 0.5);
+    EXPECT_NEAR(reply->mapFromItem(made.at(at), QPointF(0, 0)).y(), blocks->blockTop(at), 0.5);
     for (auto it = made.begin(); std::next(it) != made.end(); ++it) {
       const auto next = std::next(it);
       if (next->first != it->first + 1) continue;
@@ -254,6 +272,53 @@ TEST(ReplyWindow, StreamingKeepsTheItemsOfEarlierBlocksAndFollowsTheEnd) {
   }
   // The blocks above the viewport: their items were made once, the same ones kept.
   (void)before;
+}
+
+// Paragraphs apart by a blank line are drawn the same distance apart, in a short reply and at the
+// end of one so long that its blocks lie past where a float holds every pixel.
+TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
+  struct Case {
+    const char* name;
+    int filler_blocks;  // code blocks of 30000 lines above the paragraphs, about 480000 px each
+    QSize window;
+  };
+  const Case cases[] = {
+      {"a short reply", 0, {760, 640}},
+      {"the end of a huge reply", 150, {1400, 900}},
+  };
+  const std::string paragraph = "A paragraph of a reply that goes on and on, with **bold** and `code` in it.\n\n";
+  std::string filler = "```\n";
+  for (int k = 0; k < 30000; ++k) filler += "x\n";
+  filler += "```\n\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReplyScene r;
+    r.scene.window()->resize(c.window);
+    std::string text;
+    for (int k = 0; k < c.filler_blocks; ++k) text += filler;
+    for (int k = 0; k < 10; ++k) text += paragraph;
+    text += "The end of the reply.";
+    add(*r.session, user("Write"), assistant(text), turn_end());
+    r.open();
+    QMetaObject::invokeMethod(r.view, "scrollToEnd");
+    settle_reply(r.scene);
+    QQuickItem* reply = r.scene.item("assistant:1");
+    ASSERT_NE(reply, nullptr);
+    const BlockListModel* blocks = r.model->blocks_of(1);
+    ASSERT_NE(blocks, nullptr);
+    if (c.filler_blocks > 0) {
+      EXPECT_GT(blocks->blockTop(c.filler_blocks), double(1 << 26));
+    }
+    const auto made = made_blocks(reply);
+    std::vector<QQuickItem*> paragraphs;
+    for (int b = c.filler_blocks; b < c.filler_blocks + 11; ++b) {
+      ASSERT_TRUE(made.count(b)) << "block " << b << " has no item";
+      paragraphs.push_back(made.at(b));
+    }
+    const double step = paragraphs[0]->height() + 8;
+    for (std::size_t k = 0; k + 1 < paragraphs.size(); ++k)
+      EXPECT_EQ(drawn_y(paragraphs[k + 1]) - drawn_y(paragraphs[k]), step) << "paragraphs " << k << " and " << k + 1;
+  }
 }
 
 }  // namespace
