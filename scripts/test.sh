@@ -7,4 +7,6 @@ build="${QC_BUILD_DIR:-$root/build}"
 "$root/scripts/install-test-peers.sh"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+# Twice as many tests as cores: most of them spend their time waiting on child processes, shells,
+# git and sockets (on 2 cores this cut the run from 6.0 to 4.5 minutes).
+ctest --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 600 "$@"
