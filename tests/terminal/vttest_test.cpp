@@ -11,22 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include "support/command_output.h"
 #include "support/event_pump.h"
 #include "terminal/pty_backend.h"
 
 namespace qc::terminal {
 namespace {
-
-std::string capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // 24 lines, trailing blanks dropped, as tmux's capture-pane prints them.
 std::string normalise(const std::string& text) {
@@ -63,14 +53,14 @@ class Tmux {
  public:
   explicit Tmux(const std::string& program)
       : base_("tmux -L qc-vttest-" + std::to_string(::getpid()) + " -f /dev/null") {
-    capture(base_ + " new-session -d -x 80 -y 24 " + program);
+    qc::test::command_output(base_ + " new-session -d -x 80 -y 24 " + program);
   }
-  ~Tmux() { capture(base_ + " kill-server 2>/dev/null"); }
+  ~Tmux() { qc::test::command_output(base_ + " kill-server 2>/dev/null"); }
   void keys(const std::string& text) {
-    if (!text.empty()) capture(base_ + " send-keys -l '" + text + "'");
-    capture(base_ + " send-keys Enter");
+    if (!text.empty()) qc::test::command_output(base_ + " send-keys -l '" + text + "'");
+    qc::test::command_output(base_ + " send-keys Enter");
   }
-  std::string screen() { return normalise(capture(base_ + " capture-pane -p")); }
+  std::string screen() { return normalise(qc::test::command_output(base_ + " capture-pane -p")); }
   // The screen once it has not changed for a while.
   std::string settled() {
     std::string last = screen();
@@ -120,7 +110,7 @@ class Ours {
 
 TEST(Vttest, ScreensMatchTmuxAsText) {
   test::ensure_app();
-  if (::access("/usr/bin/vttest", X_OK) != 0 || capture("tmux -V").find("tmux") == std::string::npos)
+  if (::access("/usr/bin/vttest", X_OK) != 0 || qc::test::command_output("tmux -V").find("tmux") == std::string::npos)
     GTEST_SKIP() << "vttest or tmux is not installed";
   struct Journey {
     const char* name;

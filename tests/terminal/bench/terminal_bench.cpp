@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/command_output.h"
 #include "terminal/pty_backend.h"
 
 namespace {
@@ -87,17 +88,6 @@ void write_input(const fs::path& file) {
   }
 }
 
-std::string run_capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 long rss_kib(long pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string key;
@@ -121,22 +111,22 @@ TmuxRun run_tmux(const Workdir& w, const fs::path& input) {
   const std::string sock = "qc-bench-" + std::to_string(::getpid());
   const std::string tmux = "HOME=" + w.dir.string() + " tmux -L " + sock + " -f " + (w.dir / "tmux.conf").string();
   std::ofstream(w.dir / "tmux.conf") << "set -g history-limit 10000\n";
-  run_capture(tmux + " new-session -d -x " + std::to_string(kColumns) + " -y " + std::to_string(kLines) +
+  qc::test::command_output(tmux + " new-session -d -x " + std::to_string(kColumns) + " -y " + std::to_string(kLines) +
               " 'cd " + w.dir.string() + " && exec bash'");
-  auto pane = [&] { return run_capture(tmux + " capture-pane -p"); };
+  auto pane = [&] { return qc::test::command_output(tmux + " capture-pane -p"); };
   for (int i = 0; i < 200 && pane().find('$') == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const long server = std::stol("0" + run_capture(tmux + " display -p '#{pid}'"));
+  const long server = std::stol("0" + qc::test::command_output(tmux + " display -p '#{pid}'"));
   const long before = rss_kib(server);
   QElapsedTimer timer;
-  run_capture(tmux + " send-keys 'cat " + input.string() + "; echo TMUX-$((40+2))-DONE' Enter");
+  qc::test::command_output(tmux + " send-keys 'cat " + input.string() + "; echo TMUX-$((40+2))-DONE' Enter");
   timer.start();
   while (pane().find("TMUX-42-DONE") == std::string::npos && timer.elapsed() < 600000)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   TmuxRun r;
   r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   r.memory_mb = static_cast<double>(rss_kib(server) - before) / 1024.0;
-  run_capture(tmux + " kill-server");
+  qc::test::command_output(tmux + " kill-server");
   return r;
 }
 
@@ -149,7 +139,7 @@ void BM_CatThroughBash(benchmark::State& state) {
   Workdir w;
   const fs::path input = w.dir / "input.txt";
   write_input(input);
-  if (run_capture("tmux -V").find("tmux") == std::string::npos) {
+  if (qc::test::command_output("tmux -V").find("tmux") == std::string::npos) {
     state.SkipWithError("tmux is not installed");
     return;
   }
