@@ -35,21 +35,21 @@ std::string xterm_rgb(const Rgba& c) {
 }
 
 // "rgb:r/g/b" with 1 to 4 hex digits a channel, or "#rrggbb".
-std::optional<Rgba> parse_color_spec(std::string_view spec) {
-  if (spec.size() == 7 && spec[0] == '#') return parse_hex_color(spec);
-  if (spec.substr(0, 4) != "rgb:") return std::nullopt;
-  spec.remove_prefix(4);
+std::optional<Rgba> parse_color_value(std::string_view text) {
+  if (text.size() == 7 && text[0] == '#') return parse_hex_color(text);
+  if (text.substr(0, 4) != "rgb:") return std::nullopt;
+  text.remove_prefix(4);
   std::uint8_t v[3];
   for (int i = 0; i < 3; ++i) {
-    const auto slash = spec.find('/');
-    const std::string_view part = i < 2 ? spec.substr(0, slash) : spec;
+    const auto slash = text.find('/');
+    const std::string_view part = i < 2 ? text.substr(0, slash) : text;
     if ((i < 2 && slash == std::string_view::npos) || part.empty() || part.size() > 4) return std::nullopt;
     unsigned value = 0;
     auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value, 16);
     if (ec != std::errc() || ptr != part.data() + part.size()) return std::nullopt;
     const unsigned max = (1u << (4 * part.size())) - 1;
     v[i] = static_cast<std::uint8_t>((value * 255 + max / 2) / max);
-    if (i < 2) spec.remove_prefix(slash + 1);
+    if (i < 2) text.remove_prefix(slash + 1);
   }
   return Rgba{v[0], v[1], v[2], 1.0f};
 }
@@ -408,13 +408,13 @@ void TerminalCore::on_osc(std::string_view body, bool bel) {
       const auto index = parse_index(list.substr(0, a));
       list.remove_prefix(a + 1);
       const auto b = list.find(';');
-      const std::string_view spec = list.substr(0, b);
+      const std::string_view value = list.substr(0, b);
       list = b == std::string_view::npos ? std::string_view() : list.substr(b + 1);
       if (!index || *index < 0 || *index > 255) continue;
-      if (spec == "?") {
+      if (value == "?") {
         const Rgba c = overrides_[*index].value_or(terminal_color(*index, palette_));
         replies_ += "\x1b]4;" + std::to_string(*index) + ";" + xterm_rgb(c) + term;
-      } else if (auto c = parse_color_spec(spec)) {
+      } else if (auto c = parse_color_value(value)) {
         overrides_[*index] = *c;
       }
     }
