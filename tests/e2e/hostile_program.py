@@ -70,9 +70,11 @@ def run_case(program, display, shots, case):
         with open(os.path.join(config, "quorline-code", "settings.json"), "w") as f:
             json.dump({"update_checks": False}, f)
         threads = os.path.join(data, "quorline-code", "threads")
+        received = os.path.join(work, "agent-received.txt")
         env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
                "QT_QPA_PLATFORM": "xcb",
-               "PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""), "QC_SCRIPT": script, **extra}
+               "PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""), "QC_SCRIPT": script,
+               "QC_AGENT_LOG": received, **extra}
         env.pop("WAYLAND_DISPLAY", None)
         # No session bus: the program joins no accessibility bus that a later test's display
         # could meet again.
@@ -82,9 +84,35 @@ def run_case(program, display, shots, case):
             proc = x.Program([program, repo], env)
             window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--pid", str(proc.pid)),
                                 timeout=60, what="the main window").split()[0]
-            x.xdotool(display, "windowactivate", "--sync", window)
+            # No window manager here: the program focuses its own window once it is active.
+            x.xdotool(display, "windowfocus", "--sync", window)
+            x.wait_for(lambda: x.xdotool(display, "getwindowfocus") == window, timeout=60,
+                       what="the main window's focus")
             time.sleep(2.0)  # the first frames; the composer has the keys
             return proc
+
+        def users_received():
+            try:
+                with open(received) as f:
+                    return f.read().split().count("user")
+            except OSError:
+                return 0
+
+        def send(text):
+            """Types a message and waits until the agent has it. On a loaded machine the keys can
+            come before the composer is ready; then the composer's text is typed again."""
+            want = users_received() + 1
+            for attempt in range(3):
+                x.xdotool(display, "key", "ctrl+a")
+                x.xdotool(display, "type", "--delay", "20", text)
+                x.xdotool(display, "key", "Return")
+                try:
+                    x.wait_for(lambda: users_received() >= want, timeout=30, step=0.5,
+                               what=f"{script}: the agent receiving {text!r}")
+                    return
+                except TimeoutError:
+                    x.screenshot(display, os.path.join(shots, f"hostile-{script}-unsent-{attempt}.png"))
+            raise AssertionError(f"{script}: {text!r} never reached the agent")
 
         def alive(proc, what):
             if proc.poll() is not None:
@@ -93,20 +121,23 @@ def run_case(program, display, shots, case):
 
         app = start()
         before = status_kb(app.pid, "VmRSS")
-        x.xdotool(display, "type", "--delay", "20", "go")
-        x.xdotool(display, "key", "Return")
         started = time.time()
+        send("go")
         # The case has played out once the saved thread shows it.
         time.sleep(1.0)
         x.screenshot(display, os.path.join(shots, f"hostile-{script}-sent.png"))
-        x.wait_for(lambda: alive(app, "during the case") or proof in saved_text(threads),
-                   timeout=float(os.environ.get("QC_CASE_TIMEOUT", "240")),
-                   step=1.0, what=f"{script}: the saved thread showing {proof!r}")
+        try:
+            x.wait_for(lambda: alive(app, "during the case") or proof in saved_text(threads),
+                       timeout=float(os.environ.get("QC_CASE_TIMEOUT", "240")),
+                       step=1.0, what=f"{script}: the saved thread showing {proof!r}")
+        except TimeoutError:
+            x.screenshot(display, os.path.join(shots, f"hostile-{script}-timeout.png"))
+            print(app.output()[-4000:])
+            raise
         took = time.time() - started
         alive(app, "after the case")
         if answers:
-            x.xdotool(display, "type", "--delay", "20", "ping")
-            x.xdotool(display, "key", "Return")
+            send("ping")
             x.wait_for(lambda: alive(app, "after ping") or "pong" in saved_text(threads), timeout=120, step=1.0,
                        what=f"{script}: the answer to a later message")
         x.screenshot(display, os.path.join(shots, f"hostile-{script}.png"))

@@ -89,6 +89,14 @@ def on_user_message(script):
         os.kill(os.getpid(), signal.SIGKILL)
 
 
+def note_received(kind):
+    # The test reads this to tell a message that never left the window from one the case ate.
+    path = os.environ.get("QC_AGENT_LOG")
+    if path:
+        with open(path, "a") as f:
+            f.write(kind + "\n")
+
+
 def main():
     script = os.environ.get("QC_SCRIPT", "")
     for raw in sys.stdin:
@@ -96,6 +104,7 @@ def main():
             message = json.loads(raw)
         except ValueError:
             continue
+        note_received(str(message.get("type")))
         if message.get("type") == "control_request":
             send({"type": "control_response",
                   "response": {"subtype": "success", "request_id": message.get("request_id"), "response": {}}})
