@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHostInfo>
-#include <QProcess>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "actions/actions.h"
 #include "clock/clock.h"
 #include "paths/home_paths.h"
+#include "process/desktop_opener.h"
 #include "session/thread_commands.h"
 #include "toolkit/key_map.h"
 #include "ui/sidebar/sidebar_text.h"
@@ -79,8 +79,7 @@ SidebarServices SidebarServices::defaults() {
   s.sidebar_order = [] { return settings_store::sidebar_order(); };
   s.open_url = [](const std::string& url) {
     // Only a checked web address gets here, so it can never read as an option.
-    if (auto program = find_on_path({"xdg-open"}))
-      QProcess::startDetached(QString::fromStdString(program->string()), {QString::fromStdString(url)});
+    process::xdg_open(url);
   };
   s.grouped = [] { return settings_store::grouped_sidebar(); };
   s.project_grouping = [](const std::string& path) { return settings_store::project_grouping_for(path); };

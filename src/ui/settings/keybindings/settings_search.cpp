@@ -130,6 +130,12 @@ std::string normalize_search_text(std::string_view text) {
 }
 
 std::vector<SearchEntry> search_settings(std::string_view query, std::span<const SearchEntry> keybindings) {
+  std::vector<SearchEntry> out;
+  for (ScoredEntry& m : search_settings_scored(query, keybindings)) out.push_back(m.entry);
+  return out;
+}
+
+std::vector<ScoredEntry> search_settings_scored(std::string_view query, std::span<const SearchEntry> keybindings) {
   const std::string q = normalize_search_text(query);
   if (q.empty()) return {};
   std::vector<std::string> terms;
@@ -158,9 +164,9 @@ std::vector<SearchEntry> search_settings(std::string_view query, std::span<const
     if (a.score != b.score) return a.score > b.score;
     return a.sequence < b.sequence;
   });
-  std::vector<SearchEntry> out;
+  std::vector<ScoredEntry> out;
   out.reserve(matches.size());
-  for (const Match& m : matches) out.push_back(*m.entry);
+  for (const Match& m : matches) out.push_back({*m.entry, m.score});
   return out;
 }
 

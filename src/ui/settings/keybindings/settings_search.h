@@ -33,4 +33,11 @@ std::string normalize_search_text(std::string_view text);
 // score and order. `keybindings` are the key-binding rows (kind 1) searched after the index.
 std::vector<SearchEntry> search_settings(std::string_view query, std::span<const SearchEntry> keybindings = {});
 
+struct ScoredEntry {
+  SearchEntry entry;
+  int score = 0;  // 5 the title is the query … 0 the terms are spread over the texts
+};
+// The same results with the score each ranked by.
+std::vector<ScoredEntry> search_settings_scored(std::string_view query, std::span<const SearchEntry> keybindings = {});
+
 }  // namespace qc::settings_search
