@@ -38,6 +38,18 @@ class KeyedListModel : public QAbstractListModel {
   // Shows `rows` (their keys distinct). Answers what it took.
   Touched set_rows(std::vector<Row> rows) {
     Touched t;
+    // The common case, the same keys in the same order: only the rows that differ change.
+    bool same_keys = rows.size() == rows_.size();
+    for (std::size_t i = 0; same_keys && i < rows.size(); ++i) same_keys = rows[i].key() == rows_[i].key();
+    if (same_keys) {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows_[i] == rows[i]) continue;
+        rows_[i] = std::move(rows[i]);
+        emit dataChanged(index(int(i)), index(int(i)));
+        ++t.changed;
+      }
+      return t;
+    }
     using Key = std::decay_t<decltype(rows_.front().key())>;
     std::unordered_set<Key> wanted;
     wanted.reserve(rows.size());
