@@ -1,0 +1,14 @@
+#include "ui/settings/settings_pages.h"
+
+#include "ui/settings/appearance_page.h"
+#include "ui/settings/settings_view.h"
+
+namespace qc::ui {
+
+SettingsPages make_settings_pages(const SettingsPageServices& services) {
+  SettingsPages pages;
+  pages[kAppearancePage] = std::make_unique<AppearancePage>();
+  return pages;
+}
+
+}  // namespace qc::ui
