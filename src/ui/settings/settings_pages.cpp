@@ -2,12 +2,14 @@
 
 #include "ui/settings/appearance_page.h"
 #include "ui/settings/settings_view.h"
+#include "ui/settings/storage/storage_page.h"
 
 namespace qc::ui {
 
 SettingsPages make_settings_pages(const SettingsPageServices& services) {
   SettingsPages pages;
   pages[kAppearancePage] = std::make_unique<AppearancePage>();
+  pages[kStoragePage] = std::make_unique<StoragePage>();
   return pages;
 }
 
