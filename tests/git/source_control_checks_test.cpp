@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "git/source_control_checks.h"
+#include "git/source_control_state.h"
+#include "jobs/jobs.h"
 #include "git_sandbox.h"
 
 namespace qc::git::test {
@@ -106,6 +108,61 @@ TEST_F(SourceControlChecks, RealGhSignedOut) {
   EXPECT_EQ(check.status, "Not authenticated. Run gh auth login.");
   EXPECT_FALSE(check.ok);
   EXPECT_EQ(check.version, "2.23.0");
+}
+
+}  // namespace
+}  // namespace qc::git::test
+
+namespace qc::git::test {
+namespace {
+
+TEST(SourceControlRows, PlaceholderThenResult) {
+  EXPECT_EQ(git_install_row("Git", "icons/git-branch.svg", std::nullopt),
+            (ToolRow{true, "Looking for Git\u2026", "Git", "icons/git-branch.svg", "tool-Git", std::nullopt, false}));
+  EXPECT_EQ(git_install_row("GitHub", "icons/git-pull-request.svg", ToolCheck{"Authenticated as a", "2.23.0", true}),
+            (ToolRow{false, "Authenticated as a", "GitHub", "icons/git-pull-request.svg", "tool-GitHub", "2.23.0", true}));
+}
+
+TEST_F(SourceControlChecks, OneCheckAtATimeKeptUntilTheNextReplacesIt) {
+  std::filesystem::create_symlink(*find_on_path("git"), bin() + "/git");
+  qc::test::ScopedEnv env("PATH", bin().c_str());
+  // gh counts its runs, and its login waits a little so that a second click lands mid-check.
+  script("gh", "echo x >> '" + path("gh-runs") +
+                   "'\ncase \"$1\" in --version) echo 'gh version 2.23.0';; api) /bin/sleep 0.3; echo me;; esac\n");
+  jobs::Jobs jobs;
+  SourceControlState state(jobs);
+  EXPECT_TRUE(state.git_row().placeholder);
+  EXPECT_EQ(state.gh_row().text, "Looking for GitHub\u2026");
+  state.ensure_checked();
+  EXPECT_TRUE(state.checking());
+  state.start_git_version_check();
+  state.ensure_checked();
+  jobs.wait_idle();
+  EXPECT_FALSE(state.checking());
+  EXPECT_EQ(read("gh-runs"), "x\nx\n");  // one check: --version and the login
+  EXPECT_EQ(state.gh_row().text, "Authenticated as me");
+  EXPECT_TRUE(state.git_row().ok);
+
+  // A rescan that hangs ends at the limit with the failure row; the old row stays meanwhile.
+  script("gh", "case \"$1\" in --version) echo 'gh version 2.23.0';; *) exec /bin/sleep 30;; esac\n");
+  state.limit = std::chrono::milliseconds(200);
+  state.ensure_checked();  // there is a result: nothing starts
+  EXPECT_FALSE(state.checking());
+  state.start_git_version_check();
+  EXPECT_EQ(state.gh_row().text, "Authenticated as me");
+  jobs.wait_idle();
+  EXPECT_EQ(state.gh_row().text, "Not authenticated. Run gh auth login.");
+  EXPECT_FALSE(state.gh_row().ok);
+}
+
+TEST_F(SourceControlChecks, ResultsOfAStateThatWentAreDropped) {
+  qc::test::ScopedEnv env("PATH", bin().c_str());
+  script("git", "/bin/sleep 0.2; echo 'git version 2.39.5'\n");
+  jobs::Jobs jobs;
+  auto* state = new SourceControlState(jobs);
+  state->start_git_version_check();
+  delete state;
+  jobs.wait_idle();  // nothing is delivered to the deleted state
 }
 
 }  // namespace
