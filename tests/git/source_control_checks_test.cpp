@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "git/add_project.h"
 #include "git/source_control_checks.h"
 #include "git/source_control_state.h"
 #include "jobs/jobs.h"
