@@ -16,6 +16,8 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm dbus at-spi2-core python3-pyatspi
   nodejs npm chromium
   tmux vttest zsh xterm
+  gh jq
+  xdg-utils
 )
 
 missing=()

@@ -42,6 +42,7 @@
 #include "ui/metal/caret_blink.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/settings_view.h"
+#include "ui/settings/widgets/desktop_open.h"
 #include "ui/workspace/frame_model.h"
 #include "workspace/workspace.h"
 
@@ -241,6 +242,8 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.engine = engine;
   view_services.workspace = workspace;
   view_services.catalog = app.catalog();
+  view_services.jobs = &app.jobs();
+  view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
   // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the

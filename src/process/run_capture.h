@@ -2,6 +2,7 @@
 // Runs a program to its end: optional bytes on standard input, standard output captured,
 // standard error discarded.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,10 @@ struct CaptureResult {
 };
 
 // Blocks until the program ended. With `input` none, standard input is the null device.
-// The child runs in its own group; what is left of the group when it exits is killed.
+// The child runs in its own group; what is left of the group when it exits is killed, and so
+// is the whole group at `time_limit` (the result then fails with "stopped after N seconds").
 Result<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
-                                  const std::string& thread_prefix = "run");
+                                  const std::string& thread_prefix = "run",
+                                  std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
 
 }  // namespace qc::process

@@ -194,6 +194,27 @@ Column {
                                         }
                                     }
                                 }
+                                // Dark or light at a glance: a moon or a sun in the corner.
+                                Rectangle {
+                                    objectName: "swatch-badge-" + (swatch.dark ? "dark" : "light")
+                                    x: parent.width - width + 2
+                                    y: parent.height - height + 2
+                                    width: 18
+                                    height: 18
+                                    radius: 9
+                                    gradient: Gradient {
+                                        GradientStop { position: 0; color: ActivePalette.raised_top }
+                                        GradientStop { position: 1; color: ActivePalette.raised_bottom }
+                                    }
+                                    border.width: 1
+                                    border.color: ActivePalette.divider
+                                    Image {
+                                        anchors.centerIn: parent
+                                        source: Metal.iconSource(swatch.dark ? "icons/moon.svg" : "icons/sun.svg",
+                                                                 ActivePalette.text_secondary)
+                                        sourceSize: Qt.size(10, 10)
+                                    }
+                                }
                                 Rectangle {
                                     objectName: "swatch-ring"
                                     visible: swatch.current

@@ -1,24 +1,26 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Quorline.Metal
 
 // One setting row: label with its tags and reset button, description, note and lock reason, and
-// its control beside it (or under it when the window is narrow). A lock covers the control.
+// its control line beside it (or under it when the window is narrow), then an optional footer.
+// A lock covers the control line. Laid out by hand: rows are many, and a page switch re-binds
+// the rows it already has.
 Item {
     id: row
     property QtObject view
     property string rowId
+    property string rowKind: "row"
     property string label
     property string description
     property string note
-    property string control
-    property string controlId
-    property bool checked
-    property var choices: []
-    property int current: -1
-    property string triggerLabel
-    property var dots: []
+    property string leadingIcon
+    property int leadingSize: 14
+    property string leadingTone: "muted"
+    property string lineTone: "muted"
+    property var parts: []
+    property var noteParts: []
+    property var footer: []
     property bool resettable
     property string resetTooltip
     property var tags: []
@@ -27,16 +29,29 @@ Item {
     property bool locked
     readonly property bool narrow: view !== null && view.narrowRows
     readonly property bool hit: view !== null && rowId.length > 0 && view.targetId === rowId
+    readonly property bool isLine: rowKind === "line"
+    readonly property bool hasFooter: footer.length > 0
+    readonly property bool hasControl: parts.length > 0
+    readonly property real bodyHeight: narrow ? labels.height + (hasControl ? 12 + controls.height : 0)
+                                              : Math.max(labels.height, hasControl ? controls.height : 0)
+
+    function toneColor(tone) {
+        return tone === "danger" ? ActivePalette.danger_text
+             : tone === "primary" ? ActivePalette.text_primary
+             : tone === "secondary" ? ActivePalette.text_secondary
+             : ActivePalette.text_muted
+    }
 
     objectName: "row-" + rowId
-    implicitHeight: box.implicitHeight + 24
+    implicitHeight: isLine ? lineText.height
+                           : 12 + bodyHeight + (hasFooter ? 4 + footerBox.height : 12)
     height: implicitHeight
 
     function reportBounds() {
         if (!hit) return
         let at = row
         while (at.parent && at.objectName !== "settings-body") at = at.parent
-        const p = row.mapToItem(at.parent ? at.parent : at, 0, 0)
+        const p = row.mapToItem(at, 0, 0)
         view.reportTargetBounds(rowId, p.x, p.y, width, height)
     }
     onHitChanged: reportBounds()
@@ -46,192 +61,232 @@ Item {
         function onRevealFrame() { row.reportBounds() }
     }
 
-    GridLayout {
-        id: box
+    // A line of text in the card (a placeholder, a failure).
+    Text {
+        id: lineText
+        visible: row.isLine
+        width: row.width
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: row.lineTone === "danger" ? 8 : 18
+        bottomPadding: topPadding
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: row.isLine ? row.label : ""
+        color: row.toneColor(row.lineTone)
+        font.pointSize: (row.lineTone === "danger" ? 11.5 : 13) * 0.75
+    }
+
+    Column {
+        id: labels
+        visible: !row.isLine
         x: 16
-        y: 12
-        width: parent.width - 32
-        columns: row.narrow ? 1 : 2
-        rowSpacing: 12
-        columnSpacing: 32
+        y: 12 + (row.narrow ? 0 : (row.bodyHeight - height) / 2)
+        width: row.narrow || !row.hasControl ? row.width - 32 : row.width - 32 - 32 - controls.width
+        spacing: 4
+        opacity: row.locked ? 0.64 : 1
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.minimumWidth: 0
-            spacing: 4
-            opacity: row.locked ? 0.64 : 1
-
-            RowLayout {
-                Layout.minimumHeight: 20
-                spacing: 6
-                Text {
-                    visible: row.label.length > 0
-                    text: row.label
-                    color: ActivePalette.text_primary
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+        Row {
+            id: titleLine
+            height: Math.max(20, implicitHeight)
+            spacing: 6
+            Loader {
+                active: row.leadingIcon.length > 0
+                visible: active
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: Image {
+                    source: Metal.iconSource(row.leadingIcon, row.toneColor(row.leadingTone))
+                    sourceSize: Qt.size(row.leadingSize, row.leadingSize)
                 }
-                Repeater {
-                    model: row.tags
-                    delegate: Rectangle {
-                        required property string modelData
-                        readonly property color tint: modelData === "Override" ? ActivePalette.info_text
-                                                                               : ActivePalette.warning_text
-                        objectName: "scope-tag-" + modelData
-                        height: 18
-                        width: tagRow.implicitWidth + 12
-                        radius: 6
-                        color: Qt.rgba(tint.r, tint.g, tint.b, ActivePalette.dark ? 0.16 : 0.10)
-                        RowLayout {
-                            id: tagRow
-                            anchors.centerIn: parent
-                            spacing: 4
-                            Image {
-                                source: Metal.iconSource("icons/layers.svg", parent.parent.tint)
-                                sourceSize: Qt.size(11, 11)
-                            }
-                            Text {
-                                text: modelData
-                                color: parent.parent.tint
-                                font.pixelSize: 11
-                                font.weight: Font.Medium
-                            }
-                        }
-                        MouseArea {
-                            id: tagMouse
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            ToolTip.visible: containsMouse
-                            ToolTip.delay: 600
-                            ToolTip.text: modelData === "Override" ? "This project overrides the environment's value."
-                                                                   : row.mixedTooltip
-                        }
+            }
+            Text {
+                visible: row.label.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.isLine ? "" : row.label
+                textFormat: Text.PlainText
+                color: ActivePalette.text_primary
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
+            Repeater {
+                model: row.tags
+                delegate: Rectangle {
+                    required property string modelData
+                    readonly property color tint: modelData === "Override" ? ActivePalette.info_text
+                                                                           : ActivePalette.warning_text
+                    objectName: "scope-tag-" + modelData
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 18
+                    width: tagIcon.width + tagText.implicitWidth + 4 + 12
+                    radius: 6
+                    color: Qt.rgba(tint.r, tint.g, tint.b, ActivePalette.dark ? 0.16 : 0.10)
+                    Image {
+                        id: tagIcon
+                        x: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: Metal.iconSource("icons/layers.svg", parent.tint)
+                        sourceSize: Qt.size(11, 11)
                     }
-                }
-                // Made only while the row offers it: a page of rows stays light to build.
-                Loader {
-                    active: row.resettable
-                    visible: active
-                    sourceComponent: Rectangle {
-                        objectName: "reset-" + row.label
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Reset " + row.label
-                        Accessible.onPressAction: row.view.resetRow(row.rowId)
-                        width: 20
-                        height: 20
-                        radius: 10
-                        color: resetMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-                        Image {
-                            anchors.centerIn: parent
-                            source: Metal.iconSource("icons/undo-2.svg",
-                                                     resetMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_muted)
-                            sourceSize: Qt.size(12, 12)
-                        }
-                        MouseArea {
-                            id: resetMouse
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: row.view.resetRow(row.rowId)
-                            ToolTip.visible: containsMouse
-                            ToolTip.delay: 600
-                            ToolTip.text: row.resetTooltip
-                        }
+                    Text {
+                        id: tagText
+                        x: tagIcon.x + tagIcon.width + 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData
+                        color: parent.tint
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        ToolTip.visible: containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: modelData === "Override" ? "This project overrides the environment's value."
+                                                               : row.mixedTooltip
                     }
                 }
             }
-            Text {
-                visible: row.description.length > 0
-                Layout.fillWidth: true
-                Layout.maximumWidth: 576
-                wrapMode: Text.Wrap
-                text: row.description
-                color: ActivePalette.text_muted
-                font.pixelSize: 12
-                lineHeight: 18
-                lineHeightMode: Text.FixedHeight
-            }
-            Text {
-                visible: row.note.length > 0
-                Layout.fillWidth: true
-                topPadding: 2
-                wrapMode: Text.Wrap
-                text: row.note
-                color: ActivePalette.text_muted
-                font.pixelSize: 12
-            }
-            Text {
-                objectName: "lock-reason"
-                visible: row.lockReason.length > 0
-                Layout.fillWidth: true
-                topPadding: 2
-                wrapMode: Text.Wrap
-                text: row.lockReason
-                color: ActivePalette.text_secondary
-                font.pixelSize: 12
+            // Made only while the row offers it: a page of rows stays light to build.
+            Loader {
+                active: row.resettable
+                visible: active
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: Rectangle {
+                    objectName: "reset-" + row.label
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Reset " + row.label
+                    Accessible.onPressAction: row.view.resetRow(row.rowId)
+                    width: 20
+                    height: 20
+                    radius: 10
+                    color: resetMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
+                    Image {
+                        anchors.centerIn: parent
+                        source: Metal.iconSource("icons/undo-2.svg",
+                                                 resetMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_muted)
+                        sourceSize: Qt.size(12, 12)
+                    }
+                    MouseArea {
+                        id: resetMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: row.view.resetRow(row.rowId)
+                        ToolTip.visible: containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: row.resetTooltip
+                    }
+                }
             }
         }
-
-        Item {
-            objectName: "control-" + row.rowId
-            visible: row.control.length > 0
-            Layout.fillWidth: row.narrow
-            Layout.alignment: row.narrow ? Qt.AlignLeft : Qt.AlignRight | Qt.AlignVCenter
-            implicitWidth: controls.implicitWidth
-            implicitHeight: controls.implicitHeight
-
-            RowLayout {
-                id: controls
-                anchors.right: row.narrow ? undefined : parent.right
-                spacing: 8
-                opacity: row.lockReason.length > 0 ? 0.5 : 1
-                Row {
-                    visible: row.control === "diff-colors"
-                    spacing: 3
-                    Repeater {
-                        model: row.control === "diff-colors" ? row.dots : []
-                        delegate: Rectangle {
-                            required property string modelData
-                            width: 8
-                            height: 8
-                            radius: 4
-                            color: ActivePalette[modelData]
-                        }
-                    }
-                }
-                // Only the row's own kind of control is made.
-                Loader {
-                    active: row.control === "switch"
-                    visible: active
-                    sourceComponent: Toggle {
-                        objectName: row.controlId
-                        checked: row.checked
-                        onToggleRequested: row.view.toggleSwitch(row.rowId)
-                    }
-                }
-                Loader {
-                    active: row.control === "select" || row.control === "diff-colors"
-                    visible: active
-                    sourceComponent: ChoiceDropdown {
-                        objectName: row.controlId
-                        choices: row.choices
-                        current: row.current
-                        triggerLabel: row.triggerLabel
-                        onActivated: (value) => row.view.chooseOption(row.rowId, value)
+        Text {
+            visible: row.description.length > 0
+            width: Math.min(576, labels.width)
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: row.description
+            color: ActivePalette.text_muted
+            font.pixelSize: 12
+            lineHeight: 18
+            lineHeightMode: Text.FixedHeight
+        }
+        Text {
+            visible: row.note.length > 0
+            width: labels.width
+            topPadding: 2
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: row.note
+            color: ActivePalette.text_muted
+            font.pixelSize: 12
+            lineHeight: 17
+            lineHeightMode: Text.FixedHeight
+        }
+        Loader {
+            active: row.noteParts.length > 0
+            visible: active
+            sourceComponent: Row {
+                topPadding: 2
+                spacing: 20
+                Repeater {
+                    model: row.noteParts.length
+                    delegate: RowPartView {
+                        required property int index
+                        part: row.noteParts[index]
+                        view: row.view
+                        rowId: row.rowId
                     }
                 }
             }
-            // The lock takes every click before the control sees it.
-            Loader {
-                anchors.fill: parent
-                active: row.lockReason.length > 0
-                sourceComponent: MouseArea {
-                    objectName: "locked"
-                    hoverEnabled: true
-                    acceptedButtons: Qt.AllButtons
-                    cursorShape: Qt.ForbiddenCursor
+        }
+        Text {
+            objectName: "lock-reason"
+            visible: row.lockReason.length > 0
+            width: labels.width
+            topPadding: 2
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: row.lockReason
+            color: ActivePalette.text_secondary
+            font.pixelSize: 12
+            lineHeight: 17
+            lineHeightMode: Text.FixedHeight
+        }
+    }
+
+    Item {
+        id: controls
+        objectName: "control-" + row.rowId
+        visible: row.hasControl && !row.isLine
+        x: row.narrow ? 16 : row.width - 16 - width
+        y: row.narrow ? 12 + labels.height + 12 : 12 + (row.bodyHeight - height) / 2
+        width: line.width
+        height: line.height
+
+        Row {
+            id: line
+            spacing: 8
+            opacity: row.lockReason.length > 0 ? 0.5 : 1
+            // A count, not the list: parts of an unchanged kind keep their items and re-bind.
+            Repeater {
+                model: row.isLine ? 0 : row.parts.length
+                delegate: RowPartView {
+                    required property int index
+                    anchors.verticalCenter: parent.verticalCenter
+                    part: row.parts[index]
+                    view: row.view
+                    rowId: row.rowId
                 }
             }
+        }
+        // The lock takes every click before the control sees it.
+        Loader {
+            anchors.fill: parent
+            active: row.lockReason.length > 0
+            sourceComponent: MouseArea {
+                objectName: "locked"
+                hoverEnabled: true
+                acceptedButtons: Qt.AllButtons
+                cursorShape: Qt.ForbiddenCursor
+            }
+        }
+    }
+
+    // The footer: a full-width block under the row (the instructions fields).
+    Item {
+        id: footerBox
+        visible: row.hasFooter && !row.isLine
+        x: 16
+        y: 12 + row.bodyHeight + 4
+        width: row.width - 32
+        height: visible ? footerPart.height + 10 + 8 : 0
+        RowPartView {
+            id: footerPart
+            y: 10
+            width: parent.width
+            part: row.hasFooter ? row.footer[0] : ({})
+            view: row.view
+            rowId: row.rowId
         }
     }
 

@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Layouts
 import Quorline.Metal
 
-// One section of a page: its header (none when bare), then its rows in a card, a fold, or what a
-// section without rows holds.
+// One section of a page: its header (none when bare), then its rows in a card, stacked plainly,
+// in a fold, or what a section without rows holds.
 Column {
     id: section
     required property string sectionId
@@ -12,8 +11,12 @@ Column {
     required property string kind
     required property bool foldOpen
     required property string content
+    required property string leadingBadge
+    required property int leadingHue
+    required property var action
     required property QtObject rows
     property QtObject view
+    readonly property bool headed: kind === "card" || kind === "fold" || kind === "plain"
     spacing: 10
 
     // The jump target's pulse, and where it was laid out, for a bare section or a header.
@@ -26,22 +29,18 @@ Column {
         visible: hit
         function report() {
             if (!hit) return
-            const p = outline.mapToItem(section.view ? outlineRoot() : null, 0, 0)
-            section.view.reportTargetBounds(targetId, p.x, p.y, width, height)
-        }
-        function outlineRoot() {
             let at = outline
             while (at.parent && at.objectName !== "settings-body") at = at.parent
-            return at.parent ? at.parent : at
+            const p = outline.mapToItem(at, 0, 0)
+            section.view.reportTargetBounds(targetId, p.x, p.y, width, height)
         }
         onHitChanged: { report(); if (hit) pulse.restart() }
         Connections {
-            target: section.view
-            function onJumpTargetChanged() { if (outline.hit) { outline.report(); pulse.restart() } }
+            target: outline.hit ? section.view : null
+            function onJumpTargetChanged() { outline.report(); pulse.restart() }
             function onRevealFrame() { outline.report() }
         }
         Rectangle {
-            id: ring
             objectName: "settings-target"
             anchors.fill: parent
             radius: outline.radius
@@ -55,9 +54,9 @@ Column {
         }
     }
 
-    // Header: title (or the fold's toggle) and description.
+    // Header: the badge, the title (or the fold's toggle) and its action, then the description.
     Item {
-        visible: section.kind === "card" || section.kind === "fold"
+        visible: section.headed
         width: section.width
         height: visible ? headColumn.height : 0
         Column {
@@ -67,25 +66,36 @@ Column {
             Item {
                 objectName: section.kind === "fold" ? "fold-" + section.sectionId : "section-" + section.sectionId
                 width: parent.width
-                height: 28
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
-                    spacing: 6
+                height: Math.max(28, actionLine.height)
+                Row {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: section.kind === "fold" ? 6 : 8
+                    Loader {
+                        active: section.leadingBadge.length > 0
+                        visible: active
+                        anchors.verticalCenter: parent.verticalCenter
+                        sourceComponent: CountBadge {
+                            objectName: "section-badge"
+                            label: section.leadingBadge
+                            index: section.leadingHue
+                        }
+                    }
                     Text {
+                        anchors.verticalCenter: parent.verticalCenter
                         text: section.title
+                        textFormat: Text.PlainText
                         color: foldMouse.containsMouse ? ActivePalette.text_primary : ActivePalette.text_secondary
                         font.pixelSize: 14
                         font.weight: Font.Medium
                     }
                     Image {
                         visible: section.kind === "fold"
-                        source: Metal.iconSource("icons/chevron-right.svg", ActivePalette.text_muted)
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: visible ? Metal.iconSource("icons/chevron-right.svg", ActivePalette.text_muted) : ""
                         sourceSize: Qt.size(16, 16)
                         rotation: section.foldOpen ? 90 : 0
                     }
-                    Item { Layout.fillWidth: true }
                 }
                 MouseArea {
                     id: foldMouse
@@ -95,6 +105,23 @@ Column {
                     cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                     onClicked: section.view.toggleFold(section.sectionId)
                 }
+                Row {
+                    id: actionLine
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Repeater {
+                        model: section.action.length
+                        delegate: RowPartView {
+                            required property int index
+                            anchors.verticalCenter: parent.verticalCenter
+                            part: section.action[index]
+                            view: section.view
+                            rowId: section.sectionId
+                        }
+                    }
+                }
                 TargetOutline { targetId: section.sectionId; radius: 10 }
             }
             Text {
@@ -102,6 +129,7 @@ Column {
                 x: 16
                 width: parent.width - 32
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 text: section.description
                 color: ActivePalette.text_muted
                 font.pixelSize: 12
@@ -112,82 +140,110 @@ Column {
     }
 
     // A bare section's own content, outlined whole by a jump.
-    Item {
-        visible: section.content === "appearance-colors"
+    Loader {
+        active: section.content === "appearance-colors"
+        visible: active
         width: section.width
-        height: visible ? colors.height : 0
-        AppearanceColors {
-            id: colors
-            width: parent.width
-            view: section.view
-            active: section.content === "appearance-colors"
+        sourceComponent: Item {
+            width: section.width
+            height: colors.height
+            AppearanceColors {
+                id: colors
+                width: parent.width
+                view: section.view
+                active: true
+            }
+            TargetOutline { targetId: section.kind === "bare" ? section.sectionId : ""; radius: 18 }
         }
-        TargetOutline { targetId: section.kind === "bare" ? section.sectionId : ""; radius: 18 }
     }
 
-    // The rows in a raised card, separated by dividers.
+    // The rows in a raised card (or stacked plainly), separated by dividers.
     Rectangle {
         visible: section.rows !== null && rowRepeater.count > 0 && (section.kind !== "fold" || section.foldOpen)
         width: section.width
         height: visible ? cardColumn.height : 0
         radius: 18
-        gradient: Gradient {
+        gradient: section.kind === "plain" ? null : cardGradient
+        color: "transparent"
+        Gradient {
+            id: cardGradient
             GradientStop { position: 0; color: ActivePalette.raised_top }
             GradientStop { position: 1; color: ActivePalette.raised_bottom }
         }
         Column {
             id: cardColumn
             width: parent.width
+            spacing: section.kind === "plain" ? 4 : 0
             Repeater {
                 id: rowRepeater
                 model: section.rows
-                delegate: Column {
+                delegate: Item {
                     id: rowBox
                     required property int index
                     required property string rowId
+                    required property string rowKind
                     required property string label
                     required property string description
                     required property string note
-                    required property string control
-                    required property string controlId
-                    required property bool checked
-                    required property var choices
-                    required property int current
-                    required property string triggerLabel
-                    required property var dots
+                    required property string leadingIcon
+                    required property int leadingSize
+                    required property string leadingTone
+                    required property string lineTone
+                    required property var parts
+                    required property var noteParts
+                    required property var footer
                     required property bool resettable
                     required property string resetTooltip
                     required property var tags
                     required property string mixedTooltip
                     required property string lockReason
                     required property bool locked
+                    required property string containerId
+                    required property var contextMenu
+                    readonly property bool divided: rowBox.index > 0 && section.kind !== "plain"
+                    objectName: containerId
                     width: cardColumn.width
-                    Item {
-                        visible: rowBox.index > 0
-                        width: parent.width
-                        height: visible ? 1 : 0
-                        Divider { x: 16; width: parent.width - 32 }
-                    }
+                    height: settingRow.height + (divided ? 1 : 0)
+                    Divider { visible: rowBox.divided; x: 16; width: parent.width - 32 }
                     SettingRow {
+                        id: settingRow
+                        y: rowBox.divided ? 1 : 0
                         width: parent.width
                         view: section.view
                         rowId: rowBox.rowId
+                        rowKind: rowBox.rowKind
                         label: rowBox.label
                         description: rowBox.description
                         note: rowBox.note
-                        control: rowBox.control
-                        controlId: rowBox.controlId
-                        checked: rowBox.checked
-                        choices: rowBox.choices
-                        current: rowBox.current
-                        triggerLabel: rowBox.triggerLabel
-                        dots: rowBox.dots
+                        leadingIcon: rowBox.leadingIcon
+                        leadingSize: rowBox.leadingSize
+                        leadingTone: rowBox.leadingTone
+                        lineTone: rowBox.lineTone
+                        parts: rowBox.parts
+                        noteParts: rowBox.noteParts
+                        footer: rowBox.footer
                         resettable: rowBox.resettable
                         resetTooltip: rowBox.resetTooltip
                         tags: rowBox.tags
                         mixedTooltip: rowBox.mixedTooltip
                         lockReason: rowBox.lockReason
                         locked: rowBox.locked
+                    }
+                    // The row's context menu, opened with the secondary button.
+                    Loader {
+                        anchors.fill: parent
+                        active: rowBox.contextMenu.length > 0
+                        sourceComponent: MouseArea {
+                            acceptedButtons: Qt.RightButton
+                            onClicked: (mouse) => { menu.x = mouse.x; menu.y = mouse.y; menu.open() }
+                            EntryMenu {
+                                id: menu
+                                objectName: rowBox.containerId + "-menu"
+                                entries: rowBox.contextMenu
+                                minWidth: 180
+                                onPicked: (index) => section.view.pickMenu(rowBox.containerId, "context-menu", index)
+                            }
+                        }
                     }
                 }
             }

@@ -20,7 +20,13 @@ Rectangle {
 
     Connections {
         target: root.model
-        function onScrollRequested(y) { scroll.contentY = Math.min(y, Math.max(0, scroll.contentHeight - scroll.height)) }
+        function onScrollRequested(y) {
+            const top = scroll.originY - scroll.topMargin
+            const bottom = scroll.originY + scroll.contentHeight + scroll.bottomMargin - scroll.height
+            scroll.contentY = Math.max(top, Math.min(y, bottom))
+        }
+        function onSectionRequested(index) { scroll.positionViewAtIndex(index, ListView.Beginning) }
+        function onScrollToTopRequested() { scroll.contentY = scroll.originY - scroll.topMargin }
         function onSearchFocusRequested() { searchInput.forceActiveFocus() }
     }
 
@@ -312,39 +318,43 @@ Rectangle {
             font.pointSize: 12.5 * 0.75
         }
 
-        Flickable {
+        // The page's sections, made as they come into view: a page of a thousand rows (the
+        // archive) makes only what shows. A new page re-binds the sections and rows already made.
+        ListView {
             id: scroll
             objectName: "settings-scroll"
             y: header.height + (saveError.visible ? saveError.height + 8 : 0)
             width: parent.width
             height: parent.height - y
             clip: true
-            contentWidth: width
-            contentHeight: body.height + 48
+            topMargin: 8
+            bottomMargin: 40
+            cacheBuffer: 1600
             boundsBehavior: Flickable.StopAtBounds
+            spacing: root.model ? root.model.contentGap : 32
+            readonly property real bodyWidth: Math.min(root.model ? root.model.contentWidth : 896, width - 48)
+            readonly property real bodyX: Math.max(24, (width - bodyWidth) / 2)
             onHeightChanged: if (root.model) root.model.setViewportHeight(height)
-            Component.onCompleted: if (root.model) root.model.setViewportHeight(height)
-
-            Column {
-                id: body
-                objectName: "settings-body"
-                x: Math.max(24, (scroll.width - width) / 2)
-                y: 8
-                width: Math.min(root.model ? root.model.contentWidth : 896, scroll.width - 48)
-                spacing: root.model ? root.model.contentGap : 32
-
+            Component.onCompleted: {
+                contentItem.objectName = "settings-body"
+                if (root.model) root.model.setViewportHeight(height)
+            }
+            model: root.model ? root.model.sections : null
+            header: Item {
+                width: scroll.width
+                height: bar.visible ? bar.height + scroll.spacing : 0
                 ScopeBar {
+                    id: bar
+                    x: scroll.bodyX
                     visible: root.model !== null && root.model.scopeBarShown
-                    width: body.width
+                    width: scroll.bodyWidth
                     view: root.model
                 }
-                Repeater {
-                    model: root.model ? root.model.sections : null
-                    delegate: SettingsSectionView {
-                        width: body.width
-                        view: root.model
-                    }
-                }
+            }
+            delegate: SettingsSectionView {
+                x: scroll.bodyX
+                width: scroll.bodyWidth
+                view: root.model
             }
         }
     }

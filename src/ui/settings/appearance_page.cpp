@@ -1,5 +1,6 @@
 #include "ui/settings/appearance_page.h"
 
+#include "settings/settings_engine.h"
 #include "ui/settings/settings_view.h"
 
 namespace qc::ui {
@@ -38,45 +39,42 @@ std::vector<SettingsSectionData> appearance_sections(const Settings& shown) {
 
   SettingRowData diff = appearance_row("diff-color-scheme", "Diff colors",
                                        "Choose colors for additions and deletions, including change counts.");
-  diff.control = QStringLiteral("diff-colors");
-  diff.control_id = QStringLiteral("diff-colors");
-  diff.choices = {{0, QStringLiteral("Red & green (default)")}, {1, QStringLiteral("Blue & orange")}};
   const bool blue_orange = shown.diff_colors == DiffColors::BlueOrange;
-  diff.current = blue_orange ? 1 : 0;
-  diff.trigger_label = blue_orange ? QStringLiteral("Blue & orange") : QStringLiteral("Red & green");
   // The palette's colours for changes under this machine's choice: deletions, then additions.
-  diff.dots = blue_orange ? QStringList{QStringLiteral("warning_text"), QStringLiteral("info_text")}
-                          : QStringList{QStringLiteral("danger_text"), QStringLiteral("success")};
+  RowPart dots;
+  dots.kind = RowPart::Kind::Dots;
+  dots.choices = blue_orange ? std::vector<RowChoice>{{0, QStringLiteral("warning_text")}, {1, QStringLiteral("info_text")}}
+                             : std::vector<RowChoice>{{0, QStringLiteral("danger_text")}, {1, QStringLiteral("success")}};
+  diff.parts.push_back(std::move(dots));
+  diff.parts.push_back(select_part(QStringLiteral("diff-colors"),
+                                   {{0, QStringLiteral("Red & green (default)")}, {1, QStringLiteral("Blue & orange")}},
+                                   blue_orange ? 1 : 0,
+                                   blue_orange ? QStringLiteral("Blue & orange") : QStringLiteral("Red & green")));
   diff.resettable = shown.diff_colors != defaults.diff_colors;
   interface.rows.push_back(std::move(diff));
 
   SettingRowData context = appearance_row(
       "composer-context", "Composer context",
       "Keep branch and worktree controls below the composer after a thread starts.");
-  context.control = QStringLiteral("switch");
-  context.control_id = QStringLiteral("composer-context");
-  context.checked = shown.composer_context;
+  context.parts.push_back(switch_part(QStringLiteral("composer-context"), shown.composer_context));
   context.resettable = shown.composer_context != defaults.composer_context;
   interface.rows.push_back(std::move(context));
 
   SettingRowData width = appearance_row("chat-width", "Chat width",
                                         "Set how wide messages and the composer can grow on large screens.");
-  width.control = QStringLiteral("select");
-  width.control_id = QStringLiteral("chat-width");
-  width.choices = {{0, QStringLiteral("Comfortable (default)")}, {1, QStringLiteral("Wide")}, {2, QStringLiteral("Full")}};
-  width.current = int(shown.chat_width);
-  width.trigger_label = width.choices[std::size_t(width.current)].label;
+  width.parts.push_back(select_part(
+      QStringLiteral("chat-width"),
+      {{0, QStringLiteral("Comfortable (default)")}, {1, QStringLiteral("Wide")}, {2, QStringLiteral("Full")}},
+      int(shown.chat_width)));
   width.resettable = shown.chat_width != defaults.chat_width;
   interface.rows.push_back(std::move(width));
 
   SettingRowData cards = appearance_row(
       "thread-cards", "Thread cards",
       "Comfortable cards show the project, branch and agent. Compact ones fit a thread on one line.");
-  cards.control = QStringLiteral("select");
-  cards.control_id = QStringLiteral("thread-density");
-  cards.choices = {{0, QStringLiteral("Comfortable")}, {1, QStringLiteral("Compact")}};
-  cards.current = shown.compact_threads ? 1 : 0;
-  cards.trigger_label = cards.choices[std::size_t(cards.current)].label;
+  cards.parts.push_back(select_part(QStringLiteral("thread-density"),
+                                    {{0, QStringLiteral("Comfortable")}, {1, QStringLiteral("Compact")}},
+                                    shown.compact_threads ? 1 : 0));
   cards.resettable = shown.compact_threads != defaults.compact_threads;
   interface.rows.push_back(std::move(cards));
 
@@ -84,6 +82,33 @@ std::vector<SettingsSectionData> appearance_sections(const Settings& shown) {
   out.push_back(std::move(colors));
   out.push_back(std::move(interface));
   return out;
+}
+
+std::vector<SettingsSectionData> AppearancePage::sections(PageHost& host) {
+  return appearance_sections(host.shown_settings());
+}
+
+bool AppearancePage::handle(const PageEvent& event, PageHost& host) {
+  settings::SettingsEngine* engine = host.engine();
+  const std::string row = event.row.toStdString();
+  if (event.kind == PageEvent::Kind::Toggle) {
+    const auto edit = appearance_switch(row, host.shown_settings());
+    if (!edit) return false;
+    if (engine) engine->set_switch(edit->key, edit->on);
+    return true;
+  }
+  if (event.kind == PageEvent::Kind::Choose) {
+    const auto edit = appearance_choice(row, int(event.value));
+    if (!edit) return false;
+    if (engine) {
+      if (edit->is_switch)
+        engine->set_switch(edit->key, edit->on);
+      else
+        engine->set_choice(edit->key, edit->value);
+    }
+    return true;
+  }
+  return false;
 }
 
 std::optional<SwitchEdit> appearance_switch(const std::string& row_id, const Settings& shown) {

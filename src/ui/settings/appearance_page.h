@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "store/settings.h"
-#include "ui/settings/settings_rows.h"
+#include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_rows.h"
 #include "ui/themes/theme_list.h"
 
 namespace qc::ui {
@@ -19,6 +20,13 @@ struct SwatchData;
 
 // "Colors & themes" (bare) and "Interface" with its four rows.
 std::vector<SettingsSectionData> appearance_sections(const Settings& shown);
+
+// The page's rows, and their switch and menus; the colour and theme cards are the view's.
+class AppearancePage : public SettingsPage {
+ public:
+  std::vector<SettingsSectionData> sections(PageHost& host) override;
+  bool handle(const PageEvent& event, PageHost& host) override;
+};
 
 struct SwitchEdit {
   std::string key;

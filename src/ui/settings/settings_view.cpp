@@ -129,9 +129,12 @@ QVariant FamilyData::value(int role) const {
   return {};
 }
 
+static_assert(kSettingsPageSlots == kSettingsPageCount);
+
 SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
+      pages_(make_settings_pages(services_.pages)),
       navigation_(new DiffListModel<NavRowData>(this)),
       results_(new DiffListModel<ResultRowData>(this)),
       sections_(new SettingsSectionList(this)),
@@ -173,6 +176,7 @@ void SettingsView::open() {
   if (open_) return;
   open_ = true;
   reset_inputs();
+  if (SettingsPage* p = page_object(page_)) p->shown(*this);
   render();
   emit openChanged();
 }
@@ -214,8 +218,13 @@ void SettingsView::showPage(int page) {
   if (services_.engine) services_.engine->set_page(page);
   set_target(std::nullopt);
   scroll_y_ = 0;
-  emit scrollRequested(0);
+  emit scrollToTopRequested();
+  if (SettingsPage* p = page_object(page)) p->shown(*this);
   render();
+}
+
+SettingsPage* SettingsView::page_object(int page) const {
+  return page >= 0 && page < kSettingsPageCount ? pages_[std::size_t(page)].get() : nullptr;
 }
 
 void SettingsView::showPageByTitle(const QString& title) {
@@ -233,7 +242,7 @@ qreal SettingsView::content_width() const {
 }
 
 QString SettingsView::placeholder() const {
-  if (page_ == kAppearancePage) return {};
+  if (page_object(page_)) return {};
   return stand_in_note(settings_page_title(page_));
 }
 
@@ -324,6 +333,8 @@ void SettingsView::openResult(int index) {
   set_target(std::move(target));
   pending_parent_ = r.parent ? std::optional<std::string>(std::string(*r.parent)) : std::nullopt;
   render();
+  // The section is made once it comes into view; then its rows report where they are.
+  if (const auto section = sections_->section_of(QString::fromStdString(target_->id))) emit sectionRequested(*section);
   schedule_reveal(0);
   const std::uint64_t generation = jump_counter_;
   services_.after(1600, [self = QPointer<SettingsView>(this), generation] {
@@ -354,8 +365,8 @@ void SettingsView::reveal_search_target(int attempt) {
   emit revealFrame();
   if (target_ && target_->bounds->has_value()) {
     const QRectF b = **target_->bounds;
-    // The row's centre at the viewport's centre; never above the top.
-    scroll_y_ = std::max<qreal>(0, b.top() + b.height() * 0.5 - viewport_height_ * 0.5);
+    // The row's centre at the viewport's centre (the view keeps it within the page).
+    scroll_y_ = b.top() + b.height() * 0.5 - viewport_height_ * 0.5;
     emit scrollRequested(scroll_y_);
     return;
   }
@@ -388,21 +399,35 @@ void SettingsView::with_engine(const std::function<void(settings::SettingsEngine
   render();
 }
 
-void SettingsView::toggleSwitch(const QString& rowId) {
-  const auto edit = appearance_switch(rowId.toStdString(), shown_);
-  if (!edit) return;
-  with_engine([&](settings::SettingsEngine& engine) { engine.set_switch(edit->key, edit->on); });
+void SettingsView::dispatch(PageEvent event) {
+  SettingsPage* p = page_object(page_);
+  if (p && p->handle(event, *this)) render();
 }
 
-void SettingsView::chooseOption(const QString& rowId, int value) {
-  const auto edit = appearance_choice(rowId.toStdString(), value);
-  if (!edit) return;
-  with_engine([&](settings::SettingsEngine& engine) {
-    if (edit->is_switch)
-      engine.set_switch(edit->key, edit->on);
-    else
-      engine.set_choice(edit->key, edit->value);
-  });
+void SettingsView::toggleSwitch(const QString& rowId, const QString& partId) {
+  dispatch({PageEvent::Kind::Toggle, rowId, partId, 0});
+}
+
+void SettingsView::chooseOption(const QString& rowId, int value, const QString& partId) {
+  dispatch({PageEvent::Kind::Choose, rowId, partId, value});
+}
+
+void SettingsView::pressButton(const QString& rowId, const QString& partId) {
+  dispatch({PageEvent::Kind::Press, rowId, partId, 0});
+}
+
+void SettingsView::stepTo(const QString& rowId, const QString& partId, double value) {
+  dispatch({PageEvent::Kind::Step, rowId, partId, static_cast<long long>(value)});
+}
+
+void SettingsView::pickMenu(const QString& rowId, const QString& partId, int index) {
+  dispatch({PageEvent::Kind::Pick, rowId, partId, index});
+}
+
+Workspace* SettingsView::workspace() const { return services_.workspace.data(); }
+
+void SettingsView::open_externally(const QString& target) {
+  if (services_.open_externally) services_.open_externally(target);
 }
 
 void SettingsView::resetRow(const QString& rowId) {
@@ -500,7 +525,9 @@ void SettingsView::reset_inputs() {
 }
 
 void SettingsView::seed_scoped_inputs() {
-  const Settings scoped = services_.engine ? services_.engine->scoped().settings : settings_store::snapshot();
+  const Settings scoped = scoped_          ? scoped_->settings
+                          : services_.engine ? services_.engine->scoped().settings
+                                             : settings_store::snapshot();
   const std::array<QString, 4> now{QString::fromStdString(scoped.branch_prefix), QString::fromStdString(scoped.worktrees_dir),
                                    QString::fromStdString(scoped.branch_instructions),
                                    QString::fromStdString(scoped.writing_instructions)};
@@ -576,8 +603,8 @@ void SettingsView::render_results() {
   results_->set_rows(std::move(rows));
 }
 
-std::vector<SettingsSectionData> SettingsView::page_sections() const {
-  if (page_ == kAppearancePage) return appearance_sections(shown_);
+std::vector<SettingsSectionData> SettingsView::page_sections() {
+  if (SettingsPage* p = page_object(page_)) return p->sections(*this);
   SettingsSectionData body;
   body.id = QStringLiteral("placeholder");
   body.title = settings_page_title(page_);
@@ -587,12 +614,31 @@ std::vector<SettingsSectionData> SettingsView::page_sections() const {
 }
 
 int SettingsView::render() {
+  // A page that renders again while it is being built (its work answered at once) runs after it.
+  if (rendering_) {
+    render_again_ = true;
+    return 0;
+  }
+  rendering_ = true;
+  int touched = 0;
+  do {
+    render_again_ = false;
+    touched = render_once();
+  } while (render_again_);
+  rendering_ = false;
+  return touched;
+}
+
+int SettingsView::render_once() {
   // The Appearance page shows this machine's values whatever the scope; the scoped pages the
   // scope's.
-  if (services_.engine && settings::is_scoped_page(page_))
-    shown_ = services_.engine->scoped().settings;
-  else
+  if (services_.engine && settings::is_scoped_page(page_)) {
+    scoped_ = services_.engine->scoped();
+    shown_ = scoped_->settings;
+  } else {
+    scoped_.reset();
     shown_ = settings_store::snapshot();
+  }
   restore_enabled_ = services_.engine ? !services_.engine->restore_labels().empty()
                                       : !settings_store::changed_setting_labels().empty();
   const auto error = services_.engine ? services_.engine->save_error() : settings_store::last_save_error();
@@ -610,11 +656,10 @@ int SettingsView::render() {
     scope_environment_menu_->set_rows(scope_bar_.environment_menu);
   }
   std::vector<SettingsSectionData> sections = page_sections();
-  if (services_.engine && settings::is_scoped_page(page_)) {
+  if (scoped_) {
     // Each row of a scoped page asks the scope for its tags, reset and lock.
-    const settings::ScopedSettings scoped = services_.engine->scoped();
     for (SettingsSectionData& section : sections)
-      for (SettingRowData& row : section.rows) apply_row_scope(row, settings::row_scope(scoped, row.id.toStdString()));
+      for (SettingRowData& row : section.rows) apply_row_scope(row, settings::row_scope(*scoped_, row.id.toStdString()));
   }
   const int touched = sections_->set_sections(std::move(sections));
   if (page_ == kAppearancePage) {

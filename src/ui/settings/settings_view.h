@@ -20,7 +20,9 @@
 #include "store/settings.h"
 #include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/scope_bar.h"
-#include "ui/settings/settings_rows.h"
+#include "ui/settings/settings_pages.h"
+#include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_rows.h"
 
 namespace qc {
 class Workspace;
@@ -32,6 +34,9 @@ namespace settings {
 class SettingsEngine;
 class SettingsService;
 }  // namespace settings
+namespace jobs {
+class Jobs;
+}
 }  // namespace qc
 
 namespace qc::appearance {
@@ -41,7 +46,7 @@ struct ThemeChoiceHooks;
 namespace qc::ui {
 
 // The pages, by index; the first ten are in the navigation.
-enum SettingsPage : std::uint8_t {
+enum SettingsPageIndex : std::uint8_t {
   kGeneralPage = 0,
   kAppearancePage = 1,
   kKeybindingsPage = 2,
@@ -153,9 +158,15 @@ struct SettingsViewServices {
   std::function<void(std::function<void()>)> next_frame;
   // Runs `fn` after `ms` (the jump's highlight ends after 1.6 s).
   std::function<void(int ms, std::function<void()>)> after;
+  // The pages' background work (tool checks, folder checks); none runs it on the UI thread.
+  jobs::Jobs* jobs = nullptr;
+  // Hands a folder or an address to the desktop's opener; none opens nothing.
+  std::function<void(const QString&)> open_externally;
+  // What the pages are made with.
+  SettingsPageServices pages;
 };
 
-class SettingsView : public QObject {
+class SettingsView : public QObject, public PageHost {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made once by the program")
@@ -276,8 +287,14 @@ class SettingsView : public QObject {
   bool fold_open(const std::string& id) const { return open_folds_.count(id) > 0; }
 
   // ---- the page's controls ----
-  Q_INVOKABLE void toggleSwitch(const QString& rowId);
-  Q_INVOKABLE void chooseOption(const QString& rowId, int value);
+  // Each reaches the shown page with the row's id and the control's element id.
+  Q_INVOKABLE void toggleSwitch(const QString& rowId, const QString& partId = {});
+  Q_INVOKABLE void chooseOption(const QString& rowId, int value, const QString& partId = {});
+  Q_INVOKABLE void pressButton(const QString& rowId, const QString& partId);
+  // A stepper's button, with the number it offered.
+  Q_INVOKABLE void stepTo(const QString& rowId, const QString& partId, double value);
+  // An entry of a menu button, or of the row's context menu ("context-menu").
+  Q_INVOKABLE void pickMenu(const QString& rowId, const QString& partId, int index);
   Q_INVOKABLE void resetRow(const QString& rowId);
   Q_INVOKABLE void pickScheme(int index);
   Q_INVOKABLE void pickFamily(int index);
@@ -338,8 +355,19 @@ class SettingsView : public QObject {
   // Builds everything again from the settings, the scope and the view's state; the models touch
   // only what differs. Answers how many page rows and sections it touched.
   int render();
+  // The page object of a page index; none for a page not built yet.
+  SettingsPage* page_object(int page) const;
+
+  // ---- what the pages read and act through ----
+  settings::SettingsEngine* engine() const override { return services_.engine; }
+  Workspace* workspace() const override;
+  jobs::Jobs* jobs() const override { return services_.jobs; }
   // The settings the rows show now.
-  const Settings& shown_settings() const { return shown_; }
+  const Settings& shown_settings() const override { return shown_; }
+  const settings::ScopedSettings* scoped_settings() const override { return scoped_ ? &*scoped_ : nullptr; }
+  QObject* context() override { return this; }
+  void render_page() override { render(); }
+  void open_externally(const QString& target) override;
 
  signals:
   void changed();
@@ -351,6 +379,10 @@ class SettingsView : public QObject {
   void revealFrame();
   // Scroll the page to this vertical offset.
   void scrollRequested(qreal y);
+  // Scroll the page to its top (a new page).
+  void scrollToTopRequested();
+  // Bring the section at this index into view, so its rows are made (a jump).
+  void sectionRequested(int index);
   // The inputs' texts were seeded again: the fields show them, dropping what was typed.
   void inputsSeeded();
   // Move the keys into the licence search field.
@@ -361,7 +393,9 @@ class SettingsView : public QObject {
  private:
   void render_navigation();
   void render_results();
-  std::vector<SettingsSectionData> page_sections() const;
+  std::vector<SettingsSectionData> page_sections();
+  int render_once();
+  void dispatch(PageEvent event);
   void set_target(std::optional<Target> target);
   void schedule_reveal(int attempt);
   // Writes through the engine: `fn` runs only when there is one.
@@ -386,6 +420,10 @@ class SettingsView : public QObject {
   qreal viewport_height_ = 600;
   qreal scroll_y_ = 0;
   Settings shown_;
+  std::optional<settings::ScopedSettings> scoped_;
+  SettingsPages pages_;
+  bool rendering_ = false;
+  bool render_again_ = false;
 
   DiffListModel<NavRowData>* navigation_;
   DiffListModel<ResultRowData>* results_;

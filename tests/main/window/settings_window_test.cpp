@@ -251,8 +251,7 @@ SettingRow {
     width: 700
     rowId: "composer-context"
     label: "Composer context"
-    control: "switch"
-    controlId: "locked-switch"
+    parts: [{ kind: "switch", id: "locked-switch", checked: false }]
     tags: ["Override", "Mixed"]
     mixedTooltip: "The selected environments differ."
     lockReason: "Studio desktop is offline."

@@ -42,6 +42,8 @@ class SettingsFixture : public ::testing::Test {
  protected:
   qc::test::TempDir root;
   qc::test::ScopedEnv xdg_config{"XDG_CONFIG_HOME", (root.path() / "config").c_str()};
+  qc::test::ScopedEnv xdg_data{"XDG_DATA_HOME", (root.path() / "data").c_str()};
+  qc::test::ScopedEnv home{"HOME", (root.path() / "home").c_str()};
   jobs::Jobs jobs;
   std::unique_ptr<settings::SettingsService> service;
   std::unique_ptr<settings::SettingsEngine> engine;
@@ -49,6 +51,7 @@ class SettingsFixture : public ::testing::Test {
   std::unique_ptr<SettingsView> view;
   std::vector<std::function<void()>> frames;  // what waits for the next frame
   std::vector<std::pair<int, std::function<void()>>> timers;
+  std::vector<QString> opened;  // what reached the desktop's opener
 
   void SetUp() override {
     settings_store::reset_for_tests();
@@ -61,8 +64,13 @@ class SettingsFixture : public ::testing::Test {
     s.engine = engine.get();
     s.next_frame = [this](std::function<void()> fn) { frames.push_back(std::move(fn)); };
     s.after = [this](int ms, std::function<void()> fn) { timers.emplace_back(ms, std::move(fn)); };
+    s.jobs = &jobs;
+    s.open_externally = [this](const QString& target) { opened.push_back(target); };
+    customize(s);
     view = std::make_unique<SettingsView>(std::move(s));
   }
+  // A test's own services before the view is made.
+  virtual void customize(SettingsViewServices&) {}
   void TearDown() override {
     view.reset();
     engine->set_environments(nullptr);
@@ -86,6 +94,20 @@ class SettingsFixture : public ::testing::Test {
     auto now = std::move(timers);
     timers.clear();
     for (auto& t : now) t.second();
+  }
+  // The rows of the shown page's section `section`, and one of them by id or label.
+  const std::vector<SettingRowData>& rows(int section) { return view->section_list().rows_of(section)->rows(); }
+  const SettingRowData* find(const QString& id_or_label) {
+    for (int s = 0; s < view->section_list().count(); ++s)
+      for (const SettingRowData& r : rows(s))
+        if (r.id == id_or_label || r.label == id_or_label || r.container_id == id_or_label) return &r;
+    return nullptr;
+  }
+  const RowPart* part(const QString& id) {
+    for (int s = 0; s < view->section_list().count(); ++s)
+      for (const SettingRowData& r : rows(s))
+        if (const RowPart* p = r.part(id)) return p;
+    return nullptr;
   }
   Settings saved() {
     jobs.wait_idle();

@@ -249,14 +249,24 @@ TEST_F(SettingsViewTest, TheInterfaceRowsShowThisMachinesValues) {
       c.edit(s);
     });
     const SettingRowData r = row(c.id);
-    EXPECT_EQ(r.trigger_label.toStdString(), c.trigger) << c.id;
+    QString trigger;
+    for (const RowPart& p : r.parts)
+      if (p.kind == RowPart::Kind::Select) trigger = p.label;
+    EXPECT_EQ(trigger.toStdString(), c.trigger) << c.id;
     EXPECT_EQ(r.resettable, c.reset) << c.id;
   }
+  // The dots, then the menu.
+  auto dots = [&] {
+    QStringList names;
+    const SettingRowData diff = row("diff-color-scheme");
+    for (const RowChoice& c : diff.parts.at(0).choices) names << c.label;
+    return names;
+  };
   service->update([](Settings& s) { s.diff_colors = DiffColors::BlueOrange; });
-  EXPECT_EQ(row("diff-color-scheme").dots, (QStringList{"warning_text", "info_text"})) << "deletions first";
-  EXPECT_EQ(row("diff-color-scheme").choices.front().label, "Red & green (default)");
+  EXPECT_EQ(dots(), (QStringList{"warning_text", "info_text"})) << "deletions first";
+  EXPECT_EQ(row("diff-color-scheme").parts.at(1).choices.front().label, "Red & green (default)");
   service->update([](Settings& s) { s.diff_colors = DiffColors::RedGreen; });
-  EXPECT_EQ(row("diff-color-scheme").dots, (QStringList{"danger_text", "success"}));
+  EXPECT_EQ(dots(), (QStringList{"danger_text", "success"}));
 }
 
 TEST_F(SettingsViewTest, OneClickTouchesOneRowAndWritesOneKey) {

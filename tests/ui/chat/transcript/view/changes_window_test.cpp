@@ -11,7 +11,7 @@
 #include "git/git_sandbox.h"
 #include "git/turn_snapshot.h"
 #include "timeline_fixture.h"
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/changes/turn_diff_panel.h"
 #include "ui/metal/qml_scene.h"
 
 namespace qc::transcript {
@@ -25,6 +25,7 @@ import QtQuick
 import QtQuick.Window
 import Quorline.Metal
 import Quorline.Transcript
+import Quorline.Changes
 
 Window {
     width: 760; height: 560

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Toolkit
-import Quorline.Transcript
+import Quorline.Changes
 
 // The changes panel of one turn, in the transcript's place: the toolbar, then the files with
 // their counts and the diff rows the panel gives (one column or two). Esc closes it.

@@ -21,7 +21,7 @@
 #include "git/diff.h"
 #include "store/settings.h"
 #include "toolkit/action_table.h"
-#include "ui/chat/transcript/view/diff_panel_rows.h"
+#include "ui/changes/diff_panel_rows.h"
 #include "ui/metal/palette_link.h"
 
 namespace qc {

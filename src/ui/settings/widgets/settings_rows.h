@@ -1,20 +1,23 @@
 #pragma once
 // What a settings page hands its QML: sections, each with its rows, as list models that take a
-// new render and touch only the entries that differ from the shown ones.
+// new render and touch only what differs from what they show. A list keeps its entries by
+// position: a new page reuses the row items of the old one, and a changed row announces only
+// the roles that changed, so a click re-binds one property of one row.
 #include <QtCore/QAbstractListModel>
-#include <QtGui/QColor>
 
-#include <memory>
+#include <concepts>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "settings/settings_scope.h"
+#include "ui/settings/widgets/row_parts.h"
 
 namespace qc::ui {
 
-// A list model over plain records: `Row` gives `role_names()`, `value(role)`, `same_entry` (the
-// same entry, perhaps with other values) and `==`.
+// A list model over plain records: `Row` gives `role_names()`, `value(role)` and `==`; with
+// `changed_roles(other)` it names the roles that differ, otherwise every role of a changed
+// entry is announced.
 template <typename Row>
 class DiffListModel : public QAbstractListModel {
  public:
@@ -29,24 +32,30 @@ class DiffListModel : public QAbstractListModel {
 
   const std::vector<Row>& rows() const { return rows_; }
 
-  // Shows `rows`: the same entries in the same order are changed in place, one by one, where
-  // they differ; anything else starts the list afresh. Answers how many entries it touched.
+  // Shows `rows`: entry i takes the place of the shown entry i (announced only where it
+  // differs), the rest is inserted or removed at the end. Answers how many entries it touched.
   int set_rows(std::vector<Row> rows) {
-    bool same_entries = rows.size() == rows_.size();
-    for (std::size_t i = 0; same_entries && i < rows.size(); ++i) same_entries = rows[i].same_entry(rows_[i]);
-    if (!same_entries) {
-      beginResetModel();
-      rows_ = std::move(rows);
-      endResetModel();
-      return int(rows_.size());
-    }
     int touched = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t common = std::min(rows.size(), rows_.size());
+    for (std::size_t i = 0; i < common; ++i) {
       if (rows[i] == rows_[i]) continue;
+      QList<int> roles;
+      if constexpr (requires(const Row& r) { r.changed_roles(r); }) roles = rows[i].changed_roles(rows_[i]);
       rows_[i] = std::move(rows[i]);
       const QModelIndex at = index(int(i));
-      emit dataChanged(at, at);
+      emit dataChanged(at, at, roles);
       ++touched;
+    }
+    if (rows.size() > rows_.size()) {
+      beginInsertRows({}, int(rows_.size()), int(rows.size()) - 1);
+      for (std::size_t i = rows_.size(); i < rows.size(); ++i) rows_.push_back(std::move(rows[i]));
+      endInsertRows();
+      touched += int(rows.size() - common);
+    } else if (rows.size() < rows_.size()) {
+      beginRemoveRows({}, int(rows.size()), int(rows_.size()) - 1);
+      touched += int(rows_.size() - rows.size());
+      rows_.resize(rows.size());
+      endRemoveRows();
     }
     return touched;
   }
@@ -55,55 +64,58 @@ class DiffListModel : public QAbstractListModel {
   std::vector<Row> rows_;
 };
 
-// One choice of a row's menu: the value the view is handed back and its label.
-struct RowChoice {
-  int value = 0;
-  QString label;
-  friend bool operator==(const RowChoice&, const RowChoice&) = default;
-};
-
-// One setting row as drawn: label, texts, control, reset, scope tags and lock.
+// One entry of a section's card as drawn: a setting row (label, texts, control line, reset,
+// scope tags and lock), or a line of text.
 struct SettingRowData {
+  enum class Kind : std::uint8_t { Row, Line };
+  Kind kind = Kind::Row;
   QString id;
   QString label;
   QString description;
   QString note;
-  QString control;     // "switch", "select", "diff-colors" (dots and a select) or empty
-  QString control_id;  // the control's element id ("chat-width")
-  bool checked = false;
-  std::vector<RowChoice> choices;
-  int current = -1;       // the value of the current choice
-  QString trigger_label;  // the menu button's text
-  QStringList dots;  // the active palette's colours by name: deletions first
+  QString leading_icon;  // drawn before the label, in `leading_tone`
+  int leading_size = 14;
+  RowPart::Tone leading_tone = RowPart::Tone::Muted;
+  RowPart::Tone line_tone = RowPart::Tone::Muted;  // a line's colour
+  std::vector<RowPart> parts;       // the control line
+  std::vector<RowPart> note_parts;  // a line of parts in the note's place
+  std::vector<RowPart> footer;      // a full-width block under the row
   bool resettable = false;
   QString reset_tooltip = QStringLiteral("Reset to default");
   QStringList tags;  // "Override", "Mixed"
   QString mixed_tooltip;
   QString lock_reason;  // the scope's lock: the control is covered
   bool locked = false;  // the label column fades
+  QString container_id;  // an element around the row, carrying `context_menu`
+  std::vector<RowMenuEntry> context_menu;
 
   enum Role {
     IdRole = Qt::UserRole + 1,
+    KindRole,
     LabelRole,
     DescriptionRole,
     NoteRole,
-    ControlRole,
-    ControlIdRole,
-    CheckedRole,
-    ChoicesRole,
-    CurrentRole,
-    TriggerLabelRole,
-    DotsRole,
+    LeadingIconRole,
+    LeadingSizeRole,
+    LeadingToneRole,
+    LineToneRole,
+    PartsRole,
+    NotePartsRole,
+    FooterRole,
     ResettableRole,
     ResetTooltipRole,
     TagsRole,
     MixedTooltipRole,
     LockReasonRole,
     LockedRole,
+    ContainerIdRole,
+    ContextMenuRole,
   };
   static QHash<int, QByteArray> role_names();
   QVariant value(int role) const;
-  bool same_entry(const SettingRowData& other) const { return id == other.id && label == other.label; }
+  QList<int> changed_roles(const SettingRowData& shown) const;
+  // The part with this element id in the control line, note or footer; none when there is none.
+  const RowPart* part(const QString& id) const;
   friend bool operator==(const SettingRowData&, const SettingRowData&) = default;
 };
 
@@ -114,17 +126,34 @@ struct SettingsSectionData {
   QString id;     // the search target's id, or empty
   QString title;
   QString description;
-  QString kind = QStringLiteral("card");  // "card", "bare" (no header, no card), "fold", "placeholder"
+  // "card", "plain" (rows without a card), "bare" (no header), "fold", "placeholder"
+  QString kind = QStringLiteral("card");
   bool fold_open = false;
   QString content;  // what a section without rows holds: "appearance-colors", or empty
+  QString leading_badge;  // a project badge before the title
+  int leading_hue = 0;
+  std::vector<RowPart> action;  // at the header's end
   std::vector<SettingRowData> rows;
+
+  const SettingRowData* row(const QString& id) const;
 };
 
 // The page's sections; each keeps its own row list, so a change reaches only its rows.
 class SettingsSectionList : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
-  enum Role { IdRole = Qt::UserRole + 1, TitleRole, DescriptionRole, KindRole, FoldOpenRole, ContentRole, RowsRole };
+  enum Role {
+    IdRole = Qt::UserRole + 1,
+    TitleRole,
+    DescriptionRole,
+    KindRole,
+    FoldOpenRole,
+    ContentRole,
+    LeadingBadgeRole,
+    LeadingHueRole,
+    ActionRole,
+    RowsRole
+  };
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -134,6 +163,10 @@ class SettingsSectionList : public QAbstractListModel {
   int set_sections(std::vector<SettingsSectionData> sections);
   SettingRowList* rows_of(int section) const;
   int count() const { return int(sections_.size()); }
+  // The section holding a row or a section with this id; none when no section does.
+  std::optional<int> section_of(const QString& id) const;
+  // A row (or a part of one) by its id as shown now.
+  const SettingRowData* find_row(const QString& id) const;
 
  private:
   struct Entry {

@@ -1,4 +1,4 @@
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/changes/turn_diff_panel.h"
 
 #include <QQmlEngine>
 
@@ -9,7 +9,7 @@
 #include "session/thread_commands.h"
 #include "store/settings_store.h"
 #include "toolkit/key_map.h"
-#include "ui/chat/transcript/diff_rows.h"
+#include "ui/changes/diff_rows.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"

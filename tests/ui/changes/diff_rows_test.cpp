@@ -1,7 +1,9 @@
 // The changes panel's rules: count and icon texts, side-by-side pairing and the line budget.
 #include <gtest/gtest.h>
 
-#include "ui/chat/transcript/diff_rows.h"
+#include "diff_fixture.h"
+
+#include "ui/changes/diff_rows.h"
 
 namespace qc::transcript {
 namespace {
@@ -28,9 +30,7 @@ TEST(DiffRules, CountsAndIcons) {
   EXPECT_EQ(diff_title(3, std::string("src/a.rs")), "src/a.rs");
 }
 
-DiffLine line(K kind, std::string text, std::optional<std::uint32_t> old_n, std::optional<std::uint32_t> new_n) {
-  return {std::move(text), old_n, new_n, kind};
-}
+using test::line;
 
 TEST(DiffRules, SideBySidePairsRunsOfRemovedAndAdded) {
   const std::vector<DiffLine> lines = {line(K::Hunk, "@@ -1,4 +1,2 @@", {}, {}), line(K::Context, "a", 1, 1),

@@ -1,6 +1,6 @@
-#include "ui/chat/transcript/view/diff_panel_rows.h"
+#include "ui/changes/diff_panel_rows.h"
 
-#include "ui/chat/transcript/diff_rows.h"
+#include "ui/changes/diff_rows.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
 

@@ -2,7 +2,9 @@
 // and in blue & orange, the file header's icon and counts, the side-by-side halves and the notes.
 #include <gtest/gtest.h>
 
-#include "ui/chat/transcript/view/diff_panel_rows.h"
+#include "diff_fixture.h"
+
+#include "ui/changes/diff_panel_rows.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
 
@@ -12,10 +14,7 @@ namespace {
 using K = git::DiffLineKind;
 using metal::with_alpha;
 
-git::DiffLine line(K kind, std::string text, std::optional<std::uint32_t> old_line,
-                   std::optional<std::uint32_t> new_line) {
-  return {std::move(text), old_line, new_line, kind};
-}
+using test::line;
 
 TEST(DiffPanelRows, LineColoursByKindAndScheme) {
   const metal::Palette& p = metal::graphite();

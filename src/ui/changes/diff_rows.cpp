@@ -1,4 +1,4 @@
-#include "ui/chat/transcript/diff_rows.h"
+#include "ui/changes/diff_rows.h"
 
 #include <algorithm>
 #include <array>

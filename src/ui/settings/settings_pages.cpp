@@ -1,0 +1,16 @@
+#include "ui/settings/settings_pages.h"
+
+#include "ui/settings/appearance_page.h"
+#include "ui/settings/settings_view.h"
+#include "ui/settings/storage/storage_page.h"
+
+namespace qc::ui {
+
+SettingsPages make_settings_pages(const SettingsPageServices& services) {
+  SettingsPages pages;
+  pages[kAppearancePage] = std::make_unique<AppearancePage>();
+  pages[kStoragePage] = std::make_unique<StoragePage>();
+  return pages;
+}
+
+}  // namespace qc::ui

@@ -1,0 +1,224 @@
+#include "ui/settings/widgets/row_parts.h"
+
+namespace qc::ui {
+
+namespace {
+
+QString part_kind_name(RowPart::Kind kind) {
+  switch (kind) {
+    case RowPart::Kind::Switch: return QStringLiteral("switch");
+    case RowPart::Kind::Select: return QStringLiteral("select");
+    case RowPart::Kind::Dots: return QStringLiteral("dots");
+    case RowPart::Kind::Stepper: return QStringLiteral("stepper");
+    case RowPart::Kind::Button: return QStringLiteral("button");
+    case RowPart::Kind::MenuButton: return QStringLiteral("menu-button");
+    case RowPart::Kind::Text: return QStringLiteral("text");
+    case RowPart::Kind::Mono: return QStringLiteral("mono");
+    case RowPart::Kind::Led: return QStringLiteral("led");
+    case RowPart::Kind::Status: return QStringLiteral("status");
+    case RowPart::Kind::Pill: return QStringLiteral("pill");
+    case RowPart::Kind::Input: return QStringLiteral("input");
+    case RowPart::Kind::TextArea: return QStringLiteral("text-area");
+  }
+  return {};
+}
+
+QString part_tone_name(RowPart::Tone tone) {
+  switch (tone) {
+    case RowPart::Tone::Primary: return QStringLiteral("primary");
+    case RowPart::Tone::Secondary: return QStringLiteral("secondary");
+    case RowPart::Tone::Muted: return QStringLiteral("muted");
+    case RowPart::Tone::Danger: return QStringLiteral("danger");
+  }
+  return {};
+}
+
+QString menu_kind_name(RowMenuEntry::Kind kind) {
+  switch (kind) {
+    case RowMenuEntry::Kind::Item: return QStringLiteral("item");
+    case RowMenuEntry::Kind::Heading: return QStringLiteral("heading");
+    case RowMenuEntry::Kind::Info: return QStringLiteral("info");
+    case RowMenuEntry::Kind::Separator: return QStringLiteral("separator");
+  }
+  return {};
+}
+
+}  // namespace
+
+QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu) {
+  QVariantList out;
+  out.reserve(qsizetype(menu.size()));
+  for (const RowMenuEntry& e : menu)
+    out.append(QVariantMap{{QStringLiteral("kind"), menu_kind_name(e.kind)},
+                           {QStringLiteral("label"), e.label},
+                           {QStringLiteral("disabled"), e.disabled},
+                           {QStringLiteral("checked"), e.checked}});
+  return out;
+}
+
+QVariantMap RowPart::to_variant() const {
+  // Only what the part's kind draws: the map becomes a script object on every change of its row.
+  QVariantMap m{{QStringLiteral("kind"), part_kind_name(kind)}, {QStringLiteral("id"), id}};
+  if (dimmed) m.insert(QStringLiteral("dimmed"), true);
+  if (disabled) m.insert(QStringLiteral("disabled"), true);
+  switch (kind) {
+    case Kind::Switch:
+    case Kind::Led:
+    case Kind::Pill:
+      m.insert(QStringLiteral("checked"), checked);
+      if (kind == Kind::Pill) m.insert(QStringLiteral("label"), label);
+      break;
+    case Kind::Select:
+    case Kind::Dots: {
+      QVariantList list;
+      for (const RowChoice& c : choices)
+        list.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
+      m.insert(QStringLiteral("choices"), list);
+      m.insert(QStringLiteral("current"), current);
+      m.insert(QStringLiteral("label"), label);
+      break;
+    }
+    case Kind::Stepper:
+      m.insert(QStringLiteral("number"), qint64(number));
+      m.insert(QStringLiteral("less"), qint64(less));
+      m.insert(QStringLiteral("more"), qint64(more));
+      m.insert(QStringLiteral("canLess"), can_less);
+      m.insert(QStringLiteral("canMore"), can_more);
+      m.insert(QStringLiteral("text"), text);
+      break;
+    case Kind::Button:
+    case Kind::MenuButton:
+      m.insert(QStringLiteral("label"), label);
+      m.insert(QStringLiteral("icon"), icon);
+      m.insert(QStringLiteral("tooltip"), tooltip);
+      if (kind == Kind::MenuButton) m.insert(QStringLiteral("menu"), menu_to_variant(menu));
+      break;
+    case Kind::Text:
+    case Kind::Mono:
+    case Kind::Status:
+      m.insert(QStringLiteral("text"), text);
+      m.insert(QStringLiteral("tone"), part_tone_name(tone));
+      m.insert(QStringLiteral("size"), size);
+      break;
+    case Kind::Input:
+    case Kind::TextArea:
+      m.insert(QStringLiteral("text"), text);
+      m.insert(QStringLiteral("placeholder"), placeholder);
+      m.insert(QStringLiteral("key"), key);
+      m.insert(QStringLiteral("width"), width);
+      m.insert(QStringLiteral("masked"), masked);
+      break;
+  }
+  return m;
+}
+
+QVariantList parts_to_variant(const std::vector<RowPart>& parts) {
+  QVariantList out;
+  out.reserve(qsizetype(parts.size()));
+  for (const RowPart& p : parts) out.append(p.to_variant());
+  return out;
+}
+
+RowPart switch_part(QString id, bool checked) {
+  RowPart p;
+  p.kind = RowPart::Kind::Switch;
+  p.id = std::move(id);
+  p.checked = checked;
+  return p;
+}
+
+RowPart select_part(QString id, std::vector<RowChoice> choices, int current, QString label) {
+  RowPart p;
+  p.kind = RowPart::Kind::Select;
+  p.id = std::move(id);
+  p.current = current;
+  if (label.isEmpty())
+    for (const RowChoice& c : choices)
+      if (c.value == current) label = c.label;
+  p.label = std::move(label);
+  p.choices = std::move(choices);
+  return p;
+}
+
+RowPart button_part(QString id, QString label, QString icon, bool disabled) {
+  RowPart p;
+  p.kind = RowPart::Kind::Button;
+  p.id = std::move(id);
+  p.label = std::move(label);
+  p.icon = std::move(icon);
+  p.disabled = disabled;
+  return p;
+}
+
+RowPart menu_button_part(QString id, QString label, std::vector<RowMenuEntry> menu, QString icon) {
+  RowPart p;
+  p.kind = RowPart::Kind::MenuButton;
+  p.id = std::move(id);
+  p.label = std::move(label);
+  p.icon = std::move(icon);
+  p.menu = std::move(menu);
+  return p;
+}
+
+RowPart text_part(QString text, RowPart::Tone tone, int size) {
+  RowPart p;
+  p.kind = RowPart::Kind::Text;
+  p.text = std::move(text);
+  p.tone = tone;
+  p.size = size;
+  return p;
+}
+
+RowPart mono_part(QString text) {
+  RowPart p;
+  p.kind = RowPart::Kind::Mono;
+  p.text = std::move(text);
+  return p;
+}
+
+RowPart led_part(QString id, bool on) {
+  RowPart p;
+  p.kind = RowPart::Kind::Led;
+  p.id = std::move(id);
+  p.checked = on;
+  return p;
+}
+
+RowPart status_part(QString id, QString text) {
+  RowPart p;
+  p.kind = RowPart::Kind::Status;
+  p.id = std::move(id);
+  p.text = std::move(text);
+  return p;
+}
+
+RowPart pill_part(QString label, bool ok) {
+  RowPart p;
+  p.kind = RowPart::Kind::Pill;
+  p.label = std::move(label);
+  p.checked = ok;
+  return p;
+}
+
+RowPart input_part(QString key, QString text, QString placeholder, double width) {
+  RowPart p;
+  p.kind = RowPart::Kind::Input;
+  p.id = key;
+  p.key = std::move(key);
+  p.text = std::move(text);
+  p.placeholder = std::move(placeholder);
+  p.width = width;
+  return p;
+}
+
+RowPart text_area_part(QString key, QString text, QString placeholder) {
+  RowPart p;
+  p.kind = RowPart::Kind::TextArea;
+  p.id = key;
+  p.key = std::move(key);
+  p.text = std::move(text);
+  p.placeholder = std::move(placeholder);
+  return p;
+}
+
+}  // namespace qc::ui

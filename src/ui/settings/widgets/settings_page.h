@@ -1,0 +1,75 @@
+#pragma once
+// A page of the settings window: it builds its sections from what the window shows now, and
+// answers the clicks on its controls by element id. The window owns one object per page for its
+// whole life, so a page may keep state between renders (a check's result, a pending action).
+#include <QtCore/QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/settings/widgets/settings_rows.h"
+
+class QObject;
+
+namespace qc {
+class Workspace;
+struct Settings;
+namespace jobs {
+class Jobs;
+}
+namespace settings {
+class SettingsEngine;
+struct ScopedSettings;
+}  // namespace settings
+}  // namespace qc
+
+namespace qc::ui {
+
+// A click, a pick or a typed value on one of the page's controls.
+struct PageEvent {
+  enum class Kind {
+    Toggle,  // a switch: `part` is its id
+    Choose,  // a menu of choices: `value` is the chosen one
+    Press,   // a button
+    Step,    // a stepper's button: `value` is the number it offered
+    Pick,    // an entry of a menu button or of the row's context menu: `value` is its index
+  };
+  Kind kind = Kind::Press;
+  QString row;   // the row's id (or its container's)
+  QString part;  // the control's element id; "context-menu" for the row's context menu
+  long long value = 0;
+};
+
+// What a page reads and acts through; the settings view implements it.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // Where every settings write goes; none: nothing is written.
+  virtual settings::SettingsEngine* engine() const = 0;
+  virtual Workspace* workspace() const = 0;
+  virtual jobs::Jobs* jobs() const = 0;
+  // The settings the rows show now, and the scope they were computed in (none off the scope's pages).
+  virtual const Settings& shown_settings() const = 0;
+  virtual const settings::ScopedSettings* scoped_settings() const = 0;
+  // The receiver of the page's background work: it dies with the view, and the work's answer
+  // with it.
+  virtual QObject* context() = 0;
+  // The page's own state changed: render again.
+  virtual void render_page() = 0;
+  // Hands a folder or an address to the desktop's opener.
+  virtual void open_externally(const QString& target) = 0;
+};
+
+class SettingsPage {
+ public:
+  virtual ~SettingsPage() = default;
+  // Called on every render while the page shows.
+  virtual std::vector<SettingsSectionData> sections(PageHost& host) = 0;
+  // The page became the one shown (also when the window opens on it).
+  virtual void shown(PageHost& host) {}
+  // True when the event was the page's.
+  virtual bool handle(const PageEvent& event, PageHost& host) { return false; }
+};
+
+}  // namespace qc::ui

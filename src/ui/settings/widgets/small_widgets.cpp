@@ -1,0 +1,34 @@
+#include "ui/settings/widgets/small_widgets.h"
+
+#include <algorithm>
+
+namespace qc::ui {
+
+RowPart stepper_part(QString id, std::int64_t value, std::int64_t step, std::int64_t minimum, std::int64_t maximum,
+                     QString unit) {
+  RowPart p;
+  p.kind = RowPart::Kind::Stepper;
+  p.id = std::move(id);
+  p.number = value;
+  p.text = std::move(unit);
+  // A step below zero stops at zero: the values are unsigned.
+  p.less = std::max(std::max<std::int64_t>(value - step, 0), minimum);
+  p.more = std::min(value + step, maximum);
+  p.can_less = value > minimum;
+  p.can_more = value < maximum;
+  return p;
+}
+
+QString relative_age(std::int64_t seconds) {
+  if (seconds < 60) return QStringLiteral("just now");
+  if (seconds < 3600) return QStringLiteral("%1m ago").arg(seconds / 60);
+  if (seconds < 86400) return QStringLiteral("%1h ago").arg(seconds / 3600);
+  return QStringLiteral("%1d ago").arg(seconds / 86400);
+}
+
+QString relative_age(std::chrono::system_clock::time_point moment, std::chrono::system_clock::time_point now) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - moment).count();
+  return relative_age(std::max<std::int64_t>(elapsed, 0));
+}
+
+}  // namespace qc::ui
