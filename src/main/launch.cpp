@@ -243,6 +243,10 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.workspace = workspace;
   view_services.catalog = app.catalog();
   view_services.jobs = &app.jobs();
+  view_services.pages.key_map = &app.key_map();
+  view_services.pages.toast = [toast = toast_in(window)](const std::string& kind, const std::string& title) {
+    toast({kind, title, {}});
+  };
   view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);

@@ -17,6 +17,8 @@ Column {
     required property QtObject rows
     property QtObject view
     readonly property bool headed: kind === "card" || kind === "fold" || kind === "plain"
+    // A content's view model while this section shows that content (a reused section changes it).
+    function pageModel(name) { return content === name && view ? view.pageModel(name) : null }
     spacing: 10
 
     // The jump target's pulse, and where it was laid out, for a bare section or a header.
@@ -154,6 +156,34 @@ Column {
                 active: true
             }
             TargetOutline { targetId: section.kind === "bare" ? section.sectionId : ""; radius: 18 }
+        }
+    }
+
+    // The bodies of the pages that draw their own, over the page's view model.
+    Loader {
+        active: section.content === "keybindings-search" || section.content === "keybinding-groups"
+                || section.content === "diagnostics" || section.content === "licenses"
+        visible: active
+        width: section.width
+        sourceComponent: section.content === "keybindings-search" ? keyBindingSearch
+                       : section.content === "keybinding-groups" ? keyBindingGroups
+                       : section.content === "diagnostics" ? diagnosticsBody
+                       : licensesBody
+        Component {
+            id: keyBindingSearch
+            KeyBindingSearch { width: section.width; page: section.pageModel("keybindings-search") }
+        }
+        Component {
+            id: keyBindingGroups
+            KeyBindingGroups { width: section.width; page: section.pageModel("keybinding-groups") }
+        }
+        Component {
+            id: diagnosticsBody
+            DiagnosticsBody { width: section.width; page: section.pageModel("diagnostics") }
+        }
+        Component {
+            id: licensesBody
+            LicensesBody { width: section.width; page: section.pageModel("licenses"); view: section.view }
         }
     }
 

@@ -118,6 +118,8 @@ void SettingsFeature::attach(FeatureHost& host) {
     services.workspace = host.services().workspace;
     services.catalog = host.services().catalog;
     services.jobs = host.services().jobs;
+    services.pages.key_map = host.services().key_map;
+    services.pages.toast = [&frame](const std::string& kind, const std::string& title) { frame.toast(kind, title); };
     own_view_ = std::make_unique<SettingsView>(std::move(services));
     view_ = own_view_.get();
   }

@@ -1,6 +1,9 @@
 #include "ui/settings/settings_pages.h"
 
 #include "ui/settings/appearance_page.h"
+#include "ui/settings/diagnostics/diagnostics_settings_page.h"
+#include "ui/settings/keybindings/keybindings_settings_page.h"
+#include "ui/settings/licenses/licenses_settings_page.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/storage/storage_page.h"
 
@@ -10,6 +13,10 @@ SettingsPages make_settings_pages(const SettingsPageServices& services) {
   SettingsPages pages;
   pages[kAppearancePage] = std::make_unique<AppearancePage>();
   pages[kStoragePage] = std::make_unique<StoragePage>();
+  pages[kKeybindingsPage] = std::make_unique<keybindings::KeybindingsSettingsPage>(
+      keybindings::KeyBindingsSources{services.key_map, {}, {}});
+  pages[kDiagnosticsPage] = std::make_unique<diagnostics::DiagnosticsSettingsPage>();
+  pages[kLicensesPage] = std::make_unique<licenses::LicensesSettingsPage>();
   return pages;
 }
 

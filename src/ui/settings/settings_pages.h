@@ -2,14 +2,34 @@
 // The page list of the settings window: one object per page that is built, made once with the
 // view. A page not in the list shows the "not built yet" line.
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ui/settings/widgets/settings_page.h"
+
+namespace qc {
+namespace toolkit {
+class KeyMap;
+}
+namespace catalog {
+class Catalog;
+}
+namespace settings {
+class SettingsService;
+}
+}  // namespace qc
 
 namespace qc::ui {
 
 // What the pages are made with; a page's own services are its entry here.
-struct SettingsPageServices {};
+struct SettingsPageServices {
+  const toolkit::KeyMap* key_map = nullptr;  // the Keybindings page's rows
+  catalog::Catalog* catalog = nullptr;       // the Providers and General pages
+  settings::SettingsService* settings = nullptr;  // the provider instances' writes
+  // A window notification ("success", "error"), such as an update's outcome.
+  std::function<void(const std::string& kind, const std::string& title)> toast;
+};
 
 inline constexpr int kSettingsPageSlots = 12;
 using SettingsPages = std::array<std::unique_ptr<SettingsPage>, kSettingsPageSlots>;

@@ -1,6 +1,7 @@
 #include "ui/settings/settings_view.h"
 
 #include <QtCore/QTimer>
+#include <QtQml/QQmlEngine>
 #include <QtCore/QVersionNumber>
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "ui/settings/appearance/theme_handlers.h"
+#include "ui/settings/keybindings/key_binding_catalogue.h"
 #include "ui/settings/appearance_page.h"
 #include "ui/themes/theme_list.h"
 #include "ui/workspace/stand_in.h"
@@ -131,10 +133,20 @@ QVariant FamilyData::value(int role) const {
 
 static_assert(kSettingsPageSlots == kSettingsPageCount);
 
+namespace {
+// The pages share the window's own services.
+SettingsPageServices page_services(const SettingsViewServices& view) {
+  SettingsPageServices pages = view.pages;
+  if (!pages.catalog) pages.catalog = view.catalog;
+  if (!pages.settings) pages.settings = view.settings;
+  return pages;
+}
+}  // namespace
+
 SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      pages_(make_settings_pages(services_.pages)),
+      pages_(make_settings_pages(page_services(services_))),
       navigation_(new DiffListModel<NavRowData>(this)),
       results_(new DiffListModel<ResultRowData>(this)),
       sections_(new SettingsSectionList(this)),
@@ -223,6 +235,14 @@ void SettingsView::showPage(int page) {
   render();
 }
 
+QObject* SettingsView::pageModel(const QString& content) const {
+  SettingsPage* p = page_object(page_);
+  QObject* model = p ? p->view_model(content) : nullptr;
+  // The page keeps it: QML must not collect it.
+  if (model) QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+  return model;
+}
+
 SettingsPage* SettingsView::page_object(int page) const {
   return page >= 0 && page < kSettingsPageCount ? pages_[std::size_t(page)].get() : nullptr;
 }
@@ -295,7 +315,7 @@ void SettingsView::clearSearch() {
 }
 
 std::vector<settings_search::SearchEntry> SettingsView::current_results() const {
-  return settings_search::search_settings(search_query().toStdString());
+  return settings_search::search_settings(search_query().toStdString(), keybindings::key_binding_search_entries());
 }
 
 bool SettingsView::moveSearchSelection(int step) {

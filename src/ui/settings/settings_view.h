@@ -368,6 +368,9 @@ class SettingsView : public QObject, public PageHost {
   QObject* context() override { return this; }
   void render_page() override { render(); }
   void open_externally(const QString& target) override;
+  int shown_page() const override { return page_; }
+  // The view model of a content the shown page draws itself ("diagnostics"); none otherwise.
+  Q_INVOKABLE QObject* pageModel(const QString& content) const;
 
  signals:
   void changed();

@@ -1,10 +1,9 @@
 #include "ui/settings/widgets/desktop_open.h"
 
-#include <QtCore/QProcess>
 #include <QtCore/QUrl>
 
 #include "jobs/jobs.h"
-#include "process/program_path.h"
+#include "process/desktop_opener.h"
 
 namespace qc::ui {
 
@@ -28,16 +27,7 @@ bool desktop_target_allowed(const QString& target) {
 }  // namespace
 
 void open_with_desktop_now(const QString& target) {
-  if (!desktop_target_allowed(target)) return;
-  const auto program = process::find_program("xdg-open");
-  if (!program) return;
-  QProcess opener;
-  opener.setProgram(QString::fromStdString(*program));
-  opener.setArguments({target});
-  opener.setStandardInputFile(QProcess::nullDevice());
-  opener.setStandardOutputFile(QProcess::nullDevice());
-  opener.setStandardErrorFile(QProcess::nullDevice());
-  opener.startDetached();
+  if (desktop_target_allowed(target)) process::xdg_open_silently(target.toStdString());
 }
 
 void open_with_desktop(jobs::Jobs& jobs, const QString& target) {

@@ -59,6 +59,8 @@ class PageHost {
   virtual void render_page() = 0;
   // Hands a folder or an address to the desktop's opener.
   virtual void open_externally(const QString& target) = 0;
+  // The index of the page the window shows (also while the window is closed).
+  virtual int shown_page() const = 0;
 };
 
 class SettingsPage {
@@ -70,6 +72,9 @@ class SettingsPage {
   virtual void shown(PageHost& host) {}
   // True when the event was the page's.
   virtual bool handle(const PageEvent& event, PageHost& host) { return false; }
+  // The view model of a section's own content ("diagnostics"), which its QML lays out; none for
+  // a content the page does not draw itself.
+  virtual QObject* view_model(const QString& content) { return nullptr; }
 };
 
 }  // namespace qc::ui

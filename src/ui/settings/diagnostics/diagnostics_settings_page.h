@@ -1,0 +1,29 @@
+#pragma once
+// The Diagnostics page in the settings window: one body ("Resource monitor" and "Live
+// Processes") drawn by its own view over `DiagnosticsPage`, read again when the page is shown and
+// every two seconds while it stays shown.
+#include <memory>
+
+#include "ui/settings/diagnostics/diagnostics_page.h"
+#include "ui/settings/widgets/settings_page.h"
+
+namespace qc::diagnostics {
+
+inline constexpr int kDiagnosticsPageIndex = 10;
+
+class DiagnosticsSettingsPage : public ui::SettingsPage {
+ public:
+  // `source` for fixtures; the real /proc and this process by default.
+  explicit DiagnosticsSettingsPage(ProcessSource source = {}) : source_(std::move(source)) {}
+  std::vector<ui::SettingsSectionData> sections(ui::PageHost& host) override;
+  void shown(ui::PageHost& host) override;
+  QObject* view_model(const QString& content) override;
+  DiagnosticsPage* model() { return model_.get(); }
+
+ private:
+  DiagnosticsPage& made(ui::PageHost& host);
+  ProcessSource source_;
+  std::unique_ptr<DiagnosticsPage> model_;
+};
+
+}  // namespace qc::diagnostics
