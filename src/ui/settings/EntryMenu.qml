@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Metal
 
-// A popup menu of entries [{kind, label, disabled, checked}]: items, headings, information lines
-// and separators. An item's element id is the menu's id, ":" and its index; a pick closes the
+// A popup menu of entries [{kind, label, disabled, checked, icon, description}]: items, headings,
+// information lines and separators; an item may carry an icon and a line of description. An item's element id is the menu's id, ":" and its index; a pick closes the
 // menu and reports the index.
 Popup {
     id: menu
@@ -11,7 +11,8 @@ Popup {
     property int minWidth: 200
     signal picked(int index)
     padding: 4
-    width: Math.max(minWidth, list.implicitWidth + 8)
+    // As wide as its widest entry asks (the column itself is as wide as the menu).
+    width: Math.max(minWidth, list.widest + 8)
     height: list.implicitHeight + 8
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     background: Rectangle { radius: 14; color: ActivePalette.popover_bg; border.color: ActivePalette.divider }
@@ -19,6 +20,11 @@ Popup {
     Column {
         id: list
         width: menu.availableWidth
+        readonly property real widest: {
+            let w = 0
+            for (let i = 0; i < children.length; ++i) w = Math.max(w, children[i].implicitWidth)
+            return w
+        }
         Repeater {
             model: menu.entries
             delegate: Item {
@@ -32,8 +38,10 @@ Popup {
                 Accessible.name: modelData.label
                 Accessible.onPressAction: if (entry.usable) { menu.close(); menu.picked(entry.index) }
                 width: list.width
-                implicitWidth: label.implicitWidth + 44
-                height: kind === "separator" ? 9 : kind === "heading" ? 26 : 28
+                readonly property bool described: (modelData.description || "").length > 0
+                readonly property bool iconed: (modelData.icon || "").length > 0
+                implicitWidth: Math.max(label.implicitWidth, detail.implicitWidth) + 44 + (iconed ? 22 : 0)
+                height: kind === "separator" ? 9 : kind === "heading" ? 26 : described ? 44 : 28
 
                 Divider {
                     visible: entry.kind === "separator"
@@ -46,10 +54,26 @@ Popup {
                     anchors.fill: parent
                     radius: 10
                     color: entry.usable && area.containsMouse ? ActivePalette.shade_veil : "transparent"
+                    Image {
+                        visible: entry.iconed
+                        x: 10
+                        y: entry.described ? 8 : (parent.height - 14) / 2
+                        sourceSize: Qt.size(14, 14)
+                        source: visible ? Metal.iconSource(entry.modelData.icon, ActivePalette.text_secondary) : ""
+                    }
+                    Text {
+                        id: detail
+                        visible: entry.described
+                        x: label.x
+                        y: 24
+                        text: entry.modelData.description || ""
+                        color: ActivePalette.text_muted
+                        font.pointSize: 11.5 * 0.75
+                    }
                     Text {
                         id: label
-                        x: 10
-                        anchors.verticalCenter: parent.verticalCenter
+                        x: entry.iconed ? 32 : 10
+                        y: entry.described ? 6 : (parent.height - height) / 2
                         text: entry.modelData.label
                         color: entry.kind === "heading" ? ActivePalette.text_secondary
                              : entry.usable ? ActivePalette.text_primary : ActivePalette.text_muted

@@ -71,8 +71,10 @@ Loader {
             EntryMenu {
                 id: menu
                 objectName: "dropdown-menu:" + slot.part.id
+                // A menu wider than its button ends under the button's end, towards the page.
+                x: Math.min(0, opener.width - width)
                 y: opener.height + 4
-                minWidth: slot.part.id === "default-editor" ? 200 : 240
+                minWidth: slot.part.width > 0 ? slot.part.width : slot.part.id === "default-editor" ? 200 : 240
                 entries: slot.part.menu
                 onPicked: (index) => slot.view.pickMenu(slot.rowId, slot.part.id, index)
             }

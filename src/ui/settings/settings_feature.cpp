@@ -114,6 +114,12 @@ void SettingsFeature::attach(FeatureHost& host) {
     if (services.settings) {
       own_engine_ = std::make_unique<settings::SettingsEngine>(*services.settings);
       services.engine = own_engine_.get();
+      // The scope's environments are the workspace's, as in the program.
+      if (Workspace* ws = host.services().workspace) {
+        own_engine_->set_environments(ws);
+        QObject::connect(ws, &QObject::destroyed, own_engine_.get(),
+                         [engine = own_engine_.get()] { engine->set_environments(nullptr); });
+      }
     }
     services.workspace = host.services().workspace;
     services.catalog = host.services().catalog;

@@ -2,6 +2,7 @@
 
 #include "ui/settings/appearance_page.h"
 #include "ui/settings/diagnostics/diagnostics_settings_page.h"
+#include "ui/settings/general/general_page.h"
 #include "ui/settings/keybindings/keybindings_settings_page.h"
 #include "ui/settings/licenses/licenses_settings_page.h"
 #include "ui/settings/settings_view.h"
@@ -13,6 +14,7 @@ SettingsPages make_settings_pages(const SettingsPageServices& services) {
   SettingsPages pages;
   pages[kAppearancePage] = std::make_unique<AppearancePage>();
   pages[kStoragePage] = std::make_unique<StoragePage>();
+  pages[kGeneralPage] = std::make_unique<general::GeneralSettingsPage>(services.catalog, services.version);
   pages[kKeybindingsPage] = std::make_unique<keybindings::KeybindingsSettingsPage>(
       keybindings::KeyBindingsSources{services.key_map, {}, {}});
   pages[kDiagnosticsPage] = std::make_unique<diagnostics::DiagnosticsSettingsPage>();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <QtCore/QString>
+
 #include "ui/settings/widgets/settings_page.h"
 
 namespace qc {
@@ -27,6 +29,7 @@ struct SettingsPageServices {
   const toolkit::KeyMap* key_map = nullptr;  // the Keybindings page's rows
   catalog::Catalog* catalog = nullptr;       // the Providers and General pages
   settings::SettingsService* settings = nullptr;  // the provider instances' writes
+  QString version;  // the program's, as the General page shows it
   // A window notification ("success", "error"), such as an update's outcome.
   std::function<void(const std::string& kind, const std::string& title)> toast;
 };

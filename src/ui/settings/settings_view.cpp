@@ -139,6 +139,7 @@ SettingsPageServices page_services(const SettingsViewServices& view) {
   SettingsPageServices pages = view.pages;
   if (!pages.catalog) pages.catalog = view.catalog;
   if (!pages.settings) pages.settings = view.settings;
+  if (pages.version.isEmpty()) pages.version = QStringLiteral(QC_PROGRAM_VERSION);
   return pages;
 }
 }  // namespace

@@ -284,7 +284,7 @@ class SettingsView : public QObject, public PageHost {
 
   // ---- folds ----
   Q_INVOKABLE void toggleFold(const QString& id);
-  bool fold_open(const std::string& id) const { return open_folds_.count(id) > 0; }
+  bool fold_open(const std::string& id) const override { return open_folds_.count(id) > 0; }
 
   // ---- the page's controls ----
   // Each reaches the shown page with the row's id and the control's element id.
@@ -369,6 +369,7 @@ class SettingsView : public QObject, public PageHost {
   void render_page() override { render(); }
   void open_externally(const QString& target) override;
   int shown_page() const override { return page_; }
+  void show_page(int page) override { showPage(page); }
   // The view model of a content the shown page draws itself ("diagnostics"); none otherwise.
   Q_INVOKABLE QObject* pageModel(const QString& content) const;
 

@@ -11,6 +11,7 @@
 
 #include "main/window/program_window.h"
 #include "process/child_process.h"
+#include "store/settings_store.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/licenses/license_notices.h"
 #include "workspace/workspace_fixture.h"
@@ -26,8 +27,15 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
   std::unique_ptr<test::ProgramWindow> window;
 
   void SetUp() override {
+    // The store's cache is the process's: each test starts from its own (empty) config folder.
+    settings_store::reset_for_tests();
     std::filesystem::create_directories(project);
-    ws = std::make_unique<Workspace>(project.string(), services());
+    WorkspaceServices s = services();
+    // This machine's scoped settings reach the window's settings service, as in the program.
+    s.change_settings = [this](const std::function<void(Settings&)>& change) {
+      if (window) window->settings().update(change);
+    };
+    ws = std::make_unique<Workspace>(project.string(), std::move(s));
     ws->start();
     jobs.wait_idle();
   }
@@ -35,6 +43,7 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     window.reset();
     ws.reset();
     jobs.wait_idle();
+    settings_store::reset_for_tests();
   }
   void open(int width = 1280, int height = 860) {
     window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, WindowFeatureOptions{}, width, height);
@@ -89,6 +98,34 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     settle();
   }
 };
+
+TEST_F(SettingsPagesWindowTest, GeneralMenusSwitchesResetsAndTheLegacyFold) {
+  open();
+  ASSERT_TRUE(shown("row-default-model"));
+  EXPECT_TRUE(shown("default-model"));
+  EXPECT_TRUE(shown("default-reasoning"));
+  shoot("general");
+  ASSERT_TRUE(click("default-access"));
+  ASSERT_TRUE(shown("dropdown-menu:default-access:0"));
+  shoot("general-permissions");
+  ASSERT_TRUE(click("dropdown-menu:default-access:4"));
+  jobs.wait_idle();
+  EXPECT_EQ(settings_store::snapshot().default_access, "plan");
+  EXPECT_EQ(item("default-access")->property("label").toString(), "Plan");
+
+  scroll_to("row-fold-turns");
+  ASSERT_TRUE(click("fold-turns"));
+  EXPECT_FALSE(settings_store::snapshot().fold_turns);
+  ASSERT_TRUE(shown("reset-Fold finished turns"));
+  ASSERT_TRUE(click("reset-Fold finished turns"));
+  EXPECT_TRUE(settings_store::snapshot().fold_turns);
+
+  scroll_to("fold-legacy");
+  EXPECT_FALSE(shown("row-legacy-sidebar"));
+  ASSERT_TRUE(click("fold-legacy"));
+  scroll_to("row-legacy-sidebar");
+  EXPECT_TRUE(shown("row-legacy-sidebar"));
+}
 
 TEST_F(SettingsPagesWindowTest, KeybindingsGroupsKeycapsAndTheEmptyNote) {
   open();

@@ -164,8 +164,13 @@ TEST_F(SettingsWindowTest, EnterOpensTheResultAndItsRowPulsesInView) {
   }
   ASSERT_TRUE(ring);
   EXPECT_TRUE(ring->isVisible());
-  QTest::qWait(350);
-  EXPECT_GT(ring->opacity(), 0.3) << "pulsing";
+  // The pulse rises and falls twice in 1.3 s: sampled over that time, whenever it began.
+  qreal brightest = 0;
+  for (int i = 0; i < 65; ++i) {
+    QTest::qWait(20);
+    brightest = std::max(brightest, ring->opacity());
+  }
+  EXPECT_GT(brightest, 0.3) << "pulsing";
 }
 
 TEST_F(SettingsWindowTest, ResetButtonsAndTheNarrowLayout) {

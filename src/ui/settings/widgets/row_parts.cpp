@@ -52,7 +52,9 @@ QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu) {
     out.append(QVariantMap{{QStringLiteral("kind"), menu_kind_name(e.kind)},
                            {QStringLiteral("label"), e.label},
                            {QStringLiteral("disabled"), e.disabled},
-                           {QStringLiteral("checked"), e.checked}});
+                           {QStringLiteral("checked"), e.checked},
+                           {QStringLiteral("icon"), e.icon},
+                           {QStringLiteral("description"), e.description}});
   return out;
 }
 
@@ -91,7 +93,10 @@ QVariantMap RowPart::to_variant() const {
       m.insert(QStringLiteral("label"), label);
       m.insert(QStringLiteral("icon"), icon);
       m.insert(QStringLiteral("tooltip"), tooltip);
-      if (kind == Kind::MenuButton) m.insert(QStringLiteral("menu"), menu_to_variant(menu));
+      if (kind == Kind::MenuButton) {
+        m.insert(QStringLiteral("menu"), menu_to_variant(menu));
+        m.insert(QStringLiteral("width"), width);
+      }
       break;
     case Kind::Text:
     case Kind::Mono:

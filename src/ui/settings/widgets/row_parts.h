@@ -18,6 +18,8 @@ struct RowMenuEntry {
   QString label;
   bool disabled = false;
   bool checked = false;
+  QString icon;         // before the label, when set
+  QString description;  // a muted line under the label, when set
   friend bool operator==(const RowMenuEntry&, const RowMenuEntry&) = default;
 };
 
@@ -59,7 +61,7 @@ struct RowPart {
   bool disabled = false;
   bool dimmed = false;  // drawn at half opacity
   bool masked = false;
-  double width = 0;  // an input's width; 0: its natural width
+  double width = 0;  // an input's width, a menu button's least menu width; 0: the default
   int size = 12;     // a text's pixel size
   std::int64_t number = 0;
   std::int64_t less = 0;

@@ -61,6 +61,10 @@ class PageHost {
   virtual void open_externally(const QString& target) = 0;
   // The index of the page the window shows (also while the window is closed).
   virtual int shown_page() const = 0;
+  // Shows another page (a link from one page to another).
+  virtual void show_page(int page) = 0;
+  // Whether the fold with this id is open (the window keeps the open folds).
+  virtual bool fold_open(const std::string& id) const = 0;
 };
 
 class SettingsPage {
