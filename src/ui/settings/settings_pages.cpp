@@ -2,6 +2,7 @@
 
 #include "ui/settings/appearance_page.h"
 #include "ui/settings/settings_view.h"
+#include "ui/settings/source_control/source_control_page.h"
 #include "ui/settings/storage/storage_page.h"
 
 namespace qc::ui {
@@ -9,6 +10,7 @@ namespace qc::ui {
 SettingsPages make_settings_pages(const SettingsPageServices& services) {
   SettingsPages pages;
   pages[kAppearancePage] = std::make_unique<AppearancePage>();
+  pages[kSourceControlPage] = std::make_unique<SourceControlPage>(services.source_control);
   pages[kStoragePage] = std::make_unique<StoragePage>();
   return pages;
 }

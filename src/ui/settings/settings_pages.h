@@ -4,12 +4,15 @@
 #include <array>
 #include <memory>
 
+#include "ui/settings/source_control/source_control_page.h"
 #include "ui/settings/widgets/settings_page.h"
 
 namespace qc::ui {
 
 // What the pages are made with; a page's own services are its entry here.
-struct SettingsPageServices {};
+struct SettingsPageServices {
+  SourceControlServices source_control;
+};
 
 inline constexpr int kSettingsPageSlots = 12;
 using SettingsPages = std::array<std::unique_ptr<SettingsPage>, kSettingsPageSlots>;

@@ -162,6 +162,8 @@ class SettingsSectionList : public QAbstractListModel {
   // As DiffListModel::set_rows, for sections and their rows; answers the rows and sections touched.
   int set_sections(std::vector<SettingsSectionData> sections);
   SettingRowList* rows_of(int section) const;
+  // The section's header as shown (its rows are in `rows_of`).
+  const SettingsSectionData& head(int section) const { return sections_.at(std::size_t(section)).head; }
   int count() const { return int(sections_.size()); }
   // The section holding a row or a section with this id; none when no section does.
   std::optional<int> section_of(const QString& id) const;
