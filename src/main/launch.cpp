@@ -244,6 +244,9 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.catalog = app.catalog();
   view_services.jobs = &app.jobs();
   view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
+  view_services.pages.integrations.watch = app.device_watch();
+  // Until there is a device host, every device request answers that support is not in this build.
+  view_services.pages.integrations.controls = new StandInDeviceControls(&app);
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
   // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the

@@ -10,6 +10,7 @@ namespace qc::ui {
 SettingsPages make_settings_pages(const SettingsPageServices& services) {
   SettingsPages pages;
   pages[kAppearancePage] = std::make_unique<AppearancePage>();
+  pages[kIntegrationsPage] = std::make_unique<IntegrationsPage>(services.integrations);
   pages[kSourceControlPage] = std::make_unique<SourceControlPage>(services.source_control);
   pages[kStoragePage] = std::make_unique<StoragePage>();
   return pages;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "ui/settings/integrations/integrations_page.h"
 #include "ui/settings/source_control/source_control_page.h"
 #include "ui/settings/widgets/settings_page.h"
 
@@ -11,6 +12,7 @@ namespace qc::ui {
 
 // What the pages are made with; a page's own services are its entry here.
 struct SettingsPageServices {
+  IntegrationsServices integrations;
   SourceControlServices source_control;
 };
 
