@@ -200,8 +200,10 @@ Column {
                     required property bool locked
                     required property string containerId
                     required property var contextMenu
+                    required property int rowIndex
+                    readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
                     readonly property bool divided: rowBox.index > 0 && section.kind !== "plain"
-                    objectName: containerId
+                    objectName: containerId.length > 0 ? containerId + idSuffix : ""
                     width: cardColumn.width
                     height: settingRow.height + (divided ? 1 : 0)
                     Divider { visible: rowBox.divided; x: 16; width: parent.width - 32 }
@@ -228,6 +230,7 @@ Column {
                         mixedTooltip: rowBox.mixedTooltip
                         lockReason: rowBox.lockReason
                         locked: rowBox.locked
+                        idSuffix: rowBox.idSuffix
                     }
                     // The row's context menu, opened with the secondary button.
                     Loader {
@@ -238,10 +241,10 @@ Column {
                             onClicked: (mouse) => { menu.x = mouse.x; menu.y = mouse.y; menu.open() }
                             EntryMenu {
                                 id: menu
-                                objectName: rowBox.containerId + "-menu"
+                                objectName: rowBox.containerId + rowBox.idSuffix + "-menu"
                                 entries: rowBox.contextMenu
                                 minWidth: 180
-                                onPicked: (index) => section.view.pickMenu(rowBox.containerId, "context-menu", index)
+                                onPicked: (index) => section.view.pickMenu(rowBox.containerId + rowBox.idSuffix, "context-menu", index)
                             }
                         }
                     }
