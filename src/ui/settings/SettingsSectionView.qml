@@ -163,12 +163,16 @@ Column {
         width: section.width
         height: visible ? cardColumn.height : 0
         radius: 18
-        gradient: section.kind === "plain" ? null : cardGradient
         color: "transparent"
-        Gradient {
-            id: cardGradient
-            GradientStop { position: 0; color: ActivePalette.raised_top }
-            GradientStop { position: 1; color: ActivePalette.raised_bottom }
+        // The card; plain rows stand on the page.
+        Rectangle {
+            visible: section.kind !== "plain"
+            anchors.fill: parent
+            radius: 18
+            gradient: Gradient {
+                GradientStop { position: 0; color: ActivePalette.raised_top }
+                GradientStop { position: 1; color: ActivePalette.raised_bottom }
+            }
         }
         Column {
             id: cardColumn
