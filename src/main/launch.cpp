@@ -21,6 +21,8 @@
 #include "assets/icon_image.h"
 #include "browser/browser_watch.h"
 #include "catalog/catalog.h"
+#include "device/device_quit.h"
+#include "store/dirs.h"
 #include "device/device_watch.h"
 #include "main/app.h"
 #include "main/main_window.h"
@@ -177,6 +179,8 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   services.remember_editor = [&app](const std::string& label) {
     app.settings().update([&label](Settings& s) { s.editor = label; });
   };
+  // No device host runs in this build: the quit only clears what an earlier run left.
+  services.stop_device_support = [] { stop_device_support_at_quit(false, device_state_dir(data_dir())); };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
   // Every change of the settings, whoever made it, reaches the views that follow its keys.
   link_workspace_settings(*workspace, app.settings());

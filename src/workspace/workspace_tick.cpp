@@ -173,9 +173,11 @@ void Workspace::quit() {
   if (quitting_) return;
   quitting_ = true;
   tick_timer_.stop();
+  // The files first, at once; then every agent's handle, project by project; device support last.
   save_all_now();
   for (Session* s : threads())
     if (s->agent_running()) s->shutdown();
+  if (services_.stop_device_support) services_.stop_device_support();
 }
 
 void workspace_quit_handler(Workspace& workspace) { workspace.quit(); }
