@@ -21,6 +21,8 @@
 #include "assets/icon_image.h"
 #include "browser/browser_watch.h"
 #include "catalog/catalog.h"
+#include "device/device_quit.h"
+#include "store/dirs.h"
 #include "device/device_watch.h"
 #include "main/app.h"
 #include "main/main_window.h"
@@ -177,6 +179,8 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   services.remember_editor = [&app](const std::string& label) {
     app.settings().update([&label](Settings& s) { s.editor = label; });
   };
+  // No device host runs in this build: the quit only clears what an earlier run left.
+  services.stop_device_support = [] { stop_device_support_at_quit(false, device_state_dir(data_dir())); };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
   // Every change of the settings, whoever made it, reaches the views that follow its keys.
   link_workspace_settings(*workspace, app.settings());
@@ -248,6 +252,9 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
     toast({kind, title, {}});
   };
   view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
+  view_services.pages.integrations.watch = app.device_watch();
+  // Until there is a device host, every device request answers that support is not in this build.
+  view_services.pages.integrations.controls = new StandInDeviceControls(&app);
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
   // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the

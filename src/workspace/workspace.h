@@ -309,7 +309,7 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   bool save_changed();
   // Every thread with items and the state, at once, after the writes in flight (quit).
   void save_all_now();
-  // The quit hook: saves synchronously and stops every agent.
+  // The quit hook: saves synchronously, stops every agent, then device support.
   void quit();
   void refresh_branch_status();
   ActivityLevel activity_level();
@@ -444,7 +444,7 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
 std::vector<SavedProject> saved_projects(const std::vector<Project>& projects,
                                          const std::optional<std::filesystem::path>& scratch);
 
-// Runs once when the application quits: the synchronous save, then every agent stops.
+// Runs once when the application quits: the synchronous save, every agent stops, device support last.
 void workspace_quit_handler(Workspace& workspace);
 
 }  // namespace qc

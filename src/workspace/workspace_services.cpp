@@ -73,6 +73,7 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
   s.background_activity = [] { return settings_store::background_activity(); };
   s.health_check_secs = [] { return settings_store::health_check_secs(); };
   s.auto_settle_inactive_for = [](const std::string& p) { return settings_store::auto_settle_inactive_for(p); };
+  s.auto_settle_merged_for = [](const std::string& p) { return settings_store::auto_settle_merged_for(p); };
   s.worktree_cleanup_for = [](const std::string& p) { return settings_store::worktree_cleanup_for(p); };
   s.worktrees_dir = [] { return git::worktrees_dir(); };
   s.platform_profile = read_platform_profile;

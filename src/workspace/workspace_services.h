@@ -92,6 +92,10 @@ struct WorkspaceServices {
   std::function<BackgroundActivity()> background_activity;
   std::function<std::uint64_t()> health_check_secs;
   std::function<settings_store::AutoSettleInactive(const std::string& project)> auto_settle_inactive_for;
+  // The last step of the quit: this machine's device support stops when it was used.
+  std::function<void()> stop_device_support;
+  // Whether a merged pull request settles the project's threads; none: it never does.
+  std::function<bool(const std::string& project)> auto_settle_merged_for;
   std::function<settings_store::WorktreeCleanup(const std::string& project)> worktree_cleanup_for;
   std::function<std::optional<std::filesystem::path>()> worktrees_dir;
   // Where new repositories and clones go, and what typed folders are relative to.

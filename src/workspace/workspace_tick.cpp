@@ -9,6 +9,7 @@
 
 #include "git/git_jobs.h"
 #include "git/pull_requests.h"
+#include "workspace/pull_request_settle.h"
 #include "git/repo_status.h"
 #include "jobs/jobs.h"
 #include "session/thread_rules.h"
@@ -172,9 +173,11 @@ void Workspace::quit() {
   if (quitting_) return;
   quitting_ = true;
   tick_timer_.stop();
+  // The files first, at once; then every agent's handle, project by project; device support last.
   save_all_now();
   for (Session* s : threads())
     if (s->agent_running()) s->shutdown();
+  if (services_.stop_device_support) services_.stop_device_support();
 }
 
 void workspace_quit_handler(Workspace& workspace) { workspace.quit(); }
@@ -292,10 +295,18 @@ void Workspace::refresh_pull_requests() {
       this, [pairs] { return git::pull_request_job(pairs); },
       [this, sessions](std::vector<std::optional<PullRequest>> found) {
         for (std::size_t i = 0; i < std::min(found.size(), sessions.size()); ++i) {
-          if (!found[i] || !sessions[i] || sessions[i]->pull_request == found[i]) continue;
-          sessions[i]->pull_request = found[i];
-          mark_dirty(sessions[i]);
-          sessions[i]->notify();
+          Session* s = sessions[i];
+          if (!found[i] || !s) continue;
+          const auto project = project_of(s);
+          const bool settle_merged = project && services_.auto_settle_merged_for &&
+                                     services_.auto_settle_merged_for(projects_[*project].path);
+          const PullRequestRefresh r =
+              pull_request_refresh(s->pull_request, *found[i], s->auto_settle, turn_running(*s), settle_merged);
+          if (!r.store) continue;
+          s->pull_request = found[i];
+          mark_dirty(s);
+          s->notify();
+          if (r.settle) s->settle();
         }
       });
 }

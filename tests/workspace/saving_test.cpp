@@ -237,3 +237,47 @@ TEST_F(Saving, KilledAtRandomMomentsLeavesEveryFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+// An agent's input that notes, as its handle goes, what the disk held by then.
+class ReleaseProbe : public MessageSink {
+ public:
+  ReleaseProbe(std::vector<std::string>& log, std::string id, std::filesystem::path file)
+      : log_(log), id_(std::move(id)), file_(std::move(file)) {}
+  ~ReleaseProbe() override {
+    const bool saved = std::filesystem::exists(file_) && read_text(file_).find("renamed " + id_) != std::string::npos;
+    log_.push_back("release " + id_ + (saved ? " after its save" : " before its save"));
+  }
+  bool send(std::string) override { return true; }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string id_;
+  std::filesystem::path file_;
+};
+}  // namespace
+
+// At quit the thread records and the state are written before any agent's handle goes, the
+// handles go project by project in the threads' order, and device support is stopped last.
+TEST_F(Saving, QuitSavesThenReleasesTheAgentsThenStopsDeviceSupport) {
+  seed(3);
+  std::vector<std::string> log;
+  auto s = services();
+  s.stop_device_support = [&] {
+    log.push_back(std::string("device support") + (std::filesystem::exists(app_dir / "state.json") ? " after the state" : ""));
+  };
+  auto w = std::make_unique<Workspace>(std::nullopt, std::move(s));
+  w->start();
+  jobs.wait_idle();
+  for (const char* id : {"t-0", "t-2"}) {
+    Session* t = w->find_thread(id);
+    t->rename(std::string("renamed ") + id);
+    t->attach_agent(std::make_unique<ReleaseProbe>(log, id, threads_dir / (std::string(id) + ".json")));
+  }
+  w->quit();
+  EXPECT_EQ(log, (std::vector<std::string>{"release t-0 after its save", "release t-2 after its save",
+                                           "device support after the state"}));
+  EXPECT_FALSE(w->find_thread("t-0")->agent_running());
+  w->quit();
+  EXPECT_EQ(log.size(), 3u) << "once";
+}

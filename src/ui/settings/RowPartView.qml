@@ -8,6 +8,8 @@ Loader {
     property var part: ({})
     property QtObject view
     property string rowId
+    property string idSuffix
+    readonly property string partId: (part && part.id ? part.id : "") + idSuffix
     readonly property string kind: part && part.kind ? part.kind : ""
     opacity: part.dimmed === true ? 0.5 : 1
     sourceComponent: kind === "switch" ? switchPart
@@ -28,40 +30,40 @@ Loader {
     Component {
         id: switchPart
         Toggle {
-            objectName: slot.part.id
+            objectName: slot.partId
             checked: slot.part.checked === true
-            onToggleRequested: slot.view.toggleSwitch(slot.rowId, slot.part.id)
+            onToggleRequested: slot.view.toggleSwitch(slot.rowId + slot.idSuffix, slot.partId)
         }
     }
     Component {
         id: selectPart
         ChoiceDropdown {
-            objectName: slot.part.id
+            objectName: slot.partId
             choices: slot.part.choices
             current: slot.part.current
             triggerLabel: slot.part.label
             disabled: slot.part.disabled === true
-            onActivated: (value) => slot.view.chooseOption(slot.rowId, value, slot.part.id)
+            onActivated: (value) => slot.view.chooseOption(slot.rowId + slot.idSuffix, value, slot.partId)
         }
     }
     Component {
         id: buttonPart
         MetalButton {
-            objectName: slot.part.id
+            objectName: slot.partId
             size: slot.part.label.length > 0 ? Metal.Regular : Metal.Compact
             style: slot.part.label.length > 0 ? Metal.Default : Metal.Ghost
             label: slot.part.label
             icon: slot.part.icon
             tooltip: slot.part.tooltip
             disabled: slot.part.disabled === true
-            onClicked: slot.view.pressButton(slot.rowId, slot.part.id)
+            onClicked: slot.view.pressButton(slot.rowId + slot.idSuffix, slot.partId)
         }
     }
     Component {
         id: menuButtonPart
         MetalButton {
             id: opener
-            objectName: slot.part.id
+            objectName: slot.partId
             label: slot.part.label
             icon: slot.part.icon
             caret: true
@@ -70,33 +72,33 @@ Loader {
             onClicked: menu.opened ? menu.close() : menu.open()
             EntryMenu {
                 id: menu
-                objectName: "dropdown-menu:" + slot.part.id
+                objectName: "dropdown-menu:" + slot.partId
                 // A menu wider than its button ends under the button's end, towards the page.
                 x: Math.min(0, opener.width - width)
                 y: opener.height + 4
-                minWidth: slot.part.width > 0 ? slot.part.width : slot.part.id === "default-editor" ? 200 : 240
+                minWidth: slot.part.width > 0 ? slot.part.width : slot.partId === "default-editor" ? 200 : 240
                 entries: slot.part.menu
-                onPicked: (index) => slot.view.pickMenu(slot.rowId, slot.part.id, index)
+                onPicked: (index) => slot.view.pickMenu(slot.rowId + slot.idSuffix, slot.partId, index)
             }
         }
     }
     Component {
         id: stepperPart
         SettingsStepper {
-            stepperId: slot.part.id
+            stepperId: slot.partId
             value: slot.part.number
             less: slot.part.less
             more: slot.part.more
             canLess: slot.part.canLess === true
             canMore: slot.part.canMore === true
             unit: slot.part.text
-            onStepped: (value) => slot.view.stepTo(slot.rowId, slot.part.id, value)
+            onStepped: (value) => slot.view.stepTo(slot.rowId + slot.idSuffix, slot.partId, value)
         }
     }
     Component {
         id: textPart
         Text {
-            objectName: slot.part.id
+            objectName: slot.partId
             text: slot.part.text
             textFormat: Text.PlainText
             color: slot.part.tone === "danger" ? ActivePalette.danger_text
@@ -108,16 +110,16 @@ Loader {
     }
     Component {
         id: monoPart
-        MonoLabel { objectName: slot.part.id; text: slot.part.text }
+        MonoLabel { objectName: slot.partId; text: slot.part.text }
     }
     Component {
         id: ledPart
-        StatusLed { objectName: slot.part.id; led: slot.part.checked === true ? Metal.Green : Metal.Off }
+        StatusLed { objectName: slot.partId; led: slot.part.checked === true ? Metal.Green : Metal.Off }
     }
     Component {
         id: statusPart
         Row {
-            objectName: slot.part.id
+            objectName: slot.partId
             spacing: 6
             Image {
                 anchors.verticalCenter: parent.verticalCenter
@@ -171,7 +173,7 @@ Loader {
     Component {
         id: inputPart
         SettingsInput {
-            objectName: slot.part.id
+            objectName: slot.partId
             width: slot.part.width > 0 ? slot.part.width : 288
             seeded: slot.part.text
             placeholder: slot.part.placeholder
@@ -183,7 +185,7 @@ Loader {
     Component {
         id: textAreaPart
         InstructionsBox {
-            objectName: slot.part.id
+            objectName: slot.partId
             seeded: slot.part.text
             placeholder: slot.part.placeholder
             key: slot.part.key

@@ -27,6 +27,7 @@ Item {
     property string mixedTooltip
     property string lockReason
     property bool locked
+    property string idSuffix  // ":" and the row's index on the page, for an indexed row
     readonly property bool narrow: view !== null && view.narrowRows
     readonly property bool hit: view !== null && rowId.length > 0 && view.targetId === rowId
     readonly property bool isLine: rowKind === "line"
@@ -256,6 +257,7 @@ Item {
                     part: row.parts[index]
                     view: row.view
                     rowId: row.rowId
+                    idSuffix: row.idSuffix
                 }
             }
         }
@@ -287,6 +289,7 @@ Item {
             part: row.hasFooter ? row.footer[0] : ({})
             view: row.view
             rowId: row.rowId
+            idSuffix: row.idSuffix
         }
     }
 

@@ -193,12 +193,16 @@ Column {
         width: section.width
         height: visible ? cardColumn.height : 0
         radius: 18
-        gradient: section.kind === "plain" ? null : cardGradient
         color: "transparent"
-        Gradient {
-            id: cardGradient
-            GradientStop { position: 0; color: ActivePalette.raised_top }
-            GradientStop { position: 1; color: ActivePalette.raised_bottom }
+        // The card; plain rows stand on the page.
+        Rectangle {
+            visible: section.kind !== "plain"
+            anchors.fill: parent
+            radius: 18
+            gradient: Gradient {
+                GradientStop { position: 0; color: ActivePalette.raised_top }
+                GradientStop { position: 1; color: ActivePalette.raised_bottom }
+            }
         }
         Column {
             id: cardColumn
@@ -230,8 +234,10 @@ Column {
                     required property bool locked
                     required property string containerId
                     required property var contextMenu
+                    required property int rowIndex
+                    readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
                     readonly property bool divided: rowBox.index > 0 && section.kind !== "plain"
-                    objectName: containerId
+                    objectName: containerId.length > 0 ? containerId + idSuffix : ""
                     width: cardColumn.width
                     height: settingRow.height + (divided ? 1 : 0)
                     Divider { visible: rowBox.divided; x: 16; width: parent.width - 32 }
@@ -258,6 +264,7 @@ Column {
                         mixedTooltip: rowBox.mixedTooltip
                         lockReason: rowBox.lockReason
                         locked: rowBox.locked
+                        idSuffix: rowBox.idSuffix
                     }
                     // The row's context menu, opened with the secondary button.
                     Loader {
@@ -268,10 +275,10 @@ Column {
                             onClicked: (mouse) => { menu.x = mouse.x; menu.y = mouse.y; menu.open() }
                             EntryMenu {
                                 id: menu
-                                objectName: rowBox.containerId + "-menu"
+                                objectName: rowBox.containerId + rowBox.idSuffix + "-menu"
                                 entries: rowBox.contextMenu
                                 minWidth: 180
-                                onPicked: (index) => section.view.pickMenu(rowBox.containerId, "context-menu", index)
+                                onPicked: (index) => section.view.pickMenu(rowBox.containerId + rowBox.idSuffix, "context-menu", index)
                             }
                         }
                     }

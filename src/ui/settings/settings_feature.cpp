@@ -113,6 +113,12 @@ void SettingsFeature::attach(FeatureHost& host) {
     services.settings = host.services().settings;
     if (services.settings) {
       own_engine_ = std::make_unique<settings::SettingsEngine>(*services.settings);
+      // As the program's: the scope lists the workspace's environments and writes through it.
+      if (Workspace* ws = host.services().workspace) {
+        own_engine_->set_environments(ws);
+        settings::SettingsEngine* engine = own_engine_.get();
+        QObject::connect(ws, &QObject::destroyed, engine, [engine] { engine->set_environments(nullptr); });
+      }
       services.engine = own_engine_.get();
       // The scope's environments are the workspace's, as in the program.
       if (Workspace* ws = host.services().workspace) {

@@ -8,6 +8,8 @@
 
 #include <QtCore/QString>
 
+#include "ui/settings/integrations/integrations_page.h"
+#include "ui/settings/source_control/source_control_page.h"
 #include "ui/settings/widgets/settings_page.h"
 
 namespace qc {
@@ -32,6 +34,8 @@ struct SettingsPageServices {
   QString version;  // the program's, as the General page shows it
   // A window notification ("success", "error"), such as an update's outcome.
   std::function<void(const std::string& kind, const std::string& title)> toast;
+  IntegrationsServices integrations;
+  SourceControlServices source_control;
 };
 
 inline constexpr int kSettingsPageSlots = 12;

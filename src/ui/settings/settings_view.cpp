@@ -168,6 +168,8 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
     connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render(); });
     services_.engine->set_page(page_);
   }
+  for (auto& page : pages_)
+    if (page) page->attach(*this);
   if (services_.catalog) connect(services_.catalog, &catalog::Catalog::changed, this, [this] { render_navigation(); });
   if (services_.workspace)
     connect(services_.workspace.data(), &Workspace::changed, this, [this] { render_navigation(); });

@@ -22,6 +22,8 @@ void FrameModel::open_header_menu(Menu menu, QPointF at) {
 void FrameModel::open_header_menu(Menu menu, QPointF at, MenuListModel::Choose on_choose) {
   auto* model = new MenuListModel(std::move(menu), std::move(on_choose));
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+  // The menu it replaces lives on until its view lets go: its dismissal must not close this one.
+  if (header_menu_) disconnect(header_menu_.get(), &MenuListModel::closed, this, &FrameModel::closeHeaderMenu);
   connect(model, &MenuListModel::closed, this, &FrameModel::closeHeaderMenu);
   header_menu_.reset(model);
   header_menu_pos_ = at;

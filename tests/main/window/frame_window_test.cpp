@@ -265,6 +265,30 @@ TEST_F(FrameWindow, EmptyStateStartsAThreadInTheFocusedProject) {
   EXPECT_TRUE(shown("chat-host"));
 }
 
+// A second header menu takes the place of the first, and the first one's dismissal, even when
+// it comes late, no longer closes anything.
+TEST_F(FrameWindow, ASecondHeaderMenuDropsTheFirstAndItsDismissal) {
+  open();
+  Menu first;
+  first.entries.push_back(MenuEntry{});
+  first.entries.back().label = "First";
+  Menu second = first;
+  second.entries.back().label = "Second";
+  frame->open_header_menu(first, QPointF(10, 10));
+  QPointer<MenuListModel> old = frame->header_menu_model();
+  ASSERT_TRUE(old);
+  frame->open_header_menu(second, QPointF(20, 30));
+  ASSERT_TRUE(frame->header_menu_model());
+  EXPECT_NE(frame->header_menu_model(), old.data());
+  EXPECT_EQ(frame->header_menu_y(), 30);
+  if (old) old->dismiss();  // the first menu's dismissal arriving after the second opened
+  ASSERT_TRUE(frame->header_menu_model()) << "the second menu stays open";
+  EXPECT_EQ(frame->header_menu_model()->data(frame->header_menu_model()->index(0), MenuListModel::LabelRole).toString(),
+            "Second");
+  frame->header_menu_model()->dismiss();
+  EXPECT_FALSE(frame->header_menu_model());
+}
+
 TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   write_thread(test::thread_record("t1", project.string()));
   open();

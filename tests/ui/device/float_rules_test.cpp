@@ -22,5 +22,72 @@ TEST(FloatRules, PlacementAndDrags) {
   EXPECT_EQ(drag_floating(5, 0, 0, start, -10, -10), (Bounds{90, 90, 310, 410}));
 }
 
+// Every drag kind from the same start: each step starts from the drag's start values, a dragged
+// left or top edge keeps the opposite edge in place, and the size stops at 200 by 260.
+TEST(FloatRules, EveryDragKindByItsTable) {
+  const Bounds start{100, 100, 300, 400};
+  struct Case {
+    std::uint8_t kind;
+    float x, y;
+    Bounds want;
+  } cases[] = {
+      {0, 30, 40, {130, 140, 300, 400}},     // move
+      {1, 20, 0, {120, 100, 280, 400}},      // left edge
+      {1, 900, 0, {200, 100, 200, 400}},     // far right: 200 wide, the right edge at 400 still
+      {2, 50, 0, {100, 100, 350, 400}},      // right edge
+      {2, -900, 0, {100, 100, 200, 400}},
+      {3, 0, 30, {100, 130, 300, 370}},      // top edge
+      {3, 0, 900, {100, 240, 300, 260}},     // far down: 260 high, the bottom edge at 500 still
+      {4, 0, 60, {100, 100, 300, 460}},      // bottom edge
+      {4, 0, -900, {100, 100, 300, 260}},
+      {5, 20, 30, {120, 130, 280, 370}},     // top-left: as left edge and as top edge
+      {6, 20, 30, {100, 130, 320, 370}},     // top-right
+      {7, 20, 30, {120, 100, 280, 430}},     // bottom-left
+      {8, 20, 30, {100, 100, 320, 430}},     // bottom-right
+  };
+  for (const Case& c : cases) EXPECT_EQ(drag_floating(c.kind, 0, 0, start, c.x, c.y), c.want) << int(c.kind);
+  // From a start pointer that is not the origin: the offset is what counts.
+  EXPECT_EQ(drag_floating(0, 50, 50, start, 60, 45), (Bounds{110, 95, 300, 400}));
+}
+
+}  // namespace
+}  // namespace qc::ui
+
+#include <QSignalSpy>
+
+#include "ui/device/floating_device.h"
+
+namespace qc::ui {
+namespace {
+
+// A pointer move with no drag going changes nothing and draws nothing again; during a drag every
+// move is measured from the drag's start, and the window chosen stays after it.
+TEST(FloatingDevice, PointerMovesOnlyDuringADrag) {
+  FloatingDevice floating;
+  floating.setContentArea(0, 0, 1000, 800);
+  floating.update(std::string("t1"), false, false);
+  DevicePanel* panel = floating.ensure_panel("t1");
+  panel->view_title = "Pixel 8";
+  panel->set_floating(true);
+  ASSERT_TRUE(floating.shown());
+  const Bounds before = floating.bounds();
+  QSignalSpy changed(&floating, &FloatingDevice::changed);
+  floating.pointerMoved(500, 500);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(floating.bounds(), before);
+  EXPECT_FALSE(floating.placement());
+
+  floating.startDrag(1, before.x, before.y + 10);
+  floating.pointerMoved(before.x + 40, before.y + 10);
+  floating.pointerMoved(before.x + 50, before.y + 10);  // from the start, not from the last move
+  EXPECT_EQ(floating.bounds().w, before.w - 50);
+  EXPECT_EQ(floating.bounds().x + floating.bounds().w, before.x + before.w) << "the right edge stays";
+  floating.pointerReleased();
+  ASSERT_TRUE(floating.placement());
+  changed.clear();
+  floating.pointerMoved(0, 0);
+  EXPECT_EQ(changed.count(), 0);
+}
+
 }  // namespace
 }  // namespace qc::ui

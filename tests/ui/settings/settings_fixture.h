@@ -104,9 +104,12 @@ class SettingsFixture : public ::testing::Test {
     return nullptr;
   }
   const RowPart* part(const QString& id) {
-    for (int s = 0; s < view->section_list().count(); ++s)
+    for (int s = 0; s < view->section_list().count(); ++s) {
+      for (const RowPart& p : view->section_list().head(s).action)
+        if (p.id == id) return &p;
       for (const SettingRowData& r : rows(s))
         if (const RowPart* p = r.part(id)) return p;
+    }
     return nullptr;
   }
   Settings saved() {

@@ -70,6 +70,9 @@ class PageHost {
 class SettingsPage {
  public:
   virtual ~SettingsPage() = default;
+  // Called once, when the window is made: a page follows what it shows here (with the host's
+  // context as the receiver, so nothing follows after the window is gone).
+  virtual void attach(PageHost& host) {}
   // Called on every render while the page shows.
   virtual std::vector<SettingsSectionData> sections(PageHost& host) = 0;
   // The page became the one shown (also when the window opens on it).

@@ -44,7 +44,8 @@ QHash<int, QByteArray> SettingRowData::role_names() {
           {LockReasonRole, "lockReason"},
           {LockedRole, "locked"},
           {ContainerIdRole, "containerId"},
-          {ContextMenuRole, "contextMenu"}};
+          {ContextMenuRole, "contextMenu"},
+          {IndexRole, "rowIndex"}};
 }
 
 QVariant SettingRowData::value(int role) const {
@@ -69,6 +70,7 @@ QVariant SettingRowData::value(int role) const {
     case LockedRole: return locked;
     case ContainerIdRole: return container_id;
     case ContextMenuRole: return menu_to_variant(context_menu);
+    case IndexRole: return index;
   }
   return {};
 }
@@ -98,6 +100,7 @@ QList<int> SettingRowData::changed_roles(const SettingRowData& o) const {
   check(locked != o.locked, LockedRole);
   check(container_id != o.container_id, ContainerIdRole);
   check(context_menu != o.context_menu, ContextMenuRole);
+  check(index != o.index, IndexRole);
   return roles;
 }
 

@@ -88,6 +88,10 @@ struct SettingRowData {
   bool locked = false;  // the label column fades
   QString container_id;  // an element around the row, carrying `context_menu`
   std::vector<RowMenuEntry> context_menu;
+  // When set, the row's element ids (its container's and its parts') end in ":" and this, its
+  // index over the whole page. Kept apart from the ids, so a row that leaves the page renumbers
+  // the rows after it by this one role alone.
+  int index = -1;
 
   enum Role {
     IdRole = Qt::UserRole + 1,
@@ -110,6 +114,7 @@ struct SettingRowData {
     LockedRole,
     ContainerIdRole,
     ContextMenuRole,
+    IndexRole,
   };
   static QHash<int, QByteArray> role_names();
   QVariant value(int role) const;
@@ -162,6 +167,8 @@ class SettingsSectionList : public QAbstractListModel {
   // As DiffListModel::set_rows, for sections and their rows; answers the rows and sections touched.
   int set_sections(std::vector<SettingsSectionData> sections);
   SettingRowList* rows_of(int section) const;
+  // The section's header as shown (its rows are in `rows_of`).
+  const SettingsSectionData& head(int section) const { return sections_.at(std::size_t(section)).head; }
   int count() const { return int(sections_.size()); }
   // The section holding a row or a section with this id; none when no section does.
   std::optional<int> section_of(const QString& id) const;

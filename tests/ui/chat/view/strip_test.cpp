@@ -183,6 +183,16 @@ TEST_F(BranchPickerGit, ListsARealRepositorysRefs) {
   EXPECT_TRUE(picker.keyPress(Qt::Key_Return));
   EXPECT_EQ(created, std::vector<std::string>{"brand-new"});
   picker.set_search_text("");
+  // Every change of the search moves the highlight back to the first row.
+  ASSERT_TRUE(picker.keyPress(Qt::Key_Down));
+  ASSERT_TRUE(picker.keyPress(Qt::Key_Down));
+  EXPECT_EQ(picker.highlighted(), 2);
+  picker.set_search_text("m");
+  EXPECT_EQ(picker.highlighted(), 0);
+  picker.keyPress(Qt::Key_Down);
+  picker.set_search_text("ma");
+  EXPECT_EQ(picker.highlighted(), 0);
+  picker.set_search_text("");
   EXPECT_EQ(picker.footer().toStdString(), "Showing " + std::to_string(refs.size()) + " of " +
                                                std::to_string(refs.size()) + " refs");
   // A worktree plan: no create row; a thread of another device: nothing listed.

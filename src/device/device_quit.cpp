@@ -1,0 +1,26 @@
+#include "device/device_quit.h"
+
+namespace qc {
+
+std::optional<std::filesystem::path> device_state_dir(const std::optional<std::filesystem::path>& data_dir) {
+  if (!data_dir) return std::nullopt;
+  return *data_dir / "device" / "agent-device";
+}
+
+bool device_support_needs_stop(bool host_ran_this_session, const std::optional<std::filesystem::path>& state_dir) {
+  if (host_ran_this_session) return true;
+  if (!state_dir) return false;
+  std::error_code ec;
+  return std::filesystem::exists(*state_dir / "hub.json", ec);
+}
+
+bool stop_device_support_at_quit(bool host_ran_this_session, const std::optional<std::filesystem::path>& state_dir) {
+  if (!device_support_needs_stop(host_ran_this_session, state_dir)) return false;
+  if (state_dir) {
+    std::error_code ec;
+    std::filesystem::remove(*state_dir / "hub.json", ec);  // a failure is ignored
+  }
+  return true;
+}
+
+}  // namespace qc

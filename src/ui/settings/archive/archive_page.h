@@ -1,0 +1,47 @@
+#pragma once
+// The Archive page: one section per project of the workspace's archived threads (in its order,
+// grouped by project name), each row with "Unarchive" and a context menu with "Unarchive" and
+// "Delete". A row's ids end in its index over the whole page.
+#include <QtCore/QPointer>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/provider.h"
+#include "ui/settings/widgets/settings_page.h"
+
+namespace qc {
+class Session;
+}
+
+namespace qc::ui {
+
+// One archived thread as the page shows it.
+struct ArchivedEntry {
+  std::string title;
+  std::string project;
+  Provider provider = Provider::Claude;
+  std::uint64_t updated_ms = 0;
+  std::uint64_t created_ms = 0;
+  QPointer<Session> session;
+};
+
+// "Archived just now · Created 3d ago", "Archived 3h ago · Created …".
+QString archived_row_description(const std::string& age_label, std::uint64_t created_ms, std::uint64_t now_ms);
+
+// The sections of the listing: the empty page, or one section per project name in the order
+// the names first appear; the first carries the id "archive".
+std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms);
+
+class ArchivePage : public SettingsPage {
+ public:
+  void attach(PageHost& host) override;
+  std::vector<SettingsSectionData> sections(PageHost& host) override;
+  bool handle(const PageEvent& event, PageHost& host) override;
+
+ private:
+  std::vector<ArchivedEntry> entries_;  // the last render's listing, by page index
+};
+
+}  // namespace qc::ui

@@ -1,0 +1,202 @@
+// The Archive page over a real workspace: sections by project name with the page's indices, the
+// row texts, "Unarchive", and "Delete" with and without the question; a thread whose project's
+// folder is gone.
+#include <gtest/gtest.h>
+
+#include "settings/settings_engine.h"
+#include "settings/settings_service.h"
+#include "store/settings_store.h"
+#include "ui/settings/archive/archive_page.h"
+#include "ui/settings/settings_view.h"
+#include "workspace/workspace_fixture.h"
+
+namespace qc::ui {
+namespace {
+
+ArchivedEntry entry(const char* title, const char* project, std::uint64_t updated, std::uint64_t created) {
+  return {title, project, Provider::Claude, updated, created, nullptr};
+}
+
+// Projects A, B, A: two sections, the rows keeping their places in the listing.
+TEST(ArchiveSections, ByProjectNameWithTheListingsIndices) {
+  const std::uint64_t now = 1'700'000'000'000;
+  const auto sections = archive_sections({entry("one", "A", now, now - 3 * 86400'000), entry("two", "B", now - 3 * 3600'000, now),
+                                          entry("three", "A", now - 61'000, now - 120'000)},
+                                         now);
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0].title, "A");
+  EXPECT_EQ(sections[0].id, "archive") << "a search jump lands on the first group";
+  EXPECT_EQ(sections[1].id, "");
+  EXPECT_EQ(sections[0].leading_badge, "A");
+  ASSERT_EQ(sections[0].rows.size(), 2u);
+  EXPECT_EQ(sections[0].rows[0].index, 0);
+  EXPECT_EQ(sections[0].rows[1].index, 2);
+  EXPECT_EQ(sections[1].rows[0].index, 1);
+  EXPECT_EQ(sections[0].rows[0].description, QStringLiteral("Archived just now \u00b7 Created 3d ago"));
+  EXPECT_EQ(sections[1].rows[0].description, QStringLiteral("Archived 3h ago \u00b7 Created just now"));
+  EXPECT_EQ(sections[0].rows[1].description, QStringLiteral("Archived 1m ago \u00b7 Created 2m ago"));
+  const SettingRowData& row = sections[0].rows[0];
+  EXPECT_EQ(row.container_id, "archived-thread");
+  EXPECT_EQ(row.leading_icon, "icons/asterisk.svg");
+  EXPECT_EQ(row.leading_size, 12);
+  EXPECT_FALSE(row.resettable);
+  ASSERT_EQ(row.parts.size(), 1u);
+  EXPECT_EQ(row.parts[0].id, "unarchive-thread");
+  EXPECT_EQ(row.parts[0].icon, "icons/archive-x.svg");
+  ASSERT_EQ(row.context_menu.size(), 2u);
+  EXPECT_EQ(row.context_menu[0].label, "Unarchive");
+  EXPECT_EQ(row.context_menu[1].label, "Delete");
+
+  const auto empty = archive_sections({}, now);
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_EQ(empty[0].id, "archive");
+  EXPECT_EQ(empty[0].title, "Archived threads");
+  EXPECT_EQ(empty[0].rows.at(0).label, "No archived threads");
+  EXPECT_EQ(empty[0].rows.at(0).description, "Archived threads will appear here.");
+  EXPECT_EQ(empty[0].rows.at(0).leading_icon, "icons/archive.svg");
+}
+
+class ArchivePageTest : public test::WorkspaceFixture {
+ protected:
+  std::filesystem::path alpha = root.path() / "alpha";
+  std::filesystem::path beta = root.path() / "beta";
+  bool confirm = true;
+  std::vector<ConfirmRequest> questions;
+  std::unique_ptr<Workspace> ws;
+  std::unique_ptr<settings::SettingsService> service;
+  std::unique_ptr<settings::SettingsEngine> engine;
+  std::unique_ptr<SettingsView> view;
+
+  SavedThread archived(const char* id, const std::filesystem::path& project, std::uint64_t updated) {
+    SavedThread t = test::thread_record(id, project.string());
+    t.archived = true;
+    t.updated = updated;
+    return t;
+  }
+  void SetUp() override {
+    settings_store::reset_for_tests();
+    std::filesystem::create_directories(alpha);
+    std::filesystem::create_directories(beta);
+    write_thread(archived("a1", alpha, 5000));
+    write_thread(archived("b1", beta, 4000));
+    write_thread(archived("a2", alpha, 3000));
+    write_thread(test::thread_record("live", alpha.string()));
+    auto s = services();
+    s.confirm_delete = [this] { return confirm; };
+    ws = std::make_unique<Workspace>(alpha.string(), std::move(s));
+    ws->set_confirm([this](ConfirmRequest r) { questions.push_back(std::move(r)); });
+    ws->start();
+    jobs.wait_idle();
+    service = std::make_unique<settings::SettingsService>(jobs);
+    engine = std::make_unique<settings::SettingsEngine>(*service);
+    SettingsViewServices vs;
+    vs.settings = service.get();
+    vs.engine = engine.get();
+    vs.workspace = ws.get();
+    vs.jobs = &jobs;
+    vs.next_frame = [](std::function<void()>) {};
+    vs.after = [](int, std::function<void()>) {};
+    view = std::make_unique<SettingsView>(std::move(vs));
+    view->showPage(kArchivePage);
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+    service.reset();
+    ws.reset();
+    jobs.wait_idle();
+    settings_store::reset_for_tests();
+  }
+  SettingsSectionList& list() { return view->section_list(); }
+  std::vector<std::string> titles(int section) {
+    std::vector<std::string> out;
+    for (const SettingRowData& r : list().rows_of(section)->rows()) out.push_back(r.label.toStdString());
+    return out;
+  }
+};
+
+TEST_F(ArchivePageTest, ListsTheArchiveNewestFirstByProject) {
+  ASSERT_EQ(list().count(), 2);
+  EXPECT_EQ(list().head(0).title.toStdString(), ws->projects()[*ws->find_project(alpha.string())].name);
+  EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"Thread b1"}));
+  EXPECT_EQ(list().rows_of(0)->rows()[1].index, 2);
+  EXPECT_EQ(view->navigation_rows().rows()[kArchivePage].badge, "3") << "the navigation counts the listing";
+}
+
+TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
+  view->pressButton(QStringLiteral(":1"), QStringLiteral("unarchive-thread:1"));  // b1
+  Session* b1 = ws->find_thread("b1");
+  ASSERT_TRUE(b1);
+  EXPECT_FALSE(b1->archived);
+  ASSERT_EQ(list().count(), 1) << "beta's only archived thread left";
+  EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
+  EXPECT_EQ(list().rows_of(0)->rows()[1].index, 1) << "renumbered";
+  // The context menu's "Unarchive" does the same.
+  view->pickMenu(QStringLiteral("archived-thread:0"), QStringLiteral("context-menu"), 0);
+  EXPECT_FALSE(ws->find_thread("a1")->archived);
+  EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a2"}));
+}
+
+TEST_F(ArchivePageTest, DeleteAsksFirstUnlessTheSettingSaysNot) {
+  view->pickMenu(QStringLiteral("archived-thread:2"), QStringLiteral("context-menu"), 1);  // a2
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].text, "Delete thread?\nThis deletes the thread and its chat history.");
+  EXPECT_EQ(questions[0].buttons.cancel_id, "delete-cancel");
+  EXPECT_EQ(questions[0].buttons.confirm_id, "delete-confirm");
+  EXPECT_EQ(questions[0].buttons.confirm_label, "Delete");
+  if (questions[0].declined) questions[0].declined();  // "Cancel"
+  EXPECT_TRUE(ws->find_thread("a2")) << "Cancel leaves the thread in the archive";
+  EXPECT_EQ(titles(0).size(), 2u);
+  questions[0].confirmed();
+  jobs.wait_idle();
+  EXPECT_FALSE(ws->find_thread("a2"));
+  EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1"}));
+  EXPECT_FALSE(std::filesystem::exists(threads_dir / "a2.json"));
+
+  confirm = false;
+  questions.clear();
+  view->pickMenu(QStringLiteral("archived-thread:1"), QStringLiteral("context-menu"), 1);  // b1
+  EXPECT_TRUE(questions.empty()) << "no question with confirm_delete off";
+  jobs.wait_idle();
+  EXPECT_FALSE(ws->find_thread("b1"));
+  EXPECT_FALSE(std::filesystem::exists(threads_dir / "b1.json"));
+  EXPECT_EQ(list().count(), 1);
+}
+
+// A thread whose project folder is gone is listed and comes back like any other.
+TEST_F(ArchivePageTest, AThreadWhoseProjectIsGone) {
+  view.reset();
+  ws.reset();
+  jobs.wait_idle();
+  std::filesystem::remove_all(beta);
+  ws = std::make_unique<Workspace>(alpha.string(), services());
+  ws->start();
+  jobs.wait_idle();
+  SettingsViewServices vs;
+  vs.workspace = ws.get();
+  vs.next_frame = [](std::function<void()>) {};
+  vs.after = [](int, std::function<void()>) {};
+  view = std::make_unique<SettingsView>(std::move(vs));
+  view->showPage(kArchivePage);
+  ASSERT_EQ(list().count(), 2);
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"Thread b1"}));
+  view->pressButton(QStringLiteral(":1"), QStringLiteral("unarchive-thread:1"));
+  EXPECT_FALSE(ws->find_thread("b1")->archived);
+  EXPECT_TRUE(std::filesystem::exists(threads_dir / "b1.json")) << "nothing lost";
+}
+
+TEST_F(ArchivePageTest, WithoutAWorkspaceThePageIsEmpty) {
+  view.reset();
+  SettingsViewServices vs;
+  vs.next_frame = [](std::function<void()>) {};
+  vs.after = [](int, std::function<void()>) {};
+  view = std::make_unique<SettingsView>(std::move(vs));
+  view->showPage(kArchivePage);
+  ASSERT_EQ(list().count(), 1);
+  EXPECT_EQ(list().head(0).id, "archive");
+  view->pressButton(QStringLiteral(":0"), QStringLiteral("unarchive-thread:0"));  // nothing to do, no crash
+}
+
+}  // namespace
+}  // namespace qc::ui
