@@ -508,7 +508,14 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
     std::thread([state, n = name("-reaper"), notify_exit = stdout_mode != Stdio::Pipe] {
       set_thread_name(n);
       state->reap();
-      if (notify_exit && state->handlers.on_exit) state->handlers.on_exit(state->status);
+      if (notify_exit && state->handlers.on_exit) {
+        // As with a piped standard output: standard error is read to its end before the exit.
+        {
+          std::unique_lock lock(state->mu);
+          state->cv.wait_for(lock, std::chrono::seconds(2), [&] { return state->stderr_done; });
+        }
+        state->handlers.on_exit(state->status);
+      }
     }).detach();
     reaper_started = true;
     if (stdin_mode == Stdio::Pipe) {

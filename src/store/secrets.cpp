@@ -82,6 +82,13 @@ void rename_secret(std::string_view scope, std::string_view old_name, std::strin
   save_secrets(secrets);
 }
 
+void remove_scope_secrets(std::string_view scope) {
+  SecretsMap secrets = load_secrets();
+  const std::string prefix = std::string(scope) + "/";
+  const auto removed = std::erase_if(secrets, [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
+  if (removed > 0) save_secrets(secrets);
+}
+
 std::optional<SaveFailure> last_secrets_save_failure() {
   auto path = secrets_path();
   if (!path) return std::nullopt;

@@ -37,6 +37,9 @@ void store_secret(std::string_view scope, std::string_view name, const std::opti
 // without an entry under the old name nothing is written.
 void rename_secret(std::string_view scope, std::string_view old_name, std::string_view new_name);
 
+// Removes every entry of the scope ("<scope>/…") and writes the file when one was there.
+void remove_scope_secrets(std::string_view scope);
+
 // The last failed save of secrets.json, none after a successful one.
 std::optional<SaveFailure> last_secrets_save_failure();
 

@@ -103,6 +103,7 @@ void add_provider_instance(Settings& s, ProviderInstance instance) { s.providers
 
 void remove_provider_instance(Settings& s, const std::string& id) {
   remove_all(s.providers, [&](const ProviderInstance& i) { return i.id == id; });
+  remove_scope_secrets(id);
 }
 
 void update_provider_instance(Settings& s, const std::string& id, std::string name, std::string binary,
@@ -128,6 +129,8 @@ void reset_provider_instance(Settings& s, const std::string& id) {
     i.accent.clear();
     i.auto_compact.clear();
     i.env.clear();
+    // A variable added again later must not find its old value waiting.
+    remove_scope_secrets(i.id);
   });
 }
 
@@ -145,6 +148,14 @@ void clear_provider_accent(Settings& s, const std::string& id) {
 
 void add_env_var(Settings& s, const std::string& id) {
   edit_instance(s, id, [](ProviderInstance& i) { i.env.push_back(EnvVar{}); });
+}
+
+void remove_env_var(Settings& s, const std::string& id, std::size_t index) {
+  edit_instance(s, id, [&](ProviderInstance& i) {
+    if (index >= i.env.size()) return;
+    if (i.env[index].sensitive) store_secret(i.id, i.env[index].key, std::nullopt);
+    i.env.erase(i.env.begin() + std::ptrdiff_t(index));
+  });
 }
 
 void set_env_var_sensitive(Settings& s, const std::string& id, std::size_t index, std::string key, bool sensitive,

@@ -38,15 +38,21 @@ void set_device_settings(Settings& s, std::optional<bool> enable_device_support,
 
 // ---- Provider instances (first instance with the id; an unknown id changes nothing) ----
 void add_provider_instance(Settings& s, ProviderInstance instance);
-void remove_provider_instance(Settings& s, const std::string& id);  // every instance with the id
+// Every instance with the id; its secrets ("<id>/…") go too, so an instance made later under
+// that id starts without them.
+void remove_provider_instance(Settings& s, const std::string& id);
 void update_provider_instance(Settings& s, const std::string& id, std::string name, std::string binary,
                               std::string home, std::string args, std::vector<EnvVar> env, std::string auto_compact,
                               std::string accent);
+// Empties what the user set (the variables too) and deletes the instance's secrets.
 void reset_provider_instance(Settings& s, const std::string& id);
 void set_provider_enabled(Settings& s, const std::string& id, bool enabled);
 void set_provider_accent(Settings& s, const std::string& id, std::string accent);
 void clear_provider_accent(Settings& s, const std::string& id);
 void add_env_var(Settings& s, const std::string& id);
+// Removes the variable at `index`; a sensitive one's secret goes with it (written under the
+// store's lock, like the switch below). An unknown id or index removes nothing.
+void remove_env_var(Settings& s, const std::string& id, std::size_t index);
 // The one edit that writes a file (secrets.json): a sensitive variable's non-empty value goes to
 // the secrets, switching sensitivity off drops the secret; `value` ends up empty.
 void set_env_var_sensitive(Settings& s, const std::string& id, std::size_t index, std::string key, bool sensitive,

@@ -35,9 +35,14 @@ class KeyedListModel : public QAbstractListModel {
     int total() const { return removed + moved + inserted + changed; }
   };
 
-  // Shows `rows` (their keys distinct). Answers what it took.
+  // Shows `rows`; a row whose key came before is left out. Answers what it took.
   Touched set_rows(std::vector<Row> rows) {
     Touched t;
+    using Key = std::decay_t<decltype(rows_.front().key())>;
+    {
+      std::unordered_set<Key> seen;
+      std::erase_if(rows, [&seen](const Row& r) { return !seen.insert(r.key()).second; });
+    }
     // The common case, the same keys in the same order: only the rows that differ change.
     bool same_keys = rows.size() == rows_.size();
     for (std::size_t i = 0; same_keys && i < rows.size(); ++i) same_keys = rows[i].key() == rows_[i].key();
@@ -50,7 +55,6 @@ class KeyedListModel : public QAbstractListModel {
       }
       return t;
     }
-    using Key = std::decay_t<decltype(rows_.front().key())>;
     std::unordered_set<Key> wanted;
     wanted.reserve(rows.size());
     for (const Row& r : rows) wanted.insert(r.key());

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -329,6 +330,33 @@ TEST(ChildProcess, OnATerminalItLeadsASessionWithTheTerminalAsItsOwn) {
   EXPECT_EQ(::poll(&p, 1, 1000), 1);  // readable: the program ended
   ::close(pidfd);
   EXPECT_EQ(child->duplicate_pidfd(), -1);  // reaped
+}
+
+}  // namespace
+}  // namespace qc::process
+
+namespace qc::process {
+namespace {
+
+// With standard output not piped, the exit still comes after the last line of standard error.
+TEST(ChildProcess, WithoutAStdoutPipeTheExitFollowsAllOfStderr) {
+  for (int run = 0; run < 40; ++run) {
+    auto lines = std::make_shared<std::vector<std::string>>();
+    auto seen_at_exit = std::make_shared<std::promise<std::vector<std::string>>>();
+    Command c;
+    c.program = "/bin/sh";
+    c.args = {"-c", "printf 'one\\ntwo\\n' >&2; exit 3"};
+    SpawnOptions o;
+    o.stdin_mode = Stdio::Null;
+    o.stdout_mode = Stdio::Null;
+    o.thread_prefix = "exitorder";
+    OutputHandlers h;
+    h.on_stderr = [lines](std::string&& line) { lines->push_back(std::move(line)); };
+    h.on_exit = [lines, seen_at_exit](const ExitStatus&) { seen_at_exit->set_value(*lines); };
+    auto child = ChildProcess::spawn(c, o, std::move(h));
+    ASSERT_TRUE(child.has_value());
+    EXPECT_EQ(seen_at_exit->get_future().get(), (std::vector<std::string>{"one", "two"})) << "run " << run;
+  }
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ TEST(KeyedListModel, AnyNewListIsReachedRowByRowWithoutAReset) {
   EXPECT_EQ(mirror.resets, 0);
 }
 
+TEST(KeyedListModel, ALaterRowOfAKeyAlreadyShownIsLeftOut) {
+  KeyedListModel<Item> model;
+  model.set_rows({{1, 0}, {2, 0}});
+  model.set_rows({{2, 1}, {1, 0}, {2, 5}, {3, 0}, {1, 9}});
+  EXPECT_EQ(model.rows(), (std::vector<Item>{{2, 1}, {1, 0}, {3, 0}}));
+}
+
 TEST(KeyedListModel, ASteadyListTouchesOnlyTheRowsThatChanged) {
   KeyedListModel<Item> model;
   model.set_rows({{1, 0}, {2, 0}, {3, 0}, {4, 0}});

@@ -163,11 +163,13 @@ Column {
     Loader {
         active: section.content === "keybindings-search" || section.content === "keybinding-groups"
                 || section.content === "diagnostics" || section.content === "licenses"
+                || section.content === "providers"
         visible: active
         width: section.width
         sourceComponent: section.content === "keybindings-search" ? keyBindingSearch
                        : section.content === "keybinding-groups" ? keyBindingGroups
                        : section.content === "diagnostics" ? diagnosticsBody
+                       : section.content === "providers" ? providersCard
                        : licensesBody
         Component {
             id: keyBindingSearch
@@ -180,6 +182,10 @@ Column {
         Component {
             id: diagnosticsBody
             DiagnosticsBody { width: section.width; page: section.pageModel("diagnostics") }
+        }
+        Component {
+            id: providersCard
+            ProvidersCard { width: section.width; page: section.pageModel("providers") }
         }
         Component {
             id: licensesBody

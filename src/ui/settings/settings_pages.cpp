@@ -6,6 +6,7 @@
 #include "ui/settings/general/general_page.h"
 #include "ui/settings/keybindings/keybindings_settings_page.h"
 #include "ui/settings/licenses/licenses_settings_page.h"
+#include "ui/settings/providers/providers_settings_page.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/source_control/source_control_page.h"
 #include "ui/settings/storage/storage_page.h"
@@ -23,6 +24,11 @@ SettingsPages make_settings_pages(const SettingsPageServices& services) {
       keybindings::KeyBindingsSources{services.key_map, {}, {}});
   pages[kDiagnosticsPage] = std::make_unique<diagnostics::DiagnosticsSettingsPage>();
   pages[kLicensesPage] = std::make_unique<licenses::LicensesSettingsPage>();
+  providers::ProvidersServices provider_services;
+  provider_services.settings = services.settings;
+  provider_services.catalog = services.catalog;
+  provider_services.toast = services.toast;
+  pages[kProvidersPage] = std::make_unique<providers::ProvidersSettingsPage>(std::move(provider_services));
   pages[kArchivePage] = std::make_unique<ArchivePage>();
   return pages;
 }

@@ -2,7 +2,6 @@
 
 #include <QtCore/QTimer>
 #include <QtQml/QQmlEngine>
-#include <QtCore/QVersionNumber>
 #include <algorithm>
 #include <array>
 
@@ -12,6 +11,7 @@
 #include "store/settings_store.h"
 #include "ui/settings/appearance/theme_handlers.h"
 #include "ui/settings/keybindings/key_binding_catalogue.h"
+#include "ui/settings/providers/provider_rules.h"
 #include "ui/settings/appearance_page.h"
 #include "ui/themes/theme_list.h"
 #include "ui/workspace/stand_in.h"
@@ -29,14 +29,6 @@ constexpr std::array<const char*, kSettingsPageCount> kSettingsPageIcons{
     "icons/settings-2.svg", "icons/palette.svg",   "icons/keyboard.svg", "icons/bot.svg",
     "icons/blocks.svg",     "icons/git-branch.svg", "icons/hard-drive.svg", "icons/link-2.svg",
     "icons/archive.svg",    "icons/gauge.svg",     "icons/settings-2.svg", "icons/settings-2.svg"};
-
-// A release newer than the installed program, by dotted version numbers.
-bool settings_update_available(const catalog::CatalogEntry& entry) {
-  if (!entry.version || !entry.latest_version) return false;
-  const QVersionNumber installed = QVersionNumber::fromString(QString::fromStdString(*entry.version));
-  const QVersionNumber latest = QVersionNumber::fromString(QString::fromStdString(*entry.latest_version));
-  return !installed.isNull() && !latest.isNull() && latest > installed;
-}
 
 }  // namespace
 
@@ -598,7 +590,7 @@ std::vector<NavRowData> settings_navigation(int page, int updates, std::size_t a
 int settings_update_count(const std::vector<catalog::CatalogEntry>& entries) {
   int n = 0;
   for (const catalog::CatalogEntry& entry : entries)
-    if (settings_update_available(entry)) ++n;
+    if (providers::update_available(entry)) ++n;
   return n;
 }
 

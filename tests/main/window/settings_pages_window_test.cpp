@@ -10,7 +10,10 @@
 #include <QTest>
 
 #include "main/window/program_window.h"
+#include "catalog/catalog.h"
 #include "process/child_process.h"
+#include "settings/settings_engine.h"
+#include "store/secrets.h"
 #include "store/settings_store.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/licenses/license_notices.h"
@@ -24,6 +27,12 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
   std::filesystem::path project = root.path() / "app";
   std::unique_ptr<Workspace> ws;
   test::BoundKeys keys;
+  // The settings window as start-up makes it: its own service, engine and catalog.
+  std::unique_ptr<settings::SettingsService> service;
+  std::unique_ptr<settings::SettingsEngine> engine;
+  std::unique_ptr<catalog::Catalog> catalog;
+  std::unique_ptr<SettingsView> settings_view;
+  std::vector<std::pair<std::string, std::string>> toasts;
   std::unique_ptr<test::ProgramWindow> window;
 
   void SetUp() override {
@@ -33,20 +42,42 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     WorkspaceServices s = services();
     // This machine's scoped settings reach the window's settings service, as in the program.
     s.change_settings = [this](const std::function<void(Settings&)>& change) {
-      if (window) window->settings().update(change);
+      if (service) service->update(change);
     };
     ws = std::make_unique<Workspace>(project.string(), std::move(s));
     ws->start();
     jobs.wait_idle();
+    service = std::make_unique<settings::SettingsService>(jobs);
+    engine = std::make_unique<settings::SettingsEngine>(*service);
+    engine->set_environments(ws.get());
+    // No probes run: the agent programs are not installed here.
+    catalog::CatalogServices cs;
+    cs.provider_instances = [] { return settings_store::provider_instances(); };
+    cs.model_order = [] { return settings_store::model_order(); };
+    cs.is_model_hidden = [](const std::string& key) { return settings_store::is_model_hidden(key); };
+    catalog = std::make_unique<catalog::Catalog>(std::move(cs), settings_store::provider_instances(), std::vector<std::string>{});
+    SettingsViewServices vs;
+    vs.settings = service.get();
+    vs.engine = engine.get();
+    vs.workspace = ws.get();
+    vs.catalog = catalog.get();
+    vs.jobs = &jobs;
+    vs.pages.key_map = &keys.map;
+    vs.pages.toast = [this](const std::string& kind, const std::string& title) { toasts.emplace_back(kind, title); };
+    settings_view = std::make_unique<SettingsView>(std::move(vs));
   }
   void TearDown() override {
     window.reset();
+    settings_view.reset();
+    engine->set_environments(nullptr);
     ws.reset();
     jobs.wait_idle();
     settings_store::reset_for_tests();
   }
   void open(int width = 1280, int height = 860) {
-    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, WindowFeatureOptions{}, width, height);
+    WindowFeatureOptions options;
+    options.settings_view = settings_view.get();
+    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, width, height);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();
     settle();
     QTest::keyClick(scene().window(), Qt::Key_Comma, Qt::ControlModifier);
@@ -125,6 +156,49 @@ TEST_F(SettingsPagesWindowTest, GeneralMenusSwitchesResetsAndTheLegacyFold) {
   ASSERT_TRUE(click("fold-legacy"));
   scroll_to("row-legacy-sidebar");
   EXPECT_TRUE(shown("row-legacy-sidebar"));
+}
+
+TEST_F(SettingsPagesWindowTest, ProvidersListPageVariablesAndTheWizard) {
+  open();
+  ASSERT_TRUE(click("settings-page-Providers"));
+  ASSERT_TRUE(shown("provider-claude"));
+  EXPECT_TRUE(shown("provider-pi"));
+  EXPECT_TRUE(shown("provider-led-claude"));
+  EXPECT_TRUE(shown("accent-swatch"));
+  EXPECT_TRUE(shown("provider-binary"));
+  EXPECT_FALSE(shown("remove-provider")) << "the built-in instance";
+  EXPECT_TRUE(shown("row-provider-health-check-interval"));
+  ASSERT_TRUE(click("add-env"));
+  ASSERT_TRUE(shown("env-key:0"));
+  ASSERT_TRUE(click("env-key:0-input"));
+  type("API_KEY");
+  ASSERT_TRUE(click("env-sensitive:0"));
+  EXPECT_TRUE(settings_store::provider_instance("claude")->env.at(0).sensitive);
+  ASSERT_TRUE(click("env-value:0-input"));
+  type("secret");
+  QTest::keyClick(scene().window(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(load_secrets().at("claude/API_KEY"), "secret");
+  EXPECT_EQ(settings_store::provider_instance("claude")->env.at(0).value, "");
+  EXPECT_EQ(item("env-value:0-input")->property("text").toString(), "") << "the field was emptied";
+  shoot("providers");
+
+  ASSERT_TRUE(click("provider-pi"));
+  EXPECT_EQ(item("provider-title")->property("text").toString(), "Pi");
+  ASSERT_TRUE(click("add-provider-row"));
+  ASSERT_TRUE(shown("wizard-kind-pi"));
+  shoot("providers-wizard");
+  ASSERT_TRUE(click("wizard-kind-pi"));
+  ASSERT_TRUE(click("wizard-next"));
+  ASSERT_TRUE(click("wizard-label-input"));
+  type("Team A/B");
+  ASSERT_TRUE(click("wizard-next"));
+  EXPECT_EQ(item("wizard-id-input")->property("text").toString(), "pi_team_a_b");
+  ASSERT_TRUE(click("wizard-next"));
+  EXPECT_FALSE(shown("wizard-next"));
+  ASSERT_TRUE(settings_store::has_provider_instance("pi_team_a_b"));
+  EXPECT_TRUE(shown("provider-pi_team_a_b"));
+  EXPECT_EQ(item("provider-title")->property("text").toString(), "Team A/B");
 }
 
 TEST_F(SettingsPagesWindowTest, KeybindingsGroupsKeycapsAndTheEmptyNote) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -165,10 +166,12 @@ TEST_F(SettingsWindowTest, EnterOpensTheResultAndItsRowPulsesInView) {
   ASSERT_TRUE(ring);
   EXPECT_TRUE(ring->isVisible());
   // The pulse rises and falls twice in 1.3 s: sampled over that time, whenever it began.
+  // The ring goes with the highlight (after 1.6 s): sampled only while it is there.
   qreal brightest = 0;
-  for (int i = 0; i < 65; ++i) {
+  const QPointer<QQuickItem> pulse(ring);
+  for (int i = 0; i < 65 && pulse; ++i) {
+    brightest = std::max(brightest, pulse->opacity());
     QTest::qWait(20);
-    brightest = std::max(brightest, ring->opacity());
   }
   EXPECT_GT(brightest, 0.3) << "pulsing";
 }
