@@ -165,6 +165,12 @@ class Handler(BaseHTTPRequestHandler):
         self.refuse()
 
     def do_POST(self):
+        # The keys the agents sent, one a line beside the log ("<log>.keys"): tests check which
+        # secret an instance's program really received.
+        received_key = self.headers.get("x-api-key")
+        if log_path and received_key is not None:
+            with log_lock, open(log_path + ".keys", "a", encoding="utf-8") as f:
+                f.write(received_key + "\n")
         length = int(self.headers.get("Content-Length") or 0)
         raw = self.rfile.read(length) if length else b""
         path = self.path.split("?", 1)[0]
