@@ -9,6 +9,7 @@ Loader {
     property QtObject view
     property string rowId
     property string idSuffix
+    property string rowLabel  // what the part's accessible name says
     readonly property string partId: (part && part.id ? part.id : "") + idSuffix
     readonly property string kind: part && part.kind ? part.kind : ""
     opacity: part.dimmed === true ? 0.5 : 1
@@ -31,6 +32,12 @@ Loader {
         id: switchPart
         Toggle {
             objectName: slot.partId
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: slot.rowLabel
+            Accessible.checkable: true
+            Accessible.checked: checked
+            Accessible.onPressAction: slot.view.toggleSwitch(slot.rowId + slot.idSuffix, slot.partId)
+            Accessible.onToggleAction: slot.view.toggleSwitch(slot.rowId + slot.idSuffix, slot.partId)
             checked: slot.part.checked === true
             onToggleRequested: slot.view.toggleSwitch(slot.rowId + slot.idSuffix, slot.partId)
         }
@@ -172,6 +179,7 @@ Loader {
         id: inputPart
         SettingsInput {
             objectName: slot.partId
+            accessibleName: slot.rowLabel
             width: slot.part.width > 0 ? slot.part.width : 288
             seeded: slot.part.text
             placeholder: slot.part.placeholder
@@ -184,6 +192,7 @@ Loader {
         id: textAreaPart
         InstructionsBox {
             objectName: slot.partId
+            accessibleName: slot.rowLabel
             seeded: slot.part.text
             placeholder: slot.part.placeholder
             key: slot.part.key

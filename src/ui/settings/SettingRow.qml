@@ -65,6 +65,8 @@ Item {
     // A line of text in the card (a placeholder, a failure).
     Text {
         id: lineText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         visible: row.isLine
         width: row.width
         leftPadding: 16
@@ -191,17 +193,24 @@ Item {
             lineHeight: 18
             lineHeightMode: Text.FixedHeight
         }
-        Text {
-            visible: row.note.length > 0
+        // A row's status line is read out: it changes with what the user does.
+        Loader {
+            active: row.note.length > 0
+            visible: active
             width: labels.width
-            topPadding: 2
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: row.note
-            color: ActivePalette.text_muted
-            font.pixelSize: 12
-            lineHeight: 17
-            lineHeightMode: Text.FixedHeight
+            sourceComponent: Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                width: labels.width
+                topPadding: 2
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: row.note
+                color: ActivePalette.text_muted
+                font.pixelSize: 12
+                lineHeight: 17
+                lineHeightMode: Text.FixedHeight
+            }
         }
         Loader {
             active: row.noteParts.length > 0
@@ -216,6 +225,8 @@ Item {
                         part: row.noteParts[index]
                         view: row.view
                         rowId: row.rowId
+                        idSuffix: row.idSuffix
+                        rowLabel: row.label
                     }
                 }
             }
@@ -258,6 +269,7 @@ Item {
                     view: row.view
                     rowId: row.rowId
                     idSuffix: row.idSuffix
+                    rowLabel: row.label
                 }
             }
         }
@@ -290,6 +302,7 @@ Item {
             view: row.view
             rowId: row.rowId
             idSuffix: row.idSuffix
+            rowLabel: row.label
         }
     }
 

@@ -208,6 +208,8 @@ Column {
                     readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
                     readonly property bool divided: rowBox.index > 0 && section.kind !== "plain"
                     objectName: containerId.length > 0 ? containerId + idSuffix : ""
+                    Accessible.role: containerId.length > 0 ? Accessible.ListItem : Accessible.NoRole
+                    Accessible.name: containerId.length > 0 ? label : ""
                     width: cardColumn.width
                     height: settingRow.height + (divided ? 1 : 0)
                     Divider { visible: rowBox.divided; x: 16; width: parent.width - 32 }
