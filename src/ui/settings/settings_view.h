@@ -355,6 +355,8 @@ class SettingsView : public QObject, public PageHost {
   // Builds everything again from the settings, the scope and the view's state; the models touch
   // only what differs. Answers how many page rows and sections it touched.
   int render();
+  // How many page rows and sections the renders since the last click (or pick, or step) touched.
+  int touched_since_event() const { return touched_since_event_; }
   // The page object of a page index; none for a page not built yet.
   SettingsPage* page_object(int page) const;
 
@@ -422,7 +424,11 @@ class SettingsView : public QObject, public PageHost {
   Settings shown_;
   std::optional<settings::ScopedSettings> scoped_;
   SettingsPages pages_;
+  class RenderBatch;
+  int batch_depth_ = 0;
+  bool batch_pending_ = false;
   bool rendering_ = false;
+  int touched_since_event_ = 0;
   bool render_again_ = false;
 
   DiffListModel<NavRowData>* navigation_;
