@@ -559,6 +559,38 @@ void SettingsView::seed_scoped_inputs() {
   emit inputsSeeded();
 }
 
+void SettingsView::set_connection_name(const QString& text) {
+  if (text == connection_.name) return;
+  connection_.name = text;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::set_connection_pairing(const QString& text) {
+  if (text == connection_.pairing) return;
+  connection_.pairing = text;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::set_connection_key(const QString& text) {
+  if (text == connection_.key) return;
+  connection_.key = text;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::openEnvironmentForm() {
+  if (connection_.environment_form_open) return;
+  connection_.environment_form_open = true;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::cancelEnvironmentForm() {
+  connection_.environment_form_open = false;
+  connection_.clear();
+  emit connectionInputsChanged();
+}
+
+void SettingsView::environment_added() { cancelEnvironmentForm(); }
+
 void SettingsView::openLicenceSearch() {
   licence_search_open_ = true;
   emit changed();
