@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import SKIP, journey_args, make_work  # noqa: E402
+from journey import SKIP, Screen, close_program, journey_args, make_work, open_window, report_failure  # noqa: E402
 
 
 def jq(path, expression):
@@ -62,25 +62,6 @@ def main():
     app = None
     tree = None
 
-    def showing(name=None, role=None, contains=None):
-        nodes = [n for n in tree.find_all(name=name, role=role, contains=contains) if tree.showing(n)]
-        return nodes[0] if nodes else None
-
-    def wait_showing(name, role=None, timeout=15, contains=None):
-        return x.wait_for(lambda: showing(name, role, contains), timeout=timeout, what=repr(name or contains))
-
-    def gone(name=None, role=None, contains=None, timeout=15):
-        x.wait_for(lambda: showing(name, role, contains) is None, timeout=timeout, what=f"{name or contains} gone")
-
-    def click(node, button=1):
-        x.click(display, *tree.center(node), button=button)
-        time.sleep(0.3)
-
-    def key(*keys):
-        for k in keys:
-            x.xdotool(display, "key", k)
-            time.sleep(0.15)
-
     def stored(expression, want):
         x.wait_for(lambda: jq(settings_path, expression) == want, timeout=10,
                    what=f"jq {expression} = {want!r} (now {jq(settings_path, expression)!r})")
@@ -98,18 +79,9 @@ def main():
             shot(f"{title.lower().replace(' ', '-')}-{theme}-{scope}")
 
     try:
-        env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
-               "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
-        env.pop("WAYLAND_DISPLAY", None)
-        tree = x.Accessible("quorline-code")
-        app = x.Program([program, repo], env)
-        tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=40, what="the main window").split()[0]
-        x.xdotool(display, "windowsize", window, "1400", "900")
-        x.xdotool(display, "windowmove", window, "0", "0")
-        x.xdotool(display, "windowfocus", "--sync", window)
-        time.sleep(1)
+        app, tree = open_window(display, program, [repo], {"HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data})
+        screen = Screen(display, tree)
+        wait_showing, gone, click, key = screen.wait_showing, screen.gone, screen.click, screen.key
 
         # Archive the thread from its sidebar row.
         row = wait_showing("Old experiment", "list item", timeout=40)
@@ -187,18 +159,11 @@ def main():
         print("scoped pages journey passed")
         return 0
     except Exception:
-        if app:
-            print(app.output()[-4000:])
-        if tree:
-            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
+        report_failure(app, tree)
         shot("failure")
         raise
     finally:
-        if app and app.poll() is None:
-            app.kill()
-            app.wait(10)
-        display.close()
-        shutil.rmtree(work, ignore_errors=True)
+        close_program(app, display, work)
 
 
 if __name__ == "__main__":
