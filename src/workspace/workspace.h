@@ -203,6 +203,8 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   void stop_subagent(const std::string& child_id);
   // Archived threads that are no delegated children, newest first.
   std::vector<std::pair<std::size_t, Session*>> archived_threads() const;
+  // How many there are, without their order.
+  std::size_t archived_thread_count() const;
 
   // ---- the app's own tools, as the agents call them ----
   // Answers the call once through `reply`, now or (a waiting delegate_task) later.

@@ -136,6 +136,14 @@ std::vector<std::pair<std::size_t, Session*>> Workspace::archived_threads() cons
   return found;
 }
 
+std::size_t Workspace::archived_thread_count() const {
+  std::size_t n = 0;
+  for (const Project& p : projects_)
+    for (const Session* s : p.threads)
+      if (s->archived && !s->delegation) ++n;
+  return n;
+}
+
 void Workspace::detach_thread(Session* session) {
   auto index = project_of(session);
   if (!index) return;

@@ -75,6 +75,65 @@ def make_work(prefix, commit=None):
     return work, home, config, data, repo
 
 
+def open_window(display, program, args, env):
+    """Starts the program on the display with its accessibility on, waits for its main window and
+    puts it at the origin, 1400 by 900, with the keys. Answers (program, accessibility tree)."""
+    env = {**os.environ, **display.env(), **env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+    env.pop("WAYLAND_DISPLAY", None)
+    tree = x.Accessible("quorline-code")
+    app = x.Program([program, *args], env)
+    tree.pid = app.pid
+    window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
+                        timeout=40, what="the main window").split()[0]
+    x.xdotool(display, "windowsize", window, "1400", "900")
+    x.xdotool(display, "windowmove", window, "0", "0")
+    x.xdotool(display, "windowfocus", "--sync", window)
+    time.sleep(1)
+    return app, tree
+
+
+class Screen:
+    """What a journey does on the window: find what is showing, wait for it, click and type."""
+
+    def __init__(self, display, tree):
+        self.display, self.tree = display, tree
+
+    def showing(self, name=None, role=None, contains=None):
+        nodes = [n for n in self.tree.find_all(name=name, role=role, contains=contains) if self.tree.showing(n)]
+        return nodes[0] if nodes else None
+
+    def wait_showing(self, name=None, role=None, timeout=15, contains=None):
+        return x.wait_for(lambda: self.showing(name, role, contains), timeout=timeout, what=repr(name or contains))
+
+    def gone(self, name=None, role=None, contains=None, timeout=15):
+        x.wait_for(lambda: self.showing(name, role, contains) is None, timeout=timeout, what=f"{name or contains} gone")
+
+    def click(self, node, button=1):
+        x.click(self.display, *self.tree.center(node), button=button)
+        time.sleep(0.3)
+
+    def key(self, *keys):
+        for k in keys:
+            x.xdotool(self.display, "key", k)
+            time.sleep(0.15)
+
+
+def report_failure(app, tree):
+    """What a failed journey prints: the program's last output and what was showing."""
+    if app:
+        print(app.output()[-4000:])
+    if tree:
+        print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
+
+
+def close_program(app, display, work):
+    if app and app.poll() is None:
+        app.kill()
+        app.wait(10)
+    display.close()
+    shutil.rmtree(work, ignore_errors=True)
+
+
 class Stub:
     def __init__(self, folder, script=None):
         here = os.path.dirname(os.path.abspath(__file__))

@@ -10,6 +10,7 @@ FieldSurface {
     property string seeded
     property string placeholder
     property string key
+    property string accessibleName
     signal committed(string text)
 
     implicitHeight: Math.max(4 * 18 + 16, area.implicitHeight) + 4
@@ -20,6 +21,7 @@ FieldSurface {
     KitTextArea {
         id: area
         objectName: root.objectName.length > 0 ? root.objectName + "-input" : ""
+        Accessible.name: root.accessibleName
         x: 2
         y: 2
         width: root.width - 4
@@ -38,5 +40,12 @@ FieldSurface {
         selectByMouse: true
         font.pointSize: 12.5 * 0.75
         onActiveFocusChanged: if (!activeFocus) root.committed(text)
+        // Tab leaves the field (and so commits it) rather than typing a tab.
+        Keys.onTabPressed: (event) => {
+            const next = area.nextItemInFocusChain(true)
+            if (next && next !== area) next.forceActiveFocus(Qt.TabFocusReason)
+            else area.focus = false
+            event.accepted = true
+        }
     }
 }

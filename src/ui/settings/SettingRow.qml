@@ -63,19 +63,26 @@ Item {
     }
 
     // A line of text in the card (a placeholder, a failure).
-    Text {
+    Loader {
         id: lineText
-        visible: row.isLine
+        active: row.isLine
+        visible: active
         width: row.width
-        leftPadding: 16
-        rightPadding: 16
-        topPadding: row.lineTone === "danger" ? 8 : 18
-        bottomPadding: topPadding
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
-        text: row.isLine ? row.label : ""
-        color: row.toneColor(row.lineTone)
-        font.pointSize: (row.lineTone === "danger" ? 11.5 : 13) * 0.75
+        height: active && item ? item.height : 0
+        sourceComponent: Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            width: row.width
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: row.lineTone === "danger" ? 8 : 18
+            bottomPadding: topPadding
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: row.label
+            color: row.toneColor(row.lineTone)
+            font.pointSize: (row.lineTone === "danger" ? 11.5 : 13) * 0.75
+        }
     }
 
     Column {
@@ -110,7 +117,7 @@ Item {
                 font.weight: Font.Medium
             }
             Repeater {
-                model: row.tags
+                model: row.tags.length > 0 ? row.tags : 0
                 delegate: Rectangle {
                     required property string modelData
                     readonly property color tint: modelData === "Override" ? ActivePalette.info_text
@@ -191,17 +198,24 @@ Item {
             lineHeight: 18
             lineHeightMode: Text.FixedHeight
         }
-        Text {
-            visible: row.note.length > 0
+        // A row's status line is read out: it changes with what the user does.
+        Loader {
+            active: row.note.length > 0
+            visible: active
             width: labels.width
-            topPadding: 2
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: row.note
-            color: ActivePalette.text_muted
-            font.pixelSize: 12
-            lineHeight: 17
-            lineHeightMode: Text.FixedHeight
+            sourceComponent: Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                width: labels.width
+                topPadding: 2
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: row.note
+                color: ActivePalette.text_muted
+                font.pixelSize: 12
+                lineHeight: 17
+                lineHeightMode: Text.FixedHeight
+            }
         }
         Loader {
             active: row.noteParts.length > 0
@@ -216,22 +230,28 @@ Item {
                         part: row.noteParts[index]
                         view: row.view
                         rowId: row.rowId
+                        idSuffix: row.idSuffix
+                        rowLabel: row.label
                     }
                 }
             }
         }
-        Text {
-            objectName: "lock-reason"
-            visible: row.lockReason.length > 0
+        Loader {
+            active: row.lockReason.length > 0
+            visible: active
             width: labels.width
-            topPadding: 2
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: row.lockReason
-            color: ActivePalette.text_secondary
-            font.pixelSize: 12
-            lineHeight: 17
-            lineHeightMode: Text.FixedHeight
+            sourceComponent: Text {
+                objectName: "lock-reason"
+                width: labels.width
+                topPadding: 2
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: row.lockReason
+                color: ActivePalette.text_secondary
+                font.pixelSize: 12
+                lineHeight: 17
+                lineHeightMode: Text.FixedHeight
+            }
         }
     }
 
@@ -258,6 +278,7 @@ Item {
                     view: row.view
                     rowId: row.rowId
                     idSuffix: row.idSuffix
+                    rowLabel: row.label
                 }
             }
         }
@@ -275,21 +296,27 @@ Item {
     }
 
     // The footer: a full-width block under the row (the instructions fields).
-    Item {
+    Loader {
         id: footerBox
-        visible: row.hasFooter && !row.isLine
+        active: row.hasFooter && !row.isLine
+        visible: active
         x: 16
         y: 12 + row.bodyHeight + 4
         width: row.width - 32
-        height: visible ? footerPart.height + 10 + 8 : 0
-        RowPartView {
-            id: footerPart
-            y: 10
-            width: parent.width
-            part: row.hasFooter ? row.footer[0] : ({})
-            view: row.view
-            rowId: row.rowId
-            idSuffix: row.idSuffix
+        height: active && item ? item.height : 0
+        sourceComponent: Item {
+            width: footerBox.width
+            height: footerPart.height + 10 + 8
+            RowPartView {
+                id: footerPart
+                y: 10
+                width: parent.width
+                part: row.footer[0]
+                view: row.view
+                rowId: row.rowId
+                idSuffix: row.idSuffix
+                rowLabel: row.label
+            }
         }
     }
 

@@ -10,6 +10,7 @@ FieldSurface {
     property string seeded
     property string placeholder
     property string key
+    property string accessibleName
     property bool masked: false
     property alias field: input
     property int fontSize: 12
@@ -25,6 +26,7 @@ FieldSurface {
     KitTextField {
         id: input
         objectName: root.objectName.length > 0 ? root.objectName + "-input" : ""
+        Accessible.name: root.accessibleName
         x: 11
         width: root.width - 22
         height: root.height

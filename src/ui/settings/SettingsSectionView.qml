@@ -244,6 +244,8 @@ Column {
                     readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
                     readonly property bool divided: rowBox.index > 0 && section.kind !== "plain"
                     objectName: containerId.length > 0 ? containerId + idSuffix : ""
+                    Accessible.role: containerId.length > 0 ? Accessible.ListItem : Accessible.NoRole
+                    Accessible.name: containerId.length > 0 ? label : ""
                     width: cardColumn.width
                     height: settingRow.height + (divided ? 1 : 0)
                     Divider { visible: rowBox.divided; x: 16; width: parent.width - 32 }
@@ -272,20 +274,31 @@ Column {
                         locked: rowBox.locked
                         idSuffix: rowBox.idSuffix
                     }
-                    // The row's context menu, opened with the secondary button.
-                    Loader {
+                    // The row's context menu, opened with the secondary button; the menu itself is
+                    // made only when it opens: a long page has many rows.
+                    MouseArea {
                         anchors.fill: parent
-                        active: rowBox.contextMenu.length > 0
-                        sourceComponent: MouseArea {
-                            acceptedButtons: Qt.RightButton
-                            onClicked: (mouse) => { menu.x = mouse.x; menu.y = mouse.y; menu.open() }
-                            EntryMenu {
-                                id: menu
-                                objectName: rowBox.containerId + rowBox.idSuffix + "-menu"
-                                entries: rowBox.contextMenu
-                                minWidth: 180
-                                onPicked: (index) => section.view.pickMenu(rowBox.containerId + rowBox.idSuffix, "context-menu", index)
-                            }
+                        enabled: rowBox.contextMenu.length > 0
+                        acceptedButtons: Qt.RightButton
+                        onClicked: (mouse) => {
+                            menuLoader.at = Qt.point(mouse.x, mouse.y)
+                            menuLoader.active = true
+                            menuLoader.item.open()
+                        }
+                    }
+                    Loader {
+                        id: menuLoader
+                        property point at
+                        active: false
+                        sourceComponent: EntryMenu {
+                            objectName: rowBox.containerId + rowBox.idSuffix + "-menu"
+                            x: menuLoader.at.x
+                            y: menuLoader.at.y
+                            parent: rowBox
+                            entries: rowBox.contextMenu
+                            minWidth: 180
+                            onClosed: Qt.callLater(() => { menuLoader.active = false })
+                            onPicked: (index) => section.view.pickMenu(rowBox.containerId + rowBox.idSuffix, "context-menu", index)
                         }
                     }
                 }

@@ -26,6 +26,7 @@ Row {
             MetalButton {
                 id: minus
                 objectName: root.stepperId + "-less"
+                Accessible.name: "Decrease"
                 anchors.verticalCenter: parent.verticalCenter
                 size: Metal.Compact
                 style: Metal.Ghost
@@ -36,6 +37,8 @@ Row {
             Text {
                 id: number
                 objectName: root.stepperId + "-value"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(48, implicitWidth)
                 horizontalAlignment: Text.AlignHCenter
@@ -47,6 +50,7 @@ Row {
             MetalButton {
                 id: plus
                 objectName: root.stepperId + "-more"
+                Accessible.name: "Increase"
                 anchors.verticalCenter: parent.verticalCenter
                 size: Metal.Compact
                 style: Metal.Ghost

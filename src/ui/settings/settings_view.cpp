@@ -123,6 +123,22 @@ QVariant FamilyData::value(int role) const {
   return {};
 }
 
+// Renders asked for while it lives (a change's own signals, the page's, the workspace's) become
+// one render at its end.
+class SettingsView::RenderBatch {
+ public:
+  explicit RenderBatch(SettingsView& view) : view_(view) { ++view_.batch_depth_; }
+  ~RenderBatch() {
+    if (--view_.batch_depth_ == 0 && view_.batch_pending_) {
+      view_.batch_pending_ = false;
+      view_.render();
+    }
+  }
+
+ private:
+  SettingsView& view_;
+};
+
 static_assert(kSettingsPageSlots == kSettingsPageCount);
 
 namespace {
@@ -410,12 +426,16 @@ void SettingsView::toggleFold(const QString& id) {
 // ---- controls ----
 
 void SettingsView::with_engine(const std::function<void(settings::SettingsEngine&)>& fn) {
+  touched_since_event_ = 0;
+  RenderBatch batch(*this);
   if (services_.engine) fn(*services_.engine);
   render();
 }
 
 void SettingsView::dispatch(PageEvent event) {
   SettingsPage* p = page_object(page_);
+  touched_since_event_ = 0;
+  RenderBatch batch(*this);
   if (p && p->handle(event, *this)) render();
 }
 
@@ -552,6 +572,38 @@ void SettingsView::seed_scoped_inputs() {
   emit inputsSeeded();
 }
 
+void SettingsView::set_connection_name(const QString& text) {
+  if (text == connection_.name) return;
+  connection_.name = text;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::set_connection_pairing(const QString& text) {
+  if (text == connection_.pairing) return;
+  connection_.pairing = text;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::set_connection_key(const QString& text) {
+  if (text == connection_.key) return;
+  connection_.key = text;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::openEnvironmentForm() {
+  if (connection_.environment_form_open) return;
+  connection_.environment_form_open = true;
+  emit connectionInputsChanged();
+}
+
+void SettingsView::cancelEnvironmentForm() {
+  connection_.environment_form_open = false;
+  connection_.clear();
+  emit connectionInputsChanged();
+}
+
+void SettingsView::environment_added() { cancelEnvironmentForm(); }
+
 void SettingsView::openLicenceSearch() {
   licence_search_open_ = true;
   emit changed();
@@ -596,7 +648,7 @@ int settings_update_count(const std::vector<catalog::CatalogEntry>& entries) {
 
 void SettingsView::render_navigation() {
   const int updates = services_.catalog ? settings_update_count(services_.catalog->entries()) : 0;
-  const std::size_t archived = services_.workspace ? services_.workspace->archived_threads().size() : 0;
+  const std::size_t archived = services_.workspace ? services_.workspace->archived_thread_count() : 0;
   navigation_->set_rows(settings_navigation(page_, updates, archived));
 }
 
@@ -629,6 +681,10 @@ std::vector<SettingsSectionData> SettingsView::page_sections() {
 }
 
 int SettingsView::render() {
+  if (batch_depth_ > 0) {
+    batch_pending_ = true;
+    return 0;
+  }
   // A page that renders again while it is being built (its work answered at once) runs after it.
   if (rendering_) {
     render_again_ = true;
@@ -641,6 +697,7 @@ int SettingsView::render() {
     touched = render_once();
   } while (render_again_);
   rendering_ = false;
+  touched_since_event_ += touched;
   return touched;
 }
 

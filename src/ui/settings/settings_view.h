@@ -21,6 +21,7 @@
 #include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/scope_bar.h"
 #include "ui/settings/settings_pages.h"
+#include "ui/settings/widgets/connection_inputs.h"
 #include "ui/settings/widgets/settings_page.h"
 #include "ui/settings/widgets/settings_rows.h"
 
@@ -209,6 +210,15 @@ class SettingsView : public QObject, public PageHost {
   Q_PROPERTY(QString portText READ port_text NOTIFY inputsSeeded)
   Q_PROPERTY(QString portError READ port_error NOTIFY changed)
   Q_PROPERTY(bool licenceSearchOpen READ licence_search_open NOTIFY changed)
+  // The Connections page's inputs for a linked environment to add (the key is drawn masked).
+  Q_PROPERTY(QString connectionName READ connection_name WRITE set_connection_name NOTIFY connectionInputsChanged)
+  Q_PROPERTY(QString connectionPairing READ connection_pairing WRITE set_connection_pairing NOTIFY connectionInputsChanged)
+  Q_PROPERTY(QString connectionKey READ connection_key WRITE set_connection_key NOTIFY connectionInputsChanged)
+  Q_PROPERTY(bool environmentFormOpen READ environment_form_open NOTIFY connectionInputsChanged)
+  Q_PROPERTY(QString connectionNamePlaceholder READ connection_name_placeholder CONSTANT)
+  Q_PROPERTY(QString connectionPairingPlaceholder READ connection_pairing_placeholder CONSTANT)
+  Q_PROPERTY(QString connectionKeyPlaceholder READ connection_key_placeholder CONSTANT)
+  Q_PROPERTY(QString portPlaceholder READ port_placeholder CONSTANT)
   Q_PROPERTY(QObject* navigation READ navigation CONSTANT)
   Q_PROPERTY(QObject* results READ results CONSTANT)
   Q_PROPERTY(QObject* sections READ sections CONSTANT)
@@ -331,6 +341,23 @@ class SettingsView : public QObject, public PageHost {
   // Seeds every input from the stored settings (on opening and after a restore).
   void reset_inputs();
   bool licence_search_open() const { return licence_search_open_; }
+  const ConnectionInputs& connection_inputs() const { return connection_; }
+  QString connection_name() const { return connection_.name; }
+  QString connection_pairing() const { return connection_.pairing; }
+  QString connection_key() const { return connection_.key; }
+  void set_connection_name(const QString& text);
+  void set_connection_pairing(const QString& text);
+  void set_connection_key(const QString& text);
+  bool environment_form_open() const { return connection_.environment_form_open; }
+  // "Add environment" opens the form; "cancel-environment" closes it, keeping nothing typed.
+  Q_INVOKABLE void openEnvironmentForm();
+  Q_INVOKABLE void cancelEnvironmentForm();
+  // After an environment was added: the inputs are emptied and the form closes.
+  void environment_added();
+  static QString connection_name_placeholder() { return QString::fromUtf8(kConnectionNamePlaceholder); }
+  static QString connection_pairing_placeholder() { return QString::fromUtf8(kConnectionPairingPlaceholder); }
+  static QString connection_key_placeholder() { return QString::fromUtf8(kConnectionKeyPlaceholder); }
+  static QString port_placeholder() { return QString::fromUtf8(kConnectionPortPlaceholder); }
   Q_INVOKABLE void openLicenceSearch();
 
   // ---- the scroll area ----
@@ -355,6 +382,8 @@ class SettingsView : public QObject, public PageHost {
   // Builds everything again from the settings, the scope and the view's state; the models touch
   // only what differs. Answers how many page rows and sections it touched.
   int render();
+  // How many page rows and sections the renders since the last click (or pick, or step) touched.
+  int touched_since_event() const { return touched_since_event_; }
   // The page object of a page index; none for a page not built yet.
   SettingsPage* page_object(int page) const;
 
@@ -389,6 +418,7 @@ class SettingsView : public QObject, public PageHost {
   void sectionRequested(int index);
   // The inputs' texts were seeded again: the fields show them, dropping what was typed.
   void inputsSeeded();
+  void connectionInputsChanged();
   // Move the keys into the licence search field.
   void licenceSearchFocusRequested();
   // Move the keys into the search field.
@@ -426,7 +456,11 @@ class SettingsView : public QObject, public PageHost {
   Settings shown_;
   std::optional<settings::ScopedSettings> scoped_;
   SettingsPages pages_;
+  class RenderBatch;
+  int batch_depth_ = 0;
+  bool batch_pending_ = false;
   bool rendering_ = false;
+  int touched_since_event_ = 0;
   bool render_again_ = false;
 
   DiffListModel<NavRowData>* navigation_;
@@ -441,6 +475,7 @@ class SettingsView : public QObject, public PageHost {
   QString port_text_;
   QString port_error_;
   bool licence_search_open_ = false;
+  ConnectionInputs connection_;
   ScopeBarView scope_bar_;
   DiffListModel<ScopeMenuEntry>* scope_project_menu_;
   DiffListModel<ScopeMenuEntry>* scope_environment_menu_;

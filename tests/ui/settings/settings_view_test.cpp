@@ -481,3 +481,36 @@ TEST_F(SettingsViewTest, RestoringReseedsTheInputsAtOnce) {
 
 }  // namespace
 }  // namespace qc::ui::testing
+
+namespace qc::ui::testing {
+namespace {
+
+// The Connections page's inputs live with the window: typed texts stay until the form is
+// cancelled or an environment was added; the placeholders are the page's.
+TEST_F(SettingsViewTest, TheConnectionInputsKeepTheirTextsUntilTheFormCloses) {
+  EXPECT_EQ(view->connection_name_placeholder(), "Name (optional), such as Studio desktop");
+  EXPECT_EQ(view->connection_pairing_placeholder(), "Pairing code, or 192.168.2.10");
+  EXPECT_EQ(view->connection_key_placeholder(), "Key (not needed with a pairing code)");
+  EXPECT_EQ(view->port_placeholder(), "47823");
+  EXPECT_FALSE(view->environment_form_open());
+  view->openEnvironmentForm();
+  view->set_connection_name(QStringLiteral("Studio"));
+  view->set_connection_pairing(QStringLiteral("192.168.2.10"));
+  view->set_connection_key(QStringLiteral("secret"));
+  view->close();
+  view->open();
+  EXPECT_TRUE(view->environment_form_open()) << "closing the window keeps the form";
+  EXPECT_EQ(view->connection_key(), "secret");
+  view->environment_added();
+  EXPECT_FALSE(view->environment_form_open());
+  EXPECT_TRUE(view->connection_name().isEmpty());
+  EXPECT_TRUE(view->connection_pairing().isEmpty());
+  EXPECT_TRUE(view->connection_key().isEmpty());
+  view->openEnvironmentForm();
+  view->set_connection_name(QStringLiteral("Other"));
+  view->cancelEnvironmentForm();
+  EXPECT_TRUE(view->connection_name().isEmpty());
+}
+
+}  // namespace
+}  // namespace qc::ui::testing

@@ -353,6 +353,26 @@ Item {
                     countColor: dock.tasks.countColor
                     open: dock.tasksExpanded
                     onClicked: dock.toggleTasks()
+                    // One segment per step, sharing 80 px, 2 px apart.
+                    Row {
+                        objectName: "tasks-progress"
+                        visible: dock.tasks.segments.length > 0
+                        width: 80
+                        height: 3
+                        spacing: 2
+                        Repeater {
+                            model: dock.tasks.segments
+                            Rectangle {
+                                required property color modelData
+                                required property int index
+                                objectName: Metal.indexedId("task-segment", index)
+                                width: (80 - 2 * (dock.tasks.segments.length - 1)) / dock.tasks.segments.length
+                                height: 3
+                                radius: 1.5
+                                color: modelData
+                            }
+                        }
+                    }
                 }
                 Column {
                     objectName: "tasks-list"

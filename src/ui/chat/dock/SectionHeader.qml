@@ -13,6 +13,8 @@ Rectangle {
     property bool chevron: true
     property bool open: false
     property string tooltip: ""
+    // Drawn after the extra text, before the count (the task list's progress bar).
+    default property alias trailing: trailingSlot.data
     signal clicked()
     width: parent ? parent.width : implicitWidth
     implicitHeight: 24
@@ -35,6 +37,12 @@ Rectangle {
             font.pixelSize: 12
             font.weight: Font.Medium
             color: ActivePalette.text_secondary
+        }
+        Item {
+            id: trailingSlot
+            visible: children.length > 0
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
         }
         Text { visible: root.count.length > 0; text: root.count; font.pixelSize: 11; color: root.countColor }
         Image {

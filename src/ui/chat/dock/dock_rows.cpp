@@ -60,6 +60,11 @@ TaskListView task_list_view(const std::vector<Todo>& todos, const metal::Palette
   v.current = qs(s.current);
   v.count = qs(s.count);
   v.count_color = color(s.all_done ? p.success_text : p.text_muted);
+  if (s.progress_strip)
+    for (const auto& t : todos)
+      v.segments.push_back(t.status == Todo::Status::Completed    ? color(p.success_text)
+                           : t.status == Todo::Status::InProgress ? color(p.info_text)
+                                                                  : color(metal::with_alpha(p.text_muted, p.text_muted.a * 0.25f)));
   for (const auto& t : todos) {
     TaskStepView step;
     step.text = qs(t.text);

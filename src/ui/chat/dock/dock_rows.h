@@ -144,12 +144,16 @@ struct TaskListView {
   Q_PROPERTY(QString count MEMBER count)
   Q_PROPERTY(QColor countColor MEMBER count_color)
   Q_PROPERTY(QList<qc::dock::TaskStepView> todos MEMBER todos)
+  Q_PROPERTY(QList<QColor> segments MEMBER segments)
 
  public:
   bool shown = false;
   QString current, count;
   QColor count_color;  // green once every step is done
   QList<TaskStepView> todos;
+  // The progress bar's segments, one per step in order (2 to 10 steps; none otherwise): faint
+  // while pending, blue in progress, green done.
+  QList<QColor> segments;
   bool operator==(const TaskListView&) const = default;
 };
 

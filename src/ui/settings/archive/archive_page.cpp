@@ -42,7 +42,23 @@ QString archived_row_description(const std::string& age_label, std::uint64_t cre
   return QStringLiteral("Archived ") + age + QStringLiteral(" \u00b7 Created ") + relative_age(created);
 }
 
-std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms) {
+SettingRowData archived_row(const ArchivedEntry& e, std::uint64_t now_ms) {
+  static const std::vector<RowMenuEntry> menu = {{RowMenuEntry::Kind::Item, QStringLiteral("Unarchive"), false, false},
+                                                 {RowMenuEntry::Kind::Item, QStringLiteral("Delete"), false, false}};
+  SettingRowData row;
+  row.label = QString::fromStdString(e.title);
+  row.leading_icon = QString::fromStdString(pickers::provider_icon_path(e.provider));
+  row.leading_size = 12;
+  row.description = archived_row_description(clock::compact_age(e.updated_ms, now_ms), e.created_ms, now_ms);
+  row.parts.push_back(button_part(QString::fromLatin1(kUnarchiveId), QStringLiteral("Unarchive"),
+                                  QStringLiteral("icons/archive-x.svg")));
+  row.container_id = QString::fromLatin1(kArchivedRowId);
+  row.context_menu = menu;
+  return row;
+}
+
+std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms,
+                                                  const ArchivedRowMaker& make) {
   std::vector<SettingsSectionData> out;
   if (entries.empty()) {
     SettingsSectionData empty;
@@ -68,25 +84,16 @@ std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntr
     }
     groups[g].push_back(i);
   }
-  const std::vector<RowMenuEntry> menu = {{RowMenuEntry::Kind::Item, QStringLiteral("Unarchive"), false, false},
-                                          {RowMenuEntry::Kind::Item, QStringLiteral("Delete"), false, false}};
   for (std::size_t g = 0; g < groups.size(); ++g) {
     SettingsSectionData section;
     if (g == 0) section.id = QStringLiteral("archive");
     section.title = QString::fromStdString(*names[g]);
     section.leading_badge = QString::fromStdString(initials(*names[g]));
     section.leading_hue = int(stable_str_hash(*names[g]) % 6);
+    section.rows.reserve(groups[g].size());
     for (std::size_t at = 0; at < groups[g].size(); ++at) {
       const ArchivedEntry& e = entries[groups[g][at]];
-      SettingRowData row;
-      row.label = QString::fromStdString(e.title);
-      row.leading_icon = QString::fromStdString(pickers::provider_icon_path(e.provider));
-      row.leading_size = 12;
-      row.description = archived_row_description(clock::compact_age(e.updated_ms, now_ms), e.created_ms, now_ms);
-      row.parts.push_back(button_part(QString::fromLatin1(kUnarchiveId), QStringLiteral("Unarchive"),
-                                      QStringLiteral("icons/archive-x.svg")));
-      row.container_id = QString::fromLatin1(kArchivedRowId);
-      row.context_menu = menu;
+      SettingRowData row = make ? make(e) : archived_row(e, now_ms);
       row.index = int(groups[g][at]);  // its place in the listing, over every section
       section.rows.push_back(std::move(row));
     }
@@ -101,6 +108,23 @@ void ArchivePage::attach(PageHost& host) {
     QObject::connect(ws, &Workspace::changed, host.context(), [&host] { host.render_page(); });
 }
 
+const SettingRowData& ArchivePage::cached_row(const ArchivedEntry& e, std::uint64_t now_ms) {
+  const std::int64_t created_s = now_ms > e.created_ms ? std::int64_t((now_ms - e.created_ms) / 1000) : 0;
+  // The creation age to the unit relative_age writes it in.
+  const std::int64_t created = created_s < 60 ? 0 : created_s < 3600 ? 1'000'000 + created_s / 60
+                               : created_s < 86400 ? 2'000'000 + created_s / 3600 : 3'000'000 + created_s / 86400;
+  std::string age = clock::compact_age(e.updated_ms, now_ms);
+  CachedRow& c = cache_[e.session.data()];
+  if (c.row.label.isEmpty() || c.entry.title != e.title || c.entry.project != e.project ||
+      c.entry.provider != e.provider || c.age != age || c.created != created) {
+    c.entry = e;
+    c.age = std::move(age);
+    c.created = created;
+    c.row = archived_row(e, now_ms);
+  }
+  return c.row;
+}
+
 std::vector<SettingsSectionData> ArchivePage::sections(PageHost& host) {
   entries_.clear();
   Workspace* ws = host.workspace();
@@ -109,7 +133,15 @@ std::vector<SettingsSectionData> ArchivePage::sections(PageHost& host) {
       entries_.push_back({session->title, ws->projects()[project].name, session->provider, session->updated,
                           session->created, session});
   }
-  return archive_sections(entries_, archive_now_ms(ws));
+  const std::uint64_t now = archive_now_ms(ws);
+  // Threads that left the archive leave the cache.
+  if (cache_.size() > entries_.size()) {
+    std::unordered_map<const Session*, CachedRow> kept;
+    for (const ArchivedEntry& e : entries_)
+      if (auto it = cache_.find(e.session.data()); it != cache_.end()) kept.emplace(it->first, std::move(it->second));
+    cache_ = std::move(kept);
+  }
+  return archive_sections(entries_, now, [this, now](const ArchivedEntry& e) { return cached_row(e, now); });
 }
 
 bool ArchivePage::handle(const PageEvent& event, PageHost& host) {

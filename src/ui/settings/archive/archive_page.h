@@ -5,7 +5,9 @@
 #include <QtCore/QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/provider.h"
@@ -30,9 +32,14 @@ struct ArchivedEntry {
 // "Archived just now · Created 3d ago", "Archived 3h ago · Created …".
 QString archived_row_description(const std::string& age_label, std::uint64_t created_ms, std::uint64_t now_ms);
 
+// One archived thread's row (its page index aside).
+SettingRowData archived_row(const ArchivedEntry& entry, std::uint64_t now_ms);
+
 // The sections of the listing: the empty page, or one section per project name in the order
-// the names first appear; the first carries the id "archive".
-std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms);
+// the names first appear; the first carries the id "archive". `row` makes an entry's row.
+using ArchivedRowMaker = std::function<SettingRowData(const ArchivedEntry&)>;
+std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms,
+                                                  const ArchivedRowMaker& row = {});
 
 class ArchivePage : public SettingsPage {
  public:
@@ -41,7 +48,18 @@ class ArchivePage : public SettingsPage {
   bool handle(const PageEvent& event, PageHost& host) override;
 
  private:
+  // A thread's row is made again only when what it shows changed: the page renders at every change
+  // of the workspace, and the archive may hold thousands of threads.
+  struct CachedRow {
+    ArchivedEntry entry;
+    std::string age;         // its archived-age label
+    std::int64_t created = 0;  // its creation age, to the unit it shows
+    SettingRowData row;
+  };
+  const SettingRowData& cached_row(const ArchivedEntry& entry, std::uint64_t now_ms);
+
   std::vector<ArchivedEntry> entries_;  // the last render's listing, by page index
+  std::unordered_map<const Session*, CachedRow> cache_;
 };
 
 }  // namespace qc::ui

@@ -36,7 +36,7 @@ struct GeneralRow {
   GeneralControl control;
   std::string_view control_id;
   std::string_view key;  // the key a switch, select, stepper or input writes
-  std::vector<std::pair<std::string_view, std::string_view>> options;  // (label, stored) of a select
+  std::vector<std::pair<std::string_view, std::string_view>> options = {};  // (label, stored) of a select
   bool resettable = true;  // offers a reset while the shown value differs from the default
   GeneralShown shown = GeneralShown::Always;
 };

@@ -6,20 +6,13 @@
 #include "jobs/jobs.h"
 #include "process/program_path.h"
 #include "settings/settings_engine.h"
+#include "ui/settings/widgets/small_widgets.h"
 #include "ui/settings/integrations/device_controls_view.h"
 #include "workspace/workspace.h"
 
 namespace qc::ui {
 
 namespace {
-
-SettingRowData integ_row(const char* id, const char* label, const char* description) {
-  SettingRowData row;
-  row.id = QString::fromLatin1(id);
-  row.label = QString::fromUtf8(label);
-  if (description) row.description = QString::fromUtf8(description);
-  return row;
-}
 
 RowPart device_versions_part(const char* id, const ToolVersion& tool, int index, bool pending) {
   return menu_button_part(QString::fromLatin1(id), device_tool_label(tool), device_tool_menu(tool, index, pending).entries);
@@ -78,25 +71,25 @@ std::vector<SettingsSectionData> IntegrationsPage::sections(PageHost& host) {
   SettingsSectionData browser;
   browser.id = QStringLiteral("browser-access");
   browser.title = QStringLiteral("Browser");
-  SettingRowData access = integ_row("agent-browser-access", "Agent browser access",
-                                    "Allow agents to use the shared browser. Applies when the agent session next starts.");
+  SettingRowData access = setting_row("agent-browser-access", "Agent browser access",
+                                      "Allow agents to use the shared browser. Applies when the agent session next starts.",
+                                      &shown);
   access.parts.push_back(switch_part(QStringLiteral("agent-browser"), shown.agent_browser));
-  access.resettable = settings::SettingsEngine::reset_offered(shown, "agent-browser-access");
   if (browser_found_ == false) {
     access.note = QString::fromLatin1(kAgentBrowserMissing);
     access.locked = true;
   }
   browser.rows.push_back(std::move(access));
-  SettingRowData preview = integ_row("browser-auto-show-floating-preview", "Auto-show floating preview",
-                                     "Show the floating preview when an agent opens a device unless the agent says otherwise.");
+  SettingRowData preview = setting_row("browser-auto-show-floating-preview", "Auto-show floating preview",
+                                       "Show the floating preview when an agent opens a device unless the agent says otherwise.",
+                                       &shown);
   preview.parts.push_back(switch_part(QStringLiteral("auto-float-preview"), shown.auto_float_preview));
-  preview.resettable = settings::SettingsEngine::reset_offered(shown, "browser-auto-show-floating-preview");
   browser.rows.push_back(std::move(preview));
 
   SettingsSectionData devices;
   devices.id = QStringLiteral("devices");
   devices.title = QStringLiteral("Devices");
-  SettingRowData hub = integ_row("device-hub", "Device hub",
+  SettingRowData hub = setting_row("device-hub", "Device hub",
                                  "Enable this machine to open simulators and emulators, and stream them into the Device panel.");
   if (local) hub.parts.push_back(device_versions_part("device-hub-versions", local->hub, 0, pending_.has_value()));
   if (pending_ == "hub") hub.parts.push_back(status_part(QStringLiteral("device-hub-status"), status));
@@ -105,7 +98,7 @@ std::vector<SettingsSectionData> IntegrationsPage::sections(PageHost& host) {
   hub.parts.push_back(std::move(hub_switch));
   devices.rows.push_back(std::move(hub));
   if (support) {
-    SettingRowData platforms = integ_row("device-platform-support", "Simulator support", nullptr);
+    SettingRowData platforms = setting_row("device-platform-support", "Simulator support", nullptr);
     platforms.note_parts.push_back(pill_part(QStringLiteral("iOS"), local && local->ios));
     platforms.note_parts.push_back(pill_part(QStringLiteral("Android"), local && local->android));
     platforms.parts.push_back(button_part(QStringLiteral("device-platform-refresh"),
@@ -113,7 +106,7 @@ std::vector<SettingsSectionData> IntegrationsPage::sections(PageHost& host) {
                                           QString(), busy));
     devices.rows.push_back(std::move(platforms));
   }
-  SettingRowData agent = integ_row("agent-device-access", "Agent device access",
+  SettingRowData agent = setting_row("agent-device-access", "Agent device access",
                                    "Allow new agent sessions to start and control devices, with required tools set up "
                                    "automatically.");
   if (local) agent.parts.push_back(device_versions_part("agent-device-versions", local->agent, 1, pending_.has_value()));
@@ -136,7 +129,7 @@ std::vector<SettingsSectionData> IntegrationsPage::sections(PageHost& host) {
 
   SettingsSectionData editor;
   editor.title = QStringLiteral("Editor");
-  SettingRowData open_in = integ_row("open-in", "Open in", "The editor the project panel opens projects in.");
+  SettingRowData open_in = setting_row("open-in", "Open in", "The editor the project panel opens projects in.");
   if (const Workspace* ws = host.workspace()) {
     const auto& editors = ws->editors();
     const std::size_t chosen = ws->preferred_editor();

@@ -3,21 +3,13 @@
 #include "core/settings_enums.h"
 #include "jobs/jobs.h"
 #include "settings/settings_engine.h"
+#include "ui/settings/widgets/small_widgets.h"
 
 namespace qc::ui {
 
 namespace {
 
 QString sc_text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-SettingRowData sc_row(const char* id, const char* label, const char* description, const Settings& shown) {
-  SettingRowData row;
-  row.id = QString::fromLatin1(id);
-  row.label = QString::fromUtf8(label);
-  row.description = QString::fromUtf8(description);
-  row.resettable = settings::SettingsEngine::reset_offered(shown, id);
-  return row;
-}
 
 constexpr const char* kBranchNamings[] = {"static", "semantic", "custom"};
 constexpr const char* kWritingStyles[] = {"repo_conventions", "conventional", "custom"};
@@ -96,8 +88,8 @@ std::vector<SettingsSectionData> SourceControlPage::sections(PageHost& host) {
   text.id = QStringLiteral("source-control-text-generation");
   text.title = QStringLiteral("Text generation");
 
-  SettingRowData naming = sc_row("worktree-branch-naming", "Worktree branch naming",
-                                 "Choose how new worktree branches are named from your first message.", shown);
+  SettingRowData naming = setting_row("worktree-branch-naming", "Worktree branch naming",
+                                 "Choose how new worktree branches are named from your first message.", &shown);
   if (shown.branch_naming == BranchNaming::Semantic)
     naming.note = QStringLiteral(
         "The model chooses a prefix that describes the work, such as feat/add-search, fix/login-timeout, or "
@@ -110,24 +102,23 @@ std::vector<SettingsSectionData> SourceControlPage::sections(PageHost& host) {
   text.rows.push_back(std::move(naming));
 
   if (shown.branch_naming == BranchNaming::Static) {
-    SettingRowData prefix = sc_row("branch-prefix", "Branch prefix",
+    SettingRowData prefix = setting_row("branch-prefix", "Branch prefix",
                                    "For example, quorline or quorline/ produces quorline/add-search. Leave empty for no "
-                                   "prefix.",
-                                   shown);
+                                   "prefix.", &shown);
     prefix.parts.push_back(input_part(QStringLiteral("branch_prefix"), sc_text(shown.branch_prefix), QString(), 224));
     text.rows.push_back(std::move(prefix));
   } else if (shown.branch_naming == BranchNaming::Custom) {
-    SettingRowData instructions = sc_row(
+    SettingRowData instructions = setting_row(
         "branch-naming-instructions", "Branch naming instructions",
-        "Appended to the naming prompt. The model returns the complete branch name; no prefix or suffix is added.", shown);
+        "Appended to the naming prompt. The model returns the complete branch name; no prefix or suffix is added.", &shown);
     instructions.footer.push_back(text_area_part(QStringLiteral("branch_instructions"),
                                                  sc_text(shown.branch_instructions),
                                                  QStringLiteral("Use dorvik/ followed by the issue ID and a short description.")));
     text.rows.push_back(std::move(instructions));
   }
 
-  SettingRowData style = sc_row("source-control-writing-style", "Source control writing style",
-                                writing_style_description(shown.writing_style), shown);
+  SettingRowData style = setting_row("source-control-writing-style", "Source control writing style",
+                                writing_style_description(shown.writing_style), &shown);
   style.parts.push_back(select_part(QStringLiteral("writing-style"),
                                     {{0, QStringLiteral("Repository conventions")},
                                      {1, QStringLiteral("Conventional Commits")},
@@ -138,9 +129,8 @@ std::vector<SettingsSectionData> SourceControlPage::sections(PageHost& host) {
                                           QStringLiteral("Keep titles concise. Use short bullet points in descriptions.")));
   text.rows.push_back(std::move(style));
 
-  SettingRowData templates = sc_row("follow-change-request-templates", "Follow change request templates",
-                                    "Use the repository's template for change request descriptions when available.",
-                                    shown);
+  SettingRowData templates = setting_row("follow-change-request-templates", "Follow change request templates",
+                                    "Use the repository's template for change request descriptions when available.", &shown);
   templates.parts.push_back(switch_part(QStringLiteral("follow-pr-templates"), shown.follow_pr_templates));
   text.rows.push_back(std::move(templates));
 

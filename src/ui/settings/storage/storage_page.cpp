@@ -26,15 +26,6 @@ StorageFolders this_machines_folders() {
   return storage_folders(settings_store::snapshot().worktrees_dir, data_dir(), settings_path(), storage_home());
 }
 
-SettingRowData storage_row(const char* id, const char* label, const char* description, const Settings& shown) {
-  SettingRowData row;
-  row.id = QString::fromLatin1(id);
-  row.label = QString::fromUtf8(label);
-  row.description = QString::fromUtf8(description);
-  row.resettable = settings::SettingsEngine::reset_offered(shown, id);
-  return row;
-}
-
 struct FolderRow {
   const char* label;
   const char* button;
@@ -99,11 +90,10 @@ std::vector<SettingsSectionData> StoragePage::sections(PageHost& host) {
   worktrees.id = QStringLiteral("storage-worktrees");
   worktrees.title = QStringLiteral("Worktrees");
 
-  SettingRowData location = storage_row(
+  SettingRowData location = setting_row(
       "storage-worktrees-location", "Worktree location",
       "Folder where new worktrees are created, on any drive, such as ~/worktrees. Existing worktrees stay where they "
-      "are. Leave empty to use the app's data folder.",
-      shown);
+      "are. Leave empty to use the app's data folder.", &shown);
   // The shown scope's location: a linked environment's own, whatever this machine's folder is.
   if (const auto note = default_location_note(shown.worktrees_dir, folders.default_worktrees))
     location.note = QString::fromStdString(*note);
@@ -111,18 +101,16 @@ std::vector<SettingsSectionData> StoragePage::sections(PageHost& host) {
                                       QStringLiteral("Default"), 288));
   worktrees.rows.push_back(std::move(location));
 
-  SettingRowData deleted = storage_row(
+  SettingRowData deleted = setting_row(
       "storage-worktrees-deleted", "Delete worktrees with deleted threads",
-      "Remove unused worktrees when active or archived threads are deleted. Worktrees with local changes are kept.",
-      shown);
+      "Remove unused worktrees when active or archived threads are deleted. Worktrees with local changes are kept.", &shown);
   deleted.parts.push_back(switch_part(QStringLiteral("cleanup-deleted"), shown.cleanup_deleted_worktrees));
   worktrees.rows.push_back(std::move(deleted));
 
-  SettingRowData inactive = storage_row(
+  SettingRowData inactive = setting_row(
       "storage-worktrees-inactive", "Delete inactive worktrees",
       "Remove worktrees after their threads have been inactive for this many days. Branches and thread history are "
-      "kept.",
-      shown);
+      "kept.", &shown);
   if (const auto days = shown.cleanup_inactive_worktrees)
     inactive.parts.push_back(stepper_part(QStringLiteral("cleanup-inactive"), *days, 1, 1, 3650, QStringLiteral("days")));
   else
@@ -131,14 +119,14 @@ std::vector<SettingsSectionData> StoragePage::sections(PageHost& host) {
       switch_part(QStringLiteral("cleanup-inactive-toggle"), shown.cleanup_inactive_worktrees.has_value()));
   worktrees.rows.push_back(std::move(inactive));
 
-  SettingRowData merged = storage_row(
+  SettingRowData merged = setting_row(
       "storage-worktrees-merged", "Delete merged worktrees",
-      "Remove worktrees whose pull request is merged and whose commits are included in the default branch.", shown);
+      "Remove worktrees whose pull request is merged and whose commits are included in the default branch.", &shown);
   merged.parts.push_back(switch_part(QStringLiteral("cleanup-merged"), shown.cleanup_merged_worktrees));
   worktrees.rows.push_back(std::move(merged));
 
-  SettingRowData unchanged = storage_row("storage-worktrees-unchanged", "Delete unchanged worktrees",
-                                         "Remove worktrees with no commits beyond the default branch.", shown);
+  SettingRowData unchanged = setting_row("storage-worktrees-unchanged", "Delete unchanged worktrees",
+                                         "Remove worktrees with no commits beyond the default branch.", &shown);
   unchanged.parts.push_back(switch_part(QStringLiteral("cleanup-unchanged"), shown.cleanup_unchanged_worktrees));
   worktrees.rows.push_back(std::move(unchanged));
 

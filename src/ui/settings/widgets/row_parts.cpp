@@ -23,7 +23,9 @@ QString part_kind_name(RowPart::Kind kind) {
   return {};
 }
 
-QString part_tone_name(RowPart::Tone tone) {
+}  // namespace
+
+QString tone_name(RowPart::Tone tone) {
   switch (tone) {
     case RowPart::Tone::Primary: return QStringLiteral("primary");
     case RowPart::Tone::Secondary: return QStringLiteral("secondary");
@@ -32,6 +34,8 @@ QString part_tone_name(RowPart::Tone tone) {
   }
   return {};
 }
+
+namespace {
 
 QString menu_kind_name(RowMenuEntry::Kind kind) {
   switch (kind) {
@@ -102,7 +106,7 @@ QVariantMap RowPart::to_variant() const {
     case Kind::Mono:
     case Kind::Status:
       m.insert(QStringLiteral("text"), text);
-      m.insert(QStringLiteral("tone"), part_tone_name(tone));
+      m.insert(QStringLiteral("tone"), tone_name(tone));
       m.insert(QStringLiteral("size"), size);
       break;
     case Kind::Input:

@@ -78,6 +78,8 @@ struct RowPart {
 };
 
 QVariantList parts_to_variant(const std::vector<RowPart>& parts);
+// "primary", "secondary", "muted", "danger": how QML names a tone.
+QString tone_name(RowPart::Tone tone);
 QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu);
 
 // ---- builders ----

@@ -6,16 +6,6 @@ namespace qc::ui {
 
 namespace {
 
-QString row_tone_name(RowPart::Tone tone) {
-  switch (tone) {
-    case RowPart::Tone::Primary: return QStringLiteral("primary");
-    case RowPart::Tone::Secondary: return QStringLiteral("secondary");
-    case RowPart::Tone::Muted: return QStringLiteral("muted");
-    case RowPart::Tone::Danger: return QStringLiteral("danger");
-  }
-  return {};
-}
-
 const RowPart* find_part(const std::vector<RowPart>& parts, const QString& id) {
   for (const RowPart& p : parts)
     if (p.id == id) return &p;
@@ -57,8 +47,8 @@ QVariant SettingRowData::value(int role) const {
     case NoteRole: return note;
     case LeadingIconRole: return leading_icon;
     case LeadingSizeRole: return leading_size;
-    case LeadingToneRole: return row_tone_name(leading_tone);
-    case LineToneRole: return row_tone_name(line_tone);
+    case LeadingToneRole: return tone_name(leading_tone);
+    case LineToneRole: return tone_name(line_tone);
     case PartsRole: return parts_to_variant(parts);
     case NotePartsRole: return parts_to_variant(note_parts);
     case FooterRole: return parts_to_variant(footer);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/settings_engine.h"
+
 namespace qc::ui {
 
 RowPart stepper_part(QString id, std::int64_t value, std::int64_t step, std::int64_t minimum, std::int64_t maximum,
@@ -17,6 +19,15 @@ RowPart stepper_part(QString id, std::int64_t value, std::int64_t step, std::int
   p.can_less = value > minimum;
   p.can_more = value < maximum;
   return p;
+}
+
+SettingRowData setting_row(const char* id, const char* label, const char* description, const Settings* shown) {
+  SettingRowData row;
+  row.id = QString::fromLatin1(id);
+  row.label = QString::fromUtf8(label);
+  if (description) row.description = QString::fromUtf8(description);
+  if (shown) row.resettable = settings::SettingsEngine::reset_offered(*shown, id);
+  return row;
 }
 
 QString relative_age(std::int64_t seconds) {

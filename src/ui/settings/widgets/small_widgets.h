@@ -7,6 +7,11 @@
 #include <cstdint>
 
 #include "ui/settings/widgets/row_parts.h"
+#include "ui/settings/widgets/settings_rows.h"
+
+namespace qc {
+struct Settings;
+}
 
 namespace qc::ui {
 
@@ -15,6 +20,10 @@ namespace qc::ui {
 // each is enabled only while the value is inside the range on its side. `unit` follows the pill.
 RowPart stepper_part(QString id, std::int64_t value, std::int64_t step, std::int64_t minimum, std::int64_t maximum,
                      QString unit = {});
+
+// A row with its id, label and description (none for a null one); with `shown`, it offers its
+// reset while the shown values of its keys differ from their defaults.
+SettingRowData setting_row(const char* id, const char* label, const char* description, const Settings* shown = nullptr);
 
 // "just now" under a minute, then "{m}m ago", "{h}h ago", "{d}d ago" by whole units; a moment
 // in the future counts as now.

@@ -120,5 +120,24 @@ TEST(DockRows, TaskStepsByStatus) {
   EXPECT_EQ(done.count_color, c(p.success_text));
 }
 
+// The progress bar: a segment per step, in order, faint pending, blue in progress, green done;
+// only for lists of 2 to 10 steps.
+TEST(DockRows, TaskProgressSegments) {
+  for (const metal::Palette* p : {&metal::graphite(), &metal::bone()}) {
+    const TaskListView v = task_list_view(
+        {{"a", Todo::Status::Pending}, {"b", Todo::Status::InProgress}, {"c", Todo::Status::Completed}}, *p);
+    ASSERT_EQ(v.segments.size(), 3);
+    EXPECT_EQ(v.segments[0], c(metal::with_alpha(p->text_muted, p->text_muted.a * 0.25f)));
+    EXPECT_LT(v.segments[0].alphaF(), 0.3);
+    EXPECT_EQ(v.segments[1], c(p->info_text));
+    EXPECT_EQ(v.segments[2], c(p->success_text));
+  }
+  EXPECT_TRUE(task_list_view({{"a", Todo::Status::Pending}}, metal::graphite()).segments.empty()) << "one step: no bar";
+  std::vector<Todo> eleven(11, Todo{"x", Todo::Status::Pending});
+  EXPECT_TRUE(task_list_view(eleven, metal::graphite()).segments.empty());
+  eleven.pop_back();
+  EXPECT_EQ(task_list_view(eleven, metal::graphite()).segments.size(), 10);
+}
+
 }  // namespace
 }  // namespace qc::dock

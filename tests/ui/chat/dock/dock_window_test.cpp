@@ -459,6 +459,27 @@ TEST(DockWindow, QueueEditSteerRemoveAndDrag) {
   EXPECT_EQ(d.session->queue.size(), 1u);
 }
 
+// The task list's header carries its progress bar: one segment per step, of equal width.
+TEST(DockWindow, TheTaskSummaryShowsItsProgressBar) {
+  DockScene d;
+  ASSERT_TRUE(d.ok());
+  add(*d.session, user("go"),
+      tool("TodoWrite",
+           R"({"todos":[{"content":"Read","status":"completed"},{"content":"Write","status":"in_progress","activeForm":"Writing"},{"content":"Test","status":"pending"}]})"));
+  d.session->status = SessionStatus::Working;
+  d.session->notify();
+  d.show();
+  QmlScene& s = *d.scene;
+  ASSERT_TRUE(s.item("tasks-progress"));
+  EXPECT_TRUE(s.item("tasks-progress")->isVisible());
+  QQuickItem* first = s.item("task-segment:0");
+  QQuickItem* last = s.item("task-segment:2");
+  ASSERT_TRUE(first && last);
+  EXPECT_DOUBLE_EQ(first->width(), last->width());
+  EXPECT_DOUBLE_EQ(first->width(), (80.0 - 4.0) / 3.0);
+  EXPECT_EQ(first->height(), 3);
+}
+
 TEST(DockWindow, StashBadgeOpensTheStashNewestFirst) {
   DockScene d;
   ASSERT_TRUE(d.ok());

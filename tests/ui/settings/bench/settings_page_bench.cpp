@@ -28,6 +28,8 @@
 #include <memory>
 
 #include "assets/builtin_fonts.h"
+#include "support/frame_clock.h"
+#include "support/headless_chromium.h"
 #include "assets/icon_image.h"
 #include "store/settings_store.h"
 #include "ui/settings/widgets/row_parts.h"
@@ -150,69 +152,13 @@ run();
 
 // Chromium's microseconds per page switch and per click, or none without Chromium.
 std::optional<std::pair<double, double>> chromium_times(const QString& dir) {
-  const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-  if (chromium.isEmpty()) return std::nullopt;
-  const QString page = dir + QStringLiteral("/rows.html");
-  QFile f(page);
-  if (!f.open(QIODevice::WriteOnly)) return std::nullopt;
-  f.write(bench_html().toUtf8());
-  f.close();
-  QProcess p;
-  p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--user-data-dir=" + dir + "/profile",
-                     "--window-size=1200,800",
-                     "--dump-dom", QUrl::fromLocalFile(page).toString()});
-  if (!p.waitForFinished(120000)) {
-    p.kill();
-    p.waitForFinished();
-    return std::nullopt;
-  }
-  const QString dom = QString::fromUtf8(p.readAllStandardOutput());
-  const auto m = QRegularExpression(QStringLiteral("switch=([0-9.]+) click=([0-9.]+)")).match(dom);
-  if (!m.hasMatch()) return std::nullopt;
+  const auto found = qc::test::chromium_page_result(dir, bench_html(), QStringLiteral("switch=([0-9.]+) click=([0-9.]+)"));
+  if (!found) return std::nullopt;
+  const auto m = QRegularExpression(QStringLiteral("switch=([0-9.]+) click=([0-9.]+)")).match(*found);
   return std::make_pair(m.captured(1).toDouble(), m.captured(2).toDouble());
 }
 
-// The phases of the frames that follow a change, timed on the UI thread: when the frame's
-// update request arrived, when its items were polished (laid out) and when it was on screen.
-class FrameClock : public QObject {
- public:
-  explicit FrameClock(QQuickWindow* window) : window_(window) {
-    window->installEventFilter(this);
-    QObject::connect(window, &QQuickWindow::afterAnimating, this, [this] { polished_ = clock_.nsecsElapsed(); },
-                     Qt::DirectConnection);
-    QObject::connect(window, &QQuickWindow::frameSwapped, this, [this] { swapped_ = clock_.nsecsElapsed(); },
-                     Qt::DirectConnection);
-    clock_.start();
-  }
-  qint64 now() const { return clock_.nsecsElapsed(); }
-  // Waits for the next frame on screen; answers its work in nanoseconds: up to the polish, and
-  // up to the swap (none when no frame came within a second).
-  std::optional<std::pair<qint64, qint64>> next_frame() {
-    started_ = polished_ = swapped_ = -1;
-    QEventLoop loop;
-    const auto c = QObject::connect(window_, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    window_->requestUpdate();
-    loop.exec();
-    QObject::disconnect(c);
-    if (started_ < 0 || polished_ < 0 || swapped_ < 0) return std::nullopt;
-    return std::make_pair(polished_ - started_, swapped_ - started_);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::UpdateRequest && started_ < 0) started_ = clock_.nsecsElapsed();
-    return false;
-  }
-
- private:
-  QQuickWindow* window_;
-  QElapsedTimer clock_;
-  qint64 started_ = -1;
-  qint64 polished_ = -1;
-  qint64 swapped_ = -1;
-};
+using qc::test::FrameClock;
 
 struct Figures {
   double change_us = 0;  // the change alone: the model's diff and the bindings it ran

@@ -14,12 +14,14 @@ ColumnLayout {
     HoverHandler { id: hover }
     // The bubble is as wide as its longest line, at most 80 % of the row.
     Text { id: natural; visible: false; text: root.row.text; font.pixelSize: 14 }
-    Text { id: attachmentsWidth; visible: false; text: root.row.attachments.join("\n") + "      "; font.pixelSize: 12 }
+    // An attachment's name shrinks inside the bubble: a long one does not make it wider than this.
+    Text { id: attachmentsWidth; visible: false; text: root.row.attachments.join("\n"); font.pixelSize: 14 }
+    readonly property real attachmentsMax: root.row.attachments.length > 0 ? Math.min(attachmentsWidth.implicitWidth + 24, 240) : 0
 
     ShadowBox {
         objectName: Metal.indexedId("user-message", root.item)
         Layout.alignment: Qt.AlignRight
-        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, attachmentsWidth.implicitWidth) + 24 + 4)  // 4: the editor's cursor
+        Layout.preferredWidth: Math.min(root.width * 0.8, Math.max(natural.implicitWidth, root.attachmentsMax) + 24 + 4)  // 4: the editor's cursor
         Layout.preferredHeight: body.implicitHeight + 24
         radius: 18
         gradientFrom: ActivePalette.raised_top
@@ -31,13 +33,36 @@ ColumnLayout {
             y: 12
             width: parent.width - 24
             spacing: 8
-            Repeater {
-                model: root.row.attachments
-                RowLayout {
-                    spacing: 4
-                    required property string modelData
-                    Image { sourceSize: Qt.size(16, 16); source: Metal.iconSource("paperclip", ActivePalette.text_muted) }
-                    Text { text: parent.modelData; font.pixelSize: 12; color: ActivePalette.text_secondary }
+            ColumnLayout {
+                visible: root.row.attachments.length > 0
+                Layout.fillWidth: true
+                spacing: 4
+                Repeater {
+                    model: root.row.attachments
+                    RowLayout {
+                        required property string modelData
+                        required property int index
+                        objectName: Metal.indexedId("attachment", index)
+                        Layout.fillWidth: true
+                        Layout.topMargin: 4
+                        Layout.bottomMargin: 4
+                        spacing: 8
+                        Image {
+                            Layout.preferredWidth: 16
+                            Layout.preferredHeight: 16
+                            sourceSize: Qt.size(16, 16)
+                            source: Metal.iconSource("icons/file.svg", ActivePalette.text_muted)
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            text: parent.modelData
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font.pixelSize: 14
+                            color: ActivePalette.text_primary
+                        }
+                    }
                 }
             }
             TextEdit {

@@ -182,3 +182,33 @@ TEST(TranscriptWindow, NothingIsDrawnOnceTheRowsStopMoving) {
 
 }  // namespace
 }  // namespace qc::transcript
+
+namespace qc::transcript {
+namespace {
+
+// A user message's attachments: a file icon and the name in a row each, 4 px apart; a very long
+// name shrinks inside the bubble instead of widening it.
+TEST(TranscriptWindow, AttachmentRowsShrinkInsideTheMessage) {
+  metal::ThemeState theme;
+  set_theme(theme, "graphite", true);
+  QmlScene scene(kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto s = idle_session();
+  TimelineItem message = user("See these");
+  message.as<item::User>()->attachments = {"a.png", std::string(300, 'n') + ".txt", "c.pdf"};
+  add(*s, std::move(message), assistant("Seen."), turn_end(1000));
+  QQuickItem* view = scene.item("transcript-view");
+  view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  settle_scene(scene);
+  QQuickItem* bubble = scene.item("user-message:0");
+  QQuickItem* first = scene.item("attachment:0");
+  QQuickItem* second = scene.item("attachment:1");
+  ASSERT_TRUE(bubble && first && second);
+  EXPECT_LE(bubble->width(), 240 + 24 + 4 + 1) << "the long name does not widen the bubble";
+  EXPECT_LE(second->width(), bubble->width());
+  const qreal gap = second->mapToScene(QPointF(0, 0)).y() - (first->mapToScene(QPointF(0, 0)).y() + first->height());
+  EXPECT_NEAR(gap, 4 + 4 + 4, 0.5) << "4 px between the rows, each with 4 px above and below";
+}
+
+}  // namespace
+}  // namespace qc::transcript

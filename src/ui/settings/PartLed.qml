@@ -1,0 +1,9 @@
+import QtQuick
+import Quorline.Metal
+
+// A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
+StatusLed {
+    readonly property Item slot: parent
+    objectName: slot.partId
+    led: slot.part.checked === true ? Metal.Green : Metal.Off
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorline.Metal
+
+// A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
+MonoLabel {
+    readonly property Item slot: parent
+    objectName: slot.partId
+    text: slot.part.text
+}

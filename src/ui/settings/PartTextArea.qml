@@ -1,0 +1,13 @@
+import QtQuick
+import Quorline.Metal
+
+// A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
+InstructionsBox {
+    readonly property Item slot: parent
+    objectName: slot.partId
+    accessibleName: slot.rowLabel
+    seeded: slot.part.text
+    placeholder: slot.part.placeholder
+    key: slot.part.key
+    onCommitted: (text) => slot.view.commitText(slot.part.key, text)
+}

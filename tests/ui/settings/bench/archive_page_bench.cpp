@@ -1,0 +1,287 @@
+// The settings window's Archive page with 1,000 archived threads in 50 projects: opening it,
+// scrolling through it a viewport at a time, and one unarchive; beside headless Chromium showing
+// the same rows as HTML in the same run (its figures are the DOM work with the layout forced). Ours
+// are the work of each step up to its laid-out scene (the change, then the frame's polish, without
+// the wait for the frame), on the UI thread (QSG_RENDER_LOOP=basic). Run offscreen or under Xvfb.
+// Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched.
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+#include <cstdio>
+#include <memory>
+
+#include "assets/builtin_fonts.h"
+#include "assets/icon_image.h"
+#include "jobs/jobs.h"
+#include "records/saved_thread.h"
+#include "store/app_state.h"
+#include "store/settings_store.h"
+#include "support/bench_thread.h"
+#include "support/file_text.h"
+#include "support/frame_clock.h"
+#include "support/headless_chromium.h"
+#include "ui/settings/settings_view.h"
+#include "ui/settings/archive/archive_page.h"
+#include <QElapsedTimer>
+#include "workspace/workspace.h"
+
+Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_AssetsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_SettingsPlugin)
+
+namespace {
+
+constexpr int kProjects = 50;
+constexpr int kThreads = 1000;
+constexpr int kScrolls = 20;
+
+QString archive_html() {
+  return QStringLiteral(R"HTML(<!doctype html><html><head><style>
+body { margin: 0; font: 14px sans-serif; background: #f3f2ef; width: 1200px; }
+#page { height: 800px; overflow-y: scroll; }
+.page { width: 896px; margin: 8px auto; display: flex; flex-direction: column; gap: 32px; }
+.head { min-height: 28px; padding: 0 16px; display: flex; align-items: center; gap: 8px; color: #555; font-weight: 500; }
+.badge { font: bold 9px monospace; padding: 2px 4px; border-radius: 5px; background: #e3d9f0; }
+.card { border-radius: 18px; background: linear-gradient(#fff, #faf9f7); box-shadow: 0 1px 2px rgba(0,0,0,.12); }
+.row { display: flex; align-items: center; gap: 32px; padding: 12px 16px; border-top: 1px solid #e6e4e0; }
+.row:first-child { border-top: 0; }
+.label { flex: 1 1 auto; min-width: 0; display: flex; flex-direction: column; gap: 4px; }
+.title { font-weight: 500; color: #111; display: flex; gap: 6px; }
+.desc { font-size: 12px; line-height: 18px; color: #888; max-width: 576px; }
+button { height: 28px; border-radius: 14px; border: 0; background: #eee; padding: 0 12px; }
+</style></head><body><div id="page"><div class="page" id="list"></div></div><script>
+function html() {
+  let groups = [];
+  for (let p = 0; p < %1; ++p) groups.push([]);
+  for (let i = 0; i < %2; ++i) groups[i % %1].push(i);
+  let h = '';
+  for (let p = 0; p < %1; ++p) {
+    h += '<div><div class="head"><span class="badge">P' + p + '</span>Project ' + p + '</div><div class="card">';
+    for (const i of groups[p])
+      h += '<div class="row" id="archived-thread:' + i + '"><div class="label"><div class="title"><span>*</span>Thread ' + i +
+           '</div><div class="desc">Archived 3h ago · Created 2d ago</div></div>' +
+           '<button id="unarchive-thread:' + i + '">Unarchive</button></div>';
+    h += '</div></div>';
+  }
+  return h;
+}
+function run() {
+  const page = document.getElementById('page');
+  const list = document.getElementById('list');
+  let t = performance.now();
+  list.innerHTML = html(); list.offsetHeight;
+  const openUs = (performance.now() - t) * 1000;
+  t = performance.now();
+  for (let k = 0; k < %3; ++k) { page.scrollTop += 800; list.getBoundingClientRect(); }
+  const scrollUs = (performance.now() - t) * 1000 / %3;
+  // One unarchive: the row goes and the rows after it take the index before theirs.
+  t = performance.now();
+  const gone = %2 / 2;
+  document.getElementById('archived-thread:' + gone).remove();
+  for (let i = gone + 1; i < %2; ++i) {
+    document.getElementById('archived-thread:' + i).id = 'archived-thread:' + (i - 1);
+    document.getElementById('unarchive-thread:' + i).id = 'unarchive-thread:' + (i - 1);
+  }
+  list.offsetHeight;
+  const unarchiveUs = (performance.now() - t) * 1000;
+  document.title = 'open=' + openUs.toFixed(1) + ' scroll=' + scrollUs.toFixed(1) + ' unarchive=' + unarchiveUs.toFixed(1);
+  const done = document.createElement('div'); done.id = 'done'; done.textContent = document.title; document.body.appendChild(done);
+}
+run();
+</script></body></html>)HTML")
+      .arg(kProjects)
+      .arg(kThreads)
+      .arg(kScrolls);
+}
+
+// The work of one step and its frame, up to the layout.
+double step_us(qc::test::FrameClock& clock, const std::function<void()>& change) {
+  const qint64 t0 = clock.now();
+  change();
+  const qint64 work = clock.now() - t0;
+  const auto phases = clock.next_frame();
+  return double(work + (phases ? phases->first : 0)) / 1000.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir dir;
+  qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+  qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
+  qputenv("QSG_RENDER_LOOP", "basic");
+  QGuiApplication app(argc, argv);
+  qc::install_builtin_fonts();
+  qc::settings_store::reset_for_tests();
+
+  // 1,000 archived threads, 20 in each of 50 projects, newest first by their place.
+  const std::filesystem::path root = dir.path().toStdString();
+  const std::filesystem::path threads = root / "data/quorline-code/threads";
+  std::filesystem::create_directories(threads);
+  qc::AppState state;
+  for (int p = 0; p < kProjects; ++p) {
+    const std::filesystem::path folder = root / ("project-" + std::to_string(p));
+    std::filesystem::create_directories(folder);
+    state.projects.push_back({folder, "Project " + std::to_string(p), std::uint64_t(p)});
+  }
+  qc::save_app_state(state);
+  for (int i = 0; i < kThreads; ++i) {
+    qc::SavedThread t = qc::test::bench_thread(std::size_t(i), state.projects[std::size_t(i % kProjects)].path.string(), 1);
+    t.archived = true;
+    t.updated = 1'700'000'000'000ull - std::uint64_t(i) * 60'000;
+    t.created = t.updated - 86'400'000;
+    qc::test::write_text(threads / (t.id + ".json"), *t.serialize().bytes);
+  }
+  qc::jobs::Jobs jobs;
+  qc::WorkspaceServices services = qc::WorkspaceServices::defaults(jobs);
+  services.tick_interval_ms = 0;
+  services.session_services = [&jobs] {
+    qc::SessionServices ss = qc::SessionServices::defaults();
+    ss.jobs = &jobs;
+    return ss;
+  };
+  qc::Workspace workspace(std::nullopt, std::move(services));
+  workspace.start();
+  while (!workspace.is_ready()) jobs.wait_idle();
+  if (workspace.archived_threads().size() != std::size_t(kThreads)) {
+    std::fprintf(stderr, "%zu archived threads, not %d\n", workspace.archived_threads().size(), kThreads);
+    return 1;
+  }
+
+  qc::ui::SettingsViewServices vs;
+  vs.workspace = &workspace;
+  vs.jobs = &jobs;
+  qc::ui::SettingsView view(std::move(vs));
+  view.open();
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  qc::install_icon_provider(engine);
+  QQmlComponent component(&engine);
+  component.setData(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Settings
+Window {
+    id: win
+    width: 1200; height: 800; visible: true
+    property QtObject view
+    SettingsWindow { anchors.fill: parent; model: win.view }
+}
+)QML",
+                    QUrl(QStringLiteral("qrc:/bench/Archive.qml")));
+  std::unique_ptr<QObject> root_object(
+      component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject*>(&view)}}));
+  auto* window = qobject_cast<QQuickWindow*>(root_object.get());
+  if (!window) {
+    std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    return 1;
+  }
+  qc::test::FrameClock clock(window);
+  clock.next_frame();
+  clock.next_frame();
+
+  if (qEnvironmentVariableIsSet("DIAG")) {
+    QElapsedTimer t; t.start();
+    std::vector<qc::ui::ArchivedEntry> entries;
+    for (const auto& [project, session] : workspace.archived_threads())
+      entries.push_back({session->title, workspace.projects()[project].name, session->provider, session->updated, session->created, session});
+    const double list_us = t.nsecsElapsed() / 1000.0; t.restart();
+    auto secs = qc::ui::archive_sections(entries, 1'700'000'000'000ull);
+    const double build_us = t.nsecsElapsed() / 1000.0; t.restart();
+    qc::ui::SettingsSectionList detached; detached.set_sections(std::move(secs));
+    const double set_us = t.nsecsElapsed() / 1000.0; t.restart();
+    view.render();
+    const double render_us = t.nsecsElapsed() / 1000.0;
+    std::printf("diag: listing %.0f us, sections %.0f us, set %.0f us, a render of General %.0f us\n", list_us, build_us, set_us, render_us);
+  }
+  if (qEnvironmentVariableIsSet("PERF_RENDER")) {
+    view.showPage(qc::ui::kArchivePage);
+    for (int k = 0; k < 300; ++k) view.render();
+    return 0;
+  }
+  if (qEnvironmentVariableIsSet("PERF_OPEN")) {
+    for (int k = 0; k < 15; ++k) {
+      step_us(clock, [&] { view.showPage(qc::ui::kArchivePage); });
+      step_us(clock, [&] { view.showPage(qc::ui::kGeneralPage); });
+    }
+    return 0;
+  }
+  // Open: from the General page to the Archive page.
+  const double open_us = step_us(clock, [&] { view.showPage(qc::ui::kArchivePage); });
+  const int opened_rows = [&] {
+    int n = 0;
+    for (int s = 0; s < view.section_list().count(); ++s) n += view.section_list().rows_of(s)->rowCount();
+    return n;
+  }();
+  std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
+    if (at->objectName() == QLatin1String("settings-scroll")) return at;
+    for (QQuickItem* child : at->childItems())
+      if (QQuickItem* found = find(child)) return found;
+    return nullptr;
+  };
+  QQuickItem* list = find(window->contentItem());
+  if (qEnvironmentVariableIsSet("DIAG")) {
+    int made = 0;
+    std::function<void(QQuickItem*)> count = [&](QQuickItem* at) {
+      if (at->objectName().startsWith(QLatin1String("archived-thread:"))) ++made;
+      for (QQuickItem* c : at->childItems()) count(c);
+    };
+    count(window->contentItem());
+    std::printf("diag: %d rows made after opening\n", made);
+  }
+  double scroll_total = 0;
+  for (int k = 0; k < kScrolls && list; ++k)
+    scroll_total += step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
+  const double scroll_us = scroll_total / kScrolls;
+
+  if (qEnvironmentVariableIsSet("DIAG")) {
+    QElapsedTimer t; t.start();
+    view.render();
+    std::printf("diag: a render of the archive %.0f us\n", t.nsecsElapsed() / 1000.0);
+    t.restart();
+    (void)workspace.archived_threads();
+    std::printf("diag: the listing %.0f us\n", t.nsecsElapsed() / 1000.0);
+    t.restart();
+    workspace.restore_archived_thread(workspace.archived_threads()[10].second);
+    std::printf("diag: the workspace's unarchive with its signals %.0f us\n", t.nsecsElapsed() / 1000.0);
+    clock.next_frame();
+  }
+  // One unarchive in the middle of the listing.
+  const int gone = kThreads / 2;
+  const int group_rows = kThreads / kProjects;
+  const double unarchive_us = step_us(clock, [&] {
+    view.pressButton(QStringLiteral(":%1").arg(gone), QStringLiteral("unarchive-thread:%1").arg(gone));
+  });
+  const int touched = view.touched_since_event();
+  const std::size_t left = workspace.archived_threads().size();
+
+  std::optional<std::array<double, 3>> chrome;
+  if (const auto found = qc::test::chromium_page_result(
+          dir.path(), archive_html(), QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+)"))) {
+    const auto m = QRegularExpression(QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+)")).match(*found);
+    chrome = std::array<double, 3>{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
+  }
+  std::printf("platform %s, %d archived threads in %d projects (%d rows in the page's model)\n",
+              qPrintable(QGuiApplication::platformName()), kThreads, kProjects, opened_rows);
+  auto line = [&](const char* what, double ours, std::optional<double> theirs) {
+    std::printf("%-10s %8.0f us", what, ours);
+    if (theirs) std::printf("; Chromium %8.0f us, ratio %.2f (goal < 1)", *theirs, ours / *theirs);
+    std::printf("\n");
+  };
+  line("open:", open_us, chrome ? std::optional((*chrome)[0]) : std::nullopt);
+  line("scroll:", scroll_us, chrome ? std::optional((*chrome)[1]) : std::nullopt);
+  line("unarchive:", unarchive_us, chrome ? std::optional((*chrome)[2]) : std::nullopt);
+  std::printf("the unarchive left %zu archived; its render touched %d rows and sections (its group holds %d rows; "
+              "the rows after it in the listing take the index before theirs)\n",
+              left, touched, group_rows);
+  if (!chrome) std::printf("headless Chromium gave no figures\n");
+  jobs.wait_idle();
+  return 0;
+}
