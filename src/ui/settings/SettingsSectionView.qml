@@ -21,41 +21,6 @@ Column {
     function pageModel(name) { return content === name && view ? view.pageModel(name) : null }
     spacing: 10
 
-    // The jump target's pulse, and where it was laid out, for a bare section or a header.
-    component TargetOutline: Item {
-        id: outline
-        property string targetId
-        property real radius: 10
-        readonly property bool hit: targetId.length > 0 && section.view !== null && section.view.targetId === targetId
-        anchors.fill: parent
-        visible: hit
-        function report() {
-            if (!hit) return
-            let at = outline
-            while (at.parent && at.objectName !== "settings-body") at = at.parent
-            const p = outline.mapToItem(at, 0, 0)
-            section.view.reportTargetBounds(targetId, p.x, p.y, width, height)
-        }
-        onHitChanged: { report(); if (hit) pulse.restart() }
-        Connections {
-            target: outline.hit ? section.view : null
-            function onJumpTargetChanged() { outline.report(); pulse.restart() }
-            function onRevealFrame() { outline.report() }
-        }
-        Rectangle {
-            objectName: "settings-target"
-            anchors.fill: parent
-            radius: outline.radius
-            color: "transparent"
-            border.width: 2
-            border.color: Qt.rgba(ActivePalette.primary_top.r, ActivePalette.primary_top.g, ActivePalette.primary_top.b, 0.7)
-            opacity: 0
-            property real t: 0
-            NumberAnimation on t { id: pulse; from: 0; to: 1; duration: 1300; running: false }
-            onTChanged: opacity = Math.pow(Math.sin(2 * Math.PI * t), 2)
-        }
-    }
-
     // Header: the badge, the title (or the fold's toggle) and its action, then the description.
     Item {
         visible: section.headed
@@ -124,7 +89,7 @@ Column {
                         }
                     }
                 }
-                TargetOutline { targetId: section.sectionId; radius: 10 }
+                TargetOutline { view: section.view; targetId: section.sectionId; radius: 10 }
             }
             Text {
                 visible: section.description.length > 0
@@ -155,7 +120,7 @@ Column {
                 view: section.view
                 active: true
             }
-            TargetOutline { targetId: section.kind === "bare" ? section.sectionId : ""; radius: 18 }
+            TargetOutline { view: section.view; targetId: section.kind === "bare" ? section.sectionId : ""; radius: 18 }
         }
     }
 

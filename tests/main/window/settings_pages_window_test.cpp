@@ -16,6 +16,7 @@
 #include "store/secrets.h"
 #include "store/settings_store.h"
 #include "ui/metal/theme.h"
+#include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/licenses/license_notices.h"
 #include "workspace/workspace_fixture.h"
 
@@ -221,6 +222,54 @@ TEST_F(SettingsPagesWindowTest, KeybindingsGroupsKeycapsAndTheEmptyNote) {
   EXPECT_TRUE(shown("keybindings-empty"));
   for (const char* g : {"Navigation", "Threads", "Composer", "Terminal", "Other"})
     EXPECT_FALSE(shown(QStringLiteral("keybinding-group-") + g)) << g;
+}
+
+// Every id of the search's index is a real element: a result opened on a page the window has
+// shows the row of that id, which reports where it was laid out. An "under" row may fall back to
+// the row it is drawn under only while it is hidden.
+TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
+  open();
+  // Opens the result of `e` and waits for the row it lands on to report its place: that row's id.
+  auto open_entry = [this](const settings_search::SearchEntry& e) -> std::string {
+    view().setSearchText(QString::fromUtf8(e.title.data(), qsizetype(e.title.size())));
+    const auto results = view().current_results();
+    const auto it = std::find_if(results.begin(), results.end(), [&](const auto& r) { return r.id == e.id; });
+    if (it == results.end()) return "(not found by its title)";
+    view().openResult(int(it - results.begin()));
+    // The jump tries for some frames, then falls back to the parent row.
+    for (int frame = 0; frame < 40; ++frame) {
+      settle();
+      QTest::qWait(16);
+      if (view().target() && view().target()->bounds->has_value()) return view().target()->id;
+    }
+    return "(nothing reported)";
+  };
+  int checked = 0;
+  std::vector<std::string> missing;
+  for (const settings_search::SearchEntry& e : settings_search::settings_search_index()) {
+    // Drawn by the pages other issues build: Connections, Usage and the usage hub editor.
+    if (e.page == kConnectionsPage || e.page == kUsagePage || e.id == "usage-providers") continue;
+    const std::string reached = open_entry(e);
+    const bool hidden_under = e.parent && reached == *e.parent;
+    if (reached != e.id && !hidden_under) missing.push_back(std::string(e.id) + " -> " + reached);
+    EXPECT_EQ(view().page(), e.page) << e.id;
+    ++checked;
+  }
+  EXPECT_TRUE(missing.empty()) << [&] {
+    std::string all;
+    for (const auto& m : missing) all += m + "\n";
+    return all;
+  }();
+  EXPECT_GE(checked, 66);
+
+  // The days stepper shows under its switch once that is on; then its own row is found.
+  const auto index = settings_search::settings_search_index();
+  const auto days = std::find_if(index.begin(), index.end(), [](const auto& e) { return e.id == "days-before-auto-settle"; });
+  ASSERT_NE(days, index.end());
+  EXPECT_EQ(open_entry(*days), "auto-settle-inactive-threads") << "hidden: its parent row";
+  service->update([](Settings& s) { s.auto_settle_inactive = true; });
+  settle();
+  EXPECT_EQ(open_entry(*days), "days-before-auto-settle");
 }
 
 TEST_F(SettingsPagesWindowTest, TheSearchOpensTheKeybindingsSectionForABindingHit) {
