@@ -349,6 +349,27 @@ TEST_F(Engine, UseTheEnvironmentsValueRemovesTheProjectsOverrides) {
   EXPECT_EQ(json::write_compact(envs_.linked[0].settings->project_overrides.at("/s/app")), R"({"workspace":"local"})");
 }
 
+// This machine and two linked environments, only one of which has the selected project: one
+// patch applied here, one sent over the link, none to the third. A key named twice keeps its
+// first place, and every key maps to null.
+TEST_F(Engine, UseTheEnvironmentsValuePatchesOnlyTheEnvironmentsThatHaveTheProject) {
+  envs_.local_projects = {{"app", "/l/app"}};
+  link("studio", "Studio", Settings{}, {{"app", "/s/app"}});
+  link("lab", "Lab", Settings{}, {{"other", "/o/other"}});
+  write([](Settings& s) {
+    s.project_overrides["/l/app"] = *json::read(R"({"default_model":"m","default_reasoning":"high","workspace":"local"})").value;
+  });
+  engine_.set_scope({"app", EnvironmentChoice::all()});
+  engine_.use_environment_values({"default_model", "default_reasoning", "default_model"});
+  ASSERT_EQ(envs_.handed.size(), 2u);
+  EXPECT_FALSE(envs_.handed[0].first.has_value()) << "this machine first";
+  EXPECT_EQ(envs_.handed[0].second.to_json_text(), R"({"values":{},"projects":{"/l/app":{"default_model":null,"default_reasoning":null}}})");
+  ASSERT_EQ(envs_.sent.size(), 1u);
+  EXPECT_EQ(envs_.sent[0].first, "studio");
+  EXPECT_EQ(envs_.sent[0].second, R"({"values":{},"projects":{"/s/app":{"default_model":null,"default_reasoning":null}}})");
+  EXPECT_EQ(json::write_compact(saved()["project_overrides"]), R"({"/l/app":{"workspace":"local"}})");
+}
+
 TEST_F(Engine, RestoreKeepsBothKindsOfProjectOverridesAndTheLink) {
   write([](Settings& s) {
     s.theme_mode = ThemeMode::Dark;

@@ -15,6 +15,15 @@ Rectangle {
     onVisibleChanged: if (visible) forceActiveFocus()
     Component.onCompleted: if (visible) forceActiveFocus()
     onWidthChanged: if (model) model.windowWidth = width
+    // "/" on the window itself, no field focused, moves the focus to the search and is not typed;
+    // with Control, Alt or Super it passes on. Shift is not looked at.
+    Keys.onPressed: (event) => {
+        if (event.text === "/" && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                && root.Window.activeFocusItem === root) {
+            searchInput.forceActiveFocus()
+            event.accepted = true
+        }
+    }
 
     Binding { target: root.model; property: "windowWidth"; value: root.width; when: root.model !== null }
 

@@ -179,8 +179,12 @@ Item {
                     objectName: "scope-choice-" + index
                     width: ListView.view.width; height: 32; radius: 10
                     color: Tones.color(ActivePalette, choiceMouse.containsMouse ? modelData.hoverFace : modelData.face)
+                    // A left click picks the choice; a right press on it opens the settings.
                     MouseArea { id: choiceMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                                onClicked: root.sidebar.selectScopeChoice(index) }
+                                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                                onPressed: (mouse) => { if (mouse.button === Qt.RightButton)
+                                                            root.sidebar.openSettingsFromScopeChoice() }
+                                onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) root.sidebar.selectScopeChoice(index) } }
                     Row {
                         x: 8; spacing: 8
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined

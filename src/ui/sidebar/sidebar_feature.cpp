@@ -96,6 +96,8 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
     emit frame.settingsRequested(QStringLiteral("General"),
                                  QString::fromStdString(w->projects()[std::size_t(project)].path));
   });
+  QObject::connect(model, &S::settingsRequested, &frame,
+                   [&frame] { emit frame.settingsRequested(QStringLiteral("General"), QString()); });
   QObject::connect(model, &S::contextMenuRequested, &frame, [&frame, model](const QString& id) {
     std::vector<std::uint64_t> selection;
     for (const QVariant& v : model->selectedKeys()) selection.push_back(v.toULongLong());

@@ -1261,6 +1261,10 @@ void SidebarModel::openProjectSettings(int project) {
   emit stateChanged();
   emit projectSettingsRequested(project);
 }
+void SidebarModel::openSettingsFromScopeChoice() {
+  dismissScopePicker();
+  emit settingsRequested();
+}
 
 // ---- options menu ----
 

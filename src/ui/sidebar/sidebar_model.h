@@ -214,6 +214,8 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void newThread(bool direct);
   Q_INVOKABLE void addProject();
   Q_INVOKABLE void openProjectSettings(int project);
+  // A right press on a project choice: the picker closes and the settings open on General.
+  Q_INVOKABLE void openSettingsFromScopeChoice();
 
   // ---- options menu ----
   Q_INVOKABLE QList<qc::sidebar::OptionEntry> optionsMenu() const;
@@ -256,6 +258,7 @@ class SidebarModel : public QObject {
   void newThreadRequested(bool direct);
   void addProjectRequested();
   void projectSettingsRequested(int project);
+  void settingsRequested();
   void contextMenuRequested(const QString& threadId);
   // The dialogs of the project menu; removal is the window's (prompt_remove_project).
   void renameProjectRequested(int project);

@@ -683,8 +683,15 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       settle();
     };
   };
+  const auto settings_page = [this](const char* title) {
+    return [this, title] {
+      emit frame->settingsRequested(QString::fromLatin1(title), QString());
+      settle();
+    };
+  };
   const Case cases[] = {
-      {"settings-window", key(Qt::Key_Comma, Qt::ControlModifier), "General", "breadcrumb-page", "settings-back"},
+      // Ctrl+, opens General, a built page; a page not built yet is opened by its title.
+      {"settings-window", settings_page("Connections"), "Connections", "breadcrumb-page", "settings-back"},
       {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "breadcrumb-page", "settings-back"},
       {"terminal-drawer", key(Qt::Key_J, Qt::ControlModifier), "Terminal", "stand-in-title", "stand-in-close"},
       {"browser-panel", key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier), "Browser", "stand-in-title",

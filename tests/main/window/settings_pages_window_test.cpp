@@ -93,8 +93,8 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
   }
   QQuickItem* item(const QString& name) { return scene().item(name); }
   bool shown(const QString& name) { return scene().shown(name); }
-  bool click(const QString& name) {
-    const bool ok = scene().click(name);
+  bool click(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
+    const bool ok = scene().click(name, button);
     settle();
     return ok;
   }
@@ -200,6 +200,94 @@ TEST_F(SettingsPagesWindowTest, ProvidersListPageVariablesAndTheWizard) {
   ASSERT_TRUE(settings_store::has_provider_instance("pi_team_a_b"));
   EXPECT_TRUE(shown("provider-pi_team_a_b"));
   EXPECT_EQ(item("provider-title")->property("text").toString(), "Team A/B");
+}
+
+// Only a left press on the dimmed backdrop closes the wizard, unsaved fields and all; it opens
+// again from fresh fields.
+TEST_F(SettingsPagesWindowTest, ALeftPressOnTheBackdropClosesTheWizard) {
+  open();
+  ASSERT_TRUE(click("settings-page-Providers"));
+  ASSERT_TRUE(click("add-provider-row"));
+  ASSERT_TRUE(click("wizard-kind-pi"));
+  ASSERT_TRUE(click("wizard-next"));
+  ASSERT_TRUE(click("wizard-label-input"));
+  type("Half typed");
+  const QPoint corner(6, 6);  // the backdrop, away from the dialog
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseClick(scene().window(), button, {}, corner);
+    settle();
+    EXPECT_TRUE(shown("wizard-label-input")) << "button " << int(button);
+  }
+  EXPECT_EQ(view().page(), kProvidersPage) << "nothing under the backdrop was reached";
+  QTest::mousePress(scene().window(), Qt::LeftButton, {}, corner);
+  settle();
+  EXPECT_FALSE(shown("wizard-label-input"));
+  EXPECT_FALSE(shown("add-provider-backdrop"));
+  QTest::mouseRelease(scene().window(), Qt::LeftButton, {}, corner);
+  settle();
+  EXPECT_FALSE(settings_store::has_provider_instance("pi_half_typed")) << "nothing saved";
+  ASSERT_TRUE(click("add-provider-row"));
+  ASSERT_TRUE(click("wizard-kind-pi"));
+  ASSERT_TRUE(click("wizard-next"));
+  EXPECT_EQ(item("wizard-label-input")->property("text").toString(), "") << "fresh fields";
+}
+
+// "/" on the settings window itself moves the keys to the search without typing; with Control or
+// Alt it does nothing here; Shift is not looked at; in a field, or in the search, it is typed.
+TEST_F(SettingsPagesWindowTest, SlashFocusesTheSearchFromTheWindowItself) {
+  open();
+  QQuickWindow* w = scene().window();
+  ASSERT_EQ(w->activeFocusItem(), item("settings-window"));
+  for (Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::AltModifier}) {
+    QTest::keyClick(w, Qt::Key_Slash, m);
+    settle();
+    EXPECT_EQ(w->activeFocusItem(), item("settings-window")) << int(m);
+  }
+  QTest::keyClick(w, '/');
+  settle();
+  EXPECT_EQ(w->activeFocusItem(), item("settings-search-input"));
+  EXPECT_EQ(view().search_text(), "") << "the slash is not typed";
+  QTest::keyClick(w, '/');
+  settle();
+  EXPECT_EQ(view().search_text(), "/") << "now it is the field's";
+
+  view().clearSearch();
+  item("settings-window")->forceActiveFocus();
+  settle();
+  QTest::keyClick(w, Qt::Key_Slash, Qt::ShiftModifier);
+  settle();
+  EXPECT_EQ(w->activeFocusItem(), item("settings-search-input")) << "Shift held";
+  EXPECT_EQ(view().search_text(), "");
+
+  view().setSearchText(QStringLiteral("Add project starts in"));
+  view().openResult(0);
+  for (int frame = 0; frame < 10; ++frame) {
+    settle();
+    QTest::qWait(16);
+  }
+  ASSERT_TRUE(click("add_project_dir-input"));
+  QTest::keyClick(w, '/');
+  settle();
+  EXPECT_EQ(item("add_project_dir-input")->property("text").toString(), "/");
+  EXPECT_NE(w->activeFocusItem(), item("settings-search-input"));
+}
+
+// A right press on a choice of the sidebar's scope picker closes it and opens the settings on
+// General, whichever page they showed last.
+TEST_F(SettingsPagesWindowTest, ARightPressOnAScopeChoiceOpensGeneral) {
+  open();
+  view().showPage(kDiagnosticsPage);
+  settle();
+  view().close();
+  settle();
+  ASSERT_FALSE(view().is_open());
+  ASSERT_TRUE(click("project-scope"));
+  ASSERT_TRUE(shown("scope-choice-1"));
+  ASSERT_TRUE(click("scope-choice-1", Qt::RightButton));
+  EXPECT_FALSE(shown("scope-choice-1")) << "the picker closed";
+  EXPECT_TRUE(view().is_open());
+  EXPECT_EQ(view().page(), kGeneralPage);
+  EXPECT_FALSE(ws->project_scope.has_value()) << "the choice was not picked";
 }
 
 TEST_F(SettingsPagesWindowTest, KeybindingsGroupsKeycapsAndTheEmptyNote) {

@@ -21,14 +21,15 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     padding: 0
-    // The dimmed window behind the dialog: a left press on it closes the wizard.
+    // The dimmed window behind the dialog: a left press on it closes the wizard; the other buttons
+    // do nothing, and reach nothing under it.
     background: Rectangle {
         objectName: "add-provider-backdrop"
         color: Qt.rgba(0, 0, 0, ActivePalette.dark ? 0.4 : 0.16)
         MouseArea {
             anchors.fill: parent
-            acceptedButtons: Qt.LeftButton
-            onPressed: wizard.page.closeWizard()
+            acceptedButtons: Qt.AllButtons
+            onPressed: (mouse) => { if (mouse.button === Qt.LeftButton) wizard.page.closeWizard() }
         }
     }
 
