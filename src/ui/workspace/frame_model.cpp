@@ -519,7 +519,11 @@ bool FrameModel::numberKey(int key, int modifiers) {
   const auto n = static_cast<std::size_t>(key - Qt::Key_1);
   // Past the end of the order the key is not the frame's: it goes on.
   if (n >= order.size()) return false;
+  // The jump ends the hints, though Control is still held.
+  hint_timer_.stop();
+  number_hints_shown_ = false;
   focus_entry(order[n]);
+  emit changed();
   return true;
 }
 

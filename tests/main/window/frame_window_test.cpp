@@ -926,8 +926,13 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   frame->actions()->run(actions::PreviousThread());
   EXPECT_EQ(ws->thread_key(ws->active()), order.back().thread);
 
+  // Control held long enough shows the numbers; the jump hides them.
+  frame->modifiersChanged(Qt::ControlModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(frame->number_hints_shown(), 2000);
   EXPECT_TRUE(frame->numberKey(Qt::Key_1, Qt::ControlModifier));
   EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
+  EXPECT_FALSE(frame->number_hints_shown());
+  frame->modifiersChanged(Qt::NoModifier);
   EXPECT_FALSE(frame->numberKey(Qt::Key_9, Qt::ControlModifier));  // past the end: not the frame's key
   EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
   EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier));

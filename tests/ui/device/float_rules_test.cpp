@@ -87,6 +87,15 @@ TEST(FloatingDevice, PointerMovesOnlyDuringADrag) {
   changed.clear();
   floating.pointerMoved(0, 0);
   EXPECT_EQ(changed.count(), 0);
+
+  // Dragged half out of the column, the window is kept where it fits once the button is released.
+  const Bounds placed = floating.bounds();
+  floating.startDrag(0, placed.x, placed.y);
+  floating.pointerMoved(placed.x + 900, placed.y - 400);
+  floating.pointerReleased();
+  ASSERT_TRUE(floating.placement());
+  EXPECT_EQ(*floating.placement(), (Bounds{1000 - placed.w, 0, placed.w, placed.h}));
+  EXPECT_EQ(floating.bounds(), *floating.placement());
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ TEST(FrameRules, SidebarWidthStaysInsideItsRange) {
       {NAN, 1920, 280},       // not a number: the default
       {INFINITY, 1000, 280},  // likewise
       {5000, NAN, 208},
+      {900, 1280, 640},       // a 1280 px window: dragged to 900, 640 wide
+      {100, 1280, 208},       // and to 100
+      {100, 700, 208},        // a 700 px window: 700 - 640 = 60 is raised to 208 both ways
+      {650, 700, 208},
   };
   for (const Case& c : cases)
     EXPECT_EQ(clamp_sidebar_width(c.width, c.viewport), c.want) << c.width << " in " << c.viewport;
