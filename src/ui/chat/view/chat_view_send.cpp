@@ -193,7 +193,12 @@ bool item_matches_query(const TimelineItem& item, const std::string& query) {
   auto has = [&](const std::string& s) { return lower_text(s).find(query) != std::string::npos; };
   if (const auto* u = item.as<item::User>()) return has(u->text);
   if (const auto* a = item.as<item::Assistant>()) return has(a->text);
-  if (const auto* t = item.as<item::Tool>()) return has(t->name) || (t->result && has(*t->result));
+  if (const auto* t = item.as<item::Tool>()) {
+    // A plan up for approval is read in its "plan" argument.
+    if (t->name == "ExitPlanMode" && t->input.is_object())
+      if (auto it = t->input.find("plan"); it != t->input.end() && it->is_string() && has(it->get<std::string>())) return true;
+    return has(t->name) || (t->result && has(*t->result));
+  }
   if (const auto* n = item.as<item::Notice>()) return has(n->text);
   if (const auto* q = item.as<item::Question>()) return has(q->title);
   if (const auto* e = item.as<item::TaskEvent>()) return has(e->summary);

@@ -232,6 +232,19 @@ TEST(ChatViewKeys, UpRecallsAndStashKeys) {
   EXPECT_EQ(f.view.stash().size(), 1u);
 }
 
+// Find reads a plan up for approval in its "plan" argument, lower-cased past ASCII.
+TEST(ChatViewFind, APlanIsFoundByItsText) {
+  ViewFixture f;
+  f.session->push_tool_item("plan-1", "ExitPlanMode", *json::read(R"({"plan":"Rewrite the ÜBER parser"})").value);
+  f.session->push_tool_item("edit-1", "Edit", *json::read(R"({"plan":"über parser too"})").value);
+  f.session->notify();
+  f.view.open_find();
+  f.view.setFindQuery(QStringLiteral("über parser"));
+  ASSERT_TRUE(f.view.find());
+  EXPECT_EQ(f.view.find()->matches, std::vector<std::size_t>{0}) << "only the plan's argument is read";
+  EXPECT_EQ(f.view.find_status(), "1 of 1");
+}
+
 TEST(ChatViewKeys, DigitsAnswerAWaitingQuestionOnAnEmptyComposer) {
   ViewFixture f;
   item::Question q;
