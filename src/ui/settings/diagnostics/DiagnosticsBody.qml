@@ -210,6 +210,8 @@ Column {
                         required property string command
                         required property bool killable
                         objectName: "process-" + pid
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: name + " " + pid
                         width: table.width
                         height: 34
                         Divider { x: 16; width: parent.width - 32 }

@@ -57,6 +57,7 @@ Column {
                     seed: envRow.keyText
                     seedGeneration: envRow.seed
                     placeholder: "VARIABLE_NAME"
+                    accessibleName: "Variable " + (envRow.index + 1) + " name"
                     onEdited: (text) => root.page.editEnvKey(envRow.index, text)
                     onCommitted: root.page.commit()
                 }
@@ -67,6 +68,7 @@ Column {
                     seed: envRow.valueText
                     seedGeneration: envRow.seed
                     placeholder: envRow.placeholder
+                    accessibleName: "Variable " + (envRow.index + 1) + " value"
                     masked: envRow.sensitive
                     onEdited: (text) => root.page.editEnvValue(envRow.index, text)
                     onCommitted: root.page.commit()

@@ -12,6 +12,7 @@ FieldSurface {
     property int seedGeneration: 0
     property string placeholder
     property bool masked: false
+    property string accessibleName: placeholder  // what the accessibility tree calls the field
     property alias field: input
     signal edited(string text)
     signal committed()
@@ -25,6 +26,7 @@ FieldSurface {
     KitTextField {
         id: input
         objectName: root.objectName.length > 0 ? root.objectName + "-input" : ""
+        Accessible.name: root.accessibleName
         x: 11
         width: root.width - 22
         height: root.height

@@ -20,6 +20,9 @@ Rectangle {
     required property bool selected
     property QtObject page
     objectName: "provider-" + instanceId
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+    Accessible.onPressAction: row.page.selectInstance(row.instanceId)
     height: 58
     radius: 12
     opacity: enabled ? 1 : 0.6

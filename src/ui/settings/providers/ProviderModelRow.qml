@@ -24,6 +24,8 @@ Column {
     readonly property var p: page ? page.page : ({})
 
     Rectangle {
+        Accessible.role: Accessible.ListItem
+        Accessible.name: model.name
         width: model.width
         height: 44
         radius: 10

@@ -78,6 +78,7 @@ Popup {
         Text { text: form.label; color: ActivePalette.text_primary; font.pixelSize: 13; font.weight: Font.Medium }
         ProviderInput {
             objectName: "wizard-" + form.name
+            accessibleName: form.label
             width: form.width
             seed: wizard.w[form.name + "Text"] || ""
             seedGeneration: wizard.seed
@@ -134,6 +135,11 @@ Popup {
                     required property var modelData
                     readonly property bool chosen: wizard.w.kind === modelData.kind
                     objectName: "wizard-kind-" + modelData.id
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData.name
+                    Accessible.checkable: true
+                    Accessible.checked: chosen
+                    Accessible.onPressAction: wizard.page.wizardKind(modelData.kind)
                     Layout.fillWidth: true
                     height: 56
                     radius: 14

@@ -40,6 +40,9 @@ Rectangle {
             }
             Rectangle {
                 objectName: "add-provider-row"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Add provider"
+                Accessible.onPressAction: root.page.openWizard()
                 width: listColumn.width
                 height: 48
                 radius: 12
