@@ -124,6 +124,10 @@ TEST(KeyBindingCatalogue, MergesRepeatsAndQuitLabels) {
     EXPECT_EQ(rows[2].label, c.label);
   }
   EXPECT_TRUE(key_binding_rows(toolkit::KeyMap{}, QuitShortcut::Hold).empty());
+  // A batch naming an unknown key is refused whole: the rows stay as they were.
+  const auto before = key_binding_rows(map, QuitShortcut::Hold);
+  EXPECT_TRUE(map.add_bindings({toolkit::bind<actions::NewThread>("ctrl-t"), toolkit::bind<actions::Quit>("ctrl-frobnicate")}));
+  EXPECT_EQ(key_binding_rows(map, QuitShortcut::Hold), before);
 }
 
 TEST(KeyBindingCatalogue, WhenTextsFallbackLabelsAndGroups) {
