@@ -4,7 +4,8 @@ import Quorline.Metal
 
 // The page as one list of entries (section headers, rows, a section's own content), made as they
 // come into view and reused as they scroll by: a page of a thousand rows (the archive) makes
-// only what shows, and a new page re-binds the entries already made.
+// only what shows, and a new page re-binds the entries already made. An entry put aside for
+// reuse is hidden, so neither a reader of the accessibility tree nor a click finds it.
 ListView {
     id: list
     property QtObject view
@@ -25,6 +26,8 @@ ListView {
             roleValue: "head"
             Item {
                 id: headEntry
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
                 required property bool startsSection
                 required property int index
                 required property string sectionId
@@ -60,6 +63,8 @@ ListView {
             roleValue: "row"
             Item {
                 id: rowEntry
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
                 required property int index
                 required property bool startsSection
                 required property bool afterHead
@@ -200,6 +205,8 @@ ListView {
             roleValue: "content"
             Item {
                 id: contentEntry
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
                 required property int index
                 required property string sectionId
                 required property string content
@@ -227,6 +234,8 @@ ListView {
             roleValue: "placeholder"
             Item {
                 id: placeholderEntry
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
                 required property string sectionDescription
                 x: list.bodyX
                 width: list.bodyWidth
