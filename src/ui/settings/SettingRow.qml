@@ -44,8 +44,9 @@ Item {
     }
 
     objectName: "row-" + rowId
-    implicitHeight: isLine ? lineText.height
-                           : 12 + bodyHeight + (hasFooter ? 4 + footerBox.height : 12)
+    // A Loader left unsized takes its item's size; sized, it would size the item to itself.
+    implicitHeight: isLine ? (lineText.item ? lineText.item.height : 0)
+                           : 12 + bodyHeight + (hasFooter ? 4 + (footerBox.item ? footerBox.item.height : 0) : 12)
     height: implicitHeight
 
     function reportBounds() {
@@ -68,7 +69,6 @@ Item {
         active: row.isLine
         visible: active
         width: row.width
-        height: active && item ? item.height : 0
         sourceComponent: Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -303,7 +303,6 @@ Item {
         x: 16
         y: 12 + row.bodyHeight + 4
         width: row.width - 32
-        height: active && item ? item.height : 0
         sourceComponent: Item {
             width: footerBox.width
             height: footerPart.height + 10 + 8

@@ -329,29 +329,30 @@ Rectangle {
 
         // The page's sections, made as they come into view: a page of a thousand rows (the
         // archive) makes only what shows. A new page re-binds the sections and rows already made.
-        ListView {
+        SettingsPageList {
             id: scroll
-            objectName: "settings-scroll"
             y: header.height + (saveError.visible ? saveError.height + 8 : 0)
             width: parent.width
             height: parent.height - y
-            clip: true
             topMargin: 8
             bottomMargin: 40
-            cacheBuffer: 1600
-            boundsBehavior: Flickable.StopAtBounds
-            spacing: root.model ? root.model.contentGap : 32
-            readonly property real bodyWidth: Math.min(root.model ? root.model.contentWidth : 896, width - 48)
-            readonly property real bodyX: Math.max(24, (width - bodyWidth) / 2)
+            view: root.model
+            gap: root.model ? root.model.contentGap : 32
+            bodyWidth: Math.min(root.model ? root.model.contentWidth : 896, width - 48)
             onHeightChanged: if (root.model) root.model.setViewportHeight(height)
-            Component.onCompleted: {
-                contentItem.objectName = "settings-body"
-                if (root.model) root.model.setViewportHeight(height)
-            }
+            Component.onCompleted: if (root.model) root.model.setViewportHeight(height)
             model: root.model ? root.model.sections : null
             header: Item {
                 width: scroll.width
-                height: bar.visible ? bar.height + scroll.spacing : 0
+                height: bar.visible ? bar.height + scroll.gap : 0
+                // A list at its top stays there when the bar comes or goes with the page (the view
+                // alone keeps the old position, the bar then above it). The first entry is at 0.
+                property real placedHeight: 0
+                onHeightChanged: {
+                    if (Math.abs(scroll.contentY + placedHeight + scroll.topMargin) < 0.5)
+                        scroll.contentY = -height - scroll.topMargin
+                    placedHeight = height
+                }
                 ScopeBar {
                     id: bar
                     x: scroll.bodyX
@@ -359,11 +360,6 @@ Rectangle {
                     width: scroll.bodyWidth
                     view: root.model
                 }
-            }
-            delegate: SettingsSectionView {
-                x: scroll.bodyX
-                width: scroll.bodyWidth
-                view: root.model
             }
         }
     }

@@ -1,11 +1,11 @@
 import QtQuick
 import Quorline.Metal
 
-// The jump target's pulse over the item it fills, and where that item was laid out: for a bare
-// section, a header, or a part of a page that a search result names.
+// The jump target's pulse over an element with the search target's id, and where that element
+// was laid out (in the page's content), so the page can scroll to it.
 Item {
     id: outline
-    property QtObject view  // the settings view
+    property QtObject view
     property string targetId
     property real radius: 10
     readonly property bool hit: targetId.length > 0 && view !== null && view.targetId === targetId
@@ -16,7 +16,7 @@ Item {
         let at = outline
         while (at.parent && at.objectName !== "settings-body") at = at.parent
         const p = outline.mapToItem(at, 0, 0)
-        outline.view.reportTargetBounds(targetId, p.x, p.y, width, height)
+        view.reportTargetBounds(targetId, p.x, p.y, width, height)
     }
     onHitChanged: { report(); if (hit) pulse.restart() }
     Connections {

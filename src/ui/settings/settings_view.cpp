@@ -365,7 +365,7 @@ void SettingsView::openResult(int index) {
   pending_parent_ = r.parent ? std::optional<std::string>(std::string(*r.parent)) : std::nullopt;
   render();
   // The section is made once it comes into view; then its rows report where they are.
-  if (const auto section = sections_->section_of(QString::fromStdString(target_->id))) emit sectionRequested(*section);
+  if (const auto entry = sections_->entry_of(QString::fromStdString(target_->id))) emit sectionRequested(*entry);
   schedule_reveal(0);
   const std::uint64_t generation = jump_counter_;
   services_.after(1600, [self = QPointer<SettingsView>(this), generation] {
@@ -412,6 +412,7 @@ void SettingsView::reveal_search_target(int attempt) {
   fallback.id = *parent;
   fallback.generation = target_->generation;
   set_target(std::move(fallback));
+  if (const auto entry = sections_->entry_of(QString::fromStdString(*parent))) emit sectionRequested(*entry);
   schedule_reveal(0);
 }
 

@@ -414,7 +414,7 @@ class SettingsView : public QObject, public PageHost {
   void scrollRequested(qreal y);
   // Scroll the page to its top (a new page).
   void scrollToTopRequested();
-  // Bring the section at this index into view, so its rows are made (a jump).
+  // Bring the page's entry at this index into view, so it is made (a jump).
   void sectionRequested(int index);
   // The inputs' texts were seeded again: the fields show them, dropping what was typed.
   void inputsSeeded();

@@ -224,7 +224,9 @@ TEST_F(ScopedPagesWindow, IntegrationsTheLinkedEnvironmentAndTheInstallNote) {
   // The stand-in's answer to the device hub switch.
   ASSERT_TRUE(click("device-hub"));
   QTRY_VERIFY(shown("row-device-error"));
+  settle();  // the page lays out the new line
   EXPECT_TRUE(text_under("row-device-error").contains(kNoDeviceSupport));
+  EXPECT_GT(item("row-device-error")->height(), 20) << "the line holds its text, inside the card";
   EXPECT_FALSE(shown("device-hub-status")) << "answered: nothing pending";
   if (ws->editors().empty()) {
     EXPECT_TRUE(text_under("row-open-in").contains("No editor found"));

@@ -120,14 +120,29 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
       ASSERT_TRUE(scene().grab().save(out + "/settings-" + name + "-" + id + ".png"));
     }
   }
-  // Scrolls the page so that `name` is inside the list's view.
+  // Scrolls the page so that `name` is inside the list's view. The list makes only the entries
+  // near its view and places them as it makes them, so it is walked down from the top until the
+  // element is made, then moved until the element stands in the view.
   void scroll_to(const QString& name) {
     QQuickItem* s = item("settings-scroll");
-    QQuickItem* target = item(name);
-    ASSERT_TRUE(s && target) << name.toStdString();
-    const qreal y = target->mapToItem(s->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
-    s->setProperty("contentY", std::max(0.0, y - 80));
-    settle();
+    ASSERT_TRUE(s);
+    const double top = s->property("originY").toDouble() - s->property("topMargin").toDouble();
+    double walked = top;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+      QQuickItem* target = item(name);
+      const double y = s->property("contentY").toDouble();
+      if (target && target->isVisible()) {
+        const qreal at = target->mapToItem(s, QPointF(0, 0)).y();
+        if (at >= 0 && at + target->height() <= s->height()) return;
+        s->setProperty("contentY", std::max(top, y + at - 80));
+      } else {
+        if (walked > top + s->property("contentHeight").toDouble()) break;
+        s->setProperty("contentY", walked);
+        walked += s->height() / 2;
+      }
+      settle();
+    }
+    FAIL() << name.toStdString() << " is not in the page's view";
   }
 };
 

@@ -92,6 +92,7 @@ TEST_F(SettingsWindowTest, NavigationBreadcrumbAndTheRestoreButton) {
 
   ASSERT_TRUE(click("breadcrumb-settings"));
   EXPECT_EQ(view().page(), kGeneralPage);
+  EXPECT_FALSE(shown("row-chat-width")) << "the entries put aside for reuse are hidden";
   EXPECT_FALSE(item("restore-defaults")->property("disabled").toBool());
   ASSERT_TRUE(click("restore-defaults"));
   ASSERT_TRUE(shown("restore-dialog"));

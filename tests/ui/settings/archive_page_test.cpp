@@ -110,7 +110,7 @@ class ArchivePageTest : public test::WorkspaceFixture {
   SettingsSectionList& list() { return view->section_list(); }
   std::vector<std::string> titles(int section) {
     std::vector<std::string> out;
-    for (const SettingRowData& r : list().rows_of(section)->rows()) out.push_back(r.label.toStdString());
+    for (const SettingRowData& r : list().rows(section)) out.push_back(r.label.toStdString());
     return out;
   }
 };
@@ -120,7 +120,7 @@ TEST_F(ArchivePageTest, ListsTheArchiveNewestFirstByProject) {
   EXPECT_EQ(list().head(0).title.toStdString(), ws->projects()[*ws->find_project(alpha.string())].name);
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
   EXPECT_EQ(titles(1), (std::vector<std::string>{"Thread b1"}));
-  EXPECT_EQ(list().rows_of(0)->rows()[1].index, 2);
+  EXPECT_EQ(list().rows(0)[1].index, 2);
   EXPECT_EQ(view->navigation_rows().rows()[kArchivePage].badge, "3") << "the navigation counts the listing";
 }
 
@@ -131,7 +131,7 @@ TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
   EXPECT_FALSE(b1->archived);
   ASSERT_EQ(list().count(), 1) << "beta's only archived thread left";
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
-  EXPECT_EQ(list().rows_of(0)->rows()[1].index, 1) << "renumbered";
+  EXPECT_EQ(list().rows(0)[1].index, 1) << "renumbered";
   // The context menu's "Unarchive" does the same.
   view->pickMenu(QStringLiteral("archived-thread:0"), QStringLiteral("context-menu"), 0);
   EXPECT_FALSE(ws->find_thread("a1")->archived);

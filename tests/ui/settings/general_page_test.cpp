@@ -108,9 +108,9 @@ TEST_F(GeneralPageTest, AtTheDefaultsNoRowResetsAndTheDaysAndLegacyRowsAreHidden
   ASSERT_EQ(sections.count(), 9);
   const char* titles[] = {"New threads", "Organization", "Behavior", "Projects & threads", "Confirmations",
                           "Text generation", "About", "Diagnostics", "Legacy features"};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(sections.data(sections.index(i), SettingsSectionList::TitleRole).toString(), titles[i]);
-  EXPECT_EQ(sections.data(sections.index(0), SettingsSectionList::IdRole).toString(), "project-defaults");
-  EXPECT_EQ(sections.data(sections.index(8), SettingsSectionList::KindRole).toString(), "fold");
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(sections.head(i).title, titles[i]);
+  EXPECT_EQ(sections.head(0).id, "project-defaults");
+  EXPECT_EQ(sections.head(8).kind, "fold");
   for (const auto& spec : general_rows()) {
     const SettingRowData* r = row(std::string(spec.id).c_str());
     if (spec.shown != general::GeneralShown::Always) {

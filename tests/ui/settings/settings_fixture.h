@@ -96,7 +96,7 @@ class SettingsFixture : public ::testing::Test {
     for (auto& t : now) t.second();
   }
   // The rows of the shown page's section `section`, and one of them by id or label.
-  const std::vector<SettingRowData>& rows(int section) { return view->section_list().rows_of(section)->rows(); }
+  const std::vector<SettingRowData>& rows(int section) { return view->section_list().rows(section); }
   const SettingRowData* find(const QString& id_or_label) {
     for (int s = 0; s < view->section_list().count(); ++s)
       for (const SettingRowData& r : rows(s))

@@ -223,10 +223,8 @@ TEST_F(SettingsViewTest, FoldsOpenAndCloseAndALegacyJumpOpensItsFold) {
 TEST_F(SettingsViewTest, TheInterfaceRowsShowThisMachinesValues) {
   view->showPage(kAppearancePage);
   ASSERT_EQ(view->section_list().count(), 2);
-  SettingRowList* rows = view->section_list().rows_of(1);
-  ASSERT_TRUE(rows);
   auto row = [&](const char* id) {
-    for (const SettingRowData& r : rows->rows())
+    for (const SettingRowData& r : view->section_list().rows(1))
       if (r.id == id) return r;
     ADD_FAILURE() << id;
     return SettingRowData{};
@@ -271,20 +269,21 @@ TEST_F(SettingsViewTest, TheInterfaceRowsShowThisMachinesValues) {
 
 TEST_F(SettingsViewTest, OneClickTouchesOneRowAndWritesOneKey) {
   view->showPage(kAppearancePage);
-  SettingRowList* rows = view->section_list().rows_of(1);
-  ASSERT_TRUE(rows);
-  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
-  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+  SettingsSectionList* list = &view->section_list();
+  QSignalSpy changed(list, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(list, &QAbstractItemModel::modelReset);
   view->toggleSwitch(QStringLiteral("composer-context"));
   EXPECT_EQ(reset.count(), 0);
   ASSERT_EQ(changed.count(), 1);
-  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), list->entry_of(QStringLiteral("composer-context")));
+  EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), (QList<int>{SettingRowData::PartsRole, SettingRowData::ResettableRole}))
+      << "its switch, and its reset now that it differs from the default";
   EXPECT_TRUE(saved().composer_context);
 
   changed.clear();
   view->chooseOption(QStringLiteral("chat-width"), 1);
   ASSERT_EQ(changed.count(), 1);
-  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), list->entry_of(QStringLiteral("chat-width")));
   EXPECT_EQ(saved().chat_width, ChatWidth::Wide);
 
   changed.clear();

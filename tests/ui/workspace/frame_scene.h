@@ -82,7 +82,14 @@ Window {
     QTest::qWait(20);
     if (window_) (void)QQuickTest::qWaitForPolish(window_);
   }
-  QQuickItem* item(const QString& name) const { return window_ ? find(window_->contentItem(), name) : nullptr; }
+  // The element with that id; a shown one before a hidden one (a list keeps the items it may use
+  // again, hidden, with their last ids).
+  QQuickItem* item(const QString& name) const {
+    if (!window_) return nullptr;
+    QQuickItem* hidden = nullptr;
+    QQuickItem* shown = find(window_->contentItem(), name, hidden);
+    return shown ? shown : hidden;
+  }
   bool shown(const QString& name) const {
     QQuickItem* i = item(name);
     return i && i->isVisible();
@@ -112,10 +119,13 @@ Window {
   std::vector<QUrl> opened;
 
  private:
-  static QQuickItem* find(QQuickItem* at, const QString& name) {
-    if (at->objectName() == name) return at;
+  static QQuickItem* find(QQuickItem* at, const QString& name, QQuickItem*& hidden) {
+    if (at->objectName() == name) {
+      if (at->isVisible()) return at;
+      if (!hidden) hidden = at;
+    }
     for (QQuickItem* child : at->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
+      if (QQuickItem* found = find(child, name, hidden)) return found;
     return nullptr;
   }
 

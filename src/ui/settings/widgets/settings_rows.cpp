@@ -106,113 +106,204 @@ const SettingRowData* SettingsSectionData::row(const QString& row_id) const {
   return nullptr;
 }
 
-int SettingsSectionList::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(sections_.size());
+std::vector<SettingsSectionList::Entry> SettingsSectionList::flatten(const std::vector<SettingsSectionData>& sections) {
+  std::vector<Entry> out;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const SettingsSectionData& s = sections[i];
+    const int section = int(i);
+    if (s.kind == QLatin1String("placeholder")) {
+      out.push_back({Kind::Placeholder, section, -1});
+      continue;
+    }
+    if (s.kind == QLatin1String("bare")) {
+      if (!s.content.isEmpty()) out.push_back({Kind::Content, section, -1});
+    } else {
+      out.push_back({Kind::Head, section, -1});
+    }
+    // A closed fold shows its header alone.
+    if (s.kind == QLatin1String("fold") && !s.fold_open) continue;
+    // A headed section's own content comes under its header, before its rows.
+    if (s.kind != QLatin1String("bare") && !s.content.isEmpty()) out.push_back({Kind::Content, section, -1});
+    for (std::size_t r = 0; r < s.rows.size(); ++r) out.push_back({Kind::Row, section, int(r)});
+  }
+  return out;
 }
 
-QVariant SettingsSectionList::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(sections_.size())) return {};
-  const Entry& e = sections_[std::size_t(index.row())];
+namespace {
+QString entry_kind_name(int kind) {
+  switch (kind) {
+    case 0: return QStringLiteral("head");
+    case 1: return QStringLiteral("row");
+    case 2: return QStringLiteral("content");
+    default: return QStringLiteral("placeholder");
+  }
+}
+}  // namespace
+
+QVariant SettingsSectionList::entry_value(const std::vector<SettingsSectionData>& sections, const Entry& e, int role) {
+  const SettingsSectionData& s = sections[std::size_t(e.section)];
+  const bool row = e.kind == Kind::Row;
+  if (role <= SettingRowData::IndexRole) return row ? s.rows[std::size_t(e.row)].value(role) : SettingRowData{}.value(role);
+  const bool headed = s.kind != QLatin1String("bare") && s.kind != QLatin1String("placeholder");
   switch (role) {
-    case IdRole: return e.head.id;
-    case TitleRole: return e.head.title;
-    case DescriptionRole: return e.head.description;
-    case KindRole: return e.head.kind;
-    case FoldOpenRole: return e.head.fold_open;
-    case ContentRole: return e.head.content;
-    case LeadingBadgeRole: return e.head.leading_badge;
-    case LeadingHueRole: return e.head.leading_hue;
-    case ActionRole: return parts_to_variant(e.head.action);
-    case RowsRole: return QVariant::fromValue<QObject*>(e.rows);
+    case EntryKindRole: return entry_kind_name(int(e.kind));
+    case StartsSectionRole: return !row || (e.row == 0 && !headed);
+    case AfterHeadRole: return row && e.row == 0 && headed;
+    case SectionKindRole: return s.kind;
+    case CardIndexRole: return row ? e.row : -1;
+    case CardCountRole: return row ? int(s.rows.size()) : 0;
+  }
+  // The header's own values belong to the entries that draw them.
+  if (row) return role == LeadingHueRole ? QVariant(0) : role == FoldOpenRole ? QVariant(false) :
+                  role == ActionRole ? QVariant(QVariantList()) : QVariant(QString());
+  switch (role) {
+    case SectionIdRole: return s.id;
+    case TitleRole: return s.title;
+    case SectionDescriptionRole: return s.description;
+    case FoldOpenRole: return s.fold_open;
+    case ContentRole: return s.content;
+    case LeadingBadgeRole: return s.leading_badge;
+    case LeadingHueRole: return s.leading_hue;
+    case ActionRole: return parts_to_variant(s.action);
   }
   return {};
 }
 
-QHash<int, QByteArray> SettingsSectionList::roleNames() const {
-  return {{IdRole, "sectionId"},        {TitleRole, "title"},
-          {DescriptionRole, "description"}, {KindRole, "kind"},
-          {FoldOpenRole, "foldOpen"},   {ContentRole, "content"},
-          {LeadingBadgeRole, "leadingBadge"}, {LeadingHueRole, "leadingHue"},
-          {ActionRole, "action"},       {RowsRole, "rows"}};
-}
-
-namespace {
-QList<int> section_head_changes(const SettingsSectionData& a, const SettingsSectionData& b) {
+QList<int> SettingsSectionList::entry_changes(const std::vector<SettingsSectionData>& os, const Entry& oe,
+                                              const std::vector<SettingsSectionData>& ns, const Entry& ne) {
   QList<int> roles;
   auto check = [&roles](bool differs, int role) {
     if (differs) roles.append(role);
   };
-  using L = SettingsSectionList;
-  check(a.id != b.id, L::IdRole);
-  check(a.title != b.title, L::TitleRole);
-  check(a.description != b.description, L::DescriptionRole);
-  check(a.kind != b.kind, L::KindRole);
-  check(a.fold_open != b.fold_open, L::FoldOpenRole);
-  check(a.content != b.content, L::ContentRole);
-  check(a.leading_badge != b.leading_badge, L::LeadingBadgeRole);
-  check(a.leading_hue != b.leading_hue, L::LeadingHueRole);
-  check(a.action != b.action, L::ActionRole);
+  const SettingsSectionData& a = os[std::size_t(oe.section)];
+  const SettingsSectionData& b = ns[std::size_t(ne.section)];
+  const auto headed = [](const SettingsSectionData& s) {
+    return s.kind != QLatin1String("bare") && s.kind != QLatin1String("placeholder");
+  };
+  if (oe.kind != ne.kind) {
+    for (int r = SettingRowData::IdRole; r <= CardCountRole; ++r) roles.append(r);
+    return roles;
+  }
+  check(a.kind != b.kind, SectionKindRole);
+  if (ne.kind == Kind::Row) {
+    roles += b.rows[std::size_t(ne.row)].changed_roles(a.rows[std::size_t(oe.row)]);
+    check((oe.row == 0 && !headed(a)) != (ne.row == 0 && !headed(b)), StartsSectionRole);
+    check((oe.row == 0 && headed(a)) != (ne.row == 0 && headed(b)), AfterHeadRole);
+    check(oe.row != ne.row, CardIndexRole);
+    check(a.rows.size() != b.rows.size(), CardCountRole);
+    return roles;
+  }
+  check(a.id != b.id, SectionIdRole);
+  check(a.title != b.title, TitleRole);
+  check(a.description != b.description, SectionDescriptionRole);
+  check(a.fold_open != b.fold_open, FoldOpenRole);
+  check(a.content != b.content, ContentRole);
+  check(a.leading_badge != b.leading_badge, LeadingBadgeRole);
+  check(a.leading_hue != b.leading_hue, LeadingHueRole);
+  check(a.action != b.action, ActionRole);
   return roles;
 }
-}  // namespace
+
+int SettingsSectionList::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(entries_.size());
+}
+
+QVariant SettingsSectionList::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(entries_.size())) return {};
+  return entry_value(sections_, entries_[std::size_t(index.row())], role);
+}
+
+QHash<int, QByteArray> SettingsSectionList::roleNames() const {
+  QHash<int, QByteArray> names = SettingRowData::role_names();
+  names.insert({{EntryKindRole, "entryKind"},
+                {StartsSectionRole, "startsSection"},
+                {AfterHeadRole, "afterHead"},
+                {SectionIdRole, "sectionId"},
+                {TitleRole, "title"},
+                {SectionDescriptionRole, "sectionDescription"},
+                {SectionKindRole, "sectionKind"},
+                {FoldOpenRole, "foldOpen"},
+                {ContentRole, "content"},
+                {LeadingBadgeRole, "leadingBadge"},
+                {LeadingHueRole, "leadingHue"},
+                {ActionRole, "action"},
+                {CardIndexRole, "cardIndex"},
+                {CardCountRole, "cardCount"}});
+  return names;
+}
 
 int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections) {
-  int touched = 0;
-  const std::size_t common = std::min(sections.size(), sections_.size());
-  // Section i keeps its row list, so the rows' items are reused for the new rows.
+  std::vector<Entry> entries = flatten(sections);
+  const std::size_t common = std::min(entries.size(), entries_.size());
+  // What differs is found while both pages are at hand; the signals go once the new one is in.
+  // An entry of another kind (a header where a row was) is taken out and put in again: a view
+  // keeps the item it made for the entry's kind.
+  std::vector<std::pair<int, QList<int>>> changed;
+  std::vector<std::pair<std::size_t, std::size_t>> replaced;  // runs [first, end) of other kinds
   for (std::size_t i = 0; i < common; ++i) {
-    Entry& e = sections_[i];
-    touched += e.rows->set_rows(std::move(sections[i].rows));
-    sections[i].rows.clear();
-    const QList<int> roles = section_head_changes(sections[i], e.head);
-    if (!roles.isEmpty()) {
-      e.head = std::move(sections[i]);
-      const QModelIndex at = index(int(i));
-      emit dataChanged(at, at, roles);
-      ++touched;
+    if (entries_[i].kind != entries[i].kind) {
+      if (!replaced.empty() && replaced.back().second == i)
+        replaced.back().second = i + 1;
+      else
+        replaced.emplace_back(i, i + 1);
+      continue;
     }
+    QList<int> roles = entry_changes(sections_, entries_[i], sections, entries[i]);
+    if (!roles.isEmpty()) changed.emplace_back(int(i), std::move(roles));
   }
-  if (sections.size() > sections_.size()) {
-    beginInsertRows({}, int(sections_.size()), int(sections.size()) - 1);
-    for (std::size_t i = sections_.size(); i < sections.size(); ++i) {
-      Entry e;
-      e.rows = new SettingRowList(this);
-      touched += e.rows->set_rows(std::move(sections[i].rows));
-      sections[i].rows.clear();
-      e.head = std::move(sections[i]);
-      sections_.push_back(std::move(e));
-      ++touched;
-    }
-    endInsertRows();
-  } else if (sections.size() < sections_.size()) {
-    beginRemoveRows({}, int(sections.size()), int(sections_.size()) - 1);
-    for (std::size_t i = sections.size(); i < sections_.size(); ++i) {
-      touched += 1 + sections_[i].rows->rowCount();
-      // The row list goes after the delegate that showed it.
-      sections_[i].rows->deleteLater();
-    }
-    sections_.resize(sections.size());
+  int touched = int(changed.size());
+  sections_ = std::move(sections);
+  for (std::size_t i = 0; i < common; ++i)
+    if (entries_[i].kind == entries[i].kind) entries_[i] = entries[i];
+  for (const auto& [first, end] : replaced) {
+    beginRemoveRows({}, int(first), int(end) - 1);
+    entries_.erase(entries_.begin() + std::ptrdiff_t(first), entries_.begin() + std::ptrdiff_t(end));
     endRemoveRows();
+    beginInsertRows({}, int(first), int(end) - 1);
+    entries_.insert(entries_.begin() + std::ptrdiff_t(first), entries.begin() + std::ptrdiff_t(first),
+                    entries.begin() + std::ptrdiff_t(end));
+    endInsertRows();
+    touched += int(end - first);
+  }
+  for (auto& [at, roles] : changed) {
+    const QModelIndex i = index(at);
+    emit dataChanged(i, i, roles);
+  }
+  if (entries.size() < entries_.size()) {
+    beginRemoveRows({}, int(entries.size()), int(entries_.size()) - 1);
+    touched += int(entries_.size() - entries.size());
+    entries_.resize(entries.size());
+    endRemoveRows();
+  } else if (entries.size() > entries_.size()) {
+    beginInsertRows({}, int(entries_.size()), int(entries.size()) - 1);
+    touched += int(entries.size() - entries_.size());
+    for (std::size_t i = entries_.size(); i < entries.size(); ++i) entries_.push_back(entries[i]);
+    endInsertRows();
   }
   return touched;
 }
 
-SettingRowList* SettingsSectionList::rows_of(int section) const {
-  return section >= 0 && section < int(sections_.size()) ? sections_[std::size_t(section)].rows : nullptr;
-}
-
 std::optional<int> SettingsSectionList::section_of(const QString& id) const {
   for (std::size_t i = 0; i < sections_.size(); ++i) {
-    if (sections_[i].head.id == id) return int(i);
-    for (const SettingRowData& r : sections_[i].rows->rows())
+    if (sections_[i].id == id) return int(i);
+    for (const SettingRowData& r : sections_[i].rows)
       if (r.id == id || (!r.container_id.isEmpty() && r.container_id == id)) return int(i);
   }
   return std::nullopt;
 }
 
+std::optional<int> SettingsSectionList::entry_of(const QString& id) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    const SettingsSectionData& s = sections_[std::size_t(e.section)];
+    if (e.kind == Kind::Row ? s.rows[std::size_t(e.row)].id == id : s.id == id) return int(i);
+  }
+  return std::nullopt;
+}
+
 const SettingRowData* SettingsSectionList::find_row(const QString& id) const {
-  for (const Entry& e : sections_)
-    for (const SettingRowData& r : e.rows->rows())
+  for (const SettingsSectionData& s : sections_)
+    for (const SettingRowData& r : s.rows)
       if (r.id == id || (!r.container_id.isEmpty() && r.container_id == id)) return &r;
   return nullptr;
 }

@@ -143,44 +143,62 @@ struct SettingsSectionData {
   const SettingRowData* row(const QString& id) const;
 };
 
-// The page's sections; each keeps its own row list, so a change reaches only its rows.
+// The page as one flat list: each section's header (or its own content) and then each of its rows,
+// in order, so that the view makes only the entries in sight and reuses an entry's item for
+// whichever entry scrolls in next. Entry i takes the place of the shown entry i (announced only
+// in the roles that differ); the rest is inserted or removed at the end.
 class SettingsSectionList : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
+  // The row roles are SettingRowData's; these follow them.
   enum Role {
-    IdRole = Qt::UserRole + 1,
+    EntryKindRole = SettingRowData::IndexRole + 1,  // "head", "row", "content", "placeholder"
+    StartsSectionRole,  // the first entry of a section (the page's gap above it, after the first)
+    AfterHeadRole,      // the first row under a header (the header's gap above it)
+    SectionIdRole,
     TitleRole,
-    DescriptionRole,
-    KindRole,
+    SectionDescriptionRole,
+    SectionKindRole,
     FoldOpenRole,
     ContentRole,
     LeadingBadgeRole,
     LeadingHueRole,
     ActionRole,
-    RowsRole
+    CardIndexRole,  // a row's place in its card, and how many rows the card has
+    CardCountRole,
   };
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  // As DiffListModel::set_rows, for sections and their rows; answers the rows and sections touched.
+  // Shows the page; answers how many entries it touched.
   int set_sections(std::vector<SettingsSectionData> sections);
-  SettingRowList* rows_of(int section) const;
-  // The section's header as shown (its rows are in `rows_of`).
-  const SettingsSectionData& head(int section) const { return sections_.at(std::size_t(section)).head; }
   int count() const { return int(sections_.size()); }
+  // The section as shown, with its rows.
+  const SettingsSectionData& head(int section) const { return sections_.at(std::size_t(section)); }
+  const std::vector<SettingRowData>& rows(int section) const { return sections_.at(std::size_t(section)).rows; }
   // The section holding a row or a section with this id; none when no section does.
   std::optional<int> section_of(const QString& id) const;
-  // A row (or a part of one) by its id as shown now.
+  // The entry of that row or section's header; none when none shows it.
+  std::optional<int> entry_of(const QString& id) const;
+  // A row by its id (or its container's) as shown now.
   const SettingRowData* find_row(const QString& id) const;
 
  private:
+  enum class Kind : std::uint8_t { Head, Row, Content, Placeholder };
   struct Entry {
-    SettingsSectionData head;  // without its rows: they are in `rows`
-    SettingRowList* rows = nullptr;  // a child of the list
+    Kind kind = Kind::Head;
+    int section = 0;
+    int row = -1;  // for a row
+    bool operator==(const Entry&) const = default;
   };
-  std::vector<Entry> sections_;
+  static std::vector<Entry> flatten(const std::vector<SettingsSectionData>& sections);
+  static QVariant entry_value(const std::vector<SettingsSectionData>& sections, const Entry& e, int role);
+  static QList<int> entry_changes(const std::vector<SettingsSectionData>& old_sections, const Entry& old_entry,
+                                  const std::vector<SettingsSectionData>& new_sections, const Entry& new_entry);
+  std::vector<SettingsSectionData> sections_;
+  std::vector<Entry> entries_;
 };
 
 // What the scope says of a row: the "Override" tag and the environment-value reset while a project

@@ -3,7 +3,10 @@
 // the same rows as HTML in the same run (its figures are the DOM work with the layout forced). Ours
 // are the work of each step up to its laid-out scene (the change, then the frame's polish, without
 // the wait for the frame), on the UI thread (QSG_RENDER_LOOP=basic). Run offscreen or under Xvfb.
-// Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched.
+// Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched. Chromium
+// lays the whole page out when it opens, so its scroll step is the compositor's alone; the page's
+// rows here are made as they come into view, so the opening and a scroll to the end are compared
+// too.
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -81,6 +84,9 @@ function run() {
   t = performance.now();
   for (let k = 0; k < %3; ++k) { page.scrollTop += 800; list.getBoundingClientRect(); }
   const scrollUs = (performance.now() - t) * 1000 / %3;
+  t = performance.now();
+  while (page.scrollTop + 800 < page.scrollHeight) { page.scrollTop += 800; list.getBoundingClientRect(); }
+  const throughUs = openUs + (performance.now() - t) * 1000;
   // One unarchive: the row goes and the rows after it take the index before theirs.
   t = performance.now();
   const gone = %2 / 2;
@@ -91,7 +97,8 @@ function run() {
   }
   list.offsetHeight;
   const unarchiveUs = (performance.now() - t) * 1000;
-  document.title = 'open=' + openUs.toFixed(1) + ' scroll=' + scrollUs.toFixed(1) + ' unarchive=' + unarchiveUs.toFixed(1);
+  document.title = 'open=' + openUs.toFixed(1) + ' scroll=' + scrollUs.toFixed(1) + ' unarchive=' + unarchiveUs.toFixed(1) +
+                   ' through=' + throughUs.toFixed(1);
   const done = document.createElement('div'); done.id = 'done'; done.textContent = document.title; document.body.appendChild(done);
 }
 run();
@@ -217,7 +224,7 @@ Window {
   const double open_us = step_us(clock, [&] { view.showPage(qc::ui::kArchivePage); });
   const int opened_rows = [&] {
     int n = 0;
-    for (int s = 0; s < view.section_list().count(); ++s) n += view.section_list().rows_of(s)->rowCount();
+    for (int s = 0; s < view.section_list().count(); ++s) n += int(view.section_list().rows(s).size());
     return n;
   }();
   std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
@@ -240,6 +247,16 @@ Window {
   for (int k = 0; k < kScrolls && list; ++k)
     scroll_total += step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
   const double scroll_us = scroll_total / kScrolls;
+  // On to the page's end, a viewport at a time: with the opening, what reading the whole page costs.
+  double through_us = open_us + scroll_total;
+  for (int k = 0; k < 200 && list; ++k) {
+    const double before = list->property("contentY").toDouble();
+    through_us += step_us(clock, [&] {
+      list->setProperty("contentY", std::min(before + 800, list->property("contentHeight").toDouble() +
+                                                               list->property("originY").toDouble() - list->height()));
+    });
+    if (list->property("contentY").toDouble() <= before) break;
+  }
 
   if (qEnvironmentVariableIsSet("DIAG")) {
     QElapsedTimer t; t.start();
@@ -262,22 +279,25 @@ Window {
   const int touched = view.touched_since_event();
   const std::size_t left = workspace.archived_threads().size();
 
-  std::optional<std::array<double, 3>> chrome;
+  std::optional<std::array<double, 4>> chrome;
   if (const auto found = qc::test::chromium_page_result(
-          dir.path(), archive_html(), QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+)"))) {
-    const auto m = QRegularExpression(QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+)")).match(*found);
-    chrome = std::array<double, 3>{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
+          dir.path(), archive_html(), QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)"))) {
+    const auto m = QRegularExpression(QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)"))
+                       .match(*found);
+    chrome = std::array<double, 4>{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                   m.captured(4).toDouble()};
   }
   std::printf("platform %s, %d archived threads in %d projects (%d rows in the page's model)\n",
               qPrintable(QGuiApplication::platformName()), kThreads, kProjects, opened_rows);
   auto line = [&](const char* what, double ours, std::optional<double> theirs) {
-    std::printf("%-10s %8.0f us", what, ours);
+    std::printf("%-30s %8.0f us", what, ours);
     if (theirs) std::printf("; Chromium %8.0f us, ratio %.2f (goal < 1)", *theirs, ours / *theirs);
     std::printf("\n");
   };
   line("open:", open_us, chrome ? std::optional((*chrome)[0]) : std::nullopt);
   line("scroll:", scroll_us, chrome ? std::optional((*chrome)[1]) : std::nullopt);
   line("unarchive:", unarchive_us, chrome ? std::optional((*chrome)[2]) : std::nullopt);
+  line("open, then scroll to the end:", through_us, chrome ? std::optional((*chrome)[3]) : std::nullopt);
   std::printf("the unarchive left %zu archived; its render touched %d rows and sections (its group holds %d rows; "
               "the rows after it in the listing take the index before theirs)\n",
               left, touched, group_rows);

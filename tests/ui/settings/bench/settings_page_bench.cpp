@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   qc::install_icon_provider(engine);
   QQmlComponent component(&engine);
-  // The settings window's page list: the same list view and section delegates.
+  // The settings window's page list.
   component.setData(R"QML(
 import QtQuick
 import QtQuick.Window
@@ -234,15 +234,11 @@ Window {
     color: ActivePalette.window_bg
     property QtObject view
     property QtObject sections
-    ListView {
-        id: list
+    SettingsPageList {
         anchors.fill: parent
         topMargin: 8
-        spacing: 32
-        cacheBuffer: 1600
+        view: win.view
         model: win.sections
-        Component.onCompleted: contentItem.objectName = "settings-body"
-        delegate: SettingsSectionView { x: 152; width: 896; view: win.view }
     }
 }
 )QML",

@@ -85,27 +85,66 @@ TEST(SettingRowList, KeepsEntriesByPositionAndNamesTheChangedRoles) {
   EXPECT_EQ(list.rows().front().id, "x");
 }
 
-TEST(SettingsSectionList, ReusesSectionsByPositionAndFindsRowsBySection) {
+// The page is one flat list: a header, then its rows; a new page takes the places of the shown
+// entries, and a closed fold shows its header alone.
+TEST(SettingsSectionList, OneFlatListOfHeadersAndRows) {
   SettingsSectionList sections;
-  auto section = [](const char* id, std::vector<SettingRowData> rows) {
+  auto section = [](const char* id, std::vector<SettingRowData> rows, const char* kind = "card") {
     SettingsSectionData s;
     s.id = QString::fromLatin1(id);
     s.title = s.id;
+    s.kind = QString::fromLatin1(kind);
     s.rows = std::move(rows);
     return s;
   };
-  sections.set_sections({section("one", {list_row("a", false)}), section("two", {list_row("b", false)})});
-  SettingRowList* first = sections.rows_of(0);
+  auto kind_at = [&](int i) {
+    return sections.data(sections.index(i), SettingsSectionList::EntryKindRole).toString().toStdString();
+  };
+  sections.set_sections({section("one", {list_row("a", false)}), section("two", {list_row("b", false), list_row("c", false)})});
+  ASSERT_EQ(sections.rowCount(), 5);
+  EXPECT_EQ(kind_at(0), "head");
+  EXPECT_EQ(kind_at(1), "row");
+  EXPECT_EQ(kind_at(2), "head");
+  EXPECT_TRUE(sections.data(sections.index(1), SettingsSectionList::AfterHeadRole).toBool());
+  EXPECT_EQ(sections.data(sections.index(4), SettingsSectionList::CardIndexRole).toInt(), 1);
+  EXPECT_EQ(sections.data(sections.index(4), SettingsSectionList::CardCountRole).toInt(), 2);
+  EXPECT_EQ(sections.entry_of(QStringLiteral("c")), 4);
+  EXPECT_EQ(sections.entry_of(QStringLiteral("two")), 2);
+  EXPECT_EQ(sections.section_of(QStringLiteral("c")), 1);
+
   QSignalSpy reset(&sections, &QAbstractItemModel::modelReset);
-  sections.set_sections({section("three", {list_row("c", false), list_row("d", false)})});
+  QSignalSpy changed(&sections, &QAbstractItemModel::dataChanged);
+  QSignalSpy removed(&sections, &QAbstractItemModel::rowsRemoved);
+  // One switch: one entry, one role.
+  EXPECT_EQ(sections.set_sections({section("one", {list_row("a", false)}),
+                                   section("two", {list_row("b", true), list_row("c", false)})}), 1);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 3);
+  EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{SettingRowData::PartsRole});
+
+  // An entry of another kind at a place (a header where a row was) is taken out and put in again,
+  // so a view makes the item of its kind; the others change in place.
+  QSignalSpy inserted(&sections, &QAbstractItemModel::rowsInserted);
+  changed.clear();
+  sections.set_sections({section("one", {list_row("a", false), list_row("a2", false)}),
+                         section("two", {list_row("c", false)})});
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 2);
+  EXPECT_EQ(removed.at(0).at(2).toInt(), 3) << "entries 2 and 3 changed kind";
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(kind_at(2), "row");
+  EXPECT_EQ(kind_at(3), "head");
+  EXPECT_EQ(sections.rowCount(), 5);
+  removed.clear();
+
+  // A closed fold: its header alone; the entries after it go.
+  sections.set_sections({section("legacy", {list_row("x", false), list_row("y", false)}, "fold")});
+  EXPECT_EQ(sections.rowCount(), 1);
   EXPECT_EQ(reset.count(), 0);
-  EXPECT_EQ(sections.count(), 1);
-  EXPECT_EQ(sections.rows_of(0), first) << "the row list stays, so its row items are reused";
-  EXPECT_EQ(sections.section_of(QStringLiteral("d")), 0);
-  EXPECT_EQ(sections.section_of(QStringLiteral("three")), 0);
-  EXPECT_FALSE(sections.section_of(QStringLiteral("a")));
-  ASSERT_TRUE(sections.find_row(QStringLiteral("c")));
-  EXPECT_EQ(sections.find_row(QStringLiteral("c"))->part(QStringLiteral("c-switch"))->kind, RowPart::Kind::Switch);
+  EXPECT_EQ(removed.count(), 1);
+  EXPECT_EQ(sections.rows(0).size(), 2u) << "the section keeps its rows for the code that asks";
+  ASSERT_TRUE(sections.find_row(QStringLiteral("y")));
+  EXPECT_FALSE(sections.entry_of(QStringLiteral("y"))) << "not shown";
 }
 
 }  // namespace
