@@ -54,6 +54,7 @@ SettingRowData archived_row(const ArchivedEntry& e, std::uint64_t now_ms) {
                                   QStringLiteral("icons/archive-x.svg")));
   row.container_id = QString::fromLatin1(kArchivedRowId);
   row.context_menu = menu;
+  if (e.session) row.key = QString::fromStdString(e.session->id);
   return row;
 }
 

@@ -210,7 +210,12 @@ int SettingsSectionList::rowCount(const QModelIndex& parent) const {
 
 QVariant SettingsSectionList::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(entries_.size())) return {};
-  return entry_value(sections_, entries_[std::size_t(index.row())], role);
+  // While a new page goes in, the entries still to be taken out point into the page before it.
+  const Entry& e = entries_[std::size_t(index.row())];
+  if (std::size_t(e.section) >= sections_.size() ||
+      (e.kind == Kind::Row && std::size_t(e.row) >= sections_[std::size_t(e.section)].rows.size()))
+    return {};
+  return entry_value(sections_, e, role);
 }
 
 QHash<int, QByteArray> SettingsSectionList::roleNames() const {
@@ -234,10 +239,35 @@ QHash<int, QByteArray> SettingsSectionList::roleNames() const {
 
 int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections) {
   std::vector<Entry> entries = flatten(sections);
-  const std::size_t common = std::min(entries.size(), entries_.size());
+  // An entry's identity: its kind and its row's key (else id) or its section's id (else title).
+  auto same = [](const std::vector<SettingsSectionData>& as, const Entry& a, const std::vector<SettingsSectionData>& bs,
+                 const Entry& b) {
+    if (a.kind != b.kind) return false;
+    const SettingsSectionData& sa = as[std::size_t(a.section)];
+    const SettingsSectionData& sb = bs[std::size_t(b.section)];
+    if (a.kind != Kind::Row) return sa.id == sb.id && (!sa.id.isEmpty() || sa.title == sb.title);
+    const SettingRowData& ra = sa.rows[std::size_t(a.row)];
+    const SettingRowData& rb = sb.rows[std::size_t(b.row)];
+    return (ra.key.isEmpty() ? ra.id : ra.key) == (rb.key.isEmpty() ? rb.id : rb.key);
+  };
+  // The entries that keep their identity at the start and at the end stay (a thread taken out
+  // of a long listing takes out its row alone); between them, the entries are compared by place,
+  // and what one side has more is taken out or put in at the end of that stretch.
+  const std::size_t old_size = entries_.size();
+  const std::size_t new_size = entries.size();
+  std::size_t prefix = 0;
+  while (prefix < old_size && prefix < new_size && same(sections_, entries_[prefix], sections, entries[prefix])) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < old_size - prefix && suffix < new_size - prefix &&
+         same(sections_, entries_[old_size - 1 - suffix], sections, entries[new_size - 1 - suffix]))
+    ++suffix;
+  const std::size_t old_middle = old_size - prefix - suffix;
+  const std::size_t new_middle = new_size - prefix - suffix;
+  const std::size_t common = prefix + std::min(old_middle, new_middle);
+
   // What differs is found while both pages are at hand; the signals go once the new one is in.
   // An entry of another kind (a header where a row was) is taken out and put in again: a view
-  // keeps the item it made for the entry's kind.
+  // keeps the item it made for the entry's kind. Indices are the new page's.
   std::vector<std::pair<int, QList<int>>> changed;
   std::vector<std::pair<std::size_t, std::size_t>> replaced;  // runs [first, end) of other kinds
   for (std::size_t i = 0; i < common; ++i) {
@@ -251,10 +281,18 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
     QList<int> roles = entry_changes(sections_, entries_[i], sections, entries[i]);
     if (!roles.isEmpty()) changed.emplace_back(int(i), std::move(roles));
   }
+  for (std::size_t k = 0; k < suffix; ++k) {
+    const std::size_t o = old_size - suffix + k;
+    const std::size_t n = new_size - suffix + k;
+    QList<int> roles = entry_changes(sections_, entries_[o], sections, entries[n]);
+    if (!roles.isEmpty()) changed.emplace_back(int(n), std::move(roles));
+  }
   int touched = int(changed.size());
   sections_ = std::move(sections);
+  // Every entry that stays reads the new page from here on.
   for (std::size_t i = 0; i < common; ++i)
     if (entries_[i].kind == entries[i].kind) entries_[i] = entries[i];
+  for (std::size_t k = 0; k < suffix; ++k) entries_[old_size - suffix + k] = entries[new_size - suffix + k];
   for (const auto& [first, end] : replaced) {
     beginRemoveRows({}, int(first), int(end) - 1);
     entries_.erase(entries_.begin() + std::ptrdiff_t(first), entries_.begin() + std::ptrdiff_t(end));
@@ -265,20 +303,23 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
     endInsertRows();
     touched += int(end - first);
   }
+  if (old_middle > new_middle) {
+    const std::size_t gone = old_middle - new_middle;
+    beginRemoveRows({}, int(common), int(common + gone) - 1);
+    entries_.erase(entries_.begin() + std::ptrdiff_t(common), entries_.begin() + std::ptrdiff_t(common + gone));
+    endRemoveRows();
+    touched += int(gone);
+  } else if (new_middle > old_middle) {
+    const std::size_t added = new_middle - old_middle;
+    beginInsertRows({}, int(common), int(common + added) - 1);
+    entries_.insert(entries_.begin() + std::ptrdiff_t(common), entries.begin() + std::ptrdiff_t(common),
+                    entries.begin() + std::ptrdiff_t(common + added));
+    endInsertRows();
+    touched += int(added);
+  }
   for (auto& [at, roles] : changed) {
     const QModelIndex i = index(at);
     emit dataChanged(i, i, roles);
-  }
-  if (entries.size() < entries_.size()) {
-    beginRemoveRows({}, int(entries.size()), int(entries_.size()) - 1);
-    touched += int(entries_.size() - entries.size());
-    entries_.resize(entries.size());
-    endRemoveRows();
-  } else if (entries.size() > entries_.size()) {
-    beginInsertRows({}, int(entries_.size()), int(entries.size()) - 1);
-    touched += int(entries.size() - entries_.size());
-    for (std::size_t i = entries_.size(); i < entries.size(); ++i) entries_.push_back(entries[i]);
-    endInsertRows();
   }
   return touched;
 }

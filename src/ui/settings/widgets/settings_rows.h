@@ -92,6 +92,9 @@ struct SettingRowData {
   // index over the whole page. Kept apart from the ids, so a row that leaves the page renumbers
   // the rows after it by this one role alone.
   int index = -1;
+  // What the page's list knows the row by while rows around it come and go (an archived row's
+  // thread); the id when empty. Never shown.
+  QString key;
 
   enum Role {
     IdRole = Qt::UserRole + 1,
@@ -145,8 +148,10 @@ struct SettingsSectionData {
 
 // The page as one flat list: each section's header (or its own content) and then each of its rows,
 // in order, so that the view makes only the entries in sight and reuses an entry's item for
-// whichever entry scrolls in next. Entry i takes the place of the shown entry i (announced only
-// in the roles that differ); the rest is inserted or removed at the end.
+// whichever entry scrolls in next. The entries that keep their identity (kind and row key or
+// section id) at the start and the end stay; between them entry i takes the place of the shown
+// entry i, and what one side has more is inserted or removed there. What stays is announced only
+// in the roles that differ.
 class SettingsSectionList : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;

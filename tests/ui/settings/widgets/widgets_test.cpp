@@ -147,5 +147,123 @@ TEST(SettingsSectionList, OneFlatListOfHeadersAndRows) {
   EXPECT_FALSE(sections.entry_of(QStringLiteral("y"))) << "not shown";
 }
 
+TEST(SettingsSectionList, ARowTakenOutIsTakenOutAloneAndTheRestKeepTheirItems) {
+  SettingsSectionList sections;
+  auto page = [](std::initializer_list<const char*> first, std::initializer_list<const char*> second) {
+    std::vector<SettingsSectionData> out(2);
+    out[0].id = QStringLiteral("one");
+    out[1].id = QStringLiteral("two");
+    for (const char* id : first) out[0].rows.push_back(list_row(id, false));
+    for (const char* id : second) out[1].rows.push_back(list_row(id, false));
+    return out;
+  };
+  sections.set_sections(page({"a", "b", "c", "d"}, {"e", "f"}));
+  QSignalSpy changed(&sections, &QAbstractItemModel::dataChanged);
+  QSignalSpy removed(&sections, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy inserted(&sections, &QAbstractItemModel::rowsInserted);
+  // b out: its entry alone goes; c and d take the card places before theirs, the others keep all.
+  EXPECT_EQ(sections.set_sections(page({"a", "c", "d"}, {"e", "f"})), 1 + 3);
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 2);
+  EXPECT_EQ(removed.at(0).at(2).toInt(), 2);
+  EXPECT_EQ(inserted.count(), 0);
+  ASSERT_EQ(changed.count(), 3) << "a's card count, c's and d's place and count";
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+  EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{SettingsSectionList::CardCountRole});
+  EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>().row(), 2);
+  EXPECT_EQ(changed.at(1).at(2).value<QList<int>>(),
+            (QList<int>{SettingsSectionList::CardIndexRole, SettingsSectionList::CardCountRole}));
+  EXPECT_EQ(sections.data(sections.index(2), SettingRowData::IdRole).toString(), "c");
+  EXPECT_EQ(sections.data(sections.index(6), SettingRowData::IdRole).toString(), "f");
+  // One put in: its entry alone.
+  removed.clear();
+  changed.clear();
+  sections.set_sections(page({"a", "c", "d"}, {"e", "x", "f"}));
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 6);
+  EXPECT_EQ(removed.count(), 0);
+  EXPECT_EQ(sections.data(sections.index(6), SettingRowData::IdRole).toString(), "x");
+  EXPECT_EQ(sections.data(sections.index(7), SettingsSectionList::CardIndexRole).toInt(), 2);
+}
+
+// A view that only follows the signals must end with what the list holds, whatever the pages
+// before and after: the kept start and end, the runs of other kinds and the middle's removal or
+// insertion, each announced at the right place.
+TEST(SettingsSectionList, AViewFollowingItsSignalsShowsEveryPage) {
+  // "one:a,b|~two:c" is section "one" (a card) with rows a and b, then the bare section "two".
+  auto page = [](const char* spec) {
+    std::vector<SettingsSectionData> out;
+    for (const QString& part : QString::fromLatin1(spec).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+      SettingsSectionData s;
+      QString name = part.section(QLatin1Char(':'), 0, 0);
+      if (name.startsWith(QLatin1Char('~'))) {
+        s.kind = QStringLiteral("bare");
+        name.remove(0, 1);
+      }
+      s.id = name;
+      s.title = name;
+      for (QString id : part.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const bool on = id.endsWith(QLatin1Char('!'));  // "a!": row a with its switch on
+        if (on) id.chop(1);
+        s.rows.push_back(list_row(id.toLatin1().constData(), on));
+      }
+      out.push_back(std::move(s));
+    }
+    return out;
+  };
+  SettingsSectionList sections;
+  const QList<int> roles = sections.roleNames().keys();
+  auto read = [&](int i) {
+    QVariantList values;
+    for (int role : roles) values.append(sections.data(sections.index(i), role));
+    return values;
+  };
+  std::vector<QVariantList> shown;
+  QObject::connect(&sections, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+    for (int i = first; i <= last; ++i) shown.insert(shown.begin() + i, read(i));
+  });
+  QObject::connect(&sections, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int last) {
+    shown.erase(shown.begin() + first, shown.begin() + last + 1);
+  });
+  QObject::connect(&sections, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& changed) {
+                     for (int i = from.row(); i <= to.row(); ++i) {
+                       const QVariantList now = read(i);
+                       for (int r = 0; r < roles.size(); ++r)
+                         if (changed.isEmpty() || changed.contains(roles[r])) shown[std::size_t(i)][r] = now[r];
+                     }
+                   });
+  struct Step {
+    const char* page;
+    int moved;  // entries removed plus inserted; -1: not checked
+  } steps[] = {
+      {"one:a,b,c,d|two:e,f|three:g", 10},
+      {"one:a,c,d|two:e,f|three:g", 1},        // a row out of the middle
+      {"one:a,c,d|three:g", 3},                // a section out
+      {"one:a,c,d|two:e,f|three:g", 3},        // and back
+      {"one:a,c,d|two:e,x,f|three:g", 1},      // a row in
+      {"one:a!,c,d|two:e,x|three:g!", 1},      // switches flip, a row at the end of a card goes
+      {"~one:a,c,d|two:e,x|three:g", -1},      // a header gone: the rows after it shift up by one
+      {"zero:q|one:a,c,d|two:e,x|three:g", -1},
+      {"zero:q,r|two:x,e|one:a|three:g", -1},  // sections reordered, rows swapped
+      {"three:g", -1},
+      {"", -1},
+      {"one:a|~two:b,c|three:", -1},
+  };
+  for (const Step& step : steps) {
+    QSignalSpy removed(&sections, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&sections, &QAbstractItemModel::rowsInserted);
+    sections.set_sections(page(step.page));
+    ASSERT_EQ(int(shown.size()), sections.rowCount()) << step.page;
+    for (int i = 0; i < sections.rowCount(); ++i) EXPECT_EQ(shown[std::size_t(i)], read(i)) << step.page << " entry " << i;
+    int moved = 0;
+    for (const auto& s : removed) moved += s.at(2).toInt() - s.at(1).toInt() + 1;
+    for (const auto& s : inserted) moved += s.at(2).toInt() - s.at(1).toInt() + 1;
+    if (step.moved >= 0) {
+      EXPECT_EQ(moved, step.moved) << step.page;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qc::ui
