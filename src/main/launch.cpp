@@ -224,6 +224,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   services.jobs = &app.jobs();
   services.key_map = &app.key_map();
   services.catalog = app.catalog();
+  services.hooks = &app.hooks();
   // The window's views go before their frame: it is the window's child.
   auto* frame = new ui::FrameModel(std::move(services), &window);
   WindowFeatureOptions options;

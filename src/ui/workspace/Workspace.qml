@@ -146,7 +146,9 @@ Rectangle {
                         objectName: "chat-body"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        readonly property real panelWidth: root.frame.rightPanelShown ? 292 : 0
+                        // A wide surface gives way before the chat's own minimum.
+                        readonly property real panelWidth: root.frame.rightPanelShown
+                            ? Math.max(0, Math.min(root.frame.rightPanelWidth, width - root.frame.chatMinWidth)) : 0
 
                         Item {
                             id: chatColumn
@@ -188,7 +190,7 @@ Rectangle {
                                 }
                             }
 
-                            // The drawer under the chat, with its edge to drag.
+                            // The drawer under the chat (its panel carries the edge to drag).
                             Item {
                                 id: drawer
                                 objectName: "drawer-host"
@@ -198,21 +200,6 @@ Rectangle {
                                 height: root.frame.drawerHeight
                                 visible: root.frame.drawerShown
                                 PanelSlot { model: root.frame.drawerPanels }
-                                MouseArea {
-                                    objectName: "drawer-edge"
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    y: -4
-                                    height: 8
-                                    cursorShape: Qt.SplitVCursor
-                                    onPressed: (mouse) => root.frame.startDrawerResize(mapToItem(root, mouse.x, mouse.y).y)
-                                    onPositionChanged: (mouse) => {
-                                        if (!pressed) return
-                                        const p = mapToItem(root, mouse.x, mouse.y)
-                                        root.frame.pointerMoved(p.x, p.y)
-                                    }
-                                    onReleased: root.frame.pointerReleased()
-                                }
                             }
 
                             // What floats over the chat column (the detached device panel).

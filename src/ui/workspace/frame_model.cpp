@@ -7,6 +7,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
 
 #include "actions/actions.h"
 #include "settings/settings_service.h"
@@ -282,6 +283,20 @@ bool FrameModel::right_panel_shown() const {
   for (const auto& panel : panels_)
     if (panel->slot == Slot::RightPanel && list.is_shown(*panel)) return true;
   return false;
+}
+
+qreal FrameModel::right_panel_width() const {
+  const PanelList& list = lists_[std::size_t(Slot::RightPanel)];
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::RightPanel && list.is_shown(*panel)) return panel->width;
+  return 0;
+}
+
+qreal FrameModel::drawer_height() const {
+  if (viewport_h_ > 0) return terminal_height_for_drag(state_.drawer_height(), 0, 0, static_cast<float>(viewport_h_));
+  // Until the window is laid out only the minimum bounds it.
+  const float h = std::round(state_.drawer_height());
+  return std::isfinite(h) ? std::max(h, kTerminalMinHeight) : kTerminalDefaultHeight;
 }
 
 qreal FrameModel::chat_min_width() const {

@@ -66,6 +66,7 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(bool drawerShown READ drawer_shown NOTIFY changed)
   Q_PROPERTY(bool pageShown READ page_shown NOTIFY changed)
   Q_PROPERTY(bool rightPanelShown READ right_panel_shown NOTIFY changed)
+  Q_PROPERTY(qreal rightPanelWidth READ right_panel_width NOTIFY changed)
   Q_PROPERTY(qreal chatMinWidth READ chat_min_width NOTIFY changed)
   Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY changed)
   Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
@@ -153,12 +154,14 @@ class FrameModel : public QObject, public FeatureHost {
   bool sidebar_open() const { return state_.sidebar_open(); }
   qreal sidebar_width() const;
   bool sidebar_resizing() const { return sidebar_resizing_; }
-  qreal drawer_height() const { return state_.drawer_height(); }
+  // The stored height, rounded, in [180, max(180, three quarters of the window)].
+  qreal drawer_height() const;
   bool drawer_resizing() const { return drawer_drag_.has_value(); }
   bool drawer_shown() const;
   bool page_shown() const;
   void close_page() { emit pageCloseRequested(); }
   bool right_panel_shown() const;
+  qreal right_panel_width() const;
   qreal chat_min_width() const;
   bool has_active_thread() const;
   QString window_title_text() const;
@@ -279,6 +282,8 @@ class FrameModel : public QObject, public FeatureHost {
   // For the main view of that thread (the main-card feature answers).
   void mainFocusRequested(const QString& threadId);
   void itemRevealRequested(const QString& threadId, int itemIndex);
+  // Text for the composer of that thread's chat ("Add to chat" of a terminal).
+  void composerTextRequested(const QString& threadId, const QString& text);
   // Requests for whichever feature answers them: the palette on a page ("main", "theme",
   // "new-thread", "new-project"), the settings window on a page (for a project's folder, or the
   // whole program when empty).

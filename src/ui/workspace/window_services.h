@@ -19,6 +19,7 @@ namespace settings {
 class SettingsService;
 }
 namespace toolkit {
+class AppHooks;
 class KeyMap;
 }
 }  // namespace qc
@@ -32,6 +33,8 @@ struct WindowServices {
   jobs::Jobs* jobs = nullptr;
   toolkit::KeyMap* key_map = nullptr;
   catalog::Catalog* catalog = nullptr;
+  // The application's quit handlers (features end their own work there); none in most tests.
+  toolkit::AppHooks* hooks = nullptr;
   // The application's clipboard and URL opener by default.
   std::function<void(const QString&)> clipboard;
   std::function<void(const QUrl&)> open_url;

@@ -53,6 +53,13 @@ void ChatFeature::attach(ui::FeatureHost& host) {
     if (!a || QString::fromStdString(a->id) != id) return;
     if (ChatPane* pane = chat_pane(*guard, a)) emit pane->view().focusComposer();
   });
+  QObject::connect(&frame, &ui::FrameModel::composerTextRequested, &frame, [guard](const QString& id, const QString& text) {
+    Workspace* ws = guard ? guard->workspace() : nullptr;
+    Session* thread = nullptr;
+    for (Session* s : ws ? ws->threads() : std::vector<Session*>{})
+      if (QString::fromStdString(s->id) == id) thread = s;
+    if (ChatPane* pane = thread ? chat_pane(*guard, thread) : nullptr) pane->view().append_to_composer(text.toStdString());
+  });
   QObject::connect(&frame, &ui::FrameModel::itemRevealRequested, &frame, [guard](const QString& id, int item) {
     Workspace* ws = guard ? guard->workspace() : nullptr;
     Session* a = ws ? ws->active() : nullptr;

@@ -4,6 +4,7 @@
 
 #include <QQuickTextDocument>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 
 #include <algorithm>
@@ -267,6 +268,18 @@ void ChatView::set_text_silently(const std::string& text) {
 void ChatView::set_composer_text(const std::string& text) {
   if (!doc_) return;
   doc_->setPlainText(QString::fromStdString(text));
+  cursor_ = doc_->characterCount() - 1;
+  emit cursorRequested(cursor_);
+  notify();
+}
+
+void ChatView::append_to_composer(const std::string& text) {
+  if (!doc_ || text.empty()) return;
+  const QString now = doc_->toPlainText();
+  QTextCursor end(doc_);
+  end.movePosition(QTextCursor::End);
+  end.insertText((now.isEmpty() || now.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) +
+                 QString::fromStdString(text));
   cursor_ = doc_->characterCount() - 1;
   emit cursorRequested(cursor_);
   notify();

@@ -178,6 +178,9 @@ class ChatView : public QObject, public dock::StashSource {
   QTextDocument* composer() const { return doc_; }
   std::string composer_text() const;
   void set_composer_text(const std::string& text);  // the cursor goes to the end
+  // Adds text at the end (after a line break when the composer's text does not end with one), as
+  // one step the composer's undo takes back; the cursor goes to the end.
+  void append_to_composer(const std::string& text);
   // The cursor as a byte offset of the composer's UTF-8 text.
   std::size_t cursor_bytes() const;
   int cursor_position() const { return cursor_; }
