@@ -60,17 +60,25 @@ FocusScope {
 
     Popup {
         id: menu
-        objectName: "terminal-menu"
         parent: grid
         padding: 0
         background: null
-        visible: root.view !== null && root.view.menu !== null
+        // The side panel and the drawer may both hold this terminal: the one on screen opens it.
+        visible: root.visible && root.view !== null && root.view.menu !== null
         x: root.view ? root.view.menuX : 0
         y: root.view ? root.view.menuY : 0
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         onClosed: if (root.view) root.view.closeMenu()
-        contentItem: MenuList {
-            menu: root.view ? root.view.menu : null
+        // The popup takes the menu's size: MenuList sizes itself, not its implicit size.
+        contentItem: Item {
+            implicitWidth: list.width
+            implicitHeight: list.height
+            MenuList {
+                id: list
+                objectName: "terminal-menu"
+                menu: root.view ? root.view.menu : null
+                focus: true
+            }
         }
     }
 }
