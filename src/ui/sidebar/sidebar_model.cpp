@@ -647,7 +647,8 @@ void SidebarModel::legacyArchive(const QString& id) {
 
 void SidebarModel::legacyConfirmArchive(const QString& id) {
   Session* s = find(id);
-  if (!s || !legacy_confirming(*s)) return;
+  // A "Confirm" still on screen settles, also once its 3 s lapsed before the row was drawn again.
+  if (!s || !legacy_archive_ || legacy_archive_->first != s) return;
   legacy_archive_.reset();
   workspace_.settle_threads({s});
   rebuild();

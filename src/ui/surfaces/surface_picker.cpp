@@ -38,10 +38,10 @@ void SurfacePicker::open(const QString& surface) {
 
 bool SurfacePicker::key(const QString& key, int modifiers) {
   if (!frame_) return false;
+  // Any modifier held, Shift too, leaves the key to others; a capital without Shift (Caps Lock) is
+  // the letter.
   constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
-  // Shift with a letter types the capital, which the picker takes like the small letter.
-  const bool shifted_letter = (modifiers & kHeld) == Qt::ShiftModifier && key.size() == 1 && key[0].isLetter();
-  const bool held = (modifiers & kHeld) != 0 && !shifted_letter;
+  const bool held = (modifiers & kHeld) != 0;
   const std::optional<PickerKey> k = surface_picker_key(frame_->surfaces(), key.toStdString(), held);
   if (!k) return false;
   frame_->set_surface(k->close ? std::nullopt : k->open);

@@ -532,7 +532,9 @@ bool FrameModel::numberKey(int key, int modifiers) {
     if (panel->slot == Slot::Overlay && overlays.is_shown(*panel)) return false;
   const std::vector<NavEntry> order = thread_order();
   const auto n = static_cast<std::size_t>(key - Qt::Key_1);
-  if (n < order.size()) focus_entry(order[n]);
+  // Past the end of the order the key is not the frame's: it goes on.
+  if (n >= order.size()) return false;
+  focus_entry(order[n]);
   return true;
 }
 

@@ -240,7 +240,8 @@ class FrameModel : public QObject, public FeatureHost {
   void set_thread_order(std::function<std::vector<NavEntry>()> order) { thread_order_ = std::move(order); }
   std::vector<NavEntry> thread_order() const;
   void focus_entry(const NavEntry& entry);
-  // Ctrl with 1 to 9 opens the thread at that place of the order; true when the key was taken.
+  // Ctrl with 1 to 9 opens the thread at that place of the order; true when the key was taken
+  // (there is a thread at that place).
   Q_INVOKABLE bool numberKey(int key, int modifiers);
   // The held modifiers changed: Ctrl alone for 200 ms shows the number hints, any other
   // combination hides them at once.

@@ -596,6 +596,10 @@ TEST_F(FrameWindow, SurfacePickerKeysAndSubagentsPanel) {
   ASSERT_TRUE(shown("surface-picker"));
   for (const char* row : {"surface-Subagents", "surface-Browser", "surface-Device", "surface-Terminal"})
     EXPECT_TRUE(shown(row)) << row;
+  // With a modifier held, Shift too, the letter is not the picker's.
+  QTest::keyClick(scene().window(), Qt::Key_S, Qt::ShiftModifier);
+  settle();
+  EXPECT_EQ(surface(), std::optional<std::string>("surface-picker"));
   QTest::keyClick(scene().window(), Qt::Key_S);
   settle();
   EXPECT_EQ(surface(), std::optional<std::string>("subagents-panel"));
@@ -891,7 +895,7 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
 
   EXPECT_TRUE(frame->numberKey(Qt::Key_1, Qt::ControlModifier));
   EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
-  EXPECT_TRUE(frame->numberKey(Qt::Key_9, Qt::ControlModifier));  // past the end: nothing
+  EXPECT_FALSE(frame->numberKey(Qt::Key_9, Qt::ControlModifier));  // past the end: not the frame's key
   EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
   EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier));
   emit frame->paletteRequested("main");

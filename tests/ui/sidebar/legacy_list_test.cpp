@@ -176,8 +176,15 @@ TEST_F(Legacy, ArchiveAsksAgainWithinThreeSeconds) {
   model->tick();  // the tick redraws the expired row
   for (const auto& r : model->rows().rows())
     if (r.thread == t[2]) EXPECT_FALSE(r.as<LegacyThreadView>().armed);
-  model->legacyConfirmArchive(id(t[2]));
+  // "Archive" again asks again.
+  model->legacyArchive(id(t[2]));
+  EXPECT_TRUE(armed(t[2]));
   EXPECT_FALSE(t[2]->settled);
+  // A "Confirm" clicked after its 3 s but before the row was drawn again still settles.
+  advance(std::chrono::milliseconds(3500));
+  model->legacyConfirmArchive(id(t[2]));
+  EXPECT_TRUE(t[2]->settled);
+  ws->unsettle_thread(t[2]);
 
   confirm_archive = false;
   t[2]->status = SessionStatus::Working;
