@@ -6,7 +6,7 @@ Ctrl+J opens "Terminal 1" in the thread's folder; a command runs; Up recalls it;
 `sleep`; Ctrl+D ends `cat`; Ctrl+Shift+D stacks "Terminal 2" under it; a drag selects text that
 Ctrl+Shift+C copies and Ctrl+Shift+V pastes into a command; the wheel scrolls back through the
 history; the menu's "Add to chat" fills the composer; the drawer's top edge drags it taller; and
-`exit` closes each tab, the last one the drawer. What the shell did is read back from the files its
+`exit` closes each tab, the last one the drawer; quitting ends a shell left open. What the shell did is read back from the files its
 commands wrote. Screenshots go to the folder as terminal-*.png. Any QML warning the program prints
 fails the journey. Exits 77 (skipped) when a tool it needs is missing."""
 import json
@@ -229,6 +229,25 @@ def main():
         gone("Terminal 1", "terminal")
         assert showing("Resize the terminal drawer", "separator") is None, "the drawer closed"
         shot("closed")
+
+        # Quitting ends the shells it leaves open.
+        key("ctrl+j")
+        wait_showing("Terminal 1", "terminal")
+        time.sleep(0.8)
+        type_line("echo $$ > shell.pid")
+        shell = int(file_text("shell.pid"))
+        os.kill(shell, 0)
+        key("ctrl+q")
+        time.sleep(0.2)
+        key("ctrl+q")
+        x.click(display, *tree.center(wait_showing("Quit", "push button")))
+        app.wait(30)
+        assert app.returncode == 0, f"the program ended with {app.returncode}"
+        try:
+            os.kill(shell, 0)
+            raise AssertionError(f"the shell {shell} outlived the program")
+        except ProcessLookupError:
+            pass
         app.check_qml_warnings()
         print("terminal journey passed")
         return 0
