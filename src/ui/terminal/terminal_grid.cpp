@@ -37,6 +37,8 @@ class GridNode : public QSGNode {
   }
   std::unordered_map<std::uint64_t, Line> lines;
   std::unique_ptr<LineRaster> raster;
+  float raster_cell_width = 0;
+  qreal raster_dpr = 0;
   int frame = 0;
 };
 
@@ -126,10 +128,18 @@ QSGNode* TerminalGrid::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   if (previous) {
     node->lines = std::move(previous->lines);
     node->raster = std::move(previous->raster);
+    node->raster_cell_width = previous->raster_cell_width;
+    node->raster_dpr = previous->raster_dpr;
     node->frame = previous->frame;
     delete previous;
   }
-  if (!node->raster) node->raster = std::make_unique<LineRaster>(cw, dpr);
+  // A window moved to a screen of another pixel ratio rasterises its lines again.
+  if (!node->raster || node->raster_cell_width != cw || node->raster_dpr != dpr) {
+    node->raster = std::make_unique<LineRaster>(cw, dpr);
+    node->raster_cell_width = cw;
+    node->raster_dpr = dpr;
+    node->lines.clear();
+  }
   const int frame = ++node->frame;
 
   const bool focused = hasActiveFocus();

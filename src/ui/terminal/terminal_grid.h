@@ -6,6 +6,8 @@
 // the terminal's columns and lines to it.
 
 #include <QtCore/QPointer>
+
+#include <atomic>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
 
@@ -57,7 +59,7 @@ class TerminalGrid : public QQuickItem {
 
   QPointer<TerminalView> view_;
   QMetaObject::Connection content_, focus_;
-  int frames_ = 0;
+  std::atomic<int> frames_{0};  // counted on the render thread
   // Clicks in a row (double and triple clicks): when and where the last press was.
   int clicks_ = 0;
   quint64 last_press_ms_ = 0;

@@ -87,6 +87,17 @@ class DrawerWindow : public test::WorkspaceFixture {
         },
         ms);
   }
+  // A line that reads exactly `text` (output, not the command that printed it).
+  bool wait_for_line(std::uint32_t n, const std::string& text, int ms = 10000) {
+    return QTest::qWaitFor(
+        [&] {
+          TerminalView* v = view(n);
+          for (int line = 0; v && line < static_cast<int>(v->lines()); ++line)
+            if (v->line_text(line) == text) return true;
+          return false;
+        },
+        ms);
+  }
   void type_line(const QString& text) {
     for (const QChar c : text) QTest::keyClick(scene->window(), c.toLatin1());
     scene->key(Qt::Key_Return);
@@ -117,6 +128,12 @@ TEST_F(DrawerWindow, OneTerminalThenTheListGroupsAndPanes) {
   ASSERT_TRUE(wait_for_text(1, "$"));
   type_line("echo \"$TERM_PROGRAM in $(basename $PWD)\"");
   EXPECT_TRUE(wait_for_text(1, "quorline-code in app"));
+  // Tab is the shell's (its completion), not the window's focus chain.
+  for (const QChar c : QStringLiteral("ech")) QTest::keyClick(scene->window(), c.toLatin1());
+  scene->key(Qt::Key_Tab);
+  type_line(QStringLiteral(" completed"));
+  EXPECT_TRUE(wait_for_line(1, "completed")) << "the completed echo ran";
+  EXPECT_EQ(focused_terminal(), "terminal-pane1");
   // One terminal: its four buttons float in the pane's corner; no list.
   EXPECT_TRUE(scene->shown("terminal-actions-bar"));
   for (const char* id : {"terminal-actions-split", "terminal-actions-split-vertical", "terminal-actions-new",
