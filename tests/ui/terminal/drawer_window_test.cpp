@@ -14,24 +14,16 @@
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
 #include "terminal/pty_backend.h"
+#include "support/theme_switch.h"
 #include "ui/metal/theme.h"
 #include "ui/terminal/terminal_drawers.h"
 #include "ui/terminal/terminal_feature.h"
 #include "ui/terminal/terminal_view.h"
-#include "ui/themes/theme_choice.h"
 #include "ui/workspace/frame_scene.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
 namespace {
-
-void set_theme(metal::ThemeState& theme, const char* id, bool dark) {
-  themes::ThemeSettings settings;
-  settings.theme_mode = dark ? "dark" : "light";
-  (dark ? settings.dark_theme : settings.light_theme) = id;
-  theme.set_settings(settings);
-  theme.apply(dark);
-}
 
 class DrawerWindow : public test::WorkspaceFixture {
  protected:
@@ -108,14 +100,14 @@ class DrawerWindow : public test::WorkspaceFixture {
     QDir().mkpath(out);
     metal::ThemeState& theme = metal::theme_of(&scene->engine());
     for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
-      set_theme(theme, id, dark);
+      test::set_theme(theme, id, dark);
       scene->settle();
       QTest::qWait(50);
       const QImage img = scene->grab();
       ASSERT_FALSE(img.isNull());
       ASSERT_TRUE(img.save(out + "/" + name + "-" + id + ".png"));
     }
-    set_theme(theme, "graphite", true);
+    test::set_theme(theme, "graphite", true);
     scene->settle();
   }
 };
