@@ -55,6 +55,7 @@ CursorLook cursor_look(CursorShape shape, bool focused) {
 GridLayout layout_terminal_grid(const terminal::TerminalCore& core, bool focused,
                                 const terminal::TerminalColors& colors, const terminal::TerminalPalette& palette) {
   GridLayout out;
+  out.colors = colors;
   const int lines = core.lines(), columns = core.columns(), offset = core.display_offset();
   const auto selection = core.selection_range();
   const auto& overrides = core.overrides();

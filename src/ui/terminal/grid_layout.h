@@ -39,6 +39,7 @@ struct GridLayout {
   std::vector<LineLayout> lines;  // top to bottom
   int cursor_line = 0, cursor_column = 0;  // viewport coordinates
   terminal::CursorShape cursor = terminal::CursorShape::None;
+  terminal::TerminalColors colors;  // what the walk drew with
 };
 
 // Walks the visible window (the screen moved back by the display offset); the caller holds the

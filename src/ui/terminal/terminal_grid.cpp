@@ -143,8 +143,8 @@ QSGNode* TerminalGrid::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   const int frame = ++node->frame;
 
   const bool focused = hasActiveFocus();
-  const GridLayout layout = view_->grid_layout(focused);
-  const terminal::TerminalColors colors = view_->colors();
+  const GridLayout layout = view_->grid_layout(focused);  // one hold of the terminal's lock
+  const terminal::TerminalColors& colors = layout.colors;
 
   for (std::size_t r = 0; r < layout.lines.size(); ++r)
     for (const RectRun& rect : layout.lines[r].rects)
