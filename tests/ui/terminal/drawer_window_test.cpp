@@ -118,7 +118,9 @@ TEST_F(DrawerWindow, OneTerminalThenTheListGroupsAndPanes) {
   ASSERT_TRUE(scene->shown("terminal-pane1"));
   EXPECT_EQ(focused_terminal(), "terminal-pane1") << "the new terminal takes the keys";
   ASSERT_TRUE(wait_for_text(1, "$"));
-  type_line("echo \"$TERM_PROGRAM in $(basename $PWD)\"");
+  // Longer than half the drawer: a pane that passed through half its width would have cut it.
+  const QString command = QStringLiteral("echo \"$TERM_PROGRAM in $(basename $PWD)\" # as wide as two thirds of the drawer");
+  type_line(command);
   EXPECT_TRUE(wait_for_text(1, "quorline-code in app"));
   // Tab is the shell's (its completion), not the window's focus chain.
   for (const QChar c : QStringLiteral("ech")) QTest::keyClick(scene->window(), c.toLatin1());
@@ -141,6 +143,8 @@ TEST_F(DrawerWindow, OneTerminalThenTheListGroupsAndPanes) {
   EXPECT_EQ(focused_terminal(), "terminal-pane2");
   EXPECT_LT(scene->centre("terminal-pane1").y(), scene->centre("terminal-pane2").y());
   EXPECT_EQ(scene->centre("terminal-pane1").x(), scene->centre("terminal-pane2").x());
+  // The first pane only ever had its final width: the line it shows is whole.
+  EXPECT_TRUE(wait_for_line(1, "$ " + command.toStdString()));
   ASSERT_TRUE(scene->shown("terminal-list"));
   EXPECT_EQ(scene->item("terminal-list")->width(), 144);
   EXPECT_FALSE(scene->shown("terminal-actions-bar"));
