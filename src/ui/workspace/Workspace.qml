@@ -146,7 +146,8 @@ Rectangle {
                         objectName: "chat-body"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        readonly property real panelWidth: root.frame.rightPanelShown ? 292 : 0
+                        readonly property real panelWidth: root.frame.rightPanelShown ? root.frame.rightPanelWidth : 0
+                        Binding { target: root.frame; property: "bodyWidth"; value: body.width }
 
                         Item {
                             id: chatColumn

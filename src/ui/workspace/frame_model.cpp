@@ -155,6 +155,14 @@ bool FrameModel::trigger(toolkit::ActionTypeId action) {
 void FrameModel::refresh() {
   sync_panels();
   emit changed();
+  note_right_panel_width();
+}
+
+void FrameModel::note_right_panel_width() {
+  const qreal w = right_panel_width();
+  if (w == right_w_) return;
+  right_w_ = w;
+  emit rightPanelWidthChanged();
 }
 
 const Panel* FrameModel::find_panel(std::string_view id) const {
@@ -289,6 +297,20 @@ qreal FrameModel::chat_min_width() const {
   if (!surface) return 0;
   const Panel* panel = find_panel(*surface);
   return panel && panel->surface && panel->surface->wide ? kWideSurfaceChatMinWidth : 0;
+}
+
+void FrameModel::set_body_width(qreal w) {
+  if (w == body_w_) return;
+  body_w_ = w;
+  emit bodyWidthChanged();
+  note_right_panel_width();
+}
+
+qreal FrameModel::right_panel_width() const {
+  const PanelList& list = lists_[std::size_t(Slot::RightPanel)];
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::RightPanel && panel->width && list.is_shown(*panel)) return panel->width(body_w_);
+  return kRightPanelWidth;
 }
 
 bool FrameModel::has_active_thread() const { return workspace_ && workspace_->active(); }

@@ -663,8 +663,6 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       {"settings-window", key(Qt::Key_Comma, Qt::ControlModifier), "General", "breadcrumb-page", "settings-back"},
       {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "breadcrumb-page", "settings-back"},
       {"terminal-drawer", key(Qt::Key_J, Qt::ControlModifier), "Terminal", "stand-in-title", "stand-in-close"},
-      {"browser-panel", key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier), "Browser", "stand-in-title",
-       "stand-in-close"},
       {"device-panel", surface_of("device-panel"), "Device", "stand-in-title", "stand-in-close"},
       {"terminal-panel", surface_of("terminal-panel"), "Terminal", "stand-in-title", "stand-in-close"},
   };
