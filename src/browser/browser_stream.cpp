@@ -72,7 +72,9 @@ BrowserSession::BrowserSession(jobs::Jobs* jobs, std::string session, std::optio
                                EventSender events)
     : jobs_(jobs), session_(std::move(session)), tool_(std::move(tool)), events_(std::move(events)) {}
 
-BrowserSession::~BrowserSession() {
+BrowserSession::~BrowserSession() { stop(); }
+
+void BrowserSession::stop() {
   shared_->stop.store(true);
   shared_->wake();
 }

@@ -99,6 +99,8 @@ class BrowserSession {
 
   void set_active(bool active);
   bool active() const { return shared_->active.load(); }
+  // Ends the stream now, as dropping the handle does (its owner may go later).
+  void stop();
   // Queues one input event's JSON; dropped when no thread reads it.
   void send_input(std::string text);
   // The waiting frame, leaving the slot empty (so the next frame raises FrameReady again).

@@ -109,6 +109,7 @@ FocusScope {
                             text: root.model ? root.model.address : ""
                             selectByMouse: true
                             onActiveFocusChanged: if (root.model) root.model.setAddressFocused(activeFocus)
+                            onTextEdited: if (root.model) root.model.addressEdited()
                             onAccepted: if (root.model) root.model.submit_address(text)
                         }
                     }
@@ -234,7 +235,7 @@ FocusScope {
                                 text: root.model ? root.model.installCommand : ""
                                 font.family: "Geist Mono"
                                 font.pointSize: 11.5 * 0.75
-                                wrapMode: Text.WrapAnywhere
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 color: ActivePalette.text_primary
                             }
                             MetalButton {

@@ -21,6 +21,11 @@ qreal browser_panel_width(std::optional<qreal> dragged, qreal body_width) {
   return std::max<qreal>(0, std::min<qreal>(width, body_width - kWideSurfaceChatMinWidth));
 }
 
+BrowserFeature::~BrowserFeature() {
+  for (const auto& p : panels_)
+    if (p) p->session().stop();
+}
+
 std::vector<BrowserPanel*> BrowserFeature::panels() const {
   std::vector<BrowserPanel*> out;
   for (const auto& p : panels_)

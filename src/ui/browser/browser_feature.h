@@ -36,6 +36,9 @@ class BrowserFeature : public QObject, public Feature {
   Q_OBJECT
  public:
   explicit BrowserFeature(BrowserFeatureOptions options = {}) : options_(std::move(options)) {}
+  // The panels the window leaves to a later deletion stop their streams now: at the program's end
+  // nothing deletes them before the jobs are waited for.
+  ~BrowserFeature() override;
   void attach(FeatureHost& host) override;
 
   // The width dragged for every thread's panel (not kept across runs).

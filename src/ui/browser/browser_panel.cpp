@@ -89,7 +89,7 @@ void BrowserPanel::apply_events(std::vector<BrowserEvent>&& batch) {
       }
       case BrowserEvent::Kind::Url:
         // The user's typing is never overwritten.
-        if (!address_focused_) {
+        if (!address_typed_) {
           address_ = QString::fromStdString(e.text);
           emit addressChanged();
         }
@@ -130,6 +130,7 @@ void BrowserPanel::submit_address(const QString& typed) {
   const auto url = browser::normalize_browser_address(typed.toStdString());
   if (!url) return;
   address_ = QString::fromStdString(*url);
+  address_typed_ = false;
   emit addressChanged();
   error_.reset();
   browser::run_agent_browser(*session_, "navigate", {"open", *url});

@@ -109,7 +109,13 @@ class BrowserPanel : public QObject {
   Q_INVOKABLE void copyInstallCommand();
   // Enter in the address field: the completed address opens and the keys go to the page.
   Q_INVOKABLE void submit_address(const QString& typed);
-  Q_INVOKABLE void setAddressFocused(bool focused) { address_focused_ = focused; }
+  // The field's focus and the user's typing in it: the page's address replaces its text unless
+  // the user typed there since it took the focus.
+  Q_INVOKABLE void setAddressFocused(bool focused) {
+    address_focused_ = focused;
+    address_typed_ = false;
+  }
+  Q_INVOKABLE void addressEdited() { address_typed_ = address_focused_; }
   // The resize handle dragged to a window position, the panel's right edge being at `right`.
   Q_INVOKABLE void dragResize(qreal pointer_x, qreal right);
 
@@ -163,6 +169,7 @@ class BrowserPanel : public QObject {
   bool active_ = false;
   QString address_;
   bool address_focused_ = false;
+  bool address_typed_ = false;
   std::function<qreal()> width_;
   qreal shown_width_ = -1;
   std::function<QString()> close_tooltip_;
