@@ -105,6 +105,7 @@ FocusScope {
                             font.pointSize: 12.5 * 0.75
                             color: ActivePalette.text_primary
                             placeholderText: "Type a URL"
+                            Accessible.name: "Address"
                             placeholderTextColor: ActivePalette.text_muted
                             text: root.model ? root.model.address : ""
                             selectByMouse: true
@@ -164,6 +165,8 @@ FocusScope {
                     anchors.fill: parent
                     panel: root.model
                     KeyContext.name: "BrowserViewport"
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: "Page"
                 }
 
                 // Without a page: what the panel's state calls for.
@@ -185,6 +188,8 @@ FocusScope {
                         visible: root.status === 1 || root.status === 3
                         Layout.alignment: Qt.AlignHCenter
                         caption: "Starting the browser"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: caption
                     }
 
                     // No page.
@@ -198,6 +203,8 @@ FocusScope {
                         visible: root.status === 2
                         Layout.alignment: Qt.AlignHCenter
                         caption: "No page yet"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: caption
                     }
                     NoticeText {
                         visible: root.status === 2
@@ -210,6 +217,8 @@ FocusScope {
                         visible: root.status === 0
                         Layout.alignment: Qt.AlignHCenter
                         caption: "agent-browser not installed"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: caption
                     }
                     NoticeText {
                         visible: root.status === 0
