@@ -4,6 +4,8 @@
 #include <QtCore/QMetaObject>
 
 #include "browser/browser_tool.h"
+#include "browser/frame_decode.h"
+#include "browser/stream_message.h"
 #include "browser/stream_worker.h"
 #include "jobs/jobs.h"
 
@@ -39,6 +41,31 @@ void StreamShared::attach(QObject* worker) {
 void StreamShared::detach() {
   std::lock_guard lock(mutex_);
   worker_ = nullptr;
+}
+
+std::optional<StreamFrame> decode_frame(FrameDecoder& decoder, const StreamMessage& m, std::uint64_t serial) {
+  auto image = decoder.decode(m.text, kMaxFrameSide);
+  if (!image) return std::nullopt;
+  StreamFrame frame;
+  frame.image_width = float(image->width());
+  frame.image_height = float(image->height());
+  frame.image = std::move(*image);
+  frame.device_width = m.device_width;
+  frame.device_height = m.device_height;
+  frame.serial = serial;
+  return frame;
+}
+
+bool hand_over(StreamShared& shared, StreamFrame frame) {
+  std::optional<StreamFrame> replaced;
+  bool was_empty;
+  {
+    std::lock_guard lock(shared.frame_mutex);
+    was_empty = !shared.latest_frame.has_value();
+    replaced.swap(shared.latest_frame);
+    shared.latest_frame = std::move(frame);
+  }
+  return was_empty;  // the replaced picture is released here, outside the lock
 }
 
 StreamConfig StreamConfig::from_environment() {

@@ -114,6 +114,14 @@ class BrowserSession {
   std::shared_ptr<StreamShared> shared_ = std::make_shared<StreamShared>();
 };
 
+struct StreamMessage;
+class FrameDecoder;
+// A frame message's picture as the panel takes it; none when its Base64 or JPEG does not decode.
+std::optional<StreamFrame> decode_frame(FrameDecoder& decoder, const StreamMessage& frame, std::uint64_t serial);
+// Puts the frame into the one slot, replacing a waiting one; true when the slot was empty (the
+// panel is then woken, once).
+bool hand_over(StreamShared& shared, StreamFrame frame);
+
 // Starts the session's stream: without a tool, sends NotInstalled and starts no thread.
 std::unique_ptr<BrowserSession> start_browser_stream(jobs::Jobs& jobs, const std::string& session, EventSender events,
                                                      StreamConfig config = StreamConfig::from_environment());

@@ -158,25 +158,10 @@ void StreamWorker::on_text(const QString& message) {
 void StreamWorker::handle(StreamMessage& m) {
   switch (m.kind) {
     case StreamMessage::Kind::Frame: {
-      auto image = decoder_.decode(m.text, kMaxFrameSide);
-      if (!image) return;
-      StreamFrame frame;
-      frame.image_width = float(image->width());
-      frame.image_height = float(image->height());
-      frame.image = std::move(*image);
-      frame.device_width = m.device_width;
-      frame.device_height = m.device_height;
-      frame.serial = ++serial_;
-      std::optional<StreamFrame> replaced;
-      bool was_empty;
-      {
-        std::lock_guard lock(shared_->frame_mutex);
-        was_empty = !shared_->latest_frame.has_value();
-        replaced.swap(shared_->latest_frame);
-        shared_->latest_frame = std::move(frame);
-      }
-      replaced.reset();  // outside the lock
-      if (was_empty) events_->send({BrowserEvent::Kind::FrameReady, false, {}});
+      auto frame = decode_frame(decoder_, m, serial_ + 1);
+      if (!frame) return;
+      ++serial_;
+      if (hand_over(*shared_, std::move(*frame))) events_->send({BrowserEvent::Kind::FrameReady, false, {}});
       break;
     }
     case StreamMessage::Kind::Url: events_->send({BrowserEvent::Kind::Url, false, std::move(m.text)}); break;
