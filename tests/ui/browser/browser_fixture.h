@@ -11,6 +11,7 @@
 #include "actions/key_bindings.h"
 #include "settings/settings_service.h"
 #include "support/event_pump.h"
+#include "browser/browser_watch.h"
 #include "ui/browser/browser_feature.h"
 #include "ui/surfaces/surfaces_feature.h"
 #include "ui/workspace/frame_scene.h"
@@ -35,6 +36,8 @@ class BrowserWindow : public qc::test::WorkspaceFixture {
   // The tool and socket folder of this process's environment instead.
   bool real_tool = false;
   std::vector<QString> copied;
+  // The app's watch of live sessions, when the test has one.
+  browser::BrowserWatch* watch = nullptr;
   // The test's own changes to the workspace's services (real agents).
   std::function<void(WorkspaceServices&)> adjust;
 
@@ -60,6 +63,7 @@ class BrowserWindow : public qc::test::WorkspaceFixture {
     ws->focus_thread(0, first);
     settings_service = std::make_unique<settings::SettingsService>(jobs);
     BrowserFeatureOptions options;
+    options.watch = watch;
     options.panel.stream_config = [this] {
       if (real_tool) return browser::StreamConfig::from_environment();
       browser::StreamConfig c;

@@ -7,8 +7,11 @@
 
 #include <QtQuick/QQuickItem>
 
+#include <fstream>
+
 #include "browser/browser_tool.h"
 #include "ui/browser/browser_fixture.h"
+#include "ui/workspace/chat_header_model.h"
 
 namespace qc::ui {
 namespace {
@@ -216,6 +219,33 @@ TEST_F(BrowserWindow, ThePagesSizeGoesAfterItStayedAndOnlyWhileLiveAndShown) {
   panel->apply_events({{Kind::Disconnected, false, {}}});
   panel->on_viewport_bounds(QRectF(40, 10, 800, 500), 1.5);
   EXPECT_FALSE(panel->viewport_wait_pending());
+}
+
+}  // namespace
+}  // namespace qc::ui
+
+namespace qc::ui {
+namespace {
+
+TEST_F(BrowserWindow, TheHeaderLightsWhileTheThreadsBrowserIsLiveBehindAnotherPanel) {
+  browser::BrowserWatch live(jobs, socket_dir.string(), 50);
+  watch = &live;
+  open();
+  ChatHeaderModel& header = scene->frame().header();
+  EXPECT_FALSE(header.live_on());
+  std::ofstream(socket_dir / (browser::session_name(first->id) + ".pid")) << ::getpid();
+  ASSERT_TRUE(qc::test::pump_until([&] { return header.live_on(); }, 3000));
+  // Its own panel in front: the panel shows the page, the light has nothing to add.
+  show_browser();
+  EXPECT_FALSE(header.live_on());
+  scene->frame().set_surface(std::nullopt);
+  scene->settle();
+  EXPECT_TRUE(header.live_on());
+  // Another thread has no live browser.
+  ws->focus_thread(0, second);
+  scene->settle();
+  EXPECT_FALSE(header.live_on());
+  scene.reset();  // before the watch goes
 }
 
 }  // namespace
