@@ -250,3 +250,47 @@ TEST_F(BrowserWindow, TheHeaderLightsWhileTheThreadsBrowserIsLiveBehindAnotherPa
 
 }  // namespace
 }  // namespace qc::ui
+
+namespace qc::ui {
+namespace {
+
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Each frame becomes the viewport's texture in place of the last one: many large frames leave the
+// memory where one does.
+TEST_F(BrowserWindow, FramesReplaceEachOthersTexture) {
+  open();
+  BrowserPanel* panel = show_browser();
+  ASSERT_TRUE(panel);
+  const auto feed = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      browser::StreamFrame f;
+      f.image = QImage(1920, 1080, QImage::Format_RGB32);
+      f.image.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+      f.image_width = 1920;
+      f.image_height = 1080;
+      f.device_width = 1920;
+      f.device_height = 1080;
+      f.serial = std::uint64_t(i + 1);
+      browser::hand_over(*panel->session().shared(), std::move(f));
+      panel->apply_events({{Kind::FrameReady, false, {}}});
+      scene->settle();
+    }
+  };
+  feed(5);
+  ASSERT_TRUE(shown("browser-viewport"));
+  EXPECT_FALSE(shown("browser-notice"));
+  const long before = resident_kib();
+  feed(60);  // 60 frames of 8 MB
+  EXPECT_LT(resident_kib() - before, 100 * 1024) << "KiB more after 60 frames";
+  shot("frames");
+}
+
+}  // namespace
+}  // namespace qc::ui
