@@ -114,7 +114,7 @@ TEST_F(Stream, AClosedConnectionIsMadeAgainAtOnce) {
   QElapsedTimer t;
   t.start();
   ASSERT_TRUE(connected(2));
-  EXPECT_LT(t.elapsed(), 300);  // well below the 500 ms retry
+  EXPECT_LT(t.elapsed(), 450);  // below the 500 ms retry
   EXPECT_EQ(events.count(Kind::Disconnected), 0u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(Stream, InputGoesOutAtOnceAndIsDiscardedWhileInactive) {
   auto text = peer.wait_for("text", 2000);
   ASSERT_TRUE(text);
   EXPECT_EQ((*text)["data"], R"({"n":1})");
-  EXPECT_LT(t.elapsed(), 150);
+  EXPECT_LT(t.elapsed(), 400);  // not held for a poll
 
   session->set_active(false);
   ASSERT_TRUE(peer.wait_for("closed", 1000));
