@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld
   fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm dbus at-spi2-core python3-pyatspi
   nodejs npm chromium
+  libturbojpeg0-dev python3-pil libjpeg-turbo-progs
   tmux vttest zsh xterm
 )
 

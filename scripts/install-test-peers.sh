@@ -69,6 +69,8 @@ install_npm_peer() {
 install_npm_peer claude @anthropic-ai/claude-code 2.1.348 claude
 # Pi's CLI "pi": 0.74.2 is the newest release that runs on Debian 12's Node 20.
 install_npm_peer pi @earendil-works/pi-coding-agent 0.74.2 pi
+# The agent browser's CLI "agent-browser" (its native program; the tests point it at Debian's chromium).
+install_npm_peer agent-browser agent-browser 0.41.2 agent-browser
 # The official MCP client SDK, which the MCP server's tests connect with.
 install_npm_peer mcp-sdk @modelcontextprotocol/sdk 1.32.2 -
 # Node 22 from npm, for the current Pi, which needs a newer Node than Debian 12's.

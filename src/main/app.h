@@ -10,11 +10,13 @@ class QQuickView;
 
 namespace qc {
 
-class BrowserWatch;
 class DeviceWatch;
 class Quit;
 class Workspace;
 
+namespace browser {
+class BrowserWatch;
+}
 namespace catalog {
 class Catalog;
 }
@@ -65,12 +67,12 @@ class App : public QObject {
   metal::ThemeState& theme() { return *theme_; }
   // What every agent program offers, kept up by its probes and the providers' settings.
   catalog::Catalog* catalog() const { return catalog_.get(); }
-  BrowserWatch* browser_watch() const { return browser_watch_; }
+  browser::BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
   Workspace* workspace() const { return workspace_; }
 
   void set_catalog(std::unique_ptr<catalog::Catalog> catalog);
-  void set_browser_watch(BrowserWatch* watch) { browser_watch_ = watch; }
+  void set_browser_watch(browser::BrowserWatch* watch) { browser_watch_ = watch; }
   void set_device_watch(DeviceWatch* watch) { device_watch_ = watch; }
   void set_workspace(Workspace* workspace) { workspace_ = workspace; }
 
@@ -88,7 +90,7 @@ class App : public QObject {
   metal::ThemeState* theme_ = nullptr;
   Quit* quit_ = nullptr;
   std::unique_ptr<catalog::Catalog> catalog_;
-  BrowserWatch* browser_watch_ = nullptr;
+  browser::BrowserWatch* browser_watch_ = nullptr;
   DeviceWatch* device_watch_ = nullptr;
   Workspace* workspace_ = nullptr;
   QQuickView* main_window_ = nullptr;

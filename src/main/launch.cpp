@@ -19,6 +19,9 @@
 #include "actions/key_bindings.h"
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
+#include "browser/agent_env.h"
+#include "browser/browser_command.h"
+#include "browser/browser_tool.h"
 #include "browser/browser_watch.h"
 #include "catalog/catalog.h"
 #include "device/device_watch.h"
@@ -159,12 +162,24 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   services.session_services = [base = services.session_services, &app] {
     SessionServices s = base();
     app.mcp().wire(s.launch);
+    // The thread's agent drives the panel's browser session.
+    s.launch.agent_browser_env = [](process::Command& command, const std::string& session) {
+      return browser::agent_browser_env(command, session);
+    };
+    s.find_agent_browser = [] { return browser::find_agent_browser("agent-browser"); };
     s.jcode_tool_config = mcp::jcode_tool_config;
     s.prompt_sections = mcp::orchestrator_prompt_sections;
     s.claude_initialize_reply = [&app](const std::string& instance, const json::Value& reply) {
       if (app.catalog()) app.catalog()->apply_claude_initialize_reply(instance, reply);
     };
     return s;
+  };
+  // Its browser session closes after the file is gone, on a thread of its own (the close waits for
+  // the tool).
+  services.thread_file_removed = [&app](const std::string& thread_id) {
+    app.jobs().run_long("browser-close", [session = browser::session_name(thread_id)] {
+      browser::close_browser_session(session);
+    });
   };
   services.probe_providers = [&app] {
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
@@ -229,9 +244,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   auto* frame = new ui::FrameModel(std::move(services), &window);
   WindowFeatureOptions options;
   options.toast = toast_in(window);
-  options.browser_live = [watch = QPointer<BrowserWatch>(app.browser_watch())](const std::string& thread) {
-    return watch && watch->is_live(QString::fromStdString(thread));
-  };
+  options.browser_watch = app.browser_watch();
   // The settings window's engine and view live as long as the program, over the headless workspace.
   auto* engine = new settings::SettingsEngine(app.settings(), &app);
   engine->set_environments(workspace);
@@ -263,7 +276,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
       new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
   install_builtin_fonts();
   init_catalog(app);
-  app.set_browser_watch(install_browser_watch(&app));
+  app.set_browser_watch(browser::install_browser_watch(&app, app.jobs()));
   app.set_device_watch(install_device_watch(&app));
 
   if (auto error = actions::bind_key_bindings(app.key_map())) {

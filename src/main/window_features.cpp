@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/browser/browser_feature.h"
 #include "ui/chat/view/chat_feature.h"
 #include "ui/palette/palette_feature.h"
 #include "ui/settings/settings_feature.h"
@@ -25,7 +26,8 @@ void add_window_features(ui::FrameModel& frame, const WindowFeatureOptions& opti
   // The project panel is the right panel's fallback; surfaces stand in front of it.
   frame.add_feature(std::make_unique<ui::ProjectPanelFeature>());
   frame.add_feature(std::make_unique<ui::SubagentsFeature>());
-  frame.add_feature(std::make_unique<ui::SurfacesFeature>(options.browser_live));
+  frame.add_feature(std::make_unique<ui::SurfacesFeature>());
+  frame.add_feature(std::make_unique<ui::BrowserFeature>(ui::BrowserFeatureOptions{options.browser_watch, {}}));
   frame.add_feature(std::make_unique<ui::DevicesFeature>());
   frame.add_feature(std::make_unique<ui::TerminalFeature>());
   frame.add_feature(std::make_unique<ui::SettingsFeature>(options.settings_view));

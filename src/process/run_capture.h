@@ -1,6 +1,6 @@
 #pragma once
 // Runs a program to its end: optional bytes on standard input, standard output captured,
-// standard error discarded.
+// standard error discarded or captured.
 
 #include <optional>
 #include <string>
@@ -12,11 +12,13 @@ namespace qc::process {
 struct CaptureResult {
   ExitStatus status;
   std::string output;  // standard output as read (not decoded)
+  std::string errors;  // standard error when asked for: its lines, U+FFFD for bytes that are not UTF-8
 };
 
 // Blocks until the program ended. With `input` none, standard input is the null device.
 // The child runs in its own group; what is left of the group when it exits is killed.
+// With `keep_errors`, standard error is captured into `errors` as well.
 Result<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
-                                  const std::string& thread_prefix = "run");
+                                  const std::string& thread_prefix = "run", bool keep_errors = false);
 
 }  // namespace qc::process

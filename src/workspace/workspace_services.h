@@ -82,6 +82,9 @@ struct WorkspaceServices {
 
   // The catalog's refresh of the provider instances; nothing when absent.
   std::function<void()> probe_providers;
+  // A deleted thread's file is gone: what lives outside the program for it (its browser session)
+  // may go too. Called on the writer's lane, so it must not block for long.
+  std::function<void(const std::string& thread_id)> thread_file_removed;
 
   std::function<Clock::time_point()> now;
   std::function<std::uint64_t()> wall_ms;  // milliseconds since the Unix epoch

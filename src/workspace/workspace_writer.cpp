@@ -137,14 +137,15 @@ void WorkspaceWriter::submit(SaveBatch batch, QObject* receiver, std::function<v
       });
 }
 
-void WorkspaceWriter::remove(const std::string& id) {
+void WorkspaceWriter::remove(const std::string& id, std::function<void()> then) {
   {
     std::lock_guard lock(state_->mutex);
     state_->deleted.insert(id);
     ++state_->pending;
   }
-  jobs_.run_in_lane(lane_, [state = state_, id] {
+  jobs_.run_in_lane(lane_, [state = state_, id, then = std::move(then)] {
     state->remove(id);
+    if (then) then();
     state->end();
   });
 }

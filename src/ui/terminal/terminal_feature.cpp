@@ -116,7 +116,7 @@ void TerminalFeature::attach(FeatureHost& host) {
   surface.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Terminal/TerminalDrawer.qml"));
   surface.make = make;
   surface.surface = SurfaceEntry{"Terminal", "T", "square-terminal", true};
-  surface.width = 520;
+  surface.width = [](qreal) { return qreal(520); };
   surface.available = [workspace](Session* active) {
     return workspace() && can_open_terminal(*workspace(), active);
   };

@@ -149,6 +149,7 @@ Rectangle {
                         // A wide surface gives way before the chat's own minimum.
                         readonly property real panelWidth: root.frame.rightPanelShown
                             ? Math.max(0, Math.min(root.frame.rightPanelWidth, width - root.frame.chatMinWidth)) : 0
+                        Binding { target: root.frame; property: "bodyWidth"; value: body.width }
 
                         Item {
                             id: chatColumn

@@ -156,6 +156,14 @@ bool FrameModel::trigger(toolkit::ActionTypeId action) {
 void FrameModel::refresh() {
   sync_panels();
   emit changed();
+  note_right_panel_width();
+}
+
+void FrameModel::note_right_panel_width() {
+  const qreal w = right_panel_width();
+  if (w == right_w_) return;
+  right_w_ = w;
+  emit rightPanelWidthChanged();
 }
 
 const Panel* FrameModel::find_panel(std::string_view id) const {
@@ -285,13 +293,6 @@ bool FrameModel::right_panel_shown() const {
   return false;
 }
 
-qreal FrameModel::right_panel_width() const {
-  const PanelList& list = lists_[std::size_t(Slot::RightPanel)];
-  for (const auto& panel : panels_)
-    if (panel->slot == Slot::RightPanel && list.is_shown(*panel)) return panel->width;
-  return 0;
-}
-
 qreal FrameModel::drawer_height() const {
   if (viewport_h_ > 0) return terminal_height_for_drag(state_.drawer_height(), 0, 0, static_cast<float>(viewport_h_));
   // Until the window is laid out only the minimum bounds it.
@@ -304,6 +305,20 @@ qreal FrameModel::chat_min_width() const {
   if (!surface) return 0;
   const Panel* panel = find_panel(*surface);
   return panel && panel->surface && panel->surface->wide ? kWideSurfaceChatMinWidth : 0;
+}
+
+void FrameModel::set_body_width(qreal w) {
+  if (w == body_w_) return;
+  body_w_ = w;
+  emit bodyWidthChanged();
+  note_right_panel_width();
+}
+
+qreal FrameModel::right_panel_width() const {
+  const PanelList& list = lists_[std::size_t(Slot::RightPanel)];
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::RightPanel && panel->width && list.is_shown(*panel)) return panel->width(body_w_);
+  return kRightPanelWidth;
 }
 
 bool FrameModel::has_active_thread() const { return workspace_ && workspace_->active(); }

@@ -66,8 +66,10 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(bool drawerShown READ drawer_shown NOTIFY changed)
   Q_PROPERTY(bool pageShown READ page_shown NOTIFY changed)
   Q_PROPERTY(bool rightPanelShown READ right_panel_shown NOTIFY changed)
-  Q_PROPERTY(qreal rightPanelWidth READ right_panel_width NOTIFY changed)
   Q_PROPERTY(qreal chatMinWidth READ chat_min_width NOTIFY changed)
+  // The chat column and the right panel together, as laid out; the shown panel's width.
+  Q_PROPERTY(qreal bodyWidth READ body_width WRITE set_body_width NOTIFY bodyWidthChanged)
+  Q_PROPERTY(qreal rightPanelWidth READ right_panel_width NOTIFY rightPanelWidthChanged)
   Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY changed)
   Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
   Q_PROPERTY(QString surface READ surface_text NOTIFY changed)  // empty: none
@@ -161,8 +163,10 @@ class FrameModel : public QObject, public FeatureHost {
   bool page_shown() const;
   void close_page() { emit pageCloseRequested(); }
   bool right_panel_shown() const;
-  qreal right_panel_width() const;
   qreal chat_min_width() const;
+  qreal body_width() const { return body_w_; }
+  void set_body_width(qreal w);
+  qreal right_panel_width() const;
   bool has_active_thread() const;
   QString window_title_text() const;
 
@@ -276,6 +280,8 @@ class FrameModel : public QObject, public FeatureHost {
 
  signals:
   void changed();
+  void bodyWidthChanged();
+  void rightPanelWidthChanged();
   void headerMenuChanged();
   void snoozeDialogChanged();
   // The sidebar's rename field for this thread (the sidebar draws it).
@@ -295,6 +301,8 @@ class FrameModel : public QObject, public FeatureHost {
 
  private:
   const Panel* find_panel(std::string_view id) const;
+  // Announces the right panel's width when it is not the one last announced.
+  void note_right_panel_width();
   std::uint64_t surface_key() const;
   void sync_panels();
   // Panels that hold the keys while they show (an overlay, a page, a surface of the right panel):
@@ -327,6 +335,8 @@ class FrameModel : public QObject, public FeatureHost {
 
   qreal viewport_w_ = 0;
   qreal viewport_h_ = 0;
+  qreal body_w_ = 0;
+  qreal right_w_ = -1;  // the right panel's width last announced
   bool width_checked_ = false;
   bool sidebar_resizing_ = false;
   struct DrawerDrag {

@@ -666,8 +666,6 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
   const Case cases[] = {
       {"settings-window", key(Qt::Key_Comma, Qt::ControlModifier), "General", "breadcrumb-page", "settings-back"},
       {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "breadcrumb-page", "settings-back"},
-      {"browser-panel", key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier), "Browser", "stand-in-title",
-       "stand-in-close"},
       {"device-panel", surface_of("device-panel"), "Device", "stand-in-title", "stand-in-close"},
   };
   const char* note_id[] = {"settings-placeholder", "stand-in-note"};

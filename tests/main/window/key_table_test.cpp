@@ -397,7 +397,6 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       {21, Qt::Key_B, kCtrlShift, Keys::Composer, nullptr, [&] { EXPECT_FALSE(frame->panel_shown("project-panel")); }},
       {22, Qt::Key_S, kCtrlAlt, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(frame->current_surface(), "subagents-panel"); }},
-      // The browser's surface is a stand-in until the browser is drawn there.
       {23, Qt::Key_J, kCtrlShift, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(frame->current_surface(), "browser-panel"); }},
       {24, Qt::Key_Comma, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(settings_window().is_open()); }},
