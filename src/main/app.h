@@ -30,6 +30,9 @@ class ThemeState;
 namespace settings {
 class SettingsService;
 }
+namespace usage {
+class UsageBarService;
+}
 namespace toolkit {
 class ActionRegistry;
 class AppHooks;
@@ -65,11 +68,14 @@ class App : public QObject {
   metal::ThemeState& theme() { return *theme_; }
   // What every agent program offers, kept up by its probes and the providers' settings.
   catalog::Catalog* catalog() const { return catalog_.get(); }
+  // The chat's usage bar behind every window: the Codex reading and the Claude probe's pace.
+  usage::UsageBarService* usage_bar() const { return usage_bar_.get(); }
   BrowserWatch* browser_watch() const { return browser_watch_; }
   DeviceWatch* device_watch() const { return device_watch_; }
   Workspace* workspace() const { return workspace_; }
 
   void set_catalog(std::unique_ptr<catalog::Catalog> catalog);
+  void set_usage_bar(std::unique_ptr<usage::UsageBarService> usage_bar);
   void set_browser_watch(BrowserWatch* watch) { browser_watch_ = watch; }
   void set_device_watch(DeviceWatch* watch) { device_watch_ = watch; }
   void set_workspace(Workspace* workspace) { workspace_ = workspace; }
@@ -88,6 +94,7 @@ class App : public QObject {
   metal::ThemeState* theme_ = nullptr;
   Quit* quit_ = nullptr;
   std::unique_ptr<catalog::Catalog> catalog_;
+  std::unique_ptr<usage::UsageBarService> usage_bar_;  // goes before the catalog it reads
   BrowserWatch* browser_watch_ = nullptr;
   DeviceWatch* device_watch_ = nullptr;
   Workspace* workspace_ = nullptr;

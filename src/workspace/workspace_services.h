@@ -82,6 +82,9 @@ struct WorkspaceServices {
 
   // The catalog's refresh of the provider instances; nothing when absent.
   std::function<void()> probe_providers;
+  // The usage bar's plan limits, refreshed by every tick of full activity (they keep their own
+  // pace); nothing when absent.
+  std::function<void()> refresh_usage;
 
   std::function<Clock::time_point()> now;
   std::function<std::uint64_t()> wall_ms;  // milliseconds since the Unix epoch

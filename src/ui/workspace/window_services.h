@@ -21,6 +21,9 @@ class SettingsService;
 namespace toolkit {
 class KeyMap;
 }
+namespace usage {
+class UsageBarService;
+}
 }  // namespace qc
 
 namespace qc::ui {
@@ -32,6 +35,8 @@ struct WindowServices {
   jobs::Jobs* jobs = nullptr;
   toolkit::KeyMap* key_map = nullptr;
   catalog::Catalog* catalog = nullptr;
+  // The chat's usage bar: the Codex reading and its refresh.
+  usage::UsageBarService* usage_bar = nullptr;
   // The application's clipboard and URL opener by default.
   std::function<void(const QString&)> clipboard;
   std::function<void(const QUrl&)> open_url;
