@@ -49,17 +49,21 @@ void UsageBarService::refresh() {
   }
 }
 
-void UsageBarService::refresh_claude() {
-  if (!services_.catalog) return;
-  for (const auto& e : services_.catalog->entries()) {
+std::optional<std::string> claude_probe_due(std::span<const catalog::CatalogEntry> entries, std::int64_t now) {
+  for (const auto& e : entries) {
     if (e.instance.kind != Provider::Claude || !e.instance.enabled) continue;
-    const std::int64_t now = services_.wall_ms();
-    // A clock that went backwards counts as stale.
     const bool fresh = e.probed_at && now >= *e.probed_at &&
                        (now - *e.probed_at) / 1000 < std::chrono::seconds(kUsageBarRefresh).count();
-    if (!fresh) services_.catalog->probe_provider(e.instance.id);
-    return;
+    if (fresh) return std::nullopt;
+    return e.instance.id;
   }
+  return std::nullopt;
+}
+
+void UsageBarService::refresh_claude() {
+  if (!services_.catalog) return;
+  // The catalog itself does nothing for an instance that is being probed.
+  if (auto id = claude_probe_due(services_.catalog->entries(), services_.wall_ms())) services_.catalog->probe_provider(*id);
 }
 
 void UsageBarService::refresh_codex() {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "catalog/plan_limits.h"
@@ -18,6 +20,7 @@
 
 namespace qc::catalog {
 class Catalog;
+struct CatalogEntry;
 }
 namespace qc::jobs {
 class Jobs;
@@ -26,6 +29,10 @@ class Jobs;
 namespace qc::usage {
 
 inline constexpr std::chrono::seconds kUsageBarRefresh{180};
+
+// The Claude instance to probe for the bar: the first enabled Claude entry, unless its last probe
+// is under 180 s old (a clock that went backwards counts as stale).
+std::optional<std::string> claude_probe_due(std::span<const catalog::CatalogEntry> entries, std::int64_t now_ms);
 
 struct UsageBarServices {
   jobs::Jobs* jobs = nullptr;

@@ -11,7 +11,7 @@ using clock::days_from_civil;
 using clock::LocalDateTime;
 
 std::int64_t at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return std::chrono::duration_cast<std::chrono::seconds>(test::utc(y, mo, d, h, mi, s).time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(::qc::test::utc(y, mo, d, h, mi, s).time_since_epoch()).count();
 }
 
 TEST(RangeStartLocal, SlotsEndWithTheCurrentHourOrDay) {
@@ -40,9 +40,9 @@ TEST(UsageRangeStart, RepeatedAndSkippedStarts) {
     const char* what;
   };
   const Case cases[] = {
-      {test::kCentralEurope, UsageRange::Last7Days, at(2026, 6, 10, 12), at(2026, 6, 3, 22), "a summer midnight"},
+      {::qc::test::kCentralEurope, UsageRange::Last7Days, at(2026, 6, 10, 12), at(2026, 6, 3, 22), "a summer midnight"},
       // The clocks go back at 03:00 CEST on 25 October: 02:00 comes twice, the earlier counts.
-      {test::kCentralEurope, UsageRange::Past24Hours, at(2026, 10, 26, 0, 30), at(2026, 10, 25, 0),
+      {::qc::test::kCentralEurope, UsageRange::Past24Hours, at(2026, 10, 26, 0, 30), at(2026, 10, 25, 0),
        "the repeated 02:00: its earlier instant"},
       // Havana skips midnight on 8 March 2026: the range is then exactly seven days long.
       {"America/Havana", UsageRange::Last7Days, at(2026, 3, 14, 16), at(2026, 3, 7, 16), "a midnight that never was"},
@@ -51,7 +51,7 @@ TEST(UsageRangeStart, RepeatedAndSkippedStarts) {
       {"UTC0", UsageRange::Last30Days, at(2026, 1, 30, 23, 59), at(2026, 1, 1), "no zone rules"},
   };
   for (const Case& c : cases) {
-    test::ScopedTz tz(c.tz);
+    ::qc::test::ScopedTz tz(c.tz);
     EXPECT_EQ(usage_range_start(c.range, {c.now, 0}).seconds, c.want) << c.what;
   }
 }
