@@ -9,16 +9,6 @@
 
 namespace qc::usage {
 
-namespace {
-
-struct DuplicateKeyHash {
-  std::size_t operator()(const DuplicateKey& k) const {
-    return std::hash<std::string>()(k.first) * 31 ^ std::hash<std::string>()(k.second);
-  }
-};
-
-}  // namespace
-
 std::optional<ClaudeRow> parse_claude_line(std::string_view line, const std::string& source, clock::UtcTime since) {
   if (!has_quoted(line, "usage") || !has_quoted(line, "assistant")) return std::nullopt;
   const auto parsed = read_log_line(line);

@@ -4,6 +4,7 @@
 // times (once per content block) is kept once.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ namespace qc::usage {
 // The message id and request id of a logged message.
 using DuplicateKey = std::pair<std::string, std::string>;
 using ClaudeRow = std::pair<std::optional<DuplicateKey>, UsageRow>;
+struct DuplicateKeyHash {
+  std::size_t operator()(const DuplicateKey& k) const {
+    return std::hash<std::string>()(k.first) * 31 ^ std::hash<std::string>()(k.second);
+  }
+};
 
 // The row of one log line, when it is an assistant message with usage at or after `since`.
 std::optional<ClaudeRow> parse_claude_line(std::string_view line, const std::string& source, clock::UtcTime since);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "usage/claude_logs.h"
@@ -49,27 +50,42 @@ class LocalHours {
   const std::int64_t max_day_ = clock::days_from_civil(clock::kMaxYear, 12, 31);
 };
 
-namespace {
-
-std::vector<ClaudeRow> parse_claude(const std::filesystem::path& path, const std::string& source, clock::UtcTime since) {
-  return parse_claude_session_file(path, source, since);
-}
-std::vector<UsageRow> parse_pi(const std::filesystem::path& path, const std::string& source, clock::UtcTime since) {
-  return parse_pi_session_file(path, source, since);
-}
-
-}  // namespace
-
 struct UsageBuckets::State {
   std::vector<UsageBucket> buckets;
   std::unordered_map<std::string, std::size_t> index;
   std::unordered_map<std::string, std::uint32_t> sessions;
+  std::vector<std::string> session_keys;  // by number
   LocalHours hours;
   std::string key;  // reused
+
+  UsageBucket& bucket(const std::string& source, const std::string& model, const clock::LocalDateTime& start) {
+    key.clear();
+    const std::int64_t wall = start.day * 86400 + start.seconds;
+    key.append(reinterpret_cast<const char*>(&wall), sizeof wall);
+    append_sized(key, source);
+    key.append(model);
+    auto [it, fresh] = index.try_emplace(key, buckets.size());
+    if (fresh) {
+      UsageBucket b;
+      b.source = source;
+      b.model = model;
+      b.start = start;
+      buckets.push_back(std::move(b));
+    }
+    return buckets[it->second];
+  }
+  std::uint32_t session_number(const std::string& session_key) {
+    const auto next = static_cast<std::uint32_t>(session_keys.size());
+    auto [it, fresh] = sessions.try_emplace(session_key, next);
+    if (fresh) session_keys.push_back(session_key);
+    return it->second;
+  }
 };
 
 UsageBuckets::UsageBuckets() : state_(std::make_unique<State>()) {}
 UsageBuckets::~UsageBuckets() = default;
+UsageBuckets::UsageBuckets(UsageBuckets&&) noexcept = default;
+UsageBuckets& UsageBuckets::operator=(UsageBuckets&&) noexcept = default;
 
 void UsageBuckets::add(const UsageRow& row) {
   State& s = *state_;
@@ -82,20 +98,7 @@ void UsageBuckets::add(const UsageRow& row) {
     if (!cost) cost = cost_of(*price, row.tokens);
     savings = cache_savings(*price, row.tokens);
   }
-  s.key.clear();
-  const std::int64_t wall = start->day * 86400 + start->seconds;
-  s.key.append(reinterpret_cast<const char*>(&wall), sizeof wall);
-  append_sized(s.key, row.source);
-  s.key.append(row.model);
-  auto [it, fresh] = s.index.try_emplace(s.key, s.buckets.size());
-  if (fresh) {
-    UsageBucket b;
-    b.source = row.source;
-    b.model = row.model;
-    b.start = *start;
-    s.buckets.push_back(std::move(b));
-  }
-  UsageBucket& b = s.buckets[it->second];
+  UsageBucket& b = s.bucket(row.source, row.model, *start);
   add_tokens(b.tokens, row.tokens);
   if (cost) {
     if (!b.cost) b.cost = CostVector{0, 0, 0, 0};
@@ -103,12 +106,30 @@ void UsageBuckets::add(const UsageRow& row) {
   }
   b.cache_savings += savings;
   if (row.session) {
-    s.key.clear();
-    append_sized(s.key, row.source);
-    s.key.append(*row.session);
-    const auto next = static_cast<std::uint32_t>(s.sessions.size());
-    b.sessions.insert(s.sessions.try_emplace(s.key, next).first->second);
+    std::string session_key;
+    append_sized(session_key, row.source);
+    session_key.append(*row.session);
+    b.sessions.insert(s.session_number(session_key));
   }
+}
+
+void UsageBuckets::absorb(UsageBuckets&& later) {
+  State& s = *state_;
+  State& o = *later.state_;
+  std::vector<std::uint32_t> numbers;
+  numbers.reserve(o.session_keys.size());
+  for (const std::string& k : o.session_keys) numbers.push_back(s.session_number(k));
+  for (UsageBucket& part : o.buckets) {
+    UsageBucket& b = s.bucket(part.source, part.model, part.start);
+    add_tokens(b.tokens, part.tokens);
+    if (part.cost) {
+      if (!b.cost) b.cost = CostVector{0, 0, 0, 0};
+      for (std::size_t i = 0; i < 4; ++i) (*b.cost)[i] += (*part.cost)[i];
+    }
+    b.cache_savings += part.cache_savings;
+    for (std::uint32_t n : part.sessions) b.sessions.insert(numbers[n]);
+  }
+  later.state_ = std::make_unique<State>();
 }
 
 std::vector<UsageBucket> UsageBuckets::finish() {
@@ -118,20 +139,77 @@ std::vector<UsageBucket> UsageBuckets::finish() {
   return out;
 }
 
+namespace {
+
+// What one chunk of a Claude source's files gave: the rows without a duplicate key summed at
+// once, and one row per key (the first place it came, the most output tokens it had).
+struct ClaudeChunk {
+  UsageBuckets loose;
+  std::vector<UsageRow> keyed;
+  std::vector<DuplicateKey> keys;
+  std::unordered_map<DuplicateKey, std::size_t, DuplicateKeyHash> at;
+
+  void add(ClaudeRow&& row) {
+    if (!row.first) {
+      loose.add(row.second);
+      return;
+    }
+    keep(std::move(*row.first), std::move(row.second));
+  }
+  void keep(DuplicateKey key, UsageRow row) {
+    const auto [it, fresh] = at.try_emplace(key, keyed.size());
+    if (fresh) {
+      keys.push_back(std::move(key));
+      keyed.push_back(std::move(row));
+    } else if (keyed[it->second].tokens.output < row.tokens.output) {
+      keyed[it->second] = std::move(row);
+    }
+  }
+};
+
+// A Claude source: each chunk of files read on its own thread; then the chunks' keyed rows,
+// in file order, give one row per message for the whole source.
+void add_claude_source(const UsageSource& source, clock::UtcTime since, jobs::Jobs& jobs, UsageBuckets& buckets) {
+  const auto files = list_session_files(std::filesystem::path(source.dir) / "projects", since);
+  const ParseChunks chunks = parse_chunks(files.size(), std::thread::hardware_concurrency());
+  std::vector<ClaudeChunk> parts(chunks.count);
+  run_file_chunks(jobs, files, chunks, [&](std::size_t c, const std::filesystem::path& path) {
+    for_each_line(path, [&](std::string_view line) {
+      if (auto row = parse_claude_line(line, source.name, since)) parts[c].add(std::move(*row));
+    });
+  });
+  ClaudeChunk all;
+  for (ClaudeChunk& part : parts) {
+    buckets.absorb(std::move(part.loose));
+    for (std::size_t i = 0; i < part.keyed.size(); ++i) all.keep(std::move(part.keys[i]), std::move(part.keyed[i]));
+    part = ClaudeChunk();
+  }
+  for (const UsageRow& row : all.keyed) buckets.add(row);
+}
+
+// A Pi source: every row counts, summed in its chunk.
+void add_pi_source(const UsageSource& source, clock::UtcTime since, jobs::Jobs& jobs, UsageBuckets& buckets) {
+  const auto files = list_session_files(std::filesystem::path(source.dir) / "sessions", since);
+  const ParseChunks chunks = parse_chunks(files.size(), std::thread::hardware_concurrency());
+  std::vector<UsageBuckets> parts(chunks.count);
+  run_file_chunks(jobs, files, chunks, [&](std::size_t c, const std::filesystem::path& path) {
+    const auto session = pi_session_id(path);
+    for_each_line(path, [&](std::string_view line) {
+      if (auto row = parse_pi_line(line, source.name, session, since)) parts[c].add(*row);
+    });
+  });
+  for (UsageBuckets& part : parts) buckets.absorb(std::move(part));
+}
+
+}  // namespace
+
 UsageReport collect_usage(const UsageSources& sources, clock::UtcTime since, jobs::Jobs& jobs) {
   UsageReport report;
   UsageBuckets buckets;
-  // Each source's rows are summed before the next one is read, in the order the rows came, so
-  // only one source's rows are held at a time.
-  for (const UsageSource& source : sources.claude) {
-    const auto files = list_session_files(std::filesystem::path(source.dir) / "projects", since);
-    auto rows = parse_files_in_parallel<ClaudeRow>(jobs, files, source, since, parse_claude);
-    for (const UsageRow& row : drop_duplicate_messages(std::move(rows))) buckets.add(row);
-  }
-  for (const UsageSource& source : sources.pi) {
-    const auto files = list_session_files(std::filesystem::path(source.dir) / "sessions", since);
-    for (const UsageRow& row : parse_files_in_parallel<UsageRow>(jobs, files, source, since, parse_pi)) buckets.add(row);
-  }
+  // Rows are summed as their files are read, so that a collection holds buckets, the one row
+  // per message of a Claude source, and read buffers: not its rows, nor its logs.
+  for (const UsageSource& source : sources.claude) add_claude_source(source, since, jobs, buckets);
+  for (const UsageSource& source : sources.pi) add_pi_source(source, since, jobs, buckets);
   for (const UsageHub& hub : sources.hubs) {
     auto rows = fetch_hub_usage(hub, since);
     if (!rows) {

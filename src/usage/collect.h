@@ -22,10 +22,13 @@ class UsageBuckets {
  public:
   UsageBuckets();
   ~UsageBuckets();
-  UsageBuckets(const UsageBuckets&) = delete;
-  UsageBuckets& operator=(const UsageBuckets&) = delete;
+  UsageBuckets(UsageBuckets&&) noexcept;
+  UsageBuckets& operator=(UsageBuckets&&) noexcept;
 
   void add(const UsageRow& row);
+  // Adds the buckets of rows that came after this one's: their sessions are numbered on from
+  // this one's, in the order they first came there.
+  void absorb(UsageBuckets&& later);
   // The buckets sorted by usage_bucket_order.
   std::vector<UsageBucket> finish();
 

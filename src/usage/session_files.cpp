@@ -102,9 +102,14 @@ ParseChunks parse_chunks(std::size_t files, unsigned processors) {
   return c;
 }
 
-void run_chunks(jobs::Jobs& jobs, const ParseChunks& chunks, const std::function<void(std::size_t)>& chunk) {
-  if (chunks.count == 1) {
-    chunk(0);
+void run_file_chunks(jobs::Jobs& jobs, const std::vector<std::filesystem::path>& files, const ParseChunks& chunks,
+                     const std::function<void(std::size_t, const std::filesystem::path&)>& file) {
+  auto chunk = [&](std::size_t c) {
+    const std::size_t end = std::min(files.size(), (c + 1) * chunks.chunk);
+    for (std::size_t i = c * chunks.chunk; i < end; ++i) file(c, files[i]);
+  };
+  if (chunks.count <= 1) {
+    if (chunks.count == 1) chunk(0);
     return;
   }
   jobs.parallel_for(chunks.count, chunk);

@@ -51,8 +51,10 @@ std::vector<Result> parse_files_in_parallel(
     clock::UtcTime since,
     const std::function<std::vector<Result>(const std::filesystem::path&, const std::string&, clock::UtcTime)>& parse);
 
-// The chunk runner behind it: runs chunk(i) for every chunk, on the pool and this thread.
-void run_chunks(jobs::Jobs& jobs, const ParseChunks& chunks, const std::function<void(std::size_t)>& chunk);
+// The runner behind it: `file(chunk, path)` for every file, each chunk's files in order on one
+// thread, the chunks spread over the jobs' pool and this thread.
+void run_file_chunks(jobs::Jobs& jobs, const std::vector<std::filesystem::path>& files, const ParseChunks& chunks,
+                     const std::function<void(std::size_t chunk, const std::filesystem::path&)>& file);
 
 template <class Result>
 std::vector<Result> parse_files_in_parallel(
@@ -61,12 +63,9 @@ std::vector<Result> parse_files_in_parallel(
     const std::function<std::vector<Result>(const std::filesystem::path&, const std::string&, clock::UtcTime)>& parse) {
   const ParseChunks chunks = parse_chunks(files.size(), std::thread::hardware_concurrency());
   std::vector<std::vector<Result>> parts(chunks.count);
-  run_chunks(jobs, chunks, [&](std::size_t c) {
-    const std::size_t end = std::min(files.size(), (c + 1) * chunks.chunk);
-    for (std::size_t i = c * chunks.chunk; i < end; ++i) {
-      std::vector<Result> rows = parse(files[i], source.name, since);
-      parts[c].insert(parts[c].end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    }
+  run_file_chunks(jobs, files, chunks, [&](std::size_t c, const std::filesystem::path& path) {
+    std::vector<Result> rows = parse(path, source.name, since);
+    parts[c].insert(parts[c].end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   });
   std::size_t total = 0;
   for (const auto& part : parts) total += part.size();

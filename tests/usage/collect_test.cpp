@@ -93,6 +93,23 @@ TEST(UsageBuckets, HoursSourcesCostsAndSessionNumbers) {
   EXPECT_FALSE(only_unpriced.finish()[0].cost);
 }
 
+TEST(UsageBuckets, LaterRowsAbsorbedAsIfAddedInOrder) {
+  ::qc::test::ScopedTz tz("UTC0");
+  const std::vector<UsageRow> rows = {row("A", "m", kNine, "s1"), row("A", "m", kNine, "s2"), row("A", "n", kNine, "s3"),
+                                      row("A", "m", kNine + 4000, "s2"), row("B", "m", kNine, "s1")};
+  UsageBuckets whole, first, second;
+  for (const auto& r : rows) whole.add(r);
+  for (std::size_t i = 0; i < rows.size(); ++i) (i < 2 ? first : second).add(rows[i]);
+  first.absorb(std::move(second));
+  const auto a = whole.finish(), b = first.finish();
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].source + a[i].model, b[i].source + b[i].model);
+    EXPECT_EQ(a[i].tokens, b[i].tokens);
+    EXPECT_EQ(a[i].sessions, b[i].sessions) << "sessions are numbered as the rows came";
+  }
+}
+
 TEST(UsageBuckets, LocalHoursFollowTheZone) {
   ::qc::test::ScopedTz tz(::qc::test::kCentralEurope);
   UsageBuckets b;
