@@ -248,6 +248,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.engine = engine;
   view_services.workspace = workspace;
   view_services.catalog = app.catalog();
+  view_services.jobs = &app.jobs();
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
   // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the

@@ -36,7 +36,7 @@ struct WindowServices {
   toolkit::KeyMap* key_map = nullptr;
   catalog::Catalog* catalog = nullptr;
   // The chat's usage bar: the Codex reading and its refresh.
-  usage::UsageBarService* usage_bar = nullptr;
+  ::qc::usage::UsageBarService* usage_bar = nullptr;
   // The application's clipboard and URL opener by default.
   std::function<void(const QString&)> clipboard;
   std::function<void(const QUrl&)> open_url;
