@@ -5,6 +5,8 @@ import Quorline.Metal
 Text {
     property string note: ""
     objectName: "usage-note"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     topPadding: 22
     bottomPadding: 22
     leftPadding: 18

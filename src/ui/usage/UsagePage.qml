@@ -94,7 +94,13 @@ Column {
             Item { Layout.fillWidth: true }
             StatusLed { objectName: "usage-loading"; visible: root.model.loading; led: Metal.Amber }
             MonoCaption { objectName: "usage-reading"; visible: root.model.loading; caption: "Reading" }
-            MonoCaption { objectName: "usage-updated"; visible: root.model.updatedText !== ""; caption: root.model.updatedText }
+            MonoCaption {
+                objectName: "usage-updated"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                visible: root.model.updatedText !== ""
+                caption: root.model.updatedText
+            }
             MetalButton {
                 objectName: "usage-refresh"
                 icon: "icons/refresh-cw.svg"
@@ -202,6 +208,8 @@ Column {
                 width: parent.width
                 spacing: 10
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     visible: root.model.sourceRows.length === 0
                     text: "No usage in this range."
                     font.pixelSize: 13

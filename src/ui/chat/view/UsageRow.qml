@@ -121,6 +121,8 @@ Item {
             Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             Text {
                 objectName: "usage-message"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 visible: panel.p.message !== ""
                 width: parent.width
                 leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 6
