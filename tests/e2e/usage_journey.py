@@ -11,13 +11,11 @@ as usage-*.png. Any QML warning the program prints fails the journey. Exits 77 (
 tool it needs is missing."""
 import json
 import os
-import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import journey_args, make_work  # noqa: E402
+from journey import Ui, end_journey, journey_args, open_program, report_failure, settings_work  # noqa: E402
 
 NO_LOGIN = "No Codex login found. Sign in with the Codex CLI or Pi."
 
@@ -28,16 +26,13 @@ def main():
         return args
     program, shots = args
 
-    work, home, config, data, repo = make_work("qc-usage-", "usage")
-    folder = os.path.join(config, "quorline-code")
-    os.makedirs(folder)
-    settings_path = os.path.join(folder, "settings.json")
-    with open(settings_path, "w") as f:
-        json.dump({"update_checks": False, "theme_mode": "dark", "providers": []}, f)
-
+    work, home, config, data, repo, settings_path = settings_work(
+        "qc-usage-", {"update_checks": False, "theme_mode": "dark", "providers": []})
     display = x.Display()
     app = None
-    tree = None
+    tree = x.Accessible("quorline-code")
+    ui = Ui(display, tree)
+    showing, wait_showing, click = ui.showing, ui.wait_showing, ui.click
 
     def stored(key):
         try:
@@ -46,34 +41,12 @@ def main():
         except (OSError, ValueError):
             return None
 
-    def showing(name=None, role=None, contains=None):
-        nodes = [n for n in tree.find_all(name=name, role=role, contains=contains) if tree.showing(n)]
-        return nodes[0] if nodes else None
-
-    def wait_showing(name=None, role=None, contains=None, timeout=15):
-        return x.wait_for(lambda: showing(name, role, contains), timeout=timeout, what=repr(name or contains))
-
-    def click(node):
-        x.click(display, *tree.center(node))
-        time.sleep(0.4)
-
     def shot(name):
         x.screenshot(display, os.path.join(shots, f"usage-{name}.png"))
 
     try:
-        env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
-               "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
-        for name in ("WAYLAND_DISPLAY", "CODEX_HOME"):
-            env.pop(name, None)
-        tree = x.Accessible("quorline-code")
-        app = x.Program([program, repo], env)
-        tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=40, what="the main window").split()[0]
-        x.xdotool(display, "windowsize", window, "1400", "900")
-        x.xdotool(display, "windowmove", window, "0", "0")
-        x.xdotool(display, "windowfocus", "--sync", window)
-        time.sleep(1)
+        # An empty home and no CODEX_HOME: no Codex or Pi login anywhere.
+        app = open_program(display, tree, program, repo, home, config, data, drop=("WAYLAND_DISPLAY", "CODEX_HOME"))
 
         # The bar follows Claude by default; its button opens the popover with the sources.
         click(wait_showing("Claude plan limits · click for details", "push button", timeout=30))
@@ -107,18 +80,10 @@ def main():
         print("usage journey passed")
         return 0
     except Exception:
-        if app:
-            print(app.output()[-4000:])
-        if tree:
-            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
-        shot("failure")
+        report_failure(app, tree, shot)
         raise
     finally:
-        if app and app.poll() is None:
-            app.kill()
-            app.wait(10)
-        display.close()
-        shutil.rmtree(work, ignore_errors=True)
+        end_journey(app, display, work)
 
 
 if __name__ == "__main__":

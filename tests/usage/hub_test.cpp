@@ -9,14 +9,14 @@
 #include "support/temp_tree.h"
 #include "usage/collect.h"
 #include "usage/hub_usage.h"
-#include "usage_server.h"
+#include "support/route_server.h"
 
 namespace qc::usage {
 namespace {
 
 using agents::test::TempTree;
-using test::route;
-using test::UsageServer;
+using ::qc::test::route;
+using UsageServer = ::qc::test::RouteServer;
 
 UsageHub hub(std::string name, std::string url, std::string key = "k") { return {std::move(name), "cliproxy", std::move(url), std::move(key)}; }
 

@@ -12,15 +12,15 @@
 #include "support/temp_tree.h"
 #include "usage/codex_limits.h"
 #include "usage/usage_range.h"
-#include "usage_server.h"
+#include "support/route_server.h"
 
 namespace qc::usage {
 namespace {
 
 using agents::test::TempTree;
 using catalog::PlanLimit;
-using test::route;
-using test::UsageServer;
+using ::qc::test::route;
+using UsageServer = ::qc::test::RouteServer;
 
 TEST(MakePlanLimit, LabelsFromTheWindowLength) {
   struct Case {

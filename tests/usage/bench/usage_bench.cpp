@@ -13,7 +13,6 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -265,7 +264,7 @@ BENCHMARK(BM_CollectUsage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  agents::test::app();  // the agents' output comes through the event loop
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

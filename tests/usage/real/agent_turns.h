@@ -2,43 +2,27 @@
 // Two turns of a real agent program against the stub model server, whose replies carry the
 // scripted usage below; the program's own configuration folder then holds its session log.
 // Shared by the real-peer tests and the usage benchmark, which replicates those logs.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include <optional>
 #include <string>
 
 #include "agents/claude/claude_messages.h"
 #include "agents/launch/agent_launch.h"
+#include "agents/launch/event_pump.h"
 #include "support/stub_agents.h"
 #include "support/stub_model_server.h"
 #include "support/temp_tree.h"
 
 namespace qc::usage::test {
 
-struct Events {
-  std::vector<agents::AgentEvent> events;
-  agents::AgentEventReceiver receiver{[this](std::vector<agents::AgentEvent>&& batch) {
-    for (auto& e : batch) events.push_back(std::move(e));
-  }};
-  int count(const char* type) const {
-    int n = 0;
-    for (const auto& e : events)
-      if (e.kind == agents::AgentEvent::Kind::Json && e.json.is_object() && e.json.value("type", "") == type) ++n;
-    return n;
-  }
-  bool exited() const { return !events.empty() && events.back().kind == agents::AgentEvent::Kind::Exited; }
-  template <class Pred>
-  bool pump_until(Pred done, int ms = 60000) {
-    QTimer tick;
-    tick.start(20);
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && !exited() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-  }
-};
+using agents::test::EventLog;
+
+// How many of the agent's JSON events so far have this "type".
+inline int count_events(const EventLog& log, const char* type) {
+  int n = 0;
+  for (const auto& e : log.events)
+    if (e.kind == agents::AgentEvent::Kind::Json && e.json.is_object() && e.json.value("type", "") == type) ++n;
+  return n;
+}
 
 // Two turns, each answered with a thinking and a text block (which Claude Rido logs as a line
 // each), with usage of their own.
@@ -81,13 +65,17 @@ inline std::optional<std::string> claude_turns(agents::test::TempTree& tree, con
                                                ProviderInstance& instance) {
   services.secrets = ::qc::test::stub_secrets("claude-test");
   instance = ::qc::test::stub_claude(tree, program, stub.url());
-  Events log;
+  EventLog log;
   auto agent = agents::launch_agent(stub_launch(tree, instance, kClaudeUsageModel), log.receiver.sender(), services);
   if (!agent) return agent.error().text();
   ::qc::claude::send_user_message(**agent, ::qc::claude::content_blocks("First question", {}));
-  if (!log.pump_until([&] { return log.count("result") >= 1; })) return "no answer to the first turn";
+  if (!log.pump_until([&] { return count_events(log, "result") >= 1 || log.exited(); }, 60000) ||
+      count_events(log, "result") < 1)
+    return "no answer to the first turn";
   ::qc::claude::send_user_message(**agent, ::qc::claude::content_blocks("Second question", {}));
-  if (!log.pump_until([&] { return log.count("result") >= 2; })) return "no answer to the second turn";
+  if (!log.pump_until([&] { return count_events(log, "result") >= 2 || log.exited(); }, 60000) ||
+      count_events(log, "result") < 2)
+    return "no answer to the second turn";
   return std::nullopt;
 }
 
@@ -97,13 +85,17 @@ inline std::optional<std::string> pi_turns(agents::test::TempTree& tree, const a
                                            ProviderInstance& instance) {
   services.secrets = ::qc::test::stub_secrets("pi-test");
   instance = ::qc::test::stub_pi(tree, program, stub.url(), true);
-  Events log;
+  EventLog log;
   auto agent = agents::launch_agent(stub_launch(tree, instance, "stub/stub-model"), log.receiver.sender(), services);
   if (!agent) return agent.error().text();
   (*agent)->send(R"({"type":"prompt","message":"First question","id":"q1"})");
-  if (!log.pump_until([&] { return log.count("agent_end") >= 1; })) return "no answer to the first turn";
+  if (!log.pump_until([&] { return count_events(log, "agent_end") >= 1 || log.exited(); }, 60000) ||
+      count_events(log, "agent_end") < 1)
+    return "no answer to the first turn";
   (*agent)->send(R"({"type":"prompt","message":"Second question","id":"q2"})");
-  if (!log.pump_until([&] { return log.count("agent_end") >= 2; })) return "no answer to the second turn";
+  if (!log.pump_until([&] { return count_events(log, "agent_end") >= 2 || log.exited(); }, 60000) ||
+      count_events(log, "agent_end") < 2)
+    return "no answer to the second turn";
   return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""A local stand-in for the servers the usage tracker asks: a usage hub's management endpoint
-and the plan-usage endpoint of a Codex login.
+"""A local HTTP server answering each path from a table, for the tests of the program's HTTP
+clients: release checks, usage hubs, the plan-usage endpoint of a Codex login.
 
-    usage_server.py ROUTES.json
+    route_server.py ROUTES.json
 
 ROUTES.json maps a path to {"status": 200, "body": "...", "delay": seconds, "key": "k",
 "redirect": "http://..."}. With "key", a request must carry "Authorization: Bearer <key>", else

@@ -1,6 +1,6 @@
 #pragma once
-// usage_server.py as a child process for one test: a usage hub's or a Codex login's endpoint
-// answering from a table of paths, and the requests it saw.
+// route_server.py as a child process for one test: a local HTTP server answering from a table of
+// paths (see the script), and the requests it saw with their headers.
 #include <condition_variable>
 #include <fstream>
 #include <memory>
@@ -11,16 +11,16 @@
 #include "json/json.h"
 #include "process/child_process.h"
 
-namespace qc::usage::test {
+namespace qc::test {
 
-class UsageServer {
+class RouteServer {
  public:
-  UsageServer(const std::string& folder, const json::Value& routes, const std::string& name = "routes")
+  RouteServer(const std::string& folder, const json::Value& routes, const std::string& name = "routes")
       : routes_path_(folder + "/" + name + ".json") {
     std::ofstream(routes_path_) << routes.dump();
     const char* source = std::getenv("QC_SOURCE_DIR");
     if (!source || !*source) source = QC_TEST_SOURCE_DIR;
-    process::Command c{"/usr/bin/python3", {std::string(source) + "/tests/usage/usage_server.py", routes_path_}, {}, {}};
+    process::Command c{"/usr/bin/python3", {std::string(source) + "/tests/support/route_server.py", routes_path_}, {}, {}};
     c.env.set("PATH", "/usr/bin:/bin");
     process::OutputHandlers h;
     h.on_stdout = [shared = shared_](std::string&& line) {
@@ -31,7 +31,7 @@ class UsageServer {
     };
     process::SpawnOptions options;
     options.stderr_mode = process::Stdio::Null;
-    options.thread_prefix = "usage-server";
+    options.thread_prefix = "routes";
     if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
     std::unique_lock lock(shared_->mutex);
     shared_->changed.wait_for(lock, std::chrono::seconds(20), [&] { return shared_->port != 0; });
@@ -65,6 +65,7 @@ class UsageServer {
   std::unique_ptr<process::ChildProcess> child_;
 };
 
+// One path's answer: its status, body and a delay in seconds before it.
 inline json::Value route(int status, std::string body, double delay = 0) {
   json::Value r = json::Value::object();
   r["status"] = status;
@@ -73,4 +74,4 @@ inline json::Value route(int status, std::string body, double delay = 0) {
   return r;
 }
 
-}  // namespace qc::usage::test
+}  // namespace qc::test
