@@ -54,6 +54,8 @@ void Workspace::tick() {
     }
   }
 
+  if (full && services_.refresh_usage) services_.refresh_usage();
+
   if (full) {
     const std::uint64_t every = services_.health_check_secs ? services_.health_check_secs() : 0;
     if (every != 0 && std::uint64_t(whole_seconds(health_check_at, t)) >= every) {

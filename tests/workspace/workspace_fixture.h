@@ -58,6 +58,7 @@ class WorkspaceFixture : public ::testing::Test {
   std::optional<std::filesystem::path> worktrees;
   std::vector<WorkspaceToast> toasts;
   int probes = 0;
+  int usage_refreshes = 0;
   std::filesystem::path cwd = root.path() / "cwd";
 
   void advance(std::chrono::milliseconds by) {
@@ -104,6 +105,7 @@ class WorkspaceFixture : public ::testing::Test {
     s.worktrees_dir = [this] { return worktrees; };
     s.platform_profile = [] { return std::optional<std::string>(); };
     s.probe_providers = [this] { ++probes; };
+    s.refresh_usage = [this] { ++usage_refreshes; };
     s.now = [this] { return clock; };
     s.wall_ms = [this] { return wall; };
     s.window_active = [this] { return window_active; };

@@ -679,9 +679,13 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       QQuickItem* title = shown_inside(panel, c.title_id);
       ASSERT_TRUE(title);
       EXPECT_EQ(title->property("text").toString(), c.title);
-      QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-back" ? 0 : 1]);
-      ASSERT_TRUE(note);
-      EXPECT_EQ(note->property("text").toString(), QString::fromLatin1(c.title) + " is not built yet.");
+      if (std::string(c.title) == "Usage") {
+        EXPECT_TRUE(shown_inside(panel, "usage-page")) << "the Usage page is built";
+      } else {
+        QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-back" ? 0 : 1]);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->property("text").toString(), QString::fromLatin1(c.title) + " is not built yet.");
+      }
       if (by_escape) {
         QTest::keyClick(w, Qt::Key_Escape);
       } else {
