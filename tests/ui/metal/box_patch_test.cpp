@@ -135,5 +135,43 @@ Window {
   }
 }
 
+// A box with neither fill nor shadow paints nothing (a list row's face at rest); it paints again
+// as soon as it has a colour, and stops again, each time on the node in the renderer's tree.
+TEST(BoxPatch, BoxThatStopsPaintingAndStartsAgain) {
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 300; height: 200
+    color: "white"
+    ShadowBox { objectName: "box"; x: 20; y: 40; width: 200; height: 60; radius: 12; color: "transparent" }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  QQuickItem* box = scene.item("box");
+  ASSERT_TRUE(box);
+  struct Step {
+    const char* color;
+    const char* shadows;
+    QRgb centre;
+  };
+  const Step steps[] = {{"transparent", "", 0xffffffff},
+                        {"#2060c0", "", 0xff2060c0},
+                        {"transparent", "", 0xffffffff},
+                        {"#c02060", "0 2px 6px rgba(0,0,0,0.3)", 0xffc02060},
+                        {"transparent", "", 0xffffffff}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.color);
+    box->setProperty("color", QColor(step.color));
+    box->setProperty("shadows", QString::fromLatin1(step.shadows));
+    const QImage img = scene.grab();
+    const QRgb p = img.pixel(120, 70);
+    EXPECT_NEAR(qRed(p), qRed(step.centre), 2);
+    EXPECT_NEAR(qGreen(p), qGreen(step.centre), 2);
+    EXPECT_NEAR(qBlue(p), qBlue(step.centre), 2);
+  }
+}
+
 }  // namespace
 }  // namespace qc::metal
