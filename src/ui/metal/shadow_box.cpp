@@ -162,6 +162,10 @@ void ShadowBox::itemChange(ItemChange change, const ItemChangeData& value) {
     jobs_ = jobs_of(qmlEngine(this));
     raster_window_ = -1;
   }
+  if (change == ItemVisibleHasChanged && value.boolValue && raster_deferred_) {
+    raster_deferred_ = false;
+    update();
+  }
   QQuickItem::itemChange(change, value);
 }
 
@@ -221,6 +225,12 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     texture_key_ = 0;
   }
   raster_node_ = raster;
+  // A hidden box (a closed dialog, a popover's card) is rasterised once it shows: at start that
+  // is work in front of the first frame for pixels nobody sees.
+  if (raster && !isVisible()) {
+    raster_deferred_ = true;
+    return old;
+  }
   const BoxParams s = params();
 
   if (raster) {

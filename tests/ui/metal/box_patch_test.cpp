@@ -10,6 +10,7 @@
 
 #include "qml_scene.h"
 #include "ui/metal/box_patch.h"
+#include "ui/metal/raster_cache.h"
 #include "ui/themes/palette.h"
 
 namespace qc::metal {
@@ -171,6 +172,39 @@ Window {
     EXPECT_NEAR(qGreen(p), qGreen(step.centre), 2);
     EXPECT_NEAR(qBlue(p), qBlue(step.centre), 2);
   }
+}
+
+// A hidden box (a closed dialog) is not rasterised until it shows, and then paints at once.
+TEST(BoxPatch, HiddenBoxIsRasterisedWhenItShows) {
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 300; height: 200
+    color: "white"
+    Item {
+        objectName: "dialog"
+        visible: false
+        anchors.fill: parent
+        ShadowBox { x: 20; y: 40; width: 173; height: 61; radius: 9; color: "#3a7a1d"
+                    shadows: "0 3px 7px rgba(0,0,0,0.25)" }
+    }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  const std::size_t before = shared_raster_cache().size();
+  QImage img = scene.grab();
+  EXPECT_EQ(shared_raster_cache().size(), before);
+  EXPECT_EQ(img.pixel(100, 70), 0xffffffffu);
+
+  scene.item("dialog")->setVisible(true);
+  img = scene.grab();
+  EXPECT_EQ(shared_raster_cache().size(), before + 1);
+  const QRgb p = img.pixel(100, 70);
+  EXPECT_NEAR(qRed(p), 0x3a, 2);
+  EXPECT_NEAR(qGreen(p), 0x7a, 2);
+  EXPECT_NEAR(qBlue(p), 0x1d, 2);
 }
 
 }  // namespace
