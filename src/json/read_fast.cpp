@@ -15,8 +15,10 @@ namespace {
 namespace dom = simdjson::dom;
 
 // Texts up to this size share one parser per thread; a larger one gets a parser of its own so
-// that its buffers are given back afterwards.
-constexpr std::size_t kSharedParserLimit = 1 << 20;
+// that its buffers (about 14 bytes per byte of text) are given back afterwards. A shared parser
+// keeps the buffers of the largest text it read for as long as its thread lives: the pool's
+// threads read every thread file at start, and would each keep a megabyte or more.
+constexpr std::size_t kSharedParserLimit = 16 << 10;
 // Objects with more members than this check repeated keys with a set instead of a scan.
 constexpr std::size_t kScanLimit = 16;
 static_assert(read_padding >= simdjson::SIMDJSON_PADDING);

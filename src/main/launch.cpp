@@ -29,6 +29,7 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/quit_signals.h"
+#include "main/scene_graph_choice.h"
 #include "main/settings_links.h"
 #include "main/thread_defaults.h"
 #include "session/session.h"
@@ -277,6 +278,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
+  choose_scene_graph();  // before the window exists
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
   // The root's QML starts compiling on the loader thread while the rest of the start runs.
