@@ -91,6 +91,28 @@ TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
   EXPECT_EQ(thread_files().size(), 199u);  // and the draft
 }
 
+TEST_F(Saving, AThreadWithAWriteInFlightWaitsForItsAnswerBeforeTheNextSnapshot) {
+  // A write slower than the tick must not queue a snapshot of the thread per tick.
+  seed(2);
+  auto w = start_settled();
+  const std::size_t converted = w->writer().records_serialized();
+  Session* t = w->find_thread("t-1");
+  t->rename("first");
+  ASSERT_TRUE(w->save_changed());
+  for (int i = 0; i < 4; ++i) {
+    t->rename("later " + std::to_string(i));
+    EXPECT_FALSE(w->save_changed()) << i;  // its answer has not come back yet
+  }
+  w->find_thread("t-0")->rename("another thread");
+  EXPECT_TRUE(w->save_changed());  // other threads still go
+  jobs.wait_idle();
+  EXPECT_TRUE(w->is_dirty(t));
+  EXPECT_EQ(save(*w), 1u);
+  EXPECT_NE(read_text(threads_dir / "t-1.json").find("later 3"), std::string::npos);
+  EXPECT_FALSE(w->is_dirty(t));
+  EXPECT_EQ(w->writer().records_serialized() - converted, 3u);
+}
+
 TEST_F(Saving, AFailedSaveKeepsTheThreadDirtyAndIsShownAfterRepeatedFailures) {
   seed(1);
   auto w = start_settled();
