@@ -153,13 +153,14 @@ Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, 
   handlers.on_stdout = [events](std::string&& line) {
     auto event = agent_stdout_event(line);
     if (!event) return true;
-    return events->send(std::move(*event));  // the session is gone: stop reading
+    return events->send(std::move(*event), line.size());  // the session is gone: stop reading
   };
   handlers.max_line = kMaxAgentLineBytes;
   handlers.on_stdout_overlong = [events](std::size_t bytes) { return events->send(overlong_line_event(bytes)); };
   handlers.on_stderr = [events](std::string&& line) {
     if (text::trim(line).empty()) return;
-    events->send(AgentEvent::text_line(std::move(line)));
+    const std::size_t bytes = line.size();
+    events->send(AgentEvent::text_line(std::move(line)), bytes);
   };
   handlers.on_exit = [events, files](const process::ExitStatus& status) {
     if (files) files->remove();  // read at start-up; no need to keep it past the program
