@@ -82,9 +82,9 @@ void write(std::string& out, const SavedItem::User& u) {
   put(out, u.at);
 }
 
-void write(std::string& out, const SavedItem::Assistant& a) {
+void write(std::string& out, const SavedItem::Assistant& a, records::TextSplices* splices) {
   key(out, "text");
-  put(out, a.text);
+  put(out, a.text, splices);
 }
 
 void write(std::string& out, const SavedItem::Tool& t) {
@@ -193,7 +193,14 @@ Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t
     case 1: {
       auto& a = out.emplace<SavedItem::Assistant>();
       return read_struct(
-          v, shape, [&](std::size_t, Value& f) -> Status { return take(f, a.text); }, first);
+          v, shape,
+          [&](std::size_t, Value& f) -> Status {
+            std::string text;
+            Status s = take(f, text);
+            a.text = std::move(text);  // its bytes, not a copy
+            return s;
+          },
+          first);
     }
     case 2: {
       auto& t = out.emplace<SavedItem::Tool>();
@@ -263,10 +270,17 @@ Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t
 
 std::string_view SavedItem::tag() const { return kSavedItemTags[kind.index()]; }
 
-void SavedItem::serialize(std::string& out) const {
+void SavedItem::serialize(std::string& out, records::TextSplices* splices) const {
   out += "{\"type\":";
   put(out, tag());
-  std::visit([&](const auto& k) { write(out, k); }, kind);
+  std::visit(
+      [&](const auto& k) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(k)>, Assistant>)
+          write(out, k, splices);
+        else
+          write(out, k);
+      },
+      kind);
   out += '}';
 }
 
@@ -294,11 +308,11 @@ records::Status take(json::Value& v, SavedItem& out) {
 
 records::Status take(json::Value& v, std::vector<SavedItem>& out) { return records::take_list(v, out); }
 
-void serialize_items(std::string& out, const std::vector<SavedItem>& items) {
+void serialize_items(std::string& out, const std::vector<SavedItem>& items, records::TextSplices* splices) {
   out += '[';
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) out += ',';
-    items[i].serialize(out);
+    items[i].serialize(out, splices);
   }
   out += ']';
 }
