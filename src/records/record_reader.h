@@ -20,6 +20,7 @@
 
 #include "json/field_table.h"
 #include "json/json.h"
+#include "text/shared_text.h"
 
 namespace qc {
 
@@ -107,6 +108,7 @@ Status read_struct(Value& v, const Shape& shape, F&& read_field, std::size_t fir
 
 // Value readers that move out of the parsed value where that saves a copy.
 Status take(Value& v, std::string& out);
+Status take(Value& v, text::SharedText& out);
 Status take(Value& v, std::filesystem::path& out);
 Status take(Value& v, Value& out);
 Status take(Value& v, bool& out);

@@ -87,7 +87,7 @@ void write(std::string& out, const SavedItem::Assistant& a, records::TextSplices
   put(out, a.text, splices);
 }
 
-void write(std::string& out, const SavedItem::Tool& t) {
+void write(std::string& out, const SavedItem::Tool& t, records::TextSplices* splices) {
   key(out, "id");
   put(out, t.id);
   key(out, "name");
@@ -95,7 +95,10 @@ void write(std::string& out, const SavedItem::Tool& t) {
   key(out, "input");
   put_value(out, t.input, 3);  // the thread, its items, this item
   key(out, "result");
-  put(out, t.result);
+  if (t.result)
+    put(out, *t.result, splices);
+  else
+    out += "null";
   key(out, "state");
   put(out, t.state);
   key(out, "permission");
@@ -194,13 +197,7 @@ Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t
       auto& a = out.emplace<SavedItem::Assistant>();
       return read_struct(
           v, shape,
-          [&](std::size_t, Value& f) -> Status {
-            std::string text;
-            Status s = take(f, text);
-            a.text = std::move(text);  // its bytes, not a copy
-            return s;
-          },
-          first);
+          [&](std::size_t, Value& f) -> Status { return take(f, a.text); }, first);
     }
     case 2: {
       auto& t = out.emplace<SavedItem::Tool>();
@@ -275,7 +272,8 @@ void SavedItem::serialize(std::string& out, records::TextSplices* splices) const
   put(out, tag());
   std::visit(
       [&](const auto& k) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(k)>, Assistant>)
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, Assistant> || std::is_same_v<K, Tool>)
           write(out, k, splices);
         else
           write(out, k);

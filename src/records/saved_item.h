@@ -33,7 +33,7 @@ struct SavedItemTool {
   std::string id;
   std::string name;
   json::Value input;                      // as the agent sent it
-  std::optional<std::string> result;      // none while there is no output
+  std::optional<text::SharedText> result;  // none while there is no output; shared like a reply's text
   std::string state;                      // "running", "done", "error"
   std::optional<std::string> permission;  // none, "pending", "allowed", "denied", "cancelled"
   std::vector<json::Value> suggestions;   // written only when not empty

@@ -68,7 +68,7 @@ struct Tool {
   std::string name;
   json::Value input;
   std::string partial_input;  // argument text still streaming in
-  std::optional<std::string> result;
+  std::optional<text::SharedText> result;  // shared with saved snapshots, like a reply's text
   ToolState state = ToolState::Running;
   // The rare parts live on the heap, so that a long transcript of plain tool calls stays small.
   HeapOptional<PermissionRequest> permission;

@@ -78,19 +78,13 @@ class Generator {
         for (auto n = below(3); n--;) u.attachments.push_back(text());
         return {u};
       }
-      case 1: {
-        std::string reply = text();
-        // Past the size from which a writer streams a reply in.
-        if (long_replies_ && coin())
-          while (reply.size() < records::kSplicedTextBytes) reply += text();
-        return {SavedItem::Assistant{std::move(reply)}};
-      }
+      case 1: return {SavedItem::Assistant{maybe_long_text()}};
       case 2: {
         SavedItem::Tool t;
         t.id = text();
         t.name = text();
         t.input = value(3);
-        t.result = maybe_text();
+        if (coin()) t.result = maybe_long_text();
         t.state = text();
         t.permission = maybe_text();
         for (auto n = below(3); n--;) t.suggestions.push_back(value(2));
@@ -145,6 +139,13 @@ class Generator {
     return v;
   }
   std::string text() { return random_.text(); }
+  // Now and then past the size from which a writer streams a text in.
+  std::string maybe_long_text() {
+    std::string t = text();
+    if (long_replies_ && coin())
+      while (t.size() < records::kSplicedTextBytes) t += text();
+    return t;
+  }
   std::optional<std::string> maybe_text() { return coin() ? std::optional<std::string>(text()) : std::nullopt; }
   std::filesystem::path path() { return "/" + text(); }
   std::uint64_t u64() { return random_.u64(); }
@@ -211,9 +212,9 @@ TEST(SavedThreadProperty, EveryRecordWrittenReadsBackWhateverItsValuesNest) {
   EXPECT_GT(kept_as_text, 0);
 }
 
-// The bytes a writer streams (the record's bytes with its long replies left out, then put back
+// The bytes a writer streams (the record's bytes with its long texts left out, then put back
 // in pieces) are exactly the bytes of the record written whole.
-TEST(SavedThreadProperty, LongRepliesStreamedInGiveTheBytesWrittenWhole) {
+TEST(SavedThreadProperty, LongTextsStreamedInGiveTheBytesWrittenWhole) {
   Generator generate(20261219, false, /*long_replies=*/true);
   std::size_t spliced = 0;
   for (int i = 0; i < 60; ++i) {
@@ -235,11 +236,13 @@ TEST(SavedThreadProperty, LongRepliesStreamedInGiveTheBytesWrittenWhole) {
     streamed += head.substr(at);
     ASSERT_EQ(streamed, *whole.bytes);
     spliced += splices.size();
-    // The snapshot's replies are the record's own bytes, not copies.
+    // The long texts streamed are the record's own bytes, not copies.
     for (const auto& splice : splices) {
       const bool shared = std::any_of(record.items.begin(), record.items.end(), [&](const SavedItem& item) {
         const auto* a = std::get_if<SavedItem::Assistant>(&item.kind);
-        return a && a->text.shares_bytes_with(splice.text);
+        const auto* t = std::get_if<SavedItem::Tool>(&item.kind);
+        return (a && a->text.shares_bytes_with(splice.text)) ||
+               (t && t->result && t->result->shares_bytes_with(splice.text));
       });
       EXPECT_TRUE(shared);
     }

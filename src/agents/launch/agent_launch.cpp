@@ -10,6 +10,7 @@
 
 #include "agents/core/launch_args.h"
 #include "agents/launch/agent_backends.h"
+#include "text/text_cut.h"
 #include "text/white_space.h"
 
 namespace qc::agents {
@@ -160,7 +161,7 @@ Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, 
   handlers.on_stderr = [events](std::string&& line) {
     if (text::trim(line).empty()) return;
     const std::size_t bytes = line.size();
-    events->send(AgentEvent::text_line(std::move(line)), bytes);
+    events->send(AgentEvent::text_line(text::cut_bytes(std::move(line), kKeptLineBytes)), bytes);
   };
   handlers.on_exit = [events, files](const process::ExitStatus& status) {
     if (files) files->remove();  // read at start-up; no need to keep it past the program
