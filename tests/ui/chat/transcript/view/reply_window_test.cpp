@@ -6,6 +6,7 @@
 #include <set>
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -272,6 +273,63 @@ TEST(ReplyWindow, StreamingKeepsTheItemsOfEarlierBlocksAndFollowsTheEnd) {
   }
   // The blocks above the viewport: their items were made once, the same ones kept.
   (void)before;
+}
+
+// A code block longer than a chunk comes in pieces drawn as one block: each piece's lines go on
+// right where the piece above ends, its box reaches up to that one's, and the copy button of any
+// piece copies the whole block.
+TEST(ReplyWindow, ALongCodeBlockIsDrawnAsOneBlock) {
+  ReplyScene r;
+  std::string code;
+  for (int k = 0; k < 12000; ++k) code += "line " + std::to_string(k) + " of the code\n";
+  add(*r.session, user("Code"), assistant("Before.\n\n```\n" + code + "```\n\nAfter."), turn_end());
+  r.open();
+  BlockListModel* blocks = const_cast<BlockListModel*>(r.model->blocks_of(1));
+  ASSERT_NE(blocks, nullptr);
+  std::vector<int> pieces;
+  for (std::size_t b = 0; b < blocks->document().size(); ++b)
+    if (blocks->document().brief(b).kind == MarkdownBlock::Kind::Code) pieces.push_back(static_cast<int>(b));
+  ASSERT_GE(pieces.size(), 3u);
+  EXPECT_EQ(blocks->codeOf(pieces[1]).toStdString(), code);
+  QQuickItem* reply = r.scene.item("assistant:1");
+  ASSERT_NE(reply, nullptr);
+  auto* content = r.list->property("contentItem").value<QQuickItem*>();
+  auto top_in_reply = [&](QQuickItem* item) { return reply->mapFromItem(item, QPointF(0, 0)).y(); };
+  for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
+    SCOPED_TRACE("pieces " + std::to_string(pieces[k]) + " and " + std::to_string(pieces[k + 1]));
+    const double junction = reply->mapToItem(content, QPointF(0, blocks->blockTop(pieces[k + 1]))).y();
+    r.scroll_to(junction - r.list->height() / 2);
+    settle_reply(r.scene);
+    QQuickItem* upper = r.scene.item(QStringLiteral("assistant-code:%1").arg(pieces[k]));
+    QQuickItem* lower = r.scene.item(QStringLiteral("assistant-code:%1").arg(pieces[k + 1]));
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(top_in_reply(lower), top_in_reply(upper) + upper->height());
+    // The lower piece's box (its clipping layer) starts where the upper piece's block ends.
+    QQuickItem* well = nullptr;
+    for (QQuickItem* sibling : lower->parentItem()->childItems())
+      if (sibling->clip()) well = sibling;
+    ASSERT_NE(well, nullptr);
+    QQuickItem* upper_block = made_blocks(reply).at(pieces[k]);
+    EXPECT_EQ(top_in_reply(well), top_in_reply(upper_block) + upper_block->height());
+    // The layout's estimate was the height it was drawn at.
+    EXPECT_EQ(blocks->blockTop(pieces[k + 1]) - blocks->blockTop(pieces[k]), upper_block->height() + blocks->spacing());
+    if (k == 0) {
+      QDir().mkpath(QStringLiteral(QC_TRANSCRIPT_SHOTS));
+      EXPECT_TRUE(r.scene.grab().save(QStringLiteral(QC_TRANSCRIPT_SHOTS "/reply-long-code-joined.png")));
+    }
+  }
+  // Over a middle piece, its copy button copies the whole code.
+  r.scroll_to(reply->mapToItem(content, QPointF(0, blocks->blockTop(pieces[1]))).y());
+  QQuickItem* middle = r.scene.item(QStringLiteral("assistant-code:%1").arg(pieces[1]));
+  ASSERT_NE(middle, nullptr);
+  QTest::mouseMove(r.scene.window(), middle->mapToScene(QPointF(40, 40)).toPoint());
+  settle_reply(r.scene);
+  QQuickItem* copy = r.scene.item(QStringLiteral("assistant-copy-code:%1").arg(pieces[1]));
+  ASSERT_NE(copy, nullptr);
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(r.scene.window(), Qt::LeftButton, {}, copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)).toPoint());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), code);
 }
 
 // Paragraphs apart by a blank line are drawn the same distance apart, in a short reply and at the
