@@ -15,7 +15,11 @@ Item {
     // lies in it, so that the viewport is known when either moves.
     property Item viewport: null
     property real rowY: 0
-    implicitHeight: blocks ? blocks.contentHeight : 0
+    // What stands under the blocks (a reply's copy button and time), drawn in the blocks' own
+    // layer, so that far down a huge reply it stays exactly where the last blocks are.
+    property Component footer: null
+    property real footerHeight: 0
+    implicitHeight: (blocks ? blocks.contentHeight : 0) + (footer ? footerHeight : 0)
     // The selection across blocks is the blocks model's; this only forwards the drag and
     // repaints the selected ranges.
     property bool hasSelection: false
@@ -329,6 +333,13 @@ Item {
                     }
                 }
             }
+        }
+        Loader {
+            y: (root.blocks ? root.blocks.contentHeight : 0) - blockLayer.y
+            width: root.width
+            height: root.footerHeight
+            active: root.footer !== null
+            sourceComponent: root.footer
         }
     }
 }

@@ -82,6 +82,19 @@ float drawn_y(QQuickItem* item) {
   return y;
 }
 
+// The same from the window down: the batch root's own place is the float sum of every place above
+// it (its combined matrix), and the vertices below it add theirs to that.
+float drawn_in_window(QQuickItem* item) {
+  std::vector<QQuickItem*> chain;
+  for (QQuickItem* at = item; at; at = at->parentItem()) chain.insert(chain.begin(), at);
+  std::size_t root = 0;
+  for (std::size_t i = 0; i < chain.size(); ++i)
+    if (batch_root(chain[i])) root = i;
+  float combined = 0, below = 0;
+  for (std::size_t i = 0; i < chain.size(); ++i) (i <= root ? combined : below) += static_cast<float>(chain[i]->y());
+  return combined + below;
+}
+
 // A streamed delta, appended the way the pump appends it.
 void stream(Session& s, std::size_t item, const std::string& delta) {
   auto* a = s.items[item].as<item::Assistant>();
@@ -376,6 +389,41 @@ TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
     const double step = paragraphs[0]->height() + 8;
     for (std::size_t k = 0; k + 1 < paragraphs.size(); ++k)
       EXPECT_EQ(drawn_y(paragraphs[k + 1]) - drawn_y(paragraphs[k]), step) << "paragraphs " << k << " and " << k + 1;
+  }
+}
+
+// The answer's copy button and time stand under its last block where the layout puts them, also
+// at the end of a reply so long that its blocks lie past where a float holds every pixel.
+TEST(ReplyWindow, TheAnswersCopyButtonAndTimeStayUnderItsLastBlock) {
+  const std::pair<const char*, int> cases[] = {{"a short reply", 0}, {"the end of a huge reply", 150}};
+  std::string filler = "```\n";
+  for (int k = 0; k < 30000; ++k) filler += "x\n";
+  filler += "```\n\n";
+  for (const auto& [name, filler_blocks] : cases) {
+    SCOPED_TRACE(name);
+    ReplyScene r;
+    r.scene.window()->resize(1400, 900);
+    std::string text;
+    for (int k = 0; k < filler_blocks; ++k) text += filler;
+    text += "The last paragraph of the reply.";
+    add(*r.session, user("Write"), assistant(text), turn_end());
+    r.open();
+    QMetaObject::invokeMethod(r.view, "scrollToEnd");
+    settle_reply(r.scene);
+    QQuickItem* reply = r.scene.item("assistant:1");
+    ASSERT_NE(reply, nullptr);
+    const auto made = made_blocks(reply);
+    ASSERT_TRUE(made.count(filler_blocks));
+    QQuickItem* last = made.at(filler_blocks);
+    QTest::mouseMove(r.scene.window(), last->mapToScene(QPointF(20, last->height() / 2)).toPoint());
+    settle_reply(r.scene);
+    for (const char* id : {"assistant-copy:1", "assistant-time:1"}) {
+      QQuickItem* meta = r.scene.item(id);
+      ASSERT_NE(meta, nullptr) << id;
+      const double laid_out = reply->mapFromItem(meta, QPointF(0, 0)).y() - reply->mapFromItem(last, QPointF(0, 0)).y();
+      EXPECT_GT(laid_out, last->height());
+      EXPECT_EQ(drawn_in_window(meta) - drawn_in_window(last), static_cast<float>(laid_out)) << id;
+    }
   }
 }
 
