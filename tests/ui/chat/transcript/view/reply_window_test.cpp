@@ -412,11 +412,16 @@ TEST(ReplyWindow, TheAnswersCopyButtonAndTimeStayUnderItsLastBlock) {
     settle_reply(r.scene);
     QQuickItem* reply = r.scene.item("assistant:1");
     ASSERT_NE(reply, nullptr);
-    const auto made = made_blocks(reply);
-    ASSERT_TRUE(made.count(filler_blocks));
-    QQuickItem* last = made.at(filler_blocks);
-    QTest::mouseMove(r.scene.window(), last->mapToScene(QPointF(20, last->height() / 2)).toPoint());
-    settle_reply(r.scene);
+    // The pointer over the last block makes them; the list may still be settling the heights.
+    QQuickItem* last = nullptr;
+    for (int attempt = 0; attempt < 20 && !r.scene.item("assistant-time:1"); ++attempt) {
+      const auto made = made_blocks(reply);
+      ASSERT_TRUE(made.count(filler_blocks));
+      last = made.at(filler_blocks);
+      QTest::mouseMove(r.scene.window(), last->mapToScene(QPointF(20 + attempt, last->height() / 2)).toPoint());
+      settle_reply(r.scene);
+    }
+    last = made_blocks(reply).at(filler_blocks);
     for (const char* id : {"assistant-copy:1", "assistant-time:1"}) {
       QQuickItem* meta = r.scene.item(id);
       ASSERT_NE(meta, nullptr) << id;
