@@ -54,6 +54,17 @@ std::string long_reply(int sections) {
   return text;
 }
 
+// `count` code blocks of 30000 lines, about 480000 px each: what lies above the end of a reply so
+// long that its last blocks lie past where a float holds every pixel.
+std::string filler_code_blocks(int count) {
+  std::string block = "```\n";
+  for (int k = 0; k < 30000; ++k) block += "x\n";
+  block += "```\n\n";
+  std::string text;
+  for (int k = 0; k < count; ++k) text += block;
+  return text;
+}
+
 // The block items a reply's view has made, by block.
 std::map<int, QQuickItem*> made_blocks(QQuickItem* view) {
   std::map<int, QQuickItem*> out;
@@ -121,6 +132,14 @@ struct ReplyScene {
     model = qobject_cast<TranscriptModel*>(view->property("model").value<QObject*>());
     ASSERT_NE(list, nullptr);
     ASSERT_NE(model, nullptr);
+  }
+  // A finished reply of `text`, shown from its end; its view.
+  QQuickItem* open_at_end(const std::string& text) {
+    add(*session, user("Write"), assistant(text), turn_end());
+    open();
+    QMetaObject::invokeMethod(view, "scrollToEnd");
+    settle_reply(scene);
+    return scene.item("assistant:1");
   }
   // Scrolled as by the wheel: the view stops following the end.
   void scroll_to(double y) {
@@ -350,7 +369,7 @@ TEST(ReplyWindow, ALongCodeBlockIsDrawnAsOneBlock) {
 TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
   struct Case {
     const char* name;
-    int filler_blocks;  // code blocks of 30000 lines above the paragraphs, about 480000 px each
+    int filler_blocks;  // filler_code_blocks above the paragraphs
     QSize window;
   };
   const Case cases[] = {
@@ -358,22 +377,13 @@ TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
       {"the end of a huge reply", 150, {1400, 900}},
   };
   const std::string paragraph = "A paragraph of a reply that goes on and on, with **bold** and `code` in it.\n\n";
-  std::string filler = "```\n";
-  for (int k = 0; k < 30000; ++k) filler += "x\n";
-  filler += "```\n\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReplyScene r;
     r.scene.window()->resize(c.window);
-    std::string text;
-    for (int k = 0; k < c.filler_blocks; ++k) text += filler;
+    std::string text = filler_code_blocks(c.filler_blocks);
     for (int k = 0; k < 10; ++k) text += paragraph;
-    text += "The end of the reply.";
-    add(*r.session, user("Write"), assistant(text), turn_end());
-    r.open();
-    QMetaObject::invokeMethod(r.view, "scrollToEnd");
-    settle_reply(r.scene);
-    QQuickItem* reply = r.scene.item("assistant:1");
+    QQuickItem* reply = r.open_at_end(text + "The end of the reply.");
     ASSERT_NE(reply, nullptr);
     const BlockListModel* blocks = r.model->blocks_of(1);
     ASSERT_NE(blocks, nullptr);
@@ -396,21 +406,11 @@ TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
 // at the end of a reply so long that its blocks lie past where a float holds every pixel.
 TEST(ReplyWindow, TheAnswersCopyButtonAndTimeStayUnderItsLastBlock) {
   const std::pair<const char*, int> cases[] = {{"a short reply", 0}, {"the end of a huge reply", 150}};
-  std::string filler = "```\n";
-  for (int k = 0; k < 30000; ++k) filler += "x\n";
-  filler += "```\n\n";
   for (const auto& [name, filler_blocks] : cases) {
     SCOPED_TRACE(name);
     ReplyScene r;
     r.scene.window()->resize(1400, 900);
-    std::string text;
-    for (int k = 0; k < filler_blocks; ++k) text += filler;
-    text += "The last paragraph of the reply.";
-    add(*r.session, user("Write"), assistant(text), turn_end());
-    r.open();
-    QMetaObject::invokeMethod(r.view, "scrollToEnd");
-    settle_reply(r.scene);
-    QQuickItem* reply = r.scene.item("assistant:1");
+    QQuickItem* reply = r.open_at_end(filler_code_blocks(filler_blocks) + "The last paragraph of the reply.");
     ASSERT_NE(reply, nullptr);
     // The pointer over the last block makes them; the list may still be settling the heights.
     QQuickItem* last = nullptr;
