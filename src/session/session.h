@@ -203,7 +203,7 @@ class Session : public QObject {
   bool interrupted_turn = false;
 
   static constexpr std::size_t kStderrTailLines = 20;
-  static constexpr std::size_t kStderrTailLineBytes = 2 * 1024;
+  static constexpr std::size_t kStderrTailLineBytes = agents::kKeptLineBytes;
 
   bool agent_running() const { return agent_ != nullptr; }
   bool is_mirror() const { return remote.has_value(); }

@@ -81,7 +81,7 @@ std::optional<std::size_t> open_question(const Session& s) {
 
 std::optional<std::size_t> tool_with_result(const Session& s, const std::string& text) {
   for (std::size_t i = 0; i < s.items.size(); ++i)
-    if (const auto* t = s.items[i].as<item::Tool>(); t && t->result && t->result->find(text) != std::string::npos)
+    if (const auto* t = s.items[i].as<item::Tool>(); t && t->result && t->result->view().find(text) != std::string::npos)
       return i;
   return std::nullopt;
 }
