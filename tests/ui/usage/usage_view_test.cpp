@@ -2,6 +2,9 @@
 // that fails as a whole, the provider choice across reports, the summary's cache, and the chart.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <future>
@@ -88,7 +91,7 @@ TEST(UsageViewLoad, TheNewestLoadWins) {
   View v;
   std::promise<void> first_go;
   auto first_gate = first_go.get_future().share();
-  int calls = 0;
+  std::atomic<int> calls = 0;
   v.collect = [&, first_gate](const UsageSources&) {
     if (++calls == 1) {
       first_gate.wait();
@@ -96,12 +99,18 @@ TEST(UsageViewLoad, TheNewestLoadWins) {
     }
     return report_of({bucket("New", 2)});
   };
+  const auto wait_until = [](const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
   v.view.load({});
+  // The first collection is under way (the jobs may start in either order) before the second.
+  wait_until([&] { return calls.load() >= 1; });
   v.view.reload();  // Refresh twice: a second collection starts at once
-  for (int i = 0; i < 500 && !v.view.report(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  wait_until([&] { return bool(v.view.report()); });
   ASSERT_TRUE(v.view.report()) << "the second load's report";
   EXPECT_FALSE(v.view.loading());
   first_go.set_value();
