@@ -2,6 +2,7 @@
 #include "core/report.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -40,6 +41,7 @@
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
 #include "ui/metal/caret_blink.h"
+#include "ui/sidebar/sidebar_text.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_model.h"
@@ -124,6 +126,13 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
     t.kind = QString::fromStdString(toast.kind);
     t.title = QString::fromStdString(toast.title);
     t.message = QString::fromStdString(toast.message);
+    // The address comes from gh's output: only a web page reaches the desktop's opener.
+    if (toast.link && sidebar::is_web_address(toast.link->url)) {
+      t.action_id = QString::fromStdString(toast.link->id);
+      t.action_label = QString::fromStdString(toast.link->label);
+      t.on_action = [url = QString::fromStdString(toast.link->url)] { QDesktopServices::openUrl(QUrl(url)); };
+      t.lifetime_ms = 10'000;
+    }
     root->toasts()->post(std::move(t));
   };
 }

@@ -276,4 +276,5 @@ Rectangle {
         onClosed: root.frame.closeSnoozeDialog()
     }
     ConfirmDialog { dialog: root.frame.confirmDialog }
+    DialogLayer { dialog: root.frame.frameDialog }
 }
