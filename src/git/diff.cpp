@@ -70,7 +70,9 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
     if (files.empty()) continue;
     DiffFile& file = files.back();
     if (line.starts_with("@@")) {
-      file.lines.push_back(DiffLine{std::string(line), std::nullopt, std::nullopt, DiffLineKind::Hunk});
+      std::string header(line);
+      if (header.size() > kMaxDiffLineBytes) header = text::cut_bytes(std::move(header), kMaxDiffLineBytes);
+      file.lines.push_back(DiffLine{std::move(header), std::nullopt, std::nullopt, DiffLineKind::Hunk});
       old_no = new_no = 0;
       if (line.starts_with("@@ ")) {
         auto rest = line.substr(3);
@@ -101,7 +103,9 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
     }
     if (file.lines.empty() && (line.starts_with("---") || line.starts_with("+++"))) continue;
     if (line.empty()) continue;
-    const std::string text(line.substr(1));
+    // A minified line of megabytes would reach text layout whole: it is cut where it is read.
+    std::string text(line.substr(1));
+    if (text.size() > kMaxDiffLineBytes) text = text::cut_bytes(std::move(text), kMaxDiffLineBytes);
     switch (line.front()) {
       case ' ': file.lines.push_back(DiffLine{text, old_no++, new_no++, DiffLineKind::Context}); break;
       case '-': file.lines.push_back(DiffLine{text, old_no++, std::nullopt, DiffLineKind::Removed}); break;

@@ -87,12 +87,21 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   scene.item("transcript-view")->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
   settle(scene);
 
-  ASSERT_NE(scene.item("change:2:1"), nullptr) << "the card lists the turn's files";
+  // Folders first: "src" folded above README; unfolding it shows its file one level in.
+  ASSERT_NE(scene.item("change-2:1"), nullptr) << "the card lists the turn's files";
   shoot(scene, "changes-card");
-  ASSERT_TRUE(scene.click("change:2:1"));
+  ASSERT_TRUE(scene.click("change-2:0"));
+  settle(scene);
+  EXPECT_TRUE(s->changes_folder_expanded(2, "src"));
+  ASSERT_NE(scene.item("change-2:2"), nullptr);
+  shoot(scene, "changes-card-unfolded");
+  ASSERT_TRUE(scene.click("change-2:1"));
   ASSERT_TRUE(panel->is_open());
   EXPECT_EQ(panel->title().toStdString(), "src/parser.cpp");
   panel->close();
+  settle(scene);
+  ASSERT_TRUE(scene.click("changes-toggle-all:2"));
+  EXPECT_FALSE(s->changes_folder_expanded(2, "src"));
 
   ASSERT_TRUE(scene.click("changes-open-diff:2"));
   ASSERT_TRUE(panel->is_open());

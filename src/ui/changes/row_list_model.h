@@ -1,0 +1,40 @@
+#pragma once
+// A list of typed rows (Q_GADGET values, one role "modelData") that takes each rebuild as the
+// removals, insertions and single-row changes it amounts to: rows keep their place and their
+// delegates, so folding a file far down leaves the list where it was.
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtQml/qqml.h>
+
+namespace qc::transcript {
+
+class RowListModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Rows of a changes view")
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  // The new rows with one identity each (a row that keeps its key is the same row, changed or not).
+  void apply(QList<QVariant> rows, QList<QString> keys);
+
+  int count() const { return static_cast<int>(rows_.size()); }
+  const QList<QVariant>& rows() const { return rows_; }
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+ signals:
+  void countChanged();
+
+ private:
+  QList<QVariant> rows_;
+  QList<QString> keys_;
+};
+
+}  // namespace qc::transcript
