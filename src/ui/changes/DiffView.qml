@@ -93,19 +93,43 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            model: root.panel ? root.panel.rows : []
+            model: root.panel ? root.panel.rowModel : null
             header: Item { height: 16 }
             footer: Item { height: 16 }
-            delegate: Loader {
+            delegate: Item {
+                id: rowItem
                 required property diffRowView modelData
                 required property int index
+                readonly property bool body: modelData.kind !== "file"
+                readonly property int padTop: body && modelData.bodyTop ? 6 : 0
+                readonly property int padBottom: body && modelData.bodyBottom ? 6 : 0
                 width: list.width - 32
                 x: 16
-                sourceComponent: modelData.kind === "file" ? fileRow
-                               : modelData.kind === "pair" ? pairRow
-                               : modelData.kind === "note" ? noteRow
-                               : lineRow
-                property diffRowView row: modelData
+                height: content.height + padTop + padBottom
+                // A file's body sits in a well: rounded above its first row and below its last.
+                Rectangle {
+                    visible: rowItem.body
+                    anchors.fill: parent
+                    radius: (rowItem.padTop || rowItem.padBottom) ? 12 : 0
+                    color: rowItem.modelData.wellColor
+                    Rectangle {
+                        visible: rowItem.padTop !== rowItem.padBottom
+                        width: parent.width
+                        height: parent.height / 2
+                        y: rowItem.padTop ? parent.height / 2 : 0
+                        color: parent.color
+                    }
+                }
+                Loader {
+                    id: content
+                    y: rowItem.padTop
+                    width: parent.width
+                    sourceComponent: rowItem.modelData.kind === "file" ? fileRow
+                                   : rowItem.modelData.kind === "pair" ? pairRow
+                                   : rowItem.modelData.kind === "note" ? noteRow
+                                   : lineRow
+                    property diffRowView row: rowItem.modelData
+                }
             }
         }
         Item { Layout.fillHeight: true; visible: !list.visible }
@@ -130,11 +154,11 @@ Item {
                     Image {
                         sourceSize: Qt.size(12, 12)
                         rotation: row.collapsed ? -90 : 0
-                        source: Metal.iconSource("chevron-down", ActivePalette.text_muted)
+                        source: Metal.iconSource("chevron-down", row.mutedColor)
                     }
                     Image {
                         sourceSize: Qt.size(14, 14)
-                        source: Metal.iconSource(row.icon, ActivePalette.text_muted)
+                        source: Metal.iconSource(row.icon, row.mutedColor)
                     }
                     Text {
                         Layout.fillWidth: true
@@ -142,9 +166,9 @@ Item {
                         elide: Text.ElideMiddle
                         font.family: "Geist Mono"
                         font.pointSize: 12.5 * 0.75
-                        color: ActivePalette.text_primary
+                        color: row.pathColor
                     }
-                    Text { visible: row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: ActivePalette.text_muted }
+                    Text { visible: row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: row.mutedColor }
                     Text { visible: !row.binary; text: row.added; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.addedColor }
                     Text { visible: !row.binary; text: row.removed; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.removedColor }
                 }
@@ -174,7 +198,7 @@ Item {
                     horizontalAlignment: Text.AlignRight
                     text: row.oldNumber
                     font.family: "Geist Mono"; font.pixelSize: 12
-                    color: ActivePalette.text_muted; opacity: 0.7
+                    color: row.numberColor
                 }
                 Text {
                     visible: row.numbered
@@ -182,14 +206,14 @@ Item {
                     horizontalAlignment: Text.AlignRight
                     text: row.newNumber
                     font.family: "Geist Mono"; font.pixelSize: 12
-                    color: ActivePalette.text_muted; opacity: 0.7
+                    color: row.numberColor
                 }
                 Text {
                     visible: row.numbered
                     Layout.preferredWidth: 10
                     text: row.marker
                     font.family: "Geist Mono"; font.pixelSize: 12
-                    color: ActivePalette.text_muted
+                    color: row.mutedColor
                 }
                 Text {
                     Layout.fillWidth: true
@@ -232,13 +256,13 @@ Item {
                             horizontalAlignment: Text.AlignRight
                             text: modelData.number
                             font.family: "Geist Mono"; font.pixelSize: 12
-                            color: ActivePalette.text_muted; opacity: 0.7
+                            color: row.numberColor
                         }
                         Text {
                             Layout.preferredWidth: 10
                             text: modelData.marker
                             font.family: "Geist Mono"; font.pixelSize: 12
-                            color: ActivePalette.text_muted
+                            color: row.mutedColor
                         }
                         Text {
                             Layout.fillWidth: true
@@ -262,7 +286,7 @@ Item {
             text: row.text
             font.family: "Geist Mono"
             font.pixelSize: 12
-            color: ActivePalette.text_muted
+            color: row.mutedColor
         }
     }
 }

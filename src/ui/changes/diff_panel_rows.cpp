@@ -86,11 +86,23 @@ QList<DiffRowView> diff_row_views(const std::vector<git::DiffFile>& files, const
   const Looks looks{colors, palette};
   const QColor added_color = metal::to_qcolor(diff_count_color(true, colors, palette));
   const QColor removed_color = metal::to_qcolor(diff_count_color(false, colors, palette));
+  const QColor path = metal::to_qcolor(palette.text_primary);
+  const QColor muted = metal::to_qcolor(palette.text_muted);
+  const QColor numbers = metal::to_qcolor(metal::with_alpha(palette.text_muted, palette.text_muted.a * 0.7f));
+  const QColor well = metal::to_qcolor(palette.well_bottom);
   QList<DiffRowView> out;
+  int in_file = 0;
   for (const DiffRow& r : diff_rows(files, collapsed, side_by_side)) {
     DiffRowView v;
     v.file = static_cast<int>(r.file);
     v.digits = r.digits;
+    v.path_color = path;
+    v.muted_color = muted;
+    v.number_color = numbers;
+    v.well_color = well;
+    in_file = r.kind == DiffRowKind::File ? 0 : in_file + 1;
+    v.key = QString::number(v.file) + QLatin1Char(':') + QString::number(in_file) + QLatin1Char(':') +
+            QString::number(static_cast<int>(r.kind));
     switch (r.kind) {
       case DiffRowKind::File:
         v.kind = QStringLiteral("file");
@@ -132,6 +144,11 @@ QList<DiffRowView> diff_row_views(const std::vector<git::DiffFile>& files, const
         break;
     }
     out.append(std::move(v));
+  }
+  for (qsizetype i = 0; i < out.size(); ++i) {
+    if (out[i].kind == QLatin1String("file")) continue;
+    out[i].body_top = i == 0 || out[i - 1].kind == QLatin1String("file");
+    out[i].body_bottom = i + 1 == out.size() || out[i + 1].kind == QLatin1String("file");
   }
   return out;
 }

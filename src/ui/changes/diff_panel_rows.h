@@ -78,6 +78,12 @@ struct DiffRowView {
   Q_PROPERTY(QColor textColor MEMBER text_color)
   Q_PROPERTY(qc::transcript::DiffSideView oldSide MEMBER old_side)
   Q_PROPERTY(qc::transcript::DiffSideView newSide MEMBER new_side)
+  Q_PROPERTY(QColor pathColor MEMBER path_color)
+  Q_PROPERTY(QColor mutedColor MEMBER muted_color)
+  Q_PROPERTY(QColor numberColor MEMBER number_color)
+  Q_PROPERTY(QColor wellColor MEMBER well_color)
+  Q_PROPERTY(bool bodyTop MEMBER body_top)
+  Q_PROPERTY(bool bodyBottom MEMBER body_bottom)
 
  public:
   QString kind;  // "file", "line", "pair" or "note"
@@ -98,6 +104,12 @@ struct DiffRowView {
   QColor background, text_color;
   // A pair: the old and the new half.
   DiffSideView old_side, new_side;
+  // The chrome: a header's path, the muted texts (markers, notes, chevrons), the number cells
+  // (muted at 70 %) and the well a file's body sits in, rounded at its first and last row.
+  QColor path_color, muted_color, number_color, well_color;
+  bool body_top = false, body_bottom = false;
+  // The row's identity across rebuilds: its kind, its file and its place in that file.
+  QString key;
   bool operator==(const DiffRowView&) const = default;
 };
 

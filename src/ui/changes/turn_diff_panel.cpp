@@ -27,6 +27,7 @@ const TurnChanges* changes_of(const Session& session, std::uint64_t turn) {
 }  // namespace
 
 TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
+  connect(this, &TurnDiffPanel::changed, this, &TurnDiffPanel::sync_rows);
   QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
   actions_.on<actions::Interrupt>([this] {
     if (!is_open()) return false;
@@ -192,6 +193,16 @@ QString TurnDiffPanel::toggle_all_icon() const {
 
 QString TurnDiffPanel::whitespace_tooltip() const {
   return hide_whitespace() ? QStringLiteral("Show whitespace changes") : QStringLiteral("Hide whitespace changes");
+}
+
+void TurnDiffPanel::sync_rows() {
+  QList<QVariant> views;
+  QList<QString> keys;
+  for (auto& row : rows()) {
+    keys.push_back(row.key);
+    views.push_back(QVariant::fromValue(std::move(row)));
+  }
+  row_model_.apply(std::move(views), std::move(keys));
 }
 
 QList<DiffRowView> TurnDiffPanel::rows() const {

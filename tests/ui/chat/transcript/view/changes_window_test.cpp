@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -119,6 +120,58 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   EXPECT_FALSE(panel->is_open());
   settle(scene);
   EXPECT_TRUE(scene.item("transcript-view")->isVisible());
+}
+
+TEST_F(ChangesWindow, FoldingAFileFarDownKeepsTheListWhereItIs) {
+  const std::string repo = make_repo("r");
+  auto index = git::SnapshotIndex::create();
+  auto base = git::snapshot_tree(repo, index->path());
+  std::vector<FileChange> files;
+  for (int f = 0; f < 30; ++f) {
+    std::string body;
+    for (int l = 0; l < 40; ++l) body += "line " + std::to_string(l) + "\n";
+    const std::string name = "f" + std::string(f < 10 ? "0" : "") + std::to_string(f) + ".txt";
+    write("r/" + name, body);
+    files.push_back({name, 40, 0});
+  }
+  auto head = git::snapshot_tree(repo, index->path());
+  ASSERT_TRUE(base && head);
+  metal::ThemeState theme;
+  QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto s = idle_session();
+  s->cwd = repo;
+  add(*s, user("Write thirty files"), assistant("Done."), turn_end(4000));
+  s->turn_changes.push_back({2, TurnChanges{*base, *head, files}});
+  s->notify();
+  auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
+  Settings settings;
+  settings.diff_collapsed = false;
+  panel->set_settings_reader([&] { return settings; });
+  panel->save_side_by_side = [](bool) {};
+  panel->set_session(s.get());
+  panel->open_diff(2, std::nullopt);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->status_code() == 0; }, 5000));
+  settle(scene);
+  QQuickItem* list = scene.item("diff-scroll");
+  ASSERT_NE(list, nullptr);
+  list->setProperty("contentY", 20 * 42 * 18);  // about the twentieth file
+  settle(scene);
+  const qreal y = list->property("contentY").toReal();
+  QSignalSpy reset(&panel->row_list(), &QAbstractItemModel::modelReset);
+  // The first file header in sight folds; the rows above it stay, so the view does not jump.
+  int shown_file = -1;
+  for (int f = 29; f >= 0; --f) {
+    QQuickItem* header = scene.item(QStringLiteral("diff-file:%1").arg(f));
+    if (header && header->isVisible() && header->mapToItem(list, QPointF(0, 0)).y() > 0) shown_file = f;
+  }
+  ASSERT_GT(shown_file, 10);
+  ASSERT_TRUE(scene.click(QStringLiteral("diff-file:%1").arg(shown_file)));
+  settle(scene);
+  EXPECT_TRUE(panel->state()->collapsed.count(files[std::size_t(shown_file)].path));
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_NEAR(list->property("contentY").toReal(), y, 1.0);
+  shoot(scene, "diff-folded-far-down");
 }
 
 }  // namespace
