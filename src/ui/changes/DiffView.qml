@@ -94,6 +94,8 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             model: root.panel ? root.panel.rowModel : null
+            // Rows scrolled out are reused for those scrolled in; their Loaders keep the kind's view.
+            reuseItems: true
             header: Item { height: 16 }
             footer: Item { height: 16 }
             delegate: Item {
@@ -106,18 +108,24 @@ Item {
                 width: list.width - 32
                 x: 16
                 height: content.height + padTop + padBottom
-                // A file's body sits in a well: rounded above its first row and below its last.
-                Rectangle {
-                    visible: rowItem.body
+                // A file's body sits in a well, rounded above its first row and below its last; the
+                // rows between paint the well with their own backgrounds.
+                Loader {
+                    active: rowItem.padTop > 0 || rowItem.padBottom > 0
                     anchors.fill: parent
-                    radius: (rowItem.padTop || rowItem.padBottom) ? 12 : 0
-                    color: rowItem.modelData.wellColor
-                    Rectangle {
-                        visible: rowItem.padTop !== rowItem.padBottom
-                        width: parent.width
-                        height: parent.height / 2
-                        y: rowItem.padTop ? parent.height / 2 : 0
-                        color: parent.color
+                    sourceComponent: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 12
+                            color: rowItem.modelData.wellColor
+                        }
+                        Rectangle {
+                            visible: rowItem.padTop !== rowItem.padBottom
+                            width: parent.width
+                            height: parent.height / 2
+                            y: rowItem.padTop ? parent.height / 2 : 0
+                            color: rowItem.modelData.wellColor
+                        }
                     }
                 }
                 Loader {
@@ -184,45 +192,41 @@ Item {
     }
     Component {
         id: lineRow
+        // Placed by anchors, not by a layout: a long diff scrolls through many of these. The two
+        // number cells are one monospaced text, each number right-aligned in its width.
         Rectangle {
+            id: line
             height: 18
             color: row.background
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                spacing: 10
-                Text {
-                    visible: row.numbered
-                    Layout.preferredWidth: row.digits * 7.5
-                    horizontalAlignment: Text.AlignRight
-                    text: row.oldNumber
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: row.numberColor
-                }
-                Text {
-                    visible: row.numbered
-                    Layout.preferredWidth: row.digits * 7.5
-                    horizontalAlignment: Text.AlignRight
-                    text: row.newNumber
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: row.numberColor
-                }
-                Text {
-                    visible: row.numbered
-                    Layout.preferredWidth: 10
-                    text: row.marker
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: row.mutedColor
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: row.text
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: row.textColor
-                }
+            Text {
+                id: numbers
+                visible: row.numbered
+                x: 12
+                height: 18
+                text: row.numbers
+                font.family: "Geist Mono"; font.pixelSize: 12
+                color: row.numberColor
+            }
+            Text {
+                id: marker
+                visible: row.numbered
+                anchors.left: numbers.right
+                anchors.leftMargin: 10
+                width: 10
+                height: 18
+                text: row.marker
+                font.family: "Geist Mono"; font.pixelSize: 12
+                color: row.mutedColor
+            }
+            Text {
+                x: row.numbered ? marker.x + 20 : 12
+                width: line.width - x - 12
+                height: 18
+                text: row.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.family: "Geist Mono"; font.pixelSize: 12
+                color: row.textColor
             }
         }
     }
@@ -281,6 +285,7 @@ Item {
         id: noteRow
         Text {
             height: 22
+            Rectangle { anchors.fill: parent; z: -1; color: row.background }
             leftPadding: 12
             topPadding: 4
             text: row.text

@@ -86,6 +86,11 @@ class TurnDiffPanel : public QObject {
   // Where the diff is read; without jobs (and none from the engine) it is read in place.
   void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
   void set_settings_reader(SettingsReader reader) { settings_ = std::move(reader); }
+  // How the diff is read (git::read_diff by default); a benchmark hands over git's output in hand.
+  using DiffReader = std::function<Result<std::vector<git::DiffFile>>(
+      const std::string& dir, const std::string& base, const std::string& head, const std::optional<std::string>& path,
+      bool hide_whitespace)>;
+  void set_diff_reader(DiffReader reader) { reader_ = std::move(reader); }
   // Saves the side-by-side choice for later panels: the chat view that hosts the panel gives its
   // settings writer. Without one the choice lasts as long as the panel.
   std::function<void(bool)> save_side_by_side;
@@ -138,8 +143,11 @@ class TurnDiffPanel : public QObject {
   QPointer<Session> session_;
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;
+  DiffReader reader_;
   std::optional<TurnDiffState> state_;
   RowListModel row_model_{this};
+  DiffColors shown_colors_ = DiffColors::RedGreen;
+  const metal::Palette* shown_palette_ = nullptr;
   metal::PaletteLink palette_{this, [this] { emit changed(); }};
   toolkit::ActionTable actions_;
 };
