@@ -83,6 +83,13 @@ Item {
                     Layout.bottomMargin: index === card.rows.count - 1 ? 8 : 0
                     implicitHeight: 28
                     radius: 8
+                    Accessible.role: Accessible.Button
+                    Accessible.name: rowBox.modelData.name
+                    Accessible.onPressAction: rowBox.activate()
+                    function activate() {
+                        const path = card.activate(rowBox.index)
+                        if (path.length > 0) root.transcript.openDiff(root.item, path)
+                    }
                     color: rowMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
                     RowLayout {
                         anchors.fill: parent
@@ -134,10 +141,7 @@ Item {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            const path = card.activate(rowBox.index)
-                            if (path.length > 0) root.transcript.openDiff(root.item, path)
-                        }
+                        onClicked: rowBox.activate()
                     }
                 }
             }

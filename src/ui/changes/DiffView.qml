@@ -148,6 +148,9 @@ Item {
         Rectangle {
             objectName: Metal.indexedId("diff-file", row.file)
             height: 34
+            Accessible.role: Accessible.Button
+            Accessible.name: row.path
+            Accessible.onPressAction: root.panel.toggleFile(row.path)
             color: "transparent"
             Rectangle {
                 anchors.fill: parent

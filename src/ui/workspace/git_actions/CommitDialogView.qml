@@ -66,6 +66,7 @@ ColumnLayout {
                 }
                 CheckBox {
                     objectName: "commit-all"
+                    Accessible.name: "Include every file"
                     padding: 0
                     scale: 0.65
                     Layout.preferredWidth: 18
@@ -99,6 +100,7 @@ ColumnLayout {
                     spacing: 8
                     CheckBox {
                         objectName: Metal.indexedId("commit-file", index)
+                        Accessible.name: "Include " + modelData.path
                         visible: root.model.editing
                         checked: modelData.included
                         onClicked: root.model.toggleFile(index)
@@ -166,6 +168,7 @@ ColumnLayout {
             KitTextArea {
                 id: messageInput
                 objectName: "commit-message"
+                Accessible.name: "Commit message"
                 anchors.fill: parent
                 leftPadding: 10; rightPadding: 10; topPadding: 6; bottomPadding: 6
                 background: null

@@ -51,6 +51,9 @@ Item {
             spacing: 0
             Item {
                 objectName: "git-quick-action"
+                Accessible.role: Accessible.Button
+                Accessible.name: root.row ? root.row.label : ""
+                Accessible.onPressAction: root.row.click()
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 ToolTip.visible: !!root.row && root.row.tooltip.length > 0 && quickMouse.containsMouse
