@@ -31,6 +31,7 @@
 #include "main/thread_defaults.h"
 #include "session/session.h"
 #include "main/window_features.h"
+#include "main/window_toast.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
@@ -41,7 +42,6 @@
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
 #include "ui/metal/caret_blink.h"
-#include "ui/sidebar/sidebar_text.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_model.h"
@@ -122,17 +122,7 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   return [view = QPointer<QQuickView>(&window)](WorkspaceToast toast) {
     auto* root = view ? toolkit::root_view(view) : nullptr;
     if (!root) return;
-    toolkit::Toast t;
-    t.kind = QString::fromStdString(toast.kind);
-    t.title = QString::fromStdString(toast.title);
-    t.message = QString::fromStdString(toast.message);
-    // The address comes from gh's output: only a web page reaches the desktop's opener.
-    if (toast.link && sidebar::is_web_address(toast.link->url)) {
-      t.action_id = QString::fromStdString(toast.link->id);
-      t.action_label = QString::fromStdString(toast.link->label);
-      t.on_action = [url = QString::fromStdString(toast.link->url)] { QDesktopServices::openUrl(QUrl(url)); };
-      t.lifetime_ms = 10'000;
-    }
+    toolkit::Toast t = window_toast(toast, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     root->toasts()->post(std::move(t));
   };
 }

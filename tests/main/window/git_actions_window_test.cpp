@@ -21,6 +21,47 @@
 namespace qc::ui {
 namespace {
 
+TEST(CommitDialogRules, IncludedFilesTotalsAndCount) {
+  const std::vector<FileChange> files = {{"a", 3, 1}, {"b.png", std::nullopt, std::nullopt}, {"c", 2, 5}};
+  struct Case {
+    std::vector<bool> included;
+    std::vector<std::string> paths;
+    std::pair<std::uint64_t, std::uint64_t> totals;
+    std::string count;
+  };
+  const Case cases[] = {
+      {{true, true, true}, {"a", "b.png", "c"}, {5, 6}, ""},
+      {{true, false, true}, {"a", "c"}, {5, 6}, "(2 of 3)"},
+      {{false, true, false}, {"b.png"}, {0, 0}, "(1 of 3)"},
+      {{false, false, false}, {}, {0, 0}, "(0 of 3)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    for (const auto& f : included_files(files, c.included)) paths.push_back(f.path);
+    EXPECT_EQ(paths, c.paths);
+    EXPECT_EQ(included_totals(files, c.included), c.totals);
+    const auto n = static_cast<std::size_t>(std::count(c.included.begin(), c.included.end(), true));
+    EXPECT_EQ(included_count_text(n, files.size()), c.count);
+  }
+  EXPECT_EQ(included_count_text(0, 0), "");  // no files: nothing to count
+
+  // The dropdown as the menu shows it: labels, icons, what is enabled and the note.
+  git::RepoStatus detached;
+  detached.files = files;
+  detached.has_origin = true;
+  const Menu menu = git_action_options_menu(detached, false);
+  ASSERT_EQ(menu.entries.size(), 5u);
+  EXPECT_EQ(menu.entries[0].label, "Commit");
+  EXPECT_EQ(menu.entries[0].icon, "git-commit-horizontal");
+  EXPECT_TRUE(menu.entries[0].enabled);
+  EXPECT_EQ(menu.entries[1].label, "Push");
+  EXPECT_FALSE(menu.entries[1].enabled);
+  EXPECT_EQ(menu.entries[2].icon, "git-pull-request");
+  EXPECT_EQ(menu.entries[3].kind, MenuEntry::Kind::Separator);
+  EXPECT_EQ(menu.entries[4].label, "Detached HEAD: create and check out a branch to enable push and pull request actions.");
+  EXPECT_FALSE(menu.entries[4].enabled);
+}
+
 class GitActionsWindow : public test::WorkspaceFixture {
  protected:
   test::ScopedEnv home{"HOME", (root.path() / "home").c_str()};
