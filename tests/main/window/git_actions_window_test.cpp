@@ -16,7 +16,7 @@
 #include "ui/project_panel/project_panel.h"
 #include "ui/workspace/git_actions/commit_dialog.h"
 #include "ui/workspace/git_actions/git_action_row.h"
-#include "workspace/workspace_fixture.h"
+#include "workspace/origin_repo.h"
 
 namespace qc::ui {
 namespace {
@@ -62,37 +62,16 @@ TEST(CommitDialogRules, IncludedFilesTotalsAndCount) {
   EXPECT_FALSE(menu.entries[4].enabled);
 }
 
-class GitActionsWindow : public test::WorkspaceFixture {
+class GitActionsWindow : public test::OriginRepoFixture {
  protected:
-  test::ScopedEnv home{"HOME", (root.path() / "home").c_str()};
-  test::ScopedEnv global{"GIT_CONFIG_GLOBAL", (root.path() / "home/.gitconfig").c_str()};
-  test::ScopedEnv nosystem{"GIT_CONFIG_NOSYSTEM", "1"};
-  std::string repo = (root.path() / "repo").string();
-  std::string origin = (root.path() / "origin.git").string();
   std::unique_ptr<Workspace> ws;
   test::BoundKeys keys;
   std::unique_ptr<test::ProgramWindow> window;
   std::vector<std::string> prompts;
   std::shared_future<void> model_gate;
 
-  std::string git(const std::string& dir, std::vector<std::string> args) {
-    auto r = git::run(dir, args);
-    EXPECT_TRUE(r) << args[0] << ": " << r.error().text();
-    return r ? std::string(text::trim(*r)) : std::string();
-  }
-
   void SetUp() override {
-    test::write_text(root.path() / "home/.gitconfig",
-                     "[user]\n\tname = T\n\temail = t@example.invalid\n[init]\n\tdefaultBranch = main\n");
-    std::filesystem::create_directories(repo);
-    git(repo, {"init", "-q"});
-    test::write_text(std::filesystem::path(repo) / "README", "r\n");
-    git(repo, {"add", "README"});
-    git(repo, {"commit", "-q", "-m", "first"});
-    git(root.path().string(), {"init", "-q", "--bare", origin});
-    git(repo, {"remote", "add", "origin", origin});
-    git(repo, {"push", "-q", "-u", "origin", "main"});
-    git(repo, {"remote", "set-head", "origin", "main"});
+    make_origin_repo();
     WorkspaceServices s = services();
     s.git_text_model = [this](const std::string&, const std::string& prompt) -> std::optional<std::string> {
       prompts.push_back(prompt);
