@@ -49,13 +49,22 @@ void settle(QmlScene& scene) {
   QTest::qWait(20);
 }
 
+// The scene in Graphite and in Bone, for the build folder; it is left in Bone.
 void shoot(QmlScene& scene, const QString& name) {
   const QString out = QStringLiteral(QC_TRANSCRIPT_SHOTS);
   QDir().mkpath(out);
-  settle(scene);
-  const QImage img = scene.grab();
-  ASSERT_FALSE(img.isNull());
-  ASSERT_TRUE(img.save(out + "/" + name + ".png"));
+  for (bool dark : {true, false}) {
+    themes::ThemeSettings settings;
+    settings.theme_mode = dark ? "dark" : "light";
+    settings.dark_theme = "graphite";
+    settings.light_theme = "bone";
+    scene.theme().set_settings(settings);
+    scene.theme().apply(dark);
+    settle(scene);
+    const QImage img = scene.grab();
+    ASSERT_FALSE(img.isNull());
+    ASSERT_TRUE(img.save(out + "/" + name + (dark ? "-dark" : "-light") + ".png"));
+  }
 }
 
 TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
