@@ -183,7 +183,14 @@ Window {
     panel->set_session(session.get());
     QQuickItem* list = d.find("diff-scroll");
     Figures f;
-    f.paint = first_paint(d, list, [&] { panel->open_diff(1, std::nullopt); });
+    double call_ms = 0;
+    f.paint = first_paint(d, list, [&] {
+      QElapsedTimer t;
+      t.start();
+      panel->open_diff(1, std::nullopt);
+      call_ms = t.nsecsElapsed() / 1e6;
+    });
+    if (report) std::printf("%-16s reading, parsing and keying the rows: %.1f ms of it\n", "diff view", call_ms);
     if (report) std::printf("%-16s first frame: %.1f ms, rows %d\n", "diff view", f.paint, list->property("count").toInt());
     if (report) f.scroll = scroll(d, list, "diff view");
     return f;
