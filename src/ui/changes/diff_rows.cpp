@@ -31,7 +31,8 @@ std::string_view file_icon_for(std::string_view path) {
 
 std::string diff_title(std::size_t turn_files, const std::optional<std::string>& path) {
   if (path) return *path;
-  return std::to_string(turn_files) + (turn_files == 1 ? " changed file" : " changed files");
+  // The diff view's title keeps one wording for every count (the turn's card says "1 changed file").
+  return std::to_string(turn_files) + " changed files";
 }
 
 std::vector<SidePair> pair_side_by_side(const std::vector<git::DiffLine>& lines) {
