@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "store/settings.h"
 #include "text/text_cut.h"
+#include "ui/changes/diff_rows.h"
 #include "ui/changes/turn_diff_panel.h"
 #include "ui/chat/transcript/view/timeline_fixture.h"
 #include "ui/metal/theme.h"
@@ -143,9 +144,17 @@ int main(int argc, char** argv) {
     auto files = git::parse_diff(output, false);
     const double parse_ms = t.nsecsElapsed() / 1e6;
     t.restart();
-    auto rows = transcript::diff_row_views(files, {}, false, DiffColors::RedGreen, metal::graphite());
-    std::printf("parts: parsing %.1f ms, %lld rows made in %.1f ms\n", parse_ms, static_cast<long long>(rows.size()),
-                t.nsecsElapsed() / 1e6);
+    auto rows = transcript::diff_rows(files, {}, false);
+    const double rows_ms = t.nsecsElapsed() / 1e6;
+    t.restart();
+    QList<QString> keys;
+    std::size_t in_file = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      in_file = rows[i].kind == transcript::DiffRowKind::File ? 0 : in_file + 1;
+      keys.push_back(transcript::diff_row_key(rows, i, in_file));
+    }
+    std::printf("parts: parsing %.1f ms, %zu rows laid out in %.1f ms, keyed in %.1f ms\n", parse_ms, rows.size(),
+                rows_ms, t.nsecsElapsed() / 1e6);
   }
 
   struct Figures {
