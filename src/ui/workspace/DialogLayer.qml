@@ -11,8 +11,10 @@ Item {
     readonly property bool shown: !!dialog && dialog.open
     visible: shown
     anchors.fill: parent
+    // It holds the keys while open, so Escape closes it rather than reaching the chat.
     focus: shown
-    onShownChanged: if (shown) box.forceActiveFocus()
+    onShownChanged: if (shown) forceActiveFocus()
+    Keys.onEscapePressed: root.dialog.dismiss()
 
     Rectangle {
         objectName: "frame-dialog-backdrop"
@@ -31,8 +33,6 @@ Item {
         gradientFrom: ActivePalette.raised_top
         gradientTo: ActivePalette.raised_bottom
         shadows: ActivePalette.popover_shadow
-        focus: true
-        Keys.onEscapePressed: root.dialog.dismiss()
         MouseArea { anchors.fill: parent }  // clicks inside stay inside
 
         ColumnLayout {

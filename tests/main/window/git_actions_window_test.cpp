@@ -203,7 +203,11 @@ TEST_F(GitActionsWindow, OnTheDefaultBranchThePushMovesToAFeatureBranch) {
             "and run the same action there.");
   EXPECT_EQ(item("default-continue")->property("label").toString(), "Push to main");
   shoot_both("default-ref-dialog");
-  // Abort runs nothing.
+  // Escape dismisses it, Abort too; neither runs anything.
+  window->scene().key(Qt::Key_Escape);
+  EXPECT_FALSE(shown("frame-dialog"));
+  ASSERT_TRUE(click("git-quick-action"));
+  ASSERT_TRUE(shown("frame-dialog"));
   ASSERT_TRUE(click("default-abort"));
   EXPECT_FALSE(shown("frame-dialog"));
   EXPECT_FALSE(ws->git_busy);
