@@ -42,7 +42,18 @@ Window {
 }
 )QML";
 
-class ChangesWindow : public git::test::GitSandbox {};
+class ChangesWindow : public git::test::GitSandbox {
+ protected:
+  // A thread in `repo` whose one finished turn (its end is item 2) changed `changes`.
+  static std::unique_ptr<Session> turn_session(const std::string& repo, const std::string& asked, TurnChanges changes) {
+    auto s = idle_session();
+    s->cwd = repo;
+    add(*s, user(asked), assistant("Done."), turn_end(4000));
+    s->turn_changes.push_back({2, std::move(changes)});
+    s->notify();
+    return s;
+  }
+};
 
 void settle(QmlScene& scene) {
   (void)QQuickTest::qWaitForPolish(scene.window());
@@ -81,11 +92,7 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   metal::ThemeState theme;
   QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-  auto s = idle_session();
-  s->cwd = repo;
-  add(*s, user("Split the lexer out"), assistant("Done."), turn_end(4000));
-  s->turn_changes.push_back({2, TurnChanges{*base, *head, {{"README", 1, 0}, {"src/parser.cpp", 3, 1}}}});
-  s->notify();
+  auto s = turn_session(repo, "Split the lexer out", TurnChanges{*base, *head, {{"README", 1, 0}, {"src/parser.cpp", 3, 1}}});
   auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
   ASSERT_NE(panel, nullptr);
   Settings settings;
@@ -148,11 +155,7 @@ TEST_F(ChangesWindow, FoldingAFileFarDownKeepsTheListWhereItIs) {
   metal::ThemeState theme;
   QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-  auto s = idle_session();
-  s->cwd = repo;
-  add(*s, user("Write thirty files"), assistant("Done."), turn_end(4000));
-  s->turn_changes.push_back({2, TurnChanges{*base, *head, files}});
-  s->notify();
+  auto s = turn_session(repo, "Write thirty files", TurnChanges{*base, *head, files});
   auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
   Settings settings;
   settings.diff_collapsed = false;
