@@ -17,6 +17,7 @@ PACKAGES=(
   nodejs npm chromium
   libturbojpeg0-dev python3-pil libjpeg-turbo-progs
   tmux vttest zsh xterm
+  gh jq
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "core/report.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -34,6 +35,7 @@
 #include "main/thread_defaults.h"
 #include "session/session.h"
 #include "main/window_features.h"
+#include "main/window_toast.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
@@ -127,10 +129,7 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   return [view = QPointer<QQuickView>(&window)](WorkspaceToast toast) {
     auto* root = view ? toolkit::root_view(view) : nullptr;
     if (!root) return;
-    toolkit::Toast t;
-    t.kind = QString::fromStdString(toast.kind);
-    t.title = QString::fromStdString(toast.title);
-    t.message = QString::fromStdString(toast.message);
+    toolkit::Toast t = window_toast(toast, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     root->toasts()->post(std::move(t));
   };
 }

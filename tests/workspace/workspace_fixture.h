@@ -60,6 +60,7 @@ class WorkspaceFixture : public ::testing::Test {
   int probes = 0;
   int usage_refreshes = 0;
   std::filesystem::path cwd = root.path() / "cwd";
+  std::optional<std::filesystem::path> home_dir;  // the workspace's home folder, when set
 
   void advance(std::chrono::milliseconds by) {
     clock += by;
@@ -110,6 +111,7 @@ class WorkspaceFixture : public ::testing::Test {
     s.wall_ms = [this] { return wall; };
     s.window_active = [this] { return window_active; };
     s.current_dir = [this] { return cwd; };
+    if (home_dir) s.home = [this] { return *home_dir; };
     s.toast = [this](WorkspaceToast t) { toasts.push_back(std::move(t)); };
     s.tick_interval_ms = 0;
     return s;

@@ -278,4 +278,5 @@ Rectangle {
         focus: active
         sourceComponent: Component { ConfirmDialog { dialog: root.frame.confirmDialog } }
     }
+    DialogLayer { dialog: root.frame.frameDialog }
 }

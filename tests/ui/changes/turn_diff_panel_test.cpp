@@ -6,8 +6,8 @@
 #include "git/turn_snapshot.h"
 #include "jobs/jobs.h"
 #include "support/event_pump.h"
-#include "timeline_fixture.h"
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/chat/transcript/view/timeline_fixture.h"
+#include "ui/changes/turn_diff_panel.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
 

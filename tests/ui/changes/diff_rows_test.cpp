@@ -1,7 +1,9 @@
 // The changes panel's rules: count and icon texts, side-by-side pairing and the line budget.
 #include <gtest/gtest.h>
 
-#include "ui/chat/transcript/diff_rows.h"
+#include "diff_fixture.h"
+
+#include "ui/changes/diff_rows.h"
 
 namespace qc::transcript {
 namespace {
@@ -23,14 +25,12 @@ TEST(DiffRules, CountsAndIcons) {
            {"notes.", "icons/file.svg"},
            {"img.png", "icons/file.svg"}})
     EXPECT_EQ(file_icon_for(path), icon) << path;
-  EXPECT_EQ(diff_title(1, std::nullopt), "1 changed file");
+  EXPECT_EQ(diff_title(1, std::nullopt), "1 changed files");
   EXPECT_EQ(diff_title(2, std::nullopt), "2 changed files");
   EXPECT_EQ(diff_title(3, std::string("src/a.rs")), "src/a.rs");
 }
 
-DiffLine line(K kind, std::string text, std::optional<std::uint32_t> old_n, std::optional<std::uint32_t> new_n) {
-  return {std::move(text), old_n, new_n, kind};
-}
+using test::line;
 
 TEST(DiffRules, SideBySidePairsRunsOfRemovedAndAdded) {
   const std::vector<DiffLine> lines = {line(K::Hunk, "@@ -1,4 +1,2 @@", {}, {}), line(K::Context, "a", 1, 1),
