@@ -1,13 +1,55 @@
 #include "browser/browser_watch.h"
 
-namespace qc {
+#include <dirent.h>
 
-BrowserWatch::BrowserWatch(QObject* parent) : QObject(parent) {}
+#include "browser/browser_tool.h"
+#include "jobs/jobs.h"
+#include "text/utf8.h"
 
-BrowserWatch* install_browser_watch(QObject* owner) {
-  auto* watch = new BrowserWatch(owner);
+namespace qc::browser {
+
+std::set<std::string> live_browser_sessions(const std::string& socket_dir) {
+  std::set<std::string> out;
+  DIR* d = ::opendir(socket_dir.c_str());
+  if (!d) return out;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() < 4 || !name.ends_with(".pid") || !text::is_valid_utf8(name)) continue;
+    const auto text = read_session_file(socket_dir, std::string(name));
+    if (!text) continue;
+    const auto pid = parse_pid_text(*text);
+    if (pid && process_alive(*pid)) out.emplace(name.substr(0, name.size() - 4));
+  }
+  ::closedir(d);
+  return out;
+}
+
+BrowserWatch::BrowserWatch(jobs::Jobs& jobs, std::string socket_dir, int period_ms, QObject* parent)
+    : QObject(parent), jobs_(jobs), socket_dir_(std::move(socket_dir)) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(period_ms);
+  connect(&timer_, &QTimer::timeout, this, &BrowserWatch::scan);
+  timer_.start();
+}
+
+bool BrowserWatch::thread_live(const std::string& thread_id) const { return is_live(session_name(thread_id)); }
+
+void BrowserWatch::scan() {
+  jobs_.run(
+      this, [dir = socket_dir_] { return live_browser_sessions(dir.empty() ? browser_socket_dir() : dir); },
+      [this](std::set<std::string> found) {
+        if (found != sessions_) {
+          sessions_ = std::move(found);
+          emit changed();
+        }
+        timer_.start();
+      });
+}
+
+BrowserWatch* install_browser_watch(QObject* owner, jobs::Jobs& jobs) {
+  auto* watch = new BrowserWatch(jobs, {}, 2000, owner);
   watch->setObjectName(QStringLiteral("browser-watch"));
   return watch;
 }
 
-}  // namespace qc
+}  // namespace qc::browser

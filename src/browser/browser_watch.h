@@ -1,29 +1,46 @@
 #pragma once
+// The app-wide set of agent-browser sessions whose daemon is alive: the socket folder is scanned
+// every 2 seconds off the UI thread, and `changed` is emitted only when the set differs.
 
-#include <QObject>
-#include <QStringList>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
 
-namespace qc {
+#include <set>
+#include <string>
 
-// A start-up stand-in for the app-wide set of agent-browser session names whose daemon is
-// alive. There is no browser driver yet, so the set stays empty, `changed` is never emitted,
-// and nothing reads it yet.
+namespace qc::jobs {
+class Jobs;
+}
+
+namespace qc::browser {
+
+// The names of the folder's "<name>.pid" files whose process is alive (trusted files only).
+std::set<std::string> live_browser_sessions(const std::string& socket_dir);
+
 class BrowserWatch : public QObject {
   Q_OBJECT
  public:
-  explicit BrowserWatch(QObject* parent = nullptr);
+  // Scans the folder given, or the environment's socket folder when it is empty.
+  BrowserWatch(jobs::Jobs& jobs, std::string socket_dir = {}, int period_ms = 2000, QObject* parent = nullptr);
 
-  const QStringList& live_sessions() const { return live_sessions_; }
-  bool is_live(const QString& session) const { return live_sessions_.contains(session); }
+  const std::set<std::string>& sessions() const { return sessions_; }
+  bool is_live(const std::string& session) const { return sessions_.count(session) != 0; }
+  // Whether the thread's session ("quorline-<id>") is live.
+  bool thread_live(const std::string& thread_id) const;
 
  signals:
   void changed();
 
  private:
-  QStringList live_sessions_;
+  void scan();
+
+  jobs::Jobs& jobs_;
+  std::string socket_dir_;
+  std::set<std::string> sessions_;
+  QTimer timer_;
 };
 
-// Installs the empty watch as a child of `owner` (the application context). Cannot fail.
-BrowserWatch* install_browser_watch(QObject* owner);
+// The watch of the application context (`owner`); the first scan comes after one period.
+BrowserWatch* install_browser_watch(QObject* owner, jobs::Jobs& jobs);
 
-}  // namespace qc
+}  // namespace qc::browser

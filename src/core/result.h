@@ -11,6 +11,8 @@ namespace qc {
 // A failure as a chain of texts, outermost context first; shown joined by ": ".
 struct Failure {
   std::vector<std::string> chain;
+  // The system's error number when the failure is a failed system call, else 0.
+  int os_error = 0;
 
   Failure() = default;
   explicit Failure(std::string text) { chain.push_back(std::move(text)); }

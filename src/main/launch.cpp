@@ -2,6 +2,7 @@
 #include "core/report.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -19,6 +20,9 @@
 #include "actions/key_bindings.h"
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
+#include "browser/agent_env.h"
+#include "browser/browser_command.h"
+#include "browser/browser_tool.h"
 #include "browser/browser_watch.h"
 #include "catalog/catalog.h"
 #include "device/device_quit.h"
@@ -28,10 +32,12 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/quit_signals.h"
+#include "main/scene_graph_choice.h"
 #include "main/settings_links.h"
 #include "main/thread_defaults.h"
 #include "session/session.h"
 #include "main/window_features.h"
+#include "main/window_toast.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
@@ -46,6 +52,7 @@
 #include "ui/settings/settings_view.h"
 #include "ui/settings/widgets/desktop_open.h"
 #include "ui/workspace/frame_model.h"
+#include "usage/usage_bar_service.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
@@ -96,6 +103,8 @@ void init_catalog(App& app) {
   };
   app.set_catalog(std::make_unique<catalog::Catalog>(std::move(services), settings.providers, settings.favorites));
   link_catalog_settings(*app.catalog(), app.settings());
+  app.set_usage_bar(
+      std::make_unique<usage::UsageBarService>(usage::UsageBarServices::defaults(app.jobs(), app.catalog())));
 }
 
 // The probes start the agent programs (and npm for the release checks): they wait for the
@@ -123,10 +132,7 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   return [view = QPointer<QQuickView>(&window)](WorkspaceToast toast) {
     auto* root = view ? toolkit::root_view(view) : nullptr;
     if (!root) return;
-    toolkit::Toast t;
-    t.kind = QString::fromStdString(toast.kind);
-    t.title = QString::fromStdString(toast.title);
-    t.message = QString::fromStdString(toast.message);
+    toolkit::Toast t = window_toast(toast, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     root->toasts()->post(std::move(t));
   };
 }
@@ -162,6 +168,11 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   services.session_services = [base = services.session_services, &app] {
     SessionServices s = base();
     app.mcp().wire(s.launch);
+    // The thread's agent drives the panel's browser session.
+    s.launch.agent_browser_env = [](process::Command& command, const std::string& session) {
+      return browser::agent_browser_env(command, session);
+    };
+    s.find_agent_browser = [] { return browser::find_agent_browser("agent-browser"); };
     s.jcode_tool_config = mcp::jcode_tool_config;
     s.prompt_sections = mcp::orchestrator_prompt_sections;
     s.claude_initialize_reply = [&app](const std::string& instance, const json::Value& reply) {
@@ -169,8 +180,18 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     };
     return s;
   };
+  // Its browser session closes after the file is gone, on a thread of its own (the close waits for
+  // the tool).
+  services.thread_file_removed = [&app](const std::string& thread_id) {
+    app.jobs().run_long("browser-close", [session = browser::session_name(thread_id)] {
+      browser::close_browser_session(session);
+    });
+  };
   services.probe_providers = [&app] {
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
+  };
+  services.refresh_usage = [&app] {
+    if (app.usage_bar()) app.usage_bar()->refresh();
   };
   services.usable_instances = [&app] { return usable_instances(app.catalog()); };
   services.draft_setup = new_thread_setups([&app] { return app.catalog(); }, app.settings());
@@ -229,13 +250,13 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   services.jobs = &app.jobs();
   services.key_map = &app.key_map();
   services.catalog = app.catalog();
+  services.hooks = &app.hooks();
+  services.usage_bar = app.usage_bar();
   // The window's views go before their frame: it is the window's child.
   auto* frame = new ui::FrameModel(std::move(services), &window);
   WindowFeatureOptions options;
   options.toast = toast_in(window);
-  options.browser_live = [watch = QPointer<BrowserWatch>(app.browser_watch())](const std::string& thread) {
-    return watch && watch->is_live(QString::fromStdString(thread));
-  };
+  options.browser_watch = app.browser_watch();
   // The settings window's engine and view live as long as the program, over the headless workspace.
   auto* engine = new settings::SettingsEngine(app.settings(), &app);
   engine->set_environments(workspace);
@@ -269,14 +290,17 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
+  choose_scene_graph();  // before the window exists
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
   // The root's QML starts compiling on the loader thread while the rest of the start runs.
   std::unique_ptr<QQmlComponent> early_root(
       new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
   install_builtin_fonts();
+  // Usage hubs' keys an older settings.json holds go to secrets.json, and out of settings.json.
+  app.settings().update(settings_store::move_usage_hub_keys_to_secrets);
   init_catalog(app);
-  app.set_browser_watch(install_browser_watch(&app));
+  app.set_browser_watch(browser::install_browser_watch(&app, app.jobs()));
   app.set_device_watch(install_device_watch(&app));
 
   if (auto error = actions::bind_key_bindings(app.key_map())) {

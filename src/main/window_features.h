@@ -9,6 +9,9 @@
 #include "workspace/workspace_services.h"
 
 namespace qc {
+namespace browser {
+class BrowserWatch;
+}
 namespace ui {
 class FrameModel;
 class SettingsView;
@@ -17,8 +20,8 @@ class SettingsView;
 struct WindowFeatureOptions {
   // The sidebar's and palette's toasts (the window's own in the program).
   std::function<void(WorkspaceToast)> toast;
-  // Whether the agent browser of a thread is live (lights the header while another panel shows).
-  std::function<bool(const std::string& thread_id)> browser_live;
+  // Which threads' browsers are live (lights the header while another panel shows); none: no thread's.
+  browser::BrowserWatch* browser_watch = nullptr;
   // The sidebar's and the palette's own services (clocks, settings reads); the defaults without.
   std::optional<sidebar::SidebarServices> sidebar;
   std::optional<palette::PaletteServices> palette;

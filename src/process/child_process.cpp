@@ -35,6 +35,12 @@ constexpr std::size_t kReadChunk = 8 * 1024;
 
 std::string error_text(int err) { return std::strerror(err); }
 
+Failure os_failure(const std::string& context, int err) {
+  Failure f(context, error_text(err));
+  f.os_error = err;
+  return f;
+}
+
 void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -187,7 +193,10 @@ struct ChildProcess::State {
       } while (r < 0 && errno == EINTR);
       if (r == pid) {
         if (WIFEXITED(st)) status.code = WEXITSTATUS(st);
-        if (WIFSIGNALED(st)) status.signal = WTERMSIG(st);
+        if (WIFSIGNALED(st)) {
+          status.signal = WTERMSIG(st);
+          status.core_dumped = WCOREDUMP(st);
+        }
       }
       reaped = true;
       if (pidfd >= 0) ::close(pidfd);
@@ -366,7 +375,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
   const std::string context = "failed to start " + command.program;
   Prepared prep;
   prep.program = resolve_program(command);
-  if (prep.program.empty()) return Failure(context, error_text(ENOENT));
+  if (prep.program.empty()) return os_failure(context, ENOENT);
   prep.args.reserve(command.args.size() + 1);
   prep.args.push_back(command.program);
   for (const auto& a : command.args) prep.args.push_back(a);
@@ -399,7 +408,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
       !make_pipe(report)) {
     int e = errno;
     close_all();
-    return Failure(context, error_text(e));
+    return os_failure(context, e);
   }
   const int child_in = on_terminal ? tty_fd : stdin_mode == Stdio::Pipe ? in[0] : null_fd;
   const int child_out = on_terminal ? tty_fd : stdout_mode == Stdio::Pipe ? out[1] : null_fd;
@@ -468,7 +477,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
   }
   if (pid < 0) {
     close_all();
-    return Failure(context, error_text(fork_errno));
+    return os_failure(context, fork_errno);
   }
   // Also from here, so the group exists before anyone signals it (a session leader made its own).
   if (!on_terminal) ::setpgid(pid, pid);
@@ -491,7 +500,9 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const Command& command
     close_all();
     std::string cause = error_text(failure.err);
     if (failure.stage == 1) cause = "cannot enter " + prep.cwd + ": " + cause;
-    return Failure(context, cause);
+    Failure f(context, cause);
+    f.os_error = failure.err;
+    return f;
   }
 
   auto state = std::make_shared<State>();

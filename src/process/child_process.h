@@ -33,6 +33,7 @@ struct Command {
 struct ExitStatus {
   std::optional<int> code;    // set when the program exited normally
   std::optional<int> signal;  // set when a signal ended it
+  bool core_dumped = false;   // that signal wrote a core
   bool success() const { return code && *code == 0; }
   friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
 };

@@ -7,17 +7,18 @@ namespace qc::process {
 
 Result<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
                                   const std::string& thread_prefix,
-                                  std::optional<std::chrono::milliseconds> time_limit) {
+                                  std::optional<std::chrono::milliseconds> time_limit, bool keep_errors) {
   struct Shared {
     std::mutex mu;
     std::condition_variable cv;
     std::string output;
+    std::string errors;
     std::optional<ExitStatus> status;
   };
   auto shared = std::make_shared<Shared>();
   SpawnOptions options;
   options.stdin_mode = input ? Stdio::Pipe : Stdio::Null;
-  options.stderr_mode = Stdio::Null;
+  options.stderr_mode = keep_errors ? Stdio::Pipe : Stdio::Null;
   options.stdout_output = OutputMode::Chunks;
   options.thread_prefix = thread_prefix;
   OutputHandlers handlers;
@@ -26,6 +27,12 @@ Result<CaptureResult> run_capture(const Command& command, std::optional<std::str
     shared->output += chunk;
     return true;
   };
+  if (keep_errors)
+    handlers.on_stderr = [shared](std::string&& line) {
+      std::lock_guard lock(shared->mu);
+      shared->errors += line;
+      shared->errors += '\n';
+    };
   handlers.on_exit = [shared](const ExitStatus& status) {
     {
       std::lock_guard lock(shared->mu);
@@ -47,7 +54,7 @@ Result<CaptureResult> run_capture(const Command& command, std::optional<std::str
     return Failure(command.program + " was stopped after " + std::to_string(secs) + " seconds without finishing.");
   }
   shared->cv.wait(lock, [&] { return shared->status.has_value(); });
-  return CaptureResult{*shared->status, std::move(shared->output)};
+  return CaptureResult{*shared->status, std::move(shared->output), std::move(shared->errors)};
 }
 
 }  // namespace qc::process

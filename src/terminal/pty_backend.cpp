@@ -156,6 +156,10 @@ PtyBackend::~PtyBackend() {
   close_descriptor(event_fd_);
 }
 
+void PtyBackend::hang_up() {
+  if (child_ && !child_->exited()) child_->signal_group(SIGHUP);
+}
+
 pid_t PtyBackend::shell_pid() const { return child_ ? child_->pid() : -1; }
 
 void PtyBackend::wake() {

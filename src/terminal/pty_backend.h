@@ -24,6 +24,7 @@
 #include "process/batch_channel.h"
 #include "process/child_process.h"
 #include "process/environment.h"
+#include "terminal/terminal_backend.h"
 #include "terminal/terminal_core.h"
 
 namespace qc::terminal {
@@ -54,7 +55,7 @@ PtyOptions pty_options(const std::string& working_directory,
 // "Couldn't start the shell: " and the reason.
 std::string start_failure_message(const Failure& failure);
 
-class PtyBackend {
+class PtyBackend final : public TerminalBackend {
  public:
   using EventHandler = std::function<void(std::vector<TerminalEvent>&& batch)>;
   // Reads are parsed in pieces of at most this many bytes, each under one hold of the lock.
@@ -64,15 +65,15 @@ class PtyBackend {
   // the calling thread with each batch (a wake-up after output, clipboard stores, the exit once).
   static Result<std::unique_ptr<PtyBackend>> spawn(const PtyOptions& options, WindowSize size,
                                                    EventHandler on_events);
-  ~PtyBackend();
+  ~PtyBackend() override;
   PtyBackend(const PtyBackend&) = delete;
   PtyBackend& operator=(const PtyBackend&) = delete;
 
-  const std::shared_ptr<SharedTerminal>& terminal() const { return terminal_; }
-  // Queues bytes for the shell; an empty string does nothing.
-  void write(std::string bytes);
-  // Resizes the grid (under the lock) and tells the shell's side.
-  void resize(WindowSize size);
+  const std::shared_ptr<SharedTerminal>& terminal() const override { return terminal_; }
+  void write(std::string bytes) override;
+  void resize(WindowSize size) override;
+  // Sends the shell's group its hang-up now; the drop that follows closes the terminal and reaps.
+  void hang_up() override;
   pid_t shell_pid() const;
 
  private:

@@ -25,6 +25,7 @@ struct Cell {
 struct PackedCell {
   char32_t chars[6] = {0, 0, 0, 0, 0, 0};
   std::uint8_t width = 1;
+  bool protect = false;  // written under DECSCA: a selective erase leaves it
   CellStyle style;
 };
 

@@ -47,6 +47,13 @@ TerminalColors terminal_colors(const TerminalPalette& palette) {
   return {palette.text, palette.surface, palette.text, with_alpha(palette.blue, 0.3f)};
 }
 
+TerminalColors terminal_colors(const TerminalPalette& palette, const ColorOverrides& overrides) {
+  TerminalColors colors = terminal_colors(palette);
+  if (const auto& fg = overrides[kForegroundIndex]) colors.foreground = colors.cursor = *fg;
+  if (const auto& bg = overrides[kBackgroundIndex]) colors.background = *bg;
+  return colors;
+}
+
 Rgba ansi_color(int index, bool dark) { return *parse_hex_color((dark ? kDarkAnsi : kLightAnsi)[index & 15]); }
 
 Rgba terminal_color(int index, const TerminalPalette& palette) {

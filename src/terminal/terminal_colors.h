@@ -70,8 +70,15 @@ struct CellStyle {
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
-// Colours a program set (OSC 4), by index.
-using ColorOverrides = std::array<std::optional<Rgba>, 256>;
+// Colours a program set: the 256 indexed ones (OSC 4), then the default foreground (OSC 10) and
+// background (OSC 11) at the indexes `terminal_color` gives them.
+inline constexpr int kForegroundIndex = 256;
+inline constexpr int kBackgroundIndex = 257;
+using ColorOverrides = std::array<std::optional<Rgba>, 258>;
+
+// The palette's colours with the default foreground and background a program set; the cursor
+// follows the foreground, so it stays visible on a background the program chose.
+TerminalColors terminal_colors(const TerminalPalette& palette, const ColorOverrides& overrides);
 
 // None means the default background: nothing is drawn.
 std::optional<Rgba> cell_color(const CellColor& color, const TerminalColors& colors, const ColorOverrides& overrides,

@@ -82,11 +82,13 @@ struct VtermCallbacks {
     for (; k < 6; ++k) c.chars[k] = 0;
     c.width = info->width == 2 ? 2 : 1;
     c.style = t.pen_;
+    c.protect = info->protected_cell;
     for (int i = 1; i < info->width && pos.col + i < t.columns_; ++i) {
       PackedCell& spacer = cells[static_cast<std::size_t>(pos.col + i)];
       spacer = PackedCell{};
       spacer.width = 0;
       spacer.style = t.pen_;
+      spacer.protect = info->protected_cell;
     }
     return 1;
   }
@@ -134,13 +136,20 @@ struct VtermCallbacks {
     return 1;
   }
 
-  static int erase(VTermRect rect, int, void* user) {
+  // A selective erase (DECSED, DECSEL) leaves the cells written under DECSCA protection.
+  static int erase(VTermRect rect, int selective, void* user) {
     TerminalCore& t = core(user);
     const PackedCell blank = t.erased_cell();
     for (int r = std::max(rect.start_row, 0); r < rect.end_row && r < t.lines_; ++r) {
       auto& cells = t.row(r);
       const int from = std::max(rect.start_col, 0), to = std::min(rect.end_col, t.columns_);
-      if (from < to) std::fill(cells.begin() + from, cells.begin() + to, blank);
+      if (from >= to) continue;
+      if (!selective) {
+        std::fill(cells.begin() + from, cells.begin() + to, blank);
+        continue;
+      }
+      for (int c = from; c < to; ++c)
+        if (!cells[static_cast<std::size_t>(c)].protect) cells[static_cast<std::size_t>(c)] = blank;
     }
     return 1;
   }
@@ -422,7 +431,7 @@ void TerminalCore::on_osc(std::string_view body, bool bel) {
   }
   if (command == "104") {
     if (rest.empty()) {
-      overrides_.fill(std::nullopt);
+      std::fill(overrides_.begin(), overrides_.begin() + 256, std::nullopt);
       return;
     }
     std::string_view list = rest;
@@ -434,10 +443,25 @@ void TerminalCore::on_osc(std::string_view body, bool bel) {
     }
     return;
   }
-  if ((command == "10" || command == "11") && rest == "?") {
-    const Rgba c = terminal_color(command == "10" ? 256 : 257, palette_);
-    replies_ += "\x1b]" + std::string(command) + ";" + xterm_rgb(c) + term;
+  if (command == "10" || command == "11") {
+    // Each value of the list is the next dynamic colour: "10;fg;bg" sets both.
+    std::string_view list = rest;
+    for (int index = command == "10" ? kForegroundIndex : kBackgroundIndex; index <= kBackgroundIndex; ++index) {
+      const auto sep = list.find(';');
+      const std::string_view value = list.substr(0, sep);
+      if (value == "?") {
+        const Rgba c = overrides_[index].value_or(terminal_color(index, palette_));
+        replies_ += "\x1b]" + std::to_string(10 + index - kForegroundIndex) + ";" + xterm_rgb(c) + term;
+      } else if (auto c = parse_color_value(value)) {
+        overrides_[index] = *c;
+      }
+      if (sep == std::string_view::npos) break;
+      list.remove_prefix(sep + 1);
+    }
+    return;
   }
+  if (command == "110") overrides_[kForegroundIndex].reset();
+  if (command == "111") overrides_[kBackgroundIndex].reset();
 }
 
 void TerminalCore::on_window_op(int op) {

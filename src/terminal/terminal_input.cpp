@@ -27,21 +27,25 @@ MappedPoint map_mouse(float x, float y, float cell_width, int columns, int lines
   return m;
 }
 
-WheelOutcome wheel_outcome(float delta_px, float& remainder, const TerminalModes& modes, const MappedPoint& at) {
-  const float total = delta_px + remainder;
+WheelOutcome wheel_outcome(float delta_px, float& remainder, const TerminalModes& modes, const MappedPoint& at,
+                           int screen_lines) {
+  float total = delta_px + remainder;
+  if (std::isnan(total)) total = 0;  // a broken event must not poison the events after it
   const float lines_f = std::trunc(total / kLineHeightPx);
   const int n = lines_f >= static_cast<float>(std::numeric_limits<int>::max())   ? std::numeric_limits<int>::max()
                 : lines_f <= static_cast<float>(std::numeric_limits<int>::min()) ? std::numeric_limits<int>::min()
                                                                                   : static_cast<int>(lines_f);
-  remainder = total - static_cast<float>(n) * kLineHeightPx;
+  remainder = std::isfinite(total) ? total - static_cast<float>(n) * kLineHeightPx : 0.0f;
   WheelOutcome out;
   if (n == 0) return out;
   out.consumed = true;
-  const long count = std::labs(static_cast<long>(n));
+  // One event writes at most a screen of reports or keys: a huge delta must not flood the pty.
+  const long count = std::min(std::labs(static_cast<long>(n)), static_cast<long>(std::max(screen_lines, 1)));
   if (modes.mouse != MouseMode::None && modes.sgr_mouse) {
     const std::string one = "\x1b[<" + std::to_string(n > 0 ? 64 : 65) + ";" + std::to_string(at.column + 1) + ";" +
                             std::to_string(at.row + 1) + "M";
     out.kind = WheelOutcome::Kind::Write;
+    out.bytes.reserve(one.size() * static_cast<std::size_t>(count));
     for (long i = 0; i < count; ++i) out.bytes += one;
     return out;
   }

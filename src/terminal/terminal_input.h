@@ -31,8 +31,9 @@ struct WheelOutcome {
 };
 
 // `delta_px`: the vertical movement in pixels (up positive); `remainder` carries what is left of a
-// line between events.
-WheelOutcome wheel_outcome(float delta_px, float& remainder, const TerminalModes& modes, const MappedPoint& at);
+// line between events. Reports and keys written for one event stop at `screen_lines`.
+WheelOutcome wheel_outcome(float delta_px, float& remainder, const TerminalModes& modes, const MappedPoint& at,
+                           int screen_lines);
 
 // What a paste writes: bracketed when the program asked for it (ESC bytes removed so the text
 // cannot end the bracket early), else each line break as one CR.

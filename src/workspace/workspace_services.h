@@ -106,6 +106,12 @@ struct WorkspaceServices {
 
   // The catalog's refresh of the provider instances; nothing when absent.
   std::function<void()> probe_providers;
+  // A deleted thread's file is gone: what lives outside the program for it (its browser session)
+  // may go too. Called on the writer's lane, so it must not block for long.
+  std::function<void(const std::string& thread_id)> thread_file_removed;
+  // The usage bar's plan limits, refreshed by every tick of full activity (they keep their own
+  // pace); nothing when absent.
+  std::function<void()> refresh_usage;
 
   std::function<Clock::time_point()> now;
   std::function<std::uint64_t()> wall_ms;  // milliseconds since the Unix epoch

@@ -227,7 +227,9 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
 
   if (!mirror) {
     // The writer's lane: a save of this thread still in flight can never bring it back.
-    writer_->remove(id);
+    std::function<void()> then;
+    if (services_.thread_file_removed) then = [hook = services_.thread_file_removed, id] { hook(id); };
+    writer_->remove(id, std::move(then));
     if (worktree) {
       if (remove_worktree) {
         // Answered yes already, as the confirmed question below would have been.

@@ -58,8 +58,8 @@ class WorkspaceWriter {
   // Converts and writes the batch on the lane; `done` gets the outcome on the receiver's thread.
   void submit(SaveBatch batch, QObject* receiver, std::function<void(SaveOutcome)> done);
   // Removes the thread's file after every write asked for before; from now on no write of that
-  // id reaches the disk, not even one already queued.
-  void remove(const std::string& id);
+  // id reaches the disk, not even one already queued. `then` runs on the lane once it is gone.
+  void remove(const std::string& id, std::function<void()> then = {});
   // Writes the batch on the lane after the writes in flight and blocks until it is on disk (quit).
   SaveOutcome write_now(SaveBatch batch);
   // Blocks until every write and removal asked for so far is done.

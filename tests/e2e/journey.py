@@ -75,13 +75,26 @@ def make_work(prefix, commit=None):
     return work, home, config, data, repo
 
 
-def open_window(display, program, args, env):
-    """Starts the program on the display with its accessibility on, waits for its main window and
-    puts it at the origin, 1400 by 900, with the keys. Answers (program, accessibility tree)."""
-    env = {**os.environ, **display.env(), **env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
-    env.pop("WAYLAND_DISPLAY", None)
-    tree = x.Accessible("quorline-code")
-    app = x.Program([program, *args], env)
+def settings_work(prefix, settings):
+    """A scratch folder (make_work) whose settings.json holds `settings`. Answers (work, home,
+    config, data, repo, the settings.json path)."""
+    work, home, config, data, repo = make_work(prefix, prefix.strip("-"))
+    folder = os.path.join(config, "quorline-code")
+    os.makedirs(folder)
+    path = os.path.join(folder, "settings.json")
+    with open(path, "w") as f:
+        json.dump(settings, f)
+    return work, home, config, data, repo, path
+
+
+def open_program(display, tree, program, repo, home, config, data, drop=("WAYLAND_DISPLAY",)):
+    """The program on the repository with accessibility on, its window 1400 by 900 at the origin
+    and focused. Answers the running program."""
+    env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
+           "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+    for name in drop:
+        env.pop(name, None)
+    app = x.Program([program, repo], env)
     tree.pid = app.pid
     window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
                         timeout=40, what="the main window").split()[0]
@@ -89,11 +102,11 @@ def open_window(display, program, args, env):
     x.xdotool(display, "windowmove", window, "0", "0")
     x.xdotool(display, "windowfocus", "--sync", window)
     time.sleep(1)
-    return app, tree
+    return app
 
 
-class Screen:
-    """What a journey does on the window: find what is showing, wait for it, click and type."""
+class Ui:
+    """The window as a user meets it: what shows in the accessibility tree, clicks and keys."""
 
     def __init__(self, display, tree):
         self.display, self.tree = display, tree
@@ -102,7 +115,7 @@ class Screen:
         nodes = [n for n in self.tree.find_all(name=name, role=role, contains=contains) if self.tree.showing(n)]
         return nodes[0] if nodes else None
 
-    def wait_showing(self, name=None, role=None, timeout=15, contains=None):
+    def wait_showing(self, name=None, role=None, contains=None, timeout=15):
         return x.wait_for(lambda: self.showing(name, role, contains), timeout=timeout, what=repr(name or contains))
 
     def gone(self, name=None, role=None, contains=None, timeout=15):
@@ -118,15 +131,18 @@ class Screen:
             time.sleep(0.15)
 
 
-def report_failure(app, tree):
-    """What a failed journey prints: the program's last output and what was showing."""
+def report_failure(app, tree, shot):
+    """What a failed journey leaves: the program's last output, what the window shows to assistive
+    technology, and a screenshot named "failure"."""
     if app:
         print(app.output()[-4000:])
     if tree:
         print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
+    shot("failure")
 
 
-def close_program(app, display, work):
+def end_journey(app, display, work):
+    """Stops the program when it still runs, closes the display and removes the scratch folder."""
     if app and app.poll() is None:
         app.kill()
         app.wait(10)

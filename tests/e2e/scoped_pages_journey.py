@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import SKIP, Screen, close_program, journey_args, make_work, open_window, report_failure  # noqa: E402
+from journey import SKIP, Ui, end_journey, journey_args, make_work, open_program, report_failure  # noqa: E402
 
 
 def jq(path, expression):
@@ -79,8 +79,9 @@ def main():
             shot(f"{title.lower().replace(' ', '-')}-{theme}-{scope}")
 
     try:
-        app, tree = open_window(display, program, [repo], {"HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data})
-        screen = Screen(display, tree)
+        tree = x.Accessible("quorline-code")
+        app = open_program(display, tree, program, repo, home, config, data)
+        screen = Ui(display, tree)
         wait_showing, gone, click, key = screen.wait_showing, screen.gone, screen.click, screen.key
 
         # Archive the thread from its sidebar row.
@@ -159,11 +160,10 @@ def main():
         print("scoped pages journey passed")
         return 0
     except Exception:
-        report_failure(app, tree)
-        shot("failure")
+        report_failure(app, tree, shot)
         raise
     finally:
-        close_program(app, display, work)
+        end_journey(app, display, work)
 
 
 if __name__ == "__main__":

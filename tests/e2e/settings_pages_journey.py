@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import (SKIP, Screen, Stub, close_program, journey_args, make_work, open_window,  # noqa: E402
+from journey import (SKIP, Stub, Ui, end_journey, journey_args, make_work, open_program,  # noqa: E402
                      peers_dir, report_failure, saved_files, stub_env)
 
 
@@ -76,8 +76,9 @@ def main():
         x.screenshot(display, os.path.join(shots, f"pages-{name}.png"))
 
     try:
-        app, tree = open_window(display, program, [repo], {"HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data})
-        screen = Screen(display, tree)
+        tree = x.Accessible("quorline-code")
+        app = open_program(display, tree, program, repo, home, config, data)
+        screen = Ui(display, tree)
         wait_showing, showing, gone, click, key = screen.wait_showing, screen.showing, screen.gone, screen.click, screen.key
 
         def page(title):
@@ -254,12 +255,11 @@ def main():
         print("settings pages journey passed")
         return 0
     except Exception:
-        report_failure(app, tree)
-        shot("failure")
+        report_failure(app, tree, shot)
         raise
     finally:
         stub.close()
-        close_program(app, display, work)
+        end_journey(app, display, work)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "git/action_steps.h"
+#include "git/add_project.h"
 #include "git/repo_status.h"
 #include "git_sandbox.h"
 #include "text/white_space.h"
@@ -228,12 +229,12 @@ TEST_F(ActionSteps, PullRequestsThroughGh) {
   ASSERT_FALSE(hung);
   EXPECT_EQ(hung.error().text(), "gh was stopped after 0 seconds without finishing.");
   std::filesystem::remove(path("bin/gh"));
-  qc::test::ScopedEnv only_git("PATH", "/usr/bin:/bin");
-  if (!std::filesystem::exists("/usr/bin/gh")) {
-    auto missing = act(A::CreatePr);
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().text(), "Install the GitHub CLI (gh) to create pull requests.");
-  }
+  std::filesystem::create_directories(path("only-git"));
+  std::filesystem::create_symlink(*find_on_path("git"), path("only-git/git"));
+  qc::test::ScopedEnv only_git("PATH", path("only-git").c_str());
+  auto missing = act(A::CreatePr);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().text(), "Install the GitHub CLI (gh) to create pull requests.");
 }
 
 TEST_F(ActionSteps, DetachedHeadCannotPush) {

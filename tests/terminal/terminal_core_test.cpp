@@ -88,6 +88,41 @@ TEST(TerminalCore, ColourQueriesOverridesClipboardAndSizeReports) {
   EXPECT_EQ(t.take_replies(), "\x1b[3;5R");
 }
 
+TEST(TerminalCore, ProgramsSetAndResetTheDefaultColours) {
+  TerminalCore t(80, 24);
+  t.set_palette(TerminalPalette::graphite());
+  // "10;fg;bg" sets both; a query answers what was set; 110 and 111 give the palette's back.
+  t.feed("\x1b]10;#102030;rgb:ff/ee/dd\x07\x1b]10;?;?\x07");
+  EXPECT_EQ(t.take_replies(), "\x1b]10;rgb:1010/2020/3030\x07\x1b]11;rgb:ffff/eeee/dddd\x07");
+  const TerminalColors set = terminal_colors(t.palette(), t.overrides());
+  EXPECT_EQ(set.foreground, (Rgba{0x10, 0x20, 0x30}));
+  EXPECT_EQ(set.cursor, set.foreground);
+  EXPECT_EQ(set.background, (Rgba{0xff, 0xee, 0xdd}));
+  t.feed("\x1b]104\x07");  // the indexed colours only
+  EXPECT_TRUE(t.overrides()[kBackgroundIndex]);
+  t.feed("\x1b]111\x1b\\\x1b]11;?\x1b\\");
+  EXPECT_EQ(t.take_replies(), "\x1b]11;rgb:2525/2525/2727\x1b\\");
+  EXPECT_TRUE(t.overrides()[kForegroundIndex]);
+  t.feed("\x1b]11;not-a-colour\x07\x1b]110\x07");
+  EXPECT_FALSE(t.overrides()[kForegroundIndex]);
+  EXPECT_FALSE(t.overrides()[kBackgroundIndex]);
+  t.feed("\x1b]11;#000000\x07\x1b" "c");  // RIS
+  EXPECT_FALSE(t.overrides()[kBackgroundIndex]);
+}
+
+TEST(TerminalCore, SelectiveEraseLeavesProtectedCells) {
+  TerminalCore t(20, 4);
+  // "ab" protected (DECSCA 1), "cd" not; DECSEL and DECSED keep "ab", EL and ED do not.
+  t.feed("\x1b[1\"qab\x1b[0\"qcd\r\n\x1b[1\"qef\x1b[0\"qgh");
+  t.feed("\x1b[1;1H\x1b[?2K");
+  EXPECT_EQ(t.line_text(0), "ab");
+  t.feed("\x1b[?2J");
+  EXPECT_EQ(t.line_text(1), "ef");
+  t.feed("\x1b[1;1H\x1b[2K\x1b[2J");
+  EXPECT_EQ(t.line_text(0), "");
+  EXPECT_EQ(t.line_text(1), "");
+}
+
 TEST(TerminalCore, ALargeClipboardStoreCutIntoPieces) {
   TerminalCore t(80, 24);
   const std::string payload(300000, 'x');

@@ -2,40 +2,15 @@
 // queue per repository and the busy row, and the toasts of the outcomes.
 #include <future>
 
-#include "git/runner.h"
 #include "support/event_pump.h"
-#include "text/white_space.h"
-#include "workspace_fixture.h"
+#include "origin_repo.h"
 
 namespace qc::test {
 namespace {
 
-class WorkspaceGitActions : public WorkspaceFixture {
+class WorkspaceGitActions : public OriginRepoFixture {
  protected:
-  ScopedEnv home{"HOME", (root.path() / "home").c_str()};
-  ScopedEnv global{"GIT_CONFIG_GLOBAL", (root.path() / "home/.gitconfig").c_str()};
-  ScopedEnv nosystem{"GIT_CONFIG_NOSYSTEM", "1"};
-  std::string repo = (root.path() / "repo").string();
-  std::string origin = (root.path() / "origin.git").string();
-
-  std::string git(const std::string& dir, std::vector<std::string> args) {
-    auto r = git::run(dir, args);
-    EXPECT_TRUE(r) << args[0] << ": " << r.error().text();
-    return r ? std::string(text::trim(*r)) : std::string();
-  }
-
-  void SetUp() override {
-    write_text(root.path() / "home/.gitconfig", "[user]\n\tname = T\n\temail = t@example.invalid\n[init]\n\tdefaultBranch = main\n");
-    std::filesystem::create_directories(repo);
-    git(repo, {"init", "-q"});
-    write_text(std::filesystem::path(repo) / "README", "r\n");
-    git(repo, {"add", "README"});
-    git(repo, {"commit", "-q", "-m", "first"});
-    git(root.path().string(), {"init", "-q", "--bare", origin});
-    git(repo, {"remote", "add", "origin", origin});
-    git(repo, {"push", "-q", "-u", "origin", "main"});
-    git(repo, {"remote", "set-head", "origin", "main"});
-  }
+  void SetUp() override { make_origin_repo(); }
 
   void refresh(Workspace& w) {
     w.refresh_branch_status();

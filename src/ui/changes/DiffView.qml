@@ -93,19 +93,51 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            model: root.panel ? root.panel.rows : []
+            model: root.panel ? root.panel.rowModel : null
+            // Rows scrolled out are reused for those scrolled in; their Loaders keep the kind's view.
+            reuseItems: true
             header: Item { height: 16 }
             footer: Item { height: 16 }
-            delegate: Loader {
+            delegate: Item {
+                id: rowItem
                 required property diffRowView modelData
                 required property int index
+                readonly property bool body: modelData.kind !== "file"
+                readonly property int padTop: body && modelData.bodyTop ? 6 : 0
+                readonly property int padBottom: body && modelData.bodyBottom ? 6 : 0
                 width: list.width - 32
                 x: 16
-                sourceComponent: modelData.kind === "file" ? fileRow
-                               : modelData.kind === "pair" ? pairRow
-                               : modelData.kind === "note" ? noteRow
-                               : lineRow
-                property diffRowView row: modelData
+                height: content.height + padTop + padBottom
+                // A file's body sits in a well, rounded above its first row and below its last; the
+                // rows between paint the well with their own backgrounds.
+                Loader {
+                    active: rowItem.padTop > 0 || rowItem.padBottom > 0
+                    anchors.fill: parent
+                    sourceComponent: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 12
+                            color: rowItem.modelData.wellColor
+                        }
+                        Rectangle {
+                            visible: rowItem.padTop !== rowItem.padBottom
+                            width: parent.width
+                            height: parent.height / 2
+                            y: rowItem.padTop ? parent.height / 2 : 0
+                            color: rowItem.modelData.wellColor
+                        }
+                    }
+                }
+                Loader {
+                    id: content
+                    y: rowItem.padTop
+                    width: parent.width
+                    sourceComponent: rowItem.modelData.kind === "file" ? fileRow
+                                   : rowItem.modelData.kind === "pair" ? pairRow
+                                   : rowItem.modelData.kind === "note" ? noteRow
+                                   : lineRow
+                    property diffRowView row: rowItem.modelData
+                }
             }
         }
         Item { Layout.fillHeight: true; visible: !list.visible }
@@ -116,6 +148,9 @@ Item {
         Rectangle {
             objectName: Metal.indexedId("diff-file", row.file)
             height: 34
+            Accessible.role: Accessible.Button
+            Accessible.name: row.path
+            Accessible.onPressAction: root.panel.toggleFile(row.path)
             color: "transparent"
             Rectangle {
                 anchors.fill: parent
@@ -130,11 +165,11 @@ Item {
                     Image {
                         sourceSize: Qt.size(12, 12)
                         rotation: row.collapsed ? -90 : 0
-                        source: Metal.iconSource("chevron-down", ActivePalette.text_muted)
+                        source: Metal.iconSource("chevron-down", row.mutedColor)
                     }
                     Image {
                         sourceSize: Qt.size(14, 14)
-                        source: Metal.iconSource(row.icon, ActivePalette.text_muted)
+                        source: Metal.iconSource(row.icon, row.mutedColor)
                     }
                     Text {
                         Layout.fillWidth: true
@@ -142,9 +177,9 @@ Item {
                         elide: Text.ElideMiddle
                         font.family: "Geist Mono"
                         font.pointSize: 12.5 * 0.75
-                        color: ActivePalette.text_primary
+                        color: row.pathColor
                     }
-                    Text { visible: row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: ActivePalette.text_muted }
+                    Text { visible: row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: row.mutedColor }
                     Text { visible: !row.binary; text: row.added; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.addedColor }
                     Text { visible: !row.binary; text: row.removed; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.removedColor }
                 }
@@ -160,45 +195,41 @@ Item {
     }
     Component {
         id: lineRow
+        // Placed by anchors, not by a layout: a long diff scrolls through many of these. The two
+        // number cells are one monospaced text, each number right-aligned in its width.
         Rectangle {
+            id: line
             height: 18
             color: row.background
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                spacing: 10
-                Text {
-                    visible: row.numbered
-                    Layout.preferredWidth: row.digits * 7.5
-                    horizontalAlignment: Text.AlignRight
-                    text: row.oldNumber
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: ActivePalette.text_muted; opacity: 0.7
-                }
-                Text {
-                    visible: row.numbered
-                    Layout.preferredWidth: row.digits * 7.5
-                    horizontalAlignment: Text.AlignRight
-                    text: row.newNumber
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: ActivePalette.text_muted; opacity: 0.7
-                }
-                Text {
-                    visible: row.numbered
-                    Layout.preferredWidth: 10
-                    text: row.marker
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: ActivePalette.text_muted
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: row.text
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.family: "Geist Mono"; font.pixelSize: 12
-                    color: row.textColor
-                }
+            Text {
+                id: numbers
+                visible: row.numbered
+                x: 12
+                height: 18
+                text: row.numbers
+                font.family: "Geist Mono"; font.pixelSize: 12
+                color: row.numberColor
+            }
+            Text {
+                id: marker
+                visible: row.numbered
+                anchors.left: numbers.right
+                anchors.leftMargin: 10
+                width: 10
+                height: 18
+                text: row.marker
+                font.family: "Geist Mono"; font.pixelSize: 12
+                color: row.mutedColor
+            }
+            Text {
+                x: row.numbered ? marker.x + 20 : 12
+                width: line.width - x - 12
+                height: 18
+                text: row.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.family: "Geist Mono"; font.pixelSize: 12
+                color: row.textColor
             }
         }
     }
@@ -232,13 +263,13 @@ Item {
                             horizontalAlignment: Text.AlignRight
                             text: modelData.number
                             font.family: "Geist Mono"; font.pixelSize: 12
-                            color: ActivePalette.text_muted; opacity: 0.7
+                            color: row.numberColor
                         }
                         Text {
                             Layout.preferredWidth: 10
                             text: modelData.marker
                             font.family: "Geist Mono"; font.pixelSize: 12
-                            color: ActivePalette.text_muted
+                            color: row.mutedColor
                         }
                         Text {
                             Layout.fillWidth: true
@@ -257,12 +288,13 @@ Item {
         id: noteRow
         Text {
             height: 22
+            Rectangle { anchors.fill: parent; z: -1; color: row.background }
             leftPadding: 12
             topPadding: 4
             text: row.text
             font.family: "Geist Mono"
             font.pixelSize: 12
-            color: ActivePalette.text_muted
+            color: row.mutedColor
         }
     }
 }

@@ -74,10 +74,18 @@ struct DiffRowView {
   Q_PROPERTY(QString marker MEMBER marker)
   Q_PROPERTY(QString oldNumber MEMBER old_number)
   Q_PROPERTY(QString newNumber MEMBER new_number)
+  // Both number cells in one text: each right-aligned to the file's width, a space between.
+  Q_PROPERTY(QString numbers MEMBER numbers)
   Q_PROPERTY(QColor background MEMBER background)
   Q_PROPERTY(QColor textColor MEMBER text_color)
   Q_PROPERTY(qc::transcript::DiffSideView oldSide MEMBER old_side)
   Q_PROPERTY(qc::transcript::DiffSideView newSide MEMBER new_side)
+  Q_PROPERTY(QColor pathColor MEMBER path_color)
+  Q_PROPERTY(QColor mutedColor MEMBER muted_color)
+  Q_PROPERTY(QColor numberColor MEMBER number_color)
+  Q_PROPERTY(QColor wellColor MEMBER well_color)
+  Q_PROPERTY(bool bodyTop MEMBER body_top)
+  Q_PROPERTY(bool bodyBottom MEMBER body_bottom)
 
  public:
   QString kind;  // "file", "line", "pair" or "note"
@@ -94,12 +102,34 @@ struct DiffRowView {
   // the marker.
   QString text;
   bool numbered = false;
-  QString marker, old_number, new_number;
+  QString marker, old_number, new_number, numbers;
   QColor background, text_color;
   // A pair: the old and the new half.
   DiffSideView old_side, new_side;
+  // The chrome: a header's path, the muted texts (markers, notes, chevrons), the number cells
+  // (muted at 70 %) and the well a file's body sits in, rounded at its first and last row.
+  QColor path_color, muted_color, number_color, well_color;
+  bool body_top = false, body_bottom = false;
   bool operator==(const DiffRowView&) const = default;
 };
+
+struct DiffRow;
+
+// The colours of every kind of row for one scheme and palette, worked out once per rebuild.
+struct DiffRowLooks {
+  DiffRowLooks(DiffColors colors, const metal::Palette& palette);
+  DiffColors colors;
+  const metal::Palette* palette;
+  QColor added_count, removed_count, path, muted, numbers, well;
+  QColor background[5], text[5];  // by DiffTone
+  QColor on_well[5];              // the backgrounds laid over the well
+};
+
+// Row `i` of the rows as the view draws it (a file's body knows its first and last row).
+DiffRowView diff_row_view(const std::vector<DiffRow>& rows, std::size_t i, const DiffRowLooks& looks);
+// The row's identity across rebuilds: its file, its place in that file and its kind (a header
+// that folds counts as another row). `in_file` counts the rows after the file's header.
+QString diff_row_key(const std::vector<DiffRow>& rows, std::size_t i, std::size_t in_file);
 
 QList<DiffRowView> diff_row_views(const std::vector<git::DiffFile>& files, const std::set<std::string>& collapsed,
                                   bool side_by_side, DiffColors colors, const metal::Palette& palette);

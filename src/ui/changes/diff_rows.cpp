@@ -31,7 +31,8 @@ std::string_view file_icon_for(std::string_view path) {
 
 std::string diff_title(std::size_t turn_files, const std::optional<std::string>& path) {
   if (path) return *path;
-  return std::to_string(turn_files) + (turn_files == 1 ? " changed file" : " changed files");
+  // The diff view's title keeps one wording for every count (the turn's card says "1 changed file").
+  return std::to_string(turn_files) + " changed files";
 }
 
 std::vector<SidePair> pair_side_by_side(const std::vector<git::DiffLine>& lines) {
@@ -84,6 +85,7 @@ DiffSide side_of(const git::DiffLine& l, bool old) {
 std::vector<DiffRow> diff_rows(const std::vector<git::DiffFile>& files, const std::set<std::string>& collapsed,
                                bool side_by_side, std::size_t budget) {
   std::vector<DiffRow> rows;
+  rows.reserve(2 * files.size() + budget);
   for (std::size_t f = 0; f < files.size(); ++f) {
     const git::DiffFile& file = files[f];
     DiffRow head;
@@ -117,11 +119,12 @@ std::vector<DiffRow> diff_rows(const std::vector<git::DiffFile>& files, const st
     }
     const std::size_t shown = std::min(file.lines.size(), budget);
     budget -= shown;
-    const std::vector<git::DiffLine> lines(file.lines.begin(), file.lines.begin() + static_cast<std::ptrdiff_t>(shown));
+    const auto first = file.lines.begin(), last = first + static_cast<std::ptrdiff_t>(shown);
     std::uint32_t widest = 0;
-    for (const auto& l : lines) widest = std::max({widest, l.old_line.value_or(0), l.new_line.value_or(0)});
+    for (auto l = first; l != last; ++l) widest = std::max({widest, l->old_line.value_or(0), l->new_line.value_or(0)});
     const int digits = digits_of(widest);
     if (side_by_side) {
+      const std::vector<git::DiffLine> lines(first, last);
       for (auto& p : pair_side_by_side(lines)) {
         DiffRow r;
         r.file = f;
@@ -137,13 +140,12 @@ std::vector<DiffRow> diff_rows(const std::vector<git::DiffFile>& files, const st
         rows.push_back(std::move(r));
       }
     } else {
-      for (const auto& l : lines) {
-        DiffRow r;
+      for (auto l = first; l != last; ++l) {
+        DiffRow& r = rows.emplace_back();
         r.kind = DiffRowKind::Line;
         r.file = f;
         r.digits = digits;
-        r.line = l;
-        rows.push_back(std::move(r));
+        r.line = *l;
       }
     }
     if (shown < file.lines.size()) {

@@ -19,7 +19,7 @@ namespace qc::transcript {
 std::string format_count(std::uint64_t n);
 // "icons/file-code.svg", "icons/file-text.svg" or "icons/file.svg" by the path's extension.
 std::string_view file_icon_for(std::string_view path);
-// "1 changed file", "{n} changed files" for a whole turn, the path for one file.
+// "{n} changed files" for a whole turn (also for one), the path for one file.
 std::string diff_title(std::size_t turn_files, const std::optional<std::string>& path);
 
 inline constexpr std::size_t kDiffLineBudget = 4000;

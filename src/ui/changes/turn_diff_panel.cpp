@@ -2,6 +2,8 @@
 
 #include <QQmlEngine>
 
+#include <memory>
+
 #include "actions/actions.h"
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
@@ -27,6 +29,7 @@ const TurnChanges* changes_of(const Session& session, std::uint64_t turn) {
 }  // namespace
 
 TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
+  connect(this, &TurnDiffPanel::changed, this, &TurnDiffPanel::sync_rows);
   QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
   actions_.on<actions::Interrupt>([this] {
     if (!is_open()) return false;
@@ -85,8 +88,9 @@ void TurnDiffPanel::load() {
   }
   const TurnChanges* changes = changes_of(*session_, state_->turn);
   if (!changes) return;
-  auto work = [dir = session_->cwd, base = changes->base, head = changes->head, path = state_->path,
-               hw = state_->hide_whitespace] { return git::read_diff(dir, base, head, path, hw); };
+  DiffReader reader = reader_ ? reader_ : DiffReader(&git::read_diff);
+  auto work = [reader, dir = session_->cwd, base = changes->base, head = changes->head, path = state_->path,
+               hw = state_->hide_whitespace] { return reader(dir, base, head, path, hw); };
   auto done = [self = QPointer<TurnDiffPanel>(this), turn = state_->turn, path = state_->path,
                hw = state_->hide_whitespace](Result<std::vector<git::DiffFile>> result) {
     if (self) self->apply(turn, path, hw, std::move(result));
@@ -192,6 +196,30 @@ QString TurnDiffPanel::toggle_all_icon() const {
 
 QString TurnDiffPanel::whitespace_tooltip() const {
   return hide_whitespace() ? QStringLiteral("Show whitespace changes") : QStringLiteral("Hide whitespace changes");
+}
+
+void TurnDiffPanel::sync_rows() {
+  // Only the rows' identities are worked out for all of them; a row's texts and colours are made
+  // when the list shows it.
+  auto rows = std::make_shared<std::vector<DiffRow>>();
+  if (has_files()) *rows = diff_rows(state_->files, state_->collapsed, state_->side_by_side);
+  QList<QString> keys;
+  keys.reserve(static_cast<qsizetype>(rows->size()));
+  std::size_t in_file = 0;
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    in_file = (*rows)[i].kind == DiffRowKind::File ? 0 : in_file + 1;
+    keys.push_back(diff_row_key(*rows, i, in_file));
+  }
+  const DiffColors colors = settings().diff_colors;
+  const metal::Palette* palette = &palette_.palette();
+  const bool looks_changed = colors != shown_colors_ || palette != shown_palette_;
+  shown_colors_ = colors;
+  shown_palette_ = palette;
+  auto looks = std::make_shared<DiffRowLooks>(colors, *palette);
+  row_model_.apply_lazy(
+      std::move(keys),
+      [rows, looks](int i) { return QVariant::fromValue(diff_row_view(*rows, static_cast<std::size_t>(i), *looks)); },
+      looks_changed);
 }
 
 QList<DiffRowView> TurnDiffPanel::rows() const {

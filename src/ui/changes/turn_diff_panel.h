@@ -22,6 +22,7 @@
 #include "store/settings.h"
 #include "toolkit/action_table.h"
 #include "ui/changes/diff_panel_rows.h"
+#include "ui/changes/row_list_model.h"
 #include "ui/metal/palette_link.h"
 
 namespace qc {
@@ -68,6 +69,9 @@ class TurnDiffPanel : public QObject {
   // The palette the rows' colours come from (a PaletteObject, the window's ActivePalette).
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY changed)
   Q_PROPERTY(QList<qc::transcript::DiffRowView> rows READ rows NOTIFY changed)
+  // The same rows as a list that takes each change as its removals, insertions and changes, so
+  // folding a file far down keeps the list where it is.
+  Q_PROPERTY(QObject* rowModel READ row_model CONSTANT)
   // The panel's actions (Escape closes it before the chat view's other steps) and the keycap of
   // that key as bound.
   Q_PROPERTY(QObject* actions READ actions CONSTANT)
@@ -82,6 +86,11 @@ class TurnDiffPanel : public QObject {
   // Where the diff is read; without jobs (and none from the engine) it is read in place.
   void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
   void set_settings_reader(SettingsReader reader) { settings_ = std::move(reader); }
+  // How the diff is read (git::read_diff by default); a benchmark hands over git's output in hand.
+  using DiffReader = std::function<Result<std::vector<git::DiffFile>>(
+      const std::string& dir, const std::string& base, const std::string& head, const std::optional<std::string>& path,
+      bool hide_whitespace)>;
+  void set_diff_reader(DiffReader reader) { reader_ = std::move(reader); }
   // Saves the side-by-side choice for later panels: the chat view that hosts the panel gives its
   // settings writer. Without one the choice lasts as long as the panel.
   std::function<void(bool)> save_side_by_side;
@@ -110,6 +119,7 @@ class TurnDiffPanel : public QObject {
   QString toggle_all_icon() const;
   QString whitespace_tooltip() const;
   QList<DiffRowView> rows() const;
+  RowListModel& row_list() { return row_model_; }
   void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
   toolkit::ActionTable* actions() { return &actions_; }
   QString close_key() const;
@@ -121,6 +131,8 @@ class TurnDiffPanel : public QObject {
  private:
   QObject* session_object() const;
   void set_session_object(QObject* o);
+  QObject* row_model() { return &row_model_; }
+  void sync_rows();
   QObject* palette_object() const { return palette_.object(); }
   void set_palette_object(QObject* o) { palette_.set_object(o); }
   void load();
@@ -131,7 +143,11 @@ class TurnDiffPanel : public QObject {
   QPointer<Session> session_;
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;
+  DiffReader reader_;
   std::optional<TurnDiffState> state_;
+  RowListModel row_model_{this};
+  DiffColors shown_colors_ = DiffColors::RedGreen;
+  const metal::Palette* shown_palette_ = nullptr;
   metal::PaletteLink palette_{this, [this] { emit changed(); }};
   toolkit::ActionTable actions_;
 };

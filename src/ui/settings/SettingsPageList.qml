@@ -1,6 +1,7 @@
 import QtQuick
 import Qt.labs.qmlmodels
 import Quorline.Metal
+import Quorline.Usage
 
 // The page as one list of entries (section headers, rows, a section's own content), made as they
 // come into view and reused as they scroll by: a page of a thousand rows (the archive) makes
@@ -233,6 +234,8 @@ ListView {
                                        : contentEntry.content === "diagnostics" ? diagnosticsBody
                                        : contentEntry.content === "providers" ? providersCard
                                        : contentEntry.content === "licenses" ? licensesBody
+                                       : contentEntry.content === "usage-page" ? usagePage
+                                       : contentEntry.content === "usage-providers" ? hubEditor
                                        : null
                     }
                     Component {
@@ -259,6 +262,16 @@ ListView {
                     Component {
                         id: licensesBody
                         LicensesBody { width: contentItem.width; page: contentEntry.pageModel("licenses"); view: list.view }
+                    }
+                    // The Usage page: the usage view, whole.
+                    Component {
+                        id: usagePage
+                        UsagePage { width: contentItem.width; model: list.view.usageView }
+                    }
+                    // The usage-hub editor under the Providers card.
+                    Component {
+                        id: hubEditor
+                        HubSettingsView { width: contentItem.width; model: list.view.hubSettings }
                     }
                     TargetOutline { view: list.view; targetId: contentEntry.bare ? contentEntry.sectionId : ""; radius: 18 }
                 }

@@ -13,6 +13,9 @@
 #include "ui/settings/keybindings/key_binding_catalogue.h"
 #include "ui/settings/providers/provider_rules.h"
 #include "ui/settings/appearance_page.h"
+#include "ui/settings/usage_page_link.h"
+#include "ui/usage/hub_settings.h"
+#include "ui/usage/usage_view.h"
 #include "ui/themes/theme_list.h"
 #include "ui/workspace/stand_in.h"
 #include "workspace/workspace.h"
@@ -162,7 +165,9 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
       schemes_(new DiffListModel<SchemeCardData>(this)),
       families_(new DiffListModel<FamilyData>(this)),
       scope_project_menu_(new DiffListModel<ScopeMenuEntry>(this)),
-      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)) {
+      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)),
+      usage_view_(make_usage_view(services_, this)),
+      hub_settings_(new usage::HubSettings(services_.settings, this)) {
   if (!services_.next_frame)
     services_.next_frame = [this](std::function<void()> fn) { QTimer::singleShot(16, this, std::move(fn)); };
   if (!services_.after)
@@ -202,6 +207,7 @@ void SettingsView::open() {
   if (SettingsPage* p = page_object(page_)) p->shown(*this);
   render();
   emit openChanged();
+  if (page_ == kUsagePage) show_usage_page();
 }
 
 void SettingsView::open_page(const QString& title, const QString& project) {
@@ -244,6 +250,7 @@ void SettingsView::showPage(int page) {
   emit scrollToTopRequested();
   if (SettingsPage* p = page_object(page)) p->shown(*this);
   render();
+  if (page == kUsagePage && open_) show_usage_page();
 }
 
 QObject* SettingsView::pageModel(const QString& content) const {
@@ -273,7 +280,7 @@ qreal SettingsView::content_width() const {
 }
 
 QString SettingsView::placeholder() const {
-  if (page_object(page_)) return {};
+  if (page_object(page_) || page_ == kUsagePage) return {};
   return stand_in_note(settings_page_title(page_));
 }
 
@@ -673,6 +680,7 @@ void SettingsView::render_results() {
 
 std::vector<SettingsSectionData> SettingsView::page_sections() {
   if (SettingsPage* p = page_object(page_)) return p->sections(*this);
+  if (page_ == kUsagePage) return {usage_page_section()};
   SettingsSectionData body;
   body.id = QStringLiteral("placeholder");
   body.title = settings_page_title(page_);

@@ -43,6 +43,13 @@ class Jobs;
 namespace qc::appearance {
 struct ThemeChoiceHooks;
 }
+namespace qc::jobs {
+class Jobs;
+}
+namespace qc::ui::usage {
+class HubSettings;
+class UsageView;
+}
 
 namespace qc::ui {
 
@@ -159,7 +166,8 @@ struct SettingsViewServices {
   std::function<void(std::function<void()>)> next_frame;
   // Runs `fn` after `ms` (the jump's highlight ends after 1.6 s).
   std::function<void(int ms, std::function<void()>)> after;
-  // The pages' background work (tool checks, folder checks); none runs it on the UI thread.
+  // The pages' background work (tool checks, folder checks, the Usage page's collections); none
+  // runs it on the UI thread.
   jobs::Jobs* jobs = nullptr;
   // Hands a folder or an address to the desktop's opener; none opens nothing.
   std::function<void(const QString&)> open_externally;
@@ -224,6 +232,9 @@ class SettingsView : public QObject, public PageHost {
   Q_PROPERTY(QObject* sections READ sections CONSTANT)
   Q_PROPERTY(QObject* schemes READ schemes CONSTANT)
   Q_PROPERTY(QObject* families READ families CONSTANT)
+  // The Usage page's content and the usage-hub editor the Providers page shows.
+  Q_PROPERTY(QObject* usageView READ usage_view_object CONSTANT)
+  Q_PROPERTY(QObject* hubSettings READ hub_settings_object CONSTANT)
 
  public:
   explicit SettingsView(SettingsViewServices services, QObject* parent = nullptr);
@@ -379,6 +390,14 @@ class SettingsView : public QObject, public PageHost {
   DiffListModel<SchemeCardData>& scheme_cards() { return *schemes_; }
   DiffListModel<FamilyData>& family_cards() { return *families_; }
 
+  usage::UsageView& usage_view() { return *usage_view_; }
+  usage::HubSettings& hub_settings() { return *hub_settings_; }
+  QObject* usage_view_object() const;
+  QObject* hub_settings_object() const;
+  // Showing the Usage page: its sources and plan limits from the catalog and the settings, and a
+  // new collection.
+  void show_usage_page();
+
   // Builds everything again from the settings, the scope and the view's state; the models touch
   // only what differs. Answers how many page rows and sections it touched.
   int render();
@@ -479,6 +498,8 @@ class SettingsView : public QObject, public PageHost {
   ScopeBarView scope_bar_;
   DiffListModel<ScopeMenuEntry>* scope_project_menu_;
   DiffListModel<ScopeMenuEntry>* scope_environment_menu_;
+  usage::UsageView* usage_view_;
+  usage::HubSettings* hub_settings_;
 };
 
 }  // namespace qc::ui

@@ -1,62 +1,181 @@
 #include "ui/terminal/terminal_feature.h"
 
+#include <QtQml/QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <filesystem>
 
 #include "actions/actions.h"
 #include "session/thread_commands.h"
+#include "toolkit/app_hooks.h"
+#include "ui/terminal/drawer_model.h"
+#include "ui/terminal/terminal_drawers.h"
+#include "ui/terminal/terminal_view.h"
 #include "ui/workspace/frame_model.h"
-#include "ui/workspace/stand_in.h"
 #include "ui/workspace/thread_commands.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_TerminalPlugin)
 
 namespace qc::ui {
 
-bool can_open_terminal(const Workspace& workspace, const Session* thread) {
-  if (!thread || !thread->commands().runs_here()) return false;
-  const std::optional<std::string> folder = thread_folder(workspace, *thread);
+namespace {
+
+std::optional<std::string> local_folder(const Workspace& workspace, const Session& thread) {
+  if (!thread.commands().runs_here()) return std::nullopt;
+  std::optional<std::string> folder = thread_folder(workspace, thread);
   std::error_code ec;
-  return folder && std::filesystem::is_directory(*folder, ec);
+  if (!folder || !std::filesystem::is_directory(*folder, ec)) return std::nullopt;
+  return folder;
+}
+
+}  // namespace
+
+bool can_open_terminal(const Workspace& workspace, const Session* thread) {
+  return thread && local_folder(workspace, *thread).has_value();
+}
+
+TerminalFeature::TerminalFeature(std::optional<process::Environment> shell_env)
+    : shell_env_(std::move(shell_env)), models_owner_(std::make_unique<QObject>()) {}
+
+TerminalFeature::~TerminalFeature() {
+  models_owner_.reset();  // the models read the drawers
+  drawers_.reset();
+}
+
+TerminalDrawerModel* TerminalFeature::model(Session* thread) {
+  if (!thread || !drawers_ || !frame_) return nullptr;
+  QPointer<TerminalDrawerModel>& m = models_[thread];
+  if (m) return m;
+  FrameModel* frame = frame_;
+  TerminalDrawerModel::Frame hooks;
+  hooks.shortcut = [frame](toolkit::ActionTypeId action) { return frame->shortcut_label(action, "Terminal"); };
+  hooks.start_resize = [frame](qreal y) { frame->startDrawerResize(y); };
+  hooks.resize_to = [frame](qreal x, qreal y) { frame->pointerMoved(x, y); };
+  hooks.end_resize = [frame] { frame->pointerReleased(); };
+  m = new TerminalDrawerModel(*drawers_, thread, std::move(hooks), models_owner_.get());
+  QQmlEngine::setObjectOwnership(m, QQmlEngine::CppOwnership);
+  QObject::connect(drawers_.get(), &TerminalDrawers::changed, m, &TerminalDrawerModel::refresh);
+  return m;
 }
 
 void TerminalFeature::attach(FeatureHost& host) {
   FrameModel& frame = host.frame();
-  const auto can_open = [&frame](Session* active) {
-    return frame.workspace() && can_open_terminal(*frame.workspace(), active);
+  frame_ = &frame;
+  QPointer<FrameModel> guard(&frame);
+  auto workspace = [guard]() -> Workspace* { return guard ? guard->workspace() : nullptr; };
+  auto surface_of = [guard](const Session& thread) {
+    if (!guard || !guard->workspace()) return false;
+    return guard->window_state().surface(guard->workspace()->thread_key(&thread)) ==
+           std::optional<std::string>(kTerminalSurface);
   };
+
+  TerminalDrawerHost h;
+  h.active = [workspace]() -> Session* { return workspace() ? workspace()->active() : nullptr; };
+  h.settings_open = [guard] { return guard && guard->page_shown(); };
+  h.surface_is_terminal = surface_of;
+  h.clear_terminal_surface = [guard](const Session& thread) {
+    if (guard) guard->set_surface_of(thread, std::nullopt);
+  };
+  h.working_dir = [workspace](const Session& thread) -> std::optional<std::string> {
+    Workspace* ws = workspace();
+    return ws ? local_folder(*ws, thread) : std::nullopt;
+  };
+  h.ask = [guard](const std::string& question, std::function<void()> confirmed) {
+    if (guard) guard->ask(question, true, std::move(confirmed));
+  };
+  h.focus_chat = [guard] {
+    if (guard) guard->focusMain();
+  };
+  h.add_to_chat = [guard](Session& thread, const QString& text) {
+    if (guard) emit guard->composerTextRequested(QString::fromStdString(thread.id), text);
+  };
+  const process::Environment env = shell_env_.value_or(process::Environment::current());
+  h.make_view = [env](const std::string& folder, const QString& title) {
+    return TerminalView::new_local(folder, title, env);
+  };
+  drawers_ = std::make_unique<TerminalDrawers>(std::move(h));
+  QObject::connect(drawers_.get(), &TerminalDrawers::changed, &frame, [guard] {
+    if (guard) guard->refresh();
+  });
+
+  auto make = [this](Session* thread) -> QObject* { return model(thread); };
 
   Panel drawer;
   drawer.id = std::string(kTerminalDrawer);
   drawer.slot = Slot::BottomDrawer;
   drawer.per_thread = true;
   drawer.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Terminal/TerminalDrawer.qml"));
-  drawer.make = [this, &frame](Session*) {
-    return new StandIn(QStringLiteral("Terminal"), [this, &frame] {
-      drawer_open_ = false;
-      frame.refresh();
-    });
-  };
-  drawer.shown = [this, can_open](Session* active) { return drawer_open_ && can_open(active); };
+  drawer.make = make;
+  drawer.shown = [this](Session* active) { return drawers_ && drawers_->drawer_shown(active); };
   host.add_panel(std::move(drawer));
 
   Panel surface;
   surface.id = std::string(kTerminalSurface);
   surface.slot = Slot::RightPanel;
-  surface.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));
-  surface.make = [&frame](Session*) {
-    return new StandIn(QStringLiteral("Terminal"), [&frame] { frame.set_surface(std::nullopt); });
-  };
+  surface.per_thread = true;
+  surface.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Terminal/TerminalDrawer.qml"));
+  surface.make = make;
   surface.surface = SurfaceEntry{"Terminal", "T", "square-terminal", true};
-  surface.available = can_open;
+  surface.width = [](qreal) { return qreal(520); };
+  surface.available = [workspace](Session* active) {
+    return workspace() && can_open_terminal(*workspace(), active);
+  };
   host.add_panel(std::move(surface));
 
-  host.on_action<actions::ToggleTerminal>([this, &frame, can_open] {
-    if (!can_open(frame.workspace() ? frame.workspace()->active() : nullptr)) return true;
-    drawer_open_ = !drawer_open_;
-    frame.refresh();
+  TerminalDrawers* d = drawers_.get();
+  host.on_action<actions::ToggleTerminal>([d] {
+    d->toggle_terminal();
     return true;
+  });
+  host.on_action<actions::NewTerminal>([d] {
+    d->ensure_thread_terminal();
+    return true;
+  });
+  host.on_action<actions::SplitTerminal>([d] {
+    d->split_terminal(terminal::SplitDirection::Horizontal);
+    return true;
+  });
+  host.on_action<actions::SplitTerminalVertical>([d] {
+    d->split_terminal(terminal::SplitDirection::Vertical);
+    return true;
+  });
+  host.on_action<actions::CloseTerminal>([d] {
+    d->confirm_close_terminal(false, 0);
+    return true;
+  });
+
+  // The quit ends every shell, after the workspace saved.
+  if (toolkit::AppHooks* hooks = host.services().hooks) {
+    QPointer<TerminalDrawers> drawers(d);
+    hooks->on_app_quit([drawers] {
+      if (drawers) drawers->end_all();
+    });
+  }
+  follow_frame(frame);
+}
+
+void TerminalFeature::follow_frame(FrameModel& frame) {
+  QPointer<FrameModel> guard(&frame);
+  QObject::connect(&frame, &FrameModel::changed, drawers_.get(), [this, guard] {
+    if (!guard || !guard->workspace()) return;
+    Workspace* ws = guard->workspace();
+    // Deleted threads take their terminals with them.
+    const auto threads = ws->threads();
+    auto alive = [&threads](const Session* s) { return std::find(threads.begin(), threads.end(), s) != threads.end(); };
+    drawers_->release_gone(alive);
+    for (auto it = models_.begin(); it != models_.end();)
+      it = !alive(it->first) || !it->second ? models_.erase(it) : std::next(it);
+    // The side panel's surface became Terminal: the thread's terminals move there.
+    Session* active = ws->active();
+    const bool now = active && guard->current_surface() == std::optional<std::string>(kTerminalSurface);
+    std::erase_if(in_surface_, [&](const Session* s) {
+      return !alive(s) || guard->window_state().surface(ws->thread_key(s)) != std::optional<std::string>(kTerminalSurface);
+    });
+    if (now && in_surface_.insert(active).second) {
+      QPointer<TerminalDrawers> drawers(drawers_.get());
+      QMetaObject::invokeMethod(
+          drawers_.get(), [drawers] { if (drawers) drawers->terminal_surface_chosen(); }, Qt::QueuedConnection);
+    }
   });
 }
 

@@ -1,11 +1,22 @@
 #pragma once
-// The terminal's places in the window until the terminal is built: the drawer under the chat (one
-// per thread, opened with its key) and the right panel's "Terminal" surface, both only for a thread
-// whose folder exists on this machine.
+// The terminal in the window: each thread's drawer under the chat (Ctrl+J) and the side panel's
+// "Terminal" surface, both over the thread's one set of terminals, with the drawer's actions and
+// keys. Only a thread whose folder is on this machine opens one; the quit ends every shell.
 
+#include <map>
+#include <memory>
+#include <set>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include "process/environment.h"
 #include "ui/workspace/feature_host.h"
 
 namespace qc::ui {
+
+class TerminalDrawers;
+class TerminalDrawerModel;
 
 inline constexpr std::string_view kTerminalDrawer = "terminal-drawer";
 inline constexpr std::string_view kTerminalSurface = "terminal-panel";
@@ -15,11 +26,24 @@ bool can_open_terminal(const Workspace& workspace, const Session* thread);
 
 class TerminalFeature : public Feature {
  public:
+  // `shell_env`: the environment shells start from (this process's by default).
+  explicit TerminalFeature(std::optional<process::Environment> shell_env = std::nullopt);
+  ~TerminalFeature() override;
   void attach(FeatureHost& host) override;
-  bool drawer_open() const { return drawer_open_; }
+
+  TerminalDrawers* drawers() const { return drawers_.get(); }
+  TerminalDrawerModel* model(Session* thread);
 
  private:
-  bool drawer_open_ = false;
+  void follow_frame(FrameModel& frame);
+
+  std::optional<process::Environment> shell_env_;
+  // Owns the drawer models; they go before the drawers they read.
+  std::unique_ptr<QObject> models_owner_;
+  std::unique_ptr<TerminalDrawers> drawers_;
+  std::map<const Session*, QPointer<TerminalDrawerModel>> models_;
+  std::set<const Session*> in_surface_;
+  FrameModel* frame_ = nullptr;
 };
 
 }  // namespace qc::ui

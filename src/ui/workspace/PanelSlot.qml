@@ -1,8 +1,9 @@
 import QtQuick
 
 // The panels of one slot of the frame: each loaded once with its view model (`model`) and its
-// element id, shown while the frame says so. `sizing`: 0 fills the slot, 1 takes the slot's
-// height and the panel's own width, 2 leaves the panel its own size at the slot's origin.
+// element id, shown while the frame says so. `sizing`: 0 fills the slot, 1 takes the slot's size
+// (the right panel's host is as wide as its panel asks, or narrower in a narrow window), 2 leaves
+// the panel its own size at the slot's origin.
 Repeater {
     id: slot
     property int sizing: 0
@@ -14,8 +15,9 @@ Repeater {
         visible: shown
         enabled: shown
         anchors.fill: slot.sizing === 0 ? parent : undefined
-        // A loader given a size sizes its panel: only the slot's height, and only when asked.
+        // A loader given a size sizes its panel: only when asked.
         Binding on height { when: slot.sizing === 1 && parent !== null; value: parent ? parent.height : 0 }
+        Binding on width { when: slot.sizing === 1 && parent !== null; value: parent ? parent.width : 0 }
         Component.onCompleted: setSource(component, {objectName: panelId, model: panelModel})
     }
 }

@@ -146,7 +146,10 @@ Rectangle {
                         objectName: "chat-body"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        readonly property real panelWidth: root.frame.rightPanelShown ? 292 : 0
+                        // A wide surface gives way before the chat's own minimum.
+                        readonly property real panelWidth: root.frame.rightPanelShown
+                            ? Math.max(0, Math.min(root.frame.rightPanelWidth, width - root.frame.chatMinWidth)) : 0
+                        Binding { target: root.frame; property: "bodyWidth"; value: body.width }
 
                         Item {
                             id: chatColumn
@@ -188,7 +191,7 @@ Rectangle {
                                 }
                             }
 
-                            // The drawer under the chat, with its edge to drag.
+                            // The drawer under the chat (its panel carries the edge to drag).
                             Item {
                                 id: drawer
                                 objectName: "drawer-host"
@@ -198,21 +201,6 @@ Rectangle {
                                 height: root.frame.drawerHeight
                                 visible: root.frame.drawerShown
                                 PanelSlot { model: root.frame.drawerPanels }
-                                MouseArea {
-                                    objectName: "drawer-edge"
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    y: -4
-                                    height: 8
-                                    cursorShape: Qt.SplitVCursor
-                                    onPressed: (mouse) => root.frame.startDrawerResize(mapToItem(root, mouse.x, mouse.y).y)
-                                    onPositionChanged: (mouse) => {
-                                        if (!pressed) return
-                                        const p = mapToItem(root, mouse.x, mouse.y)
-                                        root.frame.pointerMoved(p.x, p.y)
-                                    }
-                                    onReleased: root.frame.pointerReleased()
-                                }
                             }
 
                             // What floats over the chat column (the detached device panel).
@@ -271,9 +259,24 @@ Rectangle {
         }
     }
 
-    CustomSnoozeDialog {
-        form: root.frame.snoozeDialog
-        onClosed: root.frame.closeSnoozeDialog()
+    // The dialogs are made while they are open: closed, they were nearly half of the window's
+    // objects at start. A loader is a focus scope, so it passes the keys on to its dialog.
+    Loader {
+        anchors.fill: parent
+        active: root.frame.snoozeDialog !== null
+        focus: active
+        sourceComponent: Component {
+            CustomSnoozeDialog {
+                form: root.frame.snoozeDialog
+                onClosed: root.frame.closeSnoozeDialog()
+            }
+        }
     }
-    ConfirmDialog { dialog: root.frame.confirmDialog }
+    Loader {
+        anchors.fill: parent
+        active: root.frame.confirmDialog.open
+        focus: active
+        sourceComponent: Component { ConfirmDialog { dialog: root.frame.confirmDialog } }
+    }
+    DialogLayer { dialog: root.frame.frameDialog }
 }

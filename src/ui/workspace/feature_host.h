@@ -69,6 +69,9 @@ struct Panel {
   std::function<bool(Session* active)> available;
   // A surface's contribution to the live light while another panel is in front.
   std::function<LiveState(Session& active)> live;
+  // A right-panel surface's width (its column, margins included) beside the chat in a body of
+  // that width; none: 292 px.
+  std::function<qreal(qreal body_width)> width;
   // It shows running turns' times: while it is in sight the workspace's tick redraws every time.
   bool shows_running_times = false;
 };

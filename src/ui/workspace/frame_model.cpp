@@ -7,6 +7,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
 
 #include "actions/actions.h"
 #include "settings/settings_service.h"
@@ -39,6 +40,7 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
     emit changed();
   });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
+  QQmlEngine::setObjectOwnership(&dialog_, QQmlEngine::CppOwnership);
   QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
   for (PanelList& list : lists_) QQmlEngine::setObjectOwnership(&list, QQmlEngine::CppOwnership);
   connect(&state_, &WindowState::changed, this, &FrameModel::redraw_workspace);
@@ -155,6 +157,14 @@ bool FrameModel::trigger(toolkit::ActionTypeId action) {
 void FrameModel::refresh() {
   sync_panels();
   emit changed();
+  note_right_panel_width();
+}
+
+void FrameModel::note_right_panel_width() {
+  const qreal w = right_panel_width();
+  if (w == right_w_) return;
+  right_w_ = w;
+  emit rightPanelWidthChanged();
 }
 
 const Panel* FrameModel::find_panel(std::string_view id) const {
@@ -284,11 +294,32 @@ bool FrameModel::right_panel_shown() const {
   return false;
 }
 
+qreal FrameModel::drawer_height() const {
+  if (viewport_h_ > 0) return terminal_height_for_drag(state_.drawer_height(), 0, 0, static_cast<float>(viewport_h_));
+  // Until the window is laid out only the minimum bounds it.
+  const float h = std::round(state_.drawer_height());
+  return std::isfinite(h) ? std::max(h, kTerminalMinHeight) : kTerminalDefaultHeight;
+}
+
 qreal FrameModel::chat_min_width() const {
   const auto surface = current_surface();
   if (!surface) return 0;
   const Panel* panel = find_panel(*surface);
   return panel && panel->surface && panel->surface->wide ? kWideSurfaceChatMinWidth : 0;
+}
+
+void FrameModel::set_body_width(qreal w) {
+  if (w == body_w_) return;
+  body_w_ = w;
+  emit bodyWidthChanged();
+  note_right_panel_width();
+}
+
+qreal FrameModel::right_panel_width() const {
+  const PanelList& list = lists_[std::size_t(Slot::RightPanel)];
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::RightPanel && panel->width && list.is_shown(*panel)) return panel->width(body_w_);
+  return kRightPanelWidth;
 }
 
 bool FrameModel::has_active_thread() const { return workspace_ && workspace_->active(); }

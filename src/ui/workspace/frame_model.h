@@ -23,6 +23,7 @@
 
 #include "toolkit/action_table.h"
 #include "ui/workspace/confirm_dialog.h"
+#include "ui/workspace/frame_dialog.h"
 #include "ui/workspace/custom_snooze.h"
 #include "ui/workspace/feature_host.h"
 #include "ui/workspace/menu_list_model.h"
@@ -67,6 +68,9 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(bool pageShown READ page_shown NOTIFY changed)
   Q_PROPERTY(bool rightPanelShown READ right_panel_shown NOTIFY changed)
   Q_PROPERTY(qreal chatMinWidth READ chat_min_width NOTIFY changed)
+  // The chat column and the right panel together, as laid out; the shown panel's width.
+  Q_PROPERTY(qreal bodyWidth READ body_width WRITE set_body_width NOTIFY bodyWidthChanged)
+  Q_PROPERTY(qreal rightPanelWidth READ right_panel_width NOTIFY rightPanelWidthChanged)
   Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY changed)
   Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
   Q_PROPERTY(QString surface READ surface_text NOTIFY changed)  // empty: none
@@ -83,6 +87,7 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(qreal headerMenuX READ header_menu_x NOTIFY headerMenuChanged)
   Q_PROPERTY(qreal headerMenuY READ header_menu_y NOTIFY headerMenuChanged)
   Q_PROPERTY(QObject* confirmDialog READ confirm_dialog CONSTANT)
+  Q_PROPERTY(QObject* frameDialog READ frame_dialog CONSTANT)
   Q_PROPERTY(QObject* snoozeDialog READ snooze_dialog NOTIFY snoozeDialogChanged)
   Q_PROPERTY(QObject* header READ header_object CONSTANT)
   // The panels of each slot that have been made.
@@ -153,13 +158,17 @@ class FrameModel : public QObject, public FeatureHost {
   bool sidebar_open() const { return state_.sidebar_open(); }
   qreal sidebar_width() const;
   bool sidebar_resizing() const { return sidebar_resizing_; }
-  qreal drawer_height() const { return state_.drawer_height(); }
+  // The stored height, rounded, in [180, max(180, three quarters of the window)].
+  qreal drawer_height() const;
   bool drawer_resizing() const { return drawer_drag_.has_value(); }
   bool drawer_shown() const;
   bool page_shown() const;
   void close_page() { emit pageCloseRequested(); }
   bool right_panel_shown() const;
   qreal chat_min_width() const;
+  qreal body_width() const { return body_w_; }
+  void set_body_width(qreal w);
+  qreal right_panel_width() const;
   bool has_active_thread() const;
   QString window_title_text() const;
 
@@ -207,6 +216,9 @@ class FrameModel : public QObject, public FeatureHost {
   void ask(const std::string& message, bool destructive, std::function<void()> action,
            const ConfirmButtons& buttons = {});
   ConfirmDialogModel* confirm_dialog_model() { return &confirm_; }
+  // A feature's dialog with content and footer buttons of its own (the commit dialog).
+  FrameDialogModel* frame_dialog_model() { return &dialog_; }
+  QObject* frame_dialog() { return &dialog_; }
   QObject* confirm_dialog() { return &confirm_; }
   void open_custom_snooze(std::vector<std::uint64_t> threads);
   Q_INVOKABLE void closeSnoozeDialog();
@@ -273,6 +285,8 @@ class FrameModel : public QObject, public FeatureHost {
 
  signals:
   void changed();
+  void bodyWidthChanged();
+  void rightPanelWidthChanged();
   void headerMenuChanged();
   void snoozeDialogChanged();
   // The sidebar's rename field for this thread (the sidebar draws it).
@@ -280,6 +294,8 @@ class FrameModel : public QObject, public FeatureHost {
   // For the main view of that thread (the main-card feature answers).
   void mainFocusRequested(const QString& threadId);
   void itemRevealRequested(const QString& threadId, int itemIndex);
+  // Text for the composer of that thread's chat ("Add to chat" of a terminal).
+  void composerTextRequested(const QString& threadId, const QString& text);
   // Requests for whichever feature answers them: the palette on a page ("main", "theme",
   // "new-thread", "new-project"), the settings window on a page (for a project's folder, or the
   // whole program when empty).
@@ -290,6 +306,8 @@ class FrameModel : public QObject, public FeatureHost {
 
  private:
   const Panel* find_panel(std::string_view id) const;
+  // Announces the right panel's width when it is not the one last announced.
+  void note_right_panel_width();
   std::uint64_t surface_key() const;
   void sync_panels();
   // Panels that hold the keys while they show (an overlay, a page, a surface of the right panel):
@@ -322,6 +340,8 @@ class FrameModel : public QObject, public FeatureHost {
 
   qreal viewport_w_ = 0;
   qreal viewport_h_ = 0;
+  qreal body_w_ = 0;
+  qreal right_w_ = -1;  // the right panel's width last announced
   bool width_checked_ = false;
   bool sidebar_resizing_ = false;
   struct DrawerDrag {
@@ -335,6 +355,7 @@ class FrameModel : public QObject, public FeatureHost {
   std::unique_ptr<MenuListModel, LaterDelete> header_menu_;
   QPointF header_menu_pos_;
   ConfirmDialogModel confirm_;
+  FrameDialogModel dialog_;
   std::unique_ptr<CustomSnoozeModel, LaterDelete> snooze_;
   QTimer hint_timer_;
   bool number_hints_shown_ = false;

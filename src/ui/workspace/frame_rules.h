@@ -15,6 +15,8 @@ inline constexpr float kTerminalDefaultHeight = 280.0f;
 inline constexpr float kTerminalMinHeight = 180.0f;
 // What the chat column keeps beside a wide surface (terminal, browser, device).
 inline constexpr float kWideSurfaceChatMinWidth = 360.0f;
+// The right panel's width when its panel names none.
+inline constexpr float kRightPanelWidth = 292.0f;
 // The right panel's surface picker: the surface the right panel's toggle opens.
 inline constexpr std::string_view kPickerSurface = "surface-picker";
 

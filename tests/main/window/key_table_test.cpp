@@ -1,7 +1,7 @@
 // Every row of the key table pressed in the program's window: the program's key table and
 // dispatcher and every feature the window registers, over a real workspace and git repository.
 // Each row names its key, where the keys are and what its handler does; the terminal's rows reach
-// a stand-in that records what arrives, until the terminal is drawn in its drawer.
+// a stand-in that records what arrives (what a real terminal makes of them is tests/ui/terminal's).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +20,7 @@
 #include "ui/chat/view/chat_view.h"
 #include "ui/sidebar/sidebar_fixture.h"
 #include "ui/workspace/frame_model.h"
+#include "ui/terminal/terminal_drawers.h"
 #include "ui/terminal/terminal_feature.h"
 #include "workspace/thread_status.h"
 
@@ -164,7 +165,10 @@ class KeyTable : public sidebar::test::SidebarFixture {
   palette::CommandPalette* command_palette() { return window->palette()->palette(); }
   bool palette_open() { return window->palette()->is_open(); }
   SettingsView& settings_window() { return *window->settings_window(); }
-  bool drawer_open() { return frame->feature<TerminalFeature>()->drawer_open(); }
+  bool drawer_open() {
+    const TerminalDrawers::Drawer* d = frame->feature<TerminalFeature>()->drawers()->drawer(ws->active());
+    return d && d->open;
+  }
   ThemeMode theme() { return settings_store::snapshot().theme_mode; }
   void set_theme(ThemeMode mode) {
     window->settings().update([mode](Settings& s) { s.theme_mode = mode; });
@@ -393,7 +397,6 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       {21, Qt::Key_B, kCtrlShift, Keys::Composer, nullptr, [&] { EXPECT_FALSE(frame->panel_shown("project-panel")); }},
       {22, Qt::Key_S, kCtrlAlt, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(frame->current_surface(), "subagents-panel"); }},
-      // The browser's surface is a stand-in until the browser is drawn there.
       {23, Qt::Key_J, kCtrlShift, Keys::Composer, nullptr,
        [&] { EXPECT_EQ(frame->current_surface(), "browser-panel"); }},
       {24, Qt::Key_Comma, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(settings_window().is_open()); }},
@@ -478,7 +481,6 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
          EXPECT_TRUE(sb->renaming_id().isEmpty());
          EXPECT_EQ(t1->title, "Thread t1");
        }},
-      // The drawer holds no terminal yet: its open state is the terminal feature's.
       {49, Qt::Key_J, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(drawer_open()); }},
       {50, Qt::Key_D, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(SplitTerminalVertical::static_type_id())},
       {51, Qt::Key_N, kCtrl, Keys::Terminal, nullptr, in_stand_in(NewTerminal::static_type_id())},
@@ -518,7 +520,7 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       {68, Qt::Key_W, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_W)},
   };
 
-  // Not hosted in the window yet: the terminal's rows reach the stand-in above.
+  // The terminal's rows reach the stand-in above.
   const std::set<int> not_hosted = {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68};
   const auto& bindings = bound_keys.map.bindings();
   std::set<int> covered;

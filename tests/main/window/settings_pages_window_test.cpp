@@ -144,6 +144,11 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     }
     FAIL() << name.toStdString() << " is not in the page's view";
   }
+  // Clicks an element of the page once it is scrolled into the list's view.
+  bool click_in_view(const QString& name) {
+    scroll_to(name);
+    return !::testing::Test::HasFatalFailure() && click(name);
+  }
 };
 
 TEST_F(SettingsPagesWindowTest, GeneralMenusSwitchesResetsAndTheLegacyFold) {
@@ -215,6 +220,53 @@ TEST_F(SettingsPagesWindowTest, ProvidersListPageVariablesAndTheWizard) {
   ASSERT_TRUE(settings_store::has_provider_instance("pi_team_a_b"));
   EXPECT_TRUE(shown("provider-pi_team_a_b"));
   EXPECT_EQ(item("provider-title")->property("text").toString(), "Team A/B");
+}
+
+// The usage-hub editor stands at the page's end, under the Providers card and its Advanced row. A
+// hub added there reaches the settings through the window's settings service, its key going to
+// secrets.json alone; its remove button takes it out again.
+TEST_F(SettingsPagesWindowTest, TheHubEditorStandsBelowTheProvidersCard) {
+  open();
+  ASSERT_TRUE(click("settings-page-Providers"));
+  ASSERT_TRUE(item("provider-list"));
+  scroll_to("usage-providers");
+  QQuickItem* hubs = item("usage-providers");
+  QQuickItem* list = item("provider-list");
+  QQuickItem* advanced = item("row-provider-health-check-interval");
+  ASSERT_TRUE(hubs && list && advanced) << "the card and the row are made while the editor shows";
+  const auto top = [](QQuickItem* i) { return i->mapToScene(QPointF(0, 0)).y(); };
+  EXPECT_GE(top(hubs), top(list) + list->height());
+  EXPECT_GE(top(hubs), top(advanced) + advanced->height());
+  EXPECT_LT(std::abs(hubs->mapToScene(QPointF(0, 0)).x() - list->mapToScene(QPointF(0, 0)).x()), 1.0)
+      << "in the page's column";
+
+  ASSERT_TRUE(click_in_view("add-hub"));
+  ASSERT_TRUE(shown("hub-form"));
+  ASSERT_TRUE(click_in_view("hub-save"));
+  EXPECT_EQ(item("hub-error")->property("text").toString(), "The hub needs a URL.");
+  ASSERT_TRUE(click_in_view("hub-name"));
+  type("Office");
+  ASSERT_TRUE(click_in_view("hub-url"));
+  type("http://127.0.0.1:8317");
+  ASSERT_TRUE(click_in_view("hub-key"));
+  type("k3y");
+  ASSERT_TRUE(click_in_view("hub-save"));
+  jobs.wait_idle();
+  settle();
+  EXPECT_FALSE(shown("hub-form"));
+  const auto saved = settings_store::usage_hubs();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].name, "Office");
+  EXPECT_EQ(saved[0].url, "http://127.0.0.1:8317");
+  EXPECT_EQ(saved[0].key, "") << "the key is not in settings.json";
+  EXPECT_EQ(load_secrets().at(usage_hub_secret_key(0)), "k3y");
+  scroll_to("remove-hub:0");
+  shoot("providers-hub-editor");
+  ASSERT_TRUE(click_in_view("remove-hub:0"));
+  jobs.wait_idle();
+  settle();
+  EXPECT_TRUE(settings_store::usage_hubs().empty());
+  EXPECT_FALSE(load_secrets().contains(usage_hub_secret_key(0)));
 }
 
 // Only a left press on the dimmed backdrop closes the wizard, unsaved fields and all; it opens
@@ -350,8 +402,8 @@ TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
   int checked = 0;
   std::vector<std::string> missing;
   for (const settings_search::SearchEntry& e : settings_search::settings_search_index()) {
-    // Drawn by the pages other issues build: Connections, Usage and the usage hub editor.
-    if (e.page == kConnectionsPage || e.page == kUsagePage || e.id == "usage-providers") continue;
+    // Drawn by a page not built yet.
+    if (e.page == kConnectionsPage) continue;
     const std::string reached = open_entry(e);
     const bool hidden_under = e.parent && reached == *e.parent;
     if (reached != e.id && !hidden_under) missing.push_back(std::string(e.id) + " -> " + reached);

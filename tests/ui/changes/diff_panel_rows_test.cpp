@@ -47,6 +47,14 @@ TEST(DiffPanelRows, LineColoursByKindAndScheme) {
   EXPECT_EQ(diff_count_color(false, DiffColors::BlueOrange, p), p.warning_text);
 }
 
+// A tint laid over the well a file's body sits in.
+QColor on_well(metal::Hsla tint, const metal::Palette& p) {
+  const QColor t = metal::to_qcolor(tint), w = metal::to_qcolor(p.well_bottom);
+  const double a = t.alphaF();
+  return QColor::fromRgbF(float(a * t.redF() + (1 - a) * w.redF()), float(a * t.greenF() + (1 - a) * w.greenF()),
+                          float(a * t.blueF() + (1 - a) * w.blueF()), float(w.alphaF()));
+}
+
 TEST(DiffPanelRows, HeadersLinesPairsAndNotes) {
   const metal::Palette& p = metal::bone();
   git::DiffFile code;
@@ -76,9 +84,12 @@ TEST(DiffPanelRows, HeadersLinesPairsAndNotes) {
   EXPECT_EQ(rows[2].old_number, "1");
   EXPECT_EQ(rows[3].marker, "\u2212");
   EXPECT_TRUE(rows[3].new_number.isEmpty());
-  EXPECT_EQ(rows[3].background, metal::to_qcolor(with_alpha(p.warning_text, 0.14f)));
+  EXPECT_EQ(rows[3].background, on_well(with_alpha(p.warning_text, 0.14f), p));
   EXPECT_EQ(rows[4].marker, "+");
-  EXPECT_EQ(rows[4].background, metal::to_qcolor(with_alpha(p.info_text, 0.14f)));
+  EXPECT_EQ(rows[4].numbers, "  2");  // both cells one digit wide, a space between
+  EXPECT_TRUE(rows[1].body_top && !rows[1].body_bottom);  // the well opens at the hunk header
+  EXPECT_TRUE(rows[5].body_bottom);
+  EXPECT_EQ(rows[4].background, on_well(with_alpha(p.info_text, 0.14f), p));
 
   EXPECT_EQ(rows[6].kind, "file");
   EXPECT_EQ(rows[6].icon, "file");
@@ -93,11 +104,11 @@ TEST(DiffPanelRows, HeadersLinesPairsAndNotes) {
   EXPECT_EQ(pairs[1].kind, "line");  // the hunk header stays whole
   EXPECT_EQ(pairs[3].kind, "pair");
   EXPECT_EQ(pairs[3].old_side.text, "old");
-  EXPECT_EQ(pairs[3].old_side.background, metal::to_qcolor(with_alpha(p.danger_text, 0.12f)));
+  EXPECT_EQ(pairs[3].old_side.background, on_well(with_alpha(p.danger_text, 0.12f), p));
   EXPECT_EQ(pairs[3].new_side.text, "new");
   EXPECT_EQ(pairs[3].new_side.number, "2");
   EXPECT_TRUE(pairs[4].old_side.filler);
-  EXPECT_EQ(pairs[4].old_side.background, metal::to_qcolor(with_alpha(p.text_primary, 0.025f)));
+  EXPECT_EQ(pairs[4].old_side.background, on_well(with_alpha(p.text_primary, 0.025f), p));
   EXPECT_FALSE(pairs[4].new_side.filler);
 
   // A collapsed file shows its header only; past the line budget a note counts the rest.

@@ -25,7 +25,7 @@ TEST(DiffRules, CountsAndIcons) {
            {"notes.", "icons/file.svg"},
            {"img.png", "icons/file.svg"}})
     EXPECT_EQ(file_icon_for(path), icon) << path;
-  EXPECT_EQ(diff_title(1, std::nullopt), "1 changed file");
+  EXPECT_EQ(diff_title(1, std::nullopt), "1 changed files");
   EXPECT_EQ(diff_title(2, std::nullopt), "2 changed files");
   EXPECT_EQ(diff_title(3, std::string("src/a.rs")), "src/a.rs");
 }

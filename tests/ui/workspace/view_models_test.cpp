@@ -1,7 +1,11 @@
-// The menu list and the confirmation dialog as their owners use them, without a window.
+// The menu list, the confirmation dialog and the frame's drawer height as their owners use them,
+// without a window.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/workspace/confirm_dialog.h"
+#include "ui/workspace/frame_model.h"
 #include "ui/workspace/menu_list_model.h"
 
 namespace qc::ui {
@@ -120,6 +124,23 @@ TEST(ConfirmDialog, CancelAnswersWhenTheQuestionHasANo) {
   dialog.cancel();
   EXPECT_EQ(yes, 1);
   EXPECT_EQ(no, 1);
+}
+
+// The stored height as the drawer shows it: rounded, 280 for no number, at least 180, at most
+// three quarters of the window (never below 180).
+TEST(FrameModel, TheDrawerShowsItsStoredHeightWithinTheWindow) {
+  FrameModel frame{WindowServices{}};
+  struct Row {
+    float stored;
+    qreal window;
+    qreal shown;
+  } rows[] = {{280, 900, 280}, {100, 900, 180}, {NAN, 900, 280}, {1000, 600, 450},
+              {300.5f, 900, 301}, {1000, 200, 180}, {5000, 0, 5000}};  // before the window has a size
+  for (const Row& r : rows) {
+    frame.window_state().set_drawer_height(r.stored);
+    frame.set_viewport_height(r.window);
+    EXPECT_EQ(frame.drawer_height(), r.shown) << r.stored << " in " << r.window;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ void ChatFeature::attach(ui::FeatureHost& host) {
     if (!guard) return nullptr;
     const ui::WindowServices& s = guard->services();
     auto* pane = new ChatPane(guard->workspace(), thread, s.catalog, s.jobs);
+    pane->view().set_usage_bar(s.usage_bar);
     // The start screen's "Add project": the project palette.
     QObject::connect(&pane->start_screen(), &StartScreenModel::addProjectRequested, guard.data(),
                      [guard] { emit guard->paletteRequested(QStringLiteral("new-project")); });
@@ -52,6 +53,13 @@ void ChatFeature::attach(ui::FeatureHost& host) {
     Session* a = ws ? ws->active() : nullptr;
     if (!a || QString::fromStdString(a->id) != id) return;
     if (ChatPane* pane = chat_pane(*guard, a)) emit pane->view().focusComposer();
+  });
+  QObject::connect(&frame, &ui::FrameModel::composerTextRequested, &frame, [guard](const QString& id, const QString& text) {
+    Workspace* ws = guard ? guard->workspace() : nullptr;
+    Session* thread = nullptr;
+    for (Session* s : ws ? ws->threads() : std::vector<Session*>{})
+      if (QString::fromStdString(s->id) == id) thread = s;
+    if (ChatPane* pane = thread ? chat_pane(*guard, thread) : nullptr) pane->view().append_to_composer(text.toStdString());
   });
   QObject::connect(&frame, &ui::FrameModel::itemRevealRequested, &frame, [guard](const QString& id, int item) {
     Workspace* ws = guard ? guard->workspace() : nullptr;

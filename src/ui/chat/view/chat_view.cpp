@@ -1,9 +1,11 @@
 // The chat view's construction, its composer document, the placeholder and answer draft, and
 // what it follows of the session.
 #include "ui/chat/view/chat_view.h"
+#include "usage/usage_bar_service.h"
 
 #include <QQuickTextDocument>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 
 #include <algorithm>
@@ -153,6 +155,14 @@ void ChatView::set_catalog(catalog::Catalog* catalog) {
   notify();
 }
 
+void ChatView::set_usage_bar(usage::UsageBarService* usage_bar) {
+  if (usage_bar_ == usage_bar) return;
+  disconnect(usage_bar_conn_);
+  usage_bar_ = usage_bar;
+  if (usage_bar_) usage_bar_conn_ = connect(usage_bar_, &usage::UsageBarService::changed, this, [this] { notify(); });
+  notify();
+}
+
 void ChatView::set_settings_reader(SettingsReader reader) {
   settings_ = std::move(reader);
   refresh();
@@ -267,6 +277,18 @@ void ChatView::set_text_silently(const std::string& text) {
 void ChatView::set_composer_text(const std::string& text) {
   if (!doc_) return;
   doc_->setPlainText(QString::fromStdString(text));
+  cursor_ = doc_->characterCount() - 1;
+  emit cursorRequested(cursor_);
+  notify();
+}
+
+void ChatView::append_to_composer(const std::string& text) {
+  if (!doc_ || text.empty()) return;
+  const QString now = doc_->toPlainText();
+  QTextCursor end(doc_);
+  end.movePosition(QTextCursor::End);
+  end.insertText((now.isEmpty() || now.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) +
+                 QString::fromStdString(text));
   cursor_ = doc_->characterCount() - 1;
   emit cursorRequested(cursor_);
   notify();

@@ -60,7 +60,7 @@ std::vector<ui::SettingsSectionData> ProvidersSettingsPage::sections(ui::PageHos
   health.resettable = settings::SettingsEngine::reset_offered(shown, "provider-health-check-interval");
   advanced.rows.push_back(std::move(health));
 
-  // The usage hubs' editor stands here.
+  // The usage hubs' editor (the window's own, kept for its life) stands last.
   ui::SettingsSectionData hubs;
   hubs.id = QStringLiteral("usage-providers");
   hubs.kind = QStringLiteral("bare");

@@ -113,7 +113,7 @@ TEST(ProviderPeer, ANewInstancesSensitiveKeyReachesTheRealClaude) {
   session->send_message("Say hello", {});
   auto answered = [&] {
     for (const auto& i : session->items)
-      if (const auto* a = i.as<item::Assistant>(); a && a->text.find("Hello from the stub.") != std::string::npos)
+      if (const auto* a = i.as<item::Assistant>(); a && a->text.view().find("Hello from the stub.") != std::string_view::npos)
         return true;
     return false;
   };

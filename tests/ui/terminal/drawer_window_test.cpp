@@ -1,0 +1,300 @@
+// The terminal drawer in the window's frame, offscreen, driven by element id and real key presses
+// over a real bash: one terminal with its floating buttons, two with the list, groups, panes, the
+// split tooltips at three and four panes, the side panel's empty state, the close question with
+// its refocus, the edge drag, the context menu and "Add to chat", and `exit` closing the tab.
+// Screenshots in both palettes go to the build folder.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtTest/QSignalSpy>
+
+#include <filesystem>
+#include <fstream>
+
+#include "actions/actions.h"
+#include "actions/key_bindings.h"
+#include "terminal/pty_backend.h"
+#include "support/theme_switch.h"
+#include "ui/metal/theme.h"
+#include "ui/terminal/terminal_drawers.h"
+#include "ui/terminal/terminal_feature.h"
+#include "ui/terminal/terminal_view.h"
+#include "ui/workspace/frame_scene.h"
+#include "workspace/workspace_fixture.h"
+
+namespace qc::ui {
+namespace {
+
+class DrawerWindow : public test::WorkspaceFixture {
+ protected:
+  std::filesystem::path project = root.path() / "app";
+  std::filesystem::path home = root.path() / "home";
+  std::unique_ptr<Workspace> ws;
+  std::unique_ptr<settings::SettingsService> settings_service;
+  toolkit::ActionRegistry registry;
+  toolkit::KeyMap keys;
+  std::unique_ptr<testing::FrameScene> scene;
+  TerminalFeature* feature = nullptr;
+
+  void SetUp() override {
+    std::filesystem::create_directories(project);
+    std::filesystem::create_directories(home);
+    std::ofstream(home / ".bashrc") << "PS1='$ '\n";
+    actions::register_actions(registry);
+    ASSERT_FALSE(actions::bind_key_bindings(keys));
+    ws = start(project.string());
+    ASSERT_TRUE(ws->active());
+    settings_service = std::make_unique<settings::SettingsService>(jobs);
+    process::Environment env = process::Environment::current();
+    env.set("HOME", home.string());
+    env.set("SHELL", "/bin/bash");
+    env.unset("PROMPT_COMMAND");
+    scene = std::make_unique<testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys, registry,
+                                                   [&](FrameModel& frame) {
+                                                     auto f = std::make_unique<TerminalFeature>(env);
+                                                     feature = f.get();
+                                                     frame.add_feature(std::move(f));
+                                                   });
+    ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
+  }
+  void TearDown() override { scene.reset(); }
+
+  FrameModel& frame() { return scene->frame(); }
+  TerminalView* view(std::uint32_t n) { return feature->drawers()->view(ws->active(), n); }
+  QQuickItem* focused() { return scene->window()->activeFocusItem(); }
+  // The terminal element whose grid holds the keys.
+  QString focused_terminal() {
+    for (QQuickItem* i = focused(); i; i = i->parentItem())
+      if (i->objectName().startsWith(QStringLiteral("terminal-pane"))) return i->objectName();
+    return {};
+  }
+  bool wait_for_text(std::uint32_t n, const std::string& text, int ms = 10000) {
+    return QTest::qWaitFor(
+        [&] {
+          TerminalView* v = view(n);
+          if (!v) return false;
+          for (int line = -static_cast<int>(v->history_size()); line < static_cast<int>(v->lines()); ++line)
+            if (v->line_text(line).find(text) != std::string::npos) return true;
+          return false;
+        },
+        ms);
+  }
+  // A line that reads exactly `text` (output, not the command that printed it).
+  bool wait_for_line(std::uint32_t n, const std::string& text, int ms = 10000) {
+    return QTest::qWaitFor(
+        [&] {
+          TerminalView* v = view(n);
+          for (int line = 0; v && line < static_cast<int>(v->lines()); ++line)
+            if (v->line_text(line) == text) return true;
+          return false;
+        },
+        ms);
+  }
+  void type_line(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(scene->window(), c.toLatin1());
+    scene->key(Qt::Key_Return);
+  }
+  QString tooltip(const char* id) { return scene->item(QString::fromLatin1(id))->property("tooltip").toString(); }
+  void shoot(const QString& name) {
+    const QString out = QStringLiteral(QC_UI_TERMINAL_SHOTS);
+    QDir().mkpath(out);
+    metal::ThemeState& theme = metal::theme_of(&scene->engine());
+    for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
+      test::set_theme(theme, id, dark);
+      scene->settle();
+      QTest::qWait(50);
+      const QImage img = scene->grab();
+      ASSERT_FALSE(img.isNull());
+      ASSERT_TRUE(img.save(out + "/" + name + "-" + id + ".png"));
+    }
+    test::set_theme(theme, "graphite", true);
+    scene->settle();
+  }
+};
+
+TEST_F(DrawerWindow, OneTerminalThenTheListGroupsAndPanes) {
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(scene->shown("terminal-drawer"));
+  ASSERT_TRUE(scene->shown("terminal-pane1"));
+  EXPECT_EQ(focused_terminal(), "terminal-pane1") << "the new terminal takes the keys";
+  ASSERT_TRUE(wait_for_text(1, "$"));
+  // Longer than half the drawer: a pane that passed through half its width would have cut it.
+  const QString command = QStringLiteral("echo \"$TERM_PROGRAM in $(basename $PWD)\" # as wide as two thirds of the drawer");
+  type_line(command);
+  EXPECT_TRUE(wait_for_text(1, "quorline-code in app"));
+  // Tab is the shell's (its completion), not the window's focus chain.
+  for (const QChar c : QStringLiteral("ech")) QTest::keyClick(scene->window(), c.toLatin1());
+  scene->key(Qt::Key_Tab);
+  type_line(QStringLiteral(" completed"));
+  EXPECT_TRUE(wait_for_line(1, "completed")) << "the completed echo ran";
+  EXPECT_EQ(focused_terminal(), "terminal-pane1");
+  // One terminal: its four buttons float in the pane's corner; no list.
+  EXPECT_TRUE(scene->shown("terminal-actions-bar"));
+  for (const char* id : {"terminal-actions-split", "terminal-actions-split-vertical", "terminal-actions-new",
+                         "terminal-actions-close"})
+    EXPECT_TRUE(scene->shown(id)) << id;
+  EXPECT_FALSE(scene->shown("terminal-list"));
+  EXPECT_EQ(tooltip("terminal-actions-new"), QStringLiteral("New Terminal (Ctrl+N)"));
+  shoot("terminal-one");
+
+  // Ctrl+Shift+D stacks a second one: the list appears, 144 px wide, with its group.
+  scene->key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(scene->shown("terminal-pane2"));
+  EXPECT_EQ(focused_terminal(), "terminal-pane2");
+  EXPECT_LT(scene->centre("terminal-pane1").y(), scene->centre("terminal-pane2").y());
+  EXPECT_EQ(scene->centre("terminal-pane1").x(), scene->centre("terminal-pane2").x());
+  // The first pane only ever had its final width: the line it shows is whole.
+  EXPECT_TRUE(wait_for_line(1, "$ " + command.toStdString()));
+  ASSERT_TRUE(scene->shown("terminal-list"));
+  EXPECT_EQ(scene->item("terminal-list")->width(), 144);
+  EXPECT_FALSE(scene->shown("terminal-actions-bar"));
+  EXPECT_TRUE(scene->shown("terminal-group0"));
+  EXPECT_TRUE(scene->shown("terminal-row1"));
+  EXPECT_TRUE(scene->shown("terminal-row2"));
+  ASSERT_TRUE(wait_for_text(2, "$"));
+  shoot("terminal-two");
+
+  // A horizontal split makes the group side by side; three panes, then four.
+  ASSERT_TRUE(scene->click("terminal-sidebar-actions-split"));
+  ASSERT_TRUE(scene->shown("terminal-pane3"));
+  EXPECT_EQ(scene->centre("terminal-pane1").y(), scene->centre("terminal-pane3").y());
+  EXPECT_EQ(tooltip("terminal-sidebar-actions-split"), QStringLiteral("Split Terminal Horizontally"));
+  EXPECT_EQ(tooltip("terminal-sidebar-actions-split-vertical"),
+            QStringLiteral("Split Terminal Vertically (Ctrl+Shift+D)"));
+  shoot("terminal-split-3");
+  ASSERT_TRUE(scene->click("terminal-sidebar-actions-split"));
+  ASSERT_TRUE(scene->shown("terminal-pane4"));
+  EXPECT_EQ(tooltip("terminal-sidebar-actions-split"), QStringLiteral("Split Terminal Horizontally (max 4 per group)"));
+  EXPECT_EQ(tooltip("terminal-sidebar-actions-split-vertical"),
+            QStringLiteral("Split Terminal Vertically (max 4 per group)"));
+  shoot("terminal-split-4");
+  // The split buttons stay clickable while full; the split does nothing.
+  ASSERT_TRUE(scene->click("terminal-sidebar-actions-split"));
+  EXPECT_FALSE(scene->item("terminal-pane5"));
+
+  // Ctrl+N in the terminal: a new terminal in a group of its own; only its group's pane shows.
+  scene->key(Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(scene->shown("terminal-pane5"));
+  EXPECT_FALSE(scene->shown("terminal-pane1"));
+  EXPECT_TRUE(scene->shown("terminal-group1"));
+  ASSERT_TRUE(wait_for_text(5, "$"));
+  shoot("terminal-groups");
+  // A row of another group switches the pane area to that group, and its terminal takes the keys.
+  ASSERT_TRUE(scene->click("terminal-row3"));
+  EXPECT_TRUE(scene->shown("terminal-pane1"));
+  EXPECT_FALSE(scene->shown("terminal-pane5"));
+  EXPECT_EQ(focused_terminal(), "terminal-pane3");
+  // A press in another pane selects it; the terminal's own press still runs.
+  QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centre("terminal-pane1"));
+  scene->settle();
+  EXPECT_EQ(feature->drawers()->drawer(ws->active())->layout.active(), 1u);
+  EXPECT_EQ(focused_terminal(), "terminal-pane1");
+}
+
+TEST_F(DrawerWindow, TheCloseQuestionThenTheFocusComesBack) {
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  scene->key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(scene->shown("terminal-pane2"));
+  ASSERT_TRUE(scene->click("terminal-row1"));
+  // The row's close button asks, and does not select its row first.
+  QQuickItem* close = scene->item("terminal-row-close2");
+  ASSERT_TRUE(close);
+  QTest::mouseClick(scene->window(), Qt::LeftButton, {}, close->mapToScene(QPointF(8, 8)).toPoint());
+  scene->settle();
+  EXPECT_EQ(feature->drawers()->drawer(ws->active())->layout.active(), 1u);
+  ASSERT_TRUE(scene->shown("confirm-dialog"));
+  EXPECT_EQ(scene->item("confirm-dialog-title")->property("text").toString(),
+            QStringLiteral("Close terminal \"Terminal 2\"?"));
+  EXPECT_EQ(scene->item("confirm-dialog-description")->property("text").toString(),
+            QStringLiteral("This stops the running process and clears its history."));
+  shoot("terminal-close-question");
+  const pid_t shell = [&] {
+    auto* pty = dynamic_cast<terminal::PtyBackend*>(view(2)->backend());
+    return pty ? pty->shell_pid() : -1;
+  }();
+  ASSERT_GT(shell, 0);
+  ASSERT_TRUE(scene->click("confirm-dialog-confirm"));
+  EXPECT_FALSE(scene->item("terminal-pane2"));
+  EXPECT_NE(::kill(shell, 0), 0) << "no shell is left";
+  // The keys are the terminal's at once and again once the dialog let them go.
+  EXPECT_EQ(focused_terminal(), "terminal-pane1");
+  QTest::qWait(TerminalDrawers::kRefocusMs + 100);
+  EXPECT_EQ(focused_terminal(), "terminal-pane1");
+  EXPECT_TRUE(scene->shown("terminal-actions-bar")) << "one terminal again";
+}
+
+TEST_F(DrawerWindow, TheSidePanelTheEdgeTheMenuAndExit) {
+  // The side panel chosen while the folder went away: its empty state. The button makes the
+  // first terminal there once the folder is back.
+  frame().set_surface(std::string(kTerminalSurface));
+  std::filesystem::rename(project, root.path() / "away");
+  scene->settle();
+  scene->settle();
+  ASSERT_TRUE(scene->shown("terminal-panel"));
+  EXPECT_FALSE(scene->shown("terminal-drawer"));
+  ASSERT_TRUE(scene->shown("terminal-empty-new"));
+  EXPECT_EQ(scene->item("terminal-panel")->width(), 520);
+  shoot("terminal-side-empty");
+  std::filesystem::rename(root.path() / "away", project);
+  ASSERT_TRUE(scene->click("terminal-empty-new"));
+  ASSERT_TRUE(scene->shown("terminal-pane1"));
+  EXPECT_FALSE(scene->shown("terminal-drawer"));
+  ASSERT_TRUE(wait_for_text(1, "$"));
+  shoot("terminal-side-one");
+  // Ctrl+J closes the side panel; the terminal stays, and opens in the drawer next time.
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  EXPECT_FALSE(scene->shown("terminal-panel"));
+  scene->item("workspace")->forceActiveFocus();  // where the chat would take the keys
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(scene->shown("terminal-drawer"));
+  EXPECT_TRUE(scene->shown("terminal-pane1"));
+  EXPECT_TRUE(wait_for_text(1, "$"));
+
+  // The top edge drags the drawer's height: 100 px up, 100 px taller.
+  const qreal before = scene->item("drawer-host")->height();
+  const QPoint edge = scene->centre("terminal-drawer-edge");
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, edge);
+  QTest::mouseMove(scene->window(), edge - QPoint(0, 50));
+  QTest::mouseMove(scene->window(), edge - QPoint(0, 100));
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, edge - QPoint(0, 100));
+  scene->settle();
+  EXPECT_EQ(scene->item("drawer-host")->height(), before + 100);
+
+  // The right button's menu; "Add to chat" hands the selection to the thread's chat.
+  type_line("printf 'marker-%s\\n' 42");
+  ASSERT_TRUE(wait_for_text(1, "marker-42"));
+  TerminalView* v = view(1);
+  int row = -1;
+  for (int r = 0; r < static_cast<int>(v->lines()) && row < 0; ++r)
+    if (v->line_text(r) == "marker-42") row = r;
+  ASSERT_GE(row, 0);
+  QQuickItem* grid = nullptr;
+  for (QQuickItem* i = focused(); i && !grid; i = i->parentItem())
+    if (i->objectName() == "terminal-grid") grid = i;
+  ASSERT_TRUE(grid);
+  const QPointF at = grid->mapToScene(QPointF(2 * v->cell_width(), (row + 0.5) * kTerminalLineHeight));
+  QTest::mouseDClick(scene->window(), Qt::LeftButton, {}, at.toPoint());
+  scene->settle();
+  EXPECT_EQ(v->selected_text(), "marker-42");
+  QTest::mouseClick(scene->window(), Qt::RightButton, {}, at.toPoint());
+  scene->settle();
+  ASSERT_TRUE(scene->shown("terminal-menu"));
+  shoot("terminal-menu");
+  QSignalSpy chat(&frame(), &FrameModel::composerTextRequested);
+  ASSERT_TRUE(scene->click("menu-item-0"));
+  ASSERT_EQ(chat.count(), 1);
+  EXPECT_EQ(chat[0][0].toString(), QString::fromStdString(ws->active()->id));
+  EXPECT_TRUE(chat[0][1].toString().startsWith(QStringLiteral("Terminal 1 line ")));
+  EXPECT_TRUE(chat[0][1].toString().endsWith(QStringLiteral(":\n```\nmarker-42\n```\n")));
+  EXPECT_FALSE(scene->shown("terminal-menu"));
+
+  // `exit` closes the tab and the drawer with it.
+  QSignalSpy focus(&frame(), &FrameModel::mainFocusRequested);
+  type_line("exit");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->shown("terminal-drawer"); }, 5000));
+  EXPECT_FALSE(feature->drawers()->drawer(ws->active()));
+  EXPECT_GE(focus.count(), 1) << "the keys go back to the chat";
+}
+
+}  // namespace
+}  // namespace qc::ui
