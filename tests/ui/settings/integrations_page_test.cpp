@@ -145,10 +145,11 @@ TEST_F(IntegrationsPageTest, DeviceRowsInEveryState) {
         EXPECT_EQ(on_row("agent-device-access", "agent-device-access")->dimmed, !on || busy);
         const RowPart* hub_status = on_row("device-hub", "device-hub-status");
         ASSERT_EQ(hub_status != nullptr, std::string(pending) == "hub");
-        if (hub_status)
+        if (hub_status) {
           EXPECT_EQ(hub_status->text, s == HostStatus::Installing ? QStringLiteral("Installing\u2026")
                                       : s == HostStatus::Starting ? QStringLiteral("Starting\u2026")
                                                                   : QStringLiteral("Updating\u2026"));
+        }
         EXPECT_EQ(on_row("agent-device-access", "device-agent-status") != nullptr, std::string(pending) == "agent");
         const SettingRowData* platforms = find(QStringLiteral("device-platform-support"));
         ASSERT_EQ(platforms != nullptr, on);

@@ -112,7 +112,9 @@ TEST_F(SourceControlPageTest, RowsFollowTheNamingAndTheWritingStyle) {
     ASSERT_EQ(text.size(), c.second_row ? 4u : 3u) << c.naming;
     EXPECT_EQ(text[0].id, "worktree-branch-naming");
     EXPECT_EQ(!text[0].note.isEmpty(), c.note) << c.naming;
-    if (c.second_row) EXPECT_EQ(text[1].id, c.second_row);
+    if (c.second_row) {
+      EXPECT_EQ(text[1].id, c.second_row);
+    }
     const SettingRowData* style = find(QStringLiteral("source-control-writing-style"));
     EXPECT_EQ(style->description.toStdString(), c.style_description);
     EXPECT_EQ(style->footer.size(), c.style_box ? 1u : 0u);

@@ -240,6 +240,8 @@ QHash<int, QByteArray> SettingsSectionList::roleNames() const {
 int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections) {
   std::vector<Entry> entries = flatten(sections);
   // An entry's identity: its kind and its row's key (else id) or its section's id (else title).
+  // A row with neither has none: two such rows (another page's placeholder and a row of this
+  // one) are not the same row.
   auto same = [](const std::vector<SettingsSectionData>& as, const Entry& a, const std::vector<SettingsSectionData>& bs,
                  const Entry& b) {
     if (a.kind != b.kind) return false;
@@ -248,7 +250,8 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
     if (a.kind != Kind::Row) return sa.id == sb.id && (!sa.id.isEmpty() || sa.title == sb.title);
     const SettingRowData& ra = sa.rows[std::size_t(a.row)];
     const SettingRowData& rb = sb.rows[std::size_t(b.row)];
-    return (ra.key.isEmpty() ? ra.id : ra.key) == (rb.key.isEmpty() ? rb.id : rb.key);
+    const QString& ka = ra.key.isEmpty() ? ra.id : ra.key;
+    return !ka.isEmpty() && ka == (rb.key.isEmpty() ? rb.id : rb.key);
   };
   // The entries that keep their identity at the start and at the end stay (a thread taken out
   // of a long listing takes out its row alone); between them, the entries are compared by place,

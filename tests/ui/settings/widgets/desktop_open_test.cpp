@@ -3,47 +3,24 @@
 // other schemes never do.
 #include <gtest/gtest.h>
 
-#include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "process/program_path.h"
+#include "support/scoped_env.h"
 #include "ui/settings/widgets/desktop_open.h"
 
 namespace qc::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets a variable for the test's length and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
-    if (had_) old_ = qgetenv(name);
-    if (value.isNull())
-      qunsetenv(name);
-    else
-      qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      qputenv(name_, old_);
-    else
-      qunsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
 
 std::vector<std::string> lines_of(const fs::path& file) {
   std::vector<std::string> out;
@@ -76,17 +53,20 @@ TEST(DesktopOpener, TheRealXdgOpenGetsFolderUrlsAndWebAddressesOnly) {
                                                   "x-scheme-handler/ftp=qc-recorder.desktop\n"
                                                   "x-scheme-handler/javascript=qc-recorder.desktop\n";
   // xdg-open's generic path: a display named (never connected to), no desktop session, no bus.
-  const ScopedEnv home("HOME", QByteArray::fromStdString((root / "home").string()));
-  const ScopedEnv data("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
-  const ScopedEnv data_dirs("XDG_DATA_DIRS", QByteArray::fromStdString((root / "data").string()));
-  const ScopedEnv config("XDG_CONFIG_HOME", QByteArray::fromStdString((root / "config").string()));
-  const ScopedEnv config_dirs("XDG_CONFIG_DIRS", QByteArray::fromStdString((root / "config").string()));
+  using test::ScopedEnv;
+  const std::string home_dir = (root / "home").string(), data_dir = (root / "data").string(),
+                    config_dir = (root / "config").string();
+  const ScopedEnv home("HOME", home_dir.c_str());
+  const ScopedEnv data("XDG_DATA_HOME", data_dir.c_str());
+  const ScopedEnv data_dirs("XDG_DATA_DIRS", data_dir.c_str());
+  const ScopedEnv config("XDG_CONFIG_HOME", config_dir.c_str());
+  const ScopedEnv config_dirs("XDG_CONFIG_DIRS", config_dir.c_str());
   const ScopedEnv display("DISPLAY", ":987");
-  const ScopedEnv wayland("WAYLAND_DISPLAY", QByteArray());
-  const ScopedEnv desktop("XDG_CURRENT_DESKTOP", QByteArray());
-  const ScopedEnv session("DESKTOP_SESSION", QByteArray());
-  const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", QByteArray());
-  const ScopedEnv browser("BROWSER", QByteArray());
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  const ScopedEnv desktop("XDG_CURRENT_DESKTOP", nullptr);
+  const ScopedEnv session("DESKTOP_SESSION", nullptr);
+  const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  const ScopedEnv browser("BROWSER", nullptr);
 
   // Refused before the opener: each would have been a relative path (one that exists from the
   // working folder), an option or another scheme, all of which the entry would record.
