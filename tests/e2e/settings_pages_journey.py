@@ -8,7 +8,8 @@ row to the middle of the page. "Fold finished turns" found the same way is switc
 settings.json. On Providers the wizard adds Pi "Team A/B" as pi_team_a_b; a variable of it is
 made sensitive and given a value, which secrets.json (0600) holds while settings.json keeps it
 empty. The Claude instance's models are filtered, and the first moved down: the model order is
-stored. When the test peers' claude is installed, a thread is answered through the stub model
+stored. Below the card, a usage hub is added with its management key, which only secrets.json
+holds. When the test peers' claude is installed, a thread is answered through the stub model
 server and Diagnostics kills its agent, which leaves the table. Screenshots of each page, in Bone
 and Graphite, go to the folder as pages-*.png. Any QML warning the program prints fails the
 journey. Exits 77 (skipped) when a tool it needs is missing."""
@@ -223,6 +224,21 @@ def main():
             return na is not None and nb is not None and tree.center(na)[1] < tree.center(nb)[1]
         x.wait_for(lambda: above(second, first), timeout=10, what=f"{second} above {first}")
         shot("providers-models-moved")
+
+        # The usage hubs, at the end of the Providers page: a hub added with its management key,
+        # which only secrets.json holds.
+        click(reveal("Add hub", "push button"))
+        click(in_view(wait_showing("Hub name", "text")))
+        type_text("Office")
+        click(in_view(wait_showing("Hub URL", "text")))
+        type_text("http://127.0.0.1:8317")
+        key("Tab")
+        type_text("hub-secret")
+        click(reveal("Save", "push button"))
+        stored(".usage_hubs[0] | [.name, .url]", '["Office","http://127.0.0.1:8317"]')
+        stored('."usage_hubs/0"', "hub-secret", secrets_path)
+        reveal("Remove", "push button")
+        shot("providers-usage-hubs")
 
         # Diagnostics: the thread's agent in the table, killed from its row.
         page("Diagnostics")

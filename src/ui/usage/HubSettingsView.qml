@@ -119,6 +119,7 @@ Column {
                 input: KitTextField {
                     id: nameInput
                     objectName: "hub-name"
+                    Accessible.name: "Hub name"
                     anchors.fill: parent
                     leftPadding: 11
                     rightPadding: 11
@@ -135,6 +136,7 @@ Column {
                 label: "URL"
                 input: KitTextField {
                     objectName: "hub-url"
+                    Accessible.name: "Hub URL"
                     anchors.fill: parent
                     leftPadding: 11
                     rightPadding: 11
@@ -151,6 +153,7 @@ Column {
                 label: "Management key"
                 input: KitTextField {
                     objectName: "hub-key"
+                    Accessible.name: "Management key"
                     anchors.fill: parent
                     leftPadding: 11
                     rightPadding: 11

@@ -415,7 +415,7 @@ TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
     for (const auto& m : missing) all += m + "\n";
     return all;
   }();
-  EXPECT_GE(checked, 66);
+  EXPECT_EQ(checked, 74) << "every id of the index but the two of Connections";
 
   // The days stepper shows under its switch once that is on; then its own row is found.
   const auto index = settings_search::settings_search_index();

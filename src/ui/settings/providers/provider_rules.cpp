@@ -180,7 +180,8 @@ WizardId check_wizard_id(std::string_view typed_id, std::string_view typed_label
   else if (!std::all_of(out.id.begin(), out.id.end(),
                         [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'; }))
     out.error = "Instance IDs use letters, digits, '-', or '_'.";
-  else if (exists && exists(out.id))
+  else if ((exists && exists(out.id)) || out.id == "usage_hubs")
+    // The usage hubs' keys are that scope's secrets: an instance of that id would take them with it.
     out.error = "An instance called " + out.id + " already exists.";
   return out;
 }

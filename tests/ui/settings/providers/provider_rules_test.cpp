@@ -175,6 +175,8 @@ TEST(ProviderRules, TheWizardsIdsAndMessages) {
       {" my-id_2 ", "Label", Provider::Claude, "my-id_2", nullptr},
       {"claude", "", Provider::Claude, "claude", "An instance called claude already exists."},
       {"Claude", "", Provider::Claude, "Claude", nullptr},
+      // The usage hubs' keys live in secrets.json under that id: an instance must not share it.
+      {"usage_hubs", "", Provider::Pi, "usage_hubs", "An instance called usage_hubs already exists."},
   };
   for (const Case& c : cases) {
     const WizardId w = check_wizard_id(c.id, c.label, c.kind, exists);
