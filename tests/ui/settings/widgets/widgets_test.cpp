@@ -184,6 +184,26 @@ TEST(SettingsSectionList, ARowTakenOutIsTakenOutAloneAndTheRestKeepTheirItems) {
   EXPECT_EQ(removed.count(), 0);
   EXPECT_EQ(sections.data(sections.index(6), SettingRowData::IdRole).toString(), "x");
   EXPECT_EQ(sections.data(sections.index(7), SettingsSectionList::CardIndexRole).toInt(), 2);
+
+  // Rows without key or id have no identity: another page's last row is not kept in the place of
+  // this page's note, so the new page goes in after the entries it takes the places of.
+  auto note_page = [](const char* section, std::initializer_list<const char*> ids) {
+    std::vector<SettingsSectionData> out(1);
+    out[0].id = QString::fromLatin1(section);
+    for (const char* id : ids) {
+      SettingRowData r = list_row(id, false);
+      r.label = QStringLiteral("No archived threads");
+      out[0].rows.push_back(std::move(r));
+    }
+    return out;
+  };
+  sections.set_sections(note_page("archive", {""}));
+  inserted.clear();
+  removed.clear();
+  sections.set_sections(note_page("storage", {"a", "b", ""}));
+  EXPECT_EQ(removed.count(), 0);
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 2) << "appended after the header and the first row";
 }
 
 // A view that only follows the signals must end with what the list holds, whatever the pages
