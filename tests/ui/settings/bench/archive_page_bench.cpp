@@ -3,6 +3,9 @@
 // the same rows as HTML in the same run (its figures are the DOM work with the layout forced). Ours
 // are the work of each step up to its laid-out scene (the change, then the frame's polish, without
 // the wait for the frame), on the UI thread (QSG_RENDER_LOOP=basic). Run offscreen or under Xvfb.
+// Both sides warm up with one round that is not counted, then run their rounds by turns (ours, a
+// Chromium run, ours, ...); each figure is the median of its rounds. Both windows are 1200 x 800
+// and a scroll step moves 800 px on both sides.
 // Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched. Chromium
 // lays the whole page out when it opens, so its scroll step is the compositor's alone; the page's
 // rows here are made as they come into view, so the opening and a scroll to the end are compared
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "assets/builtin_fonts.h"
@@ -44,6 +49,7 @@ namespace {
 constexpr int kProjects = 50;
 constexpr int kThreads = 1000;
 constexpr int kScrolls = 20;
+constexpr int kRounds = 5;
 
 QString archive_html() {
   return QStringLiteral(R"HTML(<!doctype html><html><head><style>
@@ -75,9 +81,11 @@ function html() {
   }
   return h;
 }
-function run() {
+function once() {
   const page = document.getElementById('page');
   const list = document.getElementById('list');
+  page.scrollTop = 0;
+  list.innerHTML = ''; list.offsetHeight;
   let t = performance.now();
   list.innerHTML = html(); list.offsetHeight;
   const openUs = (performance.now() - t) * 1000;
@@ -97,8 +105,15 @@ function run() {
   }
   list.offsetHeight;
   const unarchiveUs = (performance.now() - t) * 1000;
-  document.title = 'open=' + openUs.toFixed(1) + ' scroll=' + scrollUs.toFixed(1) + ' unarchive=' + unarchiveUs.toFixed(1) +
-                   ' through=' + throughUs.toFixed(1);
+  return [openUs, scrollUs, unarchiveUs, throughUs];
+}
+function median(xs) { xs = xs.slice().sort((a, b) => a - b); return xs[xs.length >> 1]; }
+function run() {
+  once();  // warm-up, not counted
+  const runs = [once(), once(), once()];
+  const m = [0, 1, 2, 3].map(k => median(runs.map(r => r[k])));
+  document.title = 'open=' + m[0].toFixed(1) + ' scroll=' + m[1].toFixed(1) + ' unarchive=' + m[2].toFixed(1) +
+                   ' through=' + m[3].toFixed(1);
   const done = document.createElement('div'); done.id = 'done'; done.textContent = document.title; document.body.appendChild(done);
 }
 run();
@@ -115,6 +130,11 @@ double step_us(qc::test::FrameClock& clock, const std::function<void()>& change)
   const qint64 work = clock.now() - t0;
   const auto phases = clock.next_frame();
   return double(work + (phases ? phases->first : 0)) / 1000.0;
+}
+
+double median(std::vector<double> xs) {
+  std::sort(xs.begin(), xs.end());
+  return xs[xs.size() / 2];
 }
 
 }  // namespace
@@ -220,85 +240,81 @@ Window {
     }
     return 0;
   }
-  // Open: from the General page to the Archive page.
-  const double open_us = step_us(clock, [&] { view.showPage(qc::ui::kArchivePage); });
-  const int opened_rows = [&] {
-    int n = 0;
-    for (int s = 0; s < view.section_list().count(); ++s) n += int(view.section_list().rows(s).size());
-    return n;
-  }();
   std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
     if (at->objectName() == QLatin1String("settings-scroll")) return at;
     for (QQuickItem* child : at->childItems())
       if (QQuickItem* found = find(child)) return found;
     return nullptr;
   };
-  QQuickItem* list = find(window->contentItem());
-  if (qEnvironmentVariableIsSet("DIAG")) {
-    int made = 0;
-    std::function<void(QQuickItem*)> count = [&](QQuickItem* at) {
-      if (at->objectName().startsWith(QLatin1String("archived-thread:"))) ++made;
-      for (QQuickItem* c : at->childItems()) count(c);
-    };
-    count(window->contentItem());
-    std::printf("diag: %d rows made after opening\n", made);
-  }
-  double scroll_total = 0;
-  for (int k = 0; k < kScrolls && list; ++k)
-    scroll_total += step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
-  const double scroll_us = scroll_total / kScrolls;
-  // On to the page's end, a viewport at a time: with the opening, what reading the whole page costs.
-  double through_us = open_us + scroll_total;
-  for (int k = 0; k < 200 && list; ++k) {
-    const double before = list->property("contentY").toDouble();
-    through_us += step_us(clock, [&] {
-      list->setProperty("contentY", std::min(before + 800, list->property("contentHeight").toDouble() +
-                                                               list->property("originY").toDouble() - list->height()));
-    });
-    if (list->property("contentY").toDouble() <= before) break;
-  }
-
-  if (qEnvironmentVariableIsSet("DIAG")) {
-    QElapsedTimer t; t.start();
-    view.render();
-    std::printf("diag: a render of the archive %.0f us\n", t.nsecsElapsed() / 1000.0);
-    t.restart();
-    (void)workspace.archived_threads();
-    std::printf("diag: the listing %.0f us\n", t.nsecsElapsed() / 1000.0);
-    t.restart();
-    workspace.restore_archived_thread(workspace.archived_threads()[10].second);
-    std::printf("diag: the workspace's unarchive with its signals %.0f us\n", t.nsecsElapsed() / 1000.0);
-    clock.next_frame();
-  }
-  // One unarchive in the middle of the listing.
-  const int gone = kThreads / 2;
+  int opened_rows = 0;
+  int touched = 0;
   const int group_rows = kThreads / kProjects;
-  const double unarchive_us = step_us(clock, [&] {
-    view.pressButton(QStringLiteral(":%1").arg(gone), QStringLiteral("unarchive-thread:%1").arg(gone));
-  });
-  const int touched = view.touched_since_event();
-  const std::size_t left = workspace.archived_threads().size();
-
-  std::optional<std::array<double, 4>> chrome;
-  if (const auto found = qc::test::chromium_page_result(
-          dir.path(), archive_html(), QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)"))) {
-    const auto m = QRegularExpression(QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)"))
-                       .match(*found);
-    chrome = std::array<double, 4>{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                                   m.captured(4).toDouble()};
+  // One round: from the General page to the Archive page, a few viewports down, on to the page's
+  // end a viewport at a time (with the opening, what reading the whole page costs), then one
+  // unarchive in the middle of the listing.
+  auto our_round = [&]() -> std::array<double, 4> {
+    step_us(clock, [&] { view.showPage(qc::ui::kGeneralPage); });
+    if (QQuickItem* list = find(window->contentItem())) {
+      list->setProperty("contentY", list->property("originY"));
+      clock.next_frame();
+    }
+    const double open_us = step_us(clock, [&] { view.showPage(qc::ui::kArchivePage); });
+    opened_rows = 0;
+    for (int s = 0; s < view.section_list().count(); ++s) opened_rows += int(view.section_list().rows(s).size());
+    QQuickItem* list = find(window->contentItem());
+    double scroll_total = 0;
+    for (int k = 0; k < kScrolls && list; ++k)
+      scroll_total += step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
+    double through_us = open_us + scroll_total;
+    for (int k = 0; k < 200 && list; ++k) {
+      const double before = list->property("contentY").toDouble();
+      through_us += step_us(clock, [&] {
+        list->setProperty("contentY", std::min(before + 800, list->property("contentHeight").toDouble() +
+                                                                 list->property("originY").toDouble() - list->height()));
+      });
+      if (list->property("contentY").toDouble() <= before) break;
+    }
+    const int gone = int(workspace.archived_threads().size()) / 2;
+    const double unarchive_us = step_us(clock, [&] {
+      view.pressButton(QStringLiteral(":%1").arg(gone), QStringLiteral("unarchive-thread:%1").arg(gone));
+    });
+    touched = view.touched_since_event();
+    return {open_us, kScrolls ? scroll_total / kScrolls : 0, unarchive_us, through_us};
+  };
+  const QString pattern = QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)");
+  auto chrome_round = [&]() -> std::optional<std::array<double, 4>> {
+    const auto found = qc::test::chromium_page_result(dir.path(), archive_html(), pattern);
+    if (!found) return std::nullopt;
+    const auto m = QRegularExpression(pattern).match(*found);
+    return std::array<double, 4>{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                 m.captured(4).toDouble()};
+  };
+  our_round();  // warm-up, not counted (Chromium warms up inside its page)
+  std::array<std::vector<double>, 4> ours, theirs;
+  for (int r = 0; r < kRounds; ++r) {
+    const auto o = our_round();
+    for (int k = 0; k < 4; ++k) ours[std::size_t(k)].push_back(o[std::size_t(k)]);
+    if (const auto c = chrome_round())
+      for (int k = 0; k < 4; ++k) theirs[std::size_t(k)].push_back((*c)[std::size_t(k)]);
   }
-  std::printf("platform %s, %d archived threads in %d projects (%d rows in the page's model)\n",
-              qPrintable(QGuiApplication::platformName()), kThreads, kProjects, opened_rows);
-  auto line = [&](const char* what, double ours, std::optional<double> theirs) {
-    std::printf("%-30s %8.0f us", what, ours);
-    if (theirs) std::printf("; Chromium %8.0f us, ratio %.2f (goal < 1)", *theirs, ours / *theirs);
+  const std::size_t left = workspace.archived_threads().size();
+  std::optional<std::array<double, 4>> chrome;
+  if (!theirs[0].empty())
+    chrome = std::array<double, 4>{median(theirs[0]), median(theirs[1]), median(theirs[2]), median(theirs[3])};
+  const double open_us = median(ours[0]), scroll_us = median(ours[1]), unarchive_us = median(ours[2]),
+               through_us = median(ours[3]);
+  std::printf("platform %s, %d archived threads in %d projects (%d rows in the page's model), median of %d rounds\n",
+              qPrintable(QGuiApplication::platformName()), kThreads, kProjects, opened_rows, kRounds);
+  auto line = [&](const char* what, double mine, std::optional<double> reference) {
+    std::printf("%-30s %8.0f us", what, mine);
+    if (reference) std::printf("; Chromium %8.0f us, ratio %.2f (goal < 1)", *reference, mine / *reference);
     std::printf("\n");
   };
   line("open:", open_us, chrome ? std::optional((*chrome)[0]) : std::nullopt);
   line("scroll:", scroll_us, chrome ? std::optional((*chrome)[1]) : std::nullopt);
   line("unarchive:", unarchive_us, chrome ? std::optional((*chrome)[2]) : std::nullopt);
   line("open, then scroll to the end:", through_us, chrome ? std::optional((*chrome)[3]) : std::nullopt);
-  std::printf("the unarchive left %zu archived; its render touched %d rows and sections (its group holds %d rows; "
+  std::printf("the unarchives left %zu archived; the last one's render touched %d rows and sections (its group holds %d rows; "
               "the rows after it in the listing take the index before theirs)\n",
               left, touched, group_rows);
   if (!chrome) std::printf("headless Chromium gave no figures\n");
