@@ -8,7 +8,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
