@@ -11,12 +11,13 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qtqml-models qml6-module-qtqml qml6-module-qt-labs-qmlmodels
   libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan1
-  nlohmann-json3-dev libsimdjson-dev libvterm-dev libmd4c-dev libopenh264-dev
+  nlohmann-json3-dev libsimdjson-dev libvterm-dev libmd4c-dev libopenh264-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld
   fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm dbus at-spi2-core python3-pyatspi
   nodejs npm chromium
   libturbojpeg0-dev python3-pil libjpeg-turbo-progs
   tmux vttest zsh xterm
+  gh jq
 )
 
 missing=()

@@ -79,7 +79,7 @@ void run_agent_browser(BrowserSession& session, const char* action, std::vector<
   command.env = process::Environment::current();
   if (!session.jobs()) return;
   session.jobs()->run_long("browser-command", [command = std::move(command), events = session.events()] {
-    auto ran = process::run_capture(command, std::nullopt, "browser-cmd", true);
+    auto ran = process::run_capture(command, std::nullopt, "browser-cmd", std::nullopt, true);
     std::optional<std::string> failure;
     if (!ran)
       failure = run_failure_text(ran.error());

@@ -14,6 +14,20 @@
 
 namespace qc::catalog {
 
+namespace {
+
+bool carries_credentials(const HttpHeaders& headers) {
+  for (const auto& [name, value] : headers) {
+    const QByteArray lower = QByteArray::fromStdString(name).toLower();
+    if (lower == "authorization" || lower == "proxy-authorization" || lower == "cookie" || lower.contains("key") ||
+        lower.contains("token"))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string http_status_error(int status, const std::string& body) {
   const std::string head = "HTTP " + std::to_string(status);
   if (auto parsed = json::read(body, {.duplicates = json::Duplicates::last_wins})) {
@@ -26,13 +40,23 @@ std::string http_status_error(int status, const std::string& body) {
 
 Result<std::string> http_get_json(const std::string& url, const HttpHeaders& headers, std::chrono::milliseconds limit) {
   // A client of its own per call: no connection, cookie or cache state is shared.
+  const QUrl address(QString::fromStdString(url));
+  // Qt Network also opens file:, qrc: and data: addresses; only the web is asked here.
+  const QString scheme = address.scheme().toLower();
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    return Failure(scheme.isEmpty() ? std::string("the address has no http:// or https:// scheme")
+                                    : "unsupported address scheme \"" + scheme.toStdString() + "\" (only http and https)");
   QNetworkAccessManager client;
   client.setCookieJar(nullptr);
-  QNetworkRequest request(QUrl(QString::fromStdString(url)));
+  QNetworkRequest request(address);
   request.setRawHeader("User-Agent", kUserAgent);
   for (const auto& [name, value] : headers)
     request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  // A redirect resends every header: a request that carries a key follows it only to the same
+  // scheme, host and port.
+  if (carries_credentials(headers))
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
   std::unique_ptr<QNetworkReply> reply(client.get(request));
   QEventLoop loop;

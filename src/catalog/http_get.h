@@ -17,7 +17,9 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // The body of the answer, or a text for the user: the client's description when no answer came
 // (name resolution, connection, TLS, the time limit), "HTTP {status}: {error}" for a status of
-// 400 or more (the body's "error" string, else its first 120 characters trimmed).
+// 400 or more (the body's "error" string, else its first 120 characters trimmed). Only http and
+// https addresses are asked; a request with credentials in its headers (Authorization, a key or
+// token header) follows redirects only to the same origin, and fails on any other.
 Result<std::string> http_get_json(const std::string& url, const HttpHeaders& headers, std::chrono::milliseconds limit);
 
 // The error text for a status of 400 or more and its body.

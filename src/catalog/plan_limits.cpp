@@ -1,36 +1,19 @@
 #include "catalog/plan_limits.h"
 
-#include <QTimeZone>
-
 #include "catalog/catalog_entry.h"
 #include "catalog/json_members.h"
 #include "catalog/model_traits.h"
 
 namespace qc::catalog {
 
-namespace {
-
-struct UsageWindow {
-  const char* key;
-  const char* label;
-};
-constexpr UsageWindow kClaudeWindows[] = {{"five_hour", "Current session"},
-                                          {"seven_day", "Weekly · all models"},
-                                          {"seven_day_opus", "Weekly · Opus"},
-                                          {"seven_day_sonnet", "Weekly · Sonnet"}};
-
-}  // namespace
-
-std::optional<QDateTime> parse_json_timestamp(const json::Value& value) {
-  if (value.is_number_integer() || value.is_number_unsigned()) {
-    return QDateTime::fromMSecsSinceEpoch(value.get<std::int64_t>(), QTimeZone::utc());
+std::optional<clock::UtcTime> parse_json_timestamp(const json::Value& value) {
+  if (value.is_number_unsigned()) {
+    const auto n = value.get<std::uint64_t>();
+    if (n > std::uint64_t(INT64_MAX)) return std::nullopt;
+    return clock::utc_from_millis(static_cast<std::int64_t>(n));
   }
-  if (value.is_number_float())
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(value.get<double>()), QTimeZone::utc());
-  if (value.is_string()) {
-    auto parsed = QDateTime::fromString(QString::fromStdString(value.get<std::string>()), Qt::ISODateWithMs);
-    if (parsed.isValid() && parsed.timeSpec() != Qt::LocalTime) return parsed.toUTC();
-  }
+  if (value.is_number_integer()) return clock::utc_from_millis(value.get<std::int64_t>());
+  if (value.is_string()) return clock::parse_rfc3339(value.get_ref<const std::string&>());
   return std::nullopt;
 }
 
@@ -54,16 +37,16 @@ std::string humanize_limit_kind(std::string_view kind) {
   return upper_first(spaced);
 }
 
-std::optional<PlanLimit> claude_limit_window(const json::Value& usage, const char* key, const std::string& label) {
-  const auto& window = reply::member(usage, key);
-  const auto& utilization = reply::member(window, "utilization");
-  if (!window.is_object() || !utilization.is_number()) return std::nullopt;
+std::optional<PlanLimit> claude_limit_window(const json::Value& limits, const ClaudeWindow& window) {
+  const auto& member = reply::member(limits, window.key);
+  const auto& utilization = reply::member(member, "utilization");
+  if (!member.is_object() || !utilization.is_number()) return std::nullopt;
   PlanLimit row;
-  row.label = label;
-  row.percent = utilization.get<double>();
-  row.window = limit_window_label(key);
-  if (auto at = parse_json_timestamp(reply::member(window, "resets_at"))) row.resets_at = at->toLocalTime();
-  row.severity = severity_for(row.percent);
+  row.label = window.label;
+  row.used_percent = utilization.get<double>();
+  row.short_label = limit_window_label(window.key);
+  row.resets_at = parse_json_timestamp(reply::member(member, "resets_at"));
+  row.severity = severity_for(row.used_percent);
   return row;
 }
 
@@ -71,7 +54,7 @@ std::optional<PlanLimit> read_limit_row(const json::Value& limit) {
   const auto& percent = reply::member(limit, "percent");
   if (!percent.is_number()) return std::nullopt;
   PlanLimit row;
-  row.percent = percent.get<double>();
+  row.used_percent = percent.get<double>();
   const std::string kind = reply::text(reply::member(limit, "kind")).value_or("");
   auto scope = reply::text(reply::at(limit, {"scope", "model", "display_name"}));
   if (!scope) scope = reply::text(reply::at(limit, {"scope", "surface"}));
@@ -85,9 +68,9 @@ std::optional<PlanLimit> read_limit_row(const json::Value& limit) {
     row.label = "Weekly · " + *scope;
   else
     row.label = humanize_limit_kind(kind) + " · " + *scope;
-  row.window = limit_window_label(kind);
-  if (auto at = parse_json_timestamp(reply::member(limit, "resets_at"))) row.resets_at = at->toLocalTime();
-  row.severity = reply::text(reply::member(limit, "severity")).value_or(severity_for(row.percent));
+  row.short_label = limit_window_label(kind);
+  row.resets_at = parse_json_timestamp(reply::member(limit, "resets_at"));
+  row.severity = reply::text(reply::member(limit, "severity")).value_or(severity_for(row.used_percent));
   row.active = reply::flag(reply::member(limit, "is_active")).value_or(false);
   return row;
 }
@@ -103,7 +86,7 @@ std::vector<PlanLimit> claude_usage_rows(const json::Value& usage) {
   }
   if (!source.is_object()) return rows;
   for (const auto& window : kClaudeWindows)
-    if (auto row = claude_limit_window(source, window.key, window.label)) rows.push_back(std::move(*row));
+    if (auto row = claude_limit_window(source, window)) rows.push_back(std::move(*row));
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "clock/date_time.h"
 #include "store/settings_store.h"
 
 namespace qc::clock {
@@ -103,16 +104,6 @@ WallTime local_time_at(WallTime now, int days, int hour) {
 }
 
 namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long days_from_civil(long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
-}
 
 long local_day_number(WallTime at) {
   const std::tm tm = local_tm(at);

@@ -43,17 +43,6 @@ std::string percent(std::string_view part) {
 
 constexpr std::chrono::seconds kToolCheckLimit{10};
 
-// The destination of a url or forge source, checked and with its parent made.
-Result<std::filesystem::path> checked_destination(const ProjectSource& source, const std::filesystem::path& parent) {
-  auto destination = clone_destination(source, parent);
-  if (!destination) return Failure("That doesn't look like a repository.");
-  if (path_exists(*destination)) return Failure(display(*destination) + " already exists.");
-  std::error_code ec;
-  std::filesystem::create_directories(parent, ec);
-  if (ec) return Failure("Couldn't create " + display(parent) + ": " + ec.message());
-  return *destination;
-}
-
 Result<std::filesystem::path> clone_with_git(const std::string& url, const std::filesystem::path& destination) {
   auto git = find_on_path("git");
   if (!git) return Failure("Git isn't installed.");
@@ -113,6 +102,17 @@ std::optional<std::filesystem::path> clone_destination(const ProjectSource& sour
   if (auto f = std::get_if<ProjectSource::Forge>(&source.kind)) name = repo_name_from_url(f->repo);
   if (!name) return std::nullopt;
   return parent / *name;
+}
+
+Result<std::filesystem::path> clone_destination_checked(const ProjectSource& source,
+                                                        const std::filesystem::path& parent) {
+  auto destination = clone_destination(source, parent);
+  if (!destination) return Failure("That doesn't look like a repository.");
+  if (path_exists(*destination)) return Failure(display(*destination) + " already exists.");
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  if (ec) return Failure("Couldn't create " + display(parent) + ": " + ec.message());
+  return *destination;
 }
 
 std::optional<std::string> validate_project_name(std::string_view name) {
@@ -185,10 +185,11 @@ Result<std::filesystem::path> clone_or_init_project(const ProjectSource& source,
   }
   if (auto created = std::get_if<ProjectSource::New>(&source.kind)) {
     if (auto error = validate_project_name(created->name)) return Failure(*error);
-    auto destination = parent / std::string(text::trim(created->name));
-    if (path_exists(destination)) return Failure(display(destination) + " already exists.");
+    auto checked = clone_destination_checked(source, parent);
+    if (!checked) return checked.error();
+    const auto destination = *checked;
     std::error_code ec;
-    std::filesystem::create_directories(destination, ec);
+    std::filesystem::create_directory(destination, ec);
     if (ec) return Failure("Couldn't create " + display(destination) + ": " + ec.message());
     auto git = find_on_path("git");
     if (!git) return destination;
@@ -196,7 +197,7 @@ Result<std::filesystem::path> clone_or_init_project(const ProjectSource& source,
     return destination;
   }
   if (auto url = std::get_if<ProjectSource::Url>(&source.kind)) {
-    auto destination = checked_destination(source, parent);
+    auto destination = clone_destination_checked(source, parent);
     if (!destination) return destination.error();
     const std::string trimmed(text::trim(url->url));
     if (!is_allowed_clone_url(trimmed)) {
@@ -205,7 +206,7 @@ Result<std::filesystem::path> clone_or_init_project(const ProjectSource& source,
     return clone_with_git(trimmed, *destination);
   }
   const auto& forge = std::get<ProjectSource::Forge>(source.kind);
-  auto destination = checked_destination(source, parent);
+  auto destination = clone_destination_checked(source, parent);
   if (!destination) return destination.error();
   const std::string repo = trim_slashes(forge.repo);
   if (repo.empty() || repo.front() == '-') return Failure("That doesn't look like a repository.");

@@ -28,6 +28,12 @@ std::optional<std::string> repo_name_from_url(std::string_view url);
 std::optional<std::filesystem::path> clone_destination(const ProjectSource& source,
                                                        const std::filesystem::path& parent);
 
+// The folder a new repository or clone goes to: "That doesn't look like a repository." without a
+// name, "{} already exists." when anything is there, "Couldn't create {parent}: {}" when the parent
+// folder (made with its missing ancestors) cannot be; the destination itself is left to make.
+Result<std::filesystem::path> clone_destination_checked(const ProjectSource& source,
+                                                        const std::filesystem::path& parent);
+
 // The error text for a project name, or none when it is fine.
 std::optional<std::string> validate_project_name(std::string_view name);
 

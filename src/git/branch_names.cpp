@@ -60,7 +60,7 @@ bool branch_exists(const std::string& dir, const std::string& name) {
 
 namespace {
 
-std::optional<json::Value> extract_json_object(std::string_view reply) {
+std::optional<json::Value> first_json_object_in(std::string_view reply) {
   // Each "{" may open the object; the first span up to a "}" that reads as one is it.
   for (auto open = reply.find('{'); open != std::string_view::npos; open = reply.find('{', open + 1)) {
     for (auto close = reply.rfind('}'); close != std::string_view::npos && close > open;
@@ -76,7 +76,7 @@ std::optional<json::Value> extract_json_object(std::string_view reply) {
 }  // namespace
 
 std::optional<std::string> json_text_member(std::string_view reply, std::string_view key) {
-  auto object = extract_json_object(reply);
+  auto object = first_json_object_in(reply);
   if (!object) return std::nullopt;
   auto member = object->find(key);
   if (member == object->end() || !member->is_string()) return std::nullopt;

@@ -4,6 +4,10 @@
 #include "git/runner.h"
 #include "text/text_cut.h"
 
+#include <algorithm>
+#include <future>
+#include <iterator>
+
 namespace qc::git {
 
 namespace {
@@ -59,10 +63,17 @@ std::optional<std::uint32_t> parse_hunk_start(std::string_view token, char sign)
   return parse_count32(token);
 }
 
-std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) {
-  std::vector<DiffFile> files;
+namespace {
+
+// The files of one stretch of the output that starts at a file header (or at the start).
+void parse_files(std::string_view output, std::vector<DiffFile>& files) {
   std::uint32_t old_no = 0, new_no = 0;
-  for (auto line : text::split_lines(output)) {
+  std::size_t at = 0;
+  while (at < output.size()) {
+    const std::size_t end = output.find('\n', at);
+    std::string_view line = output.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    at = end == std::string_view::npos ? output.size() : end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.size() >= 11 && line.starts_with("diff --git ")) {
       files.push_back(DiffFile{header_path(line.substr(11)), {}, false});
       continue;
@@ -70,7 +81,9 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
     if (files.empty()) continue;
     DiffFile& file = files.back();
     if (line.starts_with("@@")) {
-      file.lines.push_back(DiffLine{std::string(line), std::nullopt, std::nullopt, DiffLineKind::Hunk});
+      std::string header(line);
+      if (header.size() > kMaxDiffLineBytes) header = text::cut_bytes(std::move(header), kMaxDiffLineBytes);
+      file.lines.push_back(DiffLine{std::move(header), std::nullopt, std::nullopt, DiffLineKind::Hunk});
       old_no = new_no = 0;
       if (line.starts_with("@@ ")) {
         auto rest = line.substr(3);
@@ -83,6 +96,18 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
         if (o && n) {
           old_no = *o;
           new_no = *n;
+          // The hunk's line counts follow its starts: room for its lines at once.
+          auto count = [](std::string_view token) -> std::size_t {
+            const auto comma = token.find(',');
+            if (comma == std::string_view::npos) return 1;
+            std::size_t n = 0;
+            for (char c : token.substr(comma + 1)) {
+              if (c < '0' || c > '9' || n > 1'000'000) break;
+              n = n * 10 + static_cast<std::size_t>(c - '0');
+            }
+            return n;
+          };
+          file.lines.reserve(file.lines.size() + count(old_token) + count(new_token));
         }
       }
       continue;
@@ -101,13 +126,55 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
     }
     if (file.lines.empty() && (line.starts_with("---") || line.starts_with("+++"))) continue;
     if (line.empty()) continue;
-    const std::string text(line.substr(1));
+    // A minified line of megabytes would reach text layout whole: it is cut where it is read.
+    std::string text(line.substr(1));
+    if (text.size() > kMaxDiffLineBytes) text = text::cut_bytes(std::move(text), kMaxDiffLineBytes);
     switch (line.front()) {
-      case ' ': file.lines.push_back(DiffLine{text, old_no++, new_no++, DiffLineKind::Context}); break;
-      case '-': file.lines.push_back(DiffLine{text, old_no++, std::nullopt, DiffLineKind::Removed}); break;
-      case '+': file.lines.push_back(DiffLine{text, std::nullopt, new_no++, DiffLineKind::Added}); break;
+      case ' ': file.lines.push_back(DiffLine{std::move(text), old_no++, new_no++, DiffLineKind::Context}); break;
+      case '-': file.lines.push_back(DiffLine{std::move(text), old_no++, std::nullopt, DiffLineKind::Removed}); break;
+      case '+': file.lines.push_back(DiffLine{std::move(text), std::nullopt, new_no++, DiffLineKind::Added}); break;
       default: break;
     }
+  }
+}
+
+// Where each file header after `from` starts, so that stretches of files parse apart.
+std::vector<std::size_t> file_starts(std::string_view output) {
+  std::vector<std::size_t> starts;
+  if (output.starts_with("diff --git ")) starts.push_back(0);
+  for (auto at = output.find("\ndiff --git "); at != std::string_view::npos; at = output.find("\ndiff --git ", at + 1))
+    starts.push_back(at + 1);
+  return starts;
+}
+
+}  // namespace
+
+std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) {
+  std::vector<DiffFile> files;
+  // A large diff parses in a few stretches at once, each a run of whole files.
+  constexpr std::size_t kStretchBytes = 512 * 1024;
+  const std::size_t pieces = std::min<std::size_t>(4, output.size() / kStretchBytes);
+  std::vector<std::size_t> starts = pieces > 1 ? file_starts(output) : std::vector<std::size_t>{};
+  if (pieces <= 1 || starts.size() < 2 || starts.front() != 0) {
+    parse_files(output, files);
+  } else {
+    std::vector<std::string_view> stretches;
+    std::size_t begin = 0;
+    for (std::size_t k = 1; k < pieces; ++k) {
+      const std::size_t wanted = output.size() * k / pieces;
+      auto cut = std::lower_bound(starts.begin(), starts.end(), wanted);
+      if (cut == starts.end() || *cut <= begin) continue;
+      stretches.push_back(output.substr(begin, *cut - begin));
+      begin = *cut;
+    }
+    stretches.push_back(output.substr(begin));
+    std::vector<std::vector<DiffFile>> parts(stretches.size());
+    std::vector<std::future<void>> running;
+    for (std::size_t k = 1; k < stretches.size(); ++k)
+      running.push_back(std::async(std::launch::async, [&, k] { parse_files(stretches[k], parts[k]); }));
+    parse_files(stretches[0], parts[0]);
+    for (auto& r : running) r.get();
+    for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(files));
   }
   if (hide_whitespace) {
     // git prints the header of a file whose changes were only whitespace; an empty file that

@@ -1,6 +1,7 @@
 #pragma once
 // A unified diff between two trees, read from git and parsed into files and numbered lines.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ struct DiffFile {
 // The start of a hunk side: `token` must begin with `sign`; the digits up to the first "," (one
 // "+" allowed before them) as a 32-bit number.
 std::optional<std::uint32_t> parse_hunk_start(std::string_view token, char sign);
+
+// A diff line is kept to this many bytes (cut at a character, ending in "…").
+inline constexpr std::size_t kMaxDiffLineBytes = 4096;
 
 // Parses `git diff` output. With `hide_whitespace`, files left without lines (and neither binary
 // nor added or deleted) are dropped.

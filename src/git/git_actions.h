@@ -10,7 +10,7 @@ namespace qc::git {
 
 // 0 commit, 1 commit and push, 2 commit, push and PR, 3 push, 4 push and create PR, 5 create PR,
 // 6 pull.
-enum class GitAction : std::uint8_t { Commit, CommitPush, CommitPushPr, Push, PushCreatePr, CreatePr, Pull };
+enum class GitAction : std::uint8_t { Commit, CommitAndPush, CommitPushAndPr, Push, PushAndCreatePr, CreatePr, Pull };
 std::string_view git_action_label(GitAction action);
 std::string_view git_action_icon(GitAction action);
 

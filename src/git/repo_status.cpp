@@ -117,10 +117,45 @@ std::optional<RepoStatus> repo_status(const std::string& dir) {
   RepoStatus status;
   status.top_level = trimmed_output(top).value_or(dir);
 
-  // One walk gives the files, the branch, its upstream and the counts against it.
-  auto listed = run_bytes(dir, {"status", "--porcelain=v2", "-z", "--branch", "--untracked-files=all"}, q);
+  // One walk gives the files, the branch, its upstream and the counts against it; the line counts
+  // walk the tree at the same time (without HEAD that diff just fails), and the small ref queries
+  // run meanwhile on this thread.
+  auto listing = std::async(std::launch::async, [&] {
+    return run_bytes(dir, {"status", "--porcelain=v2", "-z", "--branch", "--untracked-files=all"}, q);
+  });
+  // "-z" keeps paths as bytes (tabs, newlines, non-ASCII), "--no-relative" keeps them from the top.
+  auto numstat = std::async(std::launch::async, [&] {
+    return run_bytes(dir, {"diff", "--numstat", "-z", "--no-relative", "--no-ext-diff", "--no-textconv", "HEAD"}, q);
+  });
+
+  if (auto remotes = run(dir, {"remote"}, q)) {
+    for (auto line : text::split_lines(*remotes)) {
+      if (line == "origin") status.has_origin = true;
+    }
+  }
+  if (auto head = trimmed_output(run(dir, {"symbolic-ref", "--short", "-q", "refs/remotes/origin/HEAD"}, q))) {
+    std::string_view name = *head;
+    while (name.starts_with("origin/")) name.remove_prefix(7);
+    if (!name.empty()) status.default_branch = std::string(name);
+  }
+  for (const char* name : {"main", "master"}) {
+    if (status.default_branch) break;
+    if (run(dir, {"rev-parse", "--verify", "-q", std::string("refs/heads/") + name}, q)) status.default_branch = name;
+  }
+  std::optional<std::uint32_t> ahead_of_default;
+  if (status.default_branch) {
+    std::string base = *status.default_branch;
+    if (status.has_origin && run(dir, {"rev-parse", "--verify", "-q", "refs/remotes/origin/" + base}, q)) {
+      base = "origin/" + base;
+    }
+    // "--end-of-options" keeps a branch name read from the repository from being taken as an option.
+    if (auto count = run(dir, {"rev-list", "--count", "--end-of-options", base + "..HEAD"}, q)) {
+      ahead_of_default = parse_count32(text::trim(*count)).value_or(0);
+    }
+  }
+
   PorcelainStatus parsed;
-  if (listed) {
+  if (auto listed = listing.get()) {
     parsed = parse_porcelain_v2(*listed);
   } else {
     // Without the list the branch and HEAD are still worth knowing.
@@ -133,16 +168,11 @@ std::optional<RepoStatus> repo_status(const std::string& dir) {
   status.ahead = parsed.ahead;
   status.behind = parsed.behind;
   const bool has_head = parsed.has_head;
+  if (has_head && ahead_of_default) status.ahead_of_default = *ahead_of_default;
 
-  // The line counts walk the tree a second time: they run beside the small ref queries.
-  auto counted = std::async(std::launch::async, [&] {
-    if (status.files.empty()) return;
-    if (has_head) {
-      // "-z" keeps paths as bytes (tabs, newlines, non-ASCII), "--no-relative" keeps them from the top.
-      auto numstat =
-          run_bytes(dir, {"diff", "--numstat", "-z", "--no-relative", "--no-ext-diff", "--no-textconv", "HEAD"}, q);
-      if (numstat) apply_numstat_z(*numstat, status.files);
-    }
+  auto counts = numstat.get();
+  if (!status.files.empty()) {
+    if (has_head && counts) apply_numstat_z(*counts, status.files);
     for (auto& file : status.files) {
       if (file.added) continue;
       if (auto bytes = read_text_file(status.top_level + "/" + file.path)) {
@@ -150,36 +180,7 @@ std::optional<RepoStatus> repo_status(const std::string& dir) {
         file.removed = 0;
       }
     }
-  });
-
-  if (auto remotes = run(dir, {"remote"}, q)) {
-    for (auto line : text::split_lines(*remotes)) {
-      if (line == "origin") status.has_origin = true;
-    }
   }
-
-  if (auto head = trimmed_output(run(dir, {"symbolic-ref", "--short", "-q", "refs/remotes/origin/HEAD"}, q))) {
-    std::string_view name = *head;
-    while (name.starts_with("origin/")) name.remove_prefix(7);
-    if (!name.empty()) status.default_branch = std::string(name);
-  }
-  for (const char* name : {"main", "master"}) {
-    if (status.default_branch) break;
-    if (run(dir, {"rev-parse", "--verify", "-q", std::string("refs/heads/") + name}, q)) status.default_branch = name;
-  }
-
-  if (has_head && status.default_branch) {
-    std::string base = *status.default_branch;
-    if (status.has_origin && run(dir, {"rev-parse", "--verify", "-q", "refs/remotes/origin/" + base}, q)) {
-      base = "origin/" + base;
-    }
-    // "--end-of-options" keeps a branch name read from the repository from being taken as an option.
-    if (auto count = run(dir, {"rev-list", "--count", "--end-of-options", base + "..HEAD"}, q)) {
-      status.ahead_of_default = parse_count32(text::trim(*count)).value_or(0);
-    }
-  }
-
-  counted.get();
   // Paths are kept as bytes above so that files can be read; records hold text.
   for (auto& file : status.files) file.path = text::sanitize_utf8(std::move(file.path));
   return status;

@@ -29,7 +29,7 @@ Result<Captured> capture(const std::string& dir, const std::vector<std::string>&
   full.push_back("-C");
   full.push_back(dir);
   full.insert(full.end(), args.begin(), args.end());
-  return run_program("git", full, git_environment(options.index_file), options.time_limit);
+  return run_program_in({}, "git", full, git_environment(options.index_file), options.time_limit, options.input);
 }
 
 }  // namespace
@@ -42,7 +42,8 @@ Result<ProgramOutput> run_program(const std::string& program, const std::vector<
 
 Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std::string& program,
                                      const std::vector<std::string>& args, const process::Environment& env,
-                                     std::optional<std::chrono::milliseconds> time_limit) {
+                                     std::optional<std::chrono::milliseconds> time_limit,
+                                     std::optional<std::string> input) {
   process::Command command;
   command.cwd = cwd.string();
   command.program = program;
@@ -58,7 +59,7 @@ Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std
   };
   auto shared = std::make_shared<Shared>();
   process::SpawnOptions spawn;
-  spawn.stdin_mode = process::Stdio::Null;
+  spawn.stdin_mode = input ? process::Stdio::Pipe : process::Stdio::Null;
   spawn.stdout_output = process::OutputMode::Chunks;
   spawn.thread_prefix = "git";
   // git and the forge clients only ever run behind the window's back.
@@ -83,6 +84,10 @@ Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std
   };
   auto child = process::ChildProcess::spawn(command, spawn, std::move(handlers));
   if (!child) return Failure(start_failure_text(child.error()));
+  if (input) {
+    (*child)->write(std::move(*input));
+    (*child)->close_stdin();
+  }
 
   ProgramOutput result;
   std::unique_lock lock(shared->mu);

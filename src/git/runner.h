@@ -28,6 +28,8 @@ struct RunOptions {
   bool query = false;
   // Stopped (with its whole process group) when it runs longer; none waits for its end.
   std::optional<std::chrono::milliseconds> time_limit;
+  // Bytes for standard input (then closed); none: standard input is the null device.
+  std::optional<std::string> input;
 };
 
 // The environment every git (and forge tool) call gets: this process's own, without the
@@ -62,7 +64,8 @@ Result<ProgramOutput> run_program(const std::string& program, const std::vector<
 // The same with a working folder (for tools that find their repository from it).
 Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std::string& program,
                                      const std::vector<std::string>& args, const process::Environment& env,
-                                     std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
+                                     std::optional<std::chrono::milliseconds> time_limit = std::nullopt,
+                                     std::optional<std::string> input = std::nullopt);
 
 // The text for a start failure of a program: "<system text> (os error N)".
 std::string os_error_text(int error_number);

@@ -53,6 +53,10 @@ struct ReadOptions {
   // At least `read_padding` readable bytes (of any value) follow the text, so the fast reader
   // reads it in place; otherwise it first copies the whole text into a padded buffer.
   bool padded = false;
+  // Called at most once, as soon as the text is no longer needed: the fast reader has read it
+  // whole and knows the value will stand, and only builds it now. A caller may free the text
+  // then (a long file is not held beside its value); the read never looks at it again.
+  std::function<void()> release_text = nullptr;
 };
 inline constexpr std::size_t read_padding = 64;
 
@@ -131,6 +135,10 @@ void append_compact(std::string& out, const Value& value);
 // Floats: the shortest text that reads back to the same double, in Python's repr form
 // ("1.0", "0.1", "1e+16", "1e-05"); a float that is not finite is written as null.
 void append_string(std::string& out, std::string_view text);
+// What append_string writes between the quotes, handed to `put` in pieces of about `piece`
+// bytes, in order, so that a long text is written out without an escaped copy of it whole.
+// Stops, and returns false, when `put` returns false.
+bool put_escaped_pieces(std::string_view text, std::size_t piece, const std::function<bool(std::string_view)>& put);
 void append_double(std::string& out, double value);
 
 // The double whose shortest text equals the float's shortest text, so that a 32-bit value is

@@ -3,9 +3,11 @@
 // exactly as the strict reader would.
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "json/read_strict.h"
 
@@ -15,8 +17,10 @@ namespace {
 namespace dom = simdjson::dom;
 
 // Texts up to this size share one parser per thread; a larger one gets a parser of its own so
-// that its buffers are given back afterwards.
-constexpr std::size_t kSharedParserLimit = 1 << 20;
+// that its buffers (about 14 bytes per byte of text) are given back afterwards. A shared parser
+// keeps the buffers of the largest text it read for as long as its thread lives: the pool's
+// threads read every thread file at start, and would each keep a megabyte or more.
+constexpr std::size_t kSharedParserLimit = 16 << 10;
 // Objects with more members than this check repeated keys with a set instead of a scan.
 constexpr std::size_t kScanLimit = 16;
 static_assert(read_padding >= simdjson::SIMDJSON_PADDING);
@@ -93,6 +97,38 @@ class Converter {
   bool zero_seen_ = false;
 };
 
+// Whether Converter would build the value rather than give up, found without building it (its
+// depth and repeated-key rules): so that a read that will stand is known before its text goes.
+// `zero_seen` as Converter's.
+bool would_convert(dom::element element, int open, const ReadOptions& options, bool& zero_seen) {
+  switch (element.type()) {
+    case dom::element_type::OBJECT: {
+      if (open >= options.max_depth) return false;
+      std::vector<std::string_view> seen;
+      std::unordered_set<std::string_view> keys;
+      for (dom::key_value_pair field : dom::object(element)) {
+        if (seen.size() < kScanLimit) {
+          if (std::find(seen.begin(), seen.end(), field.key) != seen.end()) return false;
+          seen.push_back(field.key);
+        } else {
+          if (keys.empty()) keys.insert(seen.begin(), seen.end());
+          if (!keys.insert(field.key).second) return false;
+        }
+        if (!would_convert(field.value, open + 1, options, zero_seen)) return false;
+      }
+      return true;
+    }
+    case dom::element_type::ARRAY: {
+      if (open >= options.max_depth) return false;
+      for (dom::element e : dom::array(element))
+        if (!would_convert(e, open + 1, options, zero_seen)) return false;
+      return true;
+    }
+    case dom::element_type::INT64: zero_seen |= std::int64_t(element) == 0; return true;
+    default: return true;
+  }
+}
+
 // Whether the text may hold the number "-0" (a false alarm inside a string only costs time).
 bool may_hold_negative_zero(std::string_view text) {
   for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 1)) {
@@ -104,9 +140,23 @@ bool may_hold_negative_zero(std::string_view text) {
   return false;
 }
 
-std::optional<Value> convert_document(dom::parser& parser, std::string_view text, const ReadOptions& options) {
+std::optional<Value> convert_document(dom::parser& parser, std::string_view text, const ReadOptions& options,
+                                      bool& released) {
   dom::element root;
   if (parser.parse(text.data(), text.size(), !options.padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (options.release_text) {
+    // simdjson holds every string of its own now; once nothing can send the read to the
+    // strict reader, the text may go before the value is built beside simdjson's copy.
+    bool zero = false;
+    if (!would_convert(root, 0, options, zero)) return std::nullopt;
+    if (zero && may_hold_negative_zero(text)) return std::nullopt;
+    released = true;
+    options.release_text();
+    Converter converter(options);
+    Value value;
+    if (!converter.convert(root, 0, value)) return std::nullopt;
+    return value;
+  }
   Converter converter(options);
   Value value;
   if (!converter.convert(root, 0, value)) return std::nullopt;
@@ -116,24 +166,36 @@ std::optional<Value> convert_document(dom::parser& parser, std::string_view text
 
 }  // namespace
 
-std::optional<Value> read_fast(std::string_view text, const ReadOptions& options) {
+std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released) {
   if (options.positions || has_byte_order_mark(text)) return std::nullopt;
   try {
     if (text.size() <= kSharedParserLimit) {
       thread_local dom::parser shared;
-      return convert_document(shared, text, options);
+      return convert_document(shared, text, options, released);
     }
     dom::parser own;
-    return convert_document(own, text, options);
+    return convert_document(own, text, options, released);
   } catch (const std::exception&) {  // allocation failures: the strict reader reports them
     return std::nullopt;
   }
 }
 
+std::optional<Value> read_fast(std::string_view text, const ReadOptions& options) {
+  bool released = false;
+  return read_fast(text, options, released);
+}
+
 ReadResult read(std::string_view text, const ReadOptions& options) {
-  if (auto value = read_fast(text, options)) {
+  bool released = false;
+  if (auto value = read_fast(text, options, released)) {
     ReadResult result;
     result.value = std::move(value);
+    return result;
+  }
+  if (released) {
+    // Only running out of memory stops a read that was sure to stand.
+    ReadResult result;
+    result.error.message = "not enough memory to read it";
     return result;
   }
   return read_strict(text, options);

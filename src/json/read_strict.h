@@ -20,5 +20,8 @@ ReadResult read_strict(std::string_view text, const ReadOptions& options);
 // strict reader has to decide (any fault, a repeated key, a depth beyond the limit, a number
 // simdjson does not keep as we do), so that the two never disagree.
 std::optional<Value> read_fast(std::string_view text, const ReadOptions& options);
+// The same; `released` is set when options.release_text was called, after which the strict
+// reader may not read the text either.
+std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released);
 
 }  // namespace qc::json

@@ -5,6 +5,7 @@
 #include "json/json.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -90,8 +91,10 @@ class Writer {
 
 }  // namespace
 
-void append_string(std::string& out, std::string_view text) {
-  out += '"';
+namespace {
+
+// append_string without the quotes.
+void append_escaped(std::string& out, std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t run = 0;  // start of bytes still to copy as they are
@@ -131,7 +134,34 @@ void append_string(std::string& out, std::string_view text) {
     run = ++i;
   }
   out.append(text.data() + run, n - run);
+}
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+void append_string(std::string& out, std::string_view text) {
   out += '"';
+  append_escaped(out, text);
+  out += '"';
+}
+
+bool put_escaped_pieces(std::string_view text, std::size_t piece, const std::function<bool(std::string_view)>& put) {
+  std::string escaped;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t cut = std::min(text.size(), at + std::max<std::size_t>(piece, 4));
+    // A cut before a byte that continues a character could split a sequence the whole text
+    // writes as is. Behind three continuation bytes in a row no valid sequence reaches the cut.
+    std::size_t end = cut;
+    for (int back = 0; back < 3 && end < text.size() && is_continuation(text[end]); ++back) --end;
+    if (end < text.size() && is_continuation(text[end])) end = cut;
+    escaped.clear();
+    append_escaped(escaped, text.substr(at, end - at));
+    if (!put(escaped)) return false;
+    at = end;
+  }
+  return true;
 }
 
 void append_double(std::string& out, double value) {

@@ -12,6 +12,7 @@
 #include "toolkit/app_hooks.h"
 #include "toolkit/key_map.h"
 #include "ui/metal/theme.h"
+#include "usage/usage_bar_service.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -54,6 +55,8 @@ App::~App() {
 App* App::instance() { return g_app; }
 
 void App::set_catalog(std::unique_ptr<catalog::Catalog> catalog) { catalog_ = std::move(catalog); }
+
+void App::set_usage_bar(std::unique_ptr<usage::UsageBarService> usage_bar) { usage_bar_ = std::move(usage_bar); }
 
 void App::adopt_main_window(QQuickView* window) {
   delete main_window_;

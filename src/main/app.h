@@ -32,6 +32,9 @@ class ThemeState;
 namespace settings {
 class SettingsService;
 }
+namespace usage {
+class UsageBarService;
+}
 namespace toolkit {
 class ActionRegistry;
 class AppHooks;
@@ -68,11 +71,14 @@ class App : public QObject {
   // What every agent program offers, kept up by its probes and the providers' settings.
   catalog::Catalog* catalog() const { return catalog_.get(); }
   browser::BrowserWatch* browser_watch() const { return browser_watch_; }
+  // The chat's usage bar behind every window: the Codex reading and the Claude probe's pace.
+  usage::UsageBarService* usage_bar() const { return usage_bar_.get(); }
   DeviceWatch* device_watch() const { return device_watch_; }
   Workspace* workspace() const { return workspace_; }
 
   void set_catalog(std::unique_ptr<catalog::Catalog> catalog);
   void set_browser_watch(browser::BrowserWatch* watch) { browser_watch_ = watch; }
+  void set_usage_bar(std::unique_ptr<usage::UsageBarService> usage_bar);
   void set_device_watch(DeviceWatch* watch) { device_watch_ = watch; }
   void set_workspace(Workspace* workspace) { workspace_ = workspace; }
 
@@ -91,6 +97,7 @@ class App : public QObject {
   Quit* quit_ = nullptr;
   std::unique_ptr<catalog::Catalog> catalog_;
   browser::BrowserWatch* browser_watch_ = nullptr;
+  std::unique_ptr<usage::UsageBarService> usage_bar_;  // goes before the catalog it reads
   DeviceWatch* device_watch_ = nullptr;
   Workspace* workspace_ = nullptr;
   QQuickView* main_window_ = nullptr;

@@ -2,6 +2,7 @@
 #include "core/report.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -29,10 +30,12 @@
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/quit_signals.h"
+#include "main/scene_graph_choice.h"
 #include "main/settings_links.h"
 #include "main/thread_defaults.h"
 #include "session/session.h"
 #include "main/window_features.h"
+#include "main/window_toast.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
@@ -46,6 +49,7 @@
 #include "ui/metal/theme.h"
 #include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_model.h"
+#include "usage/usage_bar_service.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
@@ -96,6 +100,8 @@ void init_catalog(App& app) {
   };
   app.set_catalog(std::make_unique<catalog::Catalog>(std::move(services), settings.providers, settings.favorites));
   link_catalog_settings(*app.catalog(), app.settings());
+  app.set_usage_bar(
+      std::make_unique<usage::UsageBarService>(usage::UsageBarServices::defaults(app.jobs(), app.catalog())));
 }
 
 // The probes start the agent programs (and npm for the release checks): they wait for the
@@ -123,10 +129,7 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   return [view = QPointer<QQuickView>(&window)](WorkspaceToast toast) {
     auto* root = view ? toolkit::root_view(view) : nullptr;
     if (!root) return;
-    toolkit::Toast t;
-    t.kind = QString::fromStdString(toast.kind);
-    t.title = QString::fromStdString(toast.title);
-    t.message = QString::fromStdString(toast.message);
+    toolkit::Toast t = window_toast(toast, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     root->toasts()->post(std::move(t));
   };
 }
@@ -184,6 +187,9 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   services.probe_providers = [&app] {
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
   };
+  services.refresh_usage = [&app] {
+    if (app.usage_bar()) app.usage_bar()->refresh();
+  };
   services.usable_instances = [&app] { return usable_instances(app.catalog()); };
   services.draft_setup = new_thread_setups([&app] { return app.catalog(); }, app.settings());
   // Through the settings service, so the theme and every view hear of the change.
@@ -240,6 +246,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   services.key_map = &app.key_map();
   services.catalog = app.catalog();
   services.hooks = &app.hooks();
+  services.usage_bar = app.usage_bar();
   // The window's views go before their frame: it is the window's child.
   auto* frame = new ui::FrameModel(std::move(services), &window);
   WindowFeatureOptions options;
@@ -255,6 +262,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.engine = engine;
   view_services.workspace = workspace;
   view_services.catalog = app.catalog();
+  view_services.jobs = &app.jobs();
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
   // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the
@@ -269,12 +277,15 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
+  choose_scene_graph();  // before the window exists
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
   // The root's QML starts compiling on the loader thread while the rest of the start runs.
   std::unique_ptr<QQmlComponent> early_root(
       new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
   install_builtin_fonts();
+  // Usage hubs' keys an older settings.json holds go to secrets.json, and out of settings.json.
+  app.settings().update(settings_store::move_usage_hub_keys_to_secrets);
   init_catalog(app);
   app.set_browser_watch(browser::install_browser_watch(&app, app.jobs()));
   app.set_device_watch(install_device_watch(&app));

@@ -11,6 +11,7 @@
 #include "ui/device/devices_feature.h"
 #include "ui/workspace/frame_model.h"
 #include "ui/project_panel/project_panel_feature.h"
+#include "ui/workspace/git_actions/git_actions_feature.h"
 #include "ui/subagents/subagents_feature.h"
 #include "ui/surfaces/surfaces_feature.h"
 #include "ui/terminal/terminal_feature.h"
@@ -25,6 +26,7 @@ void add_window_features(ui::FrameModel& frame, const WindowFeatureOptions& opti
   frame.add_feature(std::make_unique<ui::WorkspaceActions>());
   // The project panel is the right panel's fallback; surfaces stand in front of it.
   frame.add_feature(std::make_unique<ui::ProjectPanelFeature>());
+  frame.add_feature(std::make_unique<ui::GitActionsFeature>());
   frame.add_feature(std::make_unique<ui::SubagentsFeature>());
   frame.add_feature(std::make_unique<ui::SurfacesFeature>());
   frame.add_feature(std::make_unique<ui::BrowserFeature>(ui::BrowserFeatureOptions{options.browser_watch, {}}));

@@ -5,9 +5,10 @@
 // call to the receiver, which takes the whole queue at once. While values keep coming, the
 // receiver looks again every millisecond instead of being woken per value, so a burst of a
 // million lines costs about a thousand wake-ups a second, not a million. The queue holds at
-// most `capacity` values: a sender on another thread then waits for the receiver to take them,
-// so a flood slows its reader instead of growing without bound. A send from the receiver's own
-// thread never waits (it would wait for itself).
+// most `capacity` values, and values the sender weighs at most `byte_capacity` bytes (a value
+// heavier than that alone still goes): a sender on another thread then waits for the receiver
+// to take them, so a flood slows its reader instead of growing without bound. A send from the
+// receiver's own thread never waits (it would wait for itself).
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 
 #include <algorithm>
 #include <functional>
@@ -34,13 +36,17 @@ class BatchReceiver;
 template <class T>
 class BatchSender {
  public:
-  // False once the receiver is gone: the value is dropped.
-  bool send(T value) {
+  // False once the receiver is gone: the value is dropped. `bytes`: what the value weighs.
+  bool send(T value, std::size_t bytes = 0) {
     std::unique_lock lock(mu_);
-    if (receiver_ && queue_.size() >= capacity_ && QThread::currentThread() != receiver_->thread())
-      room_.wait(lock, [&] { return !receiver_ || queue_.size() < capacity_; });
+    auto full = [&] {
+      return queue_.size() >= capacity_ || (!queue_.empty() && queued_bytes_ + bytes > byte_capacity_);
+    };
+    if (receiver_ && full() && QThread::currentThread() != receiver_->thread())
+      room_.wait(lock, [&] { return !receiver_ || !full(); });
     if (!receiver_) return false;
     queue_.push_back(std::move(value));
+    queued_bytes_ += bytes;
     if (!wake_pending_) {
       wake_pending_ = true;
       // Posted under the lock: the receiver clears `receiver_` under it before it dies.
@@ -67,6 +73,7 @@ class BatchSender {
     {
       std::lock_guard lock(mu_);
       batch.swap(queue_);
+      queued_bytes_ = 0;
       queue_.reserve(std::min(batch.size(), capacity_));
       room_.notify_all();
       receiver = receiver_;
@@ -85,6 +92,7 @@ class BatchSender {
     std::lock_guard lock(mu_);
     receiver_ = nullptr;
     queue_.clear();
+    queued_bytes_ = 0;
     room_.notify_all();
   }
 
@@ -92,6 +100,8 @@ class BatchSender {
   std::condition_variable room_;
   BatchReceiver<T>* receiver_ = nullptr;
   std::size_t capacity_ = 0;
+  std::size_t byte_capacity_ = SIZE_MAX;
+  std::size_t queued_bytes_ = 0;
   std::weak_ptr<BatchSender> weak_self_;
   std::vector<T> queue_;
   bool wake_pending_ = false;
@@ -106,10 +116,12 @@ class BatchReceiver : public QObject {
   // Enough for a millisecond's burst of lines; a flood beyond it waits for the receiver.
   static constexpr std::size_t kDefaultCapacity = 8192;
 
-  explicit BatchReceiver(Handler handler, QObject* parent = nullptr, std::size_t capacity = kDefaultCapacity)
+  explicit BatchReceiver(Handler handler, QObject* parent = nullptr, std::size_t capacity = kDefaultCapacity,
+                         std::size_t byte_capacity = SIZE_MAX)
       : QObject(parent), handler_(std::move(handler)), sender_(std::make_shared<BatchSender<T>>()) {
     sender_->receiver_ = this;
     sender_->capacity_ = capacity == 0 ? 1 : capacity;
+    sender_->byte_capacity_ = byte_capacity;
     sender_->weak_self_ = sender_;
   }
   ~BatchReceiver() override { sender_->close(); }

@@ -1,6 +1,8 @@
 #pragma once
 // An explicit environment for a child process: built by the caller, passed whole to execve.
+// Copies share their entries until one of them changes (every session copies the program's).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,14 +25,18 @@ class Environment {
   void set(std::string_view key, std::string_view value);
   void unset(std::string_view key);
 
-  const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  const Entries& entries() const { return entries_ ? *entries_ : empty(); }
   // "KEY=VALUE" texts in order, as execve takes them.
   std::vector<std::string> to_strings() const;
 
-  friend bool operator==(const Environment&, const Environment&) = default;
+  friend bool operator==(const Environment& a, const Environment& b) { return a.entries() == b.entries(); }
 
  private:
-  std::vector<std::pair<std::string, std::string>> entries_;
+  static const Entries& empty();
+  Entries& own();  // the entries, no longer shared with any copy
+
+  std::shared_ptr<Entries> entries_;
 };
 
 }  // namespace qc::process

@@ -6,7 +6,8 @@
 namespace qc::process {
 
 Result<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
-                                  const std::string& thread_prefix, bool keep_errors) {
+                                  const std::string& thread_prefix,
+                                  std::optional<std::chrono::milliseconds> time_limit, bool keep_errors) {
   struct Shared {
     std::mutex mu;
     std::condition_variable cv;
@@ -44,6 +45,14 @@ Result<CaptureResult> run_capture(const Command& command, std::optional<std::str
   if (input) (*child)->write(std::move(*input));
   (*child)->close_stdin();
   std::unique_lock lock(shared->mu);
+  if (time_limit && !shared->cv.wait_for(lock, *time_limit, [&] { return shared->status.has_value(); })) {
+    lock.unlock();
+    (*child)->kill();
+    lock.lock();
+    shared->cv.wait(lock, [&] { return shared->status.has_value(); });
+    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(*time_limit).count();
+    return Failure(command.program + " was stopped after " + std::to_string(secs) + " seconds without finishing.");
+  }
   shared->cv.wait(lock, [&] { return shared->status.has_value(); });
   return CaptureResult{*shared->status, std::move(shared->output), std::move(shared->errors)};
 }

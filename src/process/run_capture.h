@@ -2,6 +2,7 @@
 // Runs a program to its end: optional bytes on standard input, standard output captured,
 // standard error discarded or captured.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -16,9 +17,12 @@ struct CaptureResult {
 };
 
 // Blocks until the program ended. With `input` none, standard input is the null device.
-// The child runs in its own group; what is left of the group when it exits is killed.
+// The child runs in its own group; what is left of the group when it exits is killed, and so
+// is the whole group at `time_limit` (the result then fails with "stopped after N seconds").
 // With `keep_errors`, standard error is captured into `errors` as well.
 Result<CaptureResult> run_capture(const Command& command, std::optional<std::string> input,
-                                  const std::string& thread_prefix = "run", bool keep_errors = false);
+                                  const std::string& thread_prefix = "run",
+                                  std::optional<std::chrono::milliseconds> time_limit = std::nullopt,
+                                  bool keep_errors = false);
 
 }  // namespace qc::process

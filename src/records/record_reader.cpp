@@ -12,6 +12,12 @@ Status take(Value& v, std::string& out) {
   return std::nullopt;
 }
 
+Status take(Value& v, text::SharedText& out) {
+  if (!v.is_string()) return fault(json::invalid_type(v, json::expect::string));
+  out = std::move(v.get_ref<std::string&>());  // its bytes, not a copy
+  return std::nullopt;
+}
+
 Status take(Value& v, std::filesystem::path& out) {
   if (!v.is_string()) return fault(json::invalid_type(v, json::expect::path));
   out = std::filesystem::path(std::move(v.get_ref<std::string&>()));

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "json/field_table.h"
 #include "json/json.h"
 #include "records/record_types.h"
+#include "text/shared_text.h"
 
 namespace qc {
 namespace records {
@@ -77,6 +79,7 @@ Status read_struct(Value& v, const Shape& shape, F&& read_field, std::size_t fir
 
 // Value readers that move out of the parsed value where that saves a copy.
 Status take(Value& v, std::string& out);
+Status take(Value& v, text::SharedText& out);
 Status take(Value& v, std::filesystem::path& out);
 Status take(Value& v, Value& out);
 Status take(Value& v, bool& out);
@@ -126,11 +129,19 @@ std::string describe(const RecordError& error, std::string_view text);
 // Parses `text` strictly (repeated keys of the records rejected, nesting limited, only white
 // space after the value) and reads the record from it with `read`; the error text carries line and column.
 // With `padded`, json::read_padding readable bytes follow the text (json::ReadOptions::padded).
+// `release` as json::ReadOptions::release_text; an error found after it has no line and column.
 template <class T, class F>
-RecordResult<T> parse_text(std::string_view text, const Shape& keys, F&& read, bool padded = false) {
+RecordResult<T> parse_text(std::string_view text, const Shape& keys, F&& read, bool padded = false,
+                           const std::function<void()>& release = nullptr) {
   RecordResult<T> result;
   json::ReadOptions options = read_options(keys);
   options.padded = padded;
+  bool released = false;
+  if (release)
+    options.release_text = [&] {
+      released = true;
+      release();
+    };
   json::ReadResult parsed = json::read(text, options);
   if (!parsed) {
     result.error = parsed.error.text();
@@ -138,7 +149,7 @@ RecordResult<T> parse_text(std::string_view text, const Shape& keys, F&& read, b
   }
   T record{};
   if (Status s = read(*parsed.value, record)) {
-    result.error = describe(*s, text);
+    result.error = released ? std::move(s->message) : describe(*s, text);
     return result;
   }
   result.value = std::move(record);
@@ -172,8 +183,9 @@ RecordResult<T> deserialize_copy(const json::Value& value) {
   return deserialize_value<T>(json::Value(value));
 }
 template <class T>
-RecordResult<T> deserialize_text(std::string_view text, const Shape& keys, bool padded = false) {
-  return parse_text<T>(text, keys, [](Value& v, T& out) { return take(v, out); }, padded);
+RecordResult<T> deserialize_text(std::string_view text, const Shape& keys, bool padded = false,
+                                 const std::function<void()>& release = nullptr) {
+  return parse_text<T>(text, keys, [](Value& v, T& out) { return take(v, out); }, padded, release);
 }
 
 }  // namespace qc::records

@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json.h"
+#include "text/shared_text.h"
 #include "text/utf8.h"
 
 namespace qc::records {
@@ -45,6 +47,24 @@ inline void put_value(std::string& out, const json::Value& v, int around) {
     json::append_string(out, json::write_compact(v));
   else
     json::append_compact(out, v);
+}
+
+inline void put(std::string& out, const text::SharedText& v) { json::append_string(out, v.view()); }
+
+// A long text left out of a record's bytes: its place holds `""`, and `at` is the offset between
+// those quotes, where a writer streams the text in (json::put_escaped_pieces). The bytes with
+// the texts put back are exactly the ones written without splices.
+struct TextSplice {
+  std::size_t at = 0;
+  text::SharedText text;
+};
+using TextSplices = std::vector<TextSplice>;
+// Shorter texts are written in place.
+inline constexpr std::size_t kSplicedTextBytes = 64 * 1024;
+inline void put(std::string& out, const text::SharedText& v, TextSplices* splices) {
+  if (!splices || v.size() < kSplicedTextBytes) return put(out, v);
+  out += "\"\"";
+  splices->push_back({out.size() - 1, v});
 }
 
 template <class T>

@@ -82,12 +82,12 @@ void write(std::string& out, const SavedItem::User& u) {
   put(out, u.at);
 }
 
-void write(std::string& out, const SavedItem::Assistant& a) {
+void write(std::string& out, const SavedItem::Assistant& a, records::TextSplices* splices) {
   key(out, "text");
-  put(out, a.text);
+  put(out, a.text, splices);
 }
 
-void write(std::string& out, const SavedItem::Tool& t) {
+void write(std::string& out, const SavedItem::Tool& t, records::TextSplices* splices) {
   key(out, "id");
   put(out, t.id);
   key(out, "name");
@@ -95,7 +95,10 @@ void write(std::string& out, const SavedItem::Tool& t) {
   key(out, "input");
   put_value(out, t.input, 3);  // the thread, its items, this item
   key(out, "result");
-  put(out, t.result);
+  if (t.result)
+    put(out, *t.result, splices);
+  else
+    out += "null";
   key(out, "state");
   put(out, t.state);
   key(out, "permission");
@@ -193,7 +196,8 @@ Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t
     case 1: {
       auto& a = out.emplace<SavedItem::Assistant>();
       return read_struct(
-          v, shape, [&](std::size_t, Value& f) -> Status { return take(f, a.text); }, first);
+          v, shape,
+          [&](std::size_t, Value& f) -> Status { return take(f, a.text); }, first);
     }
     case 2: {
       auto& t = out.emplace<SavedItem::Tool>();
@@ -263,10 +267,18 @@ Status read_fields(Value& v, std::size_t kind, SavedItem::Kind& out, std::size_t
 
 std::string_view SavedItem::tag() const { return kSavedItemTags[kind.index()]; }
 
-void SavedItem::serialize(std::string& out) const {
+void SavedItem::serialize(std::string& out, records::TextSplices* splices) const {
   out += "{\"type\":";
   put(out, tag());
-  std::visit([&](const auto& k) { write(out, k); }, kind);
+  std::visit(
+      [&](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, Assistant> || std::is_same_v<K, Tool>)
+          write(out, k, splices);
+        else
+          write(out, k);
+      },
+      kind);
   out += '}';
 }
 
@@ -294,11 +306,11 @@ records::Status take(json::Value& v, SavedItem& out) {
 
 records::Status take(json::Value& v, std::vector<SavedItem>& out) { return records::take_list(v, out); }
 
-void serialize_items(std::string& out, const std::vector<SavedItem>& items) {
+void serialize_items(std::string& out, const std::vector<SavedItem>& items, records::TextSplices* splices) {
   out += '[';
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) out += ',';
-    items[i].serialize(out);
+    items[i].serialize(out, splices);
   }
   out += ']';
 }

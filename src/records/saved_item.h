@@ -11,8 +11,13 @@
 
 #include "records/record_reader.h"
 #include "records/subagent_progress.h"
+#include "text/shared_text.h"
 
 namespace qc {
+
+namespace records {
+struct TextSplice;  // records/record_writer.h
+}  // namespace records
 
 struct SavedItemUser {
   std::string text;
@@ -21,14 +26,14 @@ struct SavedItemUser {
   bool operator==(const SavedItemUser&) const = default;
 };
 struct SavedItemAssistant {
-  std::string text;
+  text::SharedText text;  // shared with the live thread's, so a snapshot copies no reply
   bool operator==(const SavedItemAssistant&) const = default;
 };
 struct SavedItemTool {
   std::string id;
   std::string name;
   json::Value input;                      // as the agent sent it
-  std::optional<std::string> result;      // none while there is no output
+  std::optional<text::SharedText> result;  // none while there is no output; shared like a reply's text
   std::string state;                      // "running", "done", "error"
   std::optional<std::string> permission;  // none, "pending", "allowed", "denied", "cancelled"
   std::vector<json::Value> suggestions;   // written only when not empty
@@ -81,8 +86,9 @@ struct SavedItem {
 
   std::string_view tag() const;
 
-  // Appends the compact object: `type` first, then the kind's fields.
-  void serialize(std::string& out) const;
+  // Appends the compact object: `type` first, then the kind's fields. With `splices`, long
+  // texts are left out for the caller to stream in (records::TextSplice).
+  void serialize(std::string& out, std::vector<records::TextSplice>* splices = nullptr) const;
   // The compact written form alone (the item's fingerprint text).
   std::string serialize() const;
   QC_RECORD_READERS(SavedItem)
@@ -95,8 +101,9 @@ extern const Shape saved_item_shape;
 records::Status take(json::Value& v, SavedItem& out);
 // A list of items in timeline order; one bad element fails the list.
 records::Status take(json::Value& v, std::vector<SavedItem>& out);
-// Appends the items as a JSON array.
-void serialize_items(std::string& out, const std::vector<SavedItem>& items);
+// Appends the items as a JSON array (`splices` as for SavedItem::serialize).
+void serialize_items(std::string& out, const std::vector<SavedItem>& items,
+                     std::vector<records::TextSplice>* splices = nullptr);
 
 // An item as a thread restored from its own file takes it back: nothing runs or waits any more.
 // Tool state "done" stays, any other becomes "error"; permission "allowed" and "denied" stay,

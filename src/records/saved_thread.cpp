@@ -54,11 +54,13 @@ constexpr std::size_t kInitialCapacity = 128;
 
 constexpr records::Shape records::saved_thread_shape{"struct SavedThread", kSavedThreadFields};
 
-json::Error SavedThread::serialize(std::string& out) const {
+json::Error SavedThread::serialize(std::string& out, records::TextSplices* splices) const {
   using namespace records;
   const std::size_t start = out.size();
+  const std::size_t spliced = splices ? splices->size() : 0;
   auto fail = [&]() -> json::Error {
     out.resize(start);
+    if (splices) splices->resize(spliced);
     return std::string(kInvalidPath);
   };
   out += '{';
@@ -148,7 +150,7 @@ json::Error SavedThread::serialize(std::string& out) const {
   key(out, "working");
   put(out, working);
   key(out, "items");
-  serialize_items(out, items);
+  serialize_items(out, items, splices);
   key(out, "turn_changes");
   serialize_turn_changes(out, turn_changes);
   if (delegation) {
@@ -224,8 +226,8 @@ records::Status take(json::Value& v, SavedThread& out) {
 
 QC_DEFINE_RECORD_READERS(SavedThread, records::saved_thread_shape)
 
-RecordResult<SavedThread> SavedThread::parse_padded(std::string_view text) {
-  return records::deserialize_text<SavedThread>(text, records::saved_thread_shape, true);
+RecordResult<SavedThread> SavedThread::parse_padded(std::string_view text, const std::function<void()>& release) {
+  return records::deserialize_text<SavedThread>(text, records::saved_thread_shape, true, release);
 }
 
 }  // namespace qc

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,15 +72,17 @@ struct SavedThread {
 
   // The record as the thread file holds it. Fails only for a path that is not UTF-8.
   Bytes serialize() const;
-  // Appends the compact object to `out`; on failure `out` is left as it was.
-  [[nodiscard]] json::Error serialize(std::string& out) const;
+  // Appends the compact object to `out`; on failure `out` is left as it was. With `splices`,
+  // long texts are left out for the caller to stream in (records::TextSplice).
+  [[nodiscard]] json::Error serialize(std::string& out, std::vector<records::TextSplice>* splices = nullptr) const;
 
   // `parse` reads the whole content of a thread file (one JSON value, then only white space);
   // its errors carry the line and column of the fault.
   QC_RECORD_READERS(SavedThread)
   // The same for a text followed by at least json::read_padding readable bytes of any value
-  // (a thread file as the store reads it): read in place, not copied first.
-  static RecordResult<SavedThread> parse_padded(std::string_view text);
+  // (a thread file as the store reads it): read in place, not copied first. `release` as
+  // json::ReadOptions::release_text (an error found after it has no line and column).
+  static RecordResult<SavedThread> parse_padded(std::string_view text, const std::function<void()>& release = nullptr);
 };
 
 namespace records {

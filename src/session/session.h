@@ -177,6 +177,12 @@ class Session : public QObject {
   std::vector<QueuedMessage> queue;
   std::vector<BackgroundTask> background_tasks;
   std::vector<TurnChangesEntry> turn_changes;
+  // The unfolded folders of each turn's changes card, by the turn's key (not saved): a turn
+  // without a set has every folder folded.
+  std::map<std::uint64_t, std::set<std::string>> changes_folders;
+  bool changes_folder_expanded(std::uint64_t turn, const std::string& key) const;
+  void toggle_changes_folder(std::uint64_t turn, const std::string& key);
+  void set_changes_folders(std::uint64_t turn, std::set<std::string> keys);
   std::map<std::uint64_t, std::set<std::string>> selections;
   std::set<std::size_t> unfolded_turns;
   std::optional<std::uint64_t> context_tokens;
@@ -203,7 +209,7 @@ class Session : public QObject {
   bool interrupted_turn = false;
 
   static constexpr std::size_t kStderrTailLines = 20;
-  static constexpr std::size_t kStderrTailLineBytes = 2 * 1024;
+  static constexpr std::size_t kStderrTailLineBytes = agents::kKeptLineBytes;
 
   bool agent_running() const { return agent_ != nullptr; }
   bool is_mirror() const { return remote.has_value(); }
@@ -307,6 +313,8 @@ class Session : public QObject {
 
  signals:
   void changed();
+  // A turn's changes card folded or unfolded folders.
+  void changesFoldersChanged(quint64 turn);
   void items_updated(const qc::ItemChanges& changes);
   // Sent after the update that read the call.
   void app_tool_called(const qc::AppToolCall& call);

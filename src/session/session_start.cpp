@@ -20,7 +20,8 @@ bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b)
 
 void Session::start_agent(std::optional<std::string> resume) {
   auto receiver = std::make_unique<agents::AgentEventReceiver>(
-      [this](std::vector<agents::AgentEvent>&& batch) { apply_events(std::move(batch)); }, this);
+      [this](std::vector<agents::AgentEvent>&& batch) { apply_events(std::move(batch)); }, this,
+      agents::AgentEventReceiver::kDefaultCapacity, agents::kQueuedAgentBytes);
 
   agents::LaunchRequest launch;
   if (services_.provider_instance) {

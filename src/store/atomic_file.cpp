@@ -124,6 +124,12 @@ std::error_code not_a_regular_file_error() {
 
 std::error_code write_atomically(const std::filesystem::path& target, std::string_view bytes,
                                  const WriteOptions& options) {
+  return write_atomically(
+      target, [bytes](const PieceSink& put) { return put(bytes), true; }, options);
+}
+
+std::error_code write_atomically(const std::filesystem::path& target, const StreamedBytes& bytes,
+                                 const WriteOptions& options) {
   const std::filesystem::path folder = target.parent_path();
   std::error_code error;
   if (!folder.empty()) {
@@ -141,12 +147,18 @@ std::error_code write_atomically(const std::filesystem::path& target, std::strin
   if (fd < 0) return error;
   // Owner read and write even under a stricter umask.
   if (options.private_file && ::fchmod(fd, 0600) != 0) error = last_os_error();
-  if (!error) error = write_all(fd, bytes);
+  bool replace = true;
+  if (!error) {
+    replace = bytes([&](std::string_view piece) {
+      error = write_all(fd, piece);
+      return !error;
+    });
+  }
   // Without the sync a crash soon after the rename can leave an empty or partial file.
-  if (!error && ::fsync(fd) != 0) error = last_os_error();
+  if (!error && replace && ::fsync(fd) != 0) error = last_os_error();
   if (::close(fd) != 0 && !error) error = last_os_error();
-  if (!error && ::rename(tmp.c_str(), destination.c_str()) != 0) error = last_os_error();
-  if (error) {
+  if (!error && replace && ::rename(tmp.c_str(), destination.c_str()) != 0) error = last_os_error();
+  if (error || !replace) {
     // A half-written file is of no use, and a private one holds secrets.
     ::unlink(tmp.c_str());
     return error;
@@ -161,6 +173,14 @@ FileWriter::FileWriter(std::filesystem::path target, WriteOptions options)
     : target_(std::move(target)), options_(options) {}
 
 std::error_code FileWriter::write(std::string bytes, std::uint64_t version) {
+  return write_content(std::move(bytes), version);
+}
+
+std::error_code FileWriter::write(StreamedBytes bytes, std::uint64_t version) {
+  return write_content(std::move(bytes), version);
+}
+
+std::error_code FileWriter::write_content(Content bytes, std::uint64_t version) {
   std::uint64_t ticket;
   {
     std::lock_guard lock(state_);
@@ -171,7 +191,7 @@ std::error_code FileWriter::write(std::string bytes, std::uint64_t version) {
     pending_ = std::move(bytes);
   }
   std::lock_guard io(io_);
-  std::string content;
+  Content content;
   bool keep = false;
   {
     std::lock_guard lock(state_);
@@ -183,7 +203,12 @@ std::error_code FileWriter::write(std::string bytes, std::uint64_t version) {
   }
   std::error_code error;
   if (keep) error = keep_rejected_copy();
-  if (!error) error = write_atomically(target_, content, options_);
+  if (!error) {
+    if (const auto* whole = std::get_if<std::string>(&content))
+      error = write_atomically(target_, std::string_view(*whole), options_);
+    else
+      error = write_atomically(target_, std::get<StreamedBytes>(content), options_);
+  }
   std::lock_guard lock(state_);
   if (keep && !error) keep_rejected_ = false;
   if (error)

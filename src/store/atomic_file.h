@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 namespace qc {
 
@@ -37,6 +39,15 @@ std::filesystem::path temporary_path(const std::filesystem::path& target);
 // error the target keeps its old content and no temporary file is left. Writes of one target must not overlap: use
 // FileWriter for targets that more than one thread writes.
 std::error_code write_atomically(const std::filesystem::path& target, std::string_view bytes,
+                                 const WriteOptions& options = {});
+
+// Bytes handed out piece by piece, for a file too large to hold a second copy of in memory: the
+// function hands every piece to `put` in order, stops when `put` returns false (the write
+// failed), and returns whether the file is to be replaced after all (false: the bytes turned
+// out to be the ones the file already holds; the file is left alone).
+using PieceSink = std::function<bool(std::string_view piece)>;
+using StreamedBytes = std::function<bool(const PieceSink& put)>;
+std::error_code write_atomically(const std::filesystem::path& target, const StreamedBytes& bytes,
                                  const WriteOptions& options = {});
 
 // A failed save as the user is told of it.
@@ -62,6 +73,8 @@ class FileWriter {
   // earlier call). Returns the write's error; a dropped write returns no error. A failure is
   // kept for last_failure() until a later write succeeds; it is not printed here.
   std::error_code write(std::string bytes, std::uint64_t version = 0);
+  // The same with the bytes streamed (write_atomically above); a dropped write never calls them.
+  std::error_code write(StreamedBytes bytes, std::uint64_t version = 0);
 
   // Removes the file (a missing file is fine). Writes waiting with older states are dropped.
   std::error_code remove();
@@ -77,6 +90,8 @@ class FileWriter {
   void set_failure(std::string error);
 
  private:
+  using Content = std::variant<std::string, StreamedBytes>;
+  std::error_code write_content(Content content, std::uint64_t version);
   std::error_code keep_rejected_copy();
 
   const std::filesystem::path target_;
@@ -86,7 +101,7 @@ class FileWriter {
   std::uint64_t next_ticket_ = 0;
   std::uint64_t latest_ticket_ = 0;
   std::uint64_t latest_version_ = 0;
-  std::optional<std::string> pending_;
+  std::optional<Content> pending_;
   bool keep_rejected_ = false;
   std::optional<SaveFailure> failure_;
 };

@@ -3,6 +3,7 @@
 #include "json/json.h"
 #include "store/dirs.h"
 #include "store/read_file.h"
+#include "store/settings_lists.h"
 #include "text/white_space.h"
 
 namespace qc {
@@ -80,6 +81,43 @@ void rename_secret(std::string_view scope, std::string_view old_name, std::strin
   secrets.erase(entry);
   if (!text::trim(new_name).empty()) secrets[secret_key(scope, new_name)] = std::move(value);
   save_secrets(secrets);
+}
+
+std::string usage_hub_secret_key(std::size_t index) { return secret_key("usage_hubs", std::to_string(index)); }
+
+bool store_usage_hub_keys(const std::vector<std::pair<std::size_t, std::string>>& keys) {
+  if (!secrets_path()) return false;
+  SecretsMap secrets = load_secrets();
+  for (const auto& [index, key] : keys) secrets[usage_hub_secret_key(index)] = key;
+  save_secrets(secrets);
+  return !last_secrets_save_failure();
+}
+
+bool store_usage_hub_key(std::size_t index, const std::string& key) { return store_usage_hub_keys({{index, key}}); }
+
+void drop_usage_hub_key(std::size_t index, std::size_t count) {
+  SecretsMap secrets = load_secrets();
+  bool changed = false;
+  for (std::size_t i = index; i < count; ++i) {
+    auto next = secrets.find(usage_hub_secret_key(i + 1));
+    const std::string here = usage_hub_secret_key(i);
+    if (next != secrets.end() && i + 1 < count) {
+      secrets[here] = next->second;
+      changed = true;
+    } else if (secrets.erase(here) != 0) {
+      changed = true;
+    }
+  }
+  if (changed) save_secrets(secrets);
+}
+
+void fill_usage_hub_keys(std::vector<UsageHub>& hubs) {
+  if (hubs.empty()) return;
+  const SecretsMap secrets = load_secrets();
+  for (std::size_t i = 0; i < hubs.size(); ++i) {
+    if (!hubs[i].key.empty()) continue;
+    if (auto it = secrets.find(usage_hub_secret_key(i)); it != secrets.end()) hubs[i].key = it->second;
+  }
 }
 
 std::optional<SaveFailure> last_secrets_save_failure() {

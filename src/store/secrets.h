@@ -8,10 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "store/atomic_file.h"
 
 namespace qc {
+
+struct UsageHub;
 
 using SecretsMap = std::map<std::string, std::string>;  // ordered by byte value of the key
 
@@ -36,6 +40,18 @@ void store_secret(std::string_view scope, std::string_view name, const std::opti
 // Moves the entry to the new name (dropped when the new name is blank) and writes the file;
 // without an entry under the old name nothing is written.
 void rename_secret(std::string_view scope, std::string_view old_name, std::string_view new_name);
+
+// ---- Usage hubs' management keys, by the hub's position in `usage_hubs` ----
+// "usage_hubs/<index>".
+std::string usage_hub_secret_key(std::size_t index);
+// Writes the keys at once; false (nothing lost: the caller keeps them) when the file could not
+// be written.
+bool store_usage_hub_keys(const std::vector<std::pair<std::size_t, std::string>>& keys);
+bool store_usage_hub_key(std::size_t index, const std::string& key);
+// The hub at `index` of a list of `count` went: the keys after it move down one place.
+void drop_usage_hub_key(std::size_t index, std::size_t count);
+// Each hub's key from the secrets, where the record holds none.
+void fill_usage_hub_keys(std::vector<UsageHub>& hubs);
 
 // The last failed save of secrets.json, none after a successful one.
 std::optional<SaveFailure> last_secrets_save_failure();

@@ -214,8 +214,25 @@ void mark_remote_settings_offered(Settings& s, const std::string& id) {
   if (auto* remote = find_remote(s, id)) remote->settings_offered = true;
 }
 
+// Written under the store's lock, like set_env_var_sensitive: the secrets follow the list.
 void add_usage_hub(Settings& s, std::string name, std::string url, std::string key) {
-  s.usage_hubs.push_back(UsageHub{std::move(name), "cliproxy", std::move(url), std::move(key)});
+  const std::size_t index = s.usage_hubs.size();
+  const bool kept = key.empty() || store_usage_hub_key(index, key);
+  s.usage_hubs.push_back(UsageHub{std::move(name), "cliproxy", std::move(url), kept ? std::string() : std::move(key)});
+}
+
+void remove_usage_hub(Settings& s, std::size_t index) {
+  if (index >= s.usage_hubs.size()) return;
+  s.usage_hubs.erase(s.usage_hubs.begin() + static_cast<std::ptrdiff_t>(index));
+  drop_usage_hub_key(index, s.usage_hubs.size() + 1);
+}
+
+void move_usage_hub_keys_to_secrets(Settings& s) {
+  std::vector<std::pair<std::size_t, std::string>> keys;
+  for (std::size_t i = 0; i < s.usage_hubs.size(); ++i)
+    if (!s.usage_hubs[i].key.empty()) keys.emplace_back(i, s.usage_hubs[i].key);
+  if (keys.empty() || !store_usage_hub_keys(keys)) return;
+  for (const auto& [i, key] : keys) s.usage_hubs[i].key.clear();
 }
 
 }  // namespace qc::settings_store

@@ -63,6 +63,14 @@ void remove_remote(Settings& s, const std::string& id);  // every match
 void set_remote_enabled(Settings& s, const std::string& id, bool enabled);
 void mark_remote_settings_offered(Settings& s, const std::string& id);
 
+// ---- Usage hubs (their management keys live in secrets.json, by position) ----
+// Appends {name, "cliproxy", url} and writes its key to the secrets; the key stays in the record
+// only when secrets.json could not be written, so it is not lost.
 void add_usage_hub(Settings& s, std::string name, std::string url, std::string key);
+// Drops the hub at that position (none out of range) and moves the later hubs' keys up with them.
+void remove_usage_hub(Settings& s, std::size_t index);
+// Keys an older settings.json held: written to the secrets, then cleared in the record. Run once
+// at start-up, so that the next save leaves them out of settings.json.
+void move_usage_hub_keys_to_secrets(Settings& s);
 
 }  // namespace qc::settings_store

@@ -63,7 +63,9 @@ struct ProviderInstance {
   friend bool operator==(const ProviderInstance&, const ProviderInstance&) = default;
 };
 
-// One usage hub; addressed by its position in `usage_hubs`. Its `key` stays in settings.json.
+// One usage hub; addressed by its position in `usage_hubs`. Its `key` lives in secrets.json under
+// usage_hub_secret_key(position); the record holds one only from an older settings.json, until
+// start-up moves it.
 struct UsageHub {
   std::string name;
   std::string kind;  // free text; the program makes "cliproxy"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "store/secrets.h"
 #include "store/settings_fields.h"
 #include "store/settings_load.h"
 #include "store/settings_patch.h"
@@ -15,8 +16,8 @@ namespace qc::settings_store {
 namespace {
 
 // The one lock of the store (not re-entrant) and its slot. No store operation calls another
-// while holding it, and no file is written under it except secrets.json by the edit
-// set_env_var_sensitive.
+// while holding it, and no file is written under it except secrets.json by the edits
+// set_env_var_sensitive and those of the usage hubs.
 std::mutex g_mutex;
 std::optional<Settings> g_slot;
 std::uint64_t g_generation = 0;  // orders the saves of concurrent changes
@@ -169,6 +170,12 @@ std::vector<std::string> changed_setting_labels() {
   }
 
 QC_READ(std::vector<UsageHub>, usage_hubs, s.usage_hubs)
+
+std::vector<UsageHub> usage_hubs_with_keys() {
+  std::vector<UsageHub> hubs = usage_hubs();
+  fill_usage_hub_keys(hubs);  // outside the lock: it reads a file
+  return hubs;
+}
 QC_READ(std::vector<std::string>, favorites, s.favorites)
 QC_READ(std::vector<std::string>, hidden_models, s.hidden_models)
 QC_READ(std::vector<std::string>, model_order, s.model_order)

@@ -112,7 +112,11 @@ Settings snapshot();
 std::vector<std::string> changed_setting_labels();
 
 // ---- One value each ----
+// As stored in settings.json: the management keys are in secrets.json.
 std::vector<UsageHub> usage_hubs();
+// With each hub's management key from secrets.json, for the usage collection only: never to be
+// offered to another machine.
+std::vector<UsageHub> usage_hubs_with_keys();
 std::vector<std::string> favorites();
 std::vector<std::string> hidden_models();
 std::vector<std::string> model_order();

@@ -35,14 +35,17 @@ struct Slot {
   std::string id_or_error;
 };
 
-Slot read_one(const std::filesystem::path& path, std::size_t index,
-              const std::function<ThreadParse(std::size_t, std::string_view)>& parse) {
+using ParseText = std::function<ThreadParse(std::size_t, std::string_view, const ThreadTextRelease&)>;
+
+Slot read_one(const std::filesystem::path& path, std::size_t index, const ParseText& parse) {
   auto text = read_whole_file(path, thread_text_spare);
   if (!text) return {};
   if (!qc::text::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
   ThreadParse result;
+  ThreadTextRelease release;
+  if (text->size() >= kReleasedThreadTextBytes) release = [&text] { std::string().swap(*text); };
   try {
-    result = parse(index, *text);
+    result = parse(index, *text, release);
   } catch (const std::exception& e) {
     result = ThreadParse{std::nullopt, e.what()};
   }
@@ -69,8 +72,7 @@ std::optional<std::filesystem::path> thread_file_path(std::string_view id) {
   return *dir / (std::string(id) + ".json");
 }
 
-std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)>& prepare,
-                                           const std::function<ThreadParse(std::size_t, std::string_view)>& parse,
+std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)>& prepare, const ParseText& parse,
                                            const ParallelFor& parallel) {
   std::vector<std::filesystem::path> paths;
   if (auto dir = threads_dir()) {
@@ -132,7 +134,7 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
 
 std::optional<std::string> read_thread_file(const std::filesystem::path& path,
                                             const std::function<ThreadParse(std::string_view)>& parse) {
-  Slot slot = read_one(path, 0, [&](std::size_t, std::string_view text) { return parse(text); });
+  Slot slot = read_one(path, 0, [&](std::size_t, std::string_view text, const ThreadTextRelease&) { return parse(text); });
   if (slot.outcome == Outcome::failed) report_line("skipping " + path.string() + ": " + slot.id_or_error);
   if (slot.outcome == Outcome::not_utf8) report_line("skipping " + path.string() + ": " + std::string(kNotUtf8Text));
   if (slot.outcome != Outcome::parsed) return std::nullopt;

@@ -39,7 +39,9 @@ struct ThreadParse {
 // folder lists them. `prepare(count)` is called once with the number of candidate files; then
 // `parse(index, text)` once per readable, well-formed UTF-8 file (its text followed by at least
 // `thread_text_spare` readable bytes, for readers that read past the end), possibly from several threads
-// at once (the caller keeps the record at `index`). Files that cannot be read are passed over
+// at once (the caller keeps the record at `index`). For a long file `release` frees its text:
+// the parser may call it once it no longer needs the text, and after that nobody reads it (it
+// is null for short files). Files that cannot be read are passed over
 // silently; a parse error prints "skipping {path}: {error}", text that is not UTF-8 "skipping
 // {path}: the file is not valid UTF-8". Of files holding the same id one is
 // kept (the one named after the id, else the first listed) and the others are skipped with a
@@ -47,10 +49,13 @@ struct ThreadParse {
 // `parallel` spreads the reading over threads (the jobs module's parallel_for); without one the
 // files are read one after another.
 using ParallelFor = std::function<void(std::size_t count, const std::function<void(std::size_t)>& body)>;
+using ThreadTextRelease = std::function<void()>;
 std::vector<std::size_t> list_thread_files(
     const std::function<void(std::size_t count)>& prepare,
-    const std::function<ThreadParse(std::size_t index, std::string_view text)>& parse,
+    const std::function<ThreadParse(std::size_t index, std::string_view text, const ThreadTextRelease& release)>& parse,
     const ParallelFor& parallel = {});
+// Files from this size on get a `release`.
+inline constexpr std::size_t kReleasedThreadTextBytes = std::size_t{16} << 20;
 
 // Reads one thread file (its text, like the listing's, followed by `thread_text_spare` readable
 // bytes): its record's id or none (not readable: silently; not UTF-8 or not a record: "skipping
@@ -82,7 +87,7 @@ template <class Record, class Parse, class IdOf>
 std::vector<Record> list_thread_records(Parse&& parse, IdOf&& id_of, const ParallelFor& parallel = {}) {
   std::vector<std::optional<Record>> read;
   auto kept = list_thread_files([&](std::size_t count) { read.resize(count); },
-                                [&](std::size_t index, std::string_view text) -> ThreadParse {
+                                [&](std::size_t index, std::string_view text, const ThreadTextRelease&) -> ThreadParse {
                                   Record record;
                                   if (auto error = parse(text, record)) return {std::nullopt, *error};
                                   std::string id = id_of(record);

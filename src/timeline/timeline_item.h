@@ -13,6 +13,7 @@
 #include "json/json.h"
 #include "records/saved_item.h"
 #include "records/subagent_progress.h"
+#include "text/shared_text.h"
 #include "timeline/agent_questions.h"
 #include "timeline/stream_reveal.h"
 
@@ -57,7 +58,8 @@ struct User {
   std::uint64_t at = 0;                  // milliseconds since the epoch
 };
 struct Assistant {
-  std::string text;
+  // Shared with the saved snapshots taken of it while it streams, which copy none of it.
+  text::SharedText text;
   std::size_t shown = 0;   // bytes of `text` passed to the view
   ParagraphReveal reveal;  // where the "paragraphs" scan stopped
 };
@@ -66,7 +68,7 @@ struct Tool {
   std::string name;
   json::Value input;
   std::string partial_input;  // argument text still streaming in
-  std::optional<std::string> result;
+  std::optional<text::SharedText> result;  // shared with saved snapshots, like a reply's text
   ToolState state = ToolState::Running;
   // The rare parts live on the heap, so that a long transcript of plain tool calls stays small.
   HeapOptional<PermissionRequest> permission;

@@ -32,6 +32,8 @@ RootViewBase {
                 required property string title
                 required property string message
                 required property color borderColor
+                required property string actionId
+                required property string actionLabel
                 width: parent.width
                 height: toastColumn.implicitHeight + 20
                 radius: 8
@@ -59,6 +61,29 @@ RootViewBase {
                         text: message
                         color: root.look.toastText
                         wrapMode: Text.Wrap
+                    }
+                    Item {
+                        visible: actionLabel.length > 0
+                        width: parent.width
+                        height: visible ? 32 : 0
+                        Rectangle {
+                            objectName: actionId
+                            y: 6
+                            width: actionText.implicitWidth + 20
+                            height: 26
+                            radius: 6
+                            color: "transparent"
+                            border.width: 1
+                            border.color: borderColor
+                            Text {
+                                id: actionText
+                                anchors.centerIn: parent
+                                text: actionLabel
+                                color: root.look.toastTitle
+                                font.bold: true
+                            }
+                            TapHandler { onTapped: root.toasts.triggerAction(toastId) }
+                        }
                     }
                 }
                 TapHandler { onTapped: root.toasts.dismiss(toastId) }

@@ -40,6 +40,16 @@ void ToastModel::dismiss(int id) {
   }
 }
 
+void ToastModel::triggerAction(int id) {
+  for (const Toast& t : toasts_) {
+    if (t.id != id) continue;
+    auto action = t.on_action;
+    dismiss(id);
+    if (action) action();
+    return;
+  }
+}
+
 int ToastModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant ToastModel::data(const QModelIndex& index, int role) const {
@@ -51,6 +61,8 @@ QVariant ToastModel::data(const QModelIndex& index, int role) const {
     case TitleRole: return t.title;
     case MessageRole: return t.message;
     case BorderRole: return toast_border_color(t.kind, *palette_);
+    case ActionIdRole: return t.action_id;
+    case ActionLabelRole: return t.action_label;
     default: return {};
   }
 }
@@ -60,7 +72,9 @@ QHash<int, QByteArray> ToastModel::roleNames() const {
           {KindRole, "kind"},
           {TitleRole, "title"},
           {MessageRole, "message"},
-          {BorderRole, "borderColor"}};
+          {BorderRole, "borderColor"},
+          {ActionIdRole, "actionId"},
+          {ActionLabelRole, "actionLabel"}};
 }
 
 }  // namespace qc::toolkit

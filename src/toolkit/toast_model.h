@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 
 namespace qc::metal {
@@ -21,6 +23,10 @@ struct Toast {
   QString message;
   int lifetime_ms = kDefaultToastLifetimeMs;
   int id = 0;
+  // An optional button ("View PR"): its element id, label and what a click does (the toast then goes).
+  QString action_id;
+  QString action_label;
+  std::function<void()> on_action;
 };
 
 class ToastModel : public QAbstractListModel {
@@ -30,7 +36,7 @@ class ToastModel : public QAbstractListModel {
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
-  enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole, BorderRole };
+  enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole, BorderRole, ActionIdRole, ActionLabelRole };
 
   explicit ToastModel(QObject* parent = nullptr);
 
@@ -45,6 +51,8 @@ class ToastModel : public QAbstractListModel {
     return post(std::move(t));
   }
   Q_INVOKABLE void dismiss(int id);
+  // The toast's button: runs its action, then the toast goes.
+  Q_INVOKABLE void triggerAction(int id);
 
   const QList<Toast>& toasts() const { return toasts_; }
   int count() const { return static_cast<int>(toasts_.size()); }

@@ -30,7 +30,7 @@ std::string first_code_points(std::string_view s, std::size_t n) {
 std::optional<std::string> child_summary(const Items& items) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     const auto* assistant = it->as<item::Assistant>();
-    if (!assistant || is_blank(assistant->text)) continue;
+    if (!assistant || is_blank(assistant->text.view())) continue;
     std::string_view rest = assistant->text;
     while (!rest.empty()) {
       const auto end = rest.find('\n');

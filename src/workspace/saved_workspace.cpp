@@ -1,5 +1,6 @@
 #include "workspace/saved_workspace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -8,25 +9,55 @@
 
 namespace qc {
 
-std::uint64_t content_hash(std::string_view bytes) {
+namespace {
+constexpr std::uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+}  // namespace
+
+void ContentHash::mix(std::uint64_t word) { h_ = rotl(h_ ^ rotl(word * k2, 31) * k1, 27) * k1 + k2; }
+
+void ContentHash::add(std::string_view piece) {
+  if (piece.empty()) return;
   // A word at a time: the writer hashes every thread it might save, the reader every file.
-  constexpr std::uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
-  auto rotl = [](std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
-  auto mix = [&](std::uint64_t h, std::uint64_t word) { return rotl(h ^ rotl(word * k2, 31) * k1, 27) * k1 + k2; };
-  std::uint64_t h = mix(1469598103934665603ull, bytes.size());
+  size_ += piece.size();
   std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
+  if (tail_size_ > 0) {
+    const std::size_t n = std::min(piece.size(), 8 - tail_size_);
+    std::memcpy(tail_ + tail_size_, piece.data(), n);
+    tail_size_ += n;
+    i = n;
+    if (tail_size_ < 8) return;
     std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    h = mix(h, word);
+    std::memcpy(&word, tail_, 8);
+    mix(word);
+    tail_size_ = 0;
   }
+  for (; i + 8 <= piece.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, piece.data() + i, 8);
+    mix(word);
+  }
+  tail_size_ = piece.size() - i;
+  std::memcpy(tail_, piece.data() + i, tail_size_);
+}
+
+std::uint64_t ContentHash::finish() const {
+  ContentHash last = *this;
   std::uint64_t tail = 0;
-  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-  h = mix(h, tail ^ (std::uint64_t(bytes.size() - i) << 56));
+  std::memcpy(&tail, tail_, tail_size_);
+  last.mix(tail ^ (std::uint64_t(tail_size_) << 56));
+  last.mix(size_);
+  std::uint64_t h = last.h_;
   h ^= h >> 33;
   h *= k2;
   h ^= h >> 29;
   return h;
+}
+
+std::uint64_t content_hash(std::string_view bytes) {
+  ContentHash hash;
+  hash.add(bytes);
+  return hash.finish();
 }
 
 SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
@@ -34,10 +65,13 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
   saved.state = load_app_state();
   std::vector<std::optional<RestoredThread>> read;
   auto kept = list_thread_files([&](std::size_t count) { read.resize(count); },
-                                [&](std::size_t index, std::string_view text) -> ThreadParse {
+                                [&](std::size_t index, std::string_view text,
+                                    const ThreadTextRelease& release) -> ThreadParse {
+                                  // Before the text may go.
+                                  const std::uint64_t hash = content_hash(text);
                                   // The store leaves room past the text: read in place.
                                   static_assert(json::read_padding <= thread_text_spare);
-                                  auto parsed = SavedThread::parse_padded(text);
+                                  auto parsed = SavedThread::parse_padded(text, release);
                                   if (!parsed) return {std::nullopt, std::move(parsed.error)};
                                   RestoredThread thread;
                                   thread.record = std::move(*parsed.value);
@@ -54,7 +88,7 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
                                   }
                                   // The saved form is not needed again: the session keeps its own.
                                   std::vector<SavedItem>().swap(thread.record.items);
-                                  thread.file_hash = content_hash(text);
+                                  thread.file_hash = hash;
                                   std::string id = thread.record.id;
                                   read[index] = std::move(thread);
                                   return {std::move(id), {}};

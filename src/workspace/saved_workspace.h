@@ -31,8 +31,22 @@ struct SavedWorkspace {
   std::vector<RestoredThread> threads;  // in the order the threads folder lists them
 };
 
-// The hash the writer compares bytes by (64-bit, over the length and the bytes, eight at a time).
+// The hash the writer compares bytes by (64-bit, over the bytes eight at a time, then the length).
 std::uint64_t content_hash(std::string_view bytes);
+// The same hash over bytes that come in pieces (a file streamed out): equal to content_hash of
+// the pieces joined.
+class ContentHash {
+ public:
+  void add(std::string_view piece);
+  std::uint64_t finish() const;
+
+ private:
+  void mix(std::uint64_t word);
+  std::uint64_t h_ = 1469598103934665603ull;
+  std::uint64_t size_ = 0;
+  char tail_[8] = {};  // bytes of a word not yet whole
+  std::size_t tail_size_ = 0;
+};
 
 // Never fails: a missing or broken state.json gives the defaults, unreadable thread files are
 // passed over and broken ones skipped with their line on stderr.

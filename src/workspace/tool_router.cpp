@@ -49,7 +49,7 @@ std::optional<std::string> task_summary(const Session& child) {
   for (auto it = child.items.rbegin(); it != child.items.rend(); ++it) {
     const auto* assistant = it->as<item::Assistant>();
     if (!assistant || text::is_blank(assistant->text)) continue;
-    std::string text = assistant->text;
+    std::string text = assistant->text.str();
     if (text.size() > kLimit) {
       std::size_t cut = kLimit;
       // Back up to a character boundary: never end inside a UTF-8 sequence.

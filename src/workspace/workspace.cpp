@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "git/git_jobs.h"
+#include "jobs/free_memory.h"
 #include "jobs/jobs.h"
 #include "session/thread_rules.h"
 #include "workspace/delegation_links.h"
@@ -62,8 +63,10 @@ void Workspace::start() {
   jobs->run(
       this,
       [jobs] {
-        return read_saved_workspace(
+        SavedWorkspace saved = read_saved_workspace(
             [jobs](std::size_t count, const std::function<void(std::size_t)>& body) { jobs->parallel_for(count, body); });
+        jobs::give_back_free_memory();  // what reading every file took and left free in the pool's arenas
+        return saved;
       },
       [this](SavedWorkspace saved) { restore(std::move(saved)); });
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -104,6 +105,21 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   bool settled_expanded = false;
   std::map<std::string, git::GitFacts> git_facts;  // by folder
   std::optional<std::pair<std::string, git::RepoStatus>> repo_status;
+  // The running git quick action: its busy text and when it started; none when none runs.
+  std::optional<std::pair<std::string, Clock::time_point>> git_busy;
+
+  // ---- git quick actions ----
+  // The primary button and the dropdown's entries: Commit opens the commit dialog, Pull runs,
+  // the others ask first on the default branch (`GitDialogs`). Nothing without a repository status.
+  void confirm_git_action(git::GitAction kind);
+  // Runs an action in the active thread's folder (its worktree, else the project's). Actions on
+  // one repository run one after the other; `git_busy` clears when the last one ends.
+  void run_git_action(git::GitAction kind, std::optional<std::vector<std::string>> files, std::string message,
+                      bool create_branch);
+  // Where the dialogs go from now on (the window's git-action views).
+  void set_git_dialogs(GitDialogs dialogs) { services_.git_dialogs = std::move(dialogs); }
+  // Whether the active thread's pull request is open (the quick action's rule).
+  bool has_open_pull_request() const;
 
   // The persisted part, as state.json takes it.
   AppState app_state() const;
@@ -384,8 +400,16 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   void refresh_pull_requests();
   void clean_worktrees();
   void toast(WorkspaceToast toast) const;
+  struct QueuedGitAction {
+    git::GitActionContext context;
+    git::GitActionRequest request;
+  };
+  void start_git_action(const std::string& lane);
+  void finish_git_action(const std::string& lane, Result<git::GitActionOutcome> result);
 
   std::optional<std::string> project_path_;
+  // Quick actions per repository lane, the running one first.
+  std::map<std::string, std::deque<QueuedGitAction>> git_actions_;
   WorkspaceServices services_;
   LinkedEnvironments* linked_ = nullptr;
   LinkServer* link_server_ = nullptr;

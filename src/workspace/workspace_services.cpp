@@ -9,6 +9,7 @@
 #include "git/add_project.h"
 #include "git/worktrees.h"
 #include "records/record_time.h"
+#include "session/one_shot_prompt.h"
 
 namespace qc {
 
@@ -52,6 +53,10 @@ WorkspaceServices WorkspaceServices::defaults(jobs::Jobs& jobs) {
     return services;
   };
   s.draft_setup = default_draft_setup;
+  // A commit message or pull-request text is not worth more than a few minutes of waiting.
+  s.git_text_model = [](const std::string& project, const std::string& prompt) {
+    return run_one_shot_prompt_within(project, prompt, std::chrono::minutes(3));
+  };
   s.continue_after_restart = [] { return settings_store::continue_after_restart(); };
   s.confirm_settle = [] { return settings_store::confirm_settle(); };
   s.confirm_unpin = [] { return settings_store::confirm_unpin(); };

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/settings_enums.h"
+#include "git/action_steps.h"
+#include "git/quick_actions.h"
 #include "session/session.h"
 #include "store/settings_store.h"
 #include "workspace/tool_router.h"
@@ -22,11 +24,29 @@ class Jobs;
 
 namespace qc {
 
+// A toast's button that opens an address ("View PR" with the id "view-pr").
+struct ToastLink {
+  std::string id;
+  std::string label;
+  std::string url;  // from outside: the window opens only a web address
+};
+
 // A notice for the window's toasts; the window decides how it looks.
 struct WorkspaceToast {
-  std::string kind = "info";  // "info", "success", "warning" or "error"
+  WorkspaceToast(std::string kind = "info", std::string title = {}, std::string message = {},
+                 std::optional<ToastLink> link = std::nullopt)
+      : kind(std::move(kind)), title(std::move(title)), message(std::move(message)), link(std::move(link)) {}
+  std::string kind;  // "info", "success", "warning" or "error"
   std::string title;
   std::string message;
+  std::optional<ToastLink> link;
+};
+
+// The git quick actions' dialogs, opened by the window's views; they later call
+// `Workspace::run_git_action` themselves.
+struct GitDialogs {
+  std::function<void(const std::string& folder, const git::RepoStatus& status)> commit;
+  std::function<void(const git::DefaultRefPrompt& prompt)> default_ref;
 };
 
 // The dialog's two buttons: their element ids and the confirming one's label.
@@ -85,6 +105,9 @@ struct WorkspaceServices {
   // A deleted thread's file is gone: what lives outside the program for it (its browser session)
   // may go too. Called on the writer's lane, so it must not block for long.
   std::function<void(const std::string& thread_id)> thread_file_removed;
+  // The usage bar's plan limits, refreshed by every tick of full activity (they keep their own
+  // pace); nothing when absent.
+  std::function<void()> refresh_usage;
 
   std::function<Clock::time_point()> now;
   std::function<std::uint64_t()> wall_ms;  // milliseconds since the Unix epoch
@@ -92,6 +115,12 @@ struct WorkspaceServices {
   std::function<std::filesystem::path()> current_dir;
 
   std::function<void(WorkspaceToast)> toast;
+  // The git quick actions: their dialogs (none: Commit and the default-branch question do
+  // nothing), the text model that writes their texts (the launcher's, bounded, by default) and
+  // the time limits of their outside calls.
+  GitDialogs git_dialogs;
+  git::TextModelPrompt git_text_model;
+  git::GitActionLimits git_limits;
   // Asks the user in the window (the frame's confirmation dialog, `Workspace::set_confirm`).
   // Without one the question counts as answered no.
   std::function<void(ConfirmRequest)> confirm;

@@ -54,6 +54,8 @@ void Workspace::tick() {
     }
   }
 
+  if (full && services_.refresh_usage) services_.refresh_usage();
+
   if (full) {
     const std::uint64_t every = services_.health_check_secs ? services_.health_check_secs() : 0;
     if (every != 0 && std::uint64_t(whole_seconds(health_check_at, t)) >= every) {
@@ -105,7 +107,9 @@ bool Workspace::save_changed() {
     if (project.environment) continue;
     for (Session* s : project.threads) {
       Book& book = books_[s];
-      if (book.generation == book.saved || book.generation == book.in_flight) continue;
+      // One snapshot of a thread at a time: a write slower than the tick (a huge thread on a slow
+      // disk) would otherwise queue a copy per tick, each written long after it was taken.
+      if (book.generation == book.saved || book.in_flight != 0) continue;
       if (s->is_mirror() || s->items.empty()) continue;
       batch.threads.push_back({s->to_record(), book.generation});
       book.in_flight = book.generation;

@@ -6,12 +6,19 @@
 #include <unordered_map>
 
 #include "core/report.h"
+#include "json/json.h"
+#include "records/record_writer.h"
 #include "jobs/jobs.h"
 #include "store/dirs.h"
 #include "store/thread_files.h"
 #include "workspace/saved_workspace.h"
 
 namespace qc {
+
+namespace {
+// How much of a long text is escaped at a time on its way into the file.
+constexpr std::size_t kStreamPiece = 1 << 20;
+}  // namespace
 
 struct WorkspaceWriter::State {
   std::mutex io;  // one batch or removal at a time, whichever thread runs it
@@ -22,6 +29,13 @@ struct WorkspaceWriter::State {
   std::set<std::string, std::less<>> deleted;
   std::size_t files_written = 0;
   std::size_t records_serialized = 0;
+
+  std::optional<std::uint64_t> known_hash(const std::string& id) const {
+    std::lock_guard lock(mutex);
+    auto it = hashes.find(id);
+    if (it == hashes.end()) return std::nullopt;
+    return it->second;
+  }
 
   bool is_deleted(const std::string& id) const {
     std::lock_guard lock(mutex);
@@ -60,35 +74,68 @@ struct WorkspaceWriter::State {
         std::lock_guard lock(mutex);
         ++records_serialized;
       }
-      if (auto error = record.serialize(bytes)) {
+      // Long replies stay out of the bytes and are streamed into the file from the snapshot,
+      // which shares them with the thread: a save holds no copy of them.
+      records::TextSplices splices;
+      if (auto error = record.serialize(bytes, &splices)) {
         report_thread_serialize_failure(record.id, *error);
         outcome.failures.push_back({thread_file_path(record.id).value_or(record.id), *error});
         outcome.threads.push_back(std::move(result));
         continue;
       }
-      const std::uint64_t hash = content_hash(bytes);
-      {
-        std::lock_guard lock(mutex);
-        auto it = hashes.find(record.id);
-        result.saved = it != hashes.end() && it->second == hash;
+      const std::optional<std::uint64_t> known = known_hash(record.id);
+      auto path = thread_file_path(record.id);
+      if (!path) {
+        SaveFailure failure{*threads_dir() / record.id, "the thread id can't be used as a file name"};
+        report_line("couldn't save thread " + record.id + ": " + failure.error);
+        outcome.failures.push_back(std::move(failure));
+        outcome.threads.push_back(std::move(result));
+        continue;
       }
-      if (!result.saved) {
-        auto path = thread_file_path(record.id);
-        if (!path) {
-          SaveFailure failure{*threads_dir() / record.id, "the thread id can't be used as a file name"};
-          report_line("couldn't save thread " + record.id + ": " + failure.error);
-          outcome.failures.push_back(std::move(failure));
-        } else if (auto error = file_writer(*path).write(std::move(bytes))) {
-          SaveFailure failure{*path, error.message()};
-          report_line(failure.text());
-          outcome.failures.push_back(std::move(failure));
-        } else {
-          std::lock_guard lock(mutex);
-          hashes[record.id] = hash;
-          ++files_written;
-          ++outcome.files_written;
-          result.saved = true;
+      std::uint64_t hash = 0;
+      bool replaced = false;
+      std::error_code error;
+      if (splices.empty()) {
+        hash = content_hash(bytes);
+        result.saved = known == hash;
+        if (!result.saved) {
+          error = file_writer(*path).write(std::move(bytes));
+          replaced = !error;
         }
+      } else {
+        // Hashed as it is written; bytes equal to the file's are not put in its place.
+        bool streamed = false;
+        error = file_writer(*path).write([&](const PieceSink& put) {
+          streamed = true;
+          ContentHash pieces;
+          auto out = [&](std::string_view piece) {
+            pieces.add(piece);
+            return put(piece);
+          };
+          std::size_t at = 0;
+          for (const auto& splice : splices) {
+            if (!out(std::string_view(bytes).substr(at, splice.at - at))) return true;
+            if (!json::put_escaped_pieces(splice.text, kStreamPiece, out)) return true;
+            at = splice.at;
+          }
+          if (!out(std::string_view(bytes).substr(at))) return true;
+          hash = pieces.finish();
+          replaced = known != hash;
+          return replaced;
+        });
+        result.saved = !error && (!streamed || !replaced);
+        if (!streamed) hash = known.value_or(0);
+      }
+      if (error) {
+        SaveFailure failure{*path, error.message()};
+        report_line(failure.text());
+        outcome.failures.push_back(std::move(failure));
+      } else if (replaced) {
+        std::lock_guard lock(mutex);
+        hashes[record.id] = hash;
+        ++files_written;
+        ++outcome.files_written;
+        result.saved = true;
       }
       outcome.threads.push_back(std::move(result));
     }

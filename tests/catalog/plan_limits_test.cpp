@@ -33,7 +33,7 @@ TEST(ReadLimitRow, LabelsWindowsAndSeverity) {
     const auto row = read_limit_row(parse(c.limit));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->label, c.label);
-    EXPECT_EQ(row->window, c.window);
+    EXPECT_EQ(row->short_label, c.window);
     EXPECT_EQ(row->severity, c.severity);
     EXPECT_EQ(row->active, c.active);
   }
@@ -44,10 +44,10 @@ TEST(ReadLimitRow, LabelsWindowsAndSeverity) {
 TEST(ReadLimitRow, ResetTimes) {
   const auto ms = read_limit_row(parse(R"({"percent":1,"resets_at":1700000000000})"));
   ASSERT_TRUE(ms->resets_at);
-  EXPECT_EQ(ms->resets_at->toMSecsSinceEpoch(), 1700000000000);
+  EXPECT_EQ(*ms->resets_at, (clock::UtcTime{1700000000, 0}));
   const auto text = read_limit_row(parse(R"({"percent":1,"resets_at":"2026-01-02T03:04:05+02:00"})"));
   ASSERT_TRUE(text->resets_at);
-  EXPECT_EQ(text->resets_at->toUTC().toString(Qt::ISODate).toStdString(), "2026-01-02T01:04:05Z");
+  EXPECT_EQ(*text->resets_at, *clock::parse_rfc3339("2026-01-02T01:04:05Z"));
   EXPECT_FALSE(read_limit_row(parse(R"({"percent":1,"resets_at":"soon"})"))->resets_at);
 }
 
@@ -99,7 +99,7 @@ TEST(UsagePlanCards, PlanTextAndRows) {
   EXPECT_EQ(cards[0].label, "me");
   EXPECT_EQ(cards[0].plan, "Max");
   ASSERT_EQ(cards[0].rows.size(), 1u);
-  EXPECT_EQ(cards[0].rows[0].window, "5h");
+  EXPECT_EQ(cards[0].rows[0].short_label, "5h");
   EXPECT_EQ(cards[1].plan, "Plan");
   EXPECT_FALSE(cards[2].plan);
 }

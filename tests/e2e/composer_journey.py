@@ -245,8 +245,13 @@ def main():
         assert len(text.lines) == 2, f"two lines of text in {crop.width}x{crop.height}"
         # Words: "# T", "**b**", "/cmd" above and "T", "**b**", "/cmd" below.
         top, bottom = text.runs(0, 3), text.runs(1, 3)
+        # The heading's "# T" reads as one word or two, as the renderer spaces its glyphs.
+        if len(top) == 4:
+            hash_, heading_t = top[0], top[1]
+            top = [(top[0][0], top[1][1])] + top[2:]
+        else:
+            hash_, heading_t = text.runs(0, 1, *top[0])[0], text.runs(0, 1, *top[0])[-1]
         assert len(top) == 3 and len(bottom) in (3, 4), f"three words a line (and the cursor): {top} {bottom}"
-        hash_, heading_t = text.runs(0, 1, *top[0])[0], text.runs(0, 1, *top[0])[-1]
         ratio = text.ink(0, top[2]) / text.ink(1, bottom[2])
         assert ratio > 1.2, f"the heading's /cmd is bold, the plain one is not (ink ratio {ratio:.2f})"
         ratio = text.ink(0, heading_t) / text.ink(1, bottom[0])

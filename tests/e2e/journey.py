@@ -75,6 +75,78 @@ def make_work(prefix, commit=None):
     return work, home, config, data, repo
 
 
+def settings_work(prefix, settings):
+    """A scratch folder (make_work) whose settings.json holds `settings`. Answers (work, home,
+    config, data, repo, the settings.json path)."""
+    work, home, config, data, repo = make_work(prefix, prefix.strip("-"))
+    folder = os.path.join(config, "quorline-code")
+    os.makedirs(folder)
+    path = os.path.join(folder, "settings.json")
+    with open(path, "w") as f:
+        json.dump(settings, f)
+    return work, home, config, data, repo, path
+
+
+def open_program(display, tree, program, repo, home, config, data, drop=("WAYLAND_DISPLAY",)):
+    """The program on the repository with accessibility on, its window 1400 by 900 at the origin
+    and focused. Answers the running program."""
+    env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
+           "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+    for name in drop:
+        env.pop(name, None)
+    app = x.Program([program, repo], env)
+    tree.pid = app.pid
+    window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
+                        timeout=40, what="the main window").split()[0]
+    x.xdotool(display, "windowsize", window, "1400", "900")
+    x.xdotool(display, "windowmove", window, "0", "0")
+    x.xdotool(display, "windowfocus", "--sync", window)
+    time.sleep(1)
+    return app
+
+
+class Ui:
+    """The window as a user meets it: what shows in the accessibility tree, clicks and keys."""
+
+    def __init__(self, display, tree):
+        self.display, self.tree = display, tree
+
+    def showing(self, name=None, role=None, contains=None):
+        nodes = [n for n in self.tree.find_all(name=name, role=role, contains=contains) if self.tree.showing(n)]
+        return nodes[0] if nodes else None
+
+    def wait_showing(self, name=None, role=None, contains=None, timeout=15):
+        return x.wait_for(lambda: self.showing(name, role, contains), timeout=timeout, what=repr(name or contains))
+
+    def click(self, node):
+        x.click(self.display, *self.tree.center(node))
+        time.sleep(0.3)
+
+    def key(self, *keys):
+        for k in keys:
+            x.xdotool(self.display, "key", k)
+            time.sleep(0.15)
+
+
+def report_failure(app, tree, shot):
+    """What a failed journey leaves: the program's last output, what the window shows to assistive
+    technology, and a screenshot named "failure"."""
+    if app:
+        print(app.output()[-4000:])
+    if tree:
+        print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
+    shot("failure")
+
+
+def end_journey(app, display, work):
+    """Stops the program when it still runs, closes the display and removes the scratch folder."""
+    if app and app.poll() is None:
+        app.kill()
+        app.wait(10)
+    display.close()
+    shutil.rmtree(work, ignore_errors=True)
+
+
 class Stub:
     def __init__(self, folder, script=None):
         here = os.path.dirname(os.path.abspath(__file__))

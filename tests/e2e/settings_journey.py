@@ -11,13 +11,12 @@ Bone and Graphite go to the folder as settings-*.png. Any QML warning the progra
 the journey. Exits 77 (skipped) when a tool it needs is missing."""
 import json
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
-from journey import journey_args, make_work  # noqa: E402
+from journey import Ui, end_journey, journey_args, open_program, report_failure, settings_work  # noqa: E402
 
 # The keys the journey changes, with their defaults; every other key must keep its first value.
 WATCHED = {"chat_width": "comfortable", "theme_mode": "system", "dark_theme": "graphite", "light_theme": "bone",
@@ -34,17 +33,15 @@ def main():
         return args
     program, shots = args
 
-    work, home, config, data, repo = make_work("qc-settings-", "settings")
-    folder = os.path.join(config, "quorline-code")
-    os.makedirs(folder)
-    settings_path = os.path.join(folder, "settings.json")
     # Light, so a dark swatch switches the window to dark. No agent program to probe.
-    with open(settings_path, "w") as f:
-        json.dump({"update_checks": False, "theme_mode": "light", "providers": []}, f)
+    work, home, config, data, repo, settings_path = settings_work(
+        "qc-settings-", {"update_checks": False, "theme_mode": "light", "providers": []})
 
     display = x.Display()
     app = None
-    tree = None
+    tree = x.Accessible("quorline-code")
+    ui = Ui(display, tree)
+    showing, click, key = ui.showing, ui.click, ui.key
     baseline = {}
 
     def stored():
@@ -77,21 +74,8 @@ def main():
             raise AssertionError(f"settings.json: watched {({k: s.get(k) for k in WATCHED})}, want {full}; "
                                  f"changed others {sorted(k for k in s if k not in WATCHED and s[k] != baseline.get(k))}")
 
-    def showing(name=None, role=None, contains=None):
-        nodes = [n for n in tree.find_all(name=name, role=role, contains=contains) if tree.showing(n)]
-        return nodes[0] if nodes else None
-
     def wait_showing(name, role=None, timeout=15):
-        return x.wait_for(lambda: showing(name, role), timeout=timeout, what=repr(name))
-
-    def click(node):
-        x.click(display, *tree.center(node))
-        time.sleep(0.3)
-
-    def key(*keys):
-        for k in keys:
-            x.xdotool(display, "key", k)
-            time.sleep(0.15)
+        return ui.wait_showing(name, role, timeout=timeout)
 
     def shot(name):
         x.screenshot(display, os.path.join(shots, f"settings-{name}.png"))
@@ -109,18 +93,7 @@ def main():
         return t.getText(0, t.characterCount)
 
     try:
-        env = {**os.environ, **display.env(), "HOME": home, "XDG_CONFIG_HOME": config, "XDG_DATA_HOME": data,
-               "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
-        env.pop("WAYLAND_DISPLAY", None)
-        tree = x.Accessible("quorline-code")
-        app = x.Program([program, repo], env)
-        tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=40, what="the main window").split()[0]
-        x.xdotool(display, "windowsize", window, "1400", "900")
-        x.xdotool(display, "windowmove", window, "0", "0")
-        x.xdotool(display, "windowfocus", "--sync", window)
-        time.sleep(1)
+        app = open_program(display, tree, program, repo, home, config, data)
 
         # Ctrl+, opens the settings in place of the workspace.
         key("ctrl+comma")
@@ -192,18 +165,10 @@ def main():
         print("settings journey passed")
         return 0
     except Exception:
-        if app:
-            print(app.output()[-4000:])
-        if tree:
-            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
-        shot("failure")
+        report_failure(app, tree, shot)
         raise
     finally:
-        if app and app.poll() is None:
-            app.kill()
-            app.wait(10)
-        display.close()
-        shutil.rmtree(work, ignore_errors=True)
+        end_journey(app, display, work)
 
 
 if __name__ == "__main__":

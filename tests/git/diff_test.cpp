@@ -1,6 +1,7 @@
 #include "git/diff.h"
 #include "git/turn_snapshot.h"
 #include "git_sandbox.h"
+#include "text/utf8.h"
 
 namespace qc::git::test {
 namespace {
@@ -45,6 +46,19 @@ TEST(DiffParsing, NumbersLinesAndKeepsLateFileHeadersAsChanges) {
   EXPECT_TRUE(files[2].binary);
   EXPECT_TRUE(files[2].lines.empty());
   EXPECT_EQ(files[3].lines[1], (DiffLine{"c", 0, 0, K::Context}));
+
+  // A minified line of megabytes is cut where it is read, at a character, and numbered as usual.
+  const std::string wide = "diff --git a/min.js b/min.js\n@@ -1 +1 @@\n-" + std::string(3'000'000, 'x') + "\n+" +
+                           std::string(kMaxDiffLineBytes - 1, 'y') + "\xC3\xA9z\n";
+  auto minified = parse_diff(wide, false);
+  ASSERT_EQ(minified.size(), 1u);
+  ASSERT_EQ(minified[0].lines.size(), 3u);
+  EXPECT_LE(minified[0].lines[1].text.size(), kMaxDiffLineBytes);
+  EXPECT_TRUE(minified[0].lines[1].text.ends_with("\xE2\x80\xA6"));
+  EXPECT_EQ(minified[0].lines[1].old_line, 1u);
+  EXPECT_LE(minified[0].lines[2].text.size(), kMaxDiffLineBytes);
+  EXPECT_TRUE(text::is_valid_utf8(minified[0].lines[2].text));
+  EXPECT_EQ(minified[0].lines[2].new_line, 1u);
 
   EXPECT_EQ(parse_hunk_start("-+12,4", '-'), 12u);
   EXPECT_FALSE(parse_hunk_start("+12", '-'));

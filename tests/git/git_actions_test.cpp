@@ -7,11 +7,11 @@ namespace qc::git {
 namespace {
 
 TEST(GitActions, IconsLabelsAndRunnerFallbacks) {
-  EXPECT_EQ(git_action_icon(GitAction::CommitPush), git_action_icon(GitAction::Push));
-  EXPECT_EQ(git_action_icon(GitAction::CommitPushPr), "icons/git-pull-request.svg");
-  EXPECT_EQ(git_action_icon(GitAction::CreatePr), git_action_icon(GitAction::PushCreatePr));
+  EXPECT_EQ(git_action_icon(GitAction::CommitAndPush), git_action_icon(GitAction::Push));
+  EXPECT_EQ(git_action_icon(GitAction::CommitPushAndPr), "icons/git-pull-request.svg");
+  EXPECT_EQ(git_action_icon(GitAction::CreatePr), git_action_icon(GitAction::PushAndCreatePr));
   EXPECT_EQ(git_action_icon(GitAction::Pull), "icons/cloud-download.svg");
-  EXPECT_EQ(git_action_label(GitAction::CommitPushPr), "Commit, push & PR");
+  EXPECT_EQ(git_action_label(GitAction::CommitPushAndPr), "Commit, push & PR");
 
   struct Case {
     std::string_view text, segment;

@@ -107,6 +107,56 @@ TEST(ProjectNames, FromUrlsAndTypedFolders) {
   EXPECT_EQ(project_source_label(ProjectSource{ProjectSource::Folder{"/x"}}), "the repository");
 }
 
+TEST(ProjectNames, TheNameRules) {
+  const std::pair<const char*, std::optional<std::string>> names[] = {
+      {"   ", "Type a name for the project."},
+      {"", "Type a name for the project."},
+      {"a/b", "A project name can't contain slashes."},
+      {"a\\b", "A project name can't contain slashes."},
+      {".", "A project name can't contain slashes."},
+      {" .. ", "A project name can't contain slashes."},
+      {"my app", std::nullopt},
+      {" padded ", std::nullopt},
+      {"v1.2", std::nullopt},
+  };
+  for (const auto& [name, message] : names) EXPECT_EQ(validate_project_name(name), message) << name;
+}
+
+using Destinations = GitSandbox;
+
+TEST_F(Destinations, TheOneCheckForNewProjectsAndClones) {
+  const auto parent = root() / "made" / "later";
+  struct Case {
+    ProjectSource source;
+    std::string result;  // the destination, or the message
+  };
+  write("taken/file-there", "x");
+  std::filesystem::create_directories(path("taken/dir-there"));
+  const Case cases[] = {
+      {ProjectSource{ProjectSource::New{" fresh "}}, (parent / "fresh").string()},
+      {ProjectSource{ProjectSource::Url{"https://host/o/.git"}}, "That doesn't look like a repository."},
+      {ProjectSource{ProjectSource::Url{"host:"}}, "That doesn't look like a repository."},
+      {ProjectSource{ProjectSource::Forge{ForgeKind::GitHub, "o/repo"}}, (parent / "repo").string()},
+  };
+  for (const auto& c : cases) {
+    auto d = clone_destination_checked(c.source, parent);
+    EXPECT_EQ(d ? d->string() : d.error().text(), c.result);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(parent));  // the parent is made with its ancestors
+  EXPECT_FALSE(std::filesystem::exists(parent / "fresh"));  // the destination is not
+  for (const char* taken : {"file-there", "dir-there"}) {
+    auto d = clone_destination_checked(ProjectSource{ProjectSource::New{taken}}, root() / "taken");
+    EXPECT_EQ(d.error().text(), (root() / "taken" / taken).string() + " already exists.");
+  }
+  // A parent that cannot be made names the parent.
+  auto blocked = clone_destination_checked(ProjectSource{ProjectSource::New{"x"}}, root() / "taken/file-there/sub");
+  ASSERT_FALSE(blocked);
+  EXPECT_TRUE(blocked.error().text().starts_with("Couldn't create " + (root() / "taken/file-there/sub").string() + ": "))
+      << blocked.error().text();
+  auto made = clone_or_init_project(ProjectSource{ProjectSource::New{"y"}}, root() / "taken/file-there/sub", root());
+  EXPECT_EQ(made.error().text(), blocked.error().text());
+}
+
 TEST(CloneUrls, OnlyTheFormsPeopleType) {
   for (const char* ok : {"https://github.com/o/r.git", "ssh://git@host/o/r", "git@host:o/r.git", "host:o/r",
                          "git://host/r", "file:///srv/r.git", "/srv/r.git", "./r", "../r", "r", "https://[::1]/r"}) {

@@ -2,6 +2,8 @@
 // kinds, and whatever it cannot settle left to the strict reader (which then gives the error).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "json/json.h"
 #include "json/read_strict.h"
 #include "support/random_json.h"
@@ -44,6 +46,28 @@ void expect_agreement(std::string_view text, const json::ReadOptions& options = 
       EXPECT_TRUE(same(*got.value, *want.value)) << "in place, text: " << text;
     } else {
       EXPECT_EQ(got.error.text(), want.error.text()) << "in place, text: " << text;
+    }
+  }
+  {
+    // A reader that lets the text go once it is sure of the value: the text is overwritten then,
+    // and the value must not change, nor a read that fails let it go.
+    std::string buffer(text);
+    buffer.append(json::read_padding, '\0');
+    json::ReadOptions releasing = options;
+    releasing.padded = true;
+    int released = 0;
+    releasing.release_text = [&] {
+      ++released;
+      std::fill(buffer.begin(), buffer.end(), '[');
+    };
+    const auto got = json::read(std::string_view(buffer.data(), text.size()), releasing);
+    ASSERT_EQ(bool(got), bool(want)) << "releasing, text: " << text;
+    EXPECT_LE(released, 1);
+    if (want) {
+      EXPECT_TRUE(same(*got.value, *want.value)) << "releasing, text: " << text;
+    } else {
+      EXPECT_EQ(released, 0) << text;
+      EXPECT_EQ(got.error.text(), want.error.text()) << "releasing, text: " << text;
     }
   }
   const auto got = json::read(text, options);
@@ -153,5 +177,11 @@ TEST(JsonFastRead, CommonTextsTakeTheFastPath) {
     auto fast = json::read_fast(text, {});
     ASSERT_TRUE(fast.has_value()) << text;
     EXPECT_TRUE(same(*fast, *json::read_strict(text, {}).value)) << text;
+    // And they let their text go before the value is built.
+    json::ReadOptions releasing;
+    bool released = false;
+    releasing.release_text = [&] { released = true; };
+    EXPECT_TRUE(json::read(text, releasing));
+    EXPECT_TRUE(released) << text;
   }
 }

@@ -115,6 +115,35 @@ TEST(JsonWrite, IllFormedUtf8BecomesReplacementCharacters) {
   EXPECT_TRUE(json::read(json::write_compact(v)));
 }
 
+// A long text streamed out in pieces is the same bytes as written whole, wherever the pieces
+// fall: in the middle of characters, of escapes, of runs of bad bytes.
+TEST(JsonWrite, PiecesOfAnEscapedTextJoinToTheWholeText) {
+  const std::string_view atoms[] = {"a", "\n", "\"", "\\", "\x01", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                    "\xFF", "\x80", "\xC3", "\xE2\x82", "\x80\x80\x80\x80\x80", "\xED\xA0\x80"};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int n = rng() % 200; n-- > 0;) text += atoms[rng() % std::size(atoms)];
+    std::string whole;
+    json::append_string(whole, text);
+    for (std::size_t piece : {1, 4, 5, 7, 13, 64, 4096}) {
+      std::string joined = "\"";
+      std::size_t pieces = 0;
+      ASSERT_TRUE(json::put_escaped_pieces(text, piece, [&](std::string_view p) {
+        joined += p;
+        ++pieces;
+        return true;
+      }));
+      joined += '"';
+      ASSERT_EQ(joined, whole) << "piece " << piece;
+      if (piece >= 4) EXPECT_LE(pieces, text.size() / (piece - 3) + 1);
+    }
+  }
+  int calls = 0;
+  EXPECT_FALSE(json::put_escaped_pieces(std::string(100, 'x'), 10, [&](std::string_view) { return ++calls < 3; }));
+  EXPECT_EQ(calls, 3);
+}
+
 TEST(JsonWrite, FloatsReadBackExactly) {
   qc::test::RandomJson gen(7);
   for (int i = 0; i < 20000; ++i) {

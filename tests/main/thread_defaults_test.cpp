@@ -170,7 +170,7 @@ TEST_F(RealThreadDefaults, AThreadMadeAfterFullAccessIsSetRunsAToolWithoutACard)
   bool asked = false;
   auto said = [&] {
     for (const auto& i : s->items)
-      if (const auto* a = i.as<item::Assistant>(); a && a->text.find("Ran it.") != std::string::npos) return true;
+      if (const auto* a = i.as<item::Assistant>(); a && a->text.view().find("Ran it.") != std::string::npos) return true;
     return false;
   };
   const bool done = test::pump_until(

@@ -87,6 +87,32 @@ TEST(BatchChannel, AFloodWaitsForTheReceiverInsteadOfQueueingWithoutBound) {
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(got[i], i);
 }
 
+// Long values count by their weight: a reader of 64 KiB lines far ahead of its receiver holds a
+// few of them, not thousands; a value heavier than the whole bound still goes on its own.
+TEST(BatchChannel, HeavyValuesWaitOnceTheirBytesReachTheBound) {
+  app();
+  constexpr std::size_t kLine = 64 << 10;
+  std::size_t got = 0;
+  BatchReceiver<std::string> receiver([&](std::vector<std::string>&& batch) { got += batch.size(); }, nullptr,
+                                      8192, 4 * kLine);
+  auto sender = receiver.sender();
+  std::atomic<int> sent{0};
+  std::thread producer([sender, &sent] {
+    for (int i = 0; i < 100; ++i) {
+      if (!sender->send(std::string(kLine, 'x'), kLine)) return;
+      ++sent;
+    }
+    if (sender->send(std::string(16 * kLine, 'y'), 16 * kLine)) ++sent;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the receiver's thread is busy
+  EXPECT_EQ(sent.load(), 4);
+  QElapsedTimer timer;
+  timer.start();
+  while (got < 101 && timer.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  producer.join();
+  EXPECT_EQ(got, 101u);
+}
+
 TEST(BatchChannel, TheReceiversOwnThreadNeverWaitsAndAGoneReceiverFreesAWaitingSender) {
   app();
   auto receiver = std::make_unique<BatchReceiver<int>>([](std::vector<int>&&) {}, nullptr, 4);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "records/record_fixtures.h"
 #include "records/record_writer.h"
 #include "records/saved_thread.h"
@@ -14,7 +16,8 @@ namespace {
 
 class Generator {
  public:
-  explicit Generator(std::uint64_t seed, bool deep = false) : random_(seed), deep_(deep) {}
+  explicit Generator(std::uint64_t seed, bool deep = false, bool long_replies = false)
+      : random_(seed), deep_(deep), long_replies_(long_replies) {}
 
   SavedThread thread() {
     SavedThread t;
@@ -75,13 +78,13 @@ class Generator {
         for (auto n = below(3); n--;) u.attachments.push_back(text());
         return {u};
       }
-      case 1: return {SavedItem::Assistant{text()}};
+      case 1: return {SavedItem::Assistant{maybe_long_text()}};
       case 2: {
         SavedItem::Tool t;
         t.id = text();
         t.name = text();
         t.input = value(3);
-        t.result = maybe_text();
+        if (coin()) t.result = maybe_long_text();
         t.state = text();
         t.permission = maybe_text();
         for (auto n = below(3); n--;) t.suggestions.push_back(value(2));
@@ -136,6 +139,13 @@ class Generator {
     return v;
   }
   std::string text() { return random_.text(); }
+  // Now and then past the size from which a writer streams a text in.
+  std::string maybe_long_text() {
+    std::string t = text();
+    if (long_replies_ && coin())
+      while (t.size() < records::kSplicedTextBytes) t += text();
+    return t;
+  }
   std::optional<std::string> maybe_text() { return coin() ? std::optional<std::string>(text()) : std::nullopt; }
   std::filesystem::path path() { return "/" + text(); }
   std::uint64_t u64() { return random_.u64(); }
@@ -146,6 +156,7 @@ class Generator {
 
   test::RandomJson random_;
   bool deep_ = false;
+  bool long_replies_ = false;
 };
 
 TEST(SavedThreadProperty, RandomRecordsRoundTripAndPythonReadsTheSameValue) {
@@ -199,6 +210,44 @@ TEST(SavedThreadProperty, EveryRecordWrittenReadsBackWhateverItsValuesNest) {
     EXPECT_EQ(*back.value->serialize().bytes, *bytes.bytes);
   }
   EXPECT_GT(kept_as_text, 0);
+}
+
+// The bytes a writer streams (the record's bytes with its long texts left out, then put back
+// in pieces) are exactly the bytes of the record written whole.
+TEST(SavedThreadProperty, LongTextsStreamedInGiveTheBytesWrittenWhole) {
+  Generator generate(20261219, false, /*long_replies=*/true);
+  std::size_t spliced = 0;
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const SavedThread record = generate.thread();
+    const auto whole = record.serialize();
+    ASSERT_TRUE(whole) << whole.error;
+    std::string head;
+    records::TextSplices splices;
+    ASSERT_FALSE(record.serialize(head, &splices));
+    std::string streamed;
+    std::size_t at = 0;
+    for (const auto& splice : splices) {
+      EXPECT_GE(splice.text.size(), records::kSplicedTextBytes);
+      streamed += head.substr(at, splice.at - at);
+      json::put_escaped_pieces(splice.text, 4096, [&](std::string_view piece) { return streamed += piece, true; });
+      at = splice.at;
+    }
+    streamed += head.substr(at);
+    ASSERT_EQ(streamed, *whole.bytes);
+    spliced += splices.size();
+    // The long texts streamed are the record's own bytes, not copies.
+    for (const auto& splice : splices) {
+      const bool shared = std::any_of(record.items.begin(), record.items.end(), [&](const SavedItem& item) {
+        const auto* a = std::get_if<SavedItem::Assistant>(&item.kind);
+        const auto* t = std::get_if<SavedItem::Tool>(&item.kind);
+        return (a && a->text.shares_bytes_with(splice.text)) ||
+               (t && t->result && t->result->shares_bytes_with(splice.text));
+      });
+      EXPECT_TRUE(shared);
+    }
+  }
+  EXPECT_GT(spliced, 10u);
 }
 
 }  // namespace

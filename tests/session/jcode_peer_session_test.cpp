@@ -83,7 +83,7 @@ TEST_F(JcodePeerSession, TurnsGoOutAfterTheHandshakeAndTheFirstCarriesTheReminde
 
   std::vector<std::string> texts;
   for (const auto& i : s->items)
-    if (const auto* a = i.as<item::Assistant>()) texts.push_back(a->text);
+    if (const auto* a = i.as<item::Assistant>()) texts.push_back(a->text.str());
   EXPECT_EQ(texts, (std::vector<std::string>{"echo: hello (0 images)", "echo: again (0 images)"}));
   EXPECT_EQ(s->status, SessionStatus::Idle);
   EXPECT_EQ(s->active_model, "peer-model");  // the held set_model went out after the attach

@@ -474,7 +474,7 @@ TEST_F(Store, EditsAndTheFileAfterThem) {
       {"add_usage_hub", [](Settings& s) { settings_store::add_usage_hub(s, "CLIProxyAPI", "http://u", "mk"); },
        [](const J& f) {
          EXPECT_EQ(json::write_compact(f["usage_hubs"][1]),
-                   R"({"name":"CLIProxyAPI","kind":"cliproxy","url":"http://u","key":"mk"})");
+                   R"({"name":"CLIProxyAPI","kind":"cliproxy","url":"http://u","key":""})");  // in secrets.json
        }},
       {"set_remote_key", [](Settings& s) { s.remote_key = "new"; },
        [](const J& f) { EXPECT_EQ(f["remote_key"], "new"); }},

@@ -4,6 +4,8 @@
 #include "jobs/jobs.h"
 #include "json/json.h"
 
+#include <map>
+
 #include "store_fixture.h"
 #include "text/utf8.h"
 
@@ -155,6 +157,23 @@ TEST_F(ThreadFiles, SaveListDelete) {
   qc::delete_thread_record("never-written");
   qc::delete_thread_record("../state");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A long file's text may be let go once its parser is done with it; a short one's stays.
+TEST_F(ThreadFiles, ALongFilesTextCanBeLetGoBeforeItsRecordIsBuilt) {
+  qc::save_thread_record(Record{"short", "s"}, "short", write_record);
+  qc::save_thread_record(Record{"long", std::string(qc::kReleasedThreadTextBytes, 'x')}, "long", write_record);
+  std::map<std::string, bool> released;
+  auto kept = qc::list_thread_files([](std::size_t) {},
+                                    [&](std::size_t, std::string_view text, const qc::ThreadTextRelease& release) {
+                                      Record r;
+                                      if (auto error = parse_record(text, r)) return qc::ThreadParse{std::nullopt, *error};
+                                      if (release) release();
+                                      released[r.id] = bool(release);
+                                      return qc::ThreadParse{r.id, {}};
+                                    });
+  EXPECT_EQ(kept.size(), 2u);
+  EXPECT_EQ(released, (std::map<std::string, bool>{{"long", true}, {"short", false}}));
 }
 
 TEST_F(ThreadFiles, SaveFailures) {

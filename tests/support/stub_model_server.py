@@ -23,11 +23,15 @@ STEP is an object with any of:
     "tool_use": [{"name": ..., "input": {...}}, ...] tool calls after the text (stop reason
         "tool_use"); "id" may be given, else one is made;
     "error": {"status": 529, "type": "overloaded_error", "message": "..."}: an error answer;
-    "delay_ms": a pause before each streamed delta (to interrupt a reply mid-stream).
+    "delay_ms": a pause before each streamed delta (to interrupt a reply mid-stream);
+    "usage": {"input": 10, "output": 5, "cache_write": 0, "cache_read": 0}: the token counts the
+        reply reports (the script's top-level "usage" applies to every reply without its own).
+Each reply has a message id and a "request-id" header of its own ("msg_stub_<n>", "req_stub_<n>").
 The log line of each request also holds the names of the tools offered ("tools"), the tool
 results the request carried ("tool_results": id, text, is_error) and how many messages of the
 conversation it sent ("messages", which shows whether an agent resumed an earlier one) and the
-texts of all its user messages ("user_texts", which show what an agent kept of an interrupted turn).
+texts of all its user messages ("user_texts", which show what an agent kept of an interrupted turn),
+and, for a reply, what it answered ("reply": message id, request id and the usage it reported).
 """
 import itertools
 import json
@@ -44,6 +48,8 @@ if len(sys.argv) > 2:
     with open(sys.argv[2], encoding="utf-8") as f:
         script = json.load(f)
 tool_ids = itertools.count(1)
+reply_ids = itertools.count(1)
+DEFAULT_USAGE = {"input": 10, "output": 5, "cache_write": 0, "cache_read": 0}
 issued = {}  # tool call id -> the marker of the rule that made it
 
 
@@ -134,9 +140,11 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def send_json(self, status, value):
+    def send_json(self, status, value, headers=None):
         data = json.dumps(value).encode()
         self.send_response(status)
+        for name, header in (headers or {}).items():
+            self.send_header(name, header)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
@@ -186,20 +194,27 @@ class Handler(BaseHTTPRequestHandler):
             self.send_json(400, {"type": "error", "error": {"type": "invalid_request_error", "message": "bad json"}})
             return
         model = body.get("model", "stub-model")
-        log({"path": path, "model": model, "stream": bool(body.get("stream")), "user": last_user_text(body),
-             "api_key": self.headers.get("x-api-key") is not None,
-             "tools": [t.get("name") for t in body.get("tools") or [] if isinstance(t, dict)],
-             "tool_results": tool_results(body), "messages": len(body.get("messages", [])),
-             "roles": [m.get("role") for m in body.get("messages", [])],
-             "user_texts": [content_text(m.get("content")) for m in body.get("messages", []) if m.get("role") == "user"]})
         step, marker = choose_step(body)
         step = step or {}
+        entry = {"path": path, "model": model, "stream": bool(body.get("stream")), "user": last_user_text(body),
+                 "api_key": self.headers.get("x-api-key") is not None,
+                 "tools": [t.get("name") for t in body.get("tools") or [] if isinstance(t, dict)],
+                 "tool_results": tool_results(body), "messages": len(body.get("messages", [])),
+                 "roles": [m.get("role") for m in body.get("messages", [])],
+                 "user_texts": [content_text(m.get("content")) for m in body.get("messages", []) if m.get("role") == "user"]}
         if "error" in step:
+            log(entry)
             error = step["error"]
             self.send_json(int(error.get("status", 500)),
                            {"type": "error", "error": {"type": error.get("type", "api_error"),
                                                        "message": error.get("message", "stub error")}})
             return
+        number = next(reply_ids)
+        usage = dict(DEFAULT_USAGE)
+        usage.update(script.get("usage", {}))
+        usage.update(step.get("usage", {}))
+        entry["reply"] = {"message_id": f"msg_stub_{number}", "request_id": f"req_stub_{number}", "usage": usage}
+        log(entry)
         text = step.get("text", REPLY if "tool_use" not in step else "")
         calls = []
         for call in step.get("tool_use") or []:
@@ -207,10 +222,11 @@ class Handler(BaseHTTPRequestHandler):
                           "name": call["name"], "input": call.get("input", {})})
             issued[calls[-1]["id"]] = marker
         stop_reason = "tool_use" if calls else "end_turn"
-        message = {"id": "msg_stub", "type": "message", "role": "assistant", "model": model, "content": [],
-                   "stop_reason": None, "stop_sequence": None,
-                   "usage": {"input_tokens": 10, "output_tokens": 1, "cache_creation_input_tokens": 0,
-                             "cache_read_input_tokens": 0}}
+        message = {"id": entry["reply"]["message_id"], "type": "message", "role": "assistant", "model": model,
+                   "content": [], "stop_reason": None, "stop_sequence": None,
+                   "usage": {"input_tokens": usage["input"], "output_tokens": 1,
+                             "cache_creation_input_tokens": usage["cache_write"],
+                             "cache_read_input_tokens": usage["cache_read"]}}
         blocks = []
         if step.get("thinking"):
             blocks.append({"type": "thinking", "thinking": step["thinking"], "signature": "stub"})
@@ -220,10 +236,11 @@ class Handler(BaseHTTPRequestHandler):
         if not body.get("stream"):
             message["content"] = blocks
             message["stop_reason"] = stop_reason
-            message["usage"]["output_tokens"] = 5
-            self.send_json(200, message)
+            message["usage"]["output_tokens"] = usage["output"]
+            self.send_json(200, message, {"request-id": entry["reply"]["request_id"]})
             return
         self.send_response(200)
+        self.send_header("request-id", entry["reply"]["request_id"])
         self.send_header("Content-Type", "text/event-stream")
         self.send_header("Cache-Control", "no-cache")
         self.send_header("Connection", "close")
@@ -265,7 +282,7 @@ class Handler(BaseHTTPRequestHandler):
                                                            "partial_json": json.dumps(block["input"])}})
                 send("content_block_stop", {"type": "content_block_stop", "index": index})
             send("message_delta", {"type": "message_delta", "delta": {"stop_reason": stop_reason, "stop_sequence": None},
-                                   "usage": {"output_tokens": 5}})
+                                   "usage": {"output_tokens": usage["output"]}})
             send("message_stop", {"type": "message_stop"})
         except (BrokenPipeError, ConnectionResetError):
             pass  # the agent hung up mid-reply (an interrupt)

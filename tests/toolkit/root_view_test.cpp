@@ -35,6 +35,33 @@ TEST(RootView, ContentSitsInsideAndTheStateIsReachablePerWindow) {
   EXPECT_EQ(root_view(nullptr), nullptr);
 }
 
+TEST(RootView, AToastsButtonRunsItsActionOnceAndTheToastGoes) {
+  test::QmlWindow fx(kRootViewFixture);
+  ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
+  ToastModel* toasts = root_view(fx.window())->toasts();
+  int opened = 0;
+  Toast pr;
+  pr.kind = "success";
+  pr.message = "Created PR #12";
+  pr.action_id = "view-pr";
+  pr.action_label = "View PR";
+  pr.on_action = [&] { ++opened; };
+  toasts->post(pr);
+  toasts->post_message("no button");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fx.count_items("view-pr") == 1; }));
+  QQuickItem* button = fx.find("view-pr");
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button->width() > 0 && button->isVisible(); }));
+  QTest::qWait(50);
+  QTest::mouseClick(fx.window(), Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(toasts->count(), 1);
+  EXPECT_EQ(toasts->toasts()[0].message, "no button");
+  toasts->triggerAction(toasts->toasts()[0].id);  // a toast without a button just goes
+  EXPECT_EQ(toasts->count(), 0);
+  EXPECT_EQ(opened, 1);
+}
+
 TEST(RootView, ToastsShowAndExpire) {
   test::QmlWindow fx(kRootViewFixture);
   ASSERT_TRUE(fx.ok()) << fx.error().toStdString();

@@ -91,6 +91,71 @@ TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
   EXPECT_EQ(thread_files().size(), 199u);  // and the draft
 }
 
+TEST_F(Saving, AThreadWithAWriteInFlightWaitsForItsAnswerBeforeTheNextSnapshot) {
+  // A write slower than the tick must not queue a snapshot of the thread per tick.
+  seed(2);
+  auto w = start_settled();
+  const std::size_t converted = w->writer().records_serialized();
+  Session* t = w->find_thread("t-1");
+  t->rename("first");
+  ASSERT_TRUE(w->save_changed());
+  for (int i = 0; i < 4; ++i) {
+    t->rename("later " + std::to_string(i));
+    EXPECT_FALSE(w->save_changed()) << i;  // its answer has not come back yet
+  }
+  w->find_thread("t-0")->rename("another thread");
+  EXPECT_TRUE(w->save_changed());  // other threads still go
+  jobs.wait_idle();
+  EXPECT_TRUE(w->is_dirty(t));
+  EXPECT_EQ(save(*w), 1u);
+  EXPECT_NE(read_text(threads_dir / "t-1.json").find("later 3"), std::string::npos);
+  EXPECT_FALSE(w->is_dirty(t));
+  EXPECT_EQ(w->writer().records_serialized() - converted, 3u);
+}
+
+TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
+  seed(1);
+  auto w = start_settled();
+  Session* t = w->find_thread("t-0");
+  // Long enough to be streamed in and to be read without its file's text held beside it.
+  const std::string paragraph = "Grüße, \"quoted\"\tand a line\nwith more — ";
+  std::string reply;
+  while (reply.size() < kReleasedThreadTextBytes + (1 << 20)) reply += paragraph;
+  item::Assistant a;
+  a.text = reply;
+  a.shown = reply.size();
+  t->items.push_back({std::move(a)});
+  const auto& text = t->items.back().as<item::Assistant>()->text;
+  w->mark_dirty(t);
+  EXPECT_EQ(save(*w), 1u);
+  EXPECT_EQ(read_text(threads_dir / "t-0.json"), *t->to_record().serialize().bytes);
+  // A snapshot of the thread holds the reply's own bytes.
+  const SavedThread snapshot = t->to_record();
+  EXPECT_TRUE(std::get<SavedItem::Assistant>(snapshot.items.back().kind).text.shares_bytes_with(text));
+
+  // The same bytes again replace nothing and leave nothing behind.
+  w->mark_dirty(t);
+  EXPECT_EQ(save(*w), 0u);
+  EXPECT_FALSE(w->is_dirty(t));
+  for (const auto& name : thread_files()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+
+  // Grown, it is written again; and a later start reads it whole.
+  t->items.back().as<item::Assistant>()->text.append(" The end.");
+  w->mark_dirty(t);
+  EXPECT_EQ(save(*w), 1u);
+  w->quit();
+  w.reset();
+  auto again = start();
+  Session* back = again->find_thread("t-0");
+  ASSERT_TRUE(back);
+  ASSERT_FALSE(back->items.empty());
+  const auto* read = back->items.back().as<item::Assistant>();
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->text == reply + " The end.");
+  again->mark_dirty(back);
+  EXPECT_EQ(save(*again), 0u);  // read as the bytes it wrote
+}
+
 TEST_F(Saving, AFailedSaveKeepsTheThreadDirtyAndIsShownAfterRepeatedFailures) {
   seed(1);
   auto w = start_settled();

@@ -246,6 +246,18 @@ TEST_F(Tick, ReducedActivityStopsBranchStatusAndProbesButNotSaving) {
   EXPECT_FALSE(w->is_dirty(w->active()));  // saved all the same
 }
 
+TEST_F(Tick, EachTickOfFullActivityRefreshesTheUsageBar) {
+  open();
+  run_for(6s);
+  EXPECT_EQ(usage_refreshes, 3) << "the bar keeps its own 180 s pace";
+  activity = BackgroundActivity::Minimal;
+  window_active = false;
+  run_for(10min);
+  const int reduced = usage_refreshes;
+  run_for(6s);
+  EXPECT_EQ(usage_refreshes, reduced) << "not while activity is reduced";
+}
+
 TEST_F(Tick, OnlyOneBranchStatusRefreshRunsAtATime) {
   open();
   run_for(4s);

@@ -58,7 +58,9 @@ class WorkspaceFixture : public ::testing::Test {
   std::optional<std::filesystem::path> worktrees;
   std::vector<WorkspaceToast> toasts;
   int probes = 0;
+  int usage_refreshes = 0;
   std::filesystem::path cwd = root.path() / "cwd";
+  std::optional<std::filesystem::path> home_dir;  // the workspace's home folder, when set
 
   void advance(std::chrono::milliseconds by) {
     clock += by;
@@ -104,10 +106,12 @@ class WorkspaceFixture : public ::testing::Test {
     s.worktrees_dir = [this] { return worktrees; };
     s.platform_profile = [] { return std::optional<std::string>(); };
     s.probe_providers = [this] { ++probes; };
+    s.refresh_usage = [this] { ++usage_refreshes; };
     s.now = [this] { return clock; };
     s.wall_ms = [this] { return wall; };
     s.window_active = [this] { return window_active; };
     s.current_dir = [this] { return cwd; };
+    if (home_dir) s.home = [this] { return *home_dir; };
     s.toast = [this](WorkspaceToast t) { toasts.push_back(std::move(t)); };
     s.tick_interval_ms = 0;
     return s;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/text_cut.h"
 #include "text/white_space.h"
 
 namespace qc::agents {
@@ -101,7 +102,7 @@ std::optional<AgentEvent> agent_stdout_event(std::string_view line) {
     // Agents write their messages as objects: one that can't be read is told, not kept as text.
     if (text.front() == '{') return AgentEvent::unreadable(parsed.error.text());
   }
-  return AgentEvent::text_line(std::string(text));
+  return AgentEvent::text_line(text::cut_bytes(std::string(text.substr(0, kKeptLineBytes + 1)), kKeptLineBytes));
 }
 
 }  // namespace qc::agents

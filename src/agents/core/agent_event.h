@@ -29,9 +29,13 @@ struct AgentEvent {
 
 // The longest standard-output line an agent may write; a longer one is left out with a notice.
 inline constexpr std::size_t kMaxAgentLineBytes = std::size_t{256} << 20;
+// What is kept of a line that is no message (standard error, or standard output that is not
+// JSON): its start, for the exit notice. Cut as it is read, so a huge one is never copied whole.
+inline constexpr std::size_t kKeptLineBytes = 2 * 1024;
 
 // A standard-output line as the session gets it: trimmed; none when blank; Json when the text is
-// exactly one JSON value (nested at most 128 deep), else Line with the trimmed text. A line that
+// exactly one JSON value (nested at most 128 deep), else Line with the trimmed text (cut to
+// kKeptLineBytes, text::cut_bytes). A line that
 // starts like a JSON object but is not one is Unreadable. A number beyond the range of a double
 // is read as null, the value of a missing or invalid field, so the message still counts.
 std::optional<AgentEvent> agent_stdout_event(std::string_view line);

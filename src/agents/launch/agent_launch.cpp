@@ -10,6 +10,7 @@
 
 #include "agents/core/launch_args.h"
 #include "agents/launch/agent_backends.h"
+#include "text/text_cut.h"
 #include "text/white_space.h"
 
 namespace qc::agents {
@@ -153,13 +154,14 @@ Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, 
   handlers.on_stdout = [events](std::string&& line) {
     auto event = agent_stdout_event(line);
     if (!event) return true;
-    return events->send(std::move(*event));  // the session is gone: stop reading
+    return events->send(std::move(*event), line.size());  // the session is gone: stop reading
   };
   handlers.max_line = kMaxAgentLineBytes;
   handlers.on_stdout_overlong = [events](std::size_t bytes) { return events->send(overlong_line_event(bytes)); };
   handlers.on_stderr = [events](std::string&& line) {
     if (text::trim(line).empty()) return;
-    events->send(AgentEvent::text_line(std::move(line)));
+    const std::size_t bytes = line.size();
+    events->send(AgentEvent::text_line(text::cut_bytes(std::move(line), kKeptLineBytes)), bytes);
   };
   handlers.on_exit = [events, files](const process::ExitStatus& status) {
     if (files) files->remove();  // read at start-up; no need to keep it past the program

@@ -16,6 +16,9 @@ namespace qc::agents {
 
 using AgentEventSender = std::shared_ptr<process::BatchSender<AgentEvent>>;
 using AgentEventReceiver = process::BatchReceiver<AgentEvent>;
+// The agent's lines waiting for the session at most (a line longer than this alone still goes):
+// a reader far ahead of a busy UI thread waits instead of holding a long reply twice.
+inline constexpr std::size_t kQueuedAgentBytes = std::size_t{8} << 20;
 
 // Steps that decide the command line and environment, by the backend of the instance's kind; no
 // process is started, but the MCP services are asked for the thread's registration and endpoint.

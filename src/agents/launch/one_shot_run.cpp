@@ -13,7 +13,8 @@ std::optional<std::vector<std::string>> one_shot_program_args(Provider kind, std
 
 std::optional<std::string> run_one_shot(const ProviderInstance& instance, std::string_view model,
                                         std::optional<ReasoningLevel> level, std::string_view prompt,
-                                        const process::Environment& env, const SecretsLoader& secrets) {
+                                        const process::Environment& env, const SecretsLoader& secrets,
+                                        std::optional<std::chrono::milliseconds> time_limit) {
   auto args = one_shot_program_args(instance.kind, model, level);
   if (!args) return std::nullopt;
   auto command = agent_command(instance, env, secrets);
@@ -24,7 +25,7 @@ std::optional<std::string> run_one_shot(const ProviderInstance& instance, std::s
   std::string cwd = "/tmp";
   if (auto tmp = env.get("TMPDIR"); tmp && !tmp->empty()) cwd = *tmp;
   command->command.cwd = cwd;
-  auto result = process::run_capture(command->command, std::string(prompt), "one-shot");
+  auto result = process::run_capture(command->command, std::string(prompt), "one-shot", time_limit);
   if (!result || !result->status.success()) return std::nullopt;
   return text::sanitize_utf8(std::move(result->output));
 }

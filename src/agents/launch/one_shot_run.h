@@ -2,6 +2,7 @@
 // One non-interactive run of an agent program for a short text (titles, branch names, commit
 // and pull-request texts): no tools, no saved conversation, the prompt on standard input.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ std::optional<std::vector<std::string>> one_shot_program_args(Provider kind, std
 std::optional<std::string> run_one_shot(const ProviderInstance& instance, std::string_view model,
                                         std::optional<ReasoningLevel> level, std::string_view prompt,
                                         const process::Environment& env = process::Environment::current(),
-                                        const SecretsLoader& secrets = {});
+                                        const SecretsLoader& secrets = {},
+                                        std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
 
 }  // namespace qc::agents

@@ -103,7 +103,10 @@ Item {
     Accessible.name: root.hasLabel ? root.label : root.tooltip
     Accessible.onPressAction: if (!root.disabled && root.look.clickable) root.clicked()
 
-    ToolTip.visible: root.tooltip.length > 0 && root.look.tooltip && mouse.containsMouse
+    // Shown only once the tooltip's own text is set: the shared tooltip takes the text it has when
+    // it shows, so a text that arrives under the pointer (a closing popover's trigger) would
+    // otherwise show an empty box.
+    ToolTip.visible: ToolTip.text.length > 0 && root.look.tooltip && mouse.containsMouse
     ToolTip.delay: 600
     ToolTip.text: root.tooltip
 }

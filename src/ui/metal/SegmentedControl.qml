@@ -37,6 +37,11 @@ ShadowBox {
                 readonly property var look: Metal.segmentLook(root.selection[index] === true,
                                                               ActivePalette.revision)
                 objectName: Metal.indexedId(root.objectName, index)
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: segment.modelData.label
+                Accessible.checkable: true
+                Accessible.checked: root.selection[index] === true
+                Accessible.onPressAction: root.activated(segment.modelData.value)
                 width: label.implicitWidth + 24
                 height: 24
                 radius: 12

@@ -159,6 +159,20 @@ PreparedBox prepare_box(const BoxParams& params) {
   return box;
 }
 
+BoxEnds changing_ends(const PreparedBox& b, BoxAxis axis) {
+  const bool x = axis == BoxAxis::x;
+  const float length = x ? b.width : b.height;
+  BoxEnds e{b.radius + 1, b.radius + 1};
+  auto add = [&](const BoxLayer& l) {
+    const float extent = l.radius + 3.5f * l.sigma + l.sigma / 3.0f + 2.0f;
+    e.lo = std::max(e.lo, (x ? l.x0 : l.y0) + extent);
+    e.hi = std::max(e.hi, length - (x ? l.x1 : l.y1) + extent);
+  };
+  for (const BoxLayer& l : b.outer) add(l);
+  for (const BoxLayer& l : b.inset) add(l);
+  return e;
+}
+
 namespace {
 
 // `coverage(index, layer)` gives a layer's coverage at (x, y); outer layers count first.
@@ -243,14 +257,26 @@ QImage rasterize_box(const PreparedBox& box, float dpr, jobs::Jobs* jobs) {
       for (int i = 0; i < g.nx; ++i)
         g.values[std::size_t(j) * g.nx + i] = layer_coverage(l, g.x0 + i * g.step, g.y0 + j * g.step, dpr);
   }
+  // Rows between the changing ends share every layer's coverage, column by column: a tall box
+  // (the chat card, a panel) works out its layers for one of those rows, and its others only
+  // blend their fill.
+  const BoxEnds ends = changing_ends(box, BoxAxis::y);
+  const float same_from = ends.lo, same_to = box.height - ends.hi;
   auto rows = [&](int from, int to) {
+    std::vector<float> shared;  // coverage of (layer, column) on the rows alike; < 0: not yet known
     for (int j = from; j < to; ++j) {
       auto* line = reinterpret_cast<std::uint32_t*>(img.scanLine(j));
       float y = top + (j + 0.5f) / dpr;
+      const bool alike = layers > 0 && y > same_from && y < same_to;
+      if (alike && shared.empty()) shared.assign(layers * std::size_t(w), -1.0f);
       for (int i = 0; i < w; ++i) {
         float x = left + (i + 0.5f) / dpr;
         Premul c = shade_with(box, x, y, dpr, [&](std::size_t k, const BoxLayer& l) {
-          return grids[k].values.empty() ? layer_coverage(l, x, y, dpr) : grids[k].at(x, y);
+          float* known = alike ? &shared[k * std::size_t(w) + std::size_t(i)] : nullptr;
+          if (known && *known >= 0) return *known;
+          const float v = grids[k].values.empty() ? layer_coverage(l, x, y, dpr) : grids[k].at(x, y);
+          if (known) *known = v;
+          return v;
         });
         std::uint32_t a = byte(c.a);
         line[i] = (a << 24) | (std::min(byte(c.r), a) << 16) | (std::min(byte(c.g), a) << 8) | std::min(byte(c.b), a);

@@ -68,6 +68,15 @@ struct PreparedBox {
 
 PreparedBox prepare_box(const BoxParams& params);
 
+// How far in from each end of one axis the painting still changes along that axis: the face's
+// corners and every layer's blurred corners (the rasteriser's grid step included). Between the
+// two, every line across that axis has the same coverage; only a gradient fill changes.
+struct BoxEnds {
+  float lo = 0, hi = 0;  // from the low end (left, top) and from the high end
+};
+enum class BoxAxis { x, y };
+BoxEnds changing_ends(const PreparedBox& box, BoxAxis axis);
+
 // The premultiplied colour at item coordinates (x, y); `px` is device pixels per unit.
 Premul shade_box(const PreparedBox& box, float x, float y, float px);
 

@@ -10,27 +10,7 @@ namespace {
 constexpr float kSlack = 4;
 constexpr float kMinCut = 8;
 
-// How far in from each end of one axis the painting still changes along that axis: the face's
-// corners and every layer's blurred corners (the rasteriser's grid step included).
-struct Ends {
-  float lo = 0, hi = 0;
-};
-
-float layer_extent(const BoxLayer& l) { return l.radius + 3.5f * l.sigma + l.sigma / 3.0f + 2.0f; }
-
-// One axis: its length and each layer's low and high edge along it.
-Ends ends_along(const PreparedBox& b, float length, float BoxLayer::*lo, float BoxLayer::*hi) {
-  Ends e{b.radius + 1, b.radius + 1};
-  auto add = [&](const BoxLayer& l) {
-    e.lo = std::max(e.lo, l.*lo + layer_extent(l));
-    e.hi = std::max(e.hi, length - l.*hi + layer_extent(l));
-  };
-  for (const BoxLayer& l : b.outer) add(l);
-  for (const BoxLayer& l : b.inset) add(l);
-  return e;
-}
-
-float cut_of(float size, Ends e) {
+float cut_of(float size, BoxEnds e) {
   const float n = std::floor(size - (std::ceil(e.lo) + std::ceil(e.hi) + 2 * kSlack));
   return n >= kMinCut ? n : 0;
 }
@@ -57,8 +37,8 @@ BoxPatch plan_patch(const BoxParams& params, float dpr) {
   const bool solid = !full.has_fill || full.fill_from == full.fill_to;
   const bool flat_x = solid || std::fabs(full.gx) * full.width < 1e-4f;
   const bool flat_y = solid || std::fabs(full.gy) * full.height < 1e-4f;
-  const Ends ex = ends_along(full, full.width, &BoxLayer::x0, &BoxLayer::x1);
-  const Ends ey = ends_along(full, full.height, &BoxLayer::y0, &BoxLayer::y1);
+  const BoxEnds ex = changing_ends(full, BoxAxis::x);
+  const BoxEnds ey = changing_ends(full, BoxAxis::y);
   const float cut_x = flat_x ? cut_of(full.width, ex) : 0;
   const float cut_y = flat_y ? cut_of(full.height, ey) : 0;
   if (cut_x == 0 && cut_y == 0) return patch;

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
 #include <cmath>
@@ -161,6 +162,10 @@ void ShadowBox::itemChange(ItemChange change, const ItemChangeData& value) {
     jobs_ = jobs_of(qmlEngine(this));
     raster_window_ = -1;
   }
+  if (change == ItemVisibleHasChanged && value.boolValue && raster_deferred_) {
+    raster_deferred_ = false;
+    update();
+  }
   QQuickItem::itemChange(change, value);
 }
 
@@ -169,12 +174,47 @@ void ShadowBox::geometryChange(const QRectF& now, const QRectF& before) {
   if (now.size() != before.size()) update();
 }
 
+bool ShadowBox::paints() const {
+  auto shows = [](const QColor& c) { return c.isValid() && c.alpha() > 0; };
+  return shows(color_) || shows(from_) || shows(to_) || !shadows_.empty();
+}
+
+QSGNode* ShadowBox::empty_node(QQuickWindow* win, QSGNode* old) {
+  // A box that paints nothing (a list row's face at rest) draws nothing on OpenGL. The software
+  // renderer gets one clear rectangle over the box: it paints nothing either, yet its bounds
+  // keep the renderer's dirty region to a few rectangles while a list of such boxes scrolls
+  // (without them the region is the union of every small text, and each node is tested
+  // against all of it).
+  texture_key_ = 0;
+  QSGRectangleNode* node = empty_drawn_ ? static_cast<QSGRectangleNode*>(old) : nullptr;
+  if (!node) delete old;
+  empty_drawn_ = false;
+  if (win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) {
+    delete node;
+    return nullptr;
+  }
+  if (!node) {
+    node = win->createRectangleNode();
+    node->setColor(Qt::transparent);
+  }
+  node->setRect(boundingRect());
+  empty_drawn_ = true;
+  return node;
+}
+
 QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   QQuickWindow* win = window();
   if (!win || width() <= 0 || height() <= 0) {
     delete old;
     texture_key_ = 0;
+    empty_drawn_ = false;
     return nullptr;
+  }
+  if (!paints()) return empty_node(win, old);
+  if (empty_drawn_) {  // the clear rectangle goes
+    delete old;
+    old = nullptr;
+    empty_drawn_ = false;
   }
   const float dpr = float(win->effectiveDevicePixelRatio());
   if (raster_window_ < 0) raster_window_ = boxes_rasterised(win, g_shadow_path) ? 1 : 0;
@@ -185,6 +225,12 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     texture_key_ = 0;
   }
   raster_node_ = raster;
+  // A hidden box (a closed dialog, a popover's card) is rasterised once it shows: at start that
+  // is work in front of the first frame for pixels nobody sees.
+  if (raster && !isVisible()) {
+    raster_deferred_ = true;
+    return old;
+  }
   const BoxParams s = params();
 
   if (raster) {

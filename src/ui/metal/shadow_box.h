@@ -72,6 +72,8 @@ class ShadowBox : public QQuickItem {
 
  private:
   void changed();
+  bool paints() const;  // a fill or a shadow to draw
+  QSGNode* empty_node(QQuickWindow* win, QSGNode* old);
 
   qreal radius_ = 0;
   QColor color_ = Qt::transparent;
@@ -82,6 +84,8 @@ class ShadowBox : public QQuickItem {
   std::uint64_t texture_key_ = 0;
   float drawn_width_ = -1, drawn_height_ = -1;  // the size the raster pieces were placed for
   bool raster_node_ = false;
+  bool empty_drawn_ = false;
+  bool raster_deferred_ = false;  // hidden when it was to be rasterised  // the node is the clear rectangle of a box that paints nothing
   int raster_window_ = -1;  // whether this window rasterises boxes, once known (-1)
   jobs::Jobs* jobs_ = nullptr;
 };

@@ -82,7 +82,7 @@ Item {
                 text: root.model ? root.model.query : ""
                 onTextEdited: root.model.textEdited(text)
                 onAccepted: root.model.confirm()
-                Keys.onTabPressed: (event) => event.accepted = true
+                Keys.onTabPressed: (event) => { root.model.completeFolder(); event.accepted = true }
                 Keys.onBacktabPressed: (event) => event.accepted = true
                 Keys.onPressed: (event) => {
                     if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9

@@ -1,5 +1,7 @@
 #include "ui/palette/command_palette.h"
 
+#include "jobs/jobs.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -84,7 +86,7 @@ std::vector<PaletteItem> CommandPalette::items() const {
   services.palette_dark = [dark = palette_dark()] { return dark; };
   const RowsInput in{*workspace_, services, now_ms()};
   if (page.kind == Kind::NewRepository || page.kind == Kind::Clone) return palette_rows(in, page, query_);
-  if (page.kind == Kind::LocalFolder) return {};
+  if (page.kind == Kind::LocalFolder) return folder_browser_.folder_rows();
   const PaletteQuery q = normalise_query(query_, page.kind == Kind::Root);
   return rank_rows(palette_rows(in, page, q.needle), q);
 }
@@ -104,7 +106,7 @@ int CommandPalette::highlighted() const {
 QString CommandPalette::empty_text() const {
   if (!rows_.rows().empty()) return {};
   const Kind kind = current_page().kind;
-  if (kind == Kind::LocalFolder) return {};
+  if (kind == Kind::LocalFolder) return QString::fromStdString(folder_browser_.status_text().value_or(std::string()));
   const std::string t = trimmed(query_);
   if (reads_action_filter(kind) && !t.empty() && t.front() == '>') return QStringLiteral("No matching actions.");
   if (kind == Kind::Root) return QStringLiteral("No matching commands, projects, or threads.");
@@ -125,7 +127,37 @@ void CommandPalette::set_query(std::string text) {
   selected_ = 0;
   selection_active_ = false;
   query_ = std::move(text);
+  // Typing inside a name only narrows the listing; a new folder part lists that folder.
+  if (folder_page()) {
+    if (auto part = folder_browser_.set_input(query_)) refresh_folder_listing(*part);
+  }
   refresh();
+}
+
+void CommandPalette::refresh_folder_listing(const std::string& folder_part) {
+  // A linked environment's folders come through the remote link, which this machine does not
+  // run yet: its listing stays as asked.
+  if (!workspace_ || current_page().environment) return;
+  jobs::Jobs* jobs = workspace_->services().jobs;
+  const std::filesystem::path home = home_folder(*workspace_);
+  if (!jobs) {
+    folder_browser_.receive_listing(folder_part, list_folders(folder_part, home));
+    return;
+  }
+  jobs->run(
+      this, [folder_part, home] { return list_folders(folder_part, home); },
+      [this, folder_part](Result<ListedFolders> listed) {
+        folder_browser_.receive_listing(folder_part, std::move(listed));
+        refresh();
+      });
+}
+
+bool CommandPalette::completeFolder() {
+  if (!folder_page()) return false;
+  auto completed = folder_browser_.complete();
+  if (!completed) return false;
+  set_query(std::move(*completed));
+  return true;
 }
 
 void CommandPalette::textEdited(const QString& text) {
@@ -178,6 +210,7 @@ void CommandPalette::activate(const PaletteItem& row) {
           if (initial.empty() || initial.back() != '/') initial += '/';
         }
       }
+      if (row.action.page.kind == Kind::LocalFolder) folder_browser_ = FolderBrowser{};
       pages_.push_back(row.action.page);
       set_query(std::move(initial));
       return;

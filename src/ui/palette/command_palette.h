@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/action_table.h"
+#include "ui/palette/folder_browser.h"
 #include "ui/palette/palette_item.h"
 #include "ui/palette/palette_page.h"
 #include "ui/palette/palette_rows_model.h"
@@ -101,6 +102,9 @@ class CommandPalette : public QObject {
   Q_INVOKABLE bool shortcutKey(const QString& key_text, int modifiers);
   // The folder page: dismisses and adds the typed folder as a project.
   Q_INVOKABLE void openTypedFolder();
+  // Tab on the folder page: completes the name being typed; false when nothing completes.
+  Q_INVOKABLE bool completeFolder();
+  const FolderBrowser& folder_browser() const { return folder_browser_; }
   // Builds the rows again (the workspace changed under them).
   void refresh();
 
@@ -111,6 +115,8 @@ class CommandPalette : public QObject {
 
  private:
   std::string typed_folder_text() const;
+  // Lists the folder part on this device (a job), then shows the result if it still applies.
+  void refresh_folder_listing(const std::string& folder_part);
   std::uint64_t now_ms() const;
 
   QPointer<Workspace> workspace_;
@@ -121,6 +127,7 @@ class CommandPalette : public QObject {
   bool selection_active_ = false;
   std::optional<bool> palette_dark_;
   PaletteRowsModel rows_;
+  FolderBrowser folder_browser_;
   toolkit::ActionTable actions_;
 };
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.GitActions
 import Quorline.Workspace
 
 // Where the focused project and the active thread live: the environment, the folder, the editor
@@ -91,6 +92,12 @@ PanelCard {
                 const p = branchMenu.mapToItem(null, 0, branchMenu.height + 4)
                 root.frame.openBranchMenu(p.x, p.y)
             }
+        }
+        GitActionRowView {
+            objectName: "git-action-row"
+            Layout.fillWidth: true
+            visible: !!root.frame && root.frame.gitActionShown
+            row: root.frame ? root.frame.gitActions : null
         }
         PanelRow {
             objectName: "project-changes"

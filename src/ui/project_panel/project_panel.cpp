@@ -8,6 +8,7 @@
 #include "paths/home_paths.h"
 #include "store/settings_store.h"
 #include "ui/workspace/frame_model.h"
+#include "ui/workspace/git_actions/git_action_row.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 
@@ -18,7 +19,7 @@ bool project_panel_shown(bool panel_open, bool surface_shown, bool focus_is_proj
 }
 
 ProjectPanel::ProjectPanel(FrameModel& frame, std::function<bool()> show_costs, QObject* parent)
-    : QObject(parent), frame_(&frame), show_costs_(std::move(show_costs)) {
+    : QObject(parent), frame_(&frame), show_costs_(std::move(show_costs)), git_row_(new GitActionRow(frame, this)) {
   if (!show_costs_) show_costs_ = [] { return settings_store::show_costs(); };
   connect(&frame, &FrameModel::changed, this, &ProjectPanel::changed);
 }
@@ -140,6 +141,10 @@ QString ProjectPanel::pull_request_state() const {
   const std::string& state = a->pull_request->state;
   return state == "MERGED" ? QStringLiteral("Merged") : state == "CLOSED" ? QStringLiteral("Closed") : QStringLiteral("Open");
 }
+
+QObject* ProjectPanel::git_actions() const { return git_row_; }
+
+bool ProjectPanel::git_action_shown() const { return ws() && ws()->active() && project_is_git(); }
 
 QString ProjectPanel::thread_cost() const {
   Session* a = ws() ? ws()->active() : nullptr;

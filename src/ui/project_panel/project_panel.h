@@ -23,6 +23,7 @@ class Workspace;
 namespace qc::ui {
 
 class FrameModel;
+class GitActionRow;
 
 inline constexpr float kProjectPanelMinViewport = 1120.0f;
 bool project_panel_shown(bool panel_open, bool surface_shown, bool focus_is_project, float viewport_width);
@@ -44,6 +45,9 @@ class ProjectPanel : public QObject {
   Q_PROPERTY(QString pullRequestLabel READ pull_request_label NOTIFY changed)  // empty: no row
   Q_PROPERTY(QString pullRequestState READ pull_request_state NOTIFY changed)
   Q_PROPERTY(QString threadCost READ thread_cost NOTIFY changed)  // empty: no row
+  // The git action row, shown for an active thread in a repository.
+  Q_PROPERTY(bool gitActionShown READ git_action_shown NOTIFY changed)
+  Q_PROPERTY(QObject* gitActions READ git_actions CONSTANT)
 
  public:
   // `show_costs` reads the setting (the store's by default).
@@ -62,6 +66,8 @@ class ProjectPanel : public QObject {
   QString pull_request_label() const;  // "Pull request #12"
   QString pull_request_state() const;  // "Merged", "Closed" or "Open"
   QString thread_cost() const;         // "$0.1250"
+  bool git_action_shown() const;
+  QObject* git_actions() const;
 
   // The preferred editor on the panel's folder; the menu lists every detected editor.
   Q_INVOKABLE void openEditor();
@@ -89,6 +95,7 @@ class ProjectPanel : public QObject {
 
   QPointer<FrameModel> frame_;
   std::function<bool()> show_costs_;
+  GitActionRow* git_row_;
 };
 
 }  // namespace qc::ui

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Usage
 
 // One section of a page: its header (none when bare), then its rows in a card, a fold, or what a
 // section without rows holds.
@@ -123,6 +124,15 @@ Column {
             active: section.content === "appearance-colors"
         }
         TargetOutline { targetId: section.kind === "bare" ? section.sectionId : ""; radius: 18 }
+    }
+
+    // The Usage page: the usage view, whole.
+    Loader {
+        active: section.content === "usage-page"
+        visible: active
+        width: section.width
+        height: active && item ? item.implicitHeight : 0
+        sourceComponent: UsagePage { width: section.width; model: section.view.usageView }
     }
 
     // The rows in a raised card, separated by dividers.

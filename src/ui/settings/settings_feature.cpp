@@ -117,6 +117,7 @@ void SettingsFeature::attach(FeatureHost& host) {
     }
     services.workspace = host.services().workspace;
     services.catalog = host.services().catalog;
+    services.jobs = host.services().jobs;
     own_view_ = std::make_unique<SettingsView>(std::move(services));
     view_ = own_view_.get();
   }

@@ -11,6 +11,9 @@
 #include "store/settings_store.h"
 #include "ui/settings/appearance/theme_handlers.h"
 #include "ui/settings/appearance_page.h"
+#include "ui/settings/usage_page_link.h"
+#include "ui/usage/hub_settings.h"
+#include "ui/usage/usage_view.h"
 #include "ui/themes/theme_list.h"
 #include "ui/workspace/stand_in.h"
 #include "workspace/workspace.h"
@@ -138,7 +141,9 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
       schemes_(new DiffListModel<SchemeCardData>(this)),
       families_(new DiffListModel<FamilyData>(this)),
       scope_project_menu_(new DiffListModel<ScopeMenuEntry>(this)),
-      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)) {
+      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)),
+      usage_view_(make_usage_view(services_, this)),
+      hub_settings_(new usage::HubSettings(services_.settings, this)) {
   if (!services_.next_frame)
     services_.next_frame = [this](std::function<void()> fn) { QTimer::singleShot(16, this, std::move(fn)); };
   if (!services_.after)
@@ -175,6 +180,7 @@ void SettingsView::open() {
   reset_inputs();
   render();
   emit openChanged();
+  if (page_ == kUsagePage) show_usage_page();
 }
 
 void SettingsView::open_page(const QString& title, const QString& project) {
@@ -216,6 +222,7 @@ void SettingsView::showPage(int page) {
   scroll_y_ = 0;
   emit scrollRequested(0);
   render();
+  if (page == kUsagePage && open_) show_usage_page();
 }
 
 void SettingsView::showPageByTitle(const QString& title) {
@@ -233,7 +240,7 @@ qreal SettingsView::content_width() const {
 }
 
 QString SettingsView::placeholder() const {
-  if (page_ == kAppearancePage) return {};
+  if (page_ == kAppearancePage || page_ == kUsagePage) return {};
   return stand_in_note(settings_page_title(page_));
 }
 
@@ -578,6 +585,7 @@ void SettingsView::render_results() {
 
 std::vector<SettingsSectionData> SettingsView::page_sections() const {
   if (page_ == kAppearancePage) return appearance_sections(shown_);
+  if (page_ == kUsagePage) return {usage_page_section()};
   SettingsSectionData body;
   body.id = QStringLiteral("placeholder");
   body.title = settings_page_title(page_);

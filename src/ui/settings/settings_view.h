@@ -37,6 +37,13 @@ class SettingsService;
 namespace qc::appearance {
 struct ThemeChoiceHooks;
 }
+namespace qc::jobs {
+class Jobs;
+}
+namespace qc::ui::usage {
+class HubSettings;
+class UsageView;
+}
 
 namespace qc::ui {
 
@@ -149,6 +156,7 @@ struct SettingsViewServices {
   settings::SettingsEngine* engine = nullptr;     // none: nothing is written
   QPointer<Workspace> workspace;
   catalog::Catalog* catalog = nullptr;
+  jobs::Jobs* jobs = nullptr;  // the Usage page's collections; none: it collects on this thread
   // Runs `fn` at the window's next frame (a search jump reveals its row one frame at a time).
   std::function<void(std::function<void()>)> next_frame;
   // Runs `fn` after `ms` (the jump's highlight ends after 1.6 s).
@@ -203,6 +211,9 @@ class SettingsView : public QObject {
   Q_PROPERTY(QObject* sections READ sections CONSTANT)
   Q_PROPERTY(QObject* schemes READ schemes CONSTANT)
   Q_PROPERTY(QObject* families READ families CONSTANT)
+  // The Usage page's content and the usage-hub editor the Providers page shows.
+  Q_PROPERTY(QObject* usageView READ usage_view_object CONSTANT)
+  Q_PROPERTY(QObject* hubSettings READ hub_settings_object CONSTANT)
 
  public:
   explicit SettingsView(SettingsViewServices services, QObject* parent = nullptr);
@@ -335,6 +346,14 @@ class SettingsView : public QObject {
   DiffListModel<SchemeCardData>& scheme_cards() { return *schemes_; }
   DiffListModel<FamilyData>& family_cards() { return *families_; }
 
+  usage::UsageView& usage_view() { return *usage_view_; }
+  usage::HubSettings& hub_settings() { return *hub_settings_; }
+  QObject* usage_view_object() const;
+  QObject* hub_settings_object() const;
+  // Showing the Usage page: its sources and plan limits from the catalog and the settings, and a
+  // new collection.
+  void show_usage_page();
+
   // Builds everything again from the settings, the scope and the view's state; the models touch
   // only what differs. Answers how many page rows and sections it touched.
   int render();
@@ -402,6 +421,8 @@ class SettingsView : public QObject {
   ScopeBarView scope_bar_;
   DiffListModel<ScopeMenuEntry>* scope_project_menu_;
   DiffListModel<ScopeMenuEntry>* scope_environment_menu_;
+  usage::UsageView* usage_view_;
+  usage::HubSettings* hub_settings_;
 };
 
 }  // namespace qc::ui

@@ -57,9 +57,9 @@ bool folded_contains(std::string_view haystack, const std::u32string& needle) {
 std::optional<std::string> content_match_snippet(const Items& items, const std::u32string& query) {
   if (query.empty()) return std::nullopt;
   for (const TimelineItem& item : items) {
-    const std::string* text = nullptr;
-    if (const auto* u = item.as<item::User>()) text = &u->text;
-    if (const auto* a = item.as<item::Assistant>()) text = &a->text;
+    std::optional<std::string_view> text;
+    if (const auto* u = item.as<item::User>()) text = u->text;
+    if (const auto* a = item.as<item::Assistant>()) text = a->text.view();
     if (!text) continue;
     const std::u32string original = to_u32(*text);
     std::u32string folded = original;

@@ -259,9 +259,24 @@ Rectangle {
         }
     }
 
-    CustomSnoozeDialog {
-        form: root.frame.snoozeDialog
-        onClosed: root.frame.closeSnoozeDialog()
+    // The dialogs are made while they are open: closed, they were nearly half of the window's
+    // objects at start. A loader is a focus scope, so it passes the keys on to its dialog.
+    Loader {
+        anchors.fill: parent
+        active: root.frame.snoozeDialog !== null
+        focus: active
+        sourceComponent: Component {
+            CustomSnoozeDialog {
+                form: root.frame.snoozeDialog
+                onClosed: root.frame.closeSnoozeDialog()
+            }
+        }
     }
-    ConfirmDialog { dialog: root.frame.confirmDialog }
+    Loader {
+        anchors.fill: parent
+        active: root.frame.confirmDialog.open
+        focus: active
+        sourceComponent: Component { ConfirmDialog { dialog: root.frame.confirmDialog } }
+    }
+    DialogLayer { dialog: root.frame.frameDialog }
 }

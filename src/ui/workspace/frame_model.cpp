@@ -40,6 +40,7 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
     emit changed();
   });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
+  QQmlEngine::setObjectOwnership(&dialog_, QQmlEngine::CppOwnership);
   QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
   for (PanelList& list : lists_) QQmlEngine::setObjectOwnership(&list, QQmlEngine::CppOwnership);
   connect(&state_, &WindowState::changed, this, &FrameModel::redraw_workspace);

@@ -23,6 +23,7 @@
 
 #include "toolkit/action_table.h"
 #include "ui/workspace/confirm_dialog.h"
+#include "ui/workspace/frame_dialog.h"
 #include "ui/workspace/custom_snooze.h"
 #include "ui/workspace/feature_host.h"
 #include "ui/workspace/menu_list_model.h"
@@ -86,6 +87,7 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(qreal headerMenuX READ header_menu_x NOTIFY headerMenuChanged)
   Q_PROPERTY(qreal headerMenuY READ header_menu_y NOTIFY headerMenuChanged)
   Q_PROPERTY(QObject* confirmDialog READ confirm_dialog CONSTANT)
+  Q_PROPERTY(QObject* frameDialog READ frame_dialog CONSTANT)
   Q_PROPERTY(QObject* snoozeDialog READ snooze_dialog NOTIFY snoozeDialogChanged)
   Q_PROPERTY(QObject* header READ header_object CONSTANT)
   // The panels of each slot that have been made.
@@ -214,6 +216,9 @@ class FrameModel : public QObject, public FeatureHost {
   void ask(const std::string& message, bool destructive, std::function<void()> action,
            const ConfirmButtons& buttons = {});
   ConfirmDialogModel* confirm_dialog_model() { return &confirm_; }
+  // A feature's dialog with content and footer buttons of its own (the commit dialog).
+  FrameDialogModel* frame_dialog_model() { return &dialog_; }
+  QObject* frame_dialog() { return &dialog_; }
   QObject* confirm_dialog() { return &confirm_; }
   void open_custom_snooze(std::vector<std::uint64_t> threads);
   Q_INVOKABLE void closeSnoozeDialog();
@@ -350,6 +355,7 @@ class FrameModel : public QObject, public FeatureHost {
   std::unique_ptr<MenuListModel, LaterDelete> header_menu_;
   QPointF header_menu_pos_;
   ConfirmDialogModel confirm_;
+  FrameDialogModel dialog_;
   std::unique_ptr<CustomSnoozeModel, LaterDelete> snooze_;
   QTimer hint_timer_;
   bool number_hints_shown_ = false;

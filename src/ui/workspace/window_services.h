@@ -22,6 +22,9 @@ namespace toolkit {
 class AppHooks;
 class KeyMap;
 }
+namespace usage {
+class UsageBarService;
+}
 }  // namespace qc
 
 namespace qc::ui {
@@ -35,6 +38,8 @@ struct WindowServices {
   catalog::Catalog* catalog = nullptr;
   // The application's quit handlers (features end their own work there); none in most tests.
   toolkit::AppHooks* hooks = nullptr;
+  // The chat's usage bar: the Codex reading and its refresh.
+  ::qc::usage::UsageBarService* usage_bar = nullptr;
   // The application's clipboard and URL opener by default.
   std::function<void(const QString&)> clipboard;
   std::function<void(const QUrl&)> open_url;

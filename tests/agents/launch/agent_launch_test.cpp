@@ -191,8 +191,10 @@ TEST(AgentStdoutEvent, SortsLinesIntoJsonAndText) {
   EXPECT_EQ(words->kind, AgentEvent::Kind::Line);
   EXPECT_EQ(words->line, "plain words");
   EXPECT_EQ(agent_stdout_event(std::string(128, '[') + std::string(128, ']'))->kind, AgentEvent::Kind::Json);
-  // Far deeper nesting is a text line, not a crash.
-  EXPECT_EQ(agent_stdout_event(std::string(200000, '[') + std::string(200000, ']'))->kind, AgentEvent::Kind::Line);
+  // Far deeper nesting is a text line, not a crash, and only its start is kept.
+  auto deep = agent_stdout_event(std::string(200000, '[') + std::string(200000, ']'));
+  EXPECT_EQ(deep->kind, AgentEvent::Kind::Line);
+  EXPECT_EQ(deep->line, std::string(kKeptLineBytes - 3, '[') + "\xE2\x80\xA6");
 }
 
 TEST(AgentStdoutEvent, AnObjectThatCannotBeReadIsToldAndAHugeNumberIsNull) {

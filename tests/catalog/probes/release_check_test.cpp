@@ -14,6 +14,7 @@
 #include "probe_support.h"
 #include "support/stub_model_server.h"
 #include "support/temp_dir.h"
+#include "support/route_server.h"
 #include "support/temp_tree.h"
 
 namespace qc::catalog {
@@ -21,65 +22,10 @@ namespace {
 
 using agents::test::TempTree;
 
-// release_server.py as a child process, answering from a table of paths.
-class ReleaseServer {
- public:
-  ReleaseServer(TempTree& tree, const json::Value& routes) : routes_path_(tree.path("routes.json")) {
-    std::ofstream(routes_path_) << routes.dump();
-    const char* source = std::getenv("QC_SOURCE_DIR");
-    if (!source || !*source) source = QC_TEST_SOURCE_DIR;
-    process::Command c{
-        "/usr/bin/python3", {std::string(source) + "/tests/catalog/probes/release_server.py", routes_path_}, {}, {}};
-    c.env.set("PATH", "/usr/bin:/bin");
-    process::OutputHandlers h;
-    h.on_stdout = [shared = shared_](std::string&& line) {
-      std::lock_guard lock(shared->mutex);
-      if (line.rfind("PORT ", 0) == 0) shared->port = std::stoi(line.substr(5));
-      shared->changed.notify_all();
-      return true;
-    };
-    process::SpawnOptions options;
-    options.stderr_mode = process::Stdio::Null;
-    options.thread_prefix = "release";
-    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
-    std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait_for(lock, std::chrono::seconds(20), [&] { return shared_->port != 0; });
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(shared_->port); }
-  int port() const { return shared_->port; }
-  // The requests seen: path and headers.
-  std::vector<json::Value> requests() const {
-    std::vector<json::Value> out;
-    std::ifstream in(routes_path_ + ".log");
-    for (std::string line; std::getline(in, line);)
-      if (auto v = json::read(line)) out.push_back(*v.value);
-    return out;
-  }
+using ::qc::test::route;
+using ReleaseServer = ::qc::test::RouteServer;
 
- private:
-  struct Shared {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int port = 0;
-  };
-  std::string routes_path_;
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-  std::unique_ptr<process::ChildProcess> child_;
-};
-
-json::Value route(int status, std::string body, double delay = 0) {
-  json::Value r = json::Value::object();
-  r["status"] = status;
-  r["body"] = std::move(body);
-  r["delay"] = delay;
-  return r;
-}
-
-std::string header(const json::Value& request, const std::string& name) {
-  for (const auto& pair : request["headers"])
-    if (pair[0].get<std::string>() == name) return pair[1].get<std::string>();
-  return {};
-}
+std::string header(const json::Value& request, const std::string& name) { return ReleaseServer::header(request, name); }
 
 struct ReleaseChecks : ::testing::Test {
   void SetUp() override { test::app(); }
@@ -99,7 +45,7 @@ TEST_F(ReleaseChecks, RegistryAndForgeAnswers) {
   routes["/@anthropic-ai/claude-code/latest"] =
       route(200, R"({"name":"@anthropic-ai/claude-code","version":"2.1.400"})");
   routes["/repos/owner/jcode/releases/latest"] = route(200, R"({"tag_name":"vv2"})");
-  ReleaseServer server(tree, routes);
+  ReleaseServer server(tree.root(), routes);
   ASSERT_NE(server.port(), 0);
   const auto s = sources(server);
 
@@ -123,7 +69,7 @@ TEST_F(ReleaseChecks, UnusableAnswersGiveNoVersion) {
     routes["/@earendil-works/pi-coding-agent/latest"] = route(200, body);
     routes["/repos/owner/jcode/releases/latest"] = route(200, R"({"tag_name":1.4})");
     TempTree own;
-    ReleaseServer server(own, routes);
+    ReleaseServer server(own.root(), routes);
     EXPECT_FALSE(latest_release(Provider::Pi, sources(server)));
     EXPECT_FALSE(latest_release(Provider::Jcode, sources(server)));
   }
@@ -135,7 +81,7 @@ TEST_F(ReleaseChecks, UnusableAnswersGiveNoVersion) {
 TEST_F(ReleaseChecks, SlowAnswerEndsAtTheLimit) {
   json::Value routes = json::Value::object();
   routes["/@anthropic-ai/claude-code/latest"] = route(200, R"({"version":"9.9.9"})", 5);
-  ReleaseServer server(tree, routes);
+  ReleaseServer server(tree.root(), routes);
   QElapsedTimer timer;
   timer.start();
   EXPECT_FALSE(latest_release(Provider::Claude, sources(server)));
@@ -153,7 +99,7 @@ TEST_F(ReleaseChecks, ErrorTexts) {
   routes["/long"] = route(502, "  " + std::string(300, 'x'));
   routes["/blank"] = route(404, "  ");
   routes["/ok"] = route(200, "{}");
-  ReleaseServer server(tree, routes);
+  ReleaseServer server(tree.root(), routes);
   const auto get = [&](const char* path) { return http_get_json(server.url() + path, {}, std::chrono::seconds(5)); };
   EXPECT_EQ(get("/empty-error").error().text(), "HTTP 500");
   EXPECT_EQ(get("/named-error").error().text(), "HTTP 503: down for maintenance");
@@ -177,7 +123,7 @@ TEST_F(ReleaseChecks, ErrorTexts) {
 TEST_F(ReleaseChecks, AnswersAreReusedForAnHour) {
   json::Value routes = json::Value::object();
   routes["/@anthropic-ai/claude-code/latest"] = route(200, R"({"version":"2.1.400"})");
-  ReleaseServer server(tree, routes);
+  ReleaseServer server(tree.root(), routes);
   auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(5);
   int lookups = 0;
   ReleaseChecker checker(
@@ -203,7 +149,7 @@ TEST_F(ReleaseChecks, AnswersAreReusedForAnHour) {
 TEST_F(ReleaseChecks, ProbeCarriesTheCheckOnlyWhenAsked) {
   json::Value routes = json::Value::object();
   routes["/@earendil-works/pi-coding-agent/latest"] = route(200, R"({"version":"1.10.0"})");
-  ReleaseServer server(tree, routes);
+  ReleaseServer server(tree.root(), routes);
   ProbeContext context;
   context.env = process::Environment();
   context.env.set("PATH", tree.dir("empty"));
@@ -224,7 +170,7 @@ TEST_F(ReleaseChecks, ProbeCarriesTheCheckOnlyWhenAsked) {
 TEST_F(ReleaseChecks, CatalogProbeChecksOnItsJobThread) {
   json::Value routes = json::Value::object();
   routes["/@earendil-works/pi-coding-agent/latest"] = route(200, R"({"version":"1.10.0"})");
-  ReleaseServer server(tree, routes);
+  ReleaseServer server(tree.root(), routes);
   jobs::Jobs jobs;
   bool checks = true;
   CatalogServices s;

@@ -679,9 +679,13 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       QQuickItem* title = shown_inside(panel, c.title_id);
       ASSERT_TRUE(title);
       EXPECT_EQ(title->property("text").toString(), c.title);
-      QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-back" ? 0 : 1]);
-      ASSERT_TRUE(note);
-      EXPECT_EQ(note->property("text").toString(), QString::fromLatin1(c.title) + " is not built yet.");
+      if (std::string(c.title) == "Usage") {
+        EXPECT_TRUE(shown_inside(panel, "usage-page")) << "the Usage page is built";
+      } else {
+        QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-back" ? 0 : 1]);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->property("text").toString(), QString::fromLatin1(c.title) + " is not built yet.");
+      }
       if (by_escape) {
         QTest::keyClick(w, Qt::Key_Escape);
       } else {
@@ -783,6 +787,32 @@ TEST_F(FrameWindow, SmallestWindowWithALongThreadKeepsTheComposerUsable) {
 }
 
 // Escape on an open menu or dialog closes it and nothing else: a running turn goes on.
+// What a window at rest does not show it does not make either: the closed dialogs, the empty
+// dock's cards, the worktree set-up panel. Each is made when it opens and goes when it closes.
+TEST_F(FrameWindow, ClosedDialogsAndAnEmptyDockMakeNoneOfTheirItems) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* other = ws->find_thread("t1");
+  ASSERT_TRUE(other);
+  for (const char* name : {"custom-snooze", "confirm-dialog", "setup-panel", "stash-badge", "notice-front"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(item(name), nullptr);
+  }
+  frame->open_custom_snooze({ws->thread_key(other)});
+  settle();
+  EXPECT_TRUE(shown("custom-snooze"));
+  frame->closeSnoozeDialog();
+  settle();
+  EXPECT_EQ(item("custom-snooze"), nullptr);
+  ws->confirm_delete_threads({other});
+  settle();
+  EXPECT_TRUE(shown("confirm-dialog"));
+  frame->confirm_dialog_model()->cancel();
+  settle();
+  EXPECT_EQ(item("confirm-dialog"), nullptr);
+  EXPECT_TRUE(ws->find_thread("t1"));
+}
+
 TEST_F(FrameWindow, EscapeOnAMenuOrDialogClosesItAndLeavesTheTurnRunning) {
   write_thread(test::thread_record("t1", project.string()));
   open();

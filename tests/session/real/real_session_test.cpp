@@ -81,7 +81,7 @@ std::optional<std::size_t> open_question(const Session& s) {
 
 std::optional<std::size_t> tool_with_result(const Session& s, const std::string& text) {
   for (std::size_t i = 0; i < s.items.size(); ++i)
-    if (const auto* t = s.items[i].as<item::Tool>(); t && t->result && t->result->find(text) != std::string::npos)
+    if (const auto* t = s.items[i].as<item::Tool>(); t && t->result && t->result->view().find(text) != std::string::npos)
       return i;
   return std::nullopt;
 }
@@ -209,11 +209,16 @@ class RealSession : public ::testing::Test {
     ASSERT_NE(stub->port(), 0) << stub->errors();
   }
 
+  // The requests whose latest user text holds the marker. Each reply has a message id of its
+  // own, so a tool's result comes in a user message of its own, without text, after the prompt.
   std::vector<json::Value> requests_with(const std::string& marker) {
     std::vector<json::Value> out;
-    for (auto& r : stub->requests())
-      if (r.contains("user") && r["user"].is_string() && r["user"].get<std::string>().find(marker) != std::string::npos)
-        out.push_back(r);
+    for (auto& r : stub->requests()) {
+      std::string latest;
+      for (const auto& text : r.value("user_texts", json::Value::array()))
+        if (text.is_string() && !text.get<std::string>().empty()) latest = text.get<std::string>();
+      if (latest.find(marker) != std::string::npos) out.push_back(r);
+    }
     return out;
   }
 

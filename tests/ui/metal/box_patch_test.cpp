@@ -10,6 +10,7 @@
 
 #include "qml_scene.h"
 #include "ui/metal/box_patch.h"
+#include "ui/metal/raster_cache.h"
 #include "ui/themes/palette.h"
 
 namespace qc::metal {
@@ -133,6 +134,77 @@ Window {
     // Past the right end only the light shadow.
     EXPECT_GT(qRed(img.pixel(int(20 + width + 12), 70)), 200);
   }
+}
+
+// A box with neither fill nor shadow paints nothing (a list row's face at rest); it paints again
+// as soon as it has a colour, and stops again, each time on the node in the renderer's tree.
+TEST(BoxPatch, BoxThatStopsPaintingAndStartsAgain) {
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 300; height: 200
+    color: "white"
+    ShadowBox { objectName: "box"; x: 20; y: 40; width: 200; height: 60; radius: 12; color: "transparent" }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  QQuickItem* box = scene.item("box");
+  ASSERT_TRUE(box);
+  struct Step {
+    const char* color;
+    const char* shadows;
+    QRgb centre;
+  };
+  const Step steps[] = {{"transparent", "", 0xffffffff},
+                        {"#2060c0", "", 0xff2060c0},
+                        {"transparent", "", 0xffffffff},
+                        {"#c02060", "0 2px 6px rgba(0,0,0,0.3)", 0xffc02060},
+                        {"transparent", "", 0xffffffff}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.color);
+    box->setProperty("color", QColor(step.color));
+    box->setProperty("shadows", QString::fromLatin1(step.shadows));
+    const QImage img = scene.grab();
+    const QRgb p = img.pixel(120, 70);
+    EXPECT_NEAR(qRed(p), qRed(step.centre), 2);
+    EXPECT_NEAR(qGreen(p), qGreen(step.centre), 2);
+    EXPECT_NEAR(qBlue(p), qBlue(step.centre), 2);
+  }
+}
+
+// A hidden box (a closed dialog) is not rasterised until it shows, and then paints at once.
+TEST(BoxPatch, HiddenBoxIsRasterisedWhenItShows) {
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 300; height: 200
+    color: "white"
+    Item {
+        objectName: "dialog"
+        visible: false
+        anchors.fill: parent
+        ShadowBox { x: 20; y: 40; width: 173; height: 61; radius: 9; color: "#3a7a1d"
+                    shadows: "0 3px 7px rgba(0,0,0,0.25)" }
+    }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  const std::size_t before = shared_raster_cache().size();
+  QImage img = scene.grab();
+  EXPECT_EQ(shared_raster_cache().size(), before);
+  EXPECT_EQ(img.pixel(100, 70), 0xffffffffu);
+
+  scene.item("dialog")->setVisible(true);
+  img = scene.grab();
+  EXPECT_EQ(shared_raster_cache().size(), before + 1);
+  const QRgb p = img.pixel(100, 70);
+  EXPECT_NEAR(qRed(p), 0x3a, 2);
+  EXPECT_NEAR(qGreen(p), 0x7a, 2);
+  EXPECT_NEAR(qBlue(p), 0x1d, 2);
 }
 
 }  // namespace

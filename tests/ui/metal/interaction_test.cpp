@@ -25,6 +25,7 @@ Window {
     property var picked: undefined
     property bool flag: false
     property int tab: 0
+    property string tip: ""
     color: ActivePalette.window_bg
 
     Column {
@@ -34,6 +35,7 @@ Window {
             MetalButton { objectName: "save"; label: "Save"; style: Metal.Primary; onClicked: clicks++ }
             MetalButton { objectName: "nope"; label: "Nope"; disabled: true; onClicked: disabledClicks++ }
             CopyCodeButton { code: "echo hi" }
+            MetalButton { objectName: "chip"; label: "Chip"; tooltip: tip }
         }
         Toggle { objectName: "auto-resume"; checked: flag; onToggleRequested: (value) => flag = value }
         SegmentedControl {
@@ -158,6 +160,24 @@ TEST_F(Interaction, CopyButtonPutsTheCodeOnTheClipboard) {
   EXPECT_EQ(button->height(), 22);
   ASSERT_TRUE(scene->click(id));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "echo hi");
+}
+
+// A trigger's tooltip is empty while its popover is open; when the popover closes under the
+// pointer the tooltip comes back with its text (it showed an empty box before).
+TEST_F(Interaction, ATooltipThatGetsItsTextUnderThePointerShowsTheText) {
+  QQuickItem* chip = scene->item("chip");
+  ASSERT_NE(chip, nullptr);
+  QTest::mouseMove(scene->window(), chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+  QTest::qWait(50);
+  scene->root()->setProperty("tip", QStringLiteral("Choose model"));
+  // The attached tooltips share one instance, which the engine keeps.
+  auto shown_tip = [&]() -> QObject* {
+    for (QObject* o : scene->engine().findChildren<QObject*>())
+      if (o->inherits("QQuickToolTip") && o->property("visible").toBool()) return o;
+    return nullptr;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown_tip() != nullptr; }, 3000));
+  EXPECT_EQ(shown_tip()->property("text").toString(), "Choose model");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include "sidebar_fixture.h"
+#include "support/window_still.h"
 #include "ui/metal/qml_scene.h"
 #include "ui/metal/theme.h"
 #include "ui/metal/palette_object.h"
@@ -572,9 +573,7 @@ TEST_F(SidebarWindow, NothingIsDrawnOnceTheRowsStopMoving) {
   scene->window()->setWidth(scene->window()->width() - 120);
   settle();
   EXPECT_GT(frames, 0) << "the narrower rows were drawn";
-  frames = 0;
-  QTest::qWait(500);
-  EXPECT_EQ(frames, 0) << "frames drawn with nothing changing";
+  EXPECT_TRUE(::qc::test::window_goes_still(scene->window())) << "frames drawn with nothing changing";
 }
 
 }  // namespace

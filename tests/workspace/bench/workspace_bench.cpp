@@ -9,6 +9,11 @@
 //   Python writing the same 10 files in the same run; `ratio` is ours over that.
 // BM_IdleTick: the UI-thread time of one tick with 200 idle threads (goal under 1 ms) and the
 //   files it wrote (goal 0).
+// BM_SaveALongReply/<MiB>: a thread whose reply of that size grows by 64 KiB between saves: the
+//   UI-thread time of a save tick, the time until the file is on disk, and the memory the saves
+//   took beyond what was resident (`save_peak_ratio`, over the reply's size); beside the former
+//   way (a copy of the record, its bytes whole, then the write: `whole_ms`) and Python writing the
+//   same file in the same run (`ratio` is ours over Python's).
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
@@ -21,6 +26,7 @@
 #include "jobs/jobs.h"
 #include "json/json.h"
 #include "records/saved_thread.h"
+#include "store/atomic_file.h"
 #include "support/bench_thread.h"
 #include "support/file_text.h"
 #include "support/scoped_env.h"
@@ -251,8 +257,64 @@ void BM_QuitManyThreads(benchmark::State& state) {
   state.counters["ratio"] = python_ms > 0 ? quit_ms / python_ms : 0;
 }
 
+void BM_SaveALongReply(benchmark::State& state) {
+  const std::size_t megabytes = std::size_t(state.range(0));
+  Folder folder(1, 2);
+  jobs::Jobs jobs;
+  auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
+  w->start();
+  while (!w->is_ready()) jobs.wait_idle();
+  Session* s = w->find_thread("bench-0");
+  const std::string paragraph = "A paragraph of a reply that goes on and on, with **bold** and `code` in it.\n\n";
+  std::string delta;
+  while (delta.size() < (64 << 10)) delta += paragraph;
+  item::Assistant reply;
+  while (reply.text.size() < (megabytes << 20)) reply.text.append(delta);
+  reply.shown = reply.text.size();
+  s->items.push_back({std::move(reply)});
+  w->mark_dirty(s);
+  w->save_changed();
+  jobs.wait_idle();
+  const std::filesystem::path file = folder.threads / "bench-0.json";
+  const std::size_t resident = status_kib("VmRSS:");
+  reset_peak();
+  double ui_ms = 0, save_ms = 0;
+  for (auto _ : state) {
+    s->items.back().as<item::Assistant>()->text.append(delta);
+    w->mark_dirty(s);
+    const auto start = std::chrono::steady_clock::now();
+    w->save_changed();
+    const auto handed = std::chrono::steady_clock::now();
+    jobs.wait_idle();
+    const auto done = std::chrono::steady_clock::now();
+    ui_ms += std::chrono::duration<double, std::milli>(handed - start).count();
+    save_ms += std::chrono::duration<double, std::milli>(done - start).count();
+  }
+  const double peak_mib = double(status_kib("VmHWM:") - std::min(resident, status_kib("VmHWM:"))) / 1024;
+  // The former way, for comparison: the record copied, its bytes made whole, then written.
+  const auto whole_start = std::chrono::steady_clock::now();
+  {
+    const SavedThread record = s->to_record();
+    std::string bytes;
+    (void)record.serialize(bytes);
+    (void)write_atomically(folder.threads / "bench-whole.json", bytes);
+  }
+  const double whole_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - whole_start).count();
+  const double python_ms = python_save_reference({file});
+  const double n = double(state.iterations());
+  state.counters["reply_mib"] = double(megabytes);
+  state.counters["ui_ms"] = ui_ms / n;
+  state.counters["save_ms"] = save_ms / n;
+  state.counters["save_peak_ratio"] = peak_mib / double(megabytes);
+  state.counters["whole_ms"] = whole_ms;
+  state.counters["python_ms"] = python_ms;
+  state.counters["ratio"] = python_ms > 0 ? (save_ms / n) / python_ms : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveALongReply)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_StartUp)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_StartUp)->Args({1000, 1400})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_QuitManyThreads)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -40,7 +40,9 @@ std::optional<double> context_percent(std::optional<std::uint64_t> tokens, std::
 }
 
 std::string format_percent(double percent) {
-  // The default rounding mode rounds halves to even.
+  // The default rounding mode rounds halves to even. Nothing a login reports is this large;
+  // the limit keeps the conversion defined.
+  if (!(std::fabs(percent) < 1e15)) percent = std::isnan(percent) ? 0 : std::copysign(1e15, percent);
   return std::to_string(static_cast<long long>(std::nearbyint(percent))) + "%";
 }
 

@@ -26,7 +26,9 @@ double estimate_block_height(const MarkdownBlockBrief& b, const BlockMetrics& m)
       // Each line at least one, the long ones wrapped: spread the text over the lines.
       const double per_line = (width - 56) / m.code_char_width;
       const double lines = std::max<double>(b.lines, std::ceil(length / std::max(per_line, 8.0)));
-      return lines * m.code_line_height + 24;
+      // A piece of a long code block: no margin where it joins the next, and drawn up over the
+      // space above where it joins the one before.
+      return lines * m.code_line_height + (b.continues ? -m.spacing : 12) + (b.continued ? 0 : 12);
     }
     case MarkdownBlock::Kind::TableRow: {
       const double cells = std::max<double>(1, b.cells);

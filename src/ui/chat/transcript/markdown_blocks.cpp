@@ -254,49 +254,103 @@ std::vector<MarkdownBlock> parse_markdown_blocks(std::string_view text) {
   return std::move(b.blocks);
 }
 
-std::vector<std::size_t> markdown_chunk_starts(std::string_view text, std::size_t from, std::size_t min_bytes) {
-  from = std::min(from, text.size());
-  std::vector<std::size_t> starts{from};
+std::vector<MarkdownChunkStart> markdown_chunk_starts(std::string_view text, MarkdownChunkStart from,
+                                                      std::size_t min_bytes) {
+  from.at = std::min(from.at, text.size());
+  std::vector<MarkdownChunkStart> starts{from};
   char open_char = 0;  // the fence that is open, if any
   std::size_t open_len = 0;
-  std::size_t at = from;
-  bool after_blank = false;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    std::size_t line_end = end == std::string_view::npos ? text.size() : end;
-    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    bool cut_line = false;
-    if (!open_char && line_end - at > kMarkdownChunkBytes) {
-      // A line this long ends a chunk in its middle, on a character's first byte.
-      std::size_t cut = at + kMarkdownChunkBytes;
-      while (cut > at + 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-      line_end = next = cut;
-      cut_line = true;
+  std::size_t open_at = kNoFence;  // where its line starts, when that is at a line's very start
+  auto line_at = [&](std::size_t at) {
+    const std::size_t end = text.find('\n', at);
+    return text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+  };
+  if (from.fence < from.at) {
+    if (auto f = fence(line_at(from.fence))) {
+      open_char = f->first;
+      open_len = f->second;
+      open_at = from.fence;
     }
+  }
+  std::size_t at = from.at;
+  bool after_blank = false;
+  auto push = [&](std::size_t where) {
+    if (where > from.at && where < text.size() && starts.back().at != where)
+      starts.push_back({where, open_char ? open_at : kNoFence});
+  };
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::size_t line_end = end == std::string_view::npos ? text.size() : end;
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
     const std::string_view line = text.substr(at, line_end - at);
+    // Whether a chunk starts at this line, first: so that the cuts in a long line below are
+    // measured from the same start however much of the text was read before.
+    bool opened = false;
     if (open_char) {
       auto f = fence(line);
-      if (f && f->first == open_char && f->second >= open_len) open_char = 0;
+      if (f && f->first == open_char && f->second >= open_len) {
+        open_char = 0;
+      } else if (open_at != kNoFence && at - starts.back().at >= kMarkdownChunkBytes) {
+        push(at);  // inside the code block: the next chunk goes on with it
+      }
       after_blank = false;
     } else if (is_blank_line(line)) {
       after_blank = true;
     } else {
       const bool indented = line[0] == ' ' || line[0] == '\t';
-      const std::size_t grown = at - starts.back();
+      const std::size_t grown = at - starts.back().at;
       // Indented lines after a blank one may continue a list item or an indented code block.
       const bool cut = (after_blank && !indented && grown >= min_bytes) || (grown >= kMarkdownChunkBytes && !indented) ||
                        grown >= 4 * kMarkdownChunkBytes;
-      if (cut && at > from && starts.back() != at) starts.push_back(at);
+      if (cut) push(at);
       after_blank = false;
       if (auto f = fence(line)) {
         open_char = f->first;
         open_len = f->second;
+        opened = true;
+        // Only a fence at a line's very start is surely no part of a list item or quote.
+        open_at = line[0] == ' ' ? kNoFence : at;
       }
     }
-    if (cut_line && next < text.size() && starts.back() != next) starts.push_back(next);
+    // A line longer than a chunk ends one in its middle once the chunk is full, on a character's
+    // first byte; inside a code fence only where its pieces can be read on their own.
+    const std::size_t room = kMarkdownChunkBytes - std::min(kMarkdownChunkBytes - 1, at - starts.back().at);
+    if (line.size() > kMarkdownChunkBytes && (!open_char || opened || open_at != kNoFence)) {
+      std::size_t cut = at + room;
+      while (cut > at + 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      if (opened) open_at = kNoFence;  // the fence's own line cut: its block stays whole
+      push(cut);
+      next = cut;
+    }
     at = next;
   }
   return starts;
+}
+
+std::vector<MarkdownBlock> parse_markdown_chunk(std::string_view text, MarkdownChunkStart start, std::size_t end,
+                                                bool continued) {
+  end = std::min(end, text.size());
+  const std::size_t from = std::min(start.at, end);
+  std::vector<MarkdownBlock> blocks;
+  if (start.fence < from) {
+    // The rest of a code block: read after the line that opened it.
+    const std::size_t eol = text.find('\n', start.fence);
+    std::string piece(text.substr(start.fence, (eol == std::string_view::npos ? text.size() : eol) - start.fence));
+    piece += '\n';
+    piece.append(text.substr(from, end - from));
+    blocks = parse_markdown_blocks(piece);
+    if (!blocks.empty() && blocks.front().kind == MarkdownBlock::Kind::Code) blocks.front().continues = true;
+  } else {
+    blocks = parse_markdown_blocks(text.substr(from, end - from));
+  }
+  if (continued && !blocks.empty() && blocks.back().kind == MarkdownBlock::Kind::Code) {
+    MarkdownBlock& last = blocks.back();
+    last.continued = true;
+    // Cut inside a line: the line goes on in the next piece, without the line break md4c ends
+    // a code block's last line with.
+    if (end > from && text[end - 1] != '\n' && !last.code.empty() && last.code.back() == '\n') last.code.pop_back();
+  }
+  return blocks;
 }
 
 MarkdownBlockBrief brief_of(const MarkdownBlock& b) {
@@ -306,10 +360,14 @@ MarkdownBlockBrief brief_of(const MarkdownBlock& b) {
   out.level = static_cast<std::uint8_t>(std::clamp(b.level, 0, 255));
   out.quote_depth = static_cast<std::uint8_t>(std::clamp(b.quote_depth, 0, 255));
   out.list_depth = static_cast<std::uint8_t>(std::clamp(b.list_depth, 0, 255));
-  out.cells = small(b.cells.size(), UINT32_MAX);
+  out.cells = static_cast<std::uint16_t>(std::min<std::size_t>(b.cells.size(), UINT16_MAX));
+  out.continues = b.continues;
+  out.continued = b.continued;
   if (b.kind == MarkdownBlock::Kind::Code) {
     out.length = small(b.code.size(), UINT32_MAX);
     out.lines = small(1 + static_cast<std::size_t>(std::count(b.code.begin(), b.code.end(), '\n')), UINT32_MAX);
+    // As shown: a piece that goes on below without the empty line after its last one.
+    if (b.continued && out.lines > 1 && b.code.back() == '\n') --out.lines;
   } else if (b.kind == MarkdownBlock::Kind::TableRow) {
     for (const auto& c : b.cells) out.length = std::max(out.length, small(c.size(), UINT32_MAX));
   } else {
@@ -329,7 +387,7 @@ void MarkdownDocument::keep_last(std::string_view text) {
   const std::size_t last = chunks_.size() - 1;
   std::erase_if(kept_, [last](const auto& k) { return k.first == last; });
   const Chunk& c = chunks_.back();
-  if (c.start + c.size <= text.size()) last_blocks_ = parse_markdown_blocks(text.substr(c.start, c.size));
+  if (c.start + c.size <= text.size()) last_blocks_ = parse_chunk(text, last);
   last_blocks_.resize(briefs_.size() - c.first_block);
 }
 
@@ -341,18 +399,20 @@ void MarkdownDocument::cut_at(std::size_t chunk) {
   last_blocks_.clear();
 }
 
-void MarkdownDocument::parse_from(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first,
-                                  std::vector<MarkdownBlock>* fresh, std::size_t fresh_limit) {
+void MarkdownDocument::parse_from(std::string_view text, const std::vector<MarkdownChunkStart>& starts,
+                                  std::size_t first, std::vector<MarkdownBlock>* fresh, std::size_t fresh_limit) {
   parsed_ = 0;
   parsed_bytes_ = 0;
   for (std::size_t i = first; i < starts.size(); ++i) {
-    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-    const std::string_view piece = text.substr(starts[i], end - starts[i]);
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1].at : text.size();
+    const std::string_view piece = text.substr(starts[i].at, end - starts[i].at);
     if (piece.empty()) continue;
-    auto parsed = parse_markdown_blocks(piece);
+    const bool continued = i + 1 < starts.size() && starts[i + 1].fence != kNoFence;
+    auto parsed = parse_markdown_chunk(text, starts[i], end, continued);
     ++parsed_;
     parsed_bytes_ += piece.size();
-    chunks_.push_back(Chunk{starts[i], piece.size(), std::hash<std::string_view>{}(piece), briefs_.size()});
+    chunks_.push_back(
+        Chunk{starts[i].at, starts[i].fence, piece.size(), std::hash<std::string_view>{}(piece), briefs_.size()});
     for (const auto& block : parsed) briefs_.push_back(brief_of(block));
     if (fresh && fresh->size() < fresh_limit)
       fresh->insert(fresh->end(), parsed.begin(),
@@ -365,10 +425,14 @@ std::size_t MarkdownDocument::update(std::string_view text) {
   const auto starts = markdown_chunk_starts(text);
   std::size_t same = 0;
   while (same < starts.size() && same < chunks_.size()) {
-    const std::size_t end = same + 1 < starts.size() ? starts[same + 1] : text.size();
+    const std::size_t end = same + 1 < starts.size() ? starts[same + 1].at : text.size();
     const Chunk& c = chunks_[same];
-    if (c.start != starts[same] || c.size != end - starts[same] ||
-        c.hash != std::hash<std::string_view>{}(text.substr(starts[same], end - starts[same])))
+    // A chunk whose code block now goes on in a next one ends otherwise, even with the same text.
+    const bool was_continued = same + 1 < chunks_.size() && chunks_[same + 1].fence != kNoFence;
+    const bool continued = same + 1 < starts.size() && starts[same + 1].fence != kNoFence;
+    if (c.start != starts[same].at || c.fence != starts[same].fence || c.size != end - starts[same].at ||
+        was_continued != continued ||
+        c.hash != std::hash<std::string_view>{}(text.substr(starts[same].at, end - starts[same].at)))
       break;
     ++same;
   }
@@ -400,12 +464,18 @@ std::size_t MarkdownDocument::append(std::string_view text) {
   cut_at(chunks_.size() - 1);
   std::vector<MarkdownBlock> fresh;
   // Only as many blocks as there were are compared: a batch of deltas may bring a million more.
-  parse_from(text, markdown_chunk_starts(text, last.start), 0, &fresh, old.size());
+  parse_from(text, markdown_chunk_starts(text, {last.start, last.fence}), 0, &fresh, old.size());
   remember_head(text);
   // Blocks parsed again the same as before have not changed.
   std::size_t same = 0;
   while (same < old.size() && same < fresh.size() && fresh[same] == old[same]) ++same;
   return last.first_block + same;
+}
+
+std::vector<MarkdownBlock> MarkdownDocument::parse_chunk(std::string_view text, std::size_t chunk) const {
+  const Chunk& c = chunks_[chunk];
+  const bool continued = chunk + 1 < chunks_.size() && chunks_[chunk + 1].fence != kNoFence;
+  return parse_markdown_chunk(text, {c.start, c.fence}, c.start + c.size, continued);
 }
 
 std::size_t MarkdownDocument::chunk_of(std::size_t block) const {
@@ -429,10 +499,8 @@ const std::vector<MarkdownBlock>& MarkdownDocument::chunk_blocks(std::size_t chu
   const Chunk& c = chunks_[chunk];
   std::vector<MarkdownBlock> parsed;
   // A text that is not the one these chunks came from gives no blocks rather than wrong ones.
-  if (c.start + c.size <= text.size()) {
-    const std::string_view piece = text.substr(c.start, c.size);
-    if (std::hash<std::string_view>{}(piece) == c.hash) parsed = parse_markdown_blocks(piece);
-  }
+  if (c.start + c.size <= text.size() && std::hash<std::string_view>{}(text.substr(c.start, c.size)) == c.hash)
+    parsed = parse_chunk(text, chunk);
   const std::size_t count = (chunk + 1 < chunks_.size() ? chunks_[chunk + 1].first_block : briefs_.size()) - c.first_block;
   parsed.resize(count);
   kept_.emplace_back(chunk, std::move(parsed));
@@ -454,8 +522,7 @@ std::vector<MarkdownBlock> MarkdownDocument::blocks(std::string_view text) const
     if (c + 1 == chunks_.size()) {
       out.insert(out.end(), last_blocks_.begin(), last_blocks_.end());
     } else {
-      const std::string_view piece = text.substr(std::min(chunks_[c].start, text.size()), chunks_[c].size);
-      auto parsed = parse_markdown_blocks(piece);
+      auto parsed = parse_chunk(text, c);
       parsed.resize(chunks_[c + 1].first_block - chunks_[c].first_block);
       out.insert(out.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
     }

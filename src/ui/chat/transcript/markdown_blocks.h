@@ -4,8 +4,9 @@
 // HTML subset a Qt Quick text item draws. Parsed with md4c, raw HTML shown as text.
 //
 // A reply is parsed in chunks cut at blank lines outside code fences, and within a long run of
-// text at a line (or, in a line that long, anywhere) once the chunk passes a size. While an agent
-// streams, only the last chunk changes, so only its blocks are parsed and laid out again.
+// text or a long code block at a line (or, in a line that long, anywhere) once the chunk passes a
+// size. While an agent streams, only the last chunk changes, so only its blocks are parsed and
+// laid out again. A code block cut so is a run of pieces that the view draws as one block.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ struct MarkdownBlock {
   bool header_row = false;
   std::vector<std::string> cells;  // a table row's cells as HTML
   std::vector<int> alignments;     // per cell: 0 default, 1 left, 2 centre, 3 right
+  // A piece of a long code block: one that goes on from the block before it, one that goes on in
+  // the block after it.
+  bool continues = false;
+  bool continued = false;
 
   friend bool operator==(const MarkdownBlock&, const MarkdownBlock&) = default;
 };
@@ -45,11 +50,26 @@ inline constexpr std::size_t kMarkdownChunkBytes = 64 * 1024;
 // paragraphs keeps a few thousand chunks, not a million.
 inline constexpr std::size_t kMarkdownChunkMinBytes = 4 * 1024;
 
-// Byte offsets where chunks start: 0, then after a blank line outside a fenced code block once
-// the chunk has `min_bytes`, and where a long chunk is cut. From `from` (a chunk start found
-// before) it finds the same starts from there on without reading what lies before.
-std::vector<std::size_t> markdown_chunk_starts(std::string_view text, std::size_t from = 0,
-                                               std::size_t min_bytes = kMarkdownChunkMinBytes);
+// Where a chunk starts, and for one cut inside a code fence, where the line that opened the fence
+// starts: the chunk is read with that line before it, as the rest of that code block.
+inline constexpr std::size_t kNoFence = SIZE_MAX;
+struct MarkdownChunkStart {
+  std::size_t at = 0;
+  std::size_t fence = kNoFence;
+  friend bool operator==(const MarkdownChunkStart&, const MarkdownChunkStart&) = default;
+};
+
+// Where chunks start: 0, then after a blank line outside a fenced code block once the chunk has
+// `min_bytes`, and where a long chunk is cut (inside a fence only one opened at a line's start, so
+// no list or quote around it is lost). From `from` (a chunk start found before) it finds the same
+// starts from there on without reading what lies before.
+std::vector<MarkdownChunkStart> markdown_chunk_starts(std::string_view text, MarkdownChunkStart from = {},
+                                                      std::size_t min_bytes = kMarkdownChunkMinBytes);
+
+// The blocks of the chunk of `text` from `start` to `end` (`fence` as its start's), knowing
+// whether the chunk after it goes on inside the same code block.
+std::vector<MarkdownBlock> parse_markdown_chunk(std::string_view text, MarkdownChunkStart start, std::size_t end,
+                                                bool continued);
 
 // What the layout needs of a block before it is made: its kind, indents and text's size.
 struct MarkdownBlockBrief {
@@ -58,8 +78,10 @@ struct MarkdownBlockBrief {
   std::uint8_t quote_depth = 0;
   std::uint8_t list_depth = 0;
   std::uint32_t length = 0;  // bytes of its inline HTML, a code block's text, a row's longest cell
-  std::uint32_t lines = 1;   // a code block's lines
-  std::uint32_t cells = 0;
+  std::uint32_t lines = 1;   // a code block's lines as shown
+  std::uint16_t cells = 0;
+  bool continues = false;  // as the block's
+  bool continued = false;
 };
 MarkdownBlockBrief brief_of(const MarkdownBlock& block);
 
@@ -91,14 +113,16 @@ class MarkdownDocument {
  private:
   struct Chunk {
     std::size_t start = 0;
+    std::size_t fence = kNoFence;
     std::size_t size = 0;
     std::size_t hash = 0;
     std::size_t first_block = 0;
   };
   // Parses the pieces between `starts` (the last ends at the text's end) after the chunks kept,
   // and hands back up to `fresh_limit` of their first blocks when `fresh` is given.
-  void parse_from(std::string_view text, const std::vector<std::size_t>& starts, std::size_t first,
+  void parse_from(std::string_view text, const std::vector<MarkdownChunkStart>& starts, std::size_t first,
                   std::vector<MarkdownBlock>* fresh, std::size_t fresh_limit = 0);
+  std::vector<MarkdownBlock> parse_chunk(std::string_view text, std::size_t chunk) const;
   // Drops the chunks from `chunk` on, with their briefs and kept blocks.
   void cut_at(std::size_t chunk);
   // Parses the last chunk again when its blocks are not at hand.

@@ -122,7 +122,8 @@ std::string selected_text(std::size_t count, const std::function<MarkdownBlock(s
     const std::size_t s = byte_of_unit(text, start), e = byte_of_unit(text, end);
     if (b != from.block) {
       const bool rows = current.kind == MarkdownBlock::Kind::TableRow && previous.kind == MarkdownBlock::Kind::TableRow;
-      out += rows ? "\n" : "\n\n";
+      // The pieces of one long code block are one text.
+      if (!(current.continues && previous.continued)) out += rows ? "\n" : "\n\n";
     }
     // A list item's marker goes with it when the selection takes the item from its start.
     if (start == 0 && end > 0) out += prefix_of(current);

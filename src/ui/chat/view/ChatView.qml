@@ -5,6 +5,7 @@ import Quorline.Metal
 import Quorline.ChatView
 import Quorline.Toolkit
 import Quorline.Transcript
+import Quorline.Changes
 
 // The chat pane of one thread: the transcript (hosted), the find bar, and under it the
 // composer stack. Every decision is the model's (ChatViewModel); this file only lays it out.

@@ -132,9 +132,11 @@ Item {
                         }
                     }
                 }
-                Footer {
-                    visible: root.isCollapsed
-                    view: root.view
+                // The collapsed composer's footer, made only while it is collapsed.
+                Loader {
+                    active: root.isCollapsed
+                    visible: active
+                    sourceComponent: Component { Footer { view: root.view } }
                 }
             }
 

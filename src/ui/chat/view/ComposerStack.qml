@@ -18,9 +18,12 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
 
-        SetupPanel {
+        // Made while the thread's worktree is being set up.
+        Loader {
             width: column.width
-            view: root.view
+            active: root.view.setupPanel.shown
+            visible: active
+            sourceComponent: Component { SetupPanel { view: root.view } }
         }
         StatusLine {
             width: column.width

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
 
@@ -17,14 +18,70 @@ Item {
         anchors.leftMargin: 14
         anchors.rightMargin: 20
         spacing: 12
-        MetalButton {
+        // One chip per window with a short label, else a line for no limits; a click opens the popover.
+        Rectangle {
             id: limitsButton
             objectName: "usage-limits"
-            label: root.u.limitsLabel
-            tooltip: root.u.limitsTooltip
-            size: Metal.Small
-            style: Metal.Ghost
-            onClicked: root.view.togglePopover(7)
+            implicitHeight: 22
+            implicitWidth: limitsContent.implicitWidth + 12
+            radius: 8
+            color: limitsMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: root.u.limitsTooltip !== "" ? root.u.limitsTooltip : root.u.limitsLabel
+            Accessible.onPressAction: root.view.togglePopover(7)
+            ToolTip.visible: root.u.limitsTooltip !== "" && limitsMouse.containsMouse
+            ToolTip.delay: 600
+            ToolTip.text: root.u.limitsTooltip
+            Row {
+                id: limitsContent
+                x: 6
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 14
+                Text {
+                    objectName: "usage-limits-text"
+                    visible: root.u.chips.length === 0
+                    text: root.u.limitsLabel
+                    font.pixelSize: 12
+                    color: ActivePalette.text_muted
+                }
+                Repeater {
+                    model: root.u.chips
+                    Row {
+                        required property var modelData
+                        required property int index
+                        objectName: Metal.indexedId("usage-chip", index)
+                        spacing: 6
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.label
+                            font.pixelSize: 12
+                            color: ActivePalette.text_muted
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 44; height: 4; radius: 2
+                            color: Qt.alpha(ActivePalette.text_muted, 0.22)
+                            Rectangle {
+                                width: parent.width * modelData.fraction; height: parent.height; radius: 2
+                                color: modelData.barColor
+                            }
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.percent
+                            font.pixelSize: 12
+                            color: ActivePalette.text_secondary
+                        }
+                    }
+                }
+            }
+            MouseArea {
+                id: limitsMouse
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.view.togglePopover(7)
+            }
         }
         Item { Layout.fillWidth: true }
         RowLayout {
@@ -64,6 +121,8 @@ Item {
             Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             Text {
                 objectName: "usage-message"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 visible: panel.p.message !== ""
                 width: parent.width
                 leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 6

@@ -35,6 +35,7 @@ void ChatFeature::attach(ui::FeatureHost& host) {
     if (!guard) return nullptr;
     const ui::WindowServices& s = guard->services();
     auto* pane = new ChatPane(guard->workspace(), thread, s.catalog, s.jobs);
+    pane->view().set_usage_bar(s.usage_bar);
     // The start screen's "Add project": the project palette.
     QObject::connect(&pane->start_screen(), &StartScreenModel::addProjectRequested, guard.data(),
                      [guard] { emit guard->paletteRequested(QStringLiteral("new-project")); });

@@ -1,6 +1,6 @@
 #include "ui/chat/view/chat_pane.h"
 
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/changes/turn_diff_panel.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/start_screen.h"
 

@@ -1,6 +1,7 @@
 // The chat view's construction, its composer document, the placeholder and answer draft, and
 // what it follows of the session.
 #include "ui/chat/view/chat_view.h"
+#include "usage/usage_bar_service.h"
 
 #include <QQuickTextDocument>
 #include <QTextBlock>
@@ -151,6 +152,14 @@ void ChatView::set_catalog(catalog::Catalog* catalog) {
   rebuild_pickers();
   refresh_placeholder();
   emit sessionChanged();
+  notify();
+}
+
+void ChatView::set_usage_bar(usage::UsageBarService* usage_bar) {
+  if (usage_bar_ == usage_bar) return;
+  disconnect(usage_bar_conn_);
+  usage_bar_ = usage_bar;
+  if (usage_bar_) usage_bar_conn_ = connect(usage_bar_, &usage::UsageBarService::changed, this, [this] { notify(); });
   notify();
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog/plan_limits.h"
 #include "session/session.h"
 #include "store/settings.h"
 #include "toolkit/action_table.h"
@@ -41,6 +42,9 @@
 namespace qc {
 class Session;
 class Workspace;
+namespace usage {
+class UsageBarService;
+}
 namespace catalog {
 class Catalog;
 }
@@ -156,6 +160,8 @@ class ChatView : public QObject, public dock::StashSource {
   // Follows the workspace's relay of the settings changes too, for the keys the view reads.
   void set_workspace(Workspace* workspace);
   void set_catalog(catalog::Catalog* catalog);
+  // The app's usage bar state (the Codex reading) and its refresh; none shows Codex as checking.
+  void set_usage_bar(usage::UsageBarService* usage_bar);
   Workspace* workspace() const { return workspace_; }
   catalog::Catalog* catalog() const { return catalog_; }
   // The settings it reads (the settings store by default).
@@ -292,10 +298,10 @@ class ChatView : public QObject, public dock::StashSource {
 
   // ---- the usage popover and the context card ----
   UsagePanel usage_panel() const;
+  // The rows of the usage bar's source for this thread's provider instance.
+  catalog::PlanLimitRows plan_limit_rows(UsageBar source) const;
   // "usage-source-Claude", "usage-source-Codex" or "usage-bar-hide".
   Q_INVOKABLE void chooseUsageRow(const QString& id);
-  // The plan limits of the usage bar's source, unless the last reading is under 180 s old.
-  void refresh_usage_bar_limits(bool force);
   // The context card's button: "/compact" goes out like a typed message.
   Q_INVOKABLE void compactContext();
 
@@ -425,6 +431,8 @@ class ChatView : public QObject, public dock::StashSource {
   mutable std::pair<const void*, std::size_t> facts_items_{};  // the list they were found in
   QPointer<Workspace> workspace_;
   QPointer<catalog::Catalog> catalog_;
+  QPointer<usage::UsageBarService> usage_bar_;
+  QMetaObject::Connection usage_bar_conn_;
   QPointer<transcript::TurnDiffPanel> diff_panel_;
   jobs::Jobs* jobs_ = nullptr;
   SettingsReader settings_;

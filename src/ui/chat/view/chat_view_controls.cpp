@@ -296,18 +296,11 @@ UsageLine ChatView::usage() const {
   m.shown = s.usage_bar != UsageBar::Off;
   if (s.usage_bar == UsageBar::Off || !session_) return m;
   const QString word = s.usage_bar == UsageBar::Codex ? QStringLiteral("Codex") : QStringLiteral("Claude");
-  m.limits_label = QStringLiteral("%1 limits unavailable").arg(word);
-  if (catalog_) {
-    const auto rows = catalog::plan_limit_rows(s.usage_bar, session_->instance, catalog_->entries(), std::nullopt);
-    if (std::holds_alternative<catalog::PlanLimitRows::Pending>(rows.value)) {
-      m.limits_label = QStringLiteral("%1 limits…").arg(word);
-    } else if (const auto* list = std::get_if<std::vector<catalog::PlanLimit>>(&rows.value); list && !list->empty()) {
-      QStringList bars;
-      for (const auto& l : *list)
-        bars << QStringLiteral("%1 %2%").arg(QString::fromStdString(l.label), QString::number(std::floor(l.percent + 0.5)));
-      m.limits_label = bars.join(QStringLiteral("   "));
-    }
-  }
+  const UsageBarView bar = usage_bar_view(s.usage_bar, plan_limit_rows(s.usage_bar));
+  for (const LimitChip& c : bar.chips)
+    m.chips.push_back({QString::fromStdString(c.label), c.fraction, QString::fromStdString(c.percent),
+                       metal::to_qcolor(usage_severity_color(palette(), c.severity))});
+  m.limits_label = QString::fromStdString(bar.text);
   if (open_popover_ != ComposerPopover::Usage)
     m.limits_tooltip = QStringLiteral("%1 plan limits · click for details").arg(word);
   const auto context = context_metric_text(session_->context_tokens, session_->context_window);

@@ -2,7 +2,7 @@
 // and the changes panel the view closes on Escape.
 #include "ui/chat/view/chat_view.h"
 
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/changes/turn_diff_panel.h"
 
 namespace qc::chat {
 

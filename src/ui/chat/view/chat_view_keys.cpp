@@ -10,7 +10,7 @@
 #include "ui/chat/composer/composer_keys.h"
 #include "ui/chat/view/chat_view.h"
 
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/changes/turn_diff_panel.h"
 #include "ui/pickers/model_picker.h"
 
 namespace qc::chat {

@@ -12,13 +12,15 @@
 #include "ui/chat/view/usage_popover.h"
 #include "workspace/workspace.h"
 #include "toolkit/qstrings.h"
+#include "usage/usage_bar_service.h"
 
 namespace qc::chat {
 namespace {
 using toolkit::qs;
 
-constexpr std::int64_t kUsageRefreshMs = 180'000;
-
+clock::UtcTime utc_from_ms(std::uint64_t ms) {
+  return {static_cast<std::int64_t>(ms / 1000), static_cast<std::uint32_t>(ms % 1000 * 1'000'000)};
+}
 
 }  // namespace
 
@@ -122,11 +124,7 @@ void ChatView::use_previous_worktree() {
 UsagePanel ChatView::usage_panel() const {
   const Settings s = settings_();
   if (s.usage_bar == UsageBar::Off || !session_ || open_popover_ != ComposerPopover::Usage) return {};
-  const auto limits = catalog_
-                          ? catalog::plan_limit_rows(s.usage_bar, session_->instance, catalog_->entries(), std::nullopt)
-                          : catalog::PlanLimitRows{catalog::PlanLimitRows::Pending{}};
-  const UsagePopover p =
-      usage_popover(s.usage_bar, limits, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms())));
+  const UsagePopover p = usage_popover(s.usage_bar, plan_limit_rows(s.usage_bar), utc_from_ms(now_ms()));
   return usage_panel_view(p, palette());
 }
 
@@ -137,7 +135,7 @@ void ChatView::chooseUsageRow(const QString& id) {
   if (id == QLatin1String("usage-bar-hide")) value = UsageBar::Off;
   if (!value) return;
   write_settings_([&](Settings& s) { s.usage_bar = *value; });
-  if (*value != UsageBar::Off) refresh_usage_bar_limits(false);
+  if (*value != UsageBar::Off && usage_bar_) usage_bar_->refresh();
   if (open_popover_ == ComposerPopover::Usage) {
     open_popover_.reset();
     emit focusComposer();
@@ -145,17 +143,13 @@ void ChatView::chooseUsageRow(const QString& id) {
   notify();
 }
 
-void ChatView::refresh_usage_bar_limits(bool force) {
-  // Codex limits come from the usage tracker, which reads them on its own tick.
-  if (settings_().usage_bar != UsageBar::Claude || !catalog_) return;
-  for (const auto& e : catalog_->entries()) {
-    if (e.instance.kind != Provider::Claude || !e.instance.enabled) continue;
-    const auto now = static_cast<std::int64_t>(now_ms());
-    // A clock that went backwards counts as stale.
-    const bool recent = e.probed_at && now >= *e.probed_at && now - *e.probed_at < kUsageRefreshMs;
-    if (force || !recent) catalog_->probe_provider(e.instance.id);
-    return;
-  }
+catalog::PlanLimitRows ChatView::plan_limit_rows(UsageBar source) const {
+  // Without a catalog nothing has answered yet.
+  if (!catalog_ && source == UsageBar::Claude) return {catalog::PlanLimitRows::Pending{}};
+  static const std::vector<catalog::CatalogEntry> kNone;
+  const std::optional<catalog::UsageBarState> none;
+  return catalog::plan_limit_rows(source, session_ ? session_->instance : std::string(),
+                                  catalog_ ? catalog_->entries() : kNone, usage_bar_ ? usage_bar_->state() : none);
 }
 
 // ---- the context card ----

@@ -190,7 +190,7 @@ void ChatView::delete_stashed_prompt(std::size_t k) {
 namespace {
 
 bool item_matches_query(const TimelineItem& item, const std::string& query) {
-  auto has = [&](const std::string& s) { return lower_text(s).find(query) != std::string::npos; };
+  auto has = [&](std::string_view s) { return lower_text(s).find(query) != std::string::npos; };
   if (const auto* u = item.as<item::User>()) return has(u->text);
   if (const auto* a = item.as<item::Assistant>()) return has(a->text);
   if (const auto* t = item.as<item::Tool>()) return has(t->name) || (t->result && has(*t->result));

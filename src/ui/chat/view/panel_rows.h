@@ -16,10 +16,28 @@ namespace qc::chat {
 struct SetupPanel;
 struct UsagePopover;
 
+// One chip of the usage bar: a window's short label, its gauge and its share used.
+struct UsageChipLine {
+  Q_GADGET
+  QML_VALUE_TYPE(usageChipLine)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(double fraction MEMBER fraction)
+  Q_PROPERTY(QString percent MEMBER percent)
+  Q_PROPERTY(QColor barColor MEMBER bar_color)
+
+ public:
+  QString label;
+  double fraction = 0;
+  QString percent;
+  QColor bar_color;
+  bool operator==(const UsageChipLine&) const = default;
+};
+
 struct UsageLine {
   Q_GADGET
   QML_VALUE_TYPE(usageLine)
   Q_PROPERTY(bool shown MEMBER shown)
+  Q_PROPERTY(QList<qc::chat::UsageChipLine> chips MEMBER chips)
   Q_PROPERTY(QString limitsLabel MEMBER limits_label)
   Q_PROPERTY(QString limitsTooltip MEMBER limits_tooltip)
   Q_PROPERTY(QString contextLabel MEMBER context_label)
@@ -28,7 +46,8 @@ struct UsageLine {
 
  public:
   bool shown = false;
-  QString limits_label;  // "5h 42%   Week 7%", or a line for no limits
+  QList<UsageChipLine> chips;  // one per window with a short label
+  QString limits_label;        // without chips: "Claude limits…" or "Claude limits unavailable"
   QString limits_tooltip;
   QString context_label;  // "12.5k context"; empty when unknown
   QString speed_label;    // "42 tok/s"; empty when unknown

@@ -16,19 +16,22 @@ std::string printf_text(const char* format, double value) {
   return buf;
 }
 
-double bar_fraction(double percent) { return std::clamp(percent, 0.0, 100.0) / 100.0; }
+double bar_fraction(double percent) { return percent > 0 ? std::min(percent, 100.0) / 100.0 : 0.0; }  // NaN: 0
 
 }  // namespace
 
-std::string limit_reset_text(const QDateTime& resets_at, const QDateTime& now) {
-  const qint64 s = now.secsTo(resets_at);
+std::string limit_reset_text(clock::UtcTime resets_at, clock::UtcTime now) {
+  // Whole seconds from now to the reset, negative when past.
+  std::int64_t s = resets_at.seconds - now.seconds;
+  if (resets_at.nanos < now.nanos && s > 0) --s;
+  if (resets_at.nanos > now.nanos && s < 0) ++s;
   if (s <= 0) return "Reset";
   if (s >= 86400) return "Resets in " + std::to_string(s / 86400) + "d " + std::to_string((s / 3600) % 24) + "h";
   if (s >= 3600) return "Resets in " + std::to_string(s / 3600) + "h " + std::to_string((s / 60) % 60) + "m";
-  return "Resets in " + std::to_string(std::max<qint64>(s / 60, 1)) + "m";
+  return "Resets in " + std::to_string(std::max<std::int64_t>(s / 60, 1)) + "m";
 }
 
-UsagePopover usage_popover(UsageBar source, const catalog::PlanLimitRows& limits, const QDateTime& now) {
+UsagePopover usage_popover(UsageBar source, const catalog::PlanLimitRows& limits, clock::UtcTime now) {
   UsagePopover p;
   const bool codex = source == UsageBar::Codex;
   p.title = std::string(codex ? "Codex" : "Claude") + " plan limits";
@@ -42,8 +45,8 @@ UsagePopover usage_popover(UsageBar source, const catalog::PlanLimitRows& limits
     for (const auto& l : *rows) {
       UsageWindowRow r;
       r.label = l.label;
-      r.used = format_percent(l.percent) + " used";
-      r.fraction = bar_fraction(l.percent);
+      r.used = format_percent(l.used_percent) + " used";
+      r.fraction = bar_fraction(l.used_percent);
       r.severity = l.severity;
       if (l.resets_at) r.reset = limit_reset_text(*l.resets_at, now);
       p.rows.push_back(std::move(r));
@@ -84,7 +87,19 @@ ContextCard context_card(std::optional<std::uint64_t> tokens, std::optional<std:
 metal::Hsla usage_severity_color(const metal::Palette& p, std::string_view severity) {
   if (severity == "critical") return p.danger_text;
   if (severity == "warning") return p.warning_text;
-  return p.success_text;
+  return p.text_muted;
+}
+
+UsageBarView usage_bar_view(UsageBar source, const catalog::PlanLimitRows& limits) {
+  UsageBarView v;
+  const std::string word = source == UsageBar::Codex ? "Codex" : "Claude";
+  if (const auto* rows = std::get_if<std::vector<catalog::PlanLimit>>(&limits.value)) {
+    for (const auto& l : *rows)
+      if (l.short_label) v.chips.push_back({*l.short_label, bar_fraction(l.used_percent), format_percent(l.used_percent), l.severity});
+  }
+  if (!v.chips.empty()) return v;
+  v.text = word + (std::holds_alternative<catalog::PlanLimitRows::Pending>(limits.value) ? " limits…" : " limits unavailable");
+  return v;
 }
 
 }  // namespace qc::chat

@@ -1,8 +1,6 @@
 #pragma once
 // What the usage popover and the context meter's card show, as plain values: the plan limits
 // of the usage bar's source, the context figures and the cost.
-#include <QDateTime>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +18,7 @@ struct Palette;
 namespace qc::chat {
 
 // "Reset", "Resets in 2d 3h", "Resets in 4h 5m", "Resets in 7m" (at least 1 minute).
-std::string limit_reset_text(const QDateTime& resets_at, const QDateTime& now);
+std::string limit_reset_text(clock::UtcTime resets_at, clock::UtcTime now);
 
 struct UsageWindowRow {
   std::string label;
@@ -37,10 +35,26 @@ struct UsagePopover {
   UsageBar selected = UsageBar::Claude;  // the "Show limits from" row shown selected
 };
 
-UsagePopover usage_popover(UsageBar source, const catalog::PlanLimitRows& limits, const QDateTime& now);
+UsagePopover usage_popover(UsageBar source, const catalog::PlanLimitRows& limits, clock::UtcTime now);
 
-// A limit window's bar: red when critical, amber when warning, else green.
+// A limit window's bar in the usage bar and its popover: red when critical, amber when warning,
+// else the muted text colour.
 metal::Hsla usage_severity_color(const metal::Palette& palette, std::string_view severity);
+
+// One chip of the usage bar: a window with a short label.
+struct LimitChip {
+  std::string label;    // "5h"
+  double fraction = 0;  // of the gauge, 0 to 1
+  std::string percent;  // "42%" (halves to the even neighbour)
+  std::string severity;
+};
+// What the bar shows for the plan-limit rows: the chips of the windows with a short label, or,
+// without any, "{source} limits…" while checking and "{source} limits unavailable" otherwise.
+struct UsageBarView {
+  std::vector<LimitChip> chips;
+  std::string text;
+};
+UsageBarView usage_bar_view(UsageBar source, const catalog::PlanLimitRows& limits);
 
 // The context meter's hover card.
 struct ContextCard {

@@ -1,9 +1,12 @@
 // bench_window: the program's window (every feature) over threads of 20,000 items, each figure
 // beside its reference in the same run. Run on xcb under Xvfb for the frame figures (OpenGL on
 // Mesa's llvmpipe, what a desktop without a GPU driver has); the others hold on either platform.
-//   frame: processor time of the whole process (render and driver threads included) per full
-//     repaint of the window, over a bare Qt Quick window's of the same size (goal <= 3); also
-//     with the shadow shader forced, as a software driver drew it before.
+// The window takes the scene graph the program would take on this display (on software OpenGL,
+// Qt Quick's software renderer; QSG_RHI_BACKEND=opengl keeps OpenGL).
+//   frame: processor time of the whole process per full repaint of the window (the root's colour
+//     changed, so every pixel is drawn again on either scene graph), over that of a bare Qt Quick
+//     window of the same size with Qt's own choice of scene graph, run in a child process
+//     (goal <= 3); also with the shadow shader forced, where the window draws with OpenGL.
 //   idle: 3 s with the composer focused and its caret blinking (percent of a core, goal < 2),
 //     and 3 s once the caret has stopped blinking after the blink timeout (frames drawn, goal 0).
 //   switch: from another thread to a long one until its frame is shown, each run: four long
@@ -14,17 +17,22 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QQuickItem>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
+#include <cstring>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 
 #include "assets/builtin_fonts.h"
+#include "main/scene_graph_choice.h"
 #include "ui/metal/caret_blink.h"
 #include "ui/metal/shadow_box.h"
 #include "main/window/program_window.h"
@@ -65,24 +73,50 @@ void wait_ms(int ms) {
   loop.exec();
 }
 
+// Every pixel drawn again: the root's colour (or the window's, without a root that has one)
+// steps by one, back and forth. The OpenGL renderer repaints the whole window on any frame; the
+// software renderer only what changed, here everything.
+void full_repaint(QQuickWindow* window) {
+  static bool odd = false;
+  odd = !odd;
+  const QColor c = odd ? QColor(0xf4, 0xf4, 0xf2) : QColor(0xf4, 0xf4, 0xf3);
+  const auto children = window->contentItem()->childItems();
+  QQuickItem* root = children.isEmpty() ? nullptr : children.first();
+  if (root && root->property("color").isValid()) root->setProperty("color", c);
+  else window->setColor(c);
+  wait_frame(window);
+}
+
 // Processor time per frame over `frames` full repaints.
 double frame_cpu_ms(QQuickWindow* window, int frames) {
-  for (int i = 0; i < 5; ++i) wait_frame(window);  // glyphs, textures and programs made
+  for (int i = 0; i < 5; ++i) full_repaint(window);  // glyphs, textures and programs made
   const double start = process_cpu_ms();
-  for (int i = 0; i < frames; ++i) wait_frame(window);
+  for (int i = 0; i < frames; ++i) full_repaint(window);
   return (process_cpu_ms() - start) / frames;
 }
 
+// The child's side: a bare window with Qt's own scene graph, its frame cost on stdout.
+int bare_window_child() {
+  QQmlEngine engine;
+  QQmlComponent c(&engine);
+  c.setData("import QtQuick\nWindow { width: 1200; height: 800; visible: true; color: \"#1c1c1e\"\n"
+            "  Text { x: 20; y: 20; color: \"white\"; text: \"A bare window\" } }",
+            QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
+  std::unique_ptr<QObject> root(c.create());
+  auto* window = qobject_cast<QQuickWindow*>(root.get());
+  if (!window) return 1;
+  std::printf("%.4f\n", frame_cpu_ms(window, 60));
+  return 0;
+}
+
+// A bare Qt Quick window's frame, measured in a child process: this process's scene graph is
+// the program's choice, the reference is Qt's.
 double bare_window_frame_ms() {
   static const double ms = [] {
-    QQmlEngine engine;
-    QQmlComponent c(&engine);
-    c.setData("import QtQuick\nWindow { width: 1200; height: 800; visible: true; color: \"#1c1c1e\"\n"
-              "  Text { x: 20; y: 20; color: \"white\"; text: \"A bare window\" } }",
-              QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
-    std::unique_ptr<QObject> root(c.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    return window ? frame_cpu_ms(window, 60) : 0.0;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-bare-window")});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0) return 0.0;
+    return child.readAllStandardOutput().trimmed().toDouble();
   }();
   return ms;
 }
@@ -194,6 +228,8 @@ void BM_Frame(benchmark::State& state) {
     Program p;
     if (!p.window->ok()) {
       state.SkipWithError(p.window->error().toStdString().c_str());
+    } else if (shader && renderer_label(p.qwindow()) != "OpenGL scene graph") {
+      state.SkipWithError("the software scene graph draws no shaders");
     } else {
       double ms = 0;
       for (auto _ : state) ms = frame_cpu_ms(p.qwindow(), 60);
@@ -288,6 +324,9 @@ BENCHMARK(BM_StreamIntoLongThread)->Iterations(1)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--child-bare-window") == 0) return bare_window_child();
+  const bool software = qc::choose_scene_graph();  // as the program does
+  std::printf("scene graph: %s\n", software ? "software (OpenGL would be a software rasteriser)" : "Qt's choice");
   qc::metal::take_over_caret_blink();  // as the program does
   qc::install_builtin_fonts();
   benchmark::Initialize(&argc, argv);

@@ -5,6 +5,13 @@
 #include "ui/chat/transcript/markdown_blocks.h"
 
 namespace qc::transcript {
+
+// A block as a failed expectation shows it.
+void PrintTo(const MarkdownBlock& b, std::ostream* out) {
+  *out << "{kind " << int(b.kind) << ", html " << b.html.size() << " bytes, code " << b.code.size() << " bytes"
+       << (b.continues ? ", continues" : "") << (b.continued ? ", continued" : "") << "}";
+}
+
 namespace {
 
 using Kind = MarkdownBlock::Kind;
@@ -41,10 +48,10 @@ TEST(MarkdownBlocks, Constructs) {
 
 TEST(MarkdownBlocks, ChunksCutOnlyOutsideFences) {
   const std::string text = "a\n\nb\n\n```\nx\n\ny\n```\n\n  indented\n\nc";
-  const auto starts = markdown_chunk_starts(text, 0, 0);
+  const auto starts = markdown_chunk_starts(text, {}, 0);
   std::vector<std::string> pieces;
   for (std::size_t i = 0; i < starts.size(); ++i)
-    pieces.push_back(text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]));
+    pieces.push_back(text.substr(starts[i].at, (i + 1 < starts.size() ? starts[i + 1].at : text.size()) - starts[i].at));
   EXPECT_EQ(pieces, (std::vector<std::string>{"a\n\n", "b\n\n", "```\nx\n\ny\n```\n\n  indented\n\n", "c"}));
 }
 
@@ -86,10 +93,10 @@ TEST(MarkdownBlocks, AHugeReplyStreamsInSmallChunks) {
   const auto starts = markdown_chunk_starts(reply);
   std::size_t biggest = 0;
   for (std::size_t i = 0; i < starts.size(); ++i) {
-    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : reply.size();
-    biggest = std::max(biggest, end - starts[i]);
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1].at : reply.size();
+    biggest = std::max(biggest, end - starts[i].at);
     // Never inside a character.
-    ASSERT_NE(static_cast<unsigned char>(reply[starts[i]]) & 0xC0, 0x80u);
+    ASSERT_NE(static_cast<unsigned char>(reply[starts[i].at]) & 0xC0, 0x80u);
   }
   EXPECT_LE(biggest, kMarkdownChunkBytes + 200);
 
@@ -112,6 +119,61 @@ TEST(MarkdownBlocks, AHugeReplyStreamsInSmallChunks) {
   const std::string other = "Another reply.\n\nWith two paragraphs.";
   live.append(other);
   EXPECT_EQ(live.blocks(other), parse_markdown_blocks(other));
+}
+
+// The pieces of code blocks cut at chunks joined again: what one parse of the whole text gives.
+std::vector<MarkdownBlock> joined(std::vector<MarkdownBlock> blocks) {
+  std::vector<MarkdownBlock> out;
+  for (auto& b : blocks) {
+    if (b.continues && !out.empty() && out.back().continued) {
+      out.back().code += b.code;
+      out.back().continued = b.continued;
+      continue;
+    }
+    EXPECT_FALSE(b.continues);
+    out.push_back(std::move(b));
+  }
+  for (const auto& b : out) EXPECT_FALSE(b.continued);
+  return out;
+}
+
+// A code block of megabytes (lines, and one line of half a megabyte) streams in pieces as small
+// as any chunk, which the view draws as one block: the pieces joined are the whole block, and
+// what follows the fence is read as markdown again. One fenced inside a list stays one piece.
+TEST(MarkdownBlocks, ALongCodeBlockStreamsInPieces) {
+  std::string reply = "Before the code.\n\n```rust\n";
+  for (int i = 0; i < 40000; ++i) reply += "let x" + std::to_string(i) + " = \"a\n\n\";  // not **bold**\n\n";
+  reply += std::string(500000, 'q') + "\xC3\xA9\n";
+  reply += "```\n\nAfter the *code*.\n\n- item\n\n  ```\n  inside a list\n\n  still\n  ```\n";
+
+  MarkdownDocument live;
+  std::size_t at = 0, step = 1, most_read_again = 0;
+  while (at < reply.size()) {
+    const std::size_t delta = std::min(reply.size() - at, step);
+    at += delta;
+    step = step * 7 % 9973 + 1;
+    live.append(std::string_view(reply.data(), at));
+    most_read_again = std::max(most_read_again, live.parsed_bytes() - delta);
+  }
+  EXPECT_LE(most_read_again, kMarkdownChunkBytes + 200);
+  const auto blocks = live.blocks(reply);
+  std::size_t pieces = 0;
+  for (const auto& b : blocks) {
+    if (b.kind != Kind::Code || !(b.continues || b.continued)) continue;
+    ++pieces;
+    EXPECT_EQ(b.language, "rust");
+    EXPECT_LE(b.code.size(), kMarkdownChunkBytes + 200);
+  }
+  EXPECT_GT(pieces, 20u);
+  EXPECT_EQ(joined(blocks), parse_markdown_blocks(reply));
+  // Read whole, the same pieces.
+  MarkdownDocument whole;
+  whole.update(reply);
+  EXPECT_EQ(whole.blocks(reply), blocks);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(live.brief(i).continues, blocks[i].continues);
+    EXPECT_EQ(live.brief(i).continued, blocks[i].continued);
+  }
 }
 
 TEST(MarkdownBlocks, OnlyWebLinksOpen) {

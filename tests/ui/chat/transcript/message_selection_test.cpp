@@ -49,5 +49,17 @@ TEST(MessageSelection, TableRowsStayOnAdjacentLines) {
   EXPECT_EQ(selected_text(blocks, {{0, 0}, {1, 3}}), "a\tb\n1\t2");
 }
 
+TEST(MessageSelection, ThePiecesOfALongCodeBlockAreOneText) {
+  std::string reply = "Intro.\n\n```\n";
+  for (int i = 0; i < 6000; ++i) reply += "code line " + std::to_string(i) + "\n";
+  const std::string code = reply.substr(reply.find("code line"));
+  reply += "```\n\nOutro.";
+  MarkdownDocument doc;
+  doc.update(reply);
+  const auto blocks = doc.blocks(reply);
+  ASSERT_GE(blocks.size(), 4u);  // the code in two pieces at least
+  EXPECT_EQ(selected_text(blocks, {{0, 0}, {blocks.size() - 1, 99}}), "Intro.\n\n" + code + "\n\nOutro.");
+}
+
 }  // namespace
 }  // namespace qc::transcript

@@ -33,7 +33,7 @@ TEST(CompletionMenu, TheLineShownWhenNothingMatches) {
 }  // namespace
 }  // namespace qc::chat::test
 
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/changes/turn_diff_panel.h"
 
 namespace qc::chat::test {
 namespace {

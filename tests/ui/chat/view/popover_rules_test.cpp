@@ -38,14 +38,17 @@ TEST(ContextCard, FiguresColourAndCost) {
 }
 
 TEST(UsagePopover, MessagesRowsAndResetTimes) {
-  const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+  const clock::UtcTime now{1'700'000'000, 500'000'000};
+  auto in = [&](std::int64_t s) { return clock::UtcTime{now.seconds + s, now.nanos}; };
   struct Reset {
     qint64 in;
     const char* text;
   } resets[] = {{-5, "Reset"},           {0, "Reset"},           {59, "Resets in 1m"},
                 {3599, "Resets in 59m"}, {3600, "Resets in 1h 0m"}, {86399, "Resets in 23h 59m"},
-                {86400 + 7200, "Resets in 1d 2h"}};
-  for (const auto& r : resets) EXPECT_EQ(limit_reset_text(now.addSecs(r.in), now), r.text) << r.in;
+                {86400 + 7200, "Resets in 1d 2h"}, {90000, "Resets in 1d 1h"}};
+  for (const auto& r : resets) EXPECT_EQ(limit_reset_text(in(r.in), now), r.text) << r.in;
+  EXPECT_EQ(limit_reset_text({now.seconds + 60, 0}, now), "Resets in 1m") << "59.5 s ahead";
+  EXPECT_EQ(limit_reset_text({now.seconds + 1, 0}, now), "Reset") << "half a second ahead is no whole second";
 
   using Rows = catalog::PlanLimitRows;
   EXPECT_EQ(usage_popover(UsageBar::Codex, Rows{Rows::Pending{}}, now).message, "Checking…");
@@ -56,7 +59,7 @@ TEST(UsagePopover, MessagesRowsAndResetTimes) {
   EXPECT_EQ(usage_popover(UsageBar::Claude, Rows{std::vector<catalog::PlanLimit>{}}, now).message,
             "This login reports no limits.");
 
-  catalog::PlanLimit week{"Weekly", "critical", "Week", 112.5, now.addSecs(3 * 3600 + 60), false};
+  catalog::PlanLimit week{"Weekly", "critical", "Week", 112.5, in(3 * 3600 + 60), false};
   catalog::PlanLimit session{"Session", "normal", std::nullopt, 12.5, std::nullopt, true};
   const auto p = usage_popover(UsageBar::Claude, Rows{std::vector<catalog::PlanLimit>{week, session}}, now);
   EXPECT_FALSE(p.message);
@@ -66,6 +69,39 @@ TEST(UsagePopover, MessagesRowsAndResetTimes) {
   EXPECT_EQ(p.rows[0].reset, "Resets in 3h 1m");
   EXPECT_EQ(p.rows[1].used, "12% used");
   EXPECT_FALSE(p.rows[1].reset);
+}
+
+TEST(UsageBar, ChipsForWindowsWithAShortLabel) {
+  using Rows = catalog::PlanLimitRows;
+  using catalog::PlanLimit;
+  const PlanLimit five{"Current session", "warning", "5h", 80.5, std::nullopt, false};
+  const PlanLimit opus{"Weekly · Opus", "normal", std::nullopt, 10, std::nullopt, false};
+  const PlanLimit week{"Weekly", "critical", "Week", 130, std::nullopt, false};
+  const PlanLimit odd{"Odd", "normal", "2h", -4, std::nullopt, false};
+  const auto bar = usage_bar_view(UsageBar::Claude, Rows{std::vector<PlanLimit>{five, opus, week, odd}});
+  ASSERT_EQ(bar.chips.size(), 3u) << "the Opus window has no chip";
+  EXPECT_EQ(bar.chips[0].label, "5h");
+  EXPECT_EQ(bar.chips[0].percent, "80%");
+  EXPECT_DOUBLE_EQ(bar.chips[0].fraction, 0.805);
+  EXPECT_EQ(bar.chips[1].fraction, 1.0) << "130 % fills the track";
+  EXPECT_EQ(bar.chips[2].fraction, 0.0) << "a negative share is an empty track";
+  EXPECT_TRUE(bar.text.empty());
+  struct Case {
+    UsageBar source;
+    Rows rows;
+    const char* text;
+  };
+  const Case cases[] = {
+      {UsageBar::Codex, Rows{Rows::Pending{}}, "Codex limits…"},
+      {UsageBar::Claude, Rows{Rows::Note{"Claude reports no plan limits for this login."}}, "Claude limits unavailable"},
+      {UsageBar::Codex, Rows{std::vector<PlanLimit>{}}, "Codex limits unavailable"},
+      {UsageBar::Claude, Rows{std::vector<PlanLimit>{opus}}, "Claude limits unavailable"},
+  };
+  for (const Case& c : cases) {
+    const auto v = usage_bar_view(c.source, c.rows);
+    EXPECT_TRUE(v.chips.empty());
+    EXPECT_EQ(v.text, c.text);
+  }
 }
 
 ProjectEntry entry(std::string name, std::string path, std::optional<std::string> host, bool scratch = false) {

@@ -259,7 +259,7 @@ TEST(ChatViewUsage, SourceRowsWriteTheSettingAndCloseTheirPopover) {
   EXPECT_FALSE(f.view.open_popover());
   EXPECT_EQ(focus.count(), 1);
   EXPECT_EQ(f.view.usage().limits_tooltip, "Codex plan limits · click for details");
-  EXPECT_EQ(f.view.usage().limits_label, "Codex limits unavailable");
+  EXPECT_EQ(f.view.usage().limits_label, "Codex limits…") << "no Codex reading yet";
 
   // Chosen while another popover is open: that one stays.
   f.view.set_popover_open(ComposerPopover::Model, true);

@@ -376,7 +376,8 @@ TEST(UsagePopover, BarColoursBySeverity) {
   const metal::Palette& p = metal::graphite();
   EXPECT_EQ(usage_severity_color(p, "critical"), p.danger_text);
   EXPECT_EQ(usage_severity_color(p, "warning"), p.warning_text);
-  EXPECT_EQ(usage_severity_color(p, "normal"), p.success_text);
+  EXPECT_EQ(usage_severity_color(p, "normal"), p.text_muted) << "the bar's normal windows are grey";
+  EXPECT_EQ(usage_severity_color(p, "odd"), p.text_muted);
 }
 
 TEST(SetupPanel, TitlesStepsAndTimes) {

@@ -22,6 +22,7 @@
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
 #include "ui/metal/box_paint.h"
+#include "ui/metal/box_patch.h"
 #include "ui/metal/shadow_box.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
@@ -236,16 +237,24 @@ void BM_RasterizeBox(benchmark::State& state) {
   qc::metal::BoxParams params;
   if (state.range(0) == 0) {
     params = {120, 32, 16, qc::metal::solid_fill(qc::metal::premultiplied(p.button_top)), p.button_shadow};
-  } else {
+  } else if (state.range(0) == 1) {
     params = {320, 240, 14, qc::metal::solid_fill(qc::metal::premultiplied(p.popover_bg)), p.popover_shadow};
+  } else {
+    // The chat card of a 1280 x 840 window, as its raster path cuts it.
+    params = {992, 824, 24,
+              qc::metal::BoxFill{qc::metal::premultiplied(p.panel_top), qc::metal::premultiplied(p.panel_bottom), 180, 0, 1},
+              p.panel_shadow};
+    params = qc::metal::plan_patch(params, 1.0f).raster;
   }
   for (auto _ : state) {
     QImage img = qc::metal::rasterize_box(qc::metal::prepare_box(params), 1.0f);
     benchmark::DoNotOptimize(img.constBits());
   }
-  state.SetLabel(state.range(0) == 0 ? "button 120x32, 5 layers" : "popover 320x240, 8 layers");
+  const char* labels[] = {"button 120x32, 5 layers", "popover 320x240, 8 layers",
+                          "chat card 992x824 cut to its corners, 7 layers"};
+  state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_RasterizeBox)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterizeBox)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -31,38 +31,49 @@ ColumnLayout {
         Layout.leftMargin: 4
         Layout.rightMargin: 4
         Layout.topMargin: 2
-        Layout.bottomMargin: 2
+        Layout.bottomMargin: root.row.answer ? 0 : 2
         blocks: root.blocks
         transcript: root.transcript
         item: root.item
         viewport: root.viewport
         rowY: root.rowY
+        // The turn's answer carries its copy button and time, made on hover, under its blocks.
+        footer: root.row.answer ? answerMeta : null
+        footerHeight: 32
     }
-    // The turn's answer carries its copy button and time, made on hover.
-    Item {
-        visible: root.row.answer
-        Layout.topMargin: 6
+    // An empty answer has no blocks to stand under.
+    Loader {
         Layout.leftMargin: 4
-        implicitHeight: 24
-        implicitWidth: meta.item ? meta.item.implicitWidth : 1
-        Loader {
-            id: meta
-            active: hover.hovered && root.row.answer
-            sourceComponent: RowLayout {
-                spacing: 8
-                MetalButton {
-                    objectName: Metal.indexedId("assistant-copy", root.item)
-                    icon: "copy"
-                    tooltip: "Copy message"
-                    size: Metal.Small
-                    style: Metal.Ghost
-                    onClicked: root.transcript.copyMessage(root.item)
-                }
-                Text {
-                    objectName: Metal.indexedId("assistant-time", root.item)
-                    text: root.row.time
-                    font.pixelSize: 12
-                    color: ActivePalette.text_muted
+        active: root.row.emptyResponse && root.row.answer
+        visible: active
+        sourceComponent: answerMeta
+    }
+    Component {
+        id: answerMeta
+        Item {
+            implicitHeight: 32
+            implicitWidth: meta.item ? meta.item.implicitWidth : 1
+            Loader {
+                id: meta
+                y: 8
+                height: 24
+                active: hover.hovered
+                sourceComponent: RowLayout {
+                    spacing: 8
+                    MetalButton {
+                        objectName: Metal.indexedId("assistant-copy", root.item)
+                        icon: "copy"
+                        tooltip: "Copy message"
+                        size: Metal.Small
+                        style: Metal.Ghost
+                        onClicked: root.transcript.copyMessage(root.item)
+                    }
+                    Text {
+                        objectName: Metal.indexedId("assistant-time", root.item)
+                        text: root.row.time
+                        font.pixelSize: 12
+                        color: ActivePalette.text_muted
+                    }
                 }
             }
         }

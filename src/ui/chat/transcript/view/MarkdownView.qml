@@ -15,7 +15,11 @@ Item {
     // lies in it, so that the viewport is known when either moves.
     property Item viewport: null
     property real rowY: 0
-    implicitHeight: blocks ? blocks.contentHeight : 0
+    // What stands under the blocks (a reply's copy button and time), drawn in the blocks' own
+    // layer, so that far down a huge reply it stays exactly where the last blocks are.
+    property Component footer: null
+    property real footerHeight: 0
+    implicitHeight: (blocks ? blocks.contentHeight : 0) + (footer ? footerHeight : 0)
     // The selection across blocks is the blocks model's; this only forwards the drag and
     // repaints the selected ranges.
     property bool hasSelection: false
@@ -97,6 +101,8 @@ Item {
                 required property int task
                 required property bool headerRow
                 required property var cells
+                required property bool continues
+                required property bool continued
                 readonly property real indent: listDepth * 18 + quoteDepth * 14
                 function textItem() {
                     const inner = content.item && content.item.textLoader ? content.item.textLoader.item : null
@@ -223,16 +229,37 @@ Item {
                 }
                 Component {
                     id: codeBlock
-                    ShadowBox {
-                        implicitHeight: codeText.implicitHeight + 24
-                        radius: 14
-                        gradientFrom: ActivePalette.well_top
-                        gradientTo: ActivePalette.well_bottom
-                        shadows: ActivePalette.well_shadow
+                    // A long code block comes in pieces: one that goes on from the piece above
+                    // is drawn up over the space between them, one that goes on below has no
+                    // margin there, and the box of each is cut where it joins, so they read as
+                    // one block.
+                    Item {
+                        id: codeItem
+                        readonly property bool pieced: block.continues || block.continued
+                        readonly property real topPad: block.continues && root.blocks ? -root.blocks.spacing : 12
+                        readonly property real bottomPad: block.continued ? 0 : 12
+                        implicitHeight: codeText.implicitHeight + topPad + bottomPad
+                        Item {
+                            y: Math.min(0, parent.topPad)
+                            width: parent.width
+                            height: parent.height - y
+                            clip: codeItem.pieced
+                            ShadowBox {
+                                y: block.continues ? -40 : 0
+                                width: parent.width
+                                height: parent.height - y + (block.continued ? 40 : 0)
+                                radius: 14
+                                // One colour down a run of pieces, so that no seam shows.
+                                gradientFrom: codeItem.pieced ? ActivePalette.well_bottom : ActivePalette.well_top
+                                gradientTo: ActivePalette.well_bottom
+                                shadows: ActivePalette.well_shadow
+                            }
+                        }
                         Text {
                             id: codeText
+                            objectName: Metal.indexedId(root.idName + "-code", block.blockIndex)
                             x: 12
-                            y: 12
+                            y: parent.topPad
                             width: parent.width - 56
                             textFormat: Text.PlainText
                             wrapMode: Text.WrapAnywhere
@@ -241,13 +268,29 @@ Item {
                             font.pixelSize: 12
                             color: ActivePalette.text_primary
                         }
-                        // The copy-code button, made while the pointer is over the block.
+                        // The copy-code button, made while the pointer is over the block; on a
+                        // piece it copies the whole block.
                         Loader {
                             anchors.right: parent.right
                             anchors.top: parent.top
                             anchors.margins: 6
                             active: blockHover.hovered
-                            sourceComponent: CopyCodeButton { code: block.code }
+                            sourceComponent: codeItem.pieced ? copyWholeCode : copyCode
+                        }
+                        Component {
+                            id: copyCode
+                            CopyCodeButton { code: block.code }
+                        }
+                        Component {
+                            id: copyWholeCode
+                            MetalButton {
+                                objectName: Metal.indexedId(root.idName + "-copy-code", block.blockIndex)
+                                icon: "copy"
+                                tooltip: "Copy"
+                                size: Metal.Small
+                                style: Metal.Ghost
+                                onClicked: root.blocks.copyCode(block.blockIndex)
+                            }
                         }
                     }
                 }
@@ -290,6 +333,13 @@ Item {
                     }
                 }
             }
+        }
+        Loader {
+            y: (root.blocks ? root.blocks.contentHeight : 0) - blockLayer.y
+            width: root.width
+            height: root.footerHeight
+            active: root.footer !== null
+            sourceComponent: root.footer
         }
     }
 }

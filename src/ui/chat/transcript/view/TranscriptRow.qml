@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Transcript
+import Quorline.Changes
 
 // One row of the transcript: the turn header above the first item of a finished turn, the
 // item's own row by its kind, and the working row under the last user message.
@@ -142,6 +143,6 @@ Item {
     }
     Component {
         id: changesRow
-        ChangesCard { item: root.item; row: root.row; transcript: root.transcript }
+        ChangesCard { item: root.item; transcript: root.transcript }
     }
 }

@@ -14,11 +14,11 @@
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/white_space.h"
-#include "ui/chat/transcript/diff_rows.h"
+#include "ui/changes/diff_rows.h"
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/chat/transcript/small_rows.h"
 #include "ui/chat/transcript/tool_entry.h"
-#include "ui/chat/transcript/view/diff_panel_rows.h"
+#include "ui/changes/diff_panel_rows.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
@@ -76,7 +76,8 @@ QHash<int, QByteArray> BlockListModel::roleNames() const {
   return {{KindRole, "kind"},         {HtmlRole, "html"},       {CodeRole, "code"},
           {LanguageRole, "language"}, {LevelRole, "level"},     {QuoteRole, "quoteDepth"},
           {ListRole, "listDepth"},    {MarkerRole, "marker"},   {TaskRole, "task"},
-          {HeaderRowRole, "headerRow"}, {CellsRole, "cells"},   {AlignmentsRole, "alignments"}};
+          {HeaderRowRole, "headerRow"}, {CellsRole, "cells"},   {AlignmentsRole, "alignments"},
+          {ContinuesRole, "continues"}, {ContinuedRole, "continued"}};
 }
 
 QVariant BlockListModel::data(const QModelIndex& index, int role) const {
@@ -85,7 +86,12 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case KindRole: return qs(block_kind(b.kind));
     case HtmlRole: return qs(b.html);
-    case CodeRole: return qs(b.code);
+    case CodeRole: {
+      // A piece that goes on below shows no empty line where its last one ends.
+      std::string_view code = b.code;
+      if (b.continued && !code.empty() && code.back() == '\n') code.remove_suffix(1);
+      return qs(code);
+    }
     case LanguageRole: return qs(b.language);
     case LevelRole: return b.level;
     case QuoteRole: return b.quote_depth;
@@ -106,8 +112,27 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const {
       for (int v : b.alignments) a << v;
       return a;
     }
+    case ContinuesRole: return b.continues;
+    case ContinuedRole: return b.continued;
   }
   return {};
+}
+
+QString BlockListModel::codeOf(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= doc_.size()) return {};
+  std::size_t first = static_cast<std::size_t>(index);
+  while (first > 0 && doc_.brief(first).continues) --first;
+  std::string code;
+  for (std::size_t i = first; i < doc_.size(); ++i) {
+    const MarkdownBlock piece = block(i);
+    code += piece.code;
+    if (!piece.continued) break;
+  }
+  return qs(code);
+}
+
+void BlockListModel::copyCode(int block) const {
+  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(codeOf(block));
 }
 
 bool BlockListModel::bound() const {

@@ -77,9 +77,11 @@ class BlockListModel : public QAbstractListModel {
   QML_UNCREATABLE("made by TranscriptModel")
   Q_PROPERTY(QObject* window READ window_object CONSTANT)
   Q_PROPERTY(double contentHeight READ content_height NOTIFY contentHeightChanged)
+  // Between two blocks; a piece of a long code block is drawn up over it, joined to the one above.
+  Q_PROPERTY(double spacing READ spacing CONSTANT)
  public:
   enum Role { KindRole = Qt::UserRole + 1, HtmlRole, CodeRole, LanguageRole, LevelRole, QuoteRole, ListRole,
-              MarkerRole, TaskRole, HeaderRowRole, CellsRole, AlignmentsRole };
+              MarkerRole, TaskRole, HeaderRowRole, CellsRole, AlignmentsRole, ContinuesRole, ContinuedRole };
   explicit BlockListModel(QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -110,6 +112,10 @@ class BlockListModel : public QAbstractListModel {
   Q_INVOKABLE int blockAt(double y) const;
   Q_INVOKABLE double blockTop(int block) const;
   double content_height() const { return layout_.total(); }
+  double spacing() const { return layout_.spacing(); }
+  // The whole code block a block is a piece of (its own code when it is one piece).
+  Q_INVOKABLE QString codeOf(int block) const;
+  Q_INVOKABLE void copyCode(int block) const;
   QObject* window_object() { return &window_; }
   const BlockWindowModel& window() const { return window_; }
   const BlockLayout& layout() const { return layout_; }

@@ -5,13 +5,14 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include "git/git_sandbox.h"
 #include "git/turn_snapshot.h"
 #include "timeline_fixture.h"
-#include "ui/chat/transcript/view/turn_diff_panel.h"
+#include "ui/changes/turn_diff_panel.h"
 #include "ui/metal/qml_scene.h"
 
 namespace qc::transcript {
@@ -25,6 +26,7 @@ import QtQuick
 import QtQuick.Window
 import Quorline.Metal
 import Quorline.Transcript
+import Quorline.Changes
 
 Window {
     width: 760; height: 560
@@ -40,20 +42,40 @@ Window {
 }
 )QML";
 
-class ChangesWindow : public git::test::GitSandbox {};
+class ChangesWindow : public git::test::GitSandbox {
+ protected:
+  // A thread in `repo` whose one finished turn (its end is item 2) changed `changes`.
+  static std::unique_ptr<Session> turn_session(const std::string& repo, const std::string& asked, TurnChanges changes) {
+    auto s = idle_session();
+    s->cwd = repo;
+    add(*s, user(asked), assistant("Done."), turn_end(4000));
+    s->turn_changes.push_back({2, std::move(changes)});
+    s->notify();
+    return s;
+  }
+};
 
 void settle(QmlScene& scene) {
   (void)QQuickTest::qWaitForPolish(scene.window());
   QTest::qWait(20);
 }
 
+// The scene in Graphite and in Bone, for the build folder; it is left in Bone.
 void shoot(QmlScene& scene, const QString& name) {
   const QString out = QStringLiteral(QC_TRANSCRIPT_SHOTS);
   QDir().mkpath(out);
-  settle(scene);
-  const QImage img = scene.grab();
-  ASSERT_FALSE(img.isNull());
-  ASSERT_TRUE(img.save(out + "/" + name + ".png"));
+  for (bool dark : {true, false}) {
+    themes::ThemeSettings settings;
+    settings.theme_mode = dark ? "dark" : "light";
+    settings.dark_theme = "graphite";
+    settings.light_theme = "bone";
+    scene.theme().set_settings(settings);
+    scene.theme().apply(dark);
+    settle(scene);
+    const QImage img = scene.grab();
+    ASSERT_FALSE(img.isNull());
+    ASSERT_TRUE(img.save(out + "/" + name + (dark ? "-dark" : "-light") + ".png"));
+  }
 }
 
 TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
@@ -70,11 +92,7 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   metal::ThemeState theme;
   QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-  auto s = idle_session();
-  s->cwd = repo;
-  add(*s, user("Split the lexer out"), assistant("Done."), turn_end(4000));
-  s->turn_changes.push_back({2, TurnChanges{*base, *head, {{"README", 1, 0}, {"src/parser.cpp", 3, 1}}}});
-  s->notify();
+  auto s = turn_session(repo, "Split the lexer out", TurnChanges{*base, *head, {{"README", 1, 0}, {"src/parser.cpp", 3, 1}}});
   auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
   ASSERT_NE(panel, nullptr);
   Settings settings;
@@ -86,12 +104,21 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   scene.item("transcript-view")->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
   settle(scene);
 
-  ASSERT_NE(scene.item("change:2:1"), nullptr) << "the card lists the turn's files";
+  // Folders first: "src" folded above README; unfolding it shows its file one level in.
+  ASSERT_NE(scene.item("change-2:1"), nullptr) << "the card lists the turn's files";
   shoot(scene, "changes-card");
-  ASSERT_TRUE(scene.click("change:2:1"));
+  ASSERT_TRUE(scene.click("change-2:0"));
+  settle(scene);
+  EXPECT_TRUE(s->changes_folder_expanded(2, "src"));
+  ASSERT_NE(scene.item("change-2:2"), nullptr);
+  shoot(scene, "changes-card-unfolded");
+  ASSERT_TRUE(scene.click("change-2:1"));
   ASSERT_TRUE(panel->is_open());
   EXPECT_EQ(panel->title().toStdString(), "src/parser.cpp");
   panel->close();
+  settle(scene);
+  ASSERT_TRUE(scene.click("changes-toggle-all:2"));
+  EXPECT_FALSE(s->changes_folder_expanded(2, "src"));
 
   ASSERT_TRUE(scene.click("changes-open-diff:2"));
   ASSERT_TRUE(panel->is_open());
@@ -109,6 +136,54 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   EXPECT_FALSE(panel->is_open());
   settle(scene);
   EXPECT_TRUE(scene.item("transcript-view")->isVisible());
+}
+
+TEST_F(ChangesWindow, FoldingAFileFarDownKeepsTheListWhereItIs) {
+  const std::string repo = make_repo("r");
+  auto index = git::SnapshotIndex::create();
+  auto base = git::snapshot_tree(repo, index->path());
+  std::vector<FileChange> files;
+  for (int f = 0; f < 30; ++f) {
+    std::string body;
+    for (int l = 0; l < 40; ++l) body += "line " + std::to_string(l) + "\n";
+    const std::string name = "f" + std::string(f < 10 ? "0" : "") + std::to_string(f) + ".txt";
+    write("r/" + name, body);
+    files.push_back({name, 40, 0});
+  }
+  auto head = git::snapshot_tree(repo, index->path());
+  ASSERT_TRUE(base && head);
+  metal::ThemeState theme;
+  QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto s = turn_session(repo, "Write thirty files", TurnChanges{*base, *head, files});
+  auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
+  Settings settings;
+  settings.diff_collapsed = false;
+  panel->set_settings_reader([&] { return settings; });
+  panel->save_side_by_side = [](bool) {};
+  panel->set_session(s.get());
+  panel->open_diff(2, std::nullopt);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->status_code() == 0; }, 5000));
+  settle(scene);
+  QQuickItem* list = scene.item("diff-scroll");
+  ASSERT_NE(list, nullptr);
+  list->setProperty("contentY", 20 * 42 * 18);  // about the twentieth file
+  settle(scene);
+  const qreal y = list->property("contentY").toReal();
+  QSignalSpy reset(&panel->row_list(), &QAbstractItemModel::modelReset);
+  // The first file header in sight folds; the rows above it stay, so the view does not jump.
+  int shown_file = -1;
+  for (int f = 29; f >= 0; --f) {
+    QQuickItem* header = scene.item(QStringLiteral("diff-file:%1").arg(f));
+    if (header && header->isVisible() && header->mapToItem(list, QPointF(0, 0)).y() > 0) shown_file = f;
+  }
+  ASSERT_GT(shown_file, 10);
+  ASSERT_TRUE(scene.click(QStringLiteral("diff-file:%1").arg(shown_file)));
+  settle(scene);
+  EXPECT_TRUE(panel->state()->collapsed.count(files[std::size_t(shown_file)].path));
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_NEAR(list->property("contentY").toReal(), y, 1.0);
+  shoot(scene, "diff-folded-far-down");
 }
 
 }  // namespace

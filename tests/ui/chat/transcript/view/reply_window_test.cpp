@@ -6,6 +6,7 @@
 #include <set>
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -53,6 +54,17 @@ std::string long_reply(int sections) {
   return text;
 }
 
+// `count` code blocks of 30000 lines, about 480000 px each: what lies above the end of a reply so
+// long that its last blocks lie past where a float holds every pixel.
+std::string filler_code_blocks(int count) {
+  std::string block = "```\n";
+  for (int k = 0; k < 30000; ++k) block += "x\n";
+  block += "```\n\n";
+  std::string text;
+  for (int k = 0; k < count; ++k) text += block;
+  return text;
+}
+
 // The block items a reply's view has made, by block.
 std::map<int, QQuickItem*> made_blocks(QQuickItem* view) {
   std::map<int, QQuickItem*> out;
@@ -81,6 +93,19 @@ float drawn_y(QQuickItem* item) {
   return y;
 }
 
+// The same from the window down: the batch root's own place is the float sum of every place above
+// it (its combined matrix), and the vertices below it add theirs to that.
+float drawn_in_window(QQuickItem* item) {
+  std::vector<QQuickItem*> chain;
+  for (QQuickItem* at = item; at; at = at->parentItem()) chain.insert(chain.begin(), at);
+  std::size_t root = 0;
+  for (std::size_t i = 0; i < chain.size(); ++i)
+    if (batch_root(chain[i])) root = i;
+  float combined = 0, below = 0;
+  for (std::size_t i = 0; i < chain.size(); ++i) (i <= root ? combined : below) += static_cast<float>(chain[i]->y());
+  return combined + below;
+}
+
 // A streamed delta, appended the way the pump appends it.
 void stream(Session& s, std::size_t item, const std::string& delta) {
   auto* a = s.items[item].as<item::Assistant>();
@@ -107,6 +132,14 @@ struct ReplyScene {
     model = qobject_cast<TranscriptModel*>(view->property("model").value<QObject*>());
     ASSERT_NE(list, nullptr);
     ASSERT_NE(model, nullptr);
+  }
+  // A finished reply of `text`, shown from its end; its view.
+  QQuickItem* open_at_end(const std::string& text) {
+    add(*session, user("Write"), assistant(text), turn_end());
+    open();
+    QMetaObject::invokeMethod(view, "scrollToEnd");
+    settle_reply(scene);
+    return scene.item("assistant:1");
   }
   // Scrolled as by the wheel: the view stops following the end.
   void scroll_to(double y) {
@@ -274,12 +307,69 @@ TEST(ReplyWindow, StreamingKeepsTheItemsOfEarlierBlocksAndFollowsTheEnd) {
   (void)before;
 }
 
+// A code block longer than a chunk comes in pieces drawn as one block: each piece's lines go on
+// right where the piece above ends, its box reaches up to that one's, and the copy button of any
+// piece copies the whole block.
+TEST(ReplyWindow, ALongCodeBlockIsDrawnAsOneBlock) {
+  ReplyScene r;
+  std::string code;
+  for (int k = 0; k < 12000; ++k) code += "line " + std::to_string(k) + " of the code\n";
+  add(*r.session, user("Code"), assistant("Before.\n\n```\n" + code + "```\n\nAfter."), turn_end());
+  r.open();
+  BlockListModel* blocks = const_cast<BlockListModel*>(r.model->blocks_of(1));
+  ASSERT_NE(blocks, nullptr);
+  std::vector<int> pieces;
+  for (std::size_t b = 0; b < blocks->document().size(); ++b)
+    if (blocks->document().brief(b).kind == MarkdownBlock::Kind::Code) pieces.push_back(static_cast<int>(b));
+  ASSERT_GE(pieces.size(), 3u);
+  EXPECT_EQ(blocks->codeOf(pieces[1]).toStdString(), code);
+  QQuickItem* reply = r.scene.item("assistant:1");
+  ASSERT_NE(reply, nullptr);
+  auto* content = r.list->property("contentItem").value<QQuickItem*>();
+  auto top_in_reply = [&](QQuickItem* item) { return reply->mapFromItem(item, QPointF(0, 0)).y(); };
+  for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
+    SCOPED_TRACE("pieces " + std::to_string(pieces[k]) + " and " + std::to_string(pieces[k + 1]));
+    const double junction = reply->mapToItem(content, QPointF(0, blocks->blockTop(pieces[k + 1]))).y();
+    r.scroll_to(junction - r.list->height() / 2);
+    settle_reply(r.scene);
+    QQuickItem* upper = r.scene.item(QStringLiteral("assistant-code:%1").arg(pieces[k]));
+    QQuickItem* lower = r.scene.item(QStringLiteral("assistant-code:%1").arg(pieces[k + 1]));
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(top_in_reply(lower), top_in_reply(upper) + upper->height());
+    // The lower piece's box (its clipping layer) starts where the upper piece's block ends.
+    QQuickItem* well = nullptr;
+    for (QQuickItem* sibling : lower->parentItem()->childItems())
+      if (sibling->clip()) well = sibling;
+    ASSERT_NE(well, nullptr);
+    QQuickItem* upper_block = made_blocks(reply).at(pieces[k]);
+    EXPECT_EQ(top_in_reply(well), top_in_reply(upper_block) + upper_block->height());
+    // The layout's estimate was the height it was drawn at.
+    EXPECT_EQ(blocks->blockTop(pieces[k + 1]) - blocks->blockTop(pieces[k]), upper_block->height() + blocks->spacing());
+    if (k == 0) {
+      QDir().mkpath(QStringLiteral(QC_TRANSCRIPT_SHOTS));
+      EXPECT_TRUE(r.scene.grab().save(QStringLiteral(QC_TRANSCRIPT_SHOTS "/reply-long-code-joined.png")));
+    }
+  }
+  // Over a middle piece, its copy button copies the whole code.
+  r.scroll_to(reply->mapToItem(content, QPointF(0, blocks->blockTop(pieces[1]))).y());
+  QQuickItem* middle = r.scene.item(QStringLiteral("assistant-code:%1").arg(pieces[1]));
+  ASSERT_NE(middle, nullptr);
+  QTest::mouseMove(r.scene.window(), middle->mapToScene(QPointF(40, 40)).toPoint());
+  settle_reply(r.scene);
+  QQuickItem* copy = r.scene.item(QStringLiteral("assistant-copy-code:%1").arg(pieces[1]));
+  ASSERT_NE(copy, nullptr);
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(r.scene.window(), Qt::LeftButton, {}, copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)).toPoint());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), code);
+}
+
 // Paragraphs apart by a blank line are drawn the same distance apart, in a short reply and at the
 // end of one so long that its blocks lie past where a float holds every pixel.
 TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
   struct Case {
     const char* name;
-    int filler_blocks;  // code blocks of 30000 lines above the paragraphs, about 480000 px each
+    int filler_blocks;  // filler_code_blocks above the paragraphs
     QSize window;
   };
   const Case cases[] = {
@@ -287,22 +377,13 @@ TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
       {"the end of a huge reply", 150, {1400, 900}},
   };
   const std::string paragraph = "A paragraph of a reply that goes on and on, with **bold** and `code` in it.\n\n";
-  std::string filler = "```\n";
-  for (int k = 0; k < 30000; ++k) filler += "x\n";
-  filler += "```\n\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReplyScene r;
     r.scene.window()->resize(c.window);
-    std::string text;
-    for (int k = 0; k < c.filler_blocks; ++k) text += filler;
+    std::string text = filler_code_blocks(c.filler_blocks);
     for (int k = 0; k < 10; ++k) text += paragraph;
-    text += "The end of the reply.";
-    add(*r.session, user("Write"), assistant(text), turn_end());
-    r.open();
-    QMetaObject::invokeMethod(r.view, "scrollToEnd");
-    settle_reply(r.scene);
-    QQuickItem* reply = r.scene.item("assistant:1");
+    QQuickItem* reply = r.open_at_end(text + "The end of the reply.");
     ASSERT_NE(reply, nullptr);
     const BlockListModel* blocks = r.model->blocks_of(1);
     ASSERT_NE(blocks, nullptr);
@@ -318,6 +399,36 @@ TEST(ReplyWindow, ParagraphsAreDrawnEvenlyApart) {
     const double step = paragraphs[0]->height() + 8;
     for (std::size_t k = 0; k + 1 < paragraphs.size(); ++k)
       EXPECT_EQ(drawn_y(paragraphs[k + 1]) - drawn_y(paragraphs[k]), step) << "paragraphs " << k << " and " << k + 1;
+  }
+}
+
+// The answer's copy button and time stand under its last block where the layout puts them, also
+// at the end of a reply so long that its blocks lie past where a float holds every pixel.
+TEST(ReplyWindow, TheAnswersCopyButtonAndTimeStayUnderItsLastBlock) {
+  const std::pair<const char*, int> cases[] = {{"a short reply", 0}, {"the end of a huge reply", 150}};
+  for (const auto& [name, filler_blocks] : cases) {
+    SCOPED_TRACE(name);
+    ReplyScene r;
+    r.scene.window()->resize(1400, 900);
+    QQuickItem* reply = r.open_at_end(filler_code_blocks(filler_blocks) + "The last paragraph of the reply.");
+    ASSERT_NE(reply, nullptr);
+    // The pointer over the last block makes them; the list may still be settling the heights.
+    QQuickItem* last = nullptr;
+    for (int attempt = 0; attempt < 20 && !r.scene.item("assistant-time:1"); ++attempt) {
+      const auto made = made_blocks(reply);
+      ASSERT_TRUE(made.count(filler_blocks));
+      last = made.at(filler_blocks);
+      QTest::mouseMove(r.scene.window(), last->mapToScene(QPointF(20 + attempt, last->height() / 2)).toPoint());
+      settle_reply(r.scene);
+    }
+    last = made_blocks(reply).at(filler_blocks);
+    for (const char* id : {"assistant-copy:1", "assistant-time:1"}) {
+      QQuickItem* meta = r.scene.item(id);
+      ASSERT_NE(meta, nullptr) << id;
+      const double laid_out = reply->mapFromItem(meta, QPointF(0, 0)).y() - reply->mapFromItem(last, QPointF(0, 0)).y();
+      EXPECT_GT(laid_out, last->height());
+      EXPECT_EQ(drawn_in_window(meta) - drawn_in_window(last), static_cast<float>(laid_out)) << id;
+    }
   }
 }
 

@@ -295,7 +295,7 @@ TEST(TranscriptModel, StreamingReplyShowsByTheRevealRuleAndIsEmptyOnlyWhenFinish
     ASSERT_NE(m.blocks_of(reply), nullptr);
     auto shown_text = [&] {
       const auto& a = *s.items[reply].as<item::Assistant>();
-      return a.text.substr(0, a.shown);
+      return std::string(a.text.view().substr(0, a.shown));
     };
     EXPECT_FALSE(m.row_view(reply).empty_response);
     pi_lines(s, {R"({"type":"message_update","assistantMessageEvent":{"type":"text_delta","delta":"Hello"}})"});

@@ -10,6 +10,7 @@
 
 #include "timeline_fixture.h"
 #include "ui/chat/transcript/view/transcript_model.h"
+#include "support/window_still.h"
 #include "ui/metal/qml_scene.h"
 
 namespace qc::transcript {
@@ -175,9 +176,7 @@ TEST(TranscriptWindow, NothingIsDrawnOnceTheRowsStopMoving) {
   scene.window()->setWidth(scene.window()->width() - 300);
   settle_scene(scene);
   EXPECT_GT(frames, 0) << "the changes were drawn";
-  frames = 0;
-  QTest::qWait(500);
-  EXPECT_EQ(frames, 0) << "frames drawn with nothing changing";
+  EXPECT_TRUE(test::window_goes_still(scene.window())) << "frames drawn with nothing changing";
 }
 
 }  // namespace

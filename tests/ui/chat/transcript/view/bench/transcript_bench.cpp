@@ -201,7 +201,7 @@ Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill:
   QStringList texts;
   for (const auto& item : session->items) {
     if (const auto* u = item.as<item::User>()) texts << QString::fromStdString(u->text);
-    else if (const auto* a = item.as<item::Assistant>()) texts << QString::fromStdString(a->text.substr(0, 200));
+    else if (const auto* a = item.as<item::Assistant>()) texts << QString::fromStdString(std::string(a->text.view().substr(0, 200)));
     else texts << QStringLiteral("row");
   }
   const int shown = list->property("count").toInt();

@@ -1,0 +1,30 @@
+#pragma once
+// Which scene graph the window draws with. Where OpenGL can only be Mesa's software rasteriser
+// (no GPU device, an X server without direct rendering, or software forced), the window draws
+// with Qt Quick's software renderer instead: it repaints only what changed (a caret's blink is a
+// few pixels, not the whole window) and a full repaint through it costs a fraction of llvmpipe's.
+// Elsewhere Qt's own choice stands.
+#include <string>
+
+namespace qc {
+
+// What decides it, read from the environment, the device nodes and the display.
+struct GraphicsFacts {
+  bool backend_asked = false;    // QT_QUICK_BACKEND or QSG_RHI_BACKEND set: the user chose
+  bool software_forced = false;  // LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a rasteriser
+  bool render_node = false;      // a DRM render node (/dev/dri/renderD*)
+  bool nvidia_device = false;    // NVIDIA's own driver, which needs no render node
+  bool x11 = false;              // the window goes to an X server
+  bool x_direct_rendering = false;  // that server offers DRI3 or DRI2
+};
+
+// True when the window should use the software renderer.
+bool draws_in_software(const GraphicsFacts& facts);
+
+GraphicsFacts read_graphics_facts();
+
+// Applies the choice; called once, after the GUI application and before the first window.
+// Returns whether the software renderer was chosen.
+bool choose_scene_graph();
+
+}  // namespace qc

@@ -1,0 +1,24 @@
+#include "main/window_toast.h"
+
+#include "ui/sidebar/sidebar_text.h"
+
+namespace qc {
+
+toolkit::Toast window_toast(const WorkspaceToast& toast, const std::function<void(const QString& url)>& open_url) {
+  toolkit::Toast t;
+  t.kind = QString::fromStdString(toast.kind);
+  t.title = QString::fromStdString(toast.title);
+  t.message = QString::fromStdString(toast.message);
+  if (toast.link && sidebar::is_web_address(toast.link->url)) {
+    t.action_id = QString::fromStdString(toast.link->id);
+    t.action_label = QString::fromStdString(toast.link->label);
+    t.on_action = [open_url, url = QString::fromStdString(toast.link->url)] {
+      if (open_url) open_url(url);
+    };
+    // Long enough to reach the button.
+    t.lifetime_ms = 10'000;
+  }
+  return t;
+}
+
+}  // namespace qc

@@ -1,0 +1,186 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quorline.Metal
+import Quorline.Toolkit
+import Quorline.GitActions
+
+// The commit dialog's content: the branch, the files (each can be left out while editing), the
+// totals and the optional message. The footer buttons are the frame dialog's.
+ColumnLayout {
+    id: root
+    property QtObject model: null
+    objectName: "commit-dialog"
+    spacing: 12
+    Binding { target: root.model; property: "palette"; value: ActivePalette; when: !!root.model }
+
+    Text {
+        Layout.fillWidth: true
+        text: "Review and confirm your commit. Leave the message blank to auto-generate one."
+        wrapMode: Text.Wrap
+        font.pixelSize: 13
+        color: ActivePalette.text_secondary
+    }
+    Rectangle {
+        objectName: "commit-summary"
+        Layout.fillWidth: true
+        implicitHeight: summary.implicitHeight + 24
+        radius: 14
+        gradient: Gradient {
+            GradientStop { position: 0; color: ActivePalette.recess_top }
+            GradientStop { position: 1; color: ActivePalette.recess_bottom }
+        }
+        ColumnLayout {
+            id: summary
+            x: 12; y: 12
+            width: parent.width - 24
+            spacing: 8
+            RowLayout {
+                spacing: 8
+                Text { Layout.preferredWidth: 48; text: "Branch"; font.pixelSize: 13; color: ActivePalette.text_muted }
+                Text {
+                    objectName: "commit-branch"
+                    Layout.fillWidth: true
+                    text: root.model ? root.model.branchText : ""
+                    elide: Text.ElideRight
+                    font.pixelSize: 13
+                    color: ActivePalette.text_primary
+                }
+                Text {
+                    objectName: "commit-default-branch"
+                    visible: !!root.model && root.model.onDefaultBranch
+                    text: "Default branch"
+                    font.pixelSize: 12
+                    color: ActivePalette.warning_text
+                }
+            }
+            RowLayout {
+                spacing: 8
+                Text { Layout.preferredWidth: 48; text: "Files"; font.pixelSize: 13; color: ActivePalette.text_muted }
+                Text {
+                    objectName: "commit-count"
+                    Layout.fillWidth: true
+                    text: root.model ? root.model.countText : ""
+                    font.pixelSize: 13
+                    color: ActivePalette.text_secondary
+                }
+                CheckBox {
+                    objectName: "commit-all"
+                    Accessible.name: "Include every file"
+                    padding: 0
+                    scale: 0.65
+                    Layout.preferredWidth: 18
+                    Layout.preferredHeight: 18
+                    visible: !!root.model && root.model.editing
+                    checked: !!root.model && root.model.allIncluded
+                    onClicked: root.model.toggleAll()
+                }
+                MetalButton {
+                    objectName: "commit-edit-files"
+                    size: Metal.Small
+                    style: Metal.Ghost
+                    label: root.model ? root.model.editLabel : ""
+                    onClicked: root.model.toggleEditing()
+                }
+            }
+            ListView {
+                id: fileList
+                objectName: "commit-files"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(176, Math.max(contentHeight, 18))
+                clip: true
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                model: root.model ? root.model.files : []
+                delegate: RowLayout {
+                    required property commitFileView modelData
+                    required property int index
+                    width: fileList.width
+                    height: 24
+                    spacing: 8
+                    CheckBox {
+                        objectName: Metal.indexedId("commit-file", index)
+                        Accessible.name: "Include " + modelData.path
+                        visible: root.model.editing
+                        checked: modelData.included
+                        onClicked: root.model.toggleFile(index)
+                        padding: 0
+                        scale: 0.65
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 18
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.path
+                        elide: Text.ElideMiddle
+                        font.family: "Geist Mono"
+                        font.pixelSize: 12
+                        color: modelData.pathColor
+                    }
+                    Text {
+                        visible: modelData.included
+                        text: modelData.added
+                        font.family: "Geist Mono"; font.pixelSize: 12
+                        color: root.model.addedColor
+                    }
+                    Text {
+                        visible: modelData.included
+                        text: modelData.removed
+                        font.family: "Geist Mono"; font.pixelSize: 12
+                        color: root.model.removedColor
+                    }
+                    Text {
+                        visible: !modelData.included
+                        text: "Excluded"
+                        font.family: "Geist Mono"; font.pixelSize: 12
+                        color: ActivePalette.text_muted
+                    }
+                }
+                Text {
+                    visible: fileList.count === 0
+                    text: "none"
+                    font.family: "Geist Mono"; font.pixelSize: 12
+                    color: ActivePalette.text_muted
+                }
+            }
+            RowLayout {
+                objectName: "commit-totals"
+                Layout.alignment: Qt.AlignRight
+                spacing: 4
+                Text { text: root.model ? root.model.addedTotal : ""; font.family: "Geist Mono"; font.pixelSize: 12; color: root.model ? root.model.addedColor : "transparent" }
+                Text { text: "/"; font.family: "Geist Mono"; font.pixelSize: 12; color: ActivePalette.text_muted }
+                Text { text: root.model ? root.model.removedTotal : ""; font.family: "Geist Mono"; font.pixelSize: 12; color: root.model ? root.model.removedColor : "transparent" }
+            }
+        }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 6
+        Text { text: "Commit message (optional)"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_secondary }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: Math.max(3, Math.min(8, messageInput.lineCount)) * 18 + 12
+            radius: 10
+            gradient: Gradient {
+                GradientStop { position: 0; color: ActivePalette.recess_top }
+                GradientStop { position: 1; color: ActivePalette.recess_bottom }
+            }
+            KitTextArea {
+                id: messageInput
+                objectName: "commit-message"
+                Accessible.name: "Commit message"
+                anchors.fill: parent
+                leftPadding: 10; rightPadding: 10; topPadding: 6; bottomPadding: 6
+                background: null
+                wrapMode: TextEdit.Wrap
+                font.pixelSize: 13
+                color: ActivePalette.text_primary
+                placeholderText: "Leave empty to auto-generate"
+                placeholderTextColor: ActivePalette.text_muted
+                cursorDelegate: Caret {}
+                text: root.model ? root.model.message : ""
+                onTextChanged: if (root.model && root.model.message !== text) root.model.message = text
+            }
+        }
+    }
+}

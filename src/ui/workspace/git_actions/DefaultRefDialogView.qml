@@ -1,0 +1,13 @@
+import QtQuick
+import Quorline.Metal
+
+// The default-branch question's body; its three buttons are the frame dialog's footer.
+Text {
+    id: root
+    property QtObject model: null
+    objectName: "default-ref-body"
+    wrapMode: Text.Wrap
+    font.pixelSize: 13
+    color: ActivePalette.text_secondary
+    text: model ? model.body : ""
+}

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "main/window_toast.h"
+
+namespace qc {
+namespace {
+
+TEST(WindowToast, ViewPrOnlyForAWebAddress) {
+  std::vector<QString> opened;
+  auto open = [&](const QString& url) { opened.push_back(url); };
+  const auto pr = window_toast({"success", "", "Created PR #3", ToastLink{"view-pr", "View PR", "https://h/o/r/pull/3"}}, open);
+  EXPECT_EQ(pr.kind, "success");
+  EXPECT_EQ(pr.message, "Created PR #3");
+  EXPECT_EQ(pr.action_id, "view-pr");
+  EXPECT_EQ(pr.action_label, "View PR");
+  ASSERT_TRUE(pr.on_action);
+  pr.on_action();
+  EXPECT_EQ(opened, (std::vector<QString>{"https://h/o/r/pull/3"}));
+
+  // gh's output is outside input: anything but a plain web address gets no button.
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-x", "https://h/a b", "http://", "ftp://h/x",
+                          "https://h/x\nrm -rf"}) {
+    const auto t = window_toast({"success", "", "Created PR #", ToastLink{"view-pr", "View PR", url}}, open);
+    EXPECT_TRUE(t.action_label.isEmpty()) << url;
+    EXPECT_FALSE(t.on_action) << url;
+  }
+  const auto plain = window_toast({"error", "Action failed", "rejected"}, open);
+  EXPECT_EQ(plain.title, "Action failed");
+  EXPECT_FALSE(plain.on_action);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qc
