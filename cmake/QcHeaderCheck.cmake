@@ -1,7 +1,20 @@
 # Each public header must compile on its own: one generated source per header that includes only
-# that header, compiled without the precompiled header and with the module's own usage
+# that header, compiled without the modules' precompiled header and with the module's own usage
 # requirements. A header that forgets an include breaks the build here, not in a later user.
 option(QC_CHECK_HEADERS "Compile every header of src/ on its own" ON)
+# The standard library's headers come precompiled: parsing them was most of the checks' time (a
+# record header took 3.1 s alone, 1.5 s with them; a sample of 36 headers 49 s, 35 s). A header
+# that forgets one of them is then not caught here; every real user of it has most of them from
+# its own precompiled header (QC_PCH_CORE and what nlohmann-json includes). nlohmann-json itself
+# stays out: it made the checks slower, not faster. The strict form precompiles nothing.
+option(QC_CHECK_HEADERS_STRICT "Compile each header with nothing precompiled before it" OFF)
+set(QC_HEADER_CHECK_FLAGS -O0 -g0)
+if(QC_CHECK_HEADERS AND NOT QC_CHECK_HEADERS_STRICT)
+  qc_pch_host(qc_pch_header_check OPTIONS ${QC_HEADER_CHECK_FLAGS} HEADERS
+    <array> <atomic> <chrono> <cstddef> <cstdint> <deque> <filesystem> <functional> <initializer_list>
+    <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <unordered_map> <utility>
+    <variant> <vector>)
+endif()
 
 function(qc_check_headers)
   if(NOT QC_CHECK_HEADERS)
@@ -25,7 +38,11 @@ function(qc_check_headers)
     target_link_libraries(${target}_headers PRIVATE ${target})
     # One header per translation unit is the point: never merged into unity sources.
     set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
-    # Nothing here is run: spare the optimiser and the debug info.
-    target_compile_options(${target}_headers PRIVATE -O0 -g0)
+    # Nothing here is run: spare the optimiser and the debug info. -fPIC as the precompiled
+    # header's host, or the compiler would not take it.
+    target_compile_options(${target}_headers PRIVATE -fPIC ${QC_HEADER_CHECK_FLAGS})
+    if(NOT QC_CHECK_HEADERS_STRICT)
+      target_precompile_headers(${target}_headers REUSE_FROM qc_pch_header_check)
+    endif()
   endforeach()
 endfunction()

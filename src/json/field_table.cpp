@@ -1,5 +1,7 @@
 #include "json/field_table.h"
 
+#include "json/json.h"
+
 namespace qc::json {
 namespace {
 

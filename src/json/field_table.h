@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "json/json.h"
-
 namespace qc::json {
+
+struct ReadOptions;  // json/json.h
 
 // How a field behaves when it is not given.
 enum class Need : std::uint8_t {

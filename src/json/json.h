@@ -179,8 +179,7 @@ inline constexpr std::string_view f64 = "f64";
 inline constexpr std::string_view enumeration = "string or map";
 }  // namespace expect
 
-// Error of a value reader: empty on success, else the message (no position).
-using Error = std::optional<std::string>;
+// `Error` (json/value_fwd.h): empty on success, else the message of a value reader.
 
 // ---------------------------------------------------------------------------------------------
 // Value readers: each reads one parsed value into `out`, or leaves `out` alone and returns the

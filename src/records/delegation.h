@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records/record_reader.h"
+#include "records/record_types.h"
 
 namespace qc {
 

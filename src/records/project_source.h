@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "records/record_reader.h"
+#include "records/record_types.h"
 
 namespace qc {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/record_reader.h"
+#include "records/record_types.h"
 
 namespace qc {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/record_reader.h"
+#include "records/record_types.h"
 
 namespace qc {
 

@@ -20,33 +20,11 @@
 
 #include "json/field_table.h"
 #include "json/json.h"
+#include "records/record_types.h"
 #include "text/shared_text.h"
 
 namespace qc {
-
-// A reading failure: the message and the path from the outermost value to the faulty one.
-struct RecordError {
-  struct Step {
-    std::string key;        // object member, when `is_key`
-    std::size_t index = 0;  // array element otherwise
-    bool is_key = false;
-  };
-  std::string message;
-  std::vector<Step> path;  // innermost step first while the error travels outwards
-};
-
-// A record read from JSON, or the reason it could not be.
-template <class T>
-struct RecordResult {
-  std::optional<T> value;
-  std::string error;  // empty on success
-  explicit operator bool() const { return value.has_value(); }
-};
-
 namespace records {
-
-using json::Value;
-using Status = std::optional<RecordError>;
 
 inline Status fault(std::string message) { return RecordError{std::move(message), {}}; }
 inline Status from(json::Error e) {
@@ -61,13 +39,6 @@ inline Status within(Status s, std::size_t index) {
   if (s) s->path.push_back(RecordError::Step{{}, index, false});
   return s;
 }
-
-// The field tables of the records are the JSON layer's.
-using json::Field;
-using json::length_expectation;
-using json::Need;
-using json::read_options;
-using json::Shape;
 
 // Reads a record by `shape`. `read_field(index, value)` reads the field at `index` (declaration
 // order) from its value and returns its Status; fields not given keep what the caller put in
@@ -218,13 +189,6 @@ RecordResult<T> deserialize_text(std::string_view text, const Shape& keys, bool 
 }
 
 }  // namespace qc::records
-
-// Declares the three readers every record offers: from a parsed value it may consume, from one
-// it must leave alone, and from a whole JSON text (errors then carry line and column).
-#define QC_RECORD_READERS(Type)                                                \
-  static ::qc::RecordResult<Type> deserialize(::qc::json::Value&& value);      \
-  static ::qc::RecordResult<Type> deserialize(const ::qc::json::Value& value); \
-  static ::qc::RecordResult<Type> parse(std::string_view text);
 
 // `keys` is the record's Shape (for tagged records, every key of every kind).
 #define QC_DEFINE_RECORD_READERS(Type, keys)                                   \

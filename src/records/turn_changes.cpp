@@ -1,5 +1,6 @@
 #include "records/turn_changes.h"
 
+#include "records/record_reader.h"
 #include "records/record_writer.h"
 
 namespace qc {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/record_reader.h"
+#include "records/record_types.h"
 
 namespace qc {
 

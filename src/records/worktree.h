@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/settings_enums.h"
-#include "records/record_reader.h"
+#include "records/record_types.h"
 
 namespace qc {
 

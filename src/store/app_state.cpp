@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "json/field_table.h"
+#include "json/json.h"
 #include "store/dirs.h"
 #include "store/read_file.h"
 

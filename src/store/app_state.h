@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "json/value_fwd.h"
 #include "store/atomic_file.h"
 
 namespace qc {

@@ -1,5 +1,7 @@
 #include "timeline/background_tasks.h"
 
+#include "json/json.h"
+
 namespace qc {
 
 std::optional<BackgroundTask> background_task_from_json(const json::Value& element, const TaskStarts& known_starts,

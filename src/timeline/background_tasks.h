@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "json/json.h"
+#include "json/value_fwd.h"
 
 namespace qc {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 // The one confirmation dialog a window shows at a time.
 #include <functional>
 
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The base of RootView.qml: the window's root item, holding the toasts and the dialog that views
 // post into the window. One per window; C++ reaches it with root_view(window).
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QQuickItem>
 
 #include "toolkit/dialog_model.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The toasts a window shows above its content, newest last, each removed after its lifetime.
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>

@@ -13,7 +13,7 @@
 #include "core/settings_enums.h"
 #include "git/action_steps.h"
 #include "git/quick_actions.h"
-#include "session/session.h"
+#include "session/session_types.h"
 #include "store/settings_store.h"
 #include "workspace/tool_router.h"
 #include "workspace/turn_notices.h"
@@ -23,6 +23,9 @@ class Jobs;
 }
 
 namespace qc {
+
+class Session;
+struct SessionServices;  // session/session.h
 
 // A toast's button that opens an address ("View PR" with the id "view-pr").
 struct ToastLink {

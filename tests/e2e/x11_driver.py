@@ -1,10 +1,12 @@
 """Drives the real program in a real X server: Xvfb for the display, xdotool for the keys and
 the pointer, and the accessibility tree (AT-SPI, which Qt publishes) to find where things are.
 Run under dbus-run-session, so the accessibility bus is the test's own."""
+import array
 import os
 import re
 import shutil
 import subprocess
+import sys
 import threading
 import time
 
@@ -70,8 +72,13 @@ class Image:
         width, height, top = int(fields[1]), int(fields[2]), int(fields[3])
         samples = data[at + 1:]
         if top > 255:  # two bytes a sample, most significant first
-            samples = bytes(int.from_bytes(samples[i:i + 2], "big") * 255 // top
-                            for i in range(0, width * height * 6, 2))
+            # Through a table of the 16-bit values: a second a screenshot sample by sample.
+            wide = array.array("H")
+            wide.frombytes(samples[:width * height * 6])
+            if sys.byteorder == "little":
+                wide.byteswap()
+            table = bytes(v * 255 // top for v in range(top + 1))
+            samples = bytes(map(table.__getitem__, wide))
         elif top != 255:
             samples = bytes(v * 255 // top for v in samples[:width * height * 3])
         return Image(width, height, samples[:width * height * 3])

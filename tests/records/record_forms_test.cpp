@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "json/json.h"
 #include "records/delegation.h"
 #include "records/pull_request.h"
 #include "records/queued_message.h"

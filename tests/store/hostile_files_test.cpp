@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "jobs/jobs.h"
+#include "json/json.h"
 #include "settings/settings_service.h"
 #include "store/app_state.h"
 #include "store/atomic_file.h"

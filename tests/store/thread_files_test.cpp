@@ -2,6 +2,7 @@
 // deleting and the failures of each.
 #include "store/thread_files.h"
 #include "jobs/jobs.h"
+#include "json/json.h"
 
 #include <map>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "json/json.h"
 #include "timeline/background_tasks.h"
 
 namespace qc {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "json/json.h"
+#include "json/value_fwd.h"
 
 namespace qc {
 

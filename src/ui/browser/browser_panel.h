@@ -9,7 +9,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
 #include <cstdint>

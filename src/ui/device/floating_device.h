@@ -7,7 +7,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // The command palette: one query over the rows of the current page, a stack of pages for the
 // choices that take more than one step, the selection, and how Enter, clicks and keys turn
 // into a row's action. The frame opens and closes it; the palette only asks to be dismissed.
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QPointer>

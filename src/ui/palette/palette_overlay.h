@@ -4,7 +4,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The palette's rows as the view lists them. Each rebuild is applied as the change it is: rows
 // kept at both ends stay (redrawn only when their texts changed), the rows between are removed
 // and inserted, so typing into the query redraws only what it changed.
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 
 #include <vector>

@@ -6,7 +6,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>

@@ -5,7 +5,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <string>
 #include <vector>

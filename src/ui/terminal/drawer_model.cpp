@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "actions/actions.h"
+#include "session/session.h"
 #include "ui/terminal/terminal_drawers.h"
 #include "ui/terminal/terminal_view.h"
 

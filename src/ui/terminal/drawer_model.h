@@ -8,7 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <functional>

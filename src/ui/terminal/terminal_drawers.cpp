@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "session/session.h"
 #include "ui/terminal/terminal_view.h"
 
 namespace qc::ui {

@@ -8,7 +8,7 @@
 #include <QtCore/QPointer>
 
 #include <atomic>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
 #include "ui/terminal/terminal_view.h"

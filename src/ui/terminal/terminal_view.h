@@ -10,7 +10,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "actions/actions.h"
 #include "toolkit/key_map.h"
 
+#include "ui/workspace/frame_model.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
@@ -49,6 +50,9 @@ void ChatHeaderModel::set_frame(QObject* object) {
   }
   emit changed();
 }
+
+QObject* ChatHeaderModel::frame_object() const { return frame_.data(); }
+Workspace* ChatHeaderModel::workspace() const { return frame_ ? frame_->workspace() : nullptr; }
 
 Session* ChatHeaderModel::active() const { return workspace() ? workspace()->active() : nullptr; }
 

@@ -8,13 +8,24 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <string_view>
 
-#include "ui/workspace/frame_model.h"
+#include "toolkit/action_table.h"
+#include "ui/workspace/feature_host.h"
+
+namespace qc {
+class Session;
+class Workspace;
+}  // namespace qc
 
 namespace qc::ui {
+
+class FrameModel;  // ui/workspace/frame_model.h
 
 // The panels whose toggles the header shows, by their element ids.
 inline constexpr std::string_view kProjectPanelId = "project-panel";
@@ -54,7 +65,7 @@ class ChatHeaderModel : public QObject {
  public:
   explicit ChatHeaderModel(QObject* parent = nullptr);
 
-  QObject* frame_object() const { return frame_; }
+  QObject* frame_object() const;
   void set_frame(QObject* frame);
   // The delay that tells a single title click from a double click.
   void set_click_delay_ms(int ms) { click_timer_.setInterval(ms); }
@@ -106,7 +117,7 @@ class ChatHeaderModel : public QObject {
   void changed();
 
  private:
-  Workspace* workspace() const { return frame_ ? frame_->workspace() : nullptr; }
+  Workspace* workspace() const;
   Session* active() const;
   Session* parent_thread() const;
   std::optional<std::size_t> breadcrumb_project() const;

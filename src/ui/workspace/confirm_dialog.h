@@ -5,7 +5,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <cstdint>

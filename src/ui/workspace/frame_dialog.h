@@ -8,7 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 namespace qc::ui {
 

@@ -10,7 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
 #include <array>

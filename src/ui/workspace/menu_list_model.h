@@ -4,7 +4,7 @@
 // closes the menu; the model never runs anything itself.
 
 #include <QtCore/QAbstractListModel>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>

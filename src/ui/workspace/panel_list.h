@@ -5,7 +5,7 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>

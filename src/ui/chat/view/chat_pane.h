@@ -3,7 +3,7 @@
 // and the start screen it hosts, made together for the thread when it is first shown.
 
 #include <QtCore/QObject>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 namespace qc {
 class Session;

@@ -3,7 +3,7 @@
 // completion menu, the stash, the find bar and the controls under the card. It reads its
 // thread's Session on every change and hands it the user's messages and choices. QML lays it
 // out (ChatView.qml); every decision is a method here that tests call without a window.
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QList>
 #include <QString>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <string>

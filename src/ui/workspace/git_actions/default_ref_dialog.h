@@ -3,7 +3,7 @@
 // run the same action on a new feature branch.
 
 #include <QtCore/QString>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 

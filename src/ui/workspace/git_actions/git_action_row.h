@@ -7,7 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
-#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include "git/quick_actions.h"
 #include "ui/metal/palette_link.h"
