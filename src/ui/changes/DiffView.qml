@@ -105,7 +105,15 @@ Item {
                 role: "kind"
                 DelegateChoice {
                     roleValue: "line"
-                    LineRow { x: 16; width: list.width - 32; digitWidth: digit.advanceWidth }
+                    DiffLineItem {
+                        required property diffRowView modelData
+                        row: modelData
+                        x: 16
+                        width: list.width - 32
+                        height: 18
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
                 }
                 DelegateChoice {
                     roleValue: "pair"
@@ -203,50 +211,13 @@ Item {
         Item { Layout.fillHeight: true; visible: !list.visible }
     }
 
-    Component { id: lineEdge; LineRow { modelData: edgeRow; digitWidth: digit.advanceWidth } }
+    Component {
+        id: lineEdge
+        DiffLineItem { row: edgeRow; height: 18; Accessible.role: Accessible.StaticText; Accessible.name: text }
+    }
     Component { id: pairEdge; PairRow { modelData: edgeRow } }
     Component { id: noteEdge; NoteRow { row: edgeRow } }
-    // The width of a digit (and a space) of the number cells: the line's text is placed from it
-    // at once, not again once the numbers are laid out.
-    TextMetrics { id: digit; font.family: "Geist Mono"; font.pixelSize: 12; text: "0" }
 
-    // One line across the row (a hunk header has no numbers). The two number cells are one
-    // monospaced text, each number right-aligned in its width.
-    component LineRow: Rectangle {
-        id: line
-        required property diffRowView modelData
-        property real digitWidth
-        readonly property real textX: modelData.numbered ? 12 + (2 * modelData.digits + 1) * digitWidth + 30 : 12
-        height: 18
-        color: modelData.background
-        Text {
-            visible: line.modelData.numbered
-            x: 12
-            height: 18
-            text: line.modelData.numbers
-            font.family: "Geist Mono"; font.pixelSize: 12
-            color: line.modelData.numberColor
-        }
-        Text {
-            visible: line.modelData.numbered
-            x: line.textX - 20
-            width: 10
-            height: 18
-            text: line.modelData.marker
-            font.family: "Geist Mono"; font.pixelSize: 12
-            color: line.modelData.mutedColor
-        }
-        Text {
-            x: line.textX
-            width: line.width - x - 12
-            height: 18
-            text: line.modelData.text
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.family: "Geist Mono"; font.pixelSize: 12
-            color: line.modelData.textColor
-        }
-    }
     // The old and the new half of a side-by-side line, a divider between them.
     component PairRow: Item {
         id: pair

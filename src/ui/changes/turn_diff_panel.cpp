@@ -70,9 +70,7 @@ void TurnDiffPanel::open_diff(std::uint64_t turn, std::optional<std::string> pat
   st.side_by_side = s.diff_side_by_side;
   st.collapse_on_load = s.diff_collapsed;
   state_ = std::move(st);
-  // Told before the read: a read in place arrives (and is told) within load().
-  emit changed();
-  load();
+  load_and_tell();
 }
 
 void TurnDiffPanel::openDiff(int turn, const QString& path) {
@@ -85,7 +83,6 @@ void TurnDiffPanel::load() {
   if (!session_->commands().runs_here()) {
     state_->status = DiffStatus::Failed;
     state_->error = "This thread runs on another device; its diffs open there.";
-    emit changed();
     return;
   }
   const TurnChanges* changes = changes_of(*session_, state_->turn);
@@ -105,6 +102,14 @@ void TurnDiffPanel::load() {
   }
 }
 
+void TurnDiffPanel::load_and_tell() {
+  // A read in place arrives (and is told) within load(): the panel is told once, not once more
+  // for the moment it waited.
+  told_ = false;
+  load();
+  if (!told_) emit changed();
+}
+
 void TurnDiffPanel::apply(std::uint64_t turn, std::optional<std::string> path, bool hide_whitespace,
                           Result<std::vector<git::DiffFile>> result) {
   // Only the read the panel still waits for: same turn, same file, same whitespace choice.
@@ -121,6 +126,7 @@ void TurnDiffPanel::apply(std::uint64_t turn, std::optional<std::string> path, b
     state_->status = DiffStatus::Failed;
     state_->error = result.error().text();
   }
+  told_ = true;
   emit changed();
 }
 
@@ -128,8 +134,7 @@ void TurnDiffPanel::toggleWhitespace() {
   if (!state_) return;
   // The files on screen stay until the new read arrives.
   state_->hide_whitespace = !state_->hide_whitespace;
-  emit changed();
-  load();
+  load_and_tell();
 }
 
 void TurnDiffPanel::setSideBySide(bool on) {

@@ -179,6 +179,20 @@ int main(int argc, char** argv) {
   metal::ThemeState theme;
   const std::string output = diff_output();
   std::printf("diff: %d files, %d lines, %zu bytes of git output\n", kFiles, kFiles * kLinesPerFile, output.size());
+  if (show_phases) {
+    std::vector<double> parse_ms, rows_ms;
+    for (int k = 0; k < 5; ++k) {
+      QElapsedTimer t;
+      t.start();
+      auto files = git::parse_diff(output, false);
+      parse_ms.push_back(t.nsecsElapsed() / 1e6);
+      t.restart();
+      auto rows = transcript::diff_rows(files, {}, false);
+      rows_ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("of the handing over: parsing %.1f ms, laying out the rows %.1f ms (medians of 5)\n", median(parse_ms),
+                median(rows_ms));
+  }
 
   // The diff view, from the diff handed over to its first frame with rows, then scrolling.
   auto diff_view = [&] {
