@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Qt.labs.qmlmodels
 import Quorline.Metal
 import Quorline.Toolkit
 import Quorline.Changes
@@ -94,49 +95,116 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             model: root.panel ? root.panel.rowModel : null
-            // Rows scrolled out are reused for those scrolled in; their Loaders keep the kind's view.
+            // Rows scrolled out are reused for those scrolled in, one pool per kind of row; the
+            // rows inside a file's body are flat (a rectangle and its texts, placed by x), only a
+            // body's first and last row draw the well's rounded end around their content.
             reuseItems: true
             header: Item { height: 16 }
             footer: Item { height: 16 }
-            delegate: Item {
-                id: rowItem
-                required property diffRowView modelData
-                required property int index
-                readonly property bool body: modelData.kind !== "file"
-                readonly property int padTop: body && modelData.bodyTop ? 6 : 0
-                readonly property int padBottom: body && modelData.bodyBottom ? 6 : 0
-                width: list.width - 32
-                x: 16
-                height: content.height + padTop + padBottom
-                // A file's body sits in a well, rounded above its first row and below its last; the
-                // rows between paint the well with their own backgrounds.
-                Loader {
-                    active: rowItem.padTop > 0 || rowItem.padBottom > 0
-                    anchors.fill: parent
-                    sourceComponent: Item {
+            delegate: DelegateChooser {
+                role: "kind"
+                DelegateChoice {
+                    roleValue: "line"
+                    DiffLineItem {
+                        required property diffRowView modelData
+                        row: modelData
+                        x: 16
+                        width: list.width - 32
+                        height: 18
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "pair"
+                    PairRow { x: 16; width: list.width - 32 }
+                }
+                DelegateChoice {
+                    roleValue: "file"
+                    Rectangle {
+                        id: fileRow
+                        required property diffRowView modelData
+                        readonly property diffRowView row: modelData
+                        x: 16
+                        width: list.width - 32
+                        objectName: Metal.indexedId("diff-file", row.file)
+                        height: 34
+                        Accessible.role: Accessible.Button
+                        Accessible.name: row.path
+                        Accessible.onPressAction: root.panel.toggleFile(row.path)
+                        color: "transparent"
                         Rectangle {
                             anchors.fill: parent
-                            radius: 12
-                            color: rowItem.modelData.wellColor
-                        }
-                        Rectangle {
-                            visible: rowItem.padTop !== rowItem.padBottom
-                            width: parent.width
-                            height: parent.height / 2
-                            y: rowItem.padTop ? parent.height / 2 : 0
-                            color: rowItem.modelData.wellColor
+                            anchors.topMargin: fileRow.row.file > 0 ? 6 : 0
+                            radius: 9
+                            color: headerMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 8
+                                anchors.rightMargin: 8
+                                spacing: 8
+                                Image {
+                                    sourceSize: Qt.size(12, 12)
+                                    rotation: fileRow.row.collapsed ? -90 : 0
+                                    source: Metal.iconSource("chevron-down", fileRow.row.mutedColor)
+                                }
+                                Image {
+                                    sourceSize: Qt.size(14, 14)
+                                    source: Metal.iconSource(fileRow.row.icon, fileRow.row.mutedColor)
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: fileRow.row.path
+                                    elide: Text.ElideMiddle
+                                    font.family: "Geist Mono"
+                                    font.pointSize: 12.5 * 0.75
+                                    color: fileRow.row.pathColor
+                                }
+                                Text { visible: fileRow.row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: fileRow.row.mutedColor }
+                                Text { visible: !fileRow.row.binary; text: fileRow.row.added; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: fileRow.row.addedColor }
+                                Text { visible: !fileRow.row.binary; text: fileRow.row.removed; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: fileRow.row.removedColor }
+                            }
+                            MouseArea {
+                                id: headerMouse
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: root.panel.toggleFile(fileRow.row.path)
+                            }
                         }
                     }
                 }
-                Loader {
-                    id: content
-                    y: rowItem.padTop
-                    width: parent.width
-                    sourceComponent: rowItem.modelData.kind === "file" ? fileRow
-                                   : rowItem.modelData.kind === "pair" ? pairRow
-                                   : rowItem.modelData.kind === "note" ? noteRow
-                                   : lineRow
-                    property diffRowView row: rowItem.modelData
+                DelegateChoice {
+                    // A file body's first or last row: the well, rounded above or below, behind the row's content.
+                    Item {
+                        id: edge
+                        x: 16
+                        width: list.width - 32
+                        required property diffRowView modelData
+                        readonly property int padTop: modelData.bodyTop ? 6 : 0
+                        readonly property int padBottom: modelData.bodyBottom ? 6 : 0
+                        height: content.height + padTop + padBottom
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 12
+                            color: edge.modelData.wellColor
+                        }
+                        Rectangle {
+                            visible: edge.padTop !== edge.padBottom
+                            width: parent.width
+                            height: parent.height / 2
+                            y: edge.padTop ? parent.height / 2 : 0
+                            color: edge.modelData.wellColor
+                        }
+                        Loader {
+                            id: content
+                            y: edge.padTop
+                            width: parent.width
+                            // The content's row, by its context object (the Loader).
+                            property diffRowView edgeRow: edge.modelData
+                            sourceComponent: edgeRow.kind === "pair" ? pairEdge : edgeRow.kind === "note" ? noteEdge : lineEdge
+                        }
+                    }
                 }
             }
         }
@@ -144,157 +212,69 @@ Item {
     }
 
     Component {
-        id: fileRow
-        Rectangle {
-            objectName: Metal.indexedId("diff-file", row.file)
-            height: 34
-            Accessible.role: Accessible.Button
-            Accessible.name: row.path
-            Accessible.onPressAction: root.panel.toggleFile(row.path)
-            color: "transparent"
-            Rectangle {
-                anchors.fill: parent
-                anchors.topMargin: row.file > 0 ? 6 : 0
-                radius: 9
-                color: headerMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
-                    spacing: 8
-                    Image {
-                        sourceSize: Qt.size(12, 12)
-                        rotation: row.collapsed ? -90 : 0
-                        source: Metal.iconSource("chevron-down", row.mutedColor)
-                    }
-                    Image {
-                        sourceSize: Qt.size(14, 14)
-                        source: Metal.iconSource(row.icon, row.mutedColor)
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: row.path
-                        elide: Text.ElideMiddle
-                        font.family: "Geist Mono"
-                        font.pointSize: 12.5 * 0.75
-                        color: row.pathColor
-                    }
-                    Text { visible: row.binary; text: "binary"; font.pointSize: 11.5 * 0.75; color: row.mutedColor }
-                    Text { visible: !row.binary; text: row.added; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.addedColor }
-                    Text { visible: !row.binary; text: row.removed; font.family: "Geist Mono"; font.pointSize: 11.5 * 0.75; color: row.removedColor }
-                }
-                MouseArea {
-                    id: headerMouse
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.panel.toggleFile(row.path)
-                }
-            }
-        }
+        id: lineEdge
+        DiffLineItem { row: edgeRow; height: 18; Accessible.role: Accessible.StaticText; Accessible.name: text }
     }
-    Component {
-        id: lineRow
-        // Placed by anchors, not by a layout: a long diff scrolls through many of these. The two
-        // number cells are one monospaced text, each number right-aligned in its width.
-        Rectangle {
-            id: line
-            height: 18
-            color: row.background
-            Text {
-                id: numbers
-                visible: row.numbered
-                x: 12
-                height: 18
-                text: row.numbers
-                font.family: "Geist Mono"; font.pixelSize: 12
-                color: row.numberColor
-            }
-            Text {
-                id: marker
-                visible: row.numbered
-                anchors.left: numbers.right
-                anchors.leftMargin: 10
-                width: 10
-                height: 18
-                text: row.marker
-                font.family: "Geist Mono"; font.pixelSize: 12
-                color: row.mutedColor
-            }
-            Text {
-                x: row.numbered ? marker.x + 20 : 12
-                width: line.width - x - 12
-                height: 18
-                text: row.text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.family: "Geist Mono"; font.pixelSize: 12
-                color: row.textColor
-            }
-        }
+    Component { id: pairEdge; PairRow { modelData: edgeRow } }
+    Component { id: noteEdge; NoteRow { row: edgeRow } }
+
+    // The old and the new half of a side-by-side line, a divider between them.
+    component PairRow: Item {
+        id: pair
+        required property diffRowView modelData
+        height: 18
+        PairHalf { row: pair.modelData; side: pair.modelData.oldSide; width: pair.width / 2 }
+        PairHalf { row: pair.modelData; side: pair.modelData.newSide; width: pair.width / 2; x: width }
+        Rectangle { x: pair.width / 2 - 1; width: 1; height: 18; color: ActivePalette.divider }
     }
-    Component {
-        id: pairRow
-        Row {
-            height: 18
-            Repeater {
-                model: [row.oldSide, row.newSide]
-                Rectangle {
-                    required property diffSideView modelData
-                    required property int index
-                    width: (root.width - 32) / 2
-                    height: 18
-                    clip: true
-                    color: modelData.background
-                    Rectangle {
-                        visible: index === 0
-                        anchors.right: parent.right
-                        width: 1; height: parent.height
-                        color: ActivePalette.divider
-                    }
-                    RowLayout {
-                        visible: !modelData.filler
-                        anchors.fill: parent
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
-                        spacing: 10
-                        Text {
-                            Layout.preferredWidth: row.digits * 7.5
-                            horizontalAlignment: Text.AlignRight
-                            text: modelData.number
-                            font.family: "Geist Mono"; font.pixelSize: 12
-                            color: row.numberColor
-                        }
-                        Text {
-                            Layout.preferredWidth: 10
-                            text: modelData.marker
-                            font.family: "Geist Mono"; font.pixelSize: 12
-                            color: row.mutedColor
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: modelData.text
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.family: "Geist Mono"; font.pixelSize: 12
-                            color: modelData.textColor
-                        }
-                    }
-                }
-            }
-        }
-    }
-    Component {
-        id: noteRow
+    component PairHalf: Rectangle {
+        id: half
+        property diffRowView row
+        property diffSideView side
+        readonly property real numberWidth: row.digits * 7.5
+        height: 18
+        color: side.background
         Text {
-            height: 22
-            Rectangle { anchors.fill: parent; z: -1; color: row.background }
-            leftPadding: 12
-            topPadding: 4
-            text: row.text
-            font.family: "Geist Mono"
-            font.pixelSize: 12
-            color: row.mutedColor
+            visible: !half.side.filler
+            x: 12
+            width: half.numberWidth
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignRight
+            text: half.side.number
+            font.family: "Geist Mono"; font.pixelSize: 12
+            color: half.row.numberColor
         }
+        Text {
+            visible: !half.side.filler
+            x: Math.round(22 + half.numberWidth)
+            width: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: half.side.marker
+            font.family: "Geist Mono"; font.pixelSize: 12
+            color: half.row.mutedColor
+        }
+        Text {
+            visible: !half.side.filler
+            x: Math.round(42 + half.numberWidth)
+            width: half.width - x - 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: half.side.text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.family: "Geist Mono"; font.pixelSize: 12
+            color: half.side.textColor
+        }
+    }
+    component NoteRow: Text {
+        id: note
+        property diffRowView row
+        height: 22
+        Rectangle { anchors.fill: parent; z: -1; color: note.row.background }
+        leftPadding: 12
+        topPadding: 4
+        text: row.text
+        font.family: "Geist Mono"
+        font.pixelSize: 12
+        color: row.mutedColor
     }
 }

@@ -78,9 +78,31 @@ DiffRowLooks::DiffRowLooks(DiffColors c, const metal::Palette& p) : colors(c), p
 
 QString diff_row_key(const std::vector<DiffRow>& rows, std::size_t i, std::size_t in_file) {
   const DiffRow& r = rows[i];
-  // A header that folds is another row: its place stays, its delegate is made again.
-  return QString::number(r.file) + QLatin1Char(':') + QString::number(in_file) + QLatin1Char(':') +
-         QString::number(static_cast<int>(r.kind)) + (r.kind == DiffRowKind::File && r.collapsed ? QStringLiteral("c") : QString());
+  // Five code units, not a number written out: a huge diff keys thousands of rows before its
+  // first frame. A header that folds is another row: its place stays, its delegate is made again.
+  const auto file = static_cast<std::uint32_t>(r.file), place = static_cast<std::uint32_t>(in_file);
+  const char16_t units[] = {char16_t(file >> 16), char16_t(file & 0xffff), char16_t(place >> 16),
+                            char16_t(place & 0xffff),
+                            char16_t(static_cast<int>(r.kind) * 2 + (r.kind == DiffRowKind::File && r.collapsed))};
+  return QString(reinterpret_cast<const QChar*>(units), 5);
+}
+
+namespace {
+
+bool body_top(const std::vector<DiffRow>& rows, std::size_t i) { return i == 0 || rows[i - 1].kind == DiffRowKind::File; }
+bool body_bottom(const std::vector<DiffRow>& rows, std::size_t i) {
+  return i + 1 == rows.size() || rows[i + 1].kind == DiffRowKind::File;
+}
+
+}  // namespace
+
+QString diff_row_delegate(const std::vector<DiffRow>& rows, std::size_t i) {
+  const DiffRowKind kind = rows[i].kind;
+  if (kind == DiffRowKind::File) return QStringLiteral("file");
+  if (body_top(rows, i) || body_bottom(rows, i)) return QStringLiteral("edge");
+  if (kind == DiffRowKind::Line) return QStringLiteral("line");
+  if (kind == DiffRowKind::Pair) return QStringLiteral("pair");
+  return QStringLiteral("edge");
 }
 
 DiffRowView diff_row_view(const std::vector<DiffRow>& rows, std::size_t i, const DiffRowLooks& looks) {
@@ -155,8 +177,8 @@ DiffRowView diff_row_view(const std::vector<DiffRow>& rows, std::size_t i, const
       v.text = QStringLiteral("\u2026 %1 more lines").arg(r.more);
       break;
   }
-  v.body_top = i == 0 || rows[i - 1].kind == DiffRowKind::File;
-  v.body_bottom = i + 1 == rows.size() || rows[i + 1].kind == DiffRowKind::File;
+  v.body_top = body_top(rows, i);
+  v.body_bottom = body_bottom(rows, i);
   return v;
 }
 

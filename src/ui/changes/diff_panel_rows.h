@@ -130,6 +130,9 @@ DiffRowView diff_row_view(const std::vector<DiffRow>& rows, std::size_t i, const
 // The row's identity across rebuilds: its file, its place in that file and its kind (a header
 // that folds counts as another row). `in_file` counts the rows after the file's header.
 QString diff_row_key(const std::vector<DiffRow>& rows, std::size_t i, std::size_t in_file);
+// The delegate row `i` wants: "file", "line" or "pair" for a row inside a file's body, and "edge"
+// for the body's first or last row (a note is always one), which also draws the well's rounded end.
+QString diff_row_delegate(const std::vector<DiffRow>& rows, std::size_t i);
 
 QList<DiffRowView> diff_row_views(const std::vector<git::DiffFile>& files, const std::set<std::string>& collapsed,
                                   bool side_by_side, DiffColors colors, const metal::Palette& palette);

@@ -2,7 +2,9 @@
 
 namespace qc::transcript {
 
-void RowListModel::replace_keys(QList<QString> keys, const QList<QVariant>* rows, bool all_changed) {
+void RowListModel::replace_keys(QList<QString> keys, QList<QString> kinds, const QList<QVariant>* rows,
+                                bool all_changed) {
+  if (kinds.size() != keys.size()) kinds.clear();
   const qsizetype old_n = keys_.size(), new_n = keys.size();
   qsizetype head = 0;
   while (head < old_n && head < new_n && keys_[head] == keys[head]) ++head;
@@ -24,16 +26,19 @@ void RowListModel::replace_keys(QList<QString> keys, const QList<QVariant>* rows
   if (old_n - head - tail > 0) {
     beginRemoveRows({}, static_cast<int>(head), static_cast<int>(old_n - tail - 1));
     keys_.remove(head, old_n - head - tail);
+    if (!kinds_.isEmpty()) kinds_.remove(head, old_n - head - tail);
     if (rows) rows_.remove(head, old_n - head - tail);
     endRemoveRows();
   }
   if (new_n - head - tail > 0) {
     beginInsertRows({}, static_cast<int>(head), static_cast<int>(new_n - tail - 1));
     keys_ = std::move(keys);
+    kinds_ = std::move(kinds);
     if (rows) rows_ = *rows;
     endInsertRows();
   } else {
     keys_ = std::move(keys);
+    kinds_ = std::move(kinds);
     if (rows) rows_ = *rows;
   }
   // Rows made on demand are told in their new places, once the maker answers for them.
@@ -51,14 +56,14 @@ void RowListModel::apply(QList<QVariant> rows, QList<QString> keys) {
     for (int i = 0; i < count(); ++i) rows_.push_back(make_(i));
     make_ = nullptr;
   }
-  replace_keys(std::move(keys), &rows, false);
+  replace_keys(std::move(keys), {}, &rows, false);
 }
 
-void RowListModel::apply_lazy(QList<QString> keys, Maker make, bool all_changed) {
+void RowListModel::apply_lazy(QList<QString> keys, Maker make, bool all_changed, QList<QString> kinds) {
   rows_.clear();
   // The old rows are gone with the old maker; the removals and insertions are only about places.
   make_ = std::move(make);
-  replace_keys(std::move(keys), nullptr, all_changed);
+  replace_keys(std::move(keys), std::move(kinds), nullptr, all_changed);
 }
 
 QList<QVariant> RowListModel::rows() const {
@@ -71,10 +76,12 @@ QList<QVariant> RowListModel::rows() const {
 int RowListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= count() || role != Qt::UserRole) return {};
+  if (!index.isValid() || index.row() >= count()) return {};
+  if (role == Qt::UserRole + 1) return index.row() < kinds_.size() ? kinds_[index.row()] : QString();
+  if (role != Qt::UserRole) return {};
   return make_ ? make_(index.row()) : rows_[index.row()];
 }
 
-QHash<int, QByteArray> RowListModel::roleNames() const { return {{Qt::UserRole, "modelData"}}; }
+QHash<int, QByteArray> RowListModel::roleNames() const { return {{Qt::UserRole, "modelData"}, {Qt::UserRole + 1, "kind"}}; }
 
 }  // namespace qc::transcript

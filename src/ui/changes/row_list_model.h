@@ -1,5 +1,6 @@
 #pragma once
-// A list of typed rows (Q_GADGET values, one role "modelData") that takes each rebuild as the
+// A list of typed rows (Q_GADGET values in the role "modelData", their kind of delegate in the role
+// "kind") that takes each rebuild as the
 // removals, insertions and single-row changes it amounts to: rows keep their place and their
 // delegates, so folding a file far down leaves the list where it was.
 
@@ -25,9 +26,10 @@ class RowListModel : public QAbstractListModel {
   // The new rows with one identity each (a row that keeps its key is the same row, changed or not).
   void apply(QList<QVariant> rows, QList<QString> keys);
   // The same for rows made only when the view asks for one: a kept row counts as changed only
-  // when `all_changed` (the colours changed).
+  // when `all_changed` (the colours changed). `kinds` (one per key, or none) name the delegate
+  // each row wants, so a view picks it without making the row.
   using Maker = std::function<QVariant(int row)>;
-  void apply_lazy(QList<QString> keys, Maker make, bool all_changed);
+  void apply_lazy(QList<QString> keys, Maker make, bool all_changed, QList<QString> kinds = {});
 
   int count() const { return static_cast<int>(keys_.size()); }
   // Every row as the view would get it.
@@ -41,10 +43,11 @@ class RowListModel : public QAbstractListModel {
 
  private:
   // The common part: `rows` are the new rows of an eager list, null for made-on-demand ones.
-  void replace_keys(QList<QString> keys, const QList<QVariant>* rows, bool all_changed);
+  void replace_keys(QList<QString> keys, QList<QString> kinds, const QList<QVariant>* rows, bool all_changed);
 
   QList<QVariant> rows_;
   QList<QString> keys_;
+  QList<QString> kinds_;
   Maker make_;
 };
 

@@ -70,8 +70,7 @@ void TurnDiffPanel::open_diff(std::uint64_t turn, std::optional<std::string> pat
   st.side_by_side = s.diff_side_by_side;
   st.collapse_on_load = s.diff_collapsed;
   state_ = std::move(st);
-  load();
-  emit changed();
+  load_and_tell();
 }
 
 void TurnDiffPanel::openDiff(int turn, const QString& path) {
@@ -103,6 +102,14 @@ void TurnDiffPanel::load() {
   }
 }
 
+void TurnDiffPanel::load_and_tell() {
+  // A read in place arrives (and is told) within load(): the panel is told once, not once more
+  // for the moment it waited.
+  told_ = false;
+  load();
+  if (!told_) emit changed();
+}
+
 void TurnDiffPanel::apply(std::uint64_t turn, std::optional<std::string> path, bool hide_whitespace,
                           Result<std::vector<git::DiffFile>> result) {
   // Only the read the panel still waits for: same turn, same file, same whitespace choice.
@@ -119,6 +126,7 @@ void TurnDiffPanel::apply(std::uint64_t turn, std::optional<std::string> path, b
     state_->status = DiffStatus::Failed;
     state_->error = result.error().text();
   }
+  told_ = true;
   emit changed();
 }
 
@@ -126,8 +134,7 @@ void TurnDiffPanel::toggleWhitespace() {
   if (!state_) return;
   // The files on screen stay until the new read arrives.
   state_->hide_whitespace = !state_->hide_whitespace;
-  load();
-  emit changed();
+  load_and_tell();
 }
 
 void TurnDiffPanel::setSideBySide(bool on) {
@@ -203,12 +210,14 @@ void TurnDiffPanel::sync_rows() {
   // when the list shows it.
   auto rows = std::make_shared<std::vector<DiffRow>>();
   if (has_files()) *rows = diff_rows(state_->files, state_->collapsed, state_->side_by_side);
-  QList<QString> keys;
+  QList<QString> keys, kinds;
   keys.reserve(static_cast<qsizetype>(rows->size()));
+  kinds.reserve(static_cast<qsizetype>(rows->size()));
   std::size_t in_file = 0;
   for (std::size_t i = 0; i < rows->size(); ++i) {
     in_file = (*rows)[i].kind == DiffRowKind::File ? 0 : in_file + 1;
     keys.push_back(diff_row_key(*rows, i, in_file));
+    kinds.push_back(diff_row_delegate(*rows, i));
   }
   const DiffColors colors = settings().diff_colors;
   const metal::Palette* palette = &palette_.palette();
@@ -219,7 +228,7 @@ void TurnDiffPanel::sync_rows() {
   row_model_.apply_lazy(
       std::move(keys),
       [rows, looks](int i) { return QVariant::fromValue(diff_row_view(*rows, static_cast<std::size_t>(i), *looks)); },
-      looks_changed);
+      looks_changed, std::move(kinds));
 }
 
 QList<DiffRowView> TurnDiffPanel::rows() const {

@@ -136,6 +136,8 @@ class TurnDiffPanel : public QObject {
   QObject* palette_object() const { return palette_.object(); }
   void set_palette_object(QObject* o) { palette_.set_object(o); }
   void load();
+  // Starts the read and tells the view, once whether the read comes at once or later.
+  void load_and_tell();
   void apply(std::uint64_t turn, std::optional<std::string> path, bool hide_whitespace,
              Result<std::vector<git::DiffFile>> result);
   Settings settings() const;
@@ -145,6 +147,7 @@ class TurnDiffPanel : public QObject {
   SettingsReader settings_;
   DiffReader reader_;
   std::optional<TurnDiffState> state_;
+  bool told_ = false;  // whether a read arrived (and was told) within the current load()
   RowListModel row_model_{this};
   DiffColors shown_colors_ = DiffColors::RedGreen;
   const metal::Palette* shown_palette_ = nullptr;

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
@@ -87,27 +90,38 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
-double p95(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() * 95 / 100];
-}
 
-// From handing the diff over to the first frame that shows rows.
-double first_paint(Window& w, QQuickItem* list, const std::function<void()>& hand_over) {
+bool show_phases = false;
+
+// From handing the diff over to the first frame that shows rows (with --phases: when the frame's
+// rows were made, i.e. its synchronising began, when its rendering began and when it was swapped).
+double first_paint(Window& w, QQuickItem* list, const char* label, const std::function<void()>& hand_over) {
   QElapsedTimer t;
   t.start();
   hand_over();
+  const double h_ms = t.nsecsElapsed() / 1e6;
+  double sync_ms = 0, render_ms = 0;
+  auto c1 = QObject::connect(w.window, &QQuickWindow::beforeSynchronizing, [&] {
+    if (!sync_ms) sync_ms = t.nsecsElapsed() / 1e6;
+  });
+  auto c2 = QObject::connect(w.window, &QQuickWindow::beforeRendering, [&] {
+    if (!render_ms) render_ms = t.nsecsElapsed() / 1e6;
+  });
   bool swapped = false;
   auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, [&] { swapped = list->property("count").toInt() > 0; });
   while (!swapped && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   QObject::disconnect(c);
+  QObject::disconnect(c1);
+  QObject::disconnect(c2);
+  if (show_phases)
+    std::printf("  %-14s handed over at %.1f ms, rows made by %.1f, rendering from %.1f, swapped at %.1f\n", label, h_ms,
+                sync_ms, render_ms, t.nsecsElapsed() / 1e6);
   return t.nsecsElapsed() / 1e6;
 }
 
 // Each step moves the list and waits for the frame that shows it: the time from the move to that
 // frame's swap is what one frame costs (a 60 fps scroll needs it under 16.7 ms).
-double scroll(Window& w, QQuickItem* list, const char* label) {
+double scroll(Window& w, QQuickItem* list) {
   std::vector<double> costs;
   const double h = list->property("contentHeight").toDouble();
   for (int k = 0; k < 240; ++k) {
@@ -122,46 +136,66 @@ double scroll(Window& w, QQuickItem* list, const char* label) {
     QObject::disconnect(c);
     QTest::qWait(4);
   }
-  std::printf("%-16s scroll frame cost: median %.2f ms, p95 %.2f ms (%zu frames)\n", label, median(costs), p95(costs),
-              costs.size());
   return median(costs);
 }
 
+const char* renderer_name(QQuickWindow* window) {
+  switch (window->rendererInterface()->graphicsApi()) {
+    case QSGRendererInterface::Software: return "software";
+    case QSGRendererInterface::OpenGL: return "OpenGL";
+    default: return "other";
+  }
+}
+
+struct Figures {
+  double hand_over = 0, paint = 0, scroll = 0;
+  std::string renderer;
+};
+
 }  // namespace
 
+// bench_diff [--rounds N] [--only diff|plain] [--no-scroll] [--phases]: N measured rounds (7 by default) after
+// a warm-up round, the two sides taking turns to go first; medians are reported. --only runs one
+// side (for a profiler), --phases prints where each first frame's time went.
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  qputenv("QT_QUICK_BACKEND", "software");
+  // The renderer the program picks where OpenGL could only be a software rasteriser; a backend
+  // asked for in the environment is kept, for both sides alike.
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+    qputenv("QT_QUICK_BACKEND", "software");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  int rounds = 7;
+  std::string only;
+  bool scrolling = true;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--no-scroll") == 0) scrolling = false;
+    else if (std::strcmp(argv[i], "--phases") == 0) show_phases = true;
   install_builtin_fonts();
   metal::ThemeState theme;
   const std::string output = diff_output();
   std::printf("diff: %d files, %d lines, %zu bytes of git output\n", kFiles, kFiles * kLinesPerFile, output.size());
-  {
-    QElapsedTimer t;
-    t.start();
-    auto files = git::parse_diff(output, false);
-    const double parse_ms = t.nsecsElapsed() / 1e6;
-    t.restart();
-    auto rows = transcript::diff_rows(files, {}, false);
-    const double rows_ms = t.nsecsElapsed() / 1e6;
-    t.restart();
-    QList<QString> keys;
-    std::size_t in_file = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      in_file = rows[i].kind == transcript::DiffRowKind::File ? 0 : in_file + 1;
-      keys.push_back(transcript::diff_row_key(rows, i, in_file));
+  if (show_phases) {
+    std::vector<double> parse_ms, rows_ms;
+    for (int k = 0; k < 5; ++k) {
+      QElapsedTimer t;
+      t.start();
+      auto files = git::parse_diff(output, false);
+      parse_ms.push_back(t.nsecsElapsed() / 1e6);
+      t.restart();
+      auto rows = transcript::diff_rows(files, {}, false);
+      rows_ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("parts: parsing %.1f ms, %zu rows laid out in %.1f ms, keyed in %.1f ms\n", parse_ms, rows.size(),
-                rows_ms, t.nsecsElapsed() / 1e6);
+    std::printf("of the handing over: parsing %.1f ms, laying out the rows %.1f ms (medians of 5)\n", median(parse_ms),
+                median(rows_ms));
   }
 
-  struct Figures {
-    double paint = 0, scroll = 0;
-  };
   // The diff view, from the diff handed over to its first frame with rows, then scrolling.
-  auto diff_view = [&](bool report) {
+  auto diff_view = [&] {
     auto session = test::idle_session();
     session->turn_changes.push_back({1, TurnChanges{"base", "head", {}}});
     for (int f = 0; f < kFiles; ++f)
@@ -192,20 +226,18 @@ Window {
     panel->set_session(session.get());
     QQuickItem* list = d.find("diff-scroll");
     Figures f;
-    double call_ms = 0;
-    f.paint = first_paint(d, list, [&] {
+    f.renderer = renderer_name(d.window);
+    f.paint = first_paint(d, list, "diff view", [&] {
       QElapsedTimer t;
       t.start();
       panel->open_diff(1, std::nullopt);
-      call_ms = t.nsecsElapsed() / 1e6;
+      f.hand_over = t.nsecsElapsed() / 1e6;
     });
-    if (report) std::printf("%-16s reading, parsing and keying the rows: %.1f ms of it\n", "diff view", call_ms);
-    if (report) std::printf("%-16s first frame: %.1f ms, rows %d\n", "diff view", f.paint, list->property("count").toInt());
-    if (report) f.scroll = scroll(d, list, "diff view");
+    if (scrolling) f.scroll = scroll(d, list);
     return f;
   };
   // The same lines as plain text in a plain list, from the same output in hand.
-  auto plain_list = [&](bool report) {
+  auto plain_list = [&] {
     Window p(R"QML(
 import QtQuick
 import QtQuick.Window
@@ -221,23 +253,70 @@ Window {
     QStringListModel plain_model;
     QQuickItem* plain = p.find("plain");
     Figures f;
-    f.paint = first_paint(p, plain, [&] {
+    f.renderer = renderer_name(p.window);
+    f.paint = first_paint(p, plain, "plain ListView", [&] {
+      QElapsedTimer t;
+      t.start();
       QStringList lines;
       for (auto line : text::split_lines(output)) lines << QString::fromUtf8(line.data(), qsizetype(line.size()));
       plain_model.setStringList(lines);
       p.root->setProperty("rows", QVariant::fromValue<QObject*>(&plain_model));
+      f.hand_over = t.nsecsElapsed() / 1e6;
     });
-    if (report) std::printf("%-16s first frame: %.1f ms, rows %d\n", "plain ListView", f.paint, plain->property("count").toInt());
-    if (report) f.scroll = scroll(p, plain, "plain ListView");
+    if (scrolling) f.scroll = scroll(p, plain);
     return f;
   };
-  // A first round warms the fonts' glyphs and the QML types for both; the second is measured.
-  diff_view(false);
-  plain_list(false);
-  const Figures ours = diff_view(true);
-  const Figures theirs = plain_list(true);
-  auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-  std::printf("ratios to the plain list: first frame %.2f, scroll frame %.2f (%.0f fps)\n", ratio(ours.paint, theirs.paint),
-              ratio(ours.scroll, theirs.scroll), ours.scroll > 0 ? 1000.0 / ours.scroll : 0.0);
+
+  // A first round warms the fonts' glyphs and the QML types for both; the others are measured.
+  std::vector<Figures> ours, theirs;
+  for (int r = 0; r <= rounds; ++r) {
+    const bool ours_first = r % 2 == 0;
+    std::optional<Figures> a, b;
+    if (only != "plain" && ours_first) a = diff_view();
+    if (only != "diff") b = plain_list();
+    if (only != "plain" && !ours_first) a = diff_view();
+    if (r == 0) continue;
+    if (a) ours.push_back(*a);
+    if (b) theirs.push_back(*b);
+    std::printf("round %d (%s first): diff view %.1f ms (%.1f ms handing over), scroll %.2f ms; plain ListView %.1f ms "
+                "(%.1f ms handing over), scroll %.2f ms\n",
+                r, ours_first ? "diff view" : "plain list", a ? a->paint : 0, a ? a->hand_over : 0, a ? a->scroll : 0,
+                b ? b->paint : 0, b ? b->hand_over : 0, b ? b->scroll : 0);
+  }
+  auto med = [](const std::vector<Figures>& v, double Figures::*field) {
+    std::vector<double> x;
+    for (const auto& f : v) x.push_back(f.*field);
+    return median(x);
+  };
+  const std::string our_renderer = ours.empty() ? "-" : ours.front().renderer;
+  const std::string their_renderer = theirs.empty() ? "-" : theirs.front().renderer;
+  std::printf("renderer: diff view %s, plain ListView %s\n", our_renderer.c_str(), their_renderer.c_str());
+  std::printf("medians of %d rounds:\n", rounds);
+  if (!ours.empty())
+    std::printf("  %-16s first frame %.1f ms (%.1f ms handing over), scroll frame cost %.2f ms\n", "diff view",
+                med(ours, &Figures::paint), med(ours, &Figures::hand_over), med(ours, &Figures::scroll));
+  if (!theirs.empty())
+    std::printf("  %-16s first frame %.1f ms (%.1f ms handing over), scroll frame cost %.2f ms\n", "plain ListView",
+                med(theirs, &Figures::paint), med(theirs, &Figures::hand_over), med(theirs, &Figures::scroll));
+  if (ours.empty() || theirs.empty()) return 0;
+  if (our_renderer != their_renderer) {
+    std::printf("the two sides drew with different renderers: no ratio\n");
+    return 1;
+  }
+  // The ratio of each round's pair, then their median.
+  std::vector<double> paint_ratios, scroll_ratios;
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    paint_ratios.push_back(ours[i].paint / theirs[i].paint);
+    if (scrolling) scroll_ratios.push_back(ours[i].scroll / theirs[i].scroll);
+  }
+  const double scroll_ms = med(ours, &Figures::scroll);
+  if (!scrolling) {
+    std::printf("ratio to the plain list (median of the rounds' ratios): first frame %.2f (goal 1.0, and under 100 ms)\n",
+                median(paint_ratios));
+    return 0;
+  }
+  std::printf("ratios to the plain list (median of the rounds' ratios): first frame %.2f (goal 1.0, and under 100 ms), "
+              "scroll frame %.2f (goal 1.25, and 60 fps: %.0f fps)\n",
+              median(paint_ratios), median(scroll_ratios), scroll_ms > 0 ? 1000.0 / scroll_ms : 0.0);
   return 0;
 }

@@ -14,11 +14,9 @@
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/white_space.h"
-#include "ui/changes/diff_rows.h"
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/chat/transcript/small_rows.h"
 #include "ui/chat/transcript/tool_entry.h"
-#include "ui/changes/diff_panel_rows.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
@@ -554,31 +552,9 @@ TranscriptRowView TranscriptModel::row_view(std::size_t i) const {
       m.label_color = metal::to_qcolor(row_color(label.color, p));
       break;
     }
-    case RowKind::TurnChanges: {
-      for (const auto& [end, changes] : session_->turn_changes) {
-        if (end != i) continue;
-        std::uint64_t added = 0, removed = 0;
-        for (const auto& f : changes.files) {
-          added += f.added.value_or(0);
-          removed += f.removed.value_or(0);
-        }
-        const std::size_t n = changes.files.size();
-        m.text = QStringLiteral("%1 changed file%2").arg(n).arg(n == 1 ? "" : "s");
-        m.added = QStringLiteral("+%1").arg(QString::fromStdString(format_count(added)));
-        m.removed = QStringLiteral("\u2212%1").arg(QString::fromStdString(format_count(removed)));
-        for (const auto& f : changes.files) {
-          const auto slash = f.path.rfind('/');
-          const bool binary = !f.added || !f.removed;
-          m.files.push_back({QString::fromStdString(f.path),
-                             QString::fromStdString(slash == std::string::npos ? f.path : f.path.substr(slash + 1)),
-                             file_icon_name(f.path), binary,
-                             binary ? QString() : "+" + QString::fromStdString(format_count(*f.added)),
-                             binary ? QString() : "\u2212" + QString::fromStdString(format_count(*f.removed))});
-        }
-        m.turn = static_cast<int>(i);
-      }
+    case RowKind::TurnChanges:
+      m.turn = static_cast<int>(i);
       break;
-    }
     case RowKind::Empty: break;
   }
   return m;

@@ -105,23 +105,6 @@ struct QuestionPairView {
   bool operator==(const QuestionPairView&) const = default;
 };
 
-struct ChangedFileView {
-  Q_GADGET
-  QML_VALUE_TYPE(changedFileView)
-  Q_PROPERTY(QString path MEMBER path)
-  Q_PROPERTY(QString name MEMBER name)
-  Q_PROPERTY(QString icon MEMBER icon)
-  Q_PROPERTY(bool binary MEMBER binary)
-  Q_PROPERTY(QString added MEMBER added)
-  Q_PROPERTY(QString removed MEMBER removed)
-
- public:
-  QString path, name, icon;
-  bool binary = false;
-  QString added, removed;
-  bool operator==(const ChangedFileView&) const = default;
-};
-
 struct TranscriptRowView {
   Q_GADGET
   QML_VALUE_TYPE(transcriptRowView)
@@ -162,9 +145,6 @@ struct TranscriptRowView {
   Q_PROPERTY(QColor answerColor MEMBER answer_color)
   Q_PROPERTY(QString summary MEMBER summary)
   Q_PROPERTY(QColor labelColor MEMBER label_color)
-  Q_PROPERTY(QString added MEMBER added)
-  Q_PROPERTY(QString removed MEMBER removed)
-  Q_PROPERTY(QList<qc::transcript::ChangedFileView> files MEMBER files)
   Q_PROPERTY(int turn MEMBER turn)
 
  public:
@@ -208,9 +188,7 @@ struct TranscriptRowView {
   // A task event.
   QString summary;
   QColor label_color;
-  // A turn's changes.
-  QString added, removed;
-  QList<ChangedFileView> files;
+  // A turn's changes (the card reads them from the session).
   int turn = -1;
   bool operator==(const TranscriptRowView&) const = default;
 };

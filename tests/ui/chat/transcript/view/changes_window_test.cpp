@@ -3,6 +3,7 @@
 // build folder.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include "git/git_sandbox.h"
 #include "git/turn_snapshot.h"
 #include "timeline_fixture.h"
+#include "ui/changes/diff_line_item.h"
 #include "ui/changes/turn_diff_panel.h"
 #include "ui/metal/qml_scene.h"
 
@@ -127,6 +129,17 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   EXPECT_FALSE(scene.item("transcript-view")->isVisible());
   ASSERT_NE(scene.item("diff-file:1"), nullptr);
   shoot(scene, "diff-stacked");
+  // Each line is one drawn item; a screen reader reads its text.
+  QStringList read;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (qobject_cast<DiffLineItem*>(item))
+      if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item)) read << a->text(QAccessible::Name);
+    for (auto* child : item->childItems()) walk(child);
+  };
+  walk(scene.item("diff-scroll"));
+  EXPECT_TRUE(read.contains("@@ -1,3 +1,5 @@")) << read.join('|').toStdString();
+  EXPECT_TRUE(read.contains("  return lex();")) << read.join('|').toStdString();
+  EXPECT_TRUE(read.contains("int lex() { return 1; }")) << read.join('|').toStdString();
   ASSERT_TRUE(scene.click("diff-file:0"));
   EXPECT_TRUE(panel->state()->collapsed.count("README"));
   ASSERT_TRUE(scene.click("diff-layout:1"));
