@@ -157,7 +157,10 @@ class SettingsSectionList : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
   // The row roles are SettingRowData's; these follow them.
   enum Role {
-    EntryKindRole = SettingRowData::IndexRole + 1,  // "head", "row", "content", "placeholder"
+    // "head", "row", "content", "placeholder"; "item" for a row of a card that shows its label,
+    // description and at most one button and is no search target (an archived thread): it is
+    // drawn by a lighter item, so a long list of them is quick to scroll.
+    EntryKindRole = SettingRowData::IndexRole + 1,
     StartsSectionRole,  // the first entry of a section (the page's gap above it, after the first)
     AfterHeadRole,      // the first row under a header (the header's gap above it)
     SectionIdRole,
@@ -196,8 +199,10 @@ class SettingsSectionList : public QAbstractListModel {
     Kind kind = Kind::Head;
     int section = 0;
     int row = -1;  // for a row
+    bool item = false;  // a row drawn as an "item"
     bool operator==(const Entry&) const = default;
   };
+  static bool drawn_alike(const Entry& a, const Entry& b) { return a.kind == b.kind && a.item == b.item; }
   static std::vector<Entry> flatten(const std::vector<SettingsSectionData>& sections);
   static QVariant entry_value(const std::vector<SettingsSectionData>& sections, const Entry& e, int role);
   static QList<int> entry_changes(const std::vector<SettingsSectionData>& old_sections, const Entry& old_entry,
