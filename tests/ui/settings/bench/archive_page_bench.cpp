@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlDebuggingEnabler>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
   qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
   qputenv("QSG_RENDER_LOOP", "basic");
+  // QML_PROFILE=1 lets qmlprofiler attach (qmlprofiler -o trace.qtd bench_archive_page).
+  if (qEnvironmentVariableIsSet("QML_PROFILE")) QQmlDebuggingEnabler::enableDebugging(true);
   QGuiApplication app(argc, argv);
   qc::install_builtin_fonts();
   qc::settings_store::reset_for_tests();
@@ -281,6 +284,10 @@ Window {
     touched = view.touched_since_event();
     return {open_us, kScrolls ? scroll_total / kScrolls : 0, unarchive_us, through_us};
   };
+  if (qEnvironmentVariableIsSet("PERF_SCROLL")) {
+    for (int k = 0; k < 5; ++k) our_round();
+    return 0;
+  }
   const QString pattern = QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)");
   auto chrome_round = [&]() -> std::optional<std::array<double, 4>> {
     const auto found = qc::test::chromium_page_result(dir.path(), archive_html(), pattern);
