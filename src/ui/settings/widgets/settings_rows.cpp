@@ -75,6 +75,10 @@ QVariant SettingRowData::value(int role) const {
 
 QList<int> SettingRowData::changed_roles(const SettingRowData& o) const {
   QList<int> roles;
+  if (revision != 0 && revision == o.revision) {
+    if (index != o.index) roles.append(IndexRole);
+    return roles;
+  }
   auto check = [&roles](bool differs, int role) {
     if (differs) roles.append(role);
   };
@@ -100,6 +104,11 @@ QList<int> SettingRowData::changed_roles(const SettingRowData& o) const {
   check(context_menu != o.context_menu, ContextMenuRole);
   check(index != o.index, IndexRole);
   return roles;
+}
+
+std::uint64_t new_row_revision() {
+  static std::uint64_t last = 0;  // the UI thread's
+  return ++last;
 }
 
 const RowPart* SettingRowData::part(const QString& part_id) const {

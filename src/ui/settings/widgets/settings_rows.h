@@ -95,6 +95,9 @@ struct SettingRowData {
   // What the page's list knows the row by while rows around it come and go (an archived row's
   // thread); the id when empty. Never shown.
   QString key;
+  // Set by a page that keeps its rows between renders (from `new_row_revision`): two rows with the
+  // same non-zero revision show the same (their `index` aside), so the list compares nothing else.
+  std::uint64_t revision = 0;
 
   enum Role {
     IdRole = Qt::UserRole + 1,
@@ -128,6 +131,9 @@ struct SettingRowData {
 };
 
 using SettingRowList = DiffListModel<SettingRowData>;
+
+// A revision no row of any page had before.
+std::uint64_t new_row_revision();
 
 // One section of a page: its header (or none), and what its body is.
 struct SettingsSectionData {
