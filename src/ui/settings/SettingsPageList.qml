@@ -94,7 +94,6 @@ ListView {
                 required property int rowIndex
                 readonly property bool plain: sectionKind === "plain"
                 readonly property bool first: cardIndex === 0
-                readonly property bool last: cardIndex === cardCount - 1
                 readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
                 // The gap above: the page's between sections, the header's above its card, the
                 // plain rows' own between them.
@@ -105,34 +104,13 @@ ListView {
                 width: list.bodyWidth
                 height: gapAbove + divider + settingRow.height
 
-                // This row's slice of its section's raised card, rounded at the card's ends.
-                Item {
+                CardSlice {
                     visible: !rowEntry.plain
                     y: rowEntry.gapAbove
                     width: parent.width
                     height: parent.height - rowEntry.gapAbove
-                    clip: true
-                    Rectangle {
-                        y: rowEntry.first ? 0 : -18
-                        width: parent.width
-                        height: parent.height + (rowEntry.first ? 0 : 18) + (rowEntry.last ? 0 : 18)
-                        radius: 18
-                        // The card's gradient, this row's part of it.
-                        gradient: Gradient {
-                            GradientStop {
-                                position: 0
-                                color: Qt.tint(ActivePalette.raised_top, Qt.rgba(ActivePalette.raised_bottom.r,
-                                        ActivePalette.raised_bottom.g, ActivePalette.raised_bottom.b,
-                                        rowEntry.cardCount > 0 ? rowEntry.cardIndex / rowEntry.cardCount : 0))
-                            }
-                            GradientStop {
-                                position: 1
-                                color: Qt.tint(ActivePalette.raised_top, Qt.rgba(ActivePalette.raised_bottom.r,
-                                        ActivePalette.raised_bottom.g, ActivePalette.raised_bottom.b,
-                                        rowEntry.cardCount > 0 ? (rowEntry.cardIndex + 1) / rowEntry.cardCount : 1))
-                            }
-                        }
-                    }
+                    cardIndex: rowEntry.cardIndex
+                    cardCount: rowEntry.cardCount
                 }
                 Divider {
                     visible: rowEntry.divider > 0
@@ -230,7 +208,6 @@ ListView {
                 required property int rowIndex
                 readonly property var button: parts.length > 0 ? parts[0] : null
                 readonly property bool first: cardIndex === 0
-                readonly property bool last: cardIndex === cardCount - 1
                 readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
                 readonly property string elementId: containerId.length > 0 ? containerId + idSuffix : ""
                 readonly property bool narrow: list.view !== null && list.view.narrowRows
@@ -242,31 +219,12 @@ ListView {
                 width: list.bodyWidth
                 height: gapAbove + divider + 24 + bodyHeight
 
-                Item {
+                CardSlice {
                     y: itemEntry.gapAbove
                     width: parent.width
                     height: parent.height - itemEntry.gapAbove
-                    clip: true
-                    Rectangle {
-                        y: itemEntry.first ? 0 : -18
-                        width: parent.width
-                        height: parent.height + (itemEntry.first ? 0 : 18) + (itemEntry.last ? 0 : 18)
-                        radius: 18
-                        gradient: Gradient {
-                            GradientStop {
-                                position: 0
-                                color: Qt.tint(ActivePalette.raised_top, Qt.rgba(ActivePalette.raised_bottom.r,
-                                        ActivePalette.raised_bottom.g, ActivePalette.raised_bottom.b,
-                                        itemEntry.cardCount > 0 ? itemEntry.cardIndex / itemEntry.cardCount : 0))
-                            }
-                            GradientStop {
-                                position: 1
-                                color: Qt.tint(ActivePalette.raised_top, Qt.rgba(ActivePalette.raised_bottom.r,
-                                        ActivePalette.raised_bottom.g, ActivePalette.raised_bottom.b,
-                                        itemEntry.cardCount > 0 ? (itemEntry.cardIndex + 1) / itemEntry.cardCount : 1))
-                            }
-                        }
-                    }
+                    cardIndex: itemEntry.cardIndex
+                    cardCount: itemEntry.cardCount
                 }
                 Divider {
                     visible: !itemEntry.first
