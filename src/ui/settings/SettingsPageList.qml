@@ -95,7 +95,6 @@ ListView {
                 required property int rowIndex
                 readonly property bool plain: sectionKind === "plain"
                 readonly property bool first: cardIndex === 0
-                readonly property bool last: cardIndex === cardCount - 1
                 readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
                 // The gap above: the page's between sections, the header's above its card, the
                 // plain rows' own between them.
@@ -106,34 +105,13 @@ ListView {
                 width: list.bodyWidth
                 height: gapAbove + divider + settingRow.height
 
-                // This row's slice of its section's raised card, rounded at the card's ends.
-                Item {
+                CardSlice {
                     visible: !rowEntry.plain
                     y: rowEntry.gapAbove
                     width: parent.width
                     height: parent.height - rowEntry.gapAbove
-                    clip: true
-                    Rectangle {
-                        y: rowEntry.first ? 0 : -18
-                        width: parent.width
-                        height: parent.height + (rowEntry.first ? 0 : 18) + (rowEntry.last ? 0 : 18)
-                        radius: 18
-                        // The card's gradient, this row's part of it.
-                        gradient: Gradient {
-                            GradientStop {
-                                position: 0
-                                color: Qt.tint(ActivePalette.raised_top, Qt.rgba(ActivePalette.raised_bottom.r,
-                                        ActivePalette.raised_bottom.g, ActivePalette.raised_bottom.b,
-                                        rowEntry.cardCount > 0 ? rowEntry.cardIndex / rowEntry.cardCount : 0))
-                            }
-                            GradientStop {
-                                position: 1
-                                color: Qt.tint(ActivePalette.raised_top, Qt.rgba(ActivePalette.raised_bottom.r,
-                                        ActivePalette.raised_bottom.g, ActivePalette.raised_bottom.b,
-                                        rowEntry.cardCount > 0 ? (rowEntry.cardIndex + 1) / rowEntry.cardCount : 1))
-                            }
-                        }
-                    }
+                    cardIndex: rowEntry.cardIndex
+                    cardCount: rowEntry.cardCount
                 }
                 Divider {
                     visible: rowEntry.divider > 0
@@ -196,6 +174,157 @@ ListView {
                             minWidth: 180
                             onClosed: Qt.callLater(() => { menuLoader.active = false })
                             onPicked: (index) => list.view.pickMenu(rowEntry.containerId + rowEntry.idSuffix, "context-menu", index)
+                        }
+                    }
+                }
+            }
+        }
+
+        // A row of a card with its label, description and at most one button (an archived
+        // thread): laid out as SettingRow lays such a row out, with a few items and bindings, so a
+        // list of a thousand scrolls by quickly.
+        DelegateChoice {
+            roleValue: "item"
+            Item {
+                id: itemEntry
+                // Put aside and taken again within one scroll step most of the time: hidden only
+                // when it stays aside (hiding and showing again lays the whole row out twice).
+                property bool pooled
+                function hideIfPooled() { if (pooled) visible = false }
+                ListView.onPooled: { pooled = true; Qt.callLater(hideIfPooled) }
+                ListView.onReused: { pooled = false; visible = true }
+                required property int index
+                required property bool startsSection
+                required property bool afterHead
+                required property int cardIndex
+                required property int cardCount
+                required property string label
+                required property string description
+                required property string leadingIcon
+                required property int leadingSize
+                required property string leadingTone
+                required property var parts
+                required property string containerId
+                required property var contextMenu
+                required property int rowIndex
+                readonly property var button: parts.length > 0 ? parts[0] : null
+                readonly property bool first: cardIndex === 0
+                readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
+                readonly property string elementId: containerId.length > 0 ? containerId + idSuffix : ""
+                readonly property bool narrow: list.view !== null && list.view.narrowRows
+                readonly property real gapAbove: startsSection ? (index > 0 ? list.gap : 0) : afterHead ? 10 : 0
+                readonly property real divider: first ? 0 : 1
+                readonly property real bodyHeight: narrow ? labels.height + (button ? 12 + itemButton.height : 0)
+                                                          : Math.max(labels.height, button ? itemButton.height : 0)
+                x: list.bodyX
+                width: list.bodyWidth
+                height: gapAbove + divider + 24 + bodyHeight
+
+                CardSlice {
+                    y: itemEntry.gapAbove
+                    width: parent.width
+                    height: parent.height - itemEntry.gapAbove
+                    cardIndex: itemEntry.cardIndex
+                    cardCount: itemEntry.cardCount
+                }
+                Divider {
+                    visible: !itemEntry.first
+                    x: 16
+                    y: itemEntry.gapAbove
+                    width: parent.width - 32
+                }
+                Item {
+                    objectName: itemEntry.elementId
+                    Accessible.role: itemEntry.elementId.length > 0 ? Accessible.ListItem : Accessible.NoRole
+                    Accessible.name: itemEntry.elementId.length > 0 ? itemEntry.label : ""
+                    y: itemEntry.gapAbove + itemEntry.divider
+                    width: parent.width
+                    height: 24 + itemEntry.bodyHeight
+
+                    Column {
+                        id: labels
+                        x: 16
+                        y: 12 + (itemEntry.narrow ? 0 : (itemEntry.bodyHeight - height) / 2)
+                        width: itemEntry.narrow || !itemEntry.button ? parent.width - 32
+                                                                     : parent.width - 64 - itemButton.width
+                        spacing: 4
+                        Row {
+                            height: Math.max(20, implicitHeight)
+                            spacing: 6
+                            Image {
+                                visible: itemEntry.leadingIcon.length > 0
+                                anchors.verticalCenter: parent.verticalCenter
+                                source: itemEntry.leadingIcon.length > 0 ? Metal.iconSource(itemEntry.leadingIcon,
+                                        itemEntry.leadingTone === "danger" ? ActivePalette.danger_text
+                                        : itemEntry.leadingTone === "primary" ? ActivePalette.text_primary
+                                        : itemEntry.leadingTone === "secondary" ? ActivePalette.text_secondary
+                                        : ActivePalette.text_muted) : ""
+                                sourceSize: Qt.size(itemEntry.leadingSize, itemEntry.leadingSize)
+                            }
+                            Text {
+                                visible: itemEntry.label.length > 0
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: itemEntry.label
+                                textFormat: Text.PlainText
+                                color: ActivePalette.text_primary
+                                font.pixelSize: 14
+                                font.weight: Font.Medium
+                            }
+                        }
+                        Text {
+                            visible: itemEntry.description.length > 0
+                            width: Math.min(576, labels.width)
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            text: itemEntry.description
+                            color: ActivePalette.text_muted
+                            font.pixelSize: 12
+                            lineHeight: 18
+                            lineHeightMode: Text.FixedHeight
+                        }
+                    }
+                    MetalButton {
+                        id: itemButton
+                        readonly property string partId: itemEntry.button ? itemEntry.button.id + itemEntry.idSuffix : ""
+                        visible: itemEntry.button !== null
+                        objectName: partId
+                        x: itemEntry.narrow ? 16 : parent.width - 16 - width
+                        y: itemEntry.narrow ? 12 + labels.height + 12 : 12 + (itemEntry.bodyHeight - height) / 2
+                        width: implicitWidth
+                        height: implicitHeight
+                        opacity: itemEntry.button && itemEntry.button.dimmed === true ? 0.5 : 1
+                        size: label.length > 0 ? Metal.Regular : Metal.Compact
+                        style: label.length > 0 ? Metal.Default : Metal.Ghost
+                        label: itemEntry.button ? itemEntry.button.label : ""
+                        icon: itemEntry.button ? itemEntry.button.icon : ""
+                        tooltip: itemEntry.button ? itemEntry.button.tooltip : ""
+                        disabled: itemEntry.button !== null && itemEntry.button.disabled === true
+                        onClicked: list.view.pressButton(itemEntry.idSuffix, partId)
+                    }
+                    // The row's context menu, opened with the secondary button; made when it opens.
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: itemEntry.contextMenu.length > 0
+                        acceptedButtons: Qt.RightButton
+                        onClicked: (mouse) => {
+                            itemMenu.at = Qt.point(mouse.x, mouse.y)
+                            itemMenu.active = true
+                            itemMenu.item.open()
+                        }
+                    }
+                    Loader {
+                        id: itemMenu
+                        property point at
+                        active: false
+                        sourceComponent: EntryMenu {
+                            objectName: itemEntry.elementId + "-menu"
+                            x: itemMenu.at.x
+                            y: itemMenu.at.y
+                            parent: itemMenu.parent
+                            entries: itemEntry.contextMenu
+                            minWidth: 180
+                            onClosed: Qt.callLater(() => { itemMenu.active = false })
+                            onPicked: (index) => list.view.pickMenu(itemEntry.elementId, "context-menu", index)
                         }
                     }
                 }

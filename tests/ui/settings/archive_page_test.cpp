@@ -3,6 +3,8 @@
 // folder is gone.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
@@ -136,6 +138,29 @@ TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
   view->pickMenu(QStringLiteral("archived-thread:0"), QStringLiteral("context-menu"), 0);
   EXPECT_FALSE(ws->find_thread("a1")->archived);
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a2"}));
+}
+
+// The page keeps its rows between renders: a thread renamed in the archive shows its new title,
+// and a row whose thread only moved up the listing changes its index alone.
+TEST_F(ArchivePageTest, ARowChangesOnlyWhatItsThreadChanged) {
+  QSignalSpy changed(&list(), &QAbstractItemModel::dataChanged);
+  ws->find_thread("a2")->title = "Renamed";
+  view->render();
+  EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Renamed"}));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{SettingRowData::LabelRole});
+
+  changed.clear();
+  view->pressButton(QStringLiteral(":1"), QStringLiteral("unarchive-thread:1"));  // b1
+  ASSERT_EQ(list().count(), 1);
+  EXPECT_EQ(list().rows(0)[1].index, 1);
+  bool a2_seen = false;
+  for (const QList<QVariant>& signal : changed) {
+    if (signal.at(0).value<QModelIndex>().row() != 2) continue;  // alpha's head, a1, a2
+    a2_seen = true;
+    EXPECT_EQ(signal.at(2).value<QList<int>>(), QList<int>{SettingRowData::IndexRole});
+  }
+  EXPECT_TRUE(a2_seen);
 }
 
 TEST_F(ArchivePageTest, DeleteAsksFirstUnlessTheSettingSaysNot) {

@@ -1,6 +1,7 @@
 #include "ui/settings/archive/archive_page.h"
 
 #include <chrono>
+#include <string_view>
 
 #include "clock/ages.h"
 #include "session/session.h"
@@ -76,14 +77,14 @@ std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntr
   // Sections by project name, in the order the names first come; rows keep the listing's order.
   std::vector<std::vector<std::size_t>> groups;
   std::vector<const std::string*> names;
+  std::unordered_map<std::string_view, std::size_t> group_of;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::size_t g = 0;
-    while (g < names.size() && *names[g] != entries[i].project) ++g;
-    if (g == names.size()) {
+    const auto [at, added] = group_of.try_emplace(entries[i].project, names.size());
+    if (added) {
       names.push_back(&entries[i].project);
       groups.emplace_back();
     }
-    groups[g].push_back(i);
+    groups[at->second].push_back(i);
   }
   for (std::size_t g = 0; g < groups.size(); ++g) {
     SettingsSectionData section;
@@ -115,13 +116,14 @@ const SettingRowData& ArchivePage::cached_row(const ArchivedEntry& e, std::uint6
   const std::int64_t created = created_s < 60 ? 0 : created_s < 3600 ? 1'000'000 + created_s / 60
                                : created_s < 86400 ? 2'000'000 + created_s / 3600 : 3'000'000 + created_s / 86400;
   std::string age = clock::compact_age(e.updated_ms, now_ms);
-  CachedRow& c = cache_[e.session.data()];
+  CachedRow& c = cache_.try_emplace(e.session.data()).first->second;
   if (c.row.label.isEmpty() || c.entry.title != e.title || c.entry.project != e.project ||
       c.entry.provider != e.provider || c.age != age || c.created != created) {
     c.entry = e;
     c.age = std::move(age);
     c.created = created;
     c.row = archived_row(e, now_ms);
+    c.row.revision = new_row_revision();
   }
   return c.row;
 }
@@ -130,7 +132,9 @@ std::vector<SettingsSectionData> ArchivePage::sections(PageHost& host) {
   entries_.clear();
   Workspace* ws = host.workspace();
   if (ws) {
-    for (const auto& [project, session] : ws->archived_threads())
+    const auto listing = ws->archived_threads();
+    entries_.reserve(listing.size());
+    for (const auto& [project, session] : listing)
       entries_.push_back({session->title, ws->projects()[project].name, session->provider, session->updated,
                           session->created, session});
   }

@@ -12,6 +12,14 @@ const RowPart* find_part(const std::vector<RowPart>& parts, const QString& id) {
   return nullptr;
 }
 
+// A card's row with nothing but its label, description and at most one button, and no id a search
+// could jump to.
+bool is_item_row(const SettingsSectionData& s, const SettingRowData& r) {
+  return s.kind == QLatin1String("card") && r.kind == SettingRowData::Kind::Row && r.id.isEmpty() && r.note.isEmpty() &&
+         r.note_parts.empty() && r.footer.empty() && !r.resettable && r.tags.isEmpty() && r.lock_reason.isEmpty() &&
+         !r.locked && (r.parts.empty() || (r.parts.size() == 1 && r.parts[0].kind == RowPart::Kind::Button));
+}
+
 }  // namespace
 
 QHash<int, QByteArray> SettingRowData::role_names() {
@@ -67,6 +75,10 @@ QVariant SettingRowData::value(int role) const {
 
 QList<int> SettingRowData::changed_roles(const SettingRowData& o) const {
   QList<int> roles;
+  if (revision != 0 && revision == o.revision) {
+    if (index != o.index) roles.append(IndexRole);
+    return roles;
+  }
   auto check = [&roles](bool differs, int role) {
     if (differs) roles.append(role);
   };
@@ -92,6 +104,11 @@ QList<int> SettingRowData::changed_roles(const SettingRowData& o) const {
   check(context_menu != o.context_menu, ContextMenuRole);
   check(index != o.index, IndexRole);
   return roles;
+}
+
+std::uint64_t new_row_revision() {
+  static std::uint64_t last = 0;  // the UI thread's
+  return ++last;
 }
 
 const RowPart* SettingRowData::part(const QString& part_id) const {
@@ -124,7 +141,7 @@ std::vector<SettingsSectionList::Entry> SettingsSectionList::flatten(const std::
     if (s.kind == QLatin1String("fold") && !s.fold_open) continue;
     // A headed section's own content comes under its header, before its rows.
     if (s.kind != QLatin1String("bare") && !s.content.isEmpty()) out.push_back({Kind::Content, section, -1});
-    for (std::size_t r = 0; r < s.rows.size(); ++r) out.push_back({Kind::Row, section, int(r)});
+    for (std::size_t r = 0; r < s.rows.size(); ++r) out.push_back({Kind::Row, section, int(r), is_item_row(s, s.rows[r])});
   }
   return out;
 }
@@ -146,7 +163,7 @@ QVariant SettingsSectionList::entry_value(const std::vector<SettingsSectionData>
   if (role <= SettingRowData::IndexRole) return row ? s.rows[std::size_t(e.row)].value(role) : SettingRowData{}.value(role);
   const bool headed = s.kind != QLatin1String("bare") && s.kind != QLatin1String("placeholder");
   switch (role) {
-    case EntryKindRole: return entry_kind_name(int(e.kind));
+    case EntryKindRole: return e.item ? QStringLiteral("item") : entry_kind_name(int(e.kind));
     case StartsSectionRole: return !row || (e.row == 0 && !headed);
     case AfterHeadRole: return row && e.row == 0 && headed;
     case SectionKindRole: return s.kind;
@@ -180,7 +197,7 @@ QList<int> SettingsSectionList::entry_changes(const std::vector<SettingsSectionD
   const auto headed = [](const SettingsSectionData& s) {
     return s.kind != QLatin1String("bare") && s.kind != QLatin1String("placeholder");
   };
-  if (oe.kind != ne.kind) {
+  if (!drawn_alike(oe, ne)) {
     for (int r = SettingRowData::IdRole; r <= CardCountRole; ++r) roles.append(r);
     return roles;
   }
@@ -244,7 +261,7 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
   // one) are not the same row.
   auto same = [](const std::vector<SettingsSectionData>& as, const Entry& a, const std::vector<SettingsSectionData>& bs,
                  const Entry& b) {
-    if (a.kind != b.kind) return false;
+    if (!drawn_alike(a, b)) return false;
     const SettingsSectionData& sa = as[std::size_t(a.section)];
     const SettingsSectionData& sb = bs[std::size_t(b.section)];
     if (a.kind != Kind::Row) return sa.id == sb.id && (!sa.id.isEmpty() || sa.title == sb.title);
@@ -274,7 +291,7 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
   std::vector<std::pair<int, QList<int>>> changed;
   std::vector<std::pair<std::size_t, std::size_t>> replaced;  // runs [first, end) of other kinds
   for (std::size_t i = 0; i < common; ++i) {
-    if (entries_[i].kind != entries[i].kind) {
+    if (!drawn_alike(entries_[i], entries[i])) {
       if (!replaced.empty() && replaced.back().second == i)
         replaced.back().second = i + 1;
       else
@@ -294,7 +311,7 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
   sections_ = std::move(sections);
   // Every entry that stays reads the new page from here on.
   for (std::size_t i = 0; i < common; ++i)
-    if (entries_[i].kind == entries[i].kind) entries_[i] = entries[i];
+    if (drawn_alike(entries_[i], entries[i])) entries_[i] = entries[i];
   for (std::size_t k = 0; k < suffix; ++k) entries_[old_size - suffix + k] = entries[new_size - suffix + k];
   for (const auto& [first, end] : replaced) {
     beginRemoveRows({}, int(first), int(end) - 1);

@@ -95,6 +95,9 @@ struct SettingRowData {
   // What the page's list knows the row by while rows around it come and go (an archived row's
   // thread); the id when empty. Never shown.
   QString key;
+  // Set by a page that keeps its rows between renders (from `new_row_revision`): two rows with the
+  // same non-zero revision show the same (their `index` aside), so the list compares nothing else.
+  std::uint64_t revision = 0;
 
   enum Role {
     IdRole = Qt::UserRole + 1,
@@ -129,6 +132,9 @@ struct SettingRowData {
 
 using SettingRowList = DiffListModel<SettingRowData>;
 
+// A revision no row of any page had before.
+std::uint64_t new_row_revision();
+
 // One section of a page: its header (or none), and what its body is.
 struct SettingsSectionData {
   QString id;     // the search target's id, or empty
@@ -157,7 +163,10 @@ class SettingsSectionList : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
   // The row roles are SettingRowData's; these follow them.
   enum Role {
-    EntryKindRole = SettingRowData::IndexRole + 1,  // "head", "row", "content", "placeholder"
+    // "head", "row", "content", "placeholder"; "item" for a row of a card that shows its label,
+    // description and at most one button and is no search target (an archived thread): it is
+    // drawn by a lighter item, so a long list of them is quick to scroll.
+    EntryKindRole = SettingRowData::IndexRole + 1,
     StartsSectionRole,  // the first entry of a section (the page's gap above it, after the first)
     AfterHeadRole,      // the first row under a header (the header's gap above it)
     SectionIdRole,
@@ -196,8 +205,10 @@ class SettingsSectionList : public QAbstractListModel {
     Kind kind = Kind::Head;
     int section = 0;
     int row = -1;  // for a row
+    bool item = false;  // a row drawn as an "item"
     bool operator==(const Entry&) const = default;
   };
+  static bool drawn_alike(const Entry& a, const Entry& b) { return a.kind == b.kind && a.item == b.item; }
   static std::vector<Entry> flatten(const std::vector<SettingsSectionData>& sections);
   static QVariant entry_value(const std::vector<SettingsSectionData>& sections, const Entry& e, int role);
   static QList<int> entry_changes(const std::vector<SettingsSectionData>& old_sections, const Entry& old_entry,

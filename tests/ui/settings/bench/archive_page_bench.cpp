@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlDebuggingEnabler>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
   qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
   qputenv("QSG_RENDER_LOOP", "basic");
+  // QML_PROFILE=1 lets qmlprofiler attach (qmlprofiler -o trace.qtd bench_archive_page).
+  if (qEnvironmentVariableIsSet("QML_PROFILE")) QQmlDebuggingEnabler::enableDebugging(true);
   QGuiApplication app(argc, argv);
   qc::install_builtin_fonts();
   qc::settings_store::reset_for_tests();
@@ -281,6 +284,36 @@ Window {
     touched = view.touched_since_event();
     return {open_us, kScrolls ? scroll_total / kScrolls : 0, unarchive_us, through_us};
   };
+  if (qEnvironmentVariableIsSet("DIAG")) {
+    view.showPage(qc::ui::kArchivePage);
+    std::vector<double> renders;
+    for (int k = 0; k < 21; ++k) {
+      QElapsedTimer t;
+      t.start();
+      view.render();
+      renders.push_back(double(t.nsecsElapsed()) / 1000.0);
+    }
+    std::printf("diag: a render of the archive, nothing changed: %.0f us (median of 21)\n", median(renders));
+    for (int k = 0; k < 3; ++k) {
+      const int gone = int(workspace.archived_threads().size()) / 2;
+      QElapsedTimer t;
+      t.start();
+      qc::Session* session = workspace.archived_threads()[std::size_t(gone)].second;
+      workspace.restore_archived_thread(session);
+      const double workspace_us = double(t.nsecsElapsed()) / 1000.0;
+      t.restart();
+      view.render();
+      const double render_us = double(t.nsecsElapsed()) / 1000.0;
+      const auto phases = clock.next_frame();
+      std::printf("diag: an unarchive: the workspace's %.0f us (its signals' renders with it), a render %.0f us, the "
+                  "frame's polish %.0f us\n",
+                  workspace_us, render_us, phases ? double(phases->first) / 1000.0 : -1.0);
+    }
+  }
+  if (qEnvironmentVariableIsSet("PERF_SCROLL")) {
+    for (int k = 0; k < 5; ++k) our_round();
+    return 0;
+  }
   const QString pattern = QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)");
   auto chrome_round = [&]() -> std::optional<std::array<double, 4>> {
     const auto found = qc::test::chromium_page_result(dir.path(), archive_html(), pattern);

@@ -147,6 +147,60 @@ TEST(SettingsSectionList, OneFlatListOfHeadersAndRows) {
   EXPECT_FALSE(sections.entry_of(QStringLiteral("y"))) << "not shown";
 }
 
+// A card's row with a label, a description and at most one button, and no id a search jumps to,
+// is an "item" (drawn by a lighter delegate); when it gains more it is put in again as a row, as
+// a view keeps the item it made for an entry's kind.
+TEST(SettingsSectionList, PlainRowsOfOneButtonAreItems) {
+  auto row = [](const char* key, const char* id, std::vector<RowPart> parts) {
+    SettingRowData r;
+    r.key = QString::fromLatin1(key);
+    r.id = QString::fromLatin1(id);
+    r.label = r.key;
+    r.description = QStringLiteral("Archived 3h ago");
+    r.parts = std::move(parts);
+    return r;
+  };
+  const RowPart unarchive = button_part(QStringLiteral("unarchive-thread"), QStringLiteral("Unarchive"));
+  auto page = [&](std::vector<SettingRowData> rows, const char* kind = "card") {
+    SettingsSectionData s;
+    s.id = QStringLiteral("archive");
+    s.kind = QString::fromLatin1(kind);
+    s.rows = std::move(rows);
+    return std::vector<SettingsSectionData>{std::move(s)};
+  };
+  SettingsSectionList sections;
+  auto kind_at = [&](int i) {
+    return sections.data(sections.index(i), SettingsSectionList::EntryKindRole).toString().toStdString();
+  };
+  SettingRowData noted = row("d", "", {unarchive});
+  noted.note = QStringLiteral("Busy");
+  sections.set_sections(page({row("a", "", {unarchive}), row("b", "", {}), row("c", "search-target", {unarchive}), noted,
+                              row("e", "", {unarchive, unarchive}), row("f", "", {switch_part(QStringLiteral("s"), true)})}));
+  EXPECT_EQ(kind_at(1), "item");
+  EXPECT_EQ(kind_at(2), "item") << "no control at all";
+  EXPECT_EQ(kind_at(3), "row") << "a search target";
+  EXPECT_EQ(kind_at(4), "row") << "a note";
+  EXPECT_EQ(kind_at(5), "row") << "two buttons";
+  EXPECT_EQ(kind_at(6), "row") << "a switch";
+
+  QSignalSpy removed(&sections, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy inserted(&sections, &QAbstractItemModel::rowsInserted);
+  SettingRowData a = row("a", "", {unarchive});
+  a.note = QStringLiteral("Busy");
+  sections.set_sections(page({a, row("b", "", {}), row("c", "search-target", {unarchive}), noted,
+                              row("e", "", {unarchive, unarchive}), row("f", "", {switch_part(QStringLiteral("s"), true)})}));
+  EXPECT_EQ(kind_at(1), "row");
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+  EXPECT_EQ(removed.at(0).at(2).toInt(), 1);
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+  EXPECT_EQ(sections.rowCount(), 7);
+
+  sections.set_sections(page({row("a", "", {unarchive})}, "plain"));
+  EXPECT_EQ(kind_at(1), "row") << "outside a card";
+}
+
 TEST(SettingsSectionList, ARowTakenOutIsTakenOutAloneAndTheRestKeepTheirItems) {
   SettingsSectionList sections;
   auto page = [](std::initializer_list<const char*> first, std::initializer_list<const char*> second) {
