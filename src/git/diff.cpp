@@ -131,8 +131,14 @@ void parse_files(std::string_view output, std::vector<DiffFile>& files) {
     if (text.size() > kMaxDiffLineBytes) text = text::cut_bytes(std::move(text), kMaxDiffLineBytes);
     switch (line.front()) {
       case ' ': file.lines.push_back(DiffLine{std::move(text), old_no++, new_no++, DiffLineKind::Context}); break;
-      case '-': file.lines.push_back(DiffLine{std::move(text), old_no++, std::nullopt, DiffLineKind::Removed}); break;
-      case '+': file.lines.push_back(DiffLine{std::move(text), std::nullopt, new_no++, DiffLineKind::Added}); break;
+      case '-':
+        file.lines.push_back(DiffLine{std::move(text), old_no++, std::nullopt, DiffLineKind::Removed});
+        ++file.removed;
+        break;
+      case '+':
+        file.lines.push_back(DiffLine{std::move(text), std::nullopt, new_no++, DiffLineKind::Added});
+        ++file.added;
+        break;
       default: break;
     }
   }

@@ -30,6 +30,9 @@ struct DiffFile {
   std::vector<DiffLine> lines;
   bool binary = false;
   DiffFileChange change = DiffFileChange::Modified;
+  // Its added and removed lines, counted as they are read (a header's totals need no second walk).
+  std::uint32_t added = 0;
+  std::uint32_t removed = 0;
   bool operator==(const DiffFile&) const = default;
 };
 

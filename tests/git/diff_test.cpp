@@ -42,6 +42,10 @@ TEST(DiffParsing, NumbersLinesAndKeepsLateFileHeadersAsChanges) {
   EXPECT_EQ(files[0].lines[1], (DiffLine{"same", 3, 3, K::Context}));
   EXPECT_EQ(files[0].lines[2], (DiffLine{"--gone", 4, std::nullopt, K::Removed}));
   EXPECT_EQ(files[0].lines[3], (DiffLine{"++added", std::nullopt, 4, K::Added}));
+  EXPECT_EQ(files[0].added, 1u) << "lines that look like headers count as lines";
+  EXPECT_EQ(files[0].removed, 1u);
+  EXPECT_EQ(files[1].added, 2u);
+  EXPECT_EQ(files[1].removed, 0u);
   EXPECT_EQ(files[1].lines[1], (DiffLine{"a", std::nullopt, 1, K::Added}));
   EXPECT_TRUE(files[2].binary);
   EXPECT_TRUE(files[2].lines.empty());

@@ -94,11 +94,8 @@ std::vector<DiffRow> diff_rows(const std::vector<git::DiffFile>& files, const st
     head.path = file.path;
     head.collapsed = collapsed.count(file.path) > 0;
     if (!file.binary) {
-      head.added = head.removed = 0;
-      for (const auto& l : file.lines) {
-        if (l.kind == git::DiffLineKind::Added) ++*head.added;
-        if (l.kind == git::DiffLineKind::Removed) ++*head.removed;
-      }
+      head.added = file.added;
+      head.removed = file.removed;
     }
     rows.push_back(head);
     if (head.collapsed) continue;

@@ -61,6 +61,8 @@ TEST(DiffPanelRows, HeadersLinesPairsAndNotes) {
   code.path = "src/main.cpp";
   code.lines = {line(K::Hunk, "@@ -1,2 +1,2 @@", {}, {}), line(K::Context, "int x;", 1, 1),
                 line(K::Removed, "old", 2, {}), line(K::Added, "new", {}, 2), line(K::Added, "more", {}, 3)};
+  code.added = 2;
+  code.removed = 1;
   git::DiffFile bin;
   bin.path = "logo.png";
   bin.binary = true;

@@ -60,6 +60,7 @@ DiffFile big_file(std::string path, std::uint32_t lines) {
   DiffFile f;
   f.path = std::move(path);
   for (std::uint32_t i = 1; i <= lines; ++i) f.lines.push_back(line(K::Added, "l", {}, i));
+  f.added = lines;
   return f;
 }
 
