@@ -252,11 +252,18 @@ def main():
     def thread_texts():
         return "".join(text for text, _ in saved_files(threads))
 
+    started = []
+
     def start(env, tree, args):
         proc = x.Program([program, *args], env)
+        started.append(proc)
         tree.pid = proc.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=60, what="the main window").split()[0]
+
+        def main_window():
+            if proc.poll() is not None:
+                raise AssertionError(f"the program ended with {proc.returncode} before its window showed")
+            return x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido")
+        window = x.wait_for(main_window, timeout=60, what="the main window").split()[0]
         x.xdotool(display, "windowactivate", "--sync", window)
         # Walking the accessibility tree of a reopened thread is slow on a loaded machine.
         x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=90, what="the composer")
@@ -406,10 +413,14 @@ def main():
     except Exception:
         x.screenshot(display, os.path.join(shots, "failure.png"))
         print("window names:", x.xdotool(display, "search", "--name", "."), flush=True)
+        if started:
+            # What the last start printed tells why a window or an element never came.
+            print("program output (last start):", started[-1].output()[-20000:], sep="\n", flush=True)
         raise
     finally:
-        if app and app.poll() is None:
-            app.kill()
+        for proc in started:
+            if proc.poll() is None:
+                proc.kill()
         display.close()
         stub.close()
         shutil.rmtree(work, ignore_errors=True)

@@ -22,13 +22,19 @@ using test::BrowserWindow;
 
 TEST_F(BrowserWindow, EachStateShowsItsNoticeAndTheToolbarWorksOnlyWhileLive) {
   open();
-  BrowserPanel* panel = show_browser();
+  // Its stream's first report may come in the first settle (no daemon: "no page"), so the starting
+  // state is read before any of its events is delivered.
+  scene->frame().set_surface(std::string(kBrowserSurface));
+  BrowserPanel* panel = qobject_cast<BrowserPanel*>(scene->frame().panel_model(kBrowserSurface));
   ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->status(), BrowserStatus::Starting);
+  scene->settle();
   ASSERT_TRUE(shown("browser-panel"));
   EXPECT_EQ(panel->session_name(), browser::session_name(first->id));
-  EXPECT_EQ(panel->status(), BrowserStatus::Starting);
-  EXPECT_TRUE(shown("browser-starting"));
-  shot("starting");
+  if (panel->status() == BrowserStatus::Starting) {
+    EXPECT_TRUE(shown("browser-starting"));
+    shot("starting");
+  }
   for (const char* b : {"browser-back", "browser-forward", "browser-reload"}) EXPECT_FALSE(enabled_button(b)) << b;
   EXPECT_TRUE(enabled_button("browser-close"));
   EXPECT_EQ(item("browser-close")->property("tooltip").toString(), "Close browser (Ctrl+Shift+J)");
