@@ -42,8 +42,9 @@ class RealBrowser : public ::testing::Test {
     std::ofstream(env.tree.path("pages") + "/form.html") << kPage;
   }
   void TearDown() override {
-    for (const std::string& s : sessions) browser::close_browser_session(s);
+    // A command still queued would start the daemon again after its close.
     jobs.wait_idle();
+    for (const std::string& s : sessions) browser::close_browser_session(s);
   }
 
   RealBrowserEnv env;
