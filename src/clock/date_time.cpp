@@ -206,13 +206,13 @@ std::string format_local(const LocalDateTime& at, std::string_view pattern) {
       out += pattern[i];
       continue;
     }
-    char spec = pattern[++i];
-    if (spec == '-' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
+    char conversion = pattern[++i];
+    if (conversion == '-' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
       ++i;
       out += std::to_string(date.day);
       continue;
     }
-    switch (spec) {
+    switch (conversion) {
       case 'a': out += kWeekdays[weekday_of(at.day)]; break;
       case 'b': out += kMonthNames[date.month - 1]; break;
       case 'd': two_digits(out, date.day); break;
@@ -224,7 +224,7 @@ std::string format_local(const LocalDateTime& at, std::string_view pattern) {
       case '%': out += '%'; break;
       default:
         out += '%';
-        out += spec;
+        out += conversion;
     }
   }
   return out;

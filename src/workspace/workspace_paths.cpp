@@ -47,8 +47,8 @@ std::optional<std::filesystem::path> scratch_dir() { return scratch_dir(data_dir
 
 std::optional<std::filesystem::path> find_on_path(const std::vector<std::string>& names,
                                                   std::optional<std::string_view> path_value) {
-  // Folder by folder, each name in turn, like the Part's search; the folder rules are the
-  // process module's.
+  // Folder by folder, each name in turn, so an earlier folder wins over a preferred name in a
+  // later one (as a shell finds it); what counts as a program is the process module's rule.
   if (!path_value) return std::nullopt;
   std::string_view rest = *path_value;
   while (true) {

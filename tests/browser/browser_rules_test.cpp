@@ -143,7 +143,7 @@ TEST(PendingCommands, AnEchoWithinThreeWholeSecondsIsSwallowedOnce) {
   EXPECT_EQ(p.snapshot()[0].action, "forward");
 }
 
-// The Part's example: a 1280 by 720 picture in a 640 by 480 viewport at (100, 50).
+// A 1280 by 720 page letterboxed into a 640 by 480 viewport whose picture starts at (100, 50).
 PointerGeometry example() {
   PointerGeometry g;
   g.image_width = 1280;

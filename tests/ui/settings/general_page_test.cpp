@@ -111,16 +111,16 @@ TEST_F(GeneralPageTest, AtTheDefaultsNoRowResetsAndTheDaysAndLegacyRowsAreHidden
   for (int i = 0; i < 9; ++i) EXPECT_EQ(sections.head(i).title, titles[i]);
   EXPECT_EQ(sections.head(0).id, "project-defaults");
   EXPECT_EQ(sections.head(8).kind, "fold");
-  for (const auto& spec : general_rows()) {
-    const SettingRowData* r = row(std::string(spec.id).c_str());
-    if (spec.shown != general::GeneralShown::Always) {
-      EXPECT_EQ(r, nullptr) << spec.id;
+  for (const auto& general_row : general_rows()) {
+    const SettingRowData* r = row(std::string(general_row.id).c_str());
+    if (general_row.shown != general::GeneralShown::Always) {
+      EXPECT_EQ(r, nullptr) << general_row.id;
       continue;
     }
-    ASSERT_NE(r, nullptr) << spec.id;
-    EXPECT_FALSE(r->resettable) << spec.id;
-    EXPECT_EQ(r->label, QString::fromUtf8(spec.label.data(), qsizetype(spec.label.size())));
-    EXPECT_FALSE(r->description.isEmpty()) << spec.id;
+    ASSERT_NE(r, nullptr) << general_row.id;
+    EXPECT_FALSE(r->resettable) << general_row.id;
+    EXPECT_EQ(r->label, QString::fromUtf8(general_row.label.data(), qsizetype(general_row.label.size())));
+    EXPECT_FALSE(r->description.isEmpty()) << general_row.id;
   }
   EXPECT_NE(part("text-generation-model", "text-reasoning"), nullptr) << "claude:haiku is a text model";
   EXPECT_EQ(part("text-generation-model", "text-model")->label, "haiku");
@@ -135,43 +135,43 @@ TEST_F(GeneralPageTest, AtTheDefaultsNoRowResetsAndTheDaysAndLegacyRowsAreHidden
 TEST_F(GeneralPageTest, EverySwitchWritesItsKeyAndItsResetWritesTheDefault) {
   view->toggleFold(QStringLiteral("legacy"));
   const Settings defaults = Settings::defaults();
-  for (const auto& spec : general_rows()) {
-    if (spec.control != general::GeneralControl::Switch) continue;
-    const QString id = QString::fromUtf8(spec.id.data(), qsizetype(spec.id.size()));
-    const QString control = QString::fromUtf8(spec.control_id.data(), qsizetype(spec.control_id.size()));
-    const json::Value before = setting_value(saved(), spec.key);
+  for (const auto& general_row : general_rows()) {
+    if (general_row.control != general::GeneralControl::Switch) continue;
+    const QString id = QString::fromUtf8(general_row.id.data(), qsizetype(general_row.id.size()));
+    const QString control = QString::fromUtf8(general_row.control_id.data(), qsizetype(general_row.control_id.size()));
+    const json::Value before = setting_value(saved(), general_row.key);
     const bool was_on = part(id.toStdString().c_str(), control.toStdString().c_str())->checked;
     view->toggleSwitch(id, control);
-    EXPECT_NE(setting_value(saved(), spec.key), before) << spec.id;
-    EXPECT_NE(part(id.toStdString().c_str(), control.toStdString().c_str())->checked, was_on) << spec.id;
-    EXPECT_EQ(row(id.toStdString().c_str())->resettable, spec.resettable) << spec.id;
-    if (!spec.resettable) {
+    EXPECT_NE(setting_value(saved(), general_row.key), before) << general_row.id;
+    EXPECT_NE(part(id.toStdString().c_str(), control.toStdString().c_str())->checked, was_on) << general_row.id;
+    EXPECT_EQ(row(id.toStdString().c_str())->resettable, general_row.resettable) << general_row.id;
+    if (!general_row.resettable) {
       view->toggleSwitch(id, control);
       continue;
     }
     view->resetRow(id);
-    EXPECT_EQ(setting_value(saved(), spec.key), setting_value(defaults, spec.key)) << spec.id;
-    EXPECT_FALSE(row(id.toStdString().c_str())->resettable) << spec.id;
+    EXPECT_EQ(setting_value(saved(), general_row.key), setting_value(defaults, general_row.key)) << general_row.id;
+    EXPECT_FALSE(row(id.toStdString().c_str())->resettable) << general_row.id;
   }
   EXPECT_FALSE(row("in-app-notifications")->resettable);
 }
 
 TEST_F(GeneralPageTest, EveryMenuRowStoresItsOptionsAndShowsTheirLabels) {
-  for (const auto& spec : general_rows()) {
-    if (spec.control != general::GeneralControl::Select) continue;
-    const QString id = QString::fromUtf8(spec.id.data(), qsizetype(spec.id.size()));
+  for (const auto& general_row : general_rows()) {
+    if (general_row.control != general::GeneralControl::Select) continue;
+    const QString id = QString::fromUtf8(general_row.id.data(), qsizetype(general_row.id.size()));
     const std::string rid = id.toStdString();
-    const std::string control(spec.control_id);
-    for (std::size_t i = 0; i < spec.options.size(); ++i) {
+    const std::string control(general_row.control_id);
+    for (std::size_t i = 0; i < general_row.options.size(); ++i) {
       view->chooseOption(id, int(i), QString::fromStdString(control));
-      const json::Value stored = setting_value(saved(), spec.key);
+      const json::Value stored = setting_value(saved(), general_row.key);
       const std::string text = stored.is_string() ? stored.get<std::string>() : stored.dump();
-      EXPECT_EQ(text, spec.options[i].second) << spec.id;
-      EXPECT_EQ(part(rid.c_str(), control.c_str())->current, int(i)) << spec.id;
-      EXPECT_EQ(part(rid.c_str(), control.c_str())->label.toStdString(), spec.options[i].first) << spec.id;
+      EXPECT_EQ(text, general_row.options[i].second) << general_row.id;
+      EXPECT_EQ(part(rid.c_str(), control.c_str())->current, int(i)) << general_row.id;
+      EXPECT_EQ(part(rid.c_str(), control.c_str())->label.toStdString(), general_row.options[i].first) << general_row.id;
     }
     view->resetRow(id);
-    EXPECT_FALSE(row(rid.c_str())->resettable) << spec.id;
+    EXPECT_FALSE(row(rid.c_str())->resettable) << general_row.id;
   }
 }
 

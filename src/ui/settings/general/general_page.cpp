@@ -111,24 +111,24 @@ GeneralRender general_sections(const Settings& shown, const GeneralContext& cont
       section.kind = QStringLiteral("fold");
       section.fold_open = context.legacy_open;
     }
-    for (const GeneralRow& spec : general_rows()) {
-      if (spec.section != title) continue;
-      if (spec.shown == GeneralShown::WhileAutoSettleInactive && !shown.auto_settle_inactive) continue;
-      if (spec.shown == GeneralShown::InLegacyFold && !context.legacy_open) continue;
+    for (const GeneralRow& general_row : general_rows()) {
+      if (general_row.section != title) continue;
+      if (general_row.shown == GeneralShown::WhileAutoSettleInactive && !shown.auto_settle_inactive) continue;
+      if (general_row.shown == GeneralShown::InLegacyFold && !context.legacy_open) continue;
       ui::SettingRowData row;
-      row.id = row_text(spec.id);
-      row.label = row_text(spec.label);
-      row.description = row_text(spec.description);
-      const QString control = row_text(spec.control_id);
-      switch (spec.control) {
-        case GeneralControl::Switch: row.parts.push_back(ui::switch_part(control, switch_on(shown, spec))); break;
+      row.id = row_text(general_row.id);
+      row.label = row_text(general_row.label);
+      row.description = row_text(general_row.description);
+      const QString control = row_text(general_row.control_id);
+      switch (general_row.control) {
+        case GeneralControl::Switch: row.parts.push_back(ui::switch_part(control, switch_on(shown, general_row))); break;
         case GeneralControl::Select: {
           std::vector<ui::RowChoice> choices;
           int current = -1;
-          const std::string value = stored_text(shown, spec.key);
-          for (std::size_t i = 0; i < spec.options.size(); ++i) {
-            choices.push_back({int(i), row_text(spec.options[i].first)});
-            if (spec.options[i].second == value) current = int(i);
+          const std::string value = stored_text(shown, general_row.key);
+          for (std::size_t i = 0; i < general_row.options.size(); ++i) {
+            choices.push_back({int(i), row_text(general_row.options[i].first)});
+            if (general_row.options[i].second == value) current = int(i);
           }
           // A stored value the menu does not offer ("manual") shows no label and no check.
           row.parts.push_back(ui::select_part(control, std::move(choices), current));
@@ -182,17 +182,17 @@ GeneralRender general_sections(const Settings& shown, const GeneralContext& cont
           break;
         case GeneralControl::Version: row.parts.push_back(ui::mono_part(context.version)); break;
         case GeneralControl::Link:
-          row.parts.push_back(ui::button_part(control, spec.control_id == "view-diagnostics" ? QStringLiteral("View diagnostics")
+          row.parts.push_back(ui::button_part(control, general_row.control_id == "view-diagnostics" ? QStringLiteral("View diagnostics")
                                                                                           : QStringLiteral("View licenses")));
           break;
       }
-      if (spec.description.empty()) {
-        if (spec.id == "thread-notifications") row.description = notifications_description(shown, context.notify_send);
-        if (spec.id == "response-streaming") row.description = streaming_description(shown.streaming);
-        if (spec.id == "follow-up-behavior") row.description = follow_up_description(shown.send_shortcut);
-        if (spec.id == "background-activity") row.description = background_description(shown.background_activity);
+      if (general_row.description.empty()) {
+        if (general_row.id == "thread-notifications") row.description = notifications_description(shown, context.notify_send);
+        if (general_row.id == "response-streaming") row.description = streaming_description(shown.streaming);
+        if (general_row.id == "follow-up-behavior") row.description = follow_up_description(shown.send_shortcut);
+        if (general_row.id == "background-activity") row.description = background_description(shown.background_activity);
       }
-      row.resettable = spec.resettable && settings::SettingsEngine::reset_offered(shown, spec.id);
+      row.resettable = general_row.resettable && settings::SettingsEngine::reset_offered(shown, general_row.id);
       section.rows.push_back(std::move(row));
     }
     out.sections.push_back(std::move(section));

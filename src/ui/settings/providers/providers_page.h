@@ -211,8 +211,8 @@ class ProvidersPage : public QObject {
   };
 
   const catalog::CatalogEntry* entry() const;
-  // Builds the fields and the variable rows from the stored instance (the spec's
-  // reset_provider_inputs); none clears the selection.
+  // Builds the fields and the variable rows from the stored instance, so unsaved input, a rename
+  // in progress and error texts go; none clears the selection.
   void load(const std::optional<std::string>& id);
   void change(const std::function<void(Settings&)>& edit);
   std::vector<EnvVar> collect_env_vars(bool& refused);

@@ -265,9 +265,9 @@ TEST(SettingsSectionList, ARowTakenOutIsTakenOutAloneAndTheRestKeepTheirItems) {
 // insertion, each announced at the right place.
 TEST(SettingsSectionList, AViewFollowingItsSignalsShowsEveryPage) {
   // "one:a,b|~two:c" is section "one" (a card) with rows a and b, then the bare section "two".
-  auto page = [](const char* spec) {
+  auto page = [](const char* layout) {
     std::vector<SettingsSectionData> out;
-    for (const QString& part : QString::fromLatin1(spec).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    for (const QString& part : QString::fromLatin1(layout).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
       SettingsSectionData s;
       QString name = part.section(QLatin1Char(':'), 0, 0);
       if (name.startsWith(QLatin1Char('~'))) {
