@@ -13,6 +13,7 @@
 #include "git/commit_text.h"
 #include "git/repo_status.h"
 #include "git/runner.h"
+#include "process/run_capture.h"
 #include "store/settings_store.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
@@ -42,10 +43,6 @@ RunOptions limited(std::chrono::milliseconds limit) {
   RunOptions o;
   o.time_limit = limit;
   return o;
-}
-
-std::string seconds_text(std::chrono::milliseconds limit) {
-  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count());
 }
 
 // The origins of staged renames and copies whose new path is listed: committing the new path
@@ -238,7 +235,7 @@ Result<GitActionOutcome> pull_request_part(const GitActionContext& c, const Repo
   env.set("GH_NO_UPDATE_NOTIFIER", "1");
   auto result = run_program_in(c.folder, gh->string(), args, env, c.limits.gh);
   if (!result) return Failure(start_failure_text(result.error()));
-  if (result->timed_out) return Failure("gh was stopped after " + seconds_text(c.limits.gh) + " seconds without finishing.");
+  if (result->timed_out) return Failure(process::stopped_after_text("gh", c.limits.gh));
   if (!result->status.success()) return Failure(std::string(text::trim(text::sanitize_utf8(std::move(result->err)))));
   GitActionOutcome outcome;
   const std::string out = text::sanitize_utf8(std::move(result->out));

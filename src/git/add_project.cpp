@@ -10,6 +10,7 @@
 
 #include "git/runner.h"
 #include "process/program_path.h"
+#include "process/run_capture.h"
 #include "text/text_cut.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
@@ -164,8 +165,7 @@ std::optional<std::string> run_quietly(const std::filesystem::path& program, con
   auto result = run_program(program.string(), args, git_environment(), time_limit);
   if (!result) return result.error().text();
   if (result->timed_out) {
-    auto secs = std::chrono::duration_cast<std::chrono::seconds>(*time_limit).count();
-    return program.filename().string() + " was stopped after " + std::to_string(secs) + " seconds without finishing.";
+    return process::stopped_after_text(program.filename().string(), *time_limit);
   }
   if (result->status.success()) return std::nullopt;
   std::string last;

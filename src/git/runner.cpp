@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "process/child_process.h"
+#include "process/run_capture.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
 
@@ -113,8 +114,7 @@ namespace {
 Result<std::string> finish(Result<Captured> captured, const RunOptions& options, bool decode) {
   if (!captured) return captured.error();
   if (captured->timed_out) {
-    auto secs = std::chrono::duration_cast<std::chrono::seconds>(*options.time_limit).count();
-    return Failure("git was stopped after " + std::to_string(secs) + " seconds without finishing.");
+    return Failure(process::stopped_after_text("git", *options.time_limit));
   }
   if (!captured->status.success()) {
     return Failure(std::string(text::trim(text::sanitize_utf8(std::move(captured->err)))));

@@ -50,11 +50,15 @@ Result<CaptureResult> run_capture(const Command& command, std::optional<std::str
     (*child)->kill();
     lock.lock();
     shared->cv.wait(lock, [&] { return shared->status.has_value(); });
-    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(*time_limit).count();
-    return Failure(command.program + " was stopped after " + std::to_string(secs) + " seconds without finishing.");
+    return Failure(stopped_after_text(command.program, *time_limit));
   }
   shared->cv.wait(lock, [&] { return shared->status.has_value(); });
   return CaptureResult{*shared->status, std::move(shared->output), std::move(shared->errors)};
+}
+
+std::string stopped_after_text(const std::string& program, std::chrono::milliseconds limit) {
+  return program + " was stopped after " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+         " seconds without finishing.";
 }
 
 }  // namespace qc::process

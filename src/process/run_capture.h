@@ -25,4 +25,8 @@ Result<CaptureResult> run_capture(const Command& command, std::optional<std::str
                                   std::optional<std::chrono::milliseconds> time_limit = std::nullopt,
                                   bool keep_errors = false);
 
+// What a user reads when a program was stopped at its time limit, the same for every runner:
+// "git was stopped after 30 seconds without finishing."
+std::string stopped_after_text(const std::string& program, std::chrono::milliseconds limit);
+
 }  // namespace qc::process
