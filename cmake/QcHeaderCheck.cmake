@@ -1,6 +1,8 @@
 # Each public header must compile on its own: one generated source per header that includes only
 # that header, compiled without the modules' precompiled header and with the module's own usage
 # requirements. A header that forgets an include breaks the build here, not in a later user.
+# They are a check of the sources, not part of the program or its tests: the `header_checks`
+# target builds them (scripts/build.sh without targets and CI do), `all` does not.
 option(QC_CHECK_HEADERS "Compile every header of src/ on its own" ON)
 # The standard library's headers come precompiled: parsing them was most of the checks' time (a
 # record header took 3.1 s alone, 1.5 s with them; a sample of 36 headers 49 s, 35 s). A header
@@ -14,7 +16,9 @@ if(QC_CHECK_HEADERS AND NOT QC_CHECK_HEADERS_STRICT)
     <array> <atomic> <chrono> <cstddef> <cstdint> <deque> <filesystem> <functional> <initializer_list>
     <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <unordered_map> <utility>
     <variant> <vector>)
+  set_target_properties(qc_pch_header_check PROPERTIES EXCLUDE_FROM_ALL ON)
 endif()
+add_custom_target(header_checks)
 
 function(qc_check_headers)
   if(NOT QC_CHECK_HEADERS)
@@ -34,7 +38,8 @@ function(qc_check_headers)
       file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
       list(APPEND sources ${source})
     endforeach()
-    add_library(${target}_headers OBJECT ${sources})
+    add_library(${target}_headers OBJECT EXCLUDE_FROM_ALL ${sources})
+    add_dependencies(header_checks ${target}_headers)
     target_link_libraries(${target}_headers PRIVATE ${target})
     # One header per translation unit is the point: never merged into unity sources.
     set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)

@@ -94,13 +94,17 @@ function(qc_test target)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
-# qc_benchmark(<target> SOURCES ... LIBS ...): a Google Benchmark binary, built but not run by CTest.
+# qc_benchmark(<target> SOURCES ... LIBS ...): a Google Benchmark binary, never run by CTest. Built
+# by the `benchmarks` target, not by `all`: the test command does not wait for programs it never
+# runs (CI builds them in a step of its own, so they keep compiling).
+add_custom_target(benchmarks)
 function(qc_benchmark target)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT benchmark_FOUND)
     return()
   endif()
-  add_executable(${target} ${B_SOURCES})
+  add_executable(${target} EXCLUDE_FROM_ALL ${B_SOURCES})
+  add_dependencies(benchmarks ${target})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${B_LIBS})
   # The modules' code-generation flags, so that it can share their precompiled headers.

@@ -3,7 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QC_BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh"
+# The program and the tests: the benchmarks and the header checks are not needed to run them.
+"$root/scripts/build.sh" all
 "$root/scripts/install-test-peers.sh"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
