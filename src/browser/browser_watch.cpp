@@ -15,10 +15,8 @@ std::set<std::string> live_browser_sessions(const std::string& socket_dir) {
   while (const dirent* e = ::readdir(d)) {
     const std::string_view name = e->d_name;
     if (name.size() < 4 || !name.ends_with(".pid") || !text::is_valid_utf8(name)) continue;
-    const auto text = read_session_file(socket_dir, std::string(name));
-    if (!text) continue;
-    const auto pid = parse_pid_text(*text);
-    if (pid && process_alive(*pid)) out.emplace(name.substr(0, name.size() - 4));
+    std::string session(name.substr(0, name.size() - 4));
+    if (browser_daemon_alive(socket_dir, session)) out.emplace(std::move(session));
   }
   ::closedir(d);
   return out;

@@ -61,7 +61,6 @@ class TurnDiffPanel : public QObject {
   Q_PROPERTY(bool hideWhitespace READ hide_whitespace NOTIFY changed)
   Q_PROPERTY(bool sideBySide READ side_by_side NOTIFY changed)
   Q_PROPERTY(bool hasFiles READ has_files NOTIFY changed)
-  Q_PROPERTY(bool someExpanded READ some_expanded NOTIFY changed)
   // "Collapse all" while a file is open, else "Expand all", with its icon.
   Q_PROPERTY(QString toggleAllLabel READ toggle_all_label NOTIFY changed)
   Q_PROPERTY(QString toggleAllIcon READ toggle_all_icon NOTIFY changed)

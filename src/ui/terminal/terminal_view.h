@@ -62,7 +62,6 @@ class TerminalView : public QObject {
   Q_PROPERTY(QColor endedColor READ ended_color NOTIFY colorsChanged)
   // The terminal's background (the palette's, or what the program set): behind the grid.
   Q_PROPERTY(QColor background READ background NOTIFY colorsChanged)
-  Q_PROPERTY(qreal cellWidth READ cell_width CONSTANT)
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY colorsChanged)
   // TerminalCopy and TerminalPaste, on the terminal's element.
   Q_PROPERTY(QObject* actions READ actions CONSTANT)
