@@ -54,8 +54,7 @@ bool is_named(std::string_view name) {
 }
 
 std::string key_name(int qt_key) {
-  for (const auto& k : kNamedKeys)
-    if (k.qt_key == qt_key) return std::string(k.name);
+  if (const auto named = named_key(qt_key); !named.empty()) return std::string(named);
   if (qt_key > 0x20 && qt_key < 0x7f) {
     char c = static_cast<char>(qt_key);
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -139,6 +138,12 @@ std::optional<Keystroke> Keystroke::parse(std::string_view text, std::string* er
     return fail("unknown key \"" + ks.key + "\"");
   }
   return ks;
+}
+
+std::string_view named_key(int qt_key) {
+  for (const auto& k : kNamedKeys)
+    if (k.qt_key == qt_key) return k.name;
+  return {};
 }
 
 std::vector<Keystroke> keystrokes_for_event(int qt_key, Qt::KeyboardModifiers modifiers) {

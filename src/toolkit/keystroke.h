@@ -32,6 +32,10 @@ struct Keystroke {
 // ("ctrl-shift-["). Key_Backtab is "shift-tab". Empty for keys that have no name (modifier keys alone).
 std::vector<Keystroke> keystrokes_for_event(int qt_key, Qt::KeyboardModifiers modifiers);
 
+// The name of a key that is no character ("escape", "pageup", "f5"; Key_Enter is "enter" and
+// Key_Backtab "tab", as Return and Tab); empty for every other key.
+std::string_view named_key(int qt_key);
+
 // How a key name reads on a keycap: "escape" is "Esc", "up" is "↑", "k" is "K", "pageup" is "Pageup".
 std::string key_label(std::string_view key);
 // The keycaps of a keystroke: "Ctrl", "Alt", "Shift", "Super" as held, then the key's label.

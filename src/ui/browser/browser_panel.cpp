@@ -6,6 +6,7 @@
 #include "browser/browser_address.h"
 #include "browser/browser_command.h"
 #include "browser/browser_tool.h"
+#include "toolkit/keystroke.h"
 
 namespace qc::ui {
 namespace {
@@ -240,20 +241,7 @@ void BrowserPanel::viewport_key(const std::string& name, const std::optional<std
 // ---- Qt's events ----
 
 std::string browser_key_name(int key, const QString& text) {
-  struct Named {
-    int key;
-    const char* name;
-  };
-  static constexpr Named kNamed[] = {
-      {Qt::Key_Up, "up"},         {Qt::Key_Down, "down"},         {Qt::Key_Left, "left"},
-      {Qt::Key_Right, "right"},   {Qt::Key_Home, "home"},         {Qt::Key_End, "end"},
-      {Qt::Key_PageUp, "pageup"}, {Qt::Key_PageDown, "pagedown"}, {Qt::Key_Tab, "tab"},
-      {Qt::Key_Backtab, "tab"},   {Qt::Key_Return, "enter"},      {Qt::Key_Enter, "enter"},
-      {Qt::Key_Space, "space"},   {Qt::Key_Escape, "escape"},     {Qt::Key_Backspace, "backspace"},
-      {Qt::Key_Delete, "delete"}, {Qt::Key_Insert, "insert"},
-  };
-  for (const Named& n : kNamed)
-    if (n.key == key) return n.name;
+  if (const auto named = toolkit::named_key(key); !named.empty()) return std::string(named);
   if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return "f" + std::to_string(key - Qt::Key_F1 + 1);
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, char('a' + (key - Qt::Key_A)));
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return std::string(1, char('0' + (key - Qt::Key_0)));

@@ -1,25 +1,10 @@
 #include "ui/terminal/terminal_keys.h"
 
-#include <array>
-#include <string_view>
+#include "toolkit/keystroke.h"
 
 namespace qc::ui {
 
 namespace {
-
-struct NamedKey {
-  int qt_key;
-  std::string_view name;
-};
-
-constexpr std::array<NamedKey, 17> kNamed{{
-    {Qt::Key_Escape, "escape"},  {Qt::Key_Return, "enter"},    {Qt::Key_Enter, "enter"},
-    {Qt::Key_Tab, "tab"},        {Qt::Key_Backtab, "tab"},     {Qt::Key_Backspace, "backspace"},
-    {Qt::Key_Delete, "delete"},  {Qt::Key_Insert, "insert"},   {Qt::Key_Space, "space"},
-    {Qt::Key_Up, "up"},          {Qt::Key_Down, "down"},       {Qt::Key_Left, "left"},
-    {Qt::Key_Right, "right"},    {Qt::Key_Home, "home"},       {Qt::Key_End, "end"},
-    {Qt::Key_PageUp, "pageup"},  {Qt::Key_PageDown, "pagedown"},
-}};
 
 bool has_control_character(const QString& text) {
   for (const QChar c : text)
@@ -35,8 +20,7 @@ terminal::Keystroke terminal_keystroke(int qt_key, Qt::KeyboardModifiers modifie
   k.alt = modifiers.testFlag(Qt::AltModifier);
   k.shift = modifiers.testFlag(Qt::ShiftModifier) || qt_key == Qt::Key_Backtab;
   k.platform = modifiers.testFlag(Qt::MetaModifier);
-  for (const auto& n : kNamed)
-    if (n.qt_key == qt_key) k.key = std::string(n.name);
+  k.key = std::string(toolkit::named_key(qt_key));
   if (k.key.empty() && qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F35)
     k.key = "f" + std::to_string(qt_key - Qt::Key_F1 + 1);
   if (k.key.empty() && qt_key > 0x20 && qt_key < 0x110000 && qt_key < Qt::Key_Escape) {
