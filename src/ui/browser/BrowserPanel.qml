@@ -12,7 +12,7 @@ import Quorline.Browser
 FocusScope {
     id: root
     property QtObject model
-    readonly property int status: model ? model.status : 0
+    readonly property string notice: model ? model.notice : ""
 
     width: model ? model.panelWidth : 420
     implicitWidth: width
@@ -180,12 +180,12 @@ FocusScope {
                     // Starting (and live before the first frame).
                     StatusLed {
                         objectName: "browser-starting"
-                        visible: root.status === 1 || root.status === 3
+                        visible: root.notice === "starting"
                         Layout.alignment: Qt.AlignHCenter
                         led: Metal.Amber
                     }
                     MonoCaption {
-                        visible: root.status === 1 || root.status === 3
+                        visible: root.notice === "starting"
                         Layout.alignment: Qt.AlignHCenter
                         caption: "Starting the browser"
                         Accessible.role: Accessible.StaticText
@@ -194,39 +194,39 @@ FocusScope {
 
                     // No page.
                     Icon {
-                        visible: root.status === 2
+                        visible: root.notice === "no-page"
                         Layout.alignment: Qt.AlignHCenter
                         name: "globe"; size: 22; color: ActivePalette.text_muted
                     }
                     MonoCaption {
                         objectName: "browser-no-page"
-                        visible: root.status === 2
+                        visible: root.notice === "no-page"
                         Layout.alignment: Qt.AlignHCenter
                         caption: "No page yet"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: caption
                     }
                     NoticeText {
-                        visible: root.status === 2
+                        visible: root.notice === "no-page"
                         text: "The agent opens pages here, or type a URL."
                     }
 
                     // The tool is missing.
                     MonoCaption {
                         objectName: "browser-missing"
-                        visible: root.status === 0
+                        visible: root.notice === "missing"
                         Layout.alignment: Qt.AlignHCenter
                         caption: "agent-browser not installed"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: caption
                     }
                     NoticeText {
-                        visible: root.status === 0
+                        visible: root.notice === "missing"
                         text: "The browser panel runs on Vercel's agent-browser. Install it and its Chrome:"
                     }
                     ShadowBox {
                         objectName: "browser-install-command"
-                        visible: root.status === 0
+                        visible: root.notice === "missing"
                         Layout.fillWidth: true
                         Layout.preferredHeight: installRow.implicitHeight + 10
                         radius: 12
@@ -256,12 +256,12 @@ FocusScope {
                         }
                     }
                     NoticeText {
-                        visible: root.status === 0
+                        visible: root.notice === "missing"
                         text: "Threads started afterwards can use it."
                     }
                     MetalButton {
                         objectName: "browser-retry"
-                        visible: root.status === 0
+                        visible: root.notice === "missing"
                         Layout.alignment: Qt.AlignHCenter
                         label: "Check again"
                         onClicked: root.model.restart()

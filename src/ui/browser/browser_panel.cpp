@@ -238,6 +238,16 @@ void BrowserPanel::viewport_key(const std::string& name, const std::optional<std
   send(browser::write_input(browser::browser_key_event(name, typed, modifiers, down)));
 }
 
+QString BrowserPanel::notice() const {
+  switch (status_) {
+    case BrowserStatus::ToolMissing: return QStringLiteral("missing");
+    case BrowserStatus::Starting: return QStringLiteral("starting");
+    case BrowserStatus::NoPage: return QStringLiteral("no-page");
+    case BrowserStatus::Live: return has_frame() ? QString() : QStringLiteral("starting");
+  }
+  return {};
+}
+
 // ---- Qt's events ----
 
 std::string browser_key_name(int key, const QString& text) {

@@ -49,7 +49,9 @@ class BrowserPanel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the browser feature")
-  Q_PROPERTY(int status READ status_value NOTIFY changed)
+  // Which notice stands where the page would: "missing", "starting", "no-page", or "" while
+  // frames come (a live page before its first frame still reads "starting").
+  Q_PROPERTY(QString notice READ notice NOTIFY changed)
   Q_PROPERTY(bool navigationEnabled READ navigation_enabled NOTIFY changed)
   Q_PROPERTY(QString errorText READ error_text NOTIFY changed)
   Q_PROPERTY(bool agentLit READ agent_lit NOTIFY changed)
@@ -68,7 +70,7 @@ class BrowserPanel : public QObject {
   const std::string& session_name() const { return session_name_; }
   browser::BrowserSession& session() { return *session_; }
   BrowserStatus status() const { return status_; }
-  int status_value() const { return int(status_); }
+  QString notice() const;
   bool navigation_enabled() const { return status_ == BrowserStatus::Live; }
   QString error_text() const { return error_ ? QString::fromStdString(*error_) : QString(); }
   const std::optional<std::string>& error() const { return error_; }
