@@ -15,60 +15,19 @@ using terminal::SplitDirection;
 
 // ---- panes ----
 
-int TerminalPaneList::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(panes_.size());
-}
+TerminalPane::Key TerminalPane::key() const { return {number, view.data()}; }
 
-QVariant TerminalPaneList::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
-  const Pane& p = panes_[static_cast<std::size_t>(index.row())];
-  switch (role) {
-    case NumberRole: return static_cast<int>(p.number);
-    case ViewRole: return QVariant::fromValue<QObject*>(p.view.data());
-    case DividerRole: return p.divider;
-    case ActiveRole: return p.active;
-    default: return {};
-  }
-}
-
-QHash<int, QByteArray> TerminalPaneList::roleNames() const {
+QHash<int, QByteArray> TerminalPane::role_names() {
   return {{NumberRole, "number"}, {ViewRole, "view"}, {DividerRole, "divider"}, {ActiveRole, "active"}};
 }
 
-void TerminalPaneList::sync(const std::vector<Pane>& panes) {
-  auto in = [](const std::vector<Pane>& list, const Pane& p) {
-    return std::any_of(list.begin(), list.end(), [&](const Pane& q) { return q.number == p.number && q.view == p.view; });
-  };
-  // Panes that went, then the new ones in place; a pane that stays keeps its row.
-  for (int row = rowCount() - 1; row >= 0; --row) {
-    if (in(panes, panes_[static_cast<std::size_t>(row)])) continue;
-    beginRemoveRows({}, row, row);
-    panes_.erase(panes_.begin() + row);
-    endRemoveRows();
-  }
-  for (std::size_t i = 0; i < panes.size(); ++i) {
-    const bool here = i < panes_.size() && panes_[i].number == panes[i].number && panes_[i].view == panes[i].view;
-    if (here) continue;
-    auto it = std::find_if(panes_.begin() + static_cast<std::ptrdiff_t>(i), panes_.end(),
-                           [&](const Pane& q) { return q.number == panes[i].number && q.view == panes[i].view; });
-    if (it != panes_.end()) {
-      const int from = static_cast<int>(it - panes_.begin());
-      beginMoveRows({}, from, from, {}, static_cast<int>(i));
-      Pane moved = *it;
-      panes_.erase(it);
-      panes_.insert(panes_.begin() + static_cast<std::ptrdiff_t>(i), moved);
-      endMoveRows();
-      continue;
-    }
-    beginInsertRows({}, static_cast<int>(i), static_cast<int>(i));
-    panes_.insert(panes_.begin() + static_cast<std::ptrdiff_t>(i), panes[i]);
-    endInsertRows();
-  }
-  for (std::size_t i = 0; i < panes.size(); ++i) {
-    if (panes_[i] == panes[i]) continue;
-    panes_[i] = panes[i];
-    const QModelIndex at = index(static_cast<int>(i));
-    emit dataChanged(at, at, {DividerRole, ActiveRole});
+QVariant TerminalPane::value(int role) const {
+  switch (role) {
+    case NumberRole: return static_cast<int>(number);
+    case ViewRole: return QVariant::fromValue<QObject*>(view.data());
+    case DividerRole: return divider;
+    case ActiveRole: return active;
+    default: return {};
   }
 }
 
@@ -143,7 +102,7 @@ QString TerminalDrawerModel::close_tooltip() const {
 
 void TerminalDrawerModel::refresh() {
   const auto* l = layout();
-  std::vector<TerminalPaneList::Pane> panes;
+  std::vector<TerminalPane> panes;
   QList<TerminalGroupView> groups;
   if (l) {
     const auto active = l->active();
@@ -183,7 +142,7 @@ void TerminalDrawerModel::refresh() {
   // new direction from the start.
   groups_ = groups;
   emit changed();
-  panes_.sync(panes);
+  panes_.set_rows(std::move(panes));
 }
 
 void TerminalDrawerModel::split() { drawers_.split_terminal(SplitDirection::Horizontal); }

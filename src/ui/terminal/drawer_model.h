@@ -18,6 +18,7 @@
 
 #include "terminal/terminal_layout.h"
 #include "toolkit/action.h"
+#include "toolkit/keyed_list_model.h"
 
 namespace qc {
 class Session;
@@ -64,29 +65,40 @@ struct TerminalGroupView {
   friend bool operator==(const TerminalGroupView&, const TerminalGroupView&) = default;
 };
 
+// One pane of the active group. A pane is its terminal's number and view together: a number given
+// again to a new terminal is a new pane (a new item), not the old one changed.
+struct TerminalPane {
+  enum Role { NumberRole = Qt::UserRole + 1, ViewRole, DividerRole, ActiveRole };
+  struct Key {
+    std::uint32_t number = 0;
+    const TerminalView* view = nullptr;
+    bool operator==(const Key&) const = default;
+  };
+  std::uint32_t number = 0;
+  QPointer<TerminalView> view;
+  bool divider = false;  // every pane after the first has one on its leading side
+  bool active = false;
+
+  Key key() const;
+  static QHash<int, QByteArray> role_names();
+  QVariant value(int role) const;
+  friend bool operator==(const TerminalPane&, const TerminalPane&) = default;
+};
+
+}  // namespace qc::ui
+
+template <>
+struct std::hash<qc::ui::TerminalPane::Key> {
+  std::size_t operator()(const qc::ui::TerminalPane::Key& k) const noexcept {
+    return std::hash<const void*>()(k.view) ^ (std::size_t(k.number) * 0x9e3779b97f4a7c15ull);
+  }
+};
+
+namespace qc::ui {
+
 // The panes of the active group, in member order; a pane keeps its row (and its item) while the
 // group changes around it.
-class TerminalPaneList : public QAbstractListModel {
-  Q_OBJECT
- public:
-  enum Role { NumberRole = Qt::UserRole + 1, ViewRole, DividerRole, ActiveRole };
-  struct Pane {
-    std::uint32_t number = 0;
-    QPointer<TerminalView> view;
-    bool divider = false;  // every pane after the first has one on its leading side
-    bool active = false;
-    friend bool operator==(const Pane&, const Pane&) = default;
-  };
-  using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-  void sync(const std::vector<Pane>& panes);
-  const std::vector<Pane>& panes() const { return panes_; }
-
- private:
-  std::vector<Pane> panes_;
-};
+using TerminalPaneList = toolkit::KeyedListModel<TerminalPane>;
 
 // "Split Terminal Horizontally (Ctrl+D)", "Split Terminal Horizontally (max 4 per group)"; without
 // keys, the words alone.

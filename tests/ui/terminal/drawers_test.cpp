@@ -229,7 +229,7 @@ TEST_F(Drawers, PanesRowsAndTooltips) {
   EXPECT_EQ(model.new_tooltip(), QStringLiteral("New Terminal (Ctrl+N)"));
   drawers->toggle_terminal();
   EXPECT_TRUE(model.single());
-  EXPECT_EQ(model.pane_list().panes().size(), 1u);
+  EXPECT_EQ(model.pane_list().rows().size(), 1u);
   // Split and close keep their buttons, not the keys the shell has (Ctrl+D, Ctrl+W).
   EXPECT_EQ(model.split_tooltip_text(), QStringLiteral("Split Terminal Horizontally"));
   EXPECT_EQ(model.split_vertical_tooltip(), QStringLiteral("Split Terminal Vertically (Ctrl+Shift+D)"));
@@ -242,7 +242,7 @@ TEST_F(Drawers, PanesRowsAndTooltips) {
   EXPECT_EQ(model.split_tooltip_text(), QStringLiteral("Split Terminal Horizontally (max 4 per group)"));
   EXPECT_EQ(model.split_vertical_tooltip(), QStringLiteral("Split Terminal Vertically (max 4 per group)"));
   EXPECT_TRUE(model.vertical());
-  const auto& panes = model.pane_list().panes();
+  const auto& panes = model.pane_list().rows();
   ASSERT_EQ(panes.size(), 4u);
   EXPECT_FALSE(panes[0].divider);
   EXPECT_TRUE(panes[1].divider);
@@ -266,10 +266,10 @@ TEST_F(Drawers, PanesRowsAndTooltips) {
   EXPECT_EQ(model.groups()[1].rows[0].close_tooltip, QStringLiteral("Close Terminal 5 (Ctrl+W)"));
   EXPECT_EQ(model.groups()[0].rows[0].close_tooltip, QStringLiteral("Close Terminal 1")) << "only on the active row";
   // Only the active group's panes show; a group's header selects its first member.
-  EXPECT_EQ(model.pane_list().panes().size(), 1u);
+  EXPECT_EQ(model.pane_list().rows().size(), 1u);
   model.selectGroup(0);
   EXPECT_EQ(active_number(), 1u);
-  EXPECT_EQ(model.pane_list().panes().size(), 4u);
+  EXPECT_EQ(model.pane_list().rows().size(), 4u);
   // A press on the active pane changes nothing; on another pane it selects it.
   QPointer<TerminalView> three = view(3);
   emit view(1)->pressed();
