@@ -41,6 +41,14 @@ class RealAgentBrowser : public test::BrowserWindow {
   std::unique_ptr<test::PageServer> server;
   std::unique_ptr<agents::test::StubModelServer> stub;
   std::string env_file = env.tree.path("agent-env.txt");
+  std::string session;
+
+  // The agent's shell may still run its last browser command, which would start the daemon again
+  // after a close: the window and the agent go first, then the session.
+  void TearDown() override {
+    test::BrowserWindow::TearDown();
+    if (!session.empty()) browser::close_browser_session(session);
+  }
 };
 
 TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
@@ -104,7 +112,7 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
   ASSERT_TRUE(pump_until([&] { return thread->agent_pid().has_value(); }, 30000));
 
   // Launched with the paragraph and the session.
-  const std::string session = browser::session_name(thread->id);
+  session = browser::session_name(thread->id);
   const auto args = proc_strings(*thread->agent_pid(), "cmdline");
   const auto flag = std::find(args.begin(), args.end(), "--append-system-prompt");
   ASSERT_NE(flag, args.end());
@@ -129,7 +137,9 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
   EXPECT_EQ(seen_session, session);
   EXPECT_NE((":" + seen_path + ":").find(":" + test::folder_of(env.peer.program) + ":"), std::string::npos) << seen_path;
   for (const auto& r : stub->requests()) EXPECT_FALSE(r.contains("unexpected")) << r.dump();
-  browser::close_browser_session(session);
+  // The command's reload ends with the turn; a browser command after the close would start the
+  // daemon again.
+  EXPECT_TRUE(pump_until([&] { return thread->status == SessionStatus::Idle; }, 30000));
 }
 
 }  // namespace
