@@ -1,10 +1,7 @@
 #include "git/runner.h"
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
 
 #include "process/child_process.h"
 #include "process/run_capture.h"
@@ -51,62 +48,14 @@ Result<ProgramOutput> run_program_in(const std::filesystem::path& cwd, const std
   command.args = args;
   command.env = env;
 
-  struct Shared {
-    std::mutex mu;
-    std::condition_variable cv;
-    std::string out;
-    std::string err;
-    std::optional<process::ExitStatus> status;
-  };
-  auto shared = std::make_shared<Shared>();
   process::SpawnOptions spawn;
-  spawn.stdin_mode = input ? process::Stdio::Pipe : process::Stdio::Null;
-  spawn.stdout_output = process::OutputMode::Chunks;
+  spawn.stderr_mode = process::Stdio::Pipe;
   spawn.thread_prefix = "git";
   // git and the forge clients only ever run behind the window's back.
   spawn.nice_increment = 5;
-  process::OutputHandlers handlers;
-  handlers.on_stdout = [shared](std::string&& chunk) {
-    std::lock_guard lock(shared->mu);
-    shared->out += chunk;
-    return true;
-  };
-  handlers.on_stderr = [shared](std::string&& line) {
-    std::lock_guard lock(shared->mu);
-    shared->err += line;
-    shared->err += '\n';
-  };
-  handlers.on_exit = [shared](const process::ExitStatus& status) {
-    {
-      std::lock_guard lock(shared->mu);
-      shared->status = status;
-    }
-    shared->cv.notify_all();
-  };
-  auto child = process::ChildProcess::spawn(command, spawn, std::move(handlers));
-  if (!child) return Failure(start_failure_text(child.error()));
-  if (input) {
-    (*child)->write(std::move(*input));
-    (*child)->close_stdin();
-  }
-
-  ProgramOutput result;
-  std::unique_lock lock(shared->mu);
-  if (time_limit) {
-    if (!shared->cv.wait_for(lock, *time_limit, [&] { return shared->status.has_value(); })) {
-      result.timed_out = true;
-      lock.unlock();
-      (*child)->kill();
-      lock.lock();
-      shared->cv.wait(lock, [&] { return shared->status.has_value(); });
-    }
-  } else {
-    shared->cv.wait(lock, [&] { return shared->status.has_value(); });
-  }
-  result.status = *shared->status;
-  result.out = std::move(shared->out);
-  result.err = std::move(shared->err);
-  return result;
+  auto run = process::run_to_end(command, std::move(input), spawn, time_limit);
+  if (!run) return Failure(start_failure_text(run.error()));
+  return ProgramOutput{run->status, std::move(run->output), std::move(run->errors), run->timed_out};
 }
 
 namespace {

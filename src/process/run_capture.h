@@ -25,6 +25,18 @@ Result<CaptureResult> run_capture(const Command& command, std::optional<std::str
                                   std::optional<std::chrono::milliseconds> time_limit = std::nullopt,
                                   bool keep_errors = false);
 
+// The lower step of both: the program run to its end or its time limit under `options` (its
+// standard error is captured when `options.stderr_mode` is a pipe); `timed_out` says the group
+// was killed at the limit. Fails only when the program could not start.
+struct CapturedRun {
+  ExitStatus status;
+  std::string output;
+  std::string errors;
+  bool timed_out = false;
+};
+Result<CapturedRun> run_to_end(const Command& command, std::optional<std::string> input, const SpawnOptions& options,
+                               std::optional<std::chrono::milliseconds> time_limit);
+
 // What a user reads when a program was stopped at its time limit, the same for every runner:
 // "git was stopped after 30 seconds without finishing."
 std::string stopped_after_text(const std::string& program, std::chrono::milliseconds limit);
