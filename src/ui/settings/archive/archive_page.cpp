@@ -156,8 +156,9 @@ void ArchivePage::refresh(CachedRow& c, Session& session, std::uint64_t now_ms) 
   c.age = std::move(age);
   c.created = created;
   // The project name is not shown in the row.
-  c.row = archived_row({session.title, {}, session.provider, session.updated, session.created, &session}, now_ms);
-  c.row.revision = new_row_revision();
+  c.row = std::make_unique<SettingRowData>(
+      archived_row({session.title, {}, session.provider, session.updated, session.created, &session}, now_ms));
+  c.revision = c.row->revision = new_row_revision();
 }
 
 std::vector<SettingsSectionData> ArchivePage::sections(PageHost& host) {
@@ -217,12 +218,12 @@ std::vector<SettingsSectionData> ArchivePage::sections(PageHost& host) {
     CachedGroup& group = groups_[std::string(groups.names[g])];
     if (group.head.title.isEmpty()) group.head = archive_section_head(groups.names[g]);
     revisions.clear();
-    for (std::size_t i : members) revisions.push_back(rows_[i].row.revision);
+    for (std::size_t i : members) revisions.push_back(rows_[i].revision);
     // Only a project whose rows changed makes its list again.
     if (!group.rows || revisions != group.revisions) {
       auto rows = std::make_shared<std::vector<SettingRowData>>();
       rows->reserve(members.size());
-      for (std::size_t i : members) rows->push_back(rows_[i].row);
+      for (std::size_t i : members) rows->push_back(*rows_[i].row);
       group.rows = std::move(rows);
       group.revisions = revisions;
     }

@@ -50,6 +50,7 @@ class ArchivePage : public SettingsPage {
   // A thread's row is made again only when what it shows changed, and a project's rows are
   // handed on shared while none of them changed: the page renders at every change of the
   // workspace, and the archive may hold thousands of threads.
+  // What a render compares is kept apart from the row itself, which only a change reads.
   struct CachedRow {
     Session* session = nullptr;
     std::uint64_t created_ms = 0;
@@ -57,7 +58,8 @@ class ArchivePage : public SettingsPage {
     Provider provider = Provider::Claude;
     std::string age;           // its archived-age label
     std::int64_t created = 0;  // its creation age, to the unit it shows
-    SettingRowData row;
+    std::uint64_t revision = 0;  // the row's
+    std::unique_ptr<SettingRowData> row;
   };
   struct CachedGroup {
     std::vector<std::uint64_t> revisions;  // of its rows, in order
