@@ -92,7 +92,8 @@ ListView {
                 required property bool locked
                 required property string containerId
                 required property var contextMenu
-                required property int rowIndex
+                // Read from the list, not as a role: see SettingsSectionList's indexRevision.
+                readonly property int rowIndex: list.model ? list.model.rowIndexAt(index, list.model.indexRevision) : -1
                 readonly property bool plain: sectionKind === "plain"
                 readonly property bool first: cardIndex === 0
                 readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""
@@ -206,7 +207,8 @@ ListView {
                 required property var parts
                 required property string containerId
                 required property var contextMenu
-                required property int rowIndex
+                // Read from the list, not as a role: see SettingsSectionList's indexRevision.
+                readonly property int rowIndex: list.model ? list.model.rowIndexAt(index, list.model.indexRevision) : -1
                 readonly property var button: parts.length > 0 ? parts[0] : null
                 readonly property bool first: cardIndex === 0
                 readonly property string idSuffix: rowIndex >= 0 ? ":" + rowIndex : ""

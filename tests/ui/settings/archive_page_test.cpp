@@ -122,7 +122,7 @@ TEST_F(ArchivePageTest, ListsTheArchiveNewestFirstByProject) {
   EXPECT_EQ(list().head(0).title.toStdString(), ws->projects()[*ws->find_project(alpha.string())].name);
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
   EXPECT_EQ(titles(1), (std::vector<std::string>{"Thread b1"}));
-  EXPECT_EQ(list().rows(0)[1].index, 2);
+  EXPECT_EQ(list().head(0).row_index(1), 2);
   EXPECT_EQ(view->navigation_rows().rows()[kArchivePage].badge, "3") << "the navigation counts the listing";
 }
 
@@ -133,7 +133,7 @@ TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
   EXPECT_FALSE(b1->archived);
   ASSERT_EQ(list().count(), 1) << "beta's only archived thread left";
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
-  EXPECT_EQ(list().rows(0)[1].index, 1) << "renumbered";
+  EXPECT_EQ(list().head(0).row_index(1), 1) << "renumbered";
   // The context menu's "Unarchive" does the same.
   view->pickMenu(QStringLiteral("archived-thread:0"), QStringLiteral("context-menu"), 0);
   EXPECT_FALSE(ws->find_thread("a1")->archived);
@@ -150,17 +150,27 @@ TEST_F(ArchivePageTest, ARowChangesOnlyWhatItsThreadChanged) {
   ASSERT_EQ(changed.count(), 1);
   EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{SettingRowData::LabelRole});
 
+  // A row that only moved up is not touched: its new number is read from the list, which says
+  // that the numbers changed.
   changed.clear();
+  QSignalSpy renumbered(&list(), &SettingsSectionList::indexesChanged);
+  EXPECT_EQ(list().rowIndexAt(2), 2);  // alpha's head, a1, a2
+  const SettingRowData* alpha_rows = list().rows(0).data();
   view->pressButton(QStringLiteral(":1"), QStringLiteral("unarchive-thread:1"));  // b1
   ASSERT_EQ(list().count(), 1);
-  EXPECT_EQ(list().rows(0)[1].index, 1);
-  bool a2_seen = false;
-  for (const QList<QVariant>& signal : changed) {
-    if (signal.at(0).value<QModelIndex>().row() != 2) continue;  // alpha's head, a1, a2
-    a2_seen = true;
-    EXPECT_EQ(signal.at(2).value<QList<int>>(), QList<int>{SettingRowData::IndexRole});
-  }
-  EXPECT_TRUE(a2_seen);
+  EXPECT_EQ(list().rows(0).data(), alpha_rows) << "alpha's rows are kept, not made again";
+  EXPECT_EQ(view->touched_since_event(), 2) << "beta's header and row go; alpha is not touched";
+  EXPECT_EQ(list().head(0).row_index(1), 1);
+  EXPECT_EQ(list().rowIndexAt(2), 1);
+  EXPECT_EQ(list().rowIndexAt(0), -1) << "a header has no row index";
+  EXPECT_EQ(renumbered.count(), 1);
+  for (const QList<QVariant>& signal : changed)
+    EXPECT_NE(signal.at(0).value<QModelIndex>().row(), 2) << "a2 changed only its number";
+
+  // A render that renumbers nothing says nothing of the numbers.
+  renumbered.clear();
+  view->render();
+  EXPECT_EQ(renumbered.count(), 0);
 }
 
 TEST_F(ArchivePageTest, DeleteAsksFirstUnlessTheSettingSaysNot) {

@@ -29,6 +29,9 @@ TEST(StorageFolders, WhereEachFolderIs) {
       {"relative/wt", true, std::nullopt},           // it would name a folder under whatever is current
       {"-rf", true, std::nullopt},                   // never reaches the opener as an option
       {"~", true, "/home/u"},
+      {"~name", true, "/home/u/name"},               // below the home folder, where new worktrees go
+      {"~//wt", true, "/home/u/wt"},
+      {"~/wt", false, "/home/u/wt"},
       {"", false, std::nullopt},                     // no data folder: no default
       {"/srv/wt", false, "/srv/wt"},
   };

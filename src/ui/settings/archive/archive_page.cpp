@@ -1,5 +1,6 @@
 #include "ui/settings/archive/archive_page.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -59,8 +60,49 @@ SettingRowData archived_row(const ArchivedEntry& e, std::uint64_t now_ms) {
   return row;
 }
 
-std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms,
-                                                  const ArchivedRowMaker& make) {
+namespace {
+
+// The listing's entries by project name, in the order the names first come; each group keeps the
+// listing's order.
+struct ArchiveGroups {
+  std::vector<std::string_view> names;
+  std::vector<std::vector<std::size_t>> members;  // listing indices
+};
+// `key_at` gives an entry's project as a number below `keys`, whose name is then looked up once.
+template <typename NameAt, typename KeyAt>
+ArchiveGroups group_by_project(std::size_t count, std::size_t keys, const NameAt& name_at, const KeyAt& key_at) {
+  constexpr std::size_t kNone = std::size_t(-1);
+  ArchiveGroups out;
+  std::unordered_map<std::string_view, std::size_t> group_of;
+  std::vector<std::size_t> group_of_key(keys, kNone);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t& group = group_of_key[key_at(i)];
+    if (group == kNone) {
+      const std::string_view name = name_at(i);
+      const auto [at, added] = group_of.try_emplace(name, out.names.size());
+      if (added) {
+        out.names.push_back(name);
+        out.members.emplace_back();
+      }
+      group = at->second;
+    }
+    out.members[group].push_back(i);
+  }
+  return out;
+}
+
+// A project's section without its rows.
+SettingsSectionData archive_section_head(std::string_view project) {
+  SettingsSectionData section;
+  section.title = QString::fromUtf8(project.data(), qsizetype(project.size()));
+  section.leading_badge = QString::fromStdString(initials(project));
+  section.leading_hue = int(stable_str_hash(project) % 6);
+  return section;
+}
+
+}  // namespace
+
+std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms) {
   std::vector<SettingsSectionData> out;
   if (entries.empty()) {
     SettingsSectionData empty;
@@ -74,29 +116,16 @@ std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntr
     out.push_back(std::move(empty));
     return out;
   }
-  // Sections by project name, in the order the names first come; rows keep the listing's order.
-  std::vector<std::vector<std::size_t>> groups;
-  std::vector<const std::string*> names;
-  std::unordered_map<std::string_view, std::size_t> group_of;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto [at, added] = group_of.try_emplace(entries[i].project, names.size());
-    if (added) {
-      names.push_back(&entries[i].project);
-      groups.emplace_back();
-    }
-    groups[at->second].push_back(i);
-  }
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    SettingsSectionData section;
+  const ArchiveGroups groups = group_by_project(
+      entries.size(), entries.size(), [&entries](std::size_t i) -> std::string_view { return entries[i].project; },
+      [](std::size_t i) { return i; });
+  for (std::size_t g = 0; g < groups.names.size(); ++g) {
+    SettingsSectionData section = archive_section_head(groups.names[g]);
     if (g == 0) section.id = QStringLiteral("archive");
-    section.title = QString::fromStdString(*names[g]);
-    section.leading_badge = QString::fromStdString(initials(*names[g]));
-    section.leading_hue = int(stable_str_hash(*names[g]) % 6);
-    section.rows.reserve(groups[g].size());
-    for (std::size_t at = 0; at < groups[g].size(); ++at) {
-      const ArchivedEntry& e = entries[groups[g][at]];
-      SettingRowData row = make ? make(e) : archived_row(e, now_ms);
-      row.index = int(groups[g][at]);  // its place in the listing, over every section
+    section.rows.reserve(groups.members[g].size());
+    for (std::size_t i : groups.members[g]) {
+      SettingRowData row = archived_row(entries[i], now_ms);
+      row.index = int(i);  // its place in the listing, over every section
       section.rows.push_back(std::move(row));
     }
     out.push_back(std::move(section));
@@ -110,43 +139,102 @@ void ArchivePage::attach(PageHost& host) {
     QObject::connect(ws, &Workspace::changed, host.context(), [&host] { host.render_page(); });
 }
 
-const SettingRowData& ArchivePage::cached_row(const ArchivedEntry& e, std::uint64_t now_ms) {
-  const std::int64_t created_s = now_ms > e.created_ms ? std::int64_t((now_ms - e.created_ms) / 1000) : 0;
+void ArchivePage::refresh(CachedRow& c, Session& session, std::uint64_t now_ms) {
+  const std::int64_t created_s = now_ms > session.created ? std::int64_t((now_ms - session.created) / 1000) : 0;
   // The creation age to the unit relative_age writes it in.
   const std::int64_t created = created_s < 60 ? 0 : created_s < 3600 ? 1'000'000 + created_s / 60
                                : created_s < 86400 ? 2'000'000 + created_s / 3600 : 3'000'000 + created_s / 86400;
-  std::string age = clock::compact_age(e.updated_ms, now_ms);
-  CachedRow& c = cache_.try_emplace(e.session.data()).first->second;
-  if (c.row.label.isEmpty() || c.entry.title != e.title || c.entry.project != e.project ||
-      c.entry.provider != e.provider || c.age != age || c.created != created) {
-    c.entry = e;
-    c.age = std::move(age);
-    c.created = created;
-    c.row = archived_row(e, now_ms);
-    c.row.revision = new_row_revision();
-  }
-  return c.row;
+  std::string age = clock::compact_age(session.updated, now_ms);
+  // A session made at a freed one's address differs in its creation time.
+  if (c.session == &session && c.created_ms == session.created && c.title == session.title &&
+      c.provider == session.provider && c.age == age && c.created == created)
+    return;
+  c.session = &session;
+  c.created_ms = session.created;
+  c.title = session.title;
+  c.provider = session.provider;
+  c.age = std::move(age);
+  c.created = created;
+  // The project name is not shown in the row.
+  c.row = std::make_unique<SettingRowData>(
+      archived_row({session.title, {}, session.provider, session.updated, session.created, &session}, now_ms));
+  c.revision = c.row->revision = new_row_revision();
 }
 
 std::vector<SettingsSectionData> ArchivePage::sections(PageHost& host) {
   entries_.clear();
   Workspace* ws = host.workspace();
-  if (ws) {
-    const auto listing = ws->archived_threads();
-    entries_.reserve(listing.size());
-    for (const auto& [project, session] : listing)
-      entries_.push_back({session->title, ws->projects()[project].name, session->provider, session->updated,
-                          session->created, session});
+  const auto listing = ws ? ws->archived_threads() : std::vector<std::pair<std::size_t, Session*>>{};
+  if (listing.empty()) {
+    rows_.clear();
+    groups_.clear();
+    return archive_sections({}, 0);
   }
   const std::uint64_t now = archive_now_ms(ws);
-  // Threads that left the archive leave the cache.
-  if (cache_.size() > entries_.size()) {
-    std::unordered_map<const Session*, CachedRow> kept;
-    for (const ArchivedEntry& e : entries_)
-      if (auto it = cache_.find(e.session.data()); it != cache_.end()) kept.emplace(it->first, std::move(it->second));
-    cache_ = std::move(kept);
+  entries_.reserve(listing.size());
+  for (const auto& [project, session] : listing) entries_.emplace_back(session);
+  const ArchiveGroups groups = group_by_project(
+      listing.size(), ws->projects().size(),
+      [ws, &listing](std::size_t i) -> std::string_view { return ws->projects()[listing[i].first].name; },
+      [&listing](std::size_t i) { return listing[i].first; });
+  // The last render's rows, found by their place first: the listing keeps its order, so a thread
+  // that left shifts the rest by one, and only another change needs a search.
+  std::vector<CachedRow> rows;
+  rows.reserve(listing.size());
+  std::unordered_map<const Session*, std::size_t> where;
+  std::size_t next = 0;
+  for (const auto& [project, session] : listing) {
+    CachedRow* kept = nullptr;
+    if (next < rows_.size() && rows_[next].session == session) {
+      kept = &rows_[next++];
+    } else if (next + 1 < rows_.size() && rows_[next + 1].session == session) {
+      kept = &rows_[next + 1];
+      next += 2;
+    } else {
+      if (where.empty())
+        for (std::size_t k = 0; k < rows_.size(); ++k) where.emplace(rows_[k].session, k);
+      if (auto it = where.find(session); it != where.end() && rows_[it->second].session == session) kept = &rows_[it->second];
+    }
+    if (kept) {
+      rows.push_back(std::move(*kept));
+      kept->session = nullptr;  // taken
+    } else {
+      rows.emplace_back();
+    }
+    refresh(rows.back(), *session, now);
   }
-  return archive_sections(entries_, now, [this, now](const ArchivedEntry& e) { return cached_row(e, now); });
+  rows_ = std::move(rows);
+  // Projects without archived threads leave the cache.
+  if (groups_.size() > groups.names.size())
+    std::erase_if(groups_, [&groups](const auto& g) {
+      return std::find(groups.names.begin(), groups.names.end(), g.first) == groups.names.end();
+    });
+
+  std::vector<SettingsSectionData> out;
+  out.reserve(groups.names.size());
+  std::vector<std::uint64_t> revisions;
+  for (std::size_t g = 0; g < groups.names.size(); ++g) {
+    const std::vector<std::size_t>& members = groups.members[g];
+    CachedGroup& group = groups_[std::string(groups.names[g])];
+    if (group.head.title.isEmpty()) group.head = archive_section_head(groups.names[g]);
+    revisions.clear();
+    for (std::size_t i : members) revisions.push_back(rows_[i].revision);
+    // Only a project whose rows changed makes its list again.
+    if (!group.rows || revisions != group.revisions) {
+      auto rows = std::make_shared<std::vector<SettingRowData>>();
+      rows->reserve(members.size());
+      for (std::size_t i : members) rows->push_back(*rows_[i].row);
+      group.rows = std::move(rows);
+      group.revisions = revisions;
+    }
+    SettingsSectionData section = group.head;
+    if (g == 0) section.id = QStringLiteral("archive");
+    section.shared_rows = group.rows;
+    section.row_indexes.reserve(members.size());
+    for (std::size_t i : members) section.row_indexes.push_back(int(i));  // its place in the listing
+    out.push_back(std::move(section));
+  }
+  return out;
 }
 
 bool ArchivePage::handle(const PageEvent& event, PageHost& host) {
@@ -165,7 +253,7 @@ bool ArchivePage::handle(const PageEvent& event, PageHost& host) {
   if (*index >= entries_.size()) return true;
   ArchivedThreadHandles handles;
   handles.workspace = host.workspace();
-  handles.session = entries_[*index].session;
+  handles.session = entries_[*index];
   handles.render_settings = [&host, alive = QPointer<QObject>(host.context())] {
     if (alive) host.render_page();
   };

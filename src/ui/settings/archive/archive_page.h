@@ -5,7 +5,7 @@
 #include <QtCore/QPointer>
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,10 +36,9 @@ QString archived_row_description(const std::string& age_label, std::uint64_t cre
 SettingRowData archived_row(const ArchivedEntry& entry, std::uint64_t now_ms);
 
 // The sections of the listing: the empty page, or one section per project name in the order
-// the names first appear; the first carries the id "archive". `row` makes an entry's row.
-using ArchivedRowMaker = std::function<SettingRowData(const ArchivedEntry&)>;
-std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms,
-                                                  const ArchivedRowMaker& row = {});
+// the names first appear; the first carries the id "archive". The page builds the same sections
+// from the rows it keeps.
+std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntry>& entries, std::uint64_t now_ms);
 
 class ArchivePage : public SettingsPage {
  public:
@@ -48,18 +47,31 @@ class ArchivePage : public SettingsPage {
   bool handle(const PageEvent& event, PageHost& host) override;
 
  private:
-  // A thread's row is made again only when what it shows changed: the page renders at every change
-  // of the workspace, and the archive may hold thousands of threads.
+  // A thread's row is made again only when what it shows changed, and a project's rows are
+  // handed on shared while none of them changed: the page renders at every change of the
+  // workspace, and the archive may hold thousands of threads.
+  // What a render compares is kept apart from the row itself, which only a change reads.
   struct CachedRow {
-    ArchivedEntry entry;
-    std::string age;         // its archived-age label
+    Session* session = nullptr;
+    std::uint64_t created_ms = 0;
+    std::string title;
+    Provider provider = Provider::Claude;
+    std::string age;           // its archived-age label
     std::int64_t created = 0;  // its creation age, to the unit it shows
-    SettingRowData row;
+    std::uint64_t revision = 0;  // the row's
+    std::unique_ptr<SettingRowData> row;
   };
-  const SettingRowData& cached_row(const ArchivedEntry& entry, std::uint64_t now_ms);
+  struct CachedGroup {
+    std::vector<std::uint64_t> revisions;  // of its rows, in order
+    std::shared_ptr<const std::vector<SettingRowData>> rows;
+    SettingsSectionData head;  // the section without its rows
+  };
+  // Makes the row again when what it shows changed.
+  static void refresh(CachedRow& row, Session& session, std::uint64_t now_ms);
 
-  std::vector<ArchivedEntry> entries_;  // the last render's listing, by page index
-  std::unordered_map<const Session*, CachedRow> cache_;
+  std::vector<QPointer<Session>> entries_;  // the last render's listing, by page index
+  std::vector<CachedRow> rows_;  // the last render's rows, by page index
+  std::unordered_map<std::string, CachedGroup> groups_;  // by project name
 };
 
 }  // namespace qc::ui

@@ -1,5 +1,6 @@
 #include "ui/settings/storage/storage_folders.h"
 
+#include "git/worktrees.h"
 #include "paths/home_paths.h"
 #include "text/white_space.h"
 
@@ -15,13 +16,8 @@ StorageFolders storage_folders(const std::string& stored_worktrees, const std::o
     f.default_worktrees = *data_dir / "worktrees";
     f.scratch = *data_dir / "scratch";
   }
-  const std::string typed(text::trim(stored_worktrees));
-  if (typed.empty()) {
-    f.worktrees = f.default_worktrees;
-  } else {
-    const std::filesystem::path expanded(expand_home(typed, home));
-    if (expanded.is_absolute()) f.worktrees = expanded;
-  }
+  // The folder new worktrees really go to, so the row never shows or opens another one.
+  f.worktrees = git::worktrees_dir(stored_worktrees, data_dir, home ? std::optional<std::string>(*home) : std::nullopt);
   return f;
 }
 

@@ -16,9 +16,9 @@ struct StorageFolders {
   std::optional<std::filesystem::path> default_worktrees;  // the data folder's "worktrees"
 };
 
-// `stored_worktrees` is this machine's `worktrees_dir`: trimmed, with "~/" as the home folder;
-// empty means the default folder. A location that is still relative after that names no folder:
-// it would resolve against whatever the current folder is.
+// `stored_worktrees` is this machine's `worktrees_dir`, read as new worktrees read it (blank is the
+// default folder, "~…" is below the home folder); a location that is still relative names no
+// folder: it would resolve against whatever the current folder is.
 StorageFolders storage_folders(const std::string& stored_worktrees, const std::optional<std::filesystem::path>& data_dir,
                                const std::optional<std::filesystem::path>& settings_path,
                                std::optional<std::string_view> home);

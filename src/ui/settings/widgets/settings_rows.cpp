@@ -118,7 +118,7 @@ const RowPart* SettingRowData::part(const QString& part_id) const {
 }
 
 const SettingRowData* SettingsSectionData::row(const QString& row_id) const {
-  for (const SettingRowData& r : rows)
+  for (const SettingRowData& r : all_rows())
     if (r.id == row_id) return &r;
   return nullptr;
 }
@@ -141,7 +141,8 @@ std::vector<SettingsSectionList::Entry> SettingsSectionList::flatten(const std::
     if (s.kind == QLatin1String("fold") && !s.fold_open) continue;
     // A headed section's own content comes under its header, before its rows.
     if (s.kind != QLatin1String("bare") && !s.content.isEmpty()) out.push_back({Kind::Content, section, -1});
-    for (std::size_t r = 0; r < s.rows.size(); ++r) out.push_back({Kind::Row, section, int(r), is_item_row(s, s.rows[r])});
+    const std::vector<SettingRowData>& rows = s.all_rows();
+    for (std::size_t r = 0; r < rows.size(); ++r) out.push_back({Kind::Row, section, int(r), is_item_row(s, rows[r])});
   }
   return out;
 }
@@ -160,7 +161,8 @@ QString entry_kind_name(int kind) {
 QVariant SettingsSectionList::entry_value(const std::vector<SettingsSectionData>& sections, const Entry& e, int role) {
   const SettingsSectionData& s = sections[std::size_t(e.section)];
   const bool row = e.kind == Kind::Row;
-  if (role <= SettingRowData::IndexRole) return row ? s.rows[std::size_t(e.row)].value(role) : SettingRowData{}.value(role);
+  if (role == SettingRowData::IndexRole) return row ? s.row_index(std::size_t(e.row)) : -1;
+  if (role < SettingRowData::IndexRole) return row ? s.all_rows()[std::size_t(e.row)].value(role) : SettingRowData{}.value(role);
   const bool headed = s.kind != QLatin1String("bare") && s.kind != QLatin1String("placeholder");
   switch (role) {
     case EntryKindRole: return e.item ? QStringLiteral("item") : entry_kind_name(int(e.kind));
@@ -168,7 +170,7 @@ QVariant SettingsSectionList::entry_value(const std::vector<SettingsSectionData>
     case AfterHeadRole: return row && e.row == 0 && headed;
     case SectionKindRole: return s.kind;
     case CardIndexRole: return row ? e.row : -1;
-    case CardCountRole: return row ? int(s.rows.size()) : 0;
+    case CardCountRole: return row ? int(s.all_rows().size()) : 0;
   }
   // The header's own values belong to the entries that draw them.
   if (row) return role == LeadingHueRole ? QVariant(0) : role == FoldOpenRole ? QVariant(false) :
@@ -203,11 +205,12 @@ QList<int> SettingsSectionList::entry_changes(const std::vector<SettingsSectionD
   }
   check(a.kind != b.kind, SectionKindRole);
   if (ne.kind == Kind::Row) {
-    roles += b.rows[std::size_t(ne.row)].changed_roles(a.rows[std::size_t(oe.row)]);
+    roles += b.all_rows()[std::size_t(ne.row)].changed_roles(a.all_rows()[std::size_t(oe.row)]);
+    roles.removeOne(SettingRowData::IndexRole);  // read through rowIndexAt
     check((oe.row == 0 && !headed(a)) != (ne.row == 0 && !headed(b)), StartsSectionRole);
     check((oe.row == 0 && headed(a)) != (ne.row == 0 && headed(b)), AfterHeadRole);
     check(oe.row != ne.row, CardIndexRole);
-    check(a.rows.size() != b.rows.size(), CardCountRole);
+    check(a.all_rows().size() != b.all_rows().size(), CardCountRole);
     return roles;
   }
   check(a.id != b.id, SectionIdRole);
@@ -230,7 +233,7 @@ QVariant SettingsSectionList::data(const QModelIndex& index, int role) const {
   // While a new page goes in, the entries still to be taken out point into the page before it.
   const Entry& e = entries_[std::size_t(index.row())];
   if (std::size_t(e.section) >= sections_.size() ||
-      (e.kind == Kind::Row && std::size_t(e.row) >= sections_[std::size_t(e.section)].rows.size()))
+      (e.kind == Kind::Row && std::size_t(e.row) >= sections_[std::size_t(e.section)].all_rows().size()))
     return {};
   return entry_value(sections_, e, role);
 }
@@ -254,8 +257,24 @@ QHash<int, QByteArray> SettingsSectionList::roleNames() const {
   return names;
 }
 
+int SettingsSectionList::rowIndexAt(int entry, int) const {
+  if (entry < 0 || entry >= int(entries_.size())) return -1;
+  const Entry& e = entries_[std::size_t(entry)];
+  if (e.kind != Kind::Row || std::size_t(e.section) >= sections_.size()) return -1;
+  const SettingsSectionData& s = sections_[std::size_t(e.section)];
+  return std::size_t(e.row) < s.all_rows().size() ? s.row_index(std::size_t(e.row)) : -1;
+}
+
 int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections) {
   std::vector<Entry> entries = flatten(sections);
+  // Whether some entry's row index differs: the view then reads the numbers in sight again.
+  auto row_indexes = [](const std::vector<SettingsSectionData>& ss, const std::vector<Entry>& es) {
+    std::vector<int> out;
+    out.reserve(es.size());
+    for (const Entry& e : es) out.push_back(e.kind == Kind::Row ? ss[std::size_t(e.section)].row_index(std::size_t(e.row)) : -1);
+    return out;
+  };
+  const bool renumbered = row_indexes(sections_, entries_) != row_indexes(sections, entries);
   // An entry's identity: its kind and its row's key (else id) or its section's id (else title).
   // A row with neither has none: two such rows (another page's placeholder and a row of this
   // one) are not the same row.
@@ -265,8 +284,8 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
     const SettingsSectionData& sa = as[std::size_t(a.section)];
     const SettingsSectionData& sb = bs[std::size_t(b.section)];
     if (a.kind != Kind::Row) return sa.id == sb.id && (!sa.id.isEmpty() || sa.title == sb.title);
-    const SettingRowData& ra = sa.rows[std::size_t(a.row)];
-    const SettingRowData& rb = sb.rows[std::size_t(b.row)];
+    const SettingRowData& ra = sa.all_rows()[std::size_t(a.row)];
+    const SettingRowData& rb = sb.all_rows()[std::size_t(b.row)];
     const QString& ka = ra.key.isEmpty() ? ra.id : ra.key;
     return !ka.isEmpty() && ka == (rb.key.isEmpty() ? rb.id : rb.key);
   };
@@ -341,13 +360,18 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
     const QModelIndex i = index(at);
     emit dataChanged(i, i, roles);
   }
+  // Entries taken out or put in move the view's own numbering of those after them.
+  if (renumbered || old_middle != new_middle || !replaced.empty()) {
+    ++index_revision_;
+    emit indexesChanged();
+  }
   return touched;
 }
 
 std::optional<int> SettingsSectionList::section_of(const QString& id) const {
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     if (sections_[i].id == id) return int(i);
-    for (const SettingRowData& r : sections_[i].rows)
+    for (const SettingRowData& r : sections_[i].all_rows())
       if (r.id == id || (!r.container_id.isEmpty() && r.container_id == id)) return int(i);
   }
   return std::nullopt;
@@ -357,14 +381,14 @@ std::optional<int> SettingsSectionList::entry_of(const QString& id) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     const SettingsSectionData& s = sections_[std::size_t(e.section)];
-    if (e.kind == Kind::Row ? s.rows[std::size_t(e.row)].id == id : s.id == id) return int(i);
+    if (e.kind == Kind::Row ? s.all_rows()[std::size_t(e.row)].id == id : s.id == id) return int(i);
   }
   return std::nullopt;
 }
 
 const SettingRowData* SettingsSectionList::find_row(const QString& id) const {
   for (const SettingsSectionData& s : sections_)
-    for (const SettingRowData& r : s.rows)
+    for (const SettingRowData& r : s.all_rows())
       if (r.id == id || (!r.container_id.isEmpty() && r.container_id == id)) return &r;
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <QtCore/QAbstractListModel>
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,8 +90,9 @@ struct SettingRowData {
   QString container_id;  // an element around the row, carrying `context_menu`
   std::vector<RowMenuEntry> context_menu;
   // When set, the row's element ids (its container's and its parts') end in ":" and this, its
-  // index over the whole page. Kept apart from the ids, so a row that leaves the page renumbers
-  // the rows after it by this one role alone.
+  // index over the whole page. Kept apart from the ids and not announced as a change of the row:
+  // a row that leaves the page renumbers the rows after it, and the view reads the numbers of
+  // the rows in sight (`SettingsSectionList::rowIndexAt`).
   int index = -1;
   // What the page's list knows the row by while rows around it come and go (an archived row's
   // thread); the id when empty. Never shown.
@@ -148,7 +150,15 @@ struct SettingsSectionData {
   int leading_hue = 0;
   std::vector<RowPart> action;  // at the header's end
   std::vector<SettingRowData> rows;
+  // A page that keeps a section's rows between renders (the archive's thousand) hands them here
+  // instead of in `rows`, shared, and their page indices in `row_indexes` (the rows' own `index`
+  // is then not read), so a render copies nothing of a section that did not change. Not for a
+  // scoped page: the scope's tags are written into `rows`.
+  std::shared_ptr<const std::vector<SettingRowData>> shared_rows;
+  std::vector<int> row_indexes;
 
+  const std::vector<SettingRowData>& all_rows() const { return shared_rows ? *shared_rows : rows; }
+  int row_index(std::size_t r) const { return r < row_indexes.size() ? row_indexes[r] : all_rows()[r].index; }
   const SettingRowData* row(const QString& id) const;
 };
 
@@ -159,6 +169,12 @@ struct SettingsSectionData {
 // entry i, and what one side has more is inserted or removed there. What stays is announced only
 // in the roles that differ.
 class SettingsSectionList : public QAbstractListModel {
+  Q_OBJECT
+  // A row's `index` is read through `rowIndexAt`, not as a role: a row leaving a long listing
+  // renumbers every row after it, and only the entries in view need to read their new number.
+  // Changes whenever some row's index does.
+  Q_PROPERTY(int indexRevision READ index_revision NOTIFY indexesChanged)
+
  public:
   using QAbstractListModel::QAbstractListModel;
   // The row roles are SettingRowData's; these follow them.
@@ -191,13 +207,20 @@ class SettingsSectionList : public QAbstractListModel {
   int count() const { return int(sections_.size()); }
   // The section as shown, with its rows.
   const SettingsSectionData& head(int section) const { return sections_.at(std::size_t(section)); }
-  const std::vector<SettingRowData>& rows(int section) const { return sections_.at(std::size_t(section)).rows; }
+  const std::vector<SettingRowData>& rows(int section) const { return sections_.at(std::size_t(section)).all_rows(); }
   // The section holding a row or a section with this id; none when no section does.
   std::optional<int> section_of(const QString& id) const;
   // The entry of that row or section's header; none when none shows it.
   std::optional<int> entry_of(const QString& id) const;
   // A row by its id (or its container's) as shown now.
   const SettingRowData* find_row(const QString& id) const;
+  // The `index` of the row at this entry; -1 for an entry that is no row or has none.
+  // `revision` is the caller's `indexRevision`, so that a binding over it reads the number again.
+  Q_INVOKABLE int rowIndexAt(int entry, int revision = 0) const;
+  int index_revision() const { return index_revision_; }
+
+ signals:
+  void indexesChanged();
 
  private:
   enum class Kind : std::uint8_t { Head, Row, Content, Placeholder };
@@ -215,6 +238,7 @@ class SettingsSectionList : public QAbstractListModel {
                                   const std::vector<SettingsSectionData>& new_sections, const Entry& new_entry);
   std::vector<SettingsSectionData> sections_;
   std::vector<Entry> entries_;
+  int index_revision_ = 0;
 };
 
 // What the scope says of a row: the "Override" tag and the environment-value reset while a project

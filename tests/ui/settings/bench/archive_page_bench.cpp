@@ -3,7 +3,8 @@
 // the same rows as HTML in the same run (its figures are the DOM work with the layout forced). Ours
 // are the work of each step up to its laid-out scene (the change, then the frame's polish, without
 // the wait for the frame), on the UI thread (QSG_RENDER_LOOP=basic). Run offscreen or under Xvfb.
-// Both sides warm up with one round that is not counted, then run their rounds by turns (ours, a
+// Rows the list makes between frames (those just outside the view) count with the step that asked
+// for them. Both sides warm up with one round that is not counted, then run their rounds by turns (ours, a
 // Chromium run, ours, ...); each figure is the median of its rounds. Both windows are 1200 x 800
 // and a scroll step moves 800 px on both sides.
 // Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched. Chromium
@@ -15,6 +16,7 @@
 #include <QQmlComponent>
 #include <QQmlDebuggingEnabler>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -125,12 +127,24 @@ run();
 }
 
 // The work of one step and its frame, up to the layout.
+// The window's incubation controller, once known: the list makes the rows just outside the view
+// (its cache buffer) asynchronously, between frames; that work is the step's too.
+QQmlIncubationController* g_incubation = nullptr;
+qint64 g_incubated_ns = 0;  // for DIAG: how much of the steps' time went to it
+
 double step_us(qc::test::FrameClock& clock, const std::function<void()>& change) {
   const qint64 t0 = clock.now();
   change();
   const qint64 work = clock.now() - t0;
   const auto phases = clock.next_frame();
-  return double(work + (phases ? phases->first : 0)) / 1000.0;
+  qint64 incubation = 0;
+  if (g_incubation && g_incubation->incubatingObjectCount() > 0 && !qEnvironmentVariableIsSet("NO_INCUBATION")) {
+    const qint64 t1 = clock.now();
+    while (g_incubation->incubatingObjectCount() > 0) g_incubation->incubateFor(1000);
+    incubation = clock.now() - t1;
+    g_incubated_ns += incubation;
+  }
+  return double(work + (phases ? phases->first : 0) + incubation) / 1000.0;
 }
 
 double median(std::vector<double> xs) {
@@ -213,6 +227,7 @@ Window {
     std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
     return 1;
   }
+  g_incubation = window->incubationController();
   qc::test::FrameClock clock(window);
   clock.next_frame();
   clock.next_frame();
@@ -278,9 +293,20 @@ Window {
       if (list->property("contentY").toDouble() <= before) break;
     }
     const int gone = int(workspace.archived_threads().size()) / 2;
+    qint64 t0 = 0, t_ws = 0, t_render = 0, t_end = 0;
+    const auto ws_seen = QObject::connect(&workspace, &qc::Workspace::changed, [&] { if (!t_ws) t_ws = clock.now(); });
+    const auto view_seen = QObject::connect(&view, &qc::ui::SettingsView::changed, [&] { t_render = clock.now(); });
     const double unarchive_us = step_us(clock, [&] {
+      t0 = clock.now();
       view.pressButton(QStringLiteral(":%1").arg(gone), QStringLiteral("unarchive-thread:%1").arg(gone));
+      t_end = clock.now();
     });
+    QObject::disconnect(ws_seen);
+    QObject::disconnect(view_seen);
+    if (qEnvironmentVariableIsSet("DIAG"))
+      std::printf("diag: a round's unarchive: %.0f us: the workspace's until its change %.0f us, then the render %.0f us, "
+                  "then %.0f us\n",
+                  unarchive_us, double(t_ws - t0) / 1000.0, double(t_render - t_ws) / 1000.0, double(t_end - t_render) / 1000.0);
     touched = view.touched_since_event();
     return {open_us, kScrolls ? scroll_total / kScrolls : 0, unarchive_us, through_us};
   };
@@ -294,6 +320,15 @@ Window {
       renders.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
     std::printf("diag: a render of the archive, nothing changed: %.0f us (median of 21)\n", median(renders));
+    {
+      int renders_seen = 0;
+      const auto counting = QObject::connect(&view, &qc::ui::SettingsView::changed, [&renders_seen] { ++renders_seen; });
+      const int gone = int(workspace.archived_threads().size()) / 2;
+      view.pressButton(QStringLiteral(":%1").arg(gone), QStringLiteral("unarchive-thread:%1").arg(gone));
+      QObject::disconnect(counting);
+      std::printf("diag: one unarchive rendered the page %d times\n", renders_seen);
+      clock.next_frame();
+    }
     for (int k = 0; k < 3; ++k) {
       const int gone = int(workspace.archived_threads().size()) / 2;
       QElapsedTimer t;
@@ -310,8 +345,33 @@ Window {
                   workspace_us, render_us, phases ? double(phases->first) / 1000.0 : -1.0);
     }
   }
+  if (qEnvironmentVariableIsSet("PERF_UNARCHIVE")) {
+    view.showPage(qc::ui::kArchivePage);
+    clock.next_frame();
+    // PERF_UNARCHIVE=end: from the page's end, as a round does.
+    if (qgetenv("PERF_UNARCHIVE") == "end")
+      if (QQuickItem* list = find(window->contentItem())) {
+        for (int k = 0; k < 200; ++k) {
+          const double before = list->property("contentY").toDouble();
+          list->setProperty("contentY", std::min(before + 800, list->property("contentHeight").toDouble() +
+                                                                   list->property("originY").toDouble() - list->height()));
+          clock.next_frame();
+          if (list->property("contentY").toDouble() <= before) break;
+        }
+      }
+    std::vector<double> steps;
+    for (int k = 0; k < 300; ++k) {
+      const int gone = int(workspace.archived_threads().size()) / 2;
+      steps.push_back(step_us(clock, [&] {
+        view.pressButton(QStringLiteral(":%1").arg(gone), QStringLiteral("unarchive-thread:%1").arg(gone));
+      }));
+    }
+    std::printf("an unarchive: %.0f us (median of %zu)\n", median(steps), steps.size());
+    return 0;
+  }
   if (qEnvironmentVariableIsSet("PERF_SCROLL")) {
-    for (int k = 0; k < 5; ++k) our_round();
+    const int rounds = std::max(5, qEnvironmentVariableIntValue("PERF_SCROLL"));
+    for (int k = 0; k < rounds; ++k) our_round();
     return 0;
   }
   const QString pattern = QStringLiteral("open=([0-9.]+) scroll=([0-9.]+) unarchive=([0-9.]+) through=([0-9.]+)");
