@@ -186,6 +186,7 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
   if (services_.catalog) connect(services_.catalog, &catalog::Catalog::changed, this, [this] { render_navigation(); });
   if (services_.workspace)
     connect(services_.workspace.data(), &Workspace::changed, this, [this] { render_navigation(); });
+  render_navigation();
   render();
 }
 
@@ -249,6 +250,7 @@ void SettingsView::showPage(int page) {
   scroll_y_ = 0;
   emit scrollToTopRequested();
   if (SettingsPage* p = page_object(page)) p->shown(*this);
+  render_navigation();
   render();
   if (page == kUsagePage && open_) show_usage_page();
 }
@@ -726,8 +728,8 @@ int SettingsView::render_once() {
   save_error_ = error ? QStringLiteral("Couldn't save %1: %2")
                             .arg(QString::fromStdString(error->path), QString::fromStdString(error->message))
                       : QString();
-  render_navigation();
-  render_results();
+  // The navigation follows the page, the catalog and the workspace, and the search results their
+  // text, each where it changes: a click renders neither.
   seed_scoped_inputs();
   if (services_.engine && settings::is_scoped_page(page_)) {
     std::vector<settings::EnvironmentEntry> entries;
