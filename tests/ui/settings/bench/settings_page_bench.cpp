@@ -35,6 +35,9 @@
 #include "support/chromium_frames.h"
 #include "support/headless_chromium.h"
 #include "assets/icon_image.h"
+#include "jobs/jobs.h"
+#include "settings/settings_engine.h"
+#include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "ui/settings/widgets/row_parts.h"
 #include "ui/settings/widgets/settings_rows.h"
@@ -344,6 +347,36 @@ Window {
   for (int i = 0; i < kRounds; ++i) (void)bench_page(kRounds % 2, i % 2 ? -1 : 17);
   const double build_us = double(model_clock.nsecsElapsed()) / 1000.0 / kRounds;
 
+  // The program's own click: a General page switch through the whole change path (the engine,
+  // the settings service and its save queued on the jobs lane), then the view's render of the page
+  // and its diff, in the same list. Chromium's loop has no change path to run.
+  root.reset();
+  qc::jobs::Jobs jobs;
+  qc::settings::SettingsService service(jobs);
+  qc::settings::SettingsEngine engine_of_settings(service);
+  qc::ui::SettingsViewServices program_services;
+  program_services.settings = &service;
+  program_services.engine = &engine_of_settings;
+  program_services.jobs = &jobs;
+  qc::ui::SettingsView program(std::move(program_services));
+  program.open();
+  std::unique_ptr<QObject> program_root(component.createWithInitialProperties(
+      {{QStringLiteral("view"), QVariant::fromValue<QObject*>(&program)},
+       {QStringLiteral("sections"), QVariant::fromValue<QObject*>(program.sections())}}));
+  auto* program_window = qobject_cast<QQuickWindow*>(program_root.get());
+  FrameClock program_clock(program_window);
+  program_clock.next_frame();
+  program_clock.next_frame();
+  int program_rows = 0;
+  for (int i = 0; i < program.section_list().count(); ++i) program_rows += int(program.section_list().rows(i).size());
+  auto program_click = [&](int) {
+    program.toggleSwitch(QStringLiteral("show-costs"), QStringLiteral("show-costs"));
+    return program.touched_since_event();
+  };
+  const Figures program_figures = measure(program_clock, program_click);
+  const double program_warm = measure_back_to_back(program_clock, program_click) + program_figures.polish_us;
+  jobs.wait_idle();
+
   const auto chrome = chromium_times(dir.path());
   const auto chrome_frames = chromium_frame_times(dir.path());
   std::printf("platform %s, %d rows\n", qPrintable(QGuiApplication::platformName()), kSections * kRowsPerSection);
@@ -368,6 +401,13 @@ Window {
        chrome_frames ? std::optional<FrameFigures>(chrome_frames->second) : std::nullopt);
   std::printf("of one click, the page's rows built: %.0f us; built and compared with the shown ones: %.0f us\n",
               build_us, model_us);
+  std::printf("the program's own click (\"Show costs\" on its General page, %d rows), change path included:\n",
+              program_rows);
+  std::printf("  each click then its frame: %.0f us to layout (the click %.0f, its layout %.0f), %.0f us to the frame's "
+              "sync, %.0f us to the frame on screen; entries touched: %d\n",
+              program_figures.layout_us, program_figures.change_us, program_figures.polish_us, program_figures.synced_us,
+              program_figures.frame_us, program_figures.touched);
+  std::printf("  clicks back to back: %.0f us to layout\n", program_warm);
   if (!chrome) std::printf("headless Chromium gave no figures\n");
   if (!chrome_frames) std::printf("headless Chromium gave no figures with frames\n");
   return 0;
