@@ -9,6 +9,8 @@
 //   commit; either's rendering runs elsewhere). Our whole frame on screen is printed beside it.
 // - the changes back to back, as Chromium's loop in a dumped page runs them with style and layout
 //   forced after each (the frames' layout added to ours), where caches stay warm.
+// Then the program's own click, a General page switch through the whole change path, is timed the
+// same way (Chromium's loop has no change path, so it has no reference).
 // Run offscreen (QT_QPA_PLATFORM=offscreen, the software scene graph) and on xcb under Xvfb
 // (OpenGL on llvmpipe); the frame runs on the UI thread (QSG_RENDER_LOOP=basic), so each of its
 // steps is timed. Prints microseconds per change and the ratio; the goal is below 1.
