@@ -173,12 +173,13 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
   if (!services_.after)
     services_.after = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
   for (std::size_t i = 0; i < themes::theme_families().size(); ++i) swatch_lists_.push_back(new SwatchList(this));
+  // A change made elsewhere while the window is closed renders nothing: opening renders.
   if (services_.settings)
-    connect(services_.settings, &settings::SettingsService::changed, this, [this] { render(); });
+    connect(services_.settings, &settings::SettingsService::changed, this, [this] { render_page(); });
   if (services_.engine) {
-    connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render(); });
-    connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render(); });
-    connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render(); });
+    connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render_page(); });
+    connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render_page(); });
+    connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render_page(); });
     services_.engine->set_page(page_);
   }
   for (auto& page : pages_)
