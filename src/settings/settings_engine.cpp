@@ -221,7 +221,13 @@ bool SettingsEngine::reset_offered(std::string_view row_id) const { return reset
 bool SettingsEngine::reset_offered(const Settings& shown, std::string_view row_id) {
   const ResetRow* row = find_reset_row(row_id);
   if (!row) return false;
-  const json::Value defaults = entries::reset(*row);
+  // The defaults never change: each row's are made once, not on every render of its page.
+  static const std::vector<json::Value> all_defaults = [] {
+    std::vector<json::Value> out;
+    for (const ResetRow& r : reset_row_table()) out.push_back(entries::reset(r));
+    return out;
+  }();
+  const json::Value& defaults = all_defaults[std::size_t(row - reset_row_table().data())];
   for (const auto& [key, value] : defaults.items())
     if (setting_value(shown, key) != value) return true;
   return false;

@@ -91,15 +91,28 @@ QVariantMap Metal::badgeLook(int index, int) const {
   return {{QStringLiteral("text"), to_qcolor(l.text)}, {QStringLiteral("background"), to_qcolor(l.background)}};
 }
 
-QVariantMap Metal::toggleLook(bool on, int) const {
-  const ToggleLook l = toggle_look(palette(), on);
-  return {{QStringLiteral("trackTop"), to_qcolor(l.track_top)},
-          {QStringLiteral("trackBottom"), to_qcolor(l.track_bottom)},
-          {QStringLiteral("trackShadows"), shadows_or_empty(l.track_shadows)},
-          {QStringLiteral("knobTop"), to_qcolor(l.knob_top)},
-          {QStringLiteral("knobBottom"), to_qcolor(l.knob_bottom)},
-          {QStringLiteral("knobShadows"), shadows_or_empty(l.knob_shadows)},
-          {QStringLiteral("knobX"), l.knob_x}};
+QJSValue Metal::toggleLook(bool on, int revision) const {
+  QJSEngine* engine = qjsEngine(this);
+  if (!engine) engine = qobject_cast<QJSEngine*>(parent());
+  if (!engine) return {};
+  ToggleLooks& c = toggle_looks_;
+  if (c.palette != &palette() || c.revision != revision || c.on.isUndefined()) {
+    const auto make = [this, engine](bool state) {
+      const ToggleLook l = toggle_look(palette(), state);
+      return engine->toScriptValue(QVariantMap{{QStringLiteral("trackTop"), to_qcolor(l.track_top)},
+                                               {QStringLiteral("trackBottom"), to_qcolor(l.track_bottom)},
+                                               {QStringLiteral("trackShadows"), shadows_or_empty(l.track_shadows)},
+                                               {QStringLiteral("knobTop"), to_qcolor(l.knob_top)},
+                                               {QStringLiteral("knobBottom"), to_qcolor(l.knob_bottom)},
+                                               {QStringLiteral("knobShadows"), shadows_or_empty(l.knob_shadows)},
+                                               {QStringLiteral("knobX"), l.knob_x}});
+    };
+    c.palette = &palette();
+    c.revision = revision;
+    c.off = make(false);
+    c.on = make(true);
+  }
+  return on ? c.on : c.off;
 }
 
 bool Metal::toggleRequest(bool shown) const { return toggle_request(shown); }

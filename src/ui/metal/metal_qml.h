@@ -2,6 +2,7 @@
 // The design kit as QML sees it: the `ActivePalette` singleton and the `Metal` singleton
 // whose calls hand QML the looks computed in C++ (colours, shadows, flags, ids).
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QObject>
 #include <QVariant>
 #include <unordered_map>
@@ -57,7 +58,9 @@ class Metal : public QObject {
   Q_INVOKABLE QVariant pillShadows(int revision) const;
   Q_INVOKABLE QVariant dividerShadows(int revision) const;
   Q_INVOKABLE QVariantMap badgeLook(int index, int revision) const;
-  Q_INVOKABLE QVariantMap toggleLook(bool on, int revision) const;
+  // Made once per palette and state and shared by every switch: a switch that flips converts
+  // nothing for the script.
+  Q_INVOKABLE QJSValue toggleLook(bool on, int revision) const;
   Q_INVOKABLE bool toggleRequest(bool shown) const;
   Q_INVOKABLE QVariantMap segmentLook(bool selected, int revision) const;
   // choices: [{value, label}]; current: a value or undefined.
@@ -86,6 +89,13 @@ class Metal : public QObject {
 
   ThemeState& theme_;
   std::unordered_map<const Palette*, PaletteObject*> palettes_;  // children of this
+  struct ToggleLooks {
+    const Palette* palette = nullptr;
+    int revision = 0;
+    QJSValue off;
+    QJSValue on;
+  };
+  mutable ToggleLooks toggle_looks_;
 };
 
 }  // namespace qc::metal

@@ -154,10 +154,13 @@ Item {
                     }
                 }
             }
-            // Made only while the row offers it: a page of rows stays light to build.
+            // Made the first time the row offers it, so a page of rows stays light to build; then
+            // kept and hidden while not offered, so a click that offers it again makes nothing.
             Loader {
-                active: row.resettable
-                visible: active
+                property bool made: false
+                active: row.resettable || made
+                visible: row.resettable
+                onLoaded: made = true
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: Rectangle {
                     objectName: "reset-" + row.label

@@ -173,12 +173,13 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
   if (!services_.after)
     services_.after = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
   for (std::size_t i = 0; i < themes::theme_families().size(); ++i) swatch_lists_.push_back(new SwatchList(this));
+  // A change made elsewhere while the window is closed renders nothing: opening renders.
   if (services_.settings)
-    connect(services_.settings, &settings::SettingsService::changed, this, [this] { render(); });
+    connect(services_.settings, &settings::SettingsService::changed, this, [this] { render_page(); });
   if (services_.engine) {
-    connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render(); });
-    connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render(); });
-    connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render(); });
+    connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render_page(); });
+    connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render_page(); });
+    connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render_page(); });
     services_.engine->set_page(page_);
   }
   for (auto& page : pages_)
@@ -186,6 +187,7 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
   if (services_.catalog) connect(services_.catalog, &catalog::Catalog::changed, this, [this] { render_navigation(); });
   if (services_.workspace)
     connect(services_.workspace.data(), &Workspace::changed, this, [this] { render_navigation(); });
+  render_navigation();
   render();
 }
 
@@ -249,6 +251,7 @@ void SettingsView::showPage(int page) {
   scroll_y_ = 0;
   emit scrollToTopRequested();
   if (SettingsPage* p = page_object(page)) p->shown(*this);
+  render_navigation();
   render();
   if (page == kUsagePage && open_) show_usage_page();
 }
@@ -726,8 +729,8 @@ int SettingsView::render_once() {
   save_error_ = error ? QStringLiteral("Couldn't save %1: %2")
                             .arg(QString::fromStdString(error->path), QString::fromStdString(error->message))
                       : QString();
-  render_navigation();
-  render_results();
+  // The navigation follows the page, the catalog and the workspace, and the search results their
+  // text, each where it changes: a click renders neither.
   seed_scoped_inputs();
   if (services_.engine && settings::is_scoped_page(page_)) {
     std::vector<settings::EnvironmentEntry> entries;

@@ -414,7 +414,10 @@ class SettingsView : public QObject, public PageHost {
   const Settings& shown_settings() const override { return shown_; }
   const settings::ScopedSettings* scoped_settings() const override { return scoped_ ? &*scoped_ : nullptr; }
   QObject* context() override { return this; }
-  void render_page() override { render(); }
+  // A closed window renders nothing: it renders when it opens.
+  void render_page() override {
+    if (open_) render();
+  }
   void open_externally(const QString& target) override;
   int shown_page() const override { return page_; }
   void show_page(int page) override { showPage(page); }

@@ -99,6 +99,7 @@ class ArchivePageTest : public test::WorkspaceFixture {
     vs.next_frame = [](std::function<void()>) {};
     vs.after = [](int, std::function<void()>) {};
     view = std::make_unique<SettingsView>(std::move(vs));
+    view->open();
     view->showPage(kArchivePage);
   }
   void TearDown() override {
@@ -138,6 +139,20 @@ TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
   view->pickMenu(QStringLiteral("archived-thread:0"), QStringLiteral("context-menu"), 0);
   EXPECT_FALSE(ws->find_thread("a1")->archived);
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a2"}));
+}
+
+// What the workspace does while the window is closed renders nothing; the page shows it when the
+// window opens.
+TEST_F(ArchivePageTest, AClosedWindowShowsTheWorkspacesChangesWhenItOpens) {
+  view->close();
+  QSignalSpy rendered(view.get(), &SettingsView::changed);
+  ws->restore_archived_thread(ws->find_thread("b1"));
+  ASSERT_FALSE(ws->find_thread("b1")->archived);
+  EXPECT_EQ(rendered.count(), 0);
+  EXPECT_EQ(list().count(), 2) << "the page as it was last shown";
+  view->open();
+  ASSERT_EQ(list().count(), 1);
+  EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
 }
 
 // The page keeps its rows between renders: a thread renamed in the archive shows its new title,

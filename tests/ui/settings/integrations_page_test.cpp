@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "device/device_watch.h"
@@ -15,7 +16,7 @@
 namespace qc::ui {
 namespace {
 
-using testing::SettingsFixture;
+using testing::OpenSettingsFixture;
 
 TEST(DeviceTools, VersionLabels) {
   struct Case {
@@ -90,7 +91,7 @@ class HeldControls : public DeviceControls {
   }
 };
 
-class IntegrationsPageTest : public SettingsFixture {
+class IntegrationsPageTest : public OpenSettingsFixture {
  protected:
   DeviceWatch watch;
   HeldControls controls;
@@ -101,7 +102,7 @@ class IntegrationsPageTest : public SettingsFixture {
     s.pages.integrations.find_agent_browser = [this] { return browser; };
   }
   void SetUp() override {
-    SettingsFixture::SetUp();
+    OpenSettingsFixture::SetUp();
     view->showPage(kIntegrationsPage);
     jobs.wait_idle();
   }
@@ -166,6 +167,18 @@ TEST_F(IntegrationsPageTest, DeviceRowsInEveryState) {
         if (has_pending) controls.answer();
         ASSERT_TRUE(controls.requests.empty());
       }
+}
+
+// The device tools change while the window is closed: nothing renders until it opens.
+TEST_F(IntegrationsPageTest, AClosedWindowShowsTheDevicesWhenItOpens) {
+  status(HostStatus::Disabled);
+  view->close();
+  QSignalSpy rendered(view.get(), &SettingsView::changed);
+  status(HostStatus::Ready);
+  EXPECT_EQ(rendered.count(), 0);
+  EXPECT_FALSE(on_row("device-hub", "device-hub")->checked) << "the page as it was last shown";
+  view->open();
+  EXPECT_TRUE(on_row("device-hub", "device-hub")->checked);
 }
 
 TEST_F(IntegrationsPageTest, SwitchesAskTheDeviceToolsWithinTheirGuards) {
@@ -263,7 +276,7 @@ TEST_F(IntegrationsPageTest, TheRealStandInAnswersThatDevicesAreNotInThisBuild) 
 }
 
 // The real agent-browser from npm, found on PATH, and missing from it.
-class IntegrationsRealBrowser : public SettingsFixture {};
+class IntegrationsRealBrowser : public OpenSettingsFixture {};
 
 TEST_F(IntegrationsRealBrowser, FoundOnPathAndMissing) {
   const test::Peer peer = test::find_peer("agent-browser", "agent-browser");

@@ -118,4 +118,14 @@ class SettingsFixture : public ::testing::Test {
   }
 };
 
+// The window open, as the user has it while a page's own work comes in (a check's answer, a
+// device or workspace change): a closed window renders none of it until it opens.
+class OpenSettingsFixture : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    view->open();
+  }
+};
+
 }  // namespace qc::ui::testing

@@ -220,7 +220,20 @@ TEST_F(SettingsViewTest, FoldsOpenAndCloseAndALegacyJumpOpensItsFold) {
 }
 
 // The "Interface" rows' texts and reset buttons for the values shown.
+// A setting changed elsewhere while the window is closed renders nothing; opening shows it.
+TEST_F(SettingsViewTest, AClosedWindowShowsASettingChangedElsewhereWhenItOpens) {
+  const auto costs_on = [&] { return find(QStringLiteral("show-costs"))->part(QStringLiteral("show-costs"))->checked; };
+  ASSERT_TRUE(costs_on());
+  QSignalSpy rendered(view.get(), &SettingsView::changed);
+  service->update([](Settings& s) { s.show_costs = false; });
+  EXPECT_EQ(rendered.count(), 0);
+  EXPECT_TRUE(costs_on()) << "the page as it was last shown";
+  view->open();
+  EXPECT_FALSE(costs_on());
+}
+
 TEST_F(SettingsViewTest, TheInterfaceRowsShowThisMachinesValues) {
+  view->open();  // what changes elsewhere renders while the window is open
   view->showPage(kAppearancePage);
   ASSERT_EQ(view->section_list().count(), 2);
   auto row = [&](const char* id) {
@@ -298,6 +311,7 @@ TEST_F(SettingsViewTest, OneClickTouchesOneRowAndWritesOneKey) {
 }
 
 TEST_F(SettingsViewTest, ThemePicksFollowTheirSlotAndTheMode) {
+  view->open();  // what changes elsewhere renders while the window is open
   view->showPage(kAppearancePage);
   struct Case {
     ThemeMode mode;

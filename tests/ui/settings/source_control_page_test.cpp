@@ -12,7 +12,7 @@
 namespace qc::ui {
 namespace {
 
-using testing::SettingsFixture;
+using testing::OpenSettingsFixture;
 
 TEST(SourceControlCheck, OnlyAGitResultOrARunningCheckKeepsItFromStarting) {
   struct Case {
@@ -46,7 +46,7 @@ TEST(SourceControlCheck, ToolRowsBeforeAndAfterAResult) {
   EXPECT_FALSE(gh.parts[0].checked);
 }
 
-class SourceControlPageTest : public SettingsFixture {
+class SourceControlPageTest : public OpenSettingsFixture {
  protected:
   int runs = 0;
   void customize(SettingsViewServices& s) override {
@@ -156,7 +156,7 @@ TEST_F(SourceControlPageTest, TheBranchPrefixResetAndTheTemplatesSwitch) {
 
 // The real git and gh from Debian: their rows show what `--version` prints; without gh on PATH
 // the GitHub row says how to get it.
-class SourceControlRealTools : public SettingsFixture {};
+class SourceControlRealTools : public OpenSettingsFixture {};
 
 TEST_F(SourceControlRealTools, GitAndGhAsInstalledAndGhOffPath) {
   const std::string git_out = test::command_output("git --version");

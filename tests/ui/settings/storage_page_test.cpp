@@ -12,7 +12,7 @@
 namespace qc::ui {
 namespace {
 
-using testing::SettingsFixture;
+using testing::OpenSettingsFixture;
 
 TEST(StorageFolders, WhereEachFolderIs) {
   const std::filesystem::path data = "/d/quorline-code";
@@ -55,10 +55,10 @@ TEST(StorageFolders, TheDefaultNoteWhileTheLocationIsBlank) {
   EXPECT_FALSE(default_location_note("", std::nullopt)) << "no data folder, no note";
 }
 
-class StoragePageTest : public SettingsFixture {
+class StoragePageTest : public OpenSettingsFixture {
  protected:
   void SetUp() override {
-    SettingsFixture::SetUp();
+    OpenSettingsFixture::SetUp();
     view->showPage(kStoragePage);
     jobs.wait_idle();  // the folder checks
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/permission_mode.h"
 #include "json/json.h"
@@ -14,7 +15,24 @@
 namespace qc::general {
 namespace {
 
-QString row_text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+// The table's texts are constants of the program: each becomes a QString once, and every render
+// hands out that same string, so the page's list compares its rows by pointer.
+QString row_text(std::string_view s) {
+  struct ByPlace {
+    std::size_t operator()(std::string_view v) const noexcept {
+      return std::hash<const void*>{}(v.data()) ^ v.size();
+    }
+  };
+  struct SamePlace {
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+      return a.data() == b.data() && a.size() == b.size();
+    }
+  };
+  static std::unordered_map<std::string_view, QString, ByPlace, SamePlace> made;  // the UI thread's
+  auto [at, fresh] = made.try_emplace(s);
+  if (fresh) at->second = QString::fromUtf8(s.data(), qsizetype(s.size()));
+  return at->second;
+}
 
 // The shown value of a key as its JSON text ("true", "paragraphs").
 std::string stored_text(const Settings& shown, std::string_view key) {

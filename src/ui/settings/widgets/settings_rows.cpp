@@ -14,10 +14,61 @@ const RowPart* find_part(const std::vector<RowPart>& parts, const QString& id) {
 
 // A card's row with nothing but its label, description and at most one button, and no id a search
 // could jump to.
-bool is_item_row(const SettingsSectionData& s, const SettingRowData& r) {
-  return s.kind == QLatin1String("card") && r.kind == SettingRowData::Kind::Row && r.id.isEmpty() && r.note.isEmpty() &&
+bool is_item_row(bool in_card, const SettingRowData& r) {
+  return in_card && r.kind == SettingRowData::Kind::Row && r.id.isEmpty() && r.note.isEmpty() &&
          r.note_parts.empty() && r.footer.empty() && !r.resettable && r.tags.isEmpty() && r.lock_reason.isEmpty() &&
          !r.locked && (r.parts.empty() || (r.parts.size() == 1 && r.parts[0].kind == RowPart::Kind::Button));
+}
+
+// A page's texts are mostly the same strings from render to render (its literals, the texts it
+// keeps), so the pointers answer before the characters are compared: a click compares a whole page.
+bool same_text(const QString& a, const QString& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+bool same_texts(const QStringList& a, const QStringList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (!same_text(a[i], b[i])) return false;
+  return true;
+}
+
+static_assert(sizeof(RowMenuEntry) == 88, "compare the new field of RowMenuEntry in same_menu");
+bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const RowMenuEntry& x = a[i];
+    const RowMenuEntry& y = b[i];
+    if (x.kind != y.kind || x.disabled != y.disabled || x.checked != y.checked || !same_text(x.label, y.label) ||
+        !same_text(x.icon, y.icon) || !same_text(x.description, y.description))
+      return false;
+  }
+  return true;
+}
+
+// RowPart's == with same_text; a field added to RowPart is compared here too.
+static_assert(sizeof(RowPart) == 280, "compare the new field of RowPart in same_part");
+bool same_part(const RowPart& a, const RowPart& b) {
+  if (a.kind != b.kind || a.tone != b.tone || a.checked != b.checked || a.disabled != b.disabled ||
+      a.dimmed != b.dimmed || a.masked != b.masked || a.width != b.width || a.size != b.size || a.number != b.number ||
+      a.less != b.less || a.more != b.more || a.can_less != b.can_less || a.can_more != b.can_more ||
+      a.current != b.current)
+    return false;
+  if (!same_text(a.id, b.id) || !same_text(a.label, b.label) || !same_text(a.icon, b.icon) ||
+      !same_text(a.tooltip, b.tooltip) || !same_text(a.text, b.text) || !same_text(a.placeholder, b.placeholder) ||
+      !same_text(a.key, b.key))
+    return false;
+  if (a.choices.size() != b.choices.size()) return false;
+  for (std::size_t i = 0; i < a.choices.size(); ++i)
+    if (a.choices[i].value != b.choices[i].value || !same_text(a.choices[i].label, b.choices[i].label)) return false;
+  return same_menu(a.menu, b.menu);
+}
+
+bool same_parts(const std::vector<RowPart>& a, const std::vector<RowPart>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!same_part(a[i], b[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -82,26 +133,26 @@ QList<int> SettingRowData::changed_roles(const SettingRowData& o) const {
   auto check = [&roles](bool differs, int role) {
     if (differs) roles.append(role);
   };
-  check(id != o.id, IdRole);
+  check(!same_text(id, o.id), IdRole);
   check(kind != o.kind, KindRole);
-  check(label != o.label, LabelRole);
-  check(description != o.description, DescriptionRole);
-  check(note != o.note, NoteRole);
-  check(leading_icon != o.leading_icon, LeadingIconRole);
+  check(!same_text(label, o.label), LabelRole);
+  check(!same_text(description, o.description), DescriptionRole);
+  check(!same_text(note, o.note), NoteRole);
+  check(!same_text(leading_icon, o.leading_icon), LeadingIconRole);
   check(leading_size != o.leading_size, LeadingSizeRole);
   check(leading_tone != o.leading_tone, LeadingToneRole);
   check(line_tone != o.line_tone, LineToneRole);
-  check(parts != o.parts, PartsRole);
-  check(note_parts != o.note_parts, NotePartsRole);
-  check(footer != o.footer, FooterRole);
+  check(!same_parts(parts, o.parts), PartsRole);
+  check(!same_parts(note_parts, o.note_parts), NotePartsRole);
+  check(!same_parts(footer, o.footer), FooterRole);
   check(resettable != o.resettable, ResettableRole);
-  check(reset_tooltip != o.reset_tooltip, ResetTooltipRole);
-  check(tags != o.tags, TagsRole);
-  check(mixed_tooltip != o.mixed_tooltip, MixedTooltipRole);
-  check(lock_reason != o.lock_reason, LockReasonRole);
+  check(!same_text(reset_tooltip, o.reset_tooltip), ResetTooltipRole);
+  check(!same_texts(tags, o.tags), TagsRole);
+  check(!same_text(mixed_tooltip, o.mixed_tooltip), MixedTooltipRole);
+  check(!same_text(lock_reason, o.lock_reason), LockReasonRole);
   check(locked != o.locked, LockedRole);
-  check(container_id != o.container_id, ContainerIdRole);
-  check(context_menu != o.context_menu, ContextMenuRole);
+  check(!same_text(container_id, o.container_id), ContainerIdRole);
+  check(!same_menu(context_menu, o.context_menu), ContextMenuRole);
   check(index != o.index, IndexRole);
   return roles;
 }
@@ -141,8 +192,9 @@ std::vector<SettingsSectionList::Entry> SettingsSectionList::flatten(const std::
     if (s.kind == QLatin1String("fold") && !s.fold_open) continue;
     // A headed section's own content comes under its header, before its rows.
     if (s.kind != QLatin1String("bare") && !s.content.isEmpty()) out.push_back({Kind::Content, section, -1});
+    const bool card = s.kind == QLatin1String("card");
     const std::vector<SettingRowData>& rows = s.all_rows();
-    for (std::size_t r = 0; r < rows.size(); ++r) out.push_back({Kind::Row, section, int(r), is_item_row(s, rows[r])});
+    for (std::size_t r = 0; r < rows.size(); ++r) out.push_back({Kind::Row, section, int(r), is_item_row(card, rows[r])});
   }
   return out;
 }
@@ -203,24 +255,29 @@ QList<int> SettingsSectionList::entry_changes(const std::vector<SettingsSectionD
     for (int r = SettingRowData::IdRole; r <= CardCountRole; ++r) roles.append(r);
     return roles;
   }
-  check(a.kind != b.kind, SectionKindRole);
+  check(!same_text(a.kind, b.kind), SectionKindRole);
   if (ne.kind == Kind::Row) {
     roles += b.all_rows()[std::size_t(ne.row)].changed_roles(a.all_rows()[std::size_t(oe.row)]);
     roles.removeOne(SettingRowData::IndexRole);  // read through rowIndexAt
-    check((oe.row == 0 && !headed(a)) != (ne.row == 0 && !headed(b)), StartsSectionRole);
-    check((oe.row == 0 && headed(a)) != (ne.row == 0 && headed(b)), AfterHeadRole);
+    // Only a card's first row starts a section or follows its header.
+    if (oe.row == 0 || ne.row == 0) {
+      const bool ha = headed(a);
+      const bool hb = headed(b);
+      check((oe.row == 0 && !ha) != (ne.row == 0 && !hb), StartsSectionRole);
+      check((oe.row == 0 && ha) != (ne.row == 0 && hb), AfterHeadRole);
+    }
     check(oe.row != ne.row, CardIndexRole);
     check(a.all_rows().size() != b.all_rows().size(), CardCountRole);
     return roles;
   }
-  check(a.id != b.id, SectionIdRole);
-  check(a.title != b.title, TitleRole);
-  check(a.description != b.description, SectionDescriptionRole);
+  check(!same_text(a.id, b.id), SectionIdRole);
+  check(!same_text(a.title, b.title), TitleRole);
+  check(!same_text(a.description, b.description), SectionDescriptionRole);
   check(a.fold_open != b.fold_open, FoldOpenRole);
-  check(a.content != b.content, ContentRole);
-  check(a.leading_badge != b.leading_badge, LeadingBadgeRole);
+  check(!same_text(a.content, b.content), ContentRole);
+  check(!same_text(a.leading_badge, b.leading_badge), LeadingBadgeRole);
   check(a.leading_hue != b.leading_hue, LeadingHueRole);
-  check(a.action != b.action, ActionRole);
+  check(!same_parts(a.action, b.action), ActionRole);
   return roles;
 }
 
@@ -283,11 +340,11 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
     if (!drawn_alike(a, b)) return false;
     const SettingsSectionData& sa = as[std::size_t(a.section)];
     const SettingsSectionData& sb = bs[std::size_t(b.section)];
-    if (a.kind != Kind::Row) return sa.id == sb.id && (!sa.id.isEmpty() || sa.title == sb.title);
+    if (a.kind != Kind::Row) return same_text(sa.id, sb.id) && (!sa.id.isEmpty() || same_text(sa.title, sb.title));
     const SettingRowData& ra = sa.all_rows()[std::size_t(a.row)];
     const SettingRowData& rb = sb.all_rows()[std::size_t(b.row)];
     const QString& ka = ra.key.isEmpty() ? ra.id : ra.key;
-    return !ka.isEmpty() && ka == (rb.key.isEmpty() ? rb.id : rb.key);
+    return !ka.isEmpty() && same_text(ka, rb.key.isEmpty() ? rb.id : rb.key);
   };
   // The entries that keep their identity at the start and at the end stay (a thread taken out
   // of a long listing takes out its row alone); between them, the entries are compared by place,

@@ -1,14 +1,19 @@
 // A page switch and one switch click on a 60-row settings page, beside headless Chromium laying
-// out the same rows in the same run. Chromium's figure is the DOM change with its style and
-// layout forced (headless Chromium dumps the page before any animation frame); ours is the work
-// of the change up to the laid-out scene: the model's diff and the bindings it runs, then the
-// frame's polish (layout), without the wait for the frame to start. It is measured twice: each
-// change followed by its frame, and the changes back to back as Chromium's loop runs them (the
-// frames' layout added), where caches stay warm. The frame's whole work (with its sync and
-// paint) is printed beside it. Run offscreen (QT_QPA_PLATFORM=offscreen, the
-// software scene graph) and on xcb under Xvfb (OpenGL on llvmpipe); the frame runs on the UI
-// thread (QSG_RENDER_LOOP=basic), so each of its steps is timed. Prints microseconds per change
-// and the ratio; the goal is below 1.
+// out the same rows in the same run. Ours is the work of the change up to the laid-out scene: the
+// model's diff and the bindings it runs, then the frame's polish (layout), without the wait for
+// the frame to start. Measured in two pairs:
+// - each change followed by its frame, beside Chromium making each change in an animation frame
+//   of its own: to layout (Chromium's forced), and to the end of the frame's work on the UI
+//   thread (ours up to the scene graph's sync, which a threaded render loop keeps on that thread;
+//   Chromium's up to when its main thread runs its next task, after style, layout, paint and
+//   commit; either's rendering runs elsewhere). Our whole frame on screen is printed beside it.
+// - the changes back to back, as Chromium's loop in a dumped page runs them with style and layout
+//   forced after each (the frames' layout added to ours), where caches stay warm.
+// Then the program's own click, a General page switch through the whole change path, is timed the
+// same way (Chromium's loop has no change path, so it has no reference).
+// Run offscreen (QT_QPA_PLATFORM=offscreen, the software scene graph) and on xcb under Xvfb
+// (OpenGL on llvmpipe); the frame runs on the UI thread (QSG_RENDER_LOOP=basic), so each of its
+// steps is timed. Prints microseconds per change and the ratio; the goal is below 1.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,8 +34,12 @@
 
 #include "assets/builtin_fonts.h"
 #include "support/frame_clock.h"
+#include "support/chromium_frames.h"
 #include "support/headless_chromium.h"
 #include "assets/icon_image.h"
+#include "jobs/jobs.h"
+#include "settings/settings_engine.h"
+#include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "ui/settings/widgets/row_parts.h"
 #include "ui/settings/widgets/settings_rows.h"
@@ -101,7 +110,8 @@ std::vector<qc::ui::SettingsSectionData> bench_page(int page, int on) {
   return out;
 }
 
-QString bench_html() {
+// The rows' style and the script's page maker, shared by both of Chromium's pages.
+QString bench_page_head() {
   return QStringLiteral(R"HTML(<!doctype html><html><head><style>
 body { margin: 0; font: 14px sans-serif; background: #f3f2ef; width: 1200px; }
 .page { width: 896px; margin: 8px auto; display: flex; flex-direction: column; gap: 32px; }
@@ -131,23 +141,70 @@ function page(p, on) {
   }
   return h;
 }
+const root = document.getElementById('page');
+const switchPage = i => { root.innerHTML = page((i + 1) % 2, -1); };
+const clickSwitch = i => { root.querySelectorAll('.switch')[17].classList.toggle('on'); };
+)HTML")
+      .arg(kSections)
+      .arg(kRowsPerSection);
+}
+
+// The changes back to back, each with its style and layout forced (headless Chromium dumps the
+// page before any animation frame).
+QString bench_html() {
+  return bench_page_head() + QStringLiteral(R"HTML(
 function run() {
-  const root = document.getElementById('page');
   root.innerHTML = page(0, -1); root.offsetHeight;
   let t = performance.now();
-  for (let i = 0; i < %3; ++i) { root.innerHTML = page((i + 1) % 2, -1); root.offsetHeight; }
-  const switchUs = (performance.now() - t) * 1000 / %3;
+  for (let i = 0; i < %1; ++i) { switchPage(i); root.offsetHeight; }
+  const switchUs = (performance.now() - t) * 1000 / %1;
   t = performance.now();
-  for (let i = 0; i < %3; ++i) { root.querySelectorAll('.switch')[17].classList.toggle('on'); root.offsetHeight; }
-  const clickUs = (performance.now() - t) * 1000 / %3;
+  for (let i = 0; i < %1; ++i) { clickSwitch(i); root.offsetHeight; }
+  const clickUs = (performance.now() - t) * 1000 / %1;
   document.title = 'switch=' + switchUs.toFixed(1) + ' click=' + clickUs.toFixed(1);
   const done = document.createElement('div'); done.id = 'done'; done.textContent = document.title; document.body.appendChild(done);
 }
 run();
 </script></body></html>)HTML")
-      .arg(kSections)
-      .arg(kRowsPerSection)
-      .arg(kRounds);
+                                 .arg(kRounds);
+}
+
+// Each change in an animation frame of its own, as ours each get theirs: the change with its
+// style and layout forced, and the change up to the end of its frame's work on the main thread
+// (style, layout, paint and the commit to the compositor; the raster runs on other threads),
+// taken when a message posted by the frame's callback arrives, which is after that work.
+QString bench_frames_html() {
+  return bench_page_head() + QStringLiteral(R"HTML(
+function frames(change) {
+  return new Promise(done => {
+    const channel = new MessageChannel();
+    let i = -4, t0 = 0, layout = 0, frame = 0;  // four frames to settle first
+    const step = () => {
+      t0 = performance.now();
+      change(i + 4);
+      root.offsetHeight;
+      if (i >= 0) layout += performance.now() - t0;
+      channel.port2.postMessage(0);
+    };
+    channel.port1.onmessage = () => {
+      if (i >= 0) frame += performance.now() - t0;
+      if (++i < %1) requestAnimationFrame(step);
+      else done([layout * 1000 / %1, frame * 1000 / %1]);
+    };
+    requestAnimationFrame(step);
+  });
+}
+(async () => {
+  root.innerHTML = page(0, -1); root.offsetHeight;
+  const s = await frames(switchPage);
+  root.innerHTML = page(%2, -1); root.offsetHeight;
+  const c = await frames(clickSwitch);
+  fetch('/result?' + encodeURIComponent('switch=' + s[0].toFixed(1) + ',' + s[1].toFixed(1) +
+                                        ' click=' + c[0].toFixed(1) + ',' + c[1].toFixed(1)));
+})();
+</script></body></html>)HTML")
+                                 .arg(kRounds)
+                                 .arg(kRounds % 2);
 }
 
 // Chromium's microseconds per page switch and per click, or none without Chromium.
@@ -158,12 +215,27 @@ std::optional<std::pair<double, double>> chromium_times(const QString& dir) {
   return std::make_pair(m.captured(1).toDouble(), m.captured(2).toDouble());
 }
 
+// Chromium with a frame per change: to layout, and to its main thread's end of the frame.
+struct FrameFigures {
+  double layout_us = 0;
+  double frame_us = 0;
+};
+std::optional<std::pair<FrameFigures, FrameFigures>> chromium_frame_times(const QString& dir) {
+  const auto found = qc::test::chromium_frames_result(dir, bench_frames_html());
+  if (!found) return std::nullopt;
+  const auto m = QRegularExpression(QStringLiteral("switch=([0-9.]+),([0-9.]+) click=([0-9.]+),([0-9.]+)")).match(*found);
+  if (!m.hasMatch()) return std::nullopt;
+  return std::make_pair(FrameFigures{m.captured(1).toDouble(), m.captured(2).toDouble()},
+                        FrameFigures{m.captured(3).toDouble(), m.captured(4).toDouble()});
+}
+
 using qc::test::FrameClock;
 
 struct Figures {
   double change_us = 0;  // the change alone: the model's diff and the bindings it ran
   double polish_us = 0;  // the frame's layout of it
   double layout_us = 0;  // the change and its layout
+  double synced_us = 0;  // the change and its frame up to the scene graph's sync (the UI thread's part)
   double frame_us = 0;   // the change and its whole frame
   int touched = 0;
 };
@@ -176,6 +248,7 @@ Figures measure(FrameClock& clock, Change change) {
   qint64 polish = 0;
   qint64 layout = 0;
   qint64 frame = 0;
+  qint64 synced = 0;
   for (int i = 0; i < kRounds; ++i) {
     const qint64 t0 = clock.now();
     f.touched = change(i);
@@ -185,11 +258,13 @@ Figures measure(FrameClock& clock, Change change) {
     polish += phases ? phases->first : 0;
     layout += work + (phases ? phases->first : 0);
     frame += work + (phases ? phases->second : 0);
+    synced += work + clock.last_synced().value_or(0);
   }
   f.change_us = double(changes) / 1000.0 / kRounds;
   f.polish_us = double(polish) / 1000.0 / kRounds;
   f.layout_us = double(layout) / 1000.0 / kRounds;
   f.frame_us = double(frame) / 1000.0 / kRounds;
+  f.synced_us = double(synced) / 1000.0 / kRounds;
   return f;
 }
 
@@ -274,22 +349,68 @@ Window {
   for (int i = 0; i < kRounds; ++i) (void)bench_page(kRounds % 2, i % 2 ? -1 : 17);
   const double build_us = double(model_clock.nsecsElapsed()) / 1000.0 / kRounds;
 
+  // The program's own click: a General page switch through the whole change path (the engine,
+  // the settings service and its save queued on the jobs lane), then the view's render of the page
+  // and its diff, in the same list. Chromium's loop has no change path to run.
+  root.reset();
+  qc::jobs::Jobs jobs;
+  qc::settings::SettingsService service(jobs);
+  qc::settings::SettingsEngine engine_of_settings(service);
+  qc::ui::SettingsViewServices program_services;
+  program_services.settings = &service;
+  program_services.engine = &engine_of_settings;
+  program_services.jobs = &jobs;
+  qc::ui::SettingsView program(std::move(program_services));
+  program.open();
+  std::unique_ptr<QObject> program_root(component.createWithInitialProperties(
+      {{QStringLiteral("view"), QVariant::fromValue<QObject*>(&program)},
+       {QStringLiteral("sections"), QVariant::fromValue<QObject*>(program.sections())}}));
+  auto* program_window = qobject_cast<QQuickWindow*>(program_root.get());
+  FrameClock program_clock(program_window);
+  program_clock.next_frame();
+  program_clock.next_frame();
+  int program_rows = 0;
+  for (int i = 0; i < program.section_list().count(); ++i) program_rows += int(program.section_list().rows(i).size());
+  auto program_click = [&](int) {
+    program.toggleSwitch(QStringLiteral("show-costs"), QStringLiteral("show-costs"));
+    return program.touched_since_event();
+  };
+  const Figures program_figures = measure(program_clock, program_click);
+  const double program_warm = measure_back_to_back(program_clock, program_click) + program_figures.polish_us;
+  jobs.wait_idle();
+
   const auto chrome = chromium_times(dir.path());
+  const auto chrome_frames = chromium_frame_times(dir.path());
   std::printf("platform %s, %d rows\n", qPrintable(QGuiApplication::platformName()), kSections * kRowsPerSection);
-  auto line = [&](const char* what, const Figures& f, double warm, std::optional<double> reference) {
-    std::printf("%s\n  each change then its frame: %.0f us to layout (the change %.0f, its layout %.0f), %.0f us to the frame "
-                "on screen; entries touched: %d\n",
-                what, f.layout_us, f.change_us, f.polish_us, f.frame_us, f.touched);
+  auto line = [&](const char* what, const Figures& f, double warm, std::optional<double> reference,
+                  std::optional<FrameFigures> framed) {
+    std::printf("%s\n  each change then its frame: %.0f us to layout (the change %.0f, its layout %.0f), %.0f us to the "
+                "frame's sync, %.0f us to the frame on screen; entries touched: %d\n",
+                what, f.layout_us, f.change_us, f.polish_us, f.synced_us, f.frame_us, f.touched);
+    if (framed)
+      std::printf("  Chromium, each change in a frame of its own: %.0f us to layout, ratio %.2f; %.0f us to the end of its "
+                  "main thread's frame, ratio %.2f against ours to the sync (goal < 1)\n",
+                  framed->layout_us, f.layout_us / framed->layout_us, framed->frame_us, f.synced_us / framed->frame_us);
     std::printf("  changes back to back, as Chromium's loop: %.0f us to layout", warm);
     if (reference)
-      std::printf("; Chromium %.0f us, ratio %.2f back to back, %.2f with frames (goal < 1)", *reference, warm / *reference,
-                  f.layout_us / *reference);
+      std::printf("; Chromium %.0f us, ratio %.2f back to back, %.2f with our frames (goal < 1)", *reference,
+                  warm / *reference, f.layout_us / *reference);
     std::printf("\n");
   };
-  line("page switch:", page_switch, switch_warm, chrome ? std::optional<double>(chrome->first) : std::nullopt);
-  line("one click:", click, click_warm, chrome ? std::optional<double>(chrome->second) : std::nullopt);
+  line("page switch:", page_switch, switch_warm, chrome ? std::optional<double>(chrome->first) : std::nullopt,
+       chrome_frames ? std::optional<FrameFigures>(chrome_frames->first) : std::nullopt);
+  line("one click:", click, click_warm, chrome ? std::optional<double>(chrome->second) : std::nullopt,
+       chrome_frames ? std::optional<FrameFigures>(chrome_frames->second) : std::nullopt);
   std::printf("of one click, the page's rows built: %.0f us; built and compared with the shown ones: %.0f us\n",
               build_us, model_us);
+  std::printf("the program's own click (\"Show costs\" on its General page, %d rows), change path included:\n",
+              program_rows);
+  std::printf("  each click then its frame: %.0f us to layout (the click %.0f, its layout %.0f), %.0f us to the frame's "
+              "sync, %.0f us to the frame on screen; entries touched: %d\n",
+              program_figures.layout_us, program_figures.change_us, program_figures.polish_us, program_figures.synced_us,
+              program_figures.frame_us, program_figures.touched);
+  std::printf("  clicks back to back: %.0f us to layout\n", program_warm);
   if (!chrome) std::printf("headless Chromium gave no figures\n");
+  if (!chrome_frames) std::printf("headless Chromium gave no figures with frames\n");
   return 0;
 }
