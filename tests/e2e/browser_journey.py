@@ -101,7 +101,7 @@ def main():
         return reply.get("data") if reply.get("success") else None
 
     def showing(name=None, role=None):
-        nodes = [n for n in tree.find_all(name=name, role=role) if tree.showing(n)]
+        nodes = tree.find_all(name=name, role=role, showing=True)
         return nodes[0] if nodes else None
 
     def wait_showing(name, role=None, timeout=20):
@@ -190,7 +190,7 @@ def main():
         if app:
             print(app.output()[-4000:])
         if tree:
-            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
+            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all(showing=True) if n.name])
         shot("failure")
         raise
     finally:

@@ -93,8 +93,15 @@ class Harness:
 
     def start(self, args):
         proc = x.Program([self.program, *args], self.env)
-        window = x.wait_for(lambda: x.xdotool(self.display, "search", "--onlyvisible", "--pid", str(proc.pid)),
-                            timeout=60, what="the main window").split()[0]
+
+        def main_window():
+            self.alive(proc, "before its window showed")
+            return x.xdotool(self.display, "search", "--onlyvisible", "--pid", str(proc.pid))
+        try:
+            window = x.wait_for(main_window, timeout=60, what="the main window").split()[0]
+        except TimeoutError:
+            print(proc.output()[-4000:])
+            raise
         # No window manager here: the program focuses its own window once it is active.
         x.xdotool(self.display, "windowfocus", "--sync", window)
         x.wait_for(lambda: x.xdotool(self.display, "getwindowfocus") == window, timeout=60,
