@@ -126,8 +126,7 @@ def main():
         tree = x.Accessible("quorline-code")
         app = x.Program([program, repo], env)
         tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=40, what="the main window").split()[0]
+        window = x.main_window(display, app, tree, timeout=40)
         x.xdotool(display, "windowsize", window, "1400", "900")
         x.xdotool(display, "windowmove", window, "0", "0")
         x.xdotool(display, "windowfocus", "--sync", window)

@@ -252,8 +252,7 @@ def main():
         tree.app()
         app = x.Program([program, repo], env)
         tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=60, what="the main window").split()[0]
+        window = x.main_window(display, app, tree, timeout=60)
         x.xdotool(display, "windowactivate", "--sync", window)
         x.wait_for(lambda: showing("Submit message", "push button"), timeout=30, what="the composer")
 

@@ -93,12 +93,8 @@ class Harness:
 
     def start(self, args):
         proc = x.Program([self.program, *args], self.env)
-
-        def main_window():
-            self.alive(proc, "before its window showed")
-            return x.xdotool(self.display, "search", "--onlyvisible", "--pid", str(proc.pid))
         try:
-            window = x.wait_for(main_window, timeout=60, what="the main window").split()[0]
+            window = x.main_window(self.display, proc, timeout=60, by_pid=True)
         except TimeoutError:
             print(proc.output()[-4000:])
             raise

@@ -96,8 +96,7 @@ def open_program(display, tree, program, repo, home, config, data, drop=("WAYLAN
         env.pop(name, None)
     app = x.Program([program, repo], env)
     tree.pid = app.pid
-    window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                        timeout=40, what="the main window").split()[0]
+    window = x.main_window(display, app, tree, timeout=40)
     x.xdotool(display, "windowsize", window, "1400", "900")
     x.xdotool(display, "windowmove", window, "0", "0")
     x.xdotool(display, "windowfocus", "--sync", window)
@@ -258,12 +257,7 @@ def main():
         proc = x.Program([program, *args], env)
         started.append(proc)
         tree.pid = proc.pid
-
-        def main_window():
-            if proc.poll() is not None:
-                raise AssertionError(f"the program ended with {proc.returncode} before its window showed")
-            return x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido")
-        window = x.wait_for(main_window, timeout=60, what="the main window").split()[0]
+        window = x.main_window(display, proc, tree, timeout=60)
         x.xdotool(display, "windowactivate", "--sync", window)
         # Walking the accessibility tree of a reopened thread is slow on a loaded machine.
         x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=90, what="the composer")

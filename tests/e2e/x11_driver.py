@@ -36,8 +36,13 @@ class Display:
 
 
 def xdotool(display, *args):
-    out = subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": display.name},
-                         capture_output=True, text=True, timeout=30)
+    for attempt in range(5):
+        out = subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": display.name},
+                             capture_output=True, text=True, timeout=30)
+        # A refused connection (see Program.started_again) did nothing: the call is made again.
+        if "Can't open display" not in out.stderr:
+            break
+        time.sleep(0.05)
     return out.stdout.strip()
 
 
@@ -118,9 +123,12 @@ class Image:
 def grab(display):
     """The screen as it is now: straight from the X server through Pillow (a few milliseconds),
     else through xwd and netpbm (a third of a second, mostly in this process)."""
-    if PILLOW:
-        picture = PILLOW[1].grab(xdisplay=display.name).convert("RGB")
-        return Image(picture.width, picture.height, picture.tobytes())
+    for attempt in range(5 if PILLOW else 0):
+        try:
+            picture = PILLOW[1].grab(xdisplay=display.name).convert("RGB")
+            return Image(picture.width, picture.height, picture.tobytes())
+        except OSError:  # a refused connection (see Program.started_again)
+            time.sleep(0.05)
     env = {**os.environ, "DISPLAY": display.name}
     xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True, timeout=30).stdout
     pnm = subprocess.run(["xwdtopnm"], input=xwd, capture_output=True, timeout=30).stdout
@@ -388,6 +396,23 @@ class _Text:
         return self.node._call("org.a11y.atspi.Text", "GetText", self.node.tree.GLib.Variant("(ii)", (start, end)))[0]
 
 
+def main_window(display, program, tree=None, timeout=60, by_pid=False):
+    """The id of the program's main window once it shows (found by its title, or by the
+    program's process). A program that could not connect to the X server is started again
+    (`tree` then follows its new process); one that ended otherwise fails the journey."""
+    def window():
+        if program.started_again():
+            if tree is not None:
+                tree.pid = program.pid
+            return None
+        if program.poll() is not None:
+            raise AssertionError(f"the program ended with {program.returncode} before its window showed:\n"
+                                 + program.output()[-4000:])
+        return xdotool(display, "search", "--onlyvisible",
+                       *(("--pid", str(program.pid)) if by_pid else ("--name", "Quorline Rido")))
+    return wait_for(window, timeout=timeout, what="the main window").split()[0]
+
+
 def pointer(display):
     """Where the pointer is: (x, y)."""
     fields = dict(line.split("=", 1) for line in xdotool(display, "getmouselocation", "--shell").splitlines()
@@ -415,11 +440,31 @@ class Program:
     full pipe would stall it) and kept for the journey to check."""
 
     def __init__(self, args, env):
-        self.proc = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.args, self.env, self.starts = args, env, 0
+        self._start()
+
+    def _start(self):
+        self.proc = subprocess.Popen(self.args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True)
         self.pid = self.proc.pid
         self.lines = []
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
+        self.starts += 1
+
+    def started_again(self):
+        """Starts the program again when it ended because it could not connect to the X server,
+        at most twice. Xvfb refuses one to ten connections in a hundred that come within a
+        millisecond of another client's leaving (an xdotool call of the journey's, say): not the
+        program's fault. Answers whether it did."""
+        if self.proc.poll() is None or self.starts > 2:
+            return False
+        self.reader.join(5)
+        if not any("could not connect to display" in line for line in self.lines):
+            return False
+        print("the program could not connect to the X server; started again", flush=True)
+        self._start()
+        return True
 
     def _read(self):
         for line in self.proc.stdout:
