@@ -227,6 +227,18 @@ def main():
                 row.append((n.name or "", bx, bw))
         return sorted(row, key=lambda r: r[1])
 
+    def click_model_chip():
+        """Clicks the controls row's first chip, the model's. Its name is read afresh until the
+        button of that name is found: a new thread's row changes its chips as it settles."""
+        def chip_center():
+            row = controls()
+            node = showing(row[0][0], "push button") if row else None
+            try:
+                return tree.center(node) if node else None
+            except Exception:  # gone since it was found
+                return None
+        x.click(display, *x.wait_for(chip_center, timeout=30, what="the model chip"))
+
     readings = []
 
     def settled_controls(width):
@@ -391,8 +403,7 @@ def main():
             assert len(asked("never finish")) == 1, "the interrupted turn is not asked again"
 
             # A model chosen from the controls row reaches the agent.
-            chip = [n for n, _, _ in controls()][0]
-            x.click(display, *tree.center(showing(chip, "push button")))
+            click_model_chip()
             row = x.wait_for(lambda: showing("Stub Other", "list item"), timeout=20, what="the model's row in the picker")
             x.click(display, *tree.center(row))
             shot("model-picker")
@@ -409,8 +420,7 @@ def main():
             x.xdotool(display, "key", "ctrl+n")
             x.wait_for(lambda: tree.find_all(role="frame", contains="New thread —"), timeout=20,
                        what="the new thread in the window's title")
-            chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the new thread's controls")[0]
-            x.click(display, *tree.center(showing(chip, "push button")))
+            click_model_chip()
             rail = x.wait_for(lambda: tree.find_all(role="push button", contains="Pi", showing=True),
                               timeout=20, what="Pi on the picker's rail")
             x.click(display, *tree.center(rail[0]))
@@ -456,8 +466,7 @@ def main():
             x.wait_for(lambda: "Back after the stop." in thread_texts("pi"), timeout=60, what="Pi's answer after the stop")
             assert len(asked("Pi, never finish")) == 1, "Pi's interrupted turn is not asked again"
 
-            chip = [n for n, _, _ in controls()][0]
-            x.click(display, *tree.center(showing(chip, "push button")))
+            click_model_chip()
             # Pi lists its own many models first: the search (which has the keys) finds the stub's other one.
             x.wait_for(lambda: showing("Search models", "text"), timeout=20, what="the model picker's search field")
             x.xdotool(display, "type", "--delay", "15", "Stub Pi Two")

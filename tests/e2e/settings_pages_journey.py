@@ -95,11 +95,15 @@ def main():
             x.xdotool(display, "type", "--delay", "30", text)
 
         def in_view(node):
-            """Wheels the page until the node's centre is inside the window."""
+            """Wheels the page until the node's centre is inside the window and holds still (a
+            click on a page still moving from the wheel misses)."""
             for _ in range(30):
                 _, cy = tree.center(node)
                 if 80 < cy < 860:
-                    return node
+                    time.sleep(0.1)
+                    if tree.center(node)[1] == cy:
+                        return node
+                    continue
                 x.xdotool(display, "mousemove", "900", "450")
                 x.xdotool(display, "click", "5" if cy >= 860 else "4")
                 time.sleep(0.1)
