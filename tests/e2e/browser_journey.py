@@ -101,7 +101,7 @@ def main():
         return reply.get("data") if reply.get("success") else None
 
     def showing(name=None, role=None):
-        nodes = [n for n in tree.find_all(name=name, role=role) if tree.showing(n)]
+        nodes = tree.find_all(name=name, role=role, showing=True)
         return nodes[0] if nodes else None
 
     def wait_showing(name, role=None, timeout=20):
@@ -126,8 +126,7 @@ def main():
         tree = x.Accessible("quorline-code")
         app = x.Program([program, repo], env)
         tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=40, what="the main window").split()[0]
+        window = x.main_window(display, app, tree, timeout=40)
         x.xdotool(display, "windowsize", window, "1400", "900")
         x.xdotool(display, "windowmove", window, "0", "0")
         x.xdotool(display, "windowfocus", "--sync", window)
@@ -190,7 +189,7 @@ def main():
         if app:
             print(app.output()[-4000:])
         if tree:
-            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
+            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all(showing=True) if n.name])
         shot("failure")
         raise
     finally:

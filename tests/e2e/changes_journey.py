@@ -55,7 +55,7 @@ def main():
     threads = os.path.join(data, "quorline-code", "threads")
 
     def showing(name=None, role=None):
-        nodes = [n for n in tree.find_all(name=name, role=role) if tree.showing(n)]
+        nodes = tree.find_all(name=name, role=role, showing=True)
         return nodes[0] if nodes else None
 
     def wait_showing(name, role=None, timeout=30):
@@ -82,8 +82,7 @@ def main():
         tree.app()
         app = x.Program([program, repo], env)
         tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=60, what="the main window").split()[0]
+        window = x.main_window(display, app, tree, timeout=60)
         x.xdotool(display, "windowsize", window, "1400", "900")
         x.xdotool(display, "windowmove", window, "0", "0")
         x.xdotool(display, "windowactivate", "--sync", window)
@@ -112,8 +111,8 @@ def main():
             x.xdotool(display, "mousemove", str(cx), str(cy + 200), "click", "5")
             time.sleep(0.05)
         time.sleep(0.6)
-        target = x.wait_for(lambda: next((n for n in tree.find_all(role="push button")
-                                          if tree.showing(n) and n.name in ("src/ui/panel.cpp", "top.txt")
+        target = x.wait_for(lambda: next((n for n in tree.find_all(role="push button", showing=True)
+                                          if n.name in ("src/ui/panel.cpp", "top.txt")
                                           and 100 < tree.center(n)[1] < 800), None),
                             timeout=20, what="a file header in sight after scrolling")
         name, before = target.name, tree.center(target)
@@ -165,12 +164,11 @@ def main():
         x.xdotool(display, "type", "--delay", "30", "~/jour")
 
         def query():
-            for n in tree.find_all(role="text"):
-                if tree.showing(n):
-                    t = n.queryText()
-                    text = t.getText(0, t.characterCount)
-                    if text.startswith("~/"):
-                        return text
+            for n in tree.find_all(role="text", showing=True):
+                t = n.queryText()
+                text = t.getText(0, t.characterCount)
+                if text.startswith("~/"):
+                    return text
             return None
         x.wait_for(lambda: query() == "~/jour", timeout=20, what="the typed folder")
         time.sleep(0.5)  # the listing of the home folder
@@ -196,7 +194,7 @@ def main():
         if app:
             print(app.output()[-4000:])
         if tree:
-            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)][:120])
+            print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all(showing=True) if n.name][:120])
         x.screenshot(display, os.path.join(shots, "changes-failure.png"))
         raise
     finally:

@@ -22,10 +22,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_driver as x  # noqa: E402
 from journey import Stub, git, journey_args, make_work, peers_dir, saved_files, stub_env  # noqa: E402
 
-# The stub's replies: slow ones keep the agent busy long enough to type into the composer and
-# to find the queued message (each search of the accessibility tree takes a while).
+# The stub's replies: the slow one keeps the agent busy until the journey has found the queued
+# message (a file of the journey ends its pauses), the cut-off one until it is interrupted.
 SCRIPT = {"rules": [
-    {"marker": "take your time", "steps": [{"text": "Slow reply done.", "chunks": 16, "delay_ms": 1200}]},
+    {"marker": "take your time", "steps": [{"text": "Slow reply done.", "chunks": 40, "delay_ms": 1500}]},
     {"marker": "queued follow-up", "steps": [{"text": "Follow-up answered."}]},
     {"marker": "never finish", "steps": [{"text": "This reply is cut off. " * 20, "chunks": 200, "delay_ms": 300}]},
     {"marker": "after the stop", "steps": [{"text": "Back after the stop."}]},
@@ -139,7 +139,17 @@ def main():
     for branch in ("feature/alpha", "fix/beta-run"):
         git(repo, "branch", branch)
 
-    stub = Stub(work, SCRIPT)
+    release = os.path.join(work, "release-slow-reply")
+    script = json.loads(json.dumps(SCRIPT))
+    script["rules"][0]["steps"][0]["until"] = release
+    stub = Stub(work, script)
+
+    def hold_slow_reply(held):
+        """While held, the slow reply pauses before each of its parts (a minute in all)."""
+        if held and os.path.exists(release):
+            os.remove(release)
+        elif not held:
+            open(release, "w").close()
     display = x.Display()
     app = None
     tree = None
@@ -165,7 +175,7 @@ def main():
         return [r for r in requests() if text in (r.get("user") or "")]
 
     def showing(name=None, role=None, contains=None):
-        nodes = [n for n in tree.find_all(name=name, role=role, contains=contains) if tree.showing(n)]
+        nodes = tree.find_all(name=name, role=role, contains=contains, showing=True)
         return nodes[0] if nodes else None
 
     def extents(node):
@@ -173,7 +183,7 @@ def main():
         return box.x, box.y, box.width, box.height
 
     def composer():
-        fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
+        fields = tree.find_all(role="text", showing=True)
         return fields[-1] if fields else None
 
     def focus_composer():
@@ -199,20 +209,51 @@ def main():
 
     def controls():
         """The controls row's buttons left of the footer, by position: (name, x, width)."""
-        send = showing("Submit message", "push button") or showing("Interrupt", "push button")
-        attach = showing("Attach files", "push button")
+        buttons = tree.find_all(role="push button", showing=True)
+
+        def first(name):
+            return next((n for n in buttons if n.name == name), None)
+        send = first("Submit message") or first("Interrupt")
+        attach = first("Attach files")
         if send is None:
             return []
-        _, sy, _, sh = extents(send)
-        limit = extents(attach)[0] if attach else extents(send)[0]
+        boxes = dict(zip((n.path for n in buttons), tree.extents(buttons)))
+        _, sy, _, sh = boxes[send.path]
+        limit = boxes[attach.path][0] if attach else boxes[send.path][0]
         row = []
-        for n in tree.find_all(role="push button"):
-            if not tree.showing(n):
-                continue
-            bx, by, bw, bh = extents(n)
+        for n in buttons:
+            bx, by, bw, bh = boxes[n.path]
             if bx < limit and abs((by + bh // 2) - (sy + sh // 2)) <= 4 and bw > 0:
                 row.append((n.name or "", bx, bw))
         return sorted(row, key=lambda r: r[1])
+
+    def click_model_chip():
+        """Clicks the controls row's first chip, the model's. Its name is read afresh until the
+        button of that name is found: a new thread's row changes its chips as it settles."""
+        def chip_center():
+            row = controls()
+            node = showing(row[0][0], "push button") if row else None
+            try:
+                return tree.center(node) if node else None
+            except Exception:  # gone since it was found
+                return None
+        x.click(display, *x.wait_for(chip_center, timeout=30, what="the model chip"))
+
+    readings = []
+
+    def settled_controls(width):
+        """The controls row once the window is `width` wide and two readings in a row agree (the
+        layout follows a resize a frame or more later)."""
+        frames = tree.find_all(role="frame", showing=True)
+        if not frames or extents(frames[0])[2] != width:
+            readings.clear()
+            return None
+        row = controls()
+        readings.append(row)
+        if len(readings) >= 2 and readings[-2] == row and row:
+            readings.clear()
+            return row
+        return None
 
     try:
         write_config(home, config, claude, pi, stub.url)
@@ -223,8 +264,7 @@ def main():
         tree.app()
         app = x.Program([program, repo], env)
         tree.pid = app.pid
-        window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                            timeout=60, what="the main window").split()[0]
+        window = x.main_window(display, app, tree, timeout=60)
         x.xdotool(display, "windowactivate", "--sync", window)
         x.wait_for(lambda: showing("Submit message", "push button"), timeout=30, what="the composer")
 
@@ -267,8 +307,8 @@ def main():
         steps = []
         for width in (1280, 980, 820, 760, 700, 660, 620, 600, 580, 540):
             x.xdotool(display, "windowsize", window, str(width), "840")
-            time.sleep(0.6)
-            row = x.wait_for(controls, timeout=10, what="the controls row")
+            row = x.wait_for(lambda: settled_controls(width), timeout=15, step=0.15,
+                             what=f"the controls row at {width} px")
             steps.append((width, row))
             shot(f"width-{width}")
         print("controls by width:", json.dumps(steps), flush=True)
@@ -303,11 +343,11 @@ def main():
         x.click(display, *tree.center(more))
         x.wait_for(lambda: showing("Access", "heading"), timeout=10, what="the overflow popover")
         shot("overflow-popover")
-        rows = [n.name for n in tree.find_all(role="radio button") if tree.showing(n)]
+        rows = [n.name for n in tree.find_all(role="radio button", showing=True)]
         assert {"Supervised", "Auto-accept edits", "Full access"} <= set(rows), f"the access rows: {rows}"
         assert reasoning_name in rows, f"the folded reasoning rows are there too: {rows}"
-        checked = [n.name for n in tree.find_all(role="radio button") if tree.showing(n)
-                   and n.getState().contains(tree.pyatspi.STATE_CHECKED)]
+        checked = [n.name for n in tree.find_all(role="radio button", showing=True)
+                   if n.getState().contains(tree.pyatspi.STATE_CHECKED)]
         assert "Supervised" in checked, f"the thread's access is selected: {checked}"
         x.click(display, *tree.center(showing("Auto-accept edits", "radio button")))
         # The popover stays open and shows the new selection.
@@ -330,11 +370,13 @@ def main():
 
         if claude:
             # d. A follow-up typed while the agent works waits in the queue and goes after the turn.
+            hold_slow_reply(True)
             say("Please take your time")
             x.wait_for(lambda: asked("take your time"), timeout=90, what="the slow request")
             say("This is the queued follow-up")
             x.wait_for(lambda: queued("This is the queued follow-up"), timeout=15, what="the queued message")
             shot("queued")
+            hold_slow_reply(False)
             x.wait_for(lambda: "Slow reply done." in thread_texts(), timeout=60, what="the slow answer")
             follow = x.wait_for(lambda: asked("queued follow-up"), timeout=60, what="the follow-up delivered")
             slow = asked("take your time")[-1]
@@ -361,8 +403,7 @@ def main():
             assert len(asked("never finish")) == 1, "the interrupted turn is not asked again"
 
             # A model chosen from the controls row reaches the agent.
-            chip = [n for n, _, _ in controls()][0]
-            x.click(display, *tree.center(showing(chip, "push button")))
+            click_model_chip()
             row = x.wait_for(lambda: showing("Stub Other", "list item"), timeout=20, what="the model's row in the picker")
             x.click(display, *tree.center(row))
             shot("model-picker")
@@ -379,10 +420,9 @@ def main():
             x.xdotool(display, "key", "ctrl+n")
             x.wait_for(lambda: tree.find_all(role="frame", contains="New thread —"), timeout=20,
                        what="the new thread in the window's title")
-            chip = x.wait_for(lambda: [n for n, _, _ in controls()], timeout=30, what="the new thread's controls")[0]
-            x.click(display, *tree.center(showing(chip, "push button")))
-            rail = x.wait_for(lambda: [n for n in tree.find_all(role="push button", contains="Pi")
-                                       if tree.showing(n)], timeout=20, what="Pi on the picker's rail")
+            click_model_chip()
+            rail = x.wait_for(lambda: tree.find_all(role="push button", contains="Pi", showing=True),
+                              timeout=20, what="Pi on the picker's rail")
             x.click(display, *tree.center(rail[0]))
             # Choosing a rail entry puts the keys into the search field.
             x.wait_for(lambda: showing("Search models", "text"), timeout=20, what="the model picker's search field")
@@ -401,11 +441,13 @@ def main():
             assert not any("which model" in t for t in first[0].get("user_texts", [])), \
                 f"Pi's thread is a new one, without the Claude conversation: {first[0]}"
 
+            hold_slow_reply(True)
             say("Pi, take your time")
             x.wait_for(lambda: asked("Pi, take your time"), timeout=60, what="Pi's slow request")
             say("Pi's queued follow-up", click=False)
             x.wait_for(lambda: queued("Pi's queued follow-up"), timeout=15, what="Pi's queued message")
             shot("pi-queued")
+            hold_slow_reply(False)
             follow = x.wait_for(lambda: asked("Pi's queued follow-up"), timeout=60, what="Pi's follow-up delivered")
             assert follow[0]["messages"] > asked("Pi, take your time")[-1]["messages"], \
                 f"Pi's follow-up went as a turn of its own after the answer: {follow[0]}"
@@ -424,8 +466,7 @@ def main():
             x.wait_for(lambda: "Back after the stop." in thread_texts("pi"), timeout=60, what="Pi's answer after the stop")
             assert len(asked("Pi, never finish")) == 1, "Pi's interrupted turn is not asked again"
 
-            chip = [n for n, _, _ in controls()][0]
-            x.click(display, *tree.center(showing(chip, "push button")))
+            click_model_chip()
             # Pi lists its own many models first: the search (which has the keys) finds the stub's other one.
             x.wait_for(lambda: showing("Search models", "text"), timeout=20, what="the model picker's search field")
             x.xdotool(display, "type", "--delay", "15", "Stub Pi Two")

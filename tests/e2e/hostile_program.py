@@ -93,8 +93,11 @@ class Harness:
 
     def start(self, args):
         proc = x.Program([self.program, *args], self.env)
-        window = x.wait_for(lambda: x.xdotool(self.display, "search", "--onlyvisible", "--pid", str(proc.pid)),
-                            timeout=60, what="the main window").split()[0]
+        try:
+            window = x.main_window(self.display, proc, timeout=60, by_pid=True)
+        except TimeoutError:
+            print(proc.output()[-4000:])
+            raise
         # No window manager here: the program focuses its own window once it is active.
         x.xdotool(self.display, "windowfocus", "--sync", window)
         x.wait_for(lambda: x.xdotool(self.display, "getwindowfocus") == window, timeout=60,

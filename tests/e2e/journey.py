@@ -96,8 +96,7 @@ def open_program(display, tree, program, repo, home, config, data, drop=("WAYLAN
         env.pop(name, None)
     app = x.Program([program, repo], env)
     tree.pid = app.pid
-    window = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido"),
-                        timeout=40, what="the main window").split()[0]
+    window = x.main_window(display, app, tree, timeout=40)
     x.xdotool(display, "windowsize", window, "1400", "900")
     x.xdotool(display, "windowmove", window, "0", "0")
     x.xdotool(display, "windowfocus", "--sync", window)
@@ -112,7 +111,7 @@ class Ui:
         self.display, self.tree = display, tree
 
     def showing(self, name=None, role=None, contains=None):
-        nodes = [n for n in self.tree.find_all(name=name, role=role, contains=contains) if self.tree.showing(n)]
+        nodes = self.tree.find_all(name=name, role=role, contains=contains, showing=True)
         return nodes[0] if nodes else None
 
     def wait_showing(self, name=None, role=None, contains=None, timeout=15):
@@ -122,13 +121,13 @@ class Ui:
         x.wait_for(lambda: self.showing(name, role, contains) is None, timeout=timeout, what=f"{name or contains} gone")
 
     def click(self, node, button=1):
+        """A click on the node; what it changes is for the next step to wait for."""
         x.click(self.display, *self.tree.center(node), button=button)
-        time.sleep(0.3)
 
     def key(self, *keys):
         for k in keys:
             x.xdotool(self.display, "key", k)
-            time.sleep(0.15)
+            time.sleep(0.05)
 
 
 def report_failure(app, tree, shot):
@@ -137,7 +136,7 @@ def report_failure(app, tree, shot):
     if app:
         print(app.output()[-4000:])
     if tree:
-        print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all() if n.name and tree.showing(n)])
+        print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all(showing=True) if n.name])
     shot("failure")
 
 
@@ -258,12 +257,7 @@ def main():
         proc = x.Program([program, *args], env)
         started.append(proc)
         tree.pid = proc.pid
-
-        def main_window():
-            if proc.poll() is not None:
-                raise AssertionError(f"the program ended with {proc.returncode} before its window showed")
-            return x.xdotool(display, "search", "--onlyvisible", "--name", "Quorline Rido")
-        window = x.wait_for(main_window, timeout=60, what="the main window").split()[0]
+        window = x.main_window(display, proc, tree, timeout=60)
         x.xdotool(display, "windowactivate", "--sync", window)
         # Walking the accessibility tree of a reopened thread is slow on a loaded machine.
         x.wait_for(lambda: tree.find(name="Submit message", role="push button"), timeout=90, what="the composer")
@@ -278,7 +272,7 @@ def main():
         return None
 
     def showing(name, role=None):
-        nodes = [n for n in tree.find_all(name=name, role=role) if tree.showing(n)]
+        nodes = tree.find_all(name=name, role=role, showing=True)
         return nodes[0] if nodes else None
 
     def row_menu(title, entry):
@@ -289,7 +283,7 @@ def main():
         x.click(display, *tree.center(item))
 
     def composer(tree):
-        fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
+        fields = tree.find_all(role="text", showing=True)
         return fields[-1] if fields else None
 
     def say(tree, text):
@@ -334,7 +328,7 @@ def main():
             # A tool call waits for the user: the card shows the whole input, Approve runs it.
             say(tree, "Please run the tool")
             approve = x.wait_for(lambda: tree.find(name="Approve", role="push button")
-                                 if any(tree.showing(n) for n in tree.find_all(name="Approve")) else None,
+                                 if tree.find_all(name="Approve", showing=True) else None,
                                  timeout=60, what="the approval card")
             # Escape on the card's menu closes the menu and leaves the turn waiting for the answer.
             more = x.wait_for(lambda: showing("\u22ef", "push button"), timeout=30, what="the approval menu button")
@@ -346,12 +340,12 @@ def main():
             time.sleep(1.0)
             assert showing("Approve", "push button"), "Escape on the menu left the approval waiting"
             assert not os.path.exists(os.path.join(repo, "proof.txt")), "nothing ran before the approval"
-            full = [n for n in tree.find_all(name="Show full input") if tree.showing(n)]
+            full = tree.find_all(name="Show full input", showing=True)
             assert full, "the approval card offers the whole input"
             x.click(display, *tree.center(full[0]))
             x.wait_for(lambda: tree.find(name="Hide full input"), timeout=30, what="the whole input shown")
             x.screenshot(display, os.path.join(shots, "03-approval.png"))
-            approve = [n for n in tree.find_all(name="Approve") if tree.showing(n)][0]
+            approve = tree.find_all(name="Approve", showing=True)[0]
             x.click(display, *tree.center(approve))
             x.wait_for(lambda: os.path.exists(os.path.join(repo, "proof.txt")), timeout=60, what="the approved tool")
             x.wait_for(lambda: "The tool ran." in thread_texts(), timeout=60, what="the turn after the tool")

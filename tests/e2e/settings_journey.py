@@ -85,7 +85,7 @@ def main():
         return x.grab(display).pixel(1380, 880)
 
     def search_field():
-        fields = [n for n in tree.find_all(role="text") if tree.showing(n)]
+        fields = tree.find_all(role="text", showing=True)
         return fields[0] if fields else None
 
     def field_text(node):

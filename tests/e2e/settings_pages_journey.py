@@ -95,11 +95,15 @@ def main():
             x.xdotool(display, "type", "--delay", "30", text)
 
         def in_view(node):
-            """Wheels the page until the node's centre is inside the window."""
+            """Wheels the page until the node's centre is inside the window and holds still (a
+            click on a page still moving from the wheel misses)."""
             for _ in range(30):
                 _, cy = tree.center(node)
                 if 80 < cy < 860:
-                    return node
+                    time.sleep(0.1)
+                    if tree.center(node)[1] == cy:
+                        return node
+                    continue
                 x.xdotool(display, "mousemove", "900", "450")
                 x.xdotool(display, "click", "5" if cy >= 860 else "4")
                 time.sleep(0.1)
@@ -119,8 +123,8 @@ def main():
         def in_row(row, name):
             """The button of that name drawn on the row's line."""
             _, ry = tree.center(row)
-            for n in tree.find_all(name=name, role="push button"):
-                if tree.showing(n) and abs(tree.center(n)[1] - ry) <= 12:
+            for n in tree.find_all(name=name, role="push button", showing=True):
+                if abs(tree.center(n)[1] - ry) <= 12:
                     return n
             return None
 
@@ -128,7 +132,7 @@ def main():
             if slash:
                 key("slash")
             else:  # the field in the navigation column, emptied
-                click([n for n in tree.find_all(role="text") if tree.showing(n) and tree.center(n)[0] < 280][0])
+                click([n for n in tree.find_all(role="text", showing=True) if tree.center(n)[0] < 280][0])
                 key("ctrl+a", "BackSpace")
             type_text(text)
             time.sleep(0.3)
@@ -138,7 +142,7 @@ def main():
         agent_pid = None
         if claude:
             # A thread answered through the stub: its agent stays for the next turn.
-            field = x.wait_for(lambda: [n for n in tree.find_all(role="text") if tree.showing(n)], timeout=40,
+            field = x.wait_for(lambda: tree.find_all(role="text", showing=True), timeout=40,
                                what="the composer")[-1]
             click(field)
             type_text("Say hello")
@@ -188,8 +192,8 @@ def main():
         wait_showing("Sensitive, stored separately", "push button")
         # Masked now, the field has no name in the accessibility tree: it is the one on the key's line.
         key_field = in_view(wait_showing("Variable 1 name", "text"))
-        click(x.wait_for(lambda: next((n for n in tree.find_all(role="password text") if tree.showing(n)
-                                       and abs(tree.center(n)[1] - tree.center(key_field)[1]) <= 8), None),
+        click(x.wait_for(lambda: next((n for n in tree.find_all(role="password text", showing=True)
+                                       if abs(tree.center(n)[1] - tree.center(key_field)[1]) <= 8), None),
                          timeout=10, what="the masked value field"))
         type_text("sk-team-secret")
         key("Return")
@@ -203,9 +207,10 @@ def main():
         # filtered, then the first moved down.
         page("Providers")
         click(wait_showing("Claude E2E", "list item"))
+        wait_showing("Delete instance claude-e2e", "push button")
         filter_field = reveal("Filter models", "text")
         time.sleep(0.3)
-        models = sorted((n for n in tree.find_all(role="list item") if tree.showing(n) and n.name and
+        models = sorted((n for n in tree.find_all(role="list item", showing=True) if n.name and
                          in_row(n, "Move down") is not None), key=lambda n: tree.center(n)[1])
         assert len(models) >= 2, f"the models are listed: {[n.name for n in models]}"
         first, second = models[0].name, models[1].name

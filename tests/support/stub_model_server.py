@@ -24,6 +24,8 @@ STEP is an object with any of:
         "tool_use"); "id" may be given, else one is made;
     "error": {"status": 529, "type": "overloaded_error", "message": "..."}: an error answer;
     "delay_ms": a pause before each streamed delta (to interrupt a reply mid-stream);
+    "until": a file whose existence ends the pauses: the rest of the reply goes at once (a test
+        holds a reply open for as long as it needs, and no longer);
     "usage": {"input": 10, "output": 5, "cache_write": 0, "cache_read": 0}: the token counts the
         reply reports (the script's top-level "usage" applies to every reply without its own).
 Each reply has a message id and a "request-id" header of its own ("msg_stub_<n>", "req_stub_<n>").
@@ -35,6 +37,7 @@ and, for a reply, what it answered ("reply": message id, request id and the usag
 """
 import itertools
 import json
+import os
 import sys
 import threading
 import time
@@ -253,6 +256,15 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.close_connection = True
         delay = step.get("delay_ms", 0) / 1000.0
+        until = step.get("until")
+
+        def pause():
+            end = time.monotonic() + delay
+            while not (until and os.path.exists(until)):
+                left = end - time.monotonic()
+                if left <= 0:
+                    return
+                time.sleep(min(left, 0.05) if until else left)
 
         def send(name, data):
             self.wfile.write(f"event: {name}\ndata: {json.dumps(data)}\n\n".encode())
@@ -276,7 +288,7 @@ class Handler(BaseHTTPRequestHandler):
                     size = max(1, -(-len(block["text"]) // chunks))
                     for at in range(0, len(block["text"]), size):
                         if delay:
-                            time.sleep(delay)
+                            pause()
                         send("content_block_delta", {"type": "content_block_delta", "index": index,
                                                      "delta": {"type": "text_delta", "text": block["text"][at:at + size]}})
                 else:
