@@ -29,6 +29,7 @@
 #include "store/dirs.h"
 #include "device/device_watch.h"
 #include "main/app.h"
+#include "main/box_images.h"
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/quit_signals.h"
@@ -291,6 +292,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
   choose_scene_graph();  // before the window exists
+  keep_box_images(app);
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
   // The root's QML starts compiling on the loader thread while the rest of the start runs.
