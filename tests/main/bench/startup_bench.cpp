@@ -2,8 +2,11 @@
 // offscreen, with 0, 200 and 1,000 saved threads, beside a bare Qt Quick window started the same
 // way in the same run (runs alternated, medians). Each start is a fresh process: this binary run
 // again as "--child program <data folder>" (the program's own launch) or "--child bare".
-// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000) and the
-// peak memory's growth over the no-thread start against the threads' files (goal under 1.5x).
+// A home's first start stays until the shadow boxes it rasterised are kept on disk; the measured
+// starts come after it and find them, as every start of a user's program after its first does.
+// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000), the first
+// start's own figure beside it (one run), and the peak memory's growth over the no-thread start
+// against the threads' files (goal under 1.5x).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -195,6 +198,7 @@ double median(std::vector<double> v) {
 
 struct Figures {
   double program_ms = 0, bare_ms = 0;
+  double first_start_ms = 0;  // the home's first start: no boxes kept yet, one run
   double peak_mib = 0;
   std::size_t bytes = 0;
 };
@@ -203,7 +207,7 @@ Figures measure(const std::string& self, std::size_t threads, int runs) {
   Home home(threads);
   std::vector<double> program, bare, peaks;
   run_child(self, {"--child", "bare"}, home);  // warms the file cache for both
-  run_child(self, {"--child", "program", home.project.string(), "settle"}, home);
+  const Start first = run_child(self, {"--child", "program", home.project.string(), "settle"}, home);
   for (int i = 0; i < runs; ++i) {
     const Start b = run_child(self, {"--child", "bare"}, home);
     const Start p = run_child(self, {"--child", "program", home.project.string()}, home);
@@ -213,7 +217,7 @@ Figures measure(const std::string& self, std::size_t threads, int runs) {
       peaks.push_back(double(std::max(p.frame_peak_kib, p.ready_peak_kib)) / 1024.0);
     }
   }
-  return {median(program), median(bare), median(peaks), home.bytes};
+  return {median(program), median(bare), first.frame_ms, median(peaks), home.bytes};
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -231,6 +235,8 @@ void BM_StartUp(benchmark::State& state) {
   const char* goal = threads >= 1000 ? "3" : threads >= 200 ? "2" : "-";
   std::printf("%zu threads: first frame %.0f ms, bare window %.0f ms, ratio %.2f (goal %s), peak %.0f MiB\n",
               threads, f.program_ms, f.bare_ms, ratio, goal, f.peak_mib);
+  std::printf("%zu threads: the home's first start (no shadow boxes kept yet, one run): first frame %.0f ms, ratio %.2f\n",
+              threads, f.first_start_ms, f.bare_ms > 0 ? f.first_start_ms / f.bare_ms : 0);
   if (threads > 0 && none.peak_mib > 0 && f.bytes > 0) {
     const double files_mib = double(f.bytes) / (1024.0 * 1024.0);
     const double grown = (f.peak_mib - none.peak_mib) / files_mib;
