@@ -128,6 +128,11 @@ const QUrl& main_root_url() {
   return url;
 }
 
+const QUrl& start_imports_url() {
+  static const QUrl url(QStringLiteral("qrc:/qt/qml/Quorline/Main/StartImports.qml"));
+  return url;
+}
+
 // Toasts and confirmations shown in the window's root view; nothing once the window is gone.
 std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   return [view = QPointer<QQuickView>(&window)](WorkspaceToast toast) {
@@ -279,12 +284,12 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.pages.integrations.controls = new StandInDeviceControls(&app);
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
-  // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the
-  // window opens with compile there, behind the root's QML, while the root's objects are made.
-  // Kept with the window, so their compiled types stay cached for the panels' loaders.
+  auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
+  // QML compiles on the engine's loader thread: the panels the window opens with compile there
+  // while the root's objects are made. Asked once the root is ready, or the UI thread would wait
+  // for them too. Kept with the window, so their compiled types stay cached for the panels' loaders.
   for (const QUrl& url : frame->opening_components())
     new QQmlComponent(window.engine(), url, QQmlComponent::Asynchronous, &window);
-  auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
   const QVariantMap properties{{QStringLiteral("frame"), QVariant::fromValue<QObject*>(frame)}};
   QObject* object = root->isReady() ? root->createWithInitialProperties(properties) : nullptr;
   window.setContent(main_root_url(), root, object);
@@ -295,7 +300,11 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   keep_box_images(app);
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
-  // The root's QML starts compiling on the loader thread while the rest of the start runs.
+  // The root's QML starts compiling on the loader thread while the rest of the start runs. The
+  // modules the window opens with are imported first: a module's first import waits for the UI
+  // thread, which is free only while it waits for the root.
+  std::unique_ptr<QQmlComponent> early_imports(
+      new QQmlComponent(&app.engine(), start_imports_url(), QQmlComponent::Asynchronous));
   std::unique_ptr<QQmlComponent> early_root(
       new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
   install_builtin_fonts();
