@@ -29,6 +29,7 @@
 #include "store/dirs.h"
 #include "device/device_watch.h"
 #include "main/app.h"
+#include "main/box_images.h"
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/quit_signals.h"
@@ -124,6 +125,11 @@ void probe_after_first_frame(App& app, QQuickWindow& window) {
 
 const QUrl& main_root_url() {
   static const QUrl url(QStringLiteral("qrc:/qt/qml/Quorline/Main/MainRoot.qml"));
+  return url;
+}
+
+const QUrl& start_imports_url() {
+  static const QUrl url(QStringLiteral("qrc:/qt/qml/Quorline/Main/StartImports.qml"));
   return url;
 }
 
@@ -278,12 +284,12 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.pages.integrations.controls = new StandInDeviceControls(&app);
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
-  // QML compiles on the engine's loader thread while the UI thread waits for it: the panels the
-  // window opens with compile there, behind the root's QML, while the root's objects are made.
-  // Kept with the window, so their compiled types stay cached for the panels' loaders.
+  auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
+  // QML compiles on the engine's loader thread: the panels the window opens with compile there
+  // while the root's objects are made. Asked once the root is ready, or the UI thread would wait
+  // for them too. Kept with the window, so their compiled types stay cached for the panels' loaders.
   for (const QUrl& url : frame->opening_components())
     new QQmlComponent(window.engine(), url, QQmlComponent::Asynchronous, &window);
-  auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
   const QVariantMap properties{{QStringLiteral("frame"), QVariant::fromValue<QObject*>(frame)}};
   QObject* object = root->isReady() ? root->createWithInitialProperties(properties) : nullptr;
   window.setContent(main_root_url(), root, object);
@@ -291,9 +297,14 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
   choose_scene_graph();  // before the window exists
+  keep_box_images(app);
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
-  // The root's QML starts compiling on the loader thread while the rest of the start runs.
+  // The root's QML starts compiling on the loader thread while the rest of the start runs. The
+  // modules the window opens with are imported first: a module's first import waits for the UI
+  // thread, which is free only while it waits for the root.
+  std::unique_ptr<QQmlComponent> early_imports(
+      new QQmlComponent(&app.engine(), start_imports_url(), QQmlComponent::Asynchronous));
   std::unique_ptr<QQmlComponent> early_root(
       new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
   install_builtin_fonts();

@@ -297,12 +297,9 @@ QImage rasterize_box(const PreparedBox& box, float dpr, jobs::Jobs* jobs) {
   return img;
 }
 
-std::uint64_t box_key(const BoxParams& params, float dpr) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  };
+std::string box_descriptor(const BoxParams& params, float dpr) {
+  std::string d;
+  auto mix = [&d](const void* p, std::size_t n) { d.append(static_cast<const char*>(p), n); };
   auto num = [&mix](float v) { mix(&v, sizeof v); };
   num(params.width);
   num(params.height);
@@ -320,7 +317,15 @@ std::uint64_t box_key(const BoxParams& params, float dpr) {
     for (float v : {s.color.h, s.color.s, s.color.l, s.color.a, s.x, s.y, s.blur, s.spread}) num(v);
     mix(&s.inset, 1);
   }
+  return d;
+}
+
+std::uint64_t descriptor_key(std::string_view descriptor) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char b : descriptor) h = (h ^ b) * 1099511628211ull;
   return h;
 }
+
+std::uint64_t box_key(const BoxParams& params, float dpr) { return descriptor_key(box_descriptor(params, dpr)); }
 
 }  // namespace qc::metal

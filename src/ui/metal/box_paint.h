@@ -7,6 +7,8 @@
 // path give the same pixels.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/themes/shadow.h"
@@ -84,7 +86,10 @@ Premul shade_box(const PreparedBox& box, float x, float y, float px);
 // Large boxes are split into bands over `jobs` when given.
 QImage rasterize_box(const PreparedBox& box, float device_pixel_ratio, jobs::Jobs* jobs = nullptr);
 
-// A stable key of everything that changes the painted pixels.
+// Everything that changes the painted pixels, as bytes (the same on every run of one build).
+std::string box_descriptor(const BoxParams& params, float device_pixel_ratio);
+// A stable key of a descriptor, and of a box's descriptor.
+std::uint64_t descriptor_key(std::string_view descriptor);
 std::uint64_t box_key(const BoxParams& params, float device_pixel_ratio);
 
 }  // namespace qc::metal

@@ -238,12 +238,14 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     // A long box is rasterised shortened and stretched back, so boxes of one look and one
     // height share one small image whatever their width.
     const BoxPatch patch = plan_patch(s, dpr);
-    const std::uint64_t key = box_key(patch.raster, dpr);
+    const std::string descriptor = box_descriptor(patch.raster, dpr);
+    const std::uint64_t key = descriptor_key(descriptor);
     std::unique_ptr<QSGTexture> fresh;
     if (!node || key != texture_key_ || !node->texture()) {
       jobs::Jobs* jobs = jobs_;
-      const PreparedBox box = prepare_box(patch.raster);
-      QImage img = shared_raster_cache().get(key, [&] { return rasterize_box(box, dpr, jobs); });
+      QImage img = shared_raster_cache().get(key, descriptor, [&] {
+        return rasterize_box(prepare_box(patch.raster), dpr, jobs);
+      });
       fresh.reset(win->createTextureFromImage(img));
       texture_key_ = key;
     }

@@ -112,9 +112,9 @@ void FrameModel::add_commands(CommandSource source) { commands_.push_back(std::m
 
 std::vector<QUrl> FrameModel::opening_components() const {
   std::vector<QUrl> urls;
-  for (const Slot slot : {Slot::SidebarColumn, Slot::MainCard})
+  for (const Slot slot : {Slot::SidebarColumn, Slot::MainCard, Slot::RightPanel})
     for (const auto& panel : panels_)
-      if (panel->slot == slot && !panel->component.isEmpty() &&
+      if (panel->slot == slot && !panel->component.isEmpty() && !panel->surface &&
           std::find(urls.begin(), urls.end(), panel->component) == urls.end())
         urls.push_back(panel->component);
   return urls;

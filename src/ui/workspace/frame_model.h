@@ -134,8 +134,8 @@ class FrameModel : public QObject, public FeatureHost {
   bool panel_shown(std::string_view id) const override;
   QObject* panel_model(std::string_view id, Session* thread = nullptr) const override;
 
-  // The QML of the panels the window opens with, in the order they are made: the sidebar
-  // column's, then the main card's (the open thread's view).
+  // The QML of the panels the window opens with: the sidebar column's, the main card's (the open
+  // thread's view), then the right panel's that are not surfaces (the project panel).
   std::vector<QUrl> opening_components() const;
   // Every palette command the features offer now.
   std::vector<CommandRow> commands() const;

@@ -2,8 +2,11 @@
 // offscreen, with 0, 200 and 1,000 saved threads, beside a bare Qt Quick window started the same
 // way in the same run (runs alternated, medians). Each start is a fresh process: this binary run
 // again as "--child program <data folder>" (the program's own launch) or "--child bare".
-// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000) and the
-// peak memory's growth over the no-thread start against the threads' files (goal under 1.5x).
+// A home's first start stays until the shadow boxes it rasterised are kept on disk; the measured
+// starts come after it and find them, as every start of a user's program after its first does.
+// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000), the first
+// start's own figure beside it (one run), and the peak memory's growth over the no-thread start
+// against the threads' files (goal under 1.5x).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -70,7 +73,9 @@ int child_bare(int argc, char** argv) {
   return gui.exec();
 }
 
-int child_program(const char* program_name, const std::string& project) {
+// `settle`: the first start of a home stays until the boxes it rasterised are kept on disk, as
+// they are once a user's window has been open a few seconds.
+int child_program(const char* program_name, const std::string& project, bool settle) {
   static int qt_argc = 1;
   static char* qt_argv[] = {const_cast<char*>(program_name), nullptr};
   QGuiApplication::setApplicationName(main_window_options().app_id);
@@ -89,7 +94,10 @@ int child_program(const char* program_name, const std::string& project) {
   // The peak is read once the saved threads are in.
   QTimer ready;
   QObject::connect(&ready, &QTimer::timeout, [&] {
-    if (framed && app.workspace() && app.workspace()->is_ready()) report_and_leave("ready");
+    if (!framed || !app.workspace() || !app.workspace()->is_ready()) return;
+    if (settle && !std::filesystem::exists(std::string(std::getenv("XDG_CACHE_HOME")) + "/quorline-code/boxes.bin"))
+      return;
+    report_and_leave("ready");
   });
   ready.start(5);
   return gui.exec();
@@ -190,6 +198,7 @@ double median(std::vector<double> v) {
 
 struct Figures {
   double program_ms = 0, bare_ms = 0;
+  double first_start_ms = 0;  // the home's first start: no boxes kept yet, one run
   double peak_mib = 0;
   std::size_t bytes = 0;
 };
@@ -198,7 +207,7 @@ Figures measure(const std::string& self, std::size_t threads, int runs) {
   Home home(threads);
   std::vector<double> program, bare, peaks;
   run_child(self, {"--child", "bare"}, home);  // warms the file cache for both
-  run_child(self, {"--child", "program", home.project.string()}, home);
+  const Start first = run_child(self, {"--child", "program", home.project.string(), "settle"}, home);
   for (int i = 0; i < runs; ++i) {
     const Start b = run_child(self, {"--child", "bare"}, home);
     const Start p = run_child(self, {"--child", "program", home.project.string()}, home);
@@ -208,7 +217,7 @@ Figures measure(const std::string& self, std::size_t threads, int runs) {
       peaks.push_back(double(std::max(p.frame_peak_kib, p.ready_peak_kib)) / 1024.0);
     }
   }
-  return {median(program), median(bare), median(peaks), home.bytes};
+  return {median(program), median(bare), first.frame_ms, median(peaks), home.bytes};
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -226,6 +235,8 @@ void BM_StartUp(benchmark::State& state) {
   const char* goal = threads >= 1000 ? "3" : threads >= 200 ? "2" : "-";
   std::printf("%zu threads: first frame %.0f ms, bare window %.0f ms, ratio %.2f (goal %s), peak %.0f MiB\n",
               threads, f.program_ms, f.bare_ms, ratio, goal, f.peak_mib);
+  std::printf("%zu threads: the home's first start (no shadow boxes kept yet, one run): first frame %.0f ms, ratio %.2f\n",
+              threads, f.first_start_ms, f.bare_ms > 0 ? f.first_start_ms / f.bare_ms : 0);
   if (threads > 0 && none.peak_mib > 0 && f.bytes > 0) {
     const double files_mib = double(f.bytes) / (1024.0 * 1024.0);
     const double grown = (f.peak_mib - none.peak_mib) / files_mib;
@@ -242,7 +253,8 @@ BENCHMARK(BM_StartUp)->Arg(0)->Arg(200)->Arg(1000)->Iterations(1)->Unit(benchmar
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "bare") == 0) return child_bare(argc, argv);
-    if (std::strcmp(argv[2], "program") == 0 && argc >= 4) return child_program(argv[0], argv[3]);
+    if (std::strcmp(argv[2], "program") == 0 && argc >= 4)
+      return child_program(argv[0], argv[3], argc >= 5 && std::strcmp(argv[4], "settle") == 0);
     return 2;
   }
   benchmark::Initialize(&argc, argv);

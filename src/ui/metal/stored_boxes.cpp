@@ -1,0 +1,112 @@
+#include "ui/metal/stored_boxes.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace qc::metal {
+namespace {
+
+constexpr std::string_view kMagic = "QCBOXES\n";
+constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kLongestDescriptor = 1 << 16;
+constexpr std::uint32_t kLargestSide = 1 << 14;
+
+std::uint64_t checksum(std::string_view bytes) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    h = (h ^ word) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
+  return h;
+}
+
+template <typename T>
+void put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+struct Reader {
+  std::string_view rest;
+  template <typename T>
+  std::optional<T> take() {
+    if (rest.size() < sizeof(T)) return std::nullopt;
+    T value;
+    std::memcpy(&value, rest.data(), sizeof value);
+    rest.remove_prefix(sizeof value);
+    return value;
+  }
+  std::optional<std::string_view> take_bytes(std::size_t n) {
+    if (rest.size() < n) return std::nullopt;
+    std::string_view bytes = rest.substr(0, n);
+    rest.remove_prefix(n);
+    return bytes;
+  }
+};
+
+}  // namespace
+
+std::string encode_stored_boxes(std::string_view build, const std::vector<StoredBox>& boxes) {
+  std::string out(kMagic);
+  put(out, kFormat);
+  put(out, std::uint32_t(build.size()));
+  out.append(build);
+  std::uint32_t count = 0;
+  for (const StoredBox& box : boxes)
+    if (box.image.format() == QImage::Format_ARGB32_Premultiplied) ++count;
+  put(out, count);
+  for (const StoredBox& box : boxes) {
+    const QImage& image = box.image;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) continue;
+    put(out, std::uint32_t(box.descriptor.size()));
+    out.append(box.descriptor);
+    put(out, std::uint32_t(image.width()));
+    put(out, std::uint32_t(image.height()));
+    put(out, float(image.devicePixelRatio()));
+    for (int y = 0; y < image.height(); ++y)
+      out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
+  }
+  put(out, checksum(out));
+  return out;
+}
+
+std::vector<StoredBox> decode_stored_boxes(std::string_view bytes, std::string_view build) {
+  if (bytes.size() < kMagic.size() + 8) return {};
+  const std::string_view body = bytes.substr(0, bytes.size() - 8);
+  std::uint64_t sum;
+  std::memcpy(&sum, bytes.data() + body.size(), 8);
+  if (sum != checksum(body)) return {};
+  Reader in{body};
+  if (in.take_bytes(kMagic.size()) != kMagic) return {};
+  if (in.take<std::uint32_t>() != kFormat) return {};
+  const auto build_size = in.take<std::uint32_t>();
+  if (!build_size || in.take_bytes(*build_size) != build) return {};
+  const auto count = in.take<std::uint32_t>();
+  if (!count) return {};
+  std::vector<StoredBox> boxes;
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    const auto descriptor_size = in.take<std::uint32_t>();
+    if (!descriptor_size || *descriptor_size > kLongestDescriptor) return {};
+    const auto descriptor = in.take_bytes(*descriptor_size);
+    const auto w = in.take<std::uint32_t>(), h = in.take<std::uint32_t>();
+    const auto dpr = in.take<float>();
+    if (!descriptor || !w || !h || !dpr || *w == 0 || *h == 0 || *w > kLargestSide || *h > kLargestSide || !(*dpr > 0))
+      return {};
+    const std::size_t row = std::size_t(*w) * 4;
+    const auto pixels = in.take_bytes(row * *h);
+    if (!pixels) return {};
+    QImage image(int(*w), int(*h), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return {};
+    for (int y = 0; y < int(*h); ++y) std::memcpy(image.scanLine(y), pixels->data() + row * std::size_t(y), row);
+    image.setDevicePixelRatio(*dpr);
+    boxes.push_back({std::string(*descriptor), std::move(image)});
+  }
+  if (!in.rest.empty()) return {};
+  return boxes;
+}
+
+}  // namespace qc::metal
