@@ -2,17 +2,39 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QVarLengthArray>
+
+#include <array>
 
 namespace qc::transcript {
 namespace {
 
-// The diff's monospaced face, as the view's other texts ask for it, and its measures.
+// The diff's monospaced face, as the view's other texts ask for it, and its measures. Printable
+// ASCII is drawn from its glyphs placed one advance apart: what shaping would give in a face
+// whose every such character has the digit's advance, without shaping each line again.
 struct LineFont {
   QFont font;
   QFontMetricsF metrics{font};
   qreal ascent = metrics.ascent();
   qreal digit = metrics.horizontalAdvance(QLatin1Char('0'));
+  QRawFont raw = QRawFont::fromFont(font);
+  std::array<quint32, 0x7f - 0x20> glyphs{};
+  bool monospaced = false;  // every printable ASCII character has a glyph one digit wide
+  explicit LineFont(QFont f) : font(std::move(f)) {
+    QString ascii;
+    for (char16_t c = 0x20; c < 0x7f; ++c) ascii += QChar(c);
+    const QList<quint32> indexes = raw.glyphIndexesForString(ascii);
+    if (!raw.isValid() || indexes.size() != qsizetype(glyphs.size())) return;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+    monospaced = true;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      glyphs[i] = indexes[qsizetype(i)];
+      if (glyphs[i] == 0 || advances[qsizetype(i)].x() != digit) monospaced = false;
+    }
+  }
 };
 const LineFont& line_font() {
   static const LineFont font{[] {
@@ -29,6 +51,28 @@ bool plain_ascii(const QString& text) {
   for (QChar c : text)
     if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
   return true;
+}
+
+// Draws `text` with its baseline's start at `at`: printable ASCII from the glyphs, anything else
+// shaped as usual.
+void draw_line_text(QPainter* painter, const LineFont& font, QPointF at, const QString& text) {
+  if (!font.monospaced || !plain_ascii(text)) {
+    painter->drawText(at, text);
+    return;
+  }
+  QVarLengthArray<quint32, 256> indexes;
+  QVarLengthArray<QPointF, 256> positions;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == u' ') continue;
+    indexes.push_back(font.glyphs[c - 0x20]);
+    positions.push_back(QPointF(at.x() + qreal(i) * font.digit, at.y()));
+  }
+  if (indexes.isEmpty()) return;
+  QGlyphRun run;
+  run.setRawFont(font.raw);
+  run.setRawData(indexes.constData(), positions.constData(), int(indexes.size()));
+  painter->drawGlyphRun(QPointF(0, 0), run);
 }
 
 }  // namespace
@@ -56,14 +100,15 @@ void DiffLineItem::paint(QPainter* painter) {
   if (row_.numbered) {
     text_x = 12 + (2 * row_.digits + 1) * font.digit + 30;
     painter->setPen(row_.number_color);
-    painter->drawText(QPointF(12, baseline), row_.numbers);
+    draw_line_text(painter, font, QPointF(12, baseline), row_.numbers);
     painter->setPen(row_.muted_color);
-    painter->drawText(QPointF(text_x - 20, baseline), row_.marker);
+    draw_line_text(painter, font, QPointF(text_x - 20, baseline), row_.marker);
   }
   painter->setPen(row_.text_color);
   const qreal room = width() - text_x - 12;
   const bool fits = row_.text.size() * font.digit <= room && plain_ascii(row_.text);
-  painter->drawText(QPointF(text_x, baseline), fits ? row_.text : font.metrics.elidedText(row_.text, Qt::ElideRight, room));
+  draw_line_text(painter, font, QPointF(text_x, baseline),
+                 fits ? row_.text : font.metrics.elidedText(row_.text, Qt::ElideRight, room));
 }
 
 }  // namespace qc::transcript
