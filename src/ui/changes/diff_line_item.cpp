@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QRawFont>
 #include <QVarLengthArray>
 
@@ -75,6 +78,55 @@ void draw_line_text(QPainter* painter, const LineFont& font, QPointF at, const Q
   painter->drawGlyphRun(QPointF(0, 0), run);
 }
 
+// The line in `size`, as the item and the software renderer's node both draw it.
+void paint_line(QPainter* painter, const DiffRowView& row, QSizeF size) {
+  const LineFont& font = line_font();
+  painter->fillRect(QRectF(QPointF(0, 0), size), row.background);
+  painter->setFont(font.font);
+  const qreal baseline = font.ascent;
+  // The numbers right-aligned in their cells (the file's width), the marker 10 px after them and
+  // the text 10 px after the marker's cell; a hunk header starts where the numbers would.
+  qreal text_x = 12;
+  if (row.numbered) {
+    text_x = 12 + (2 * row.digits + 1) * font.digit + 30;
+    painter->setPen(row.number_color);
+    draw_line_text(painter, font, QPointF(12, baseline), row.numbers);
+    painter->setPen(row.muted_color);
+    draw_line_text(painter, font, QPointF(text_x - 20, baseline), row.marker);
+  }
+  painter->setPen(row.text_color);
+  const qreal room = size.width() - text_x - 12;
+  const bool fits = row.text.size() * font.digit <= room && plain_ascii(row.text);
+  draw_line_text(painter, font, QPointF(text_x, baseline),
+                 fits ? row.text : font.metrics.elidedText(row.text, Qt::ElideRight, room));
+}
+
+// On the software renderer a line paints straight into the window's frame, from a copy of its
+// row taken while the scene is synchronised: no image of its own to clear, fill and copy out.
+class DirectLineNode : public QSGRenderNode {
+ public:
+  explicit DirectLineNode(QQuickWindow* window) : window_(window) {}
+  DiffRowView row;
+  QSizeF size;
+
+  void render(const RenderState* state) override {
+    auto* painter = static_cast<QPainter*>(
+        window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
+    if (!painter) return;
+    const QRegion* clip = state->clipRegion();
+    if (clip && !clip->isEmpty()) painter->setClipRegion(*clip, Qt::ReplaceClip);
+    painter->setTransform(matrix()->toTransform());
+    painter->setOpacity(inheritedOpacity());
+    paint_line(painter, row, size);
+  }
+  StateFlags changedStates() const override { return {}; }
+  RenderingFlags flags() const override { return BoundedRectRendering; }
+  QRectF rect() const override { return QRectF(QPointF(0, 0), size); }
+
+ private:
+  QQuickWindow* window_;
+};
+
 }  // namespace
 
 DiffLineItem::DiffLineItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -89,26 +141,16 @@ void DiffLineItem::set_row(const DiffRowView& row) {
   emit rowChanged();
 }
 
-void DiffLineItem::paint(QPainter* painter) {
-  const LineFont& font = line_font();
-  painter->fillRect(QRectF(0, 0, width(), height()), row_.background);
-  painter->setFont(font.font);
-  const qreal baseline = font.ascent;
-  // The numbers right-aligned in their cells (the file's width), the marker 10 px after them and
-  // the text 10 px after the marker's cell; a hunk header starts where the numbers would.
-  qreal text_x = 12;
-  if (row_.numbered) {
-    text_x = 12 + (2 * row_.digits + 1) * font.digit + 30;
-    painter->setPen(row_.number_color);
-    draw_line_text(painter, font, QPointF(12, baseline), row_.numbers);
-    painter->setPen(row_.muted_color);
-    draw_line_text(painter, font, QPointF(text_x - 20, baseline), row_.marker);
-  }
-  painter->setPen(row_.text_color);
-  const qreal room = width() - text_x - 12;
-  const bool fits = row_.text.size() * font.digit <= room && plain_ascii(row_.text);
-  draw_line_text(painter, font, QPointF(text_x, baseline),
-                 fits ? row_.text : font.metrics.elidedText(row_.text, Qt::ElideRight, room));
+void DiffLineItem::paint(QPainter* painter) { paint_line(painter, row_, size()); }
+
+QSGNode* DiffLineItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
+  if (window()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+    return QQuickPaintedItem::updatePaintNode(old, data);
+  auto* node = old ? static_cast<DirectLineNode*>(old) : new DirectLineNode(window());
+  node->row = row_;
+  node->size = size();
+  node->markDirty(QSGNode::DirtyMaterial);
+  return node;
 }
 
 }  // namespace qc::transcript
