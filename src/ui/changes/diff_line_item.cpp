@@ -120,7 +120,10 @@ class DirectLineNode : public QSGRenderNode {
     paint_line(painter, row, size);
   }
   StateFlags changedStates() const override { return {}; }
-  RenderingFlags flags() const override { return BoundedRectRendering; }
+  // An opaque background covers the whole rectangle, so nothing beneath it needs drawing.
+  RenderingFlags flags() const override {
+    return row.background.alpha() == 255 ? BoundedRectRendering | OpaqueRendering : BoundedRectRendering;
+  }
   QRectF rect() const override { return QRectF(QPointF(0, 0), size); }
 
  private:
