@@ -4,8 +4,10 @@
 #include "git/runner.h"
 #include "text/text_cut.h"
 
+#include "jobs/jobs.h"
+
 #include <algorithm>
-#include <future>
+#include <cstring>
 #include <iterator>
 
 namespace qc::git {
@@ -65,8 +67,19 @@ std::optional<std::uint32_t> parse_hunk_start(std::string_view token, char sign)
 
 namespace {
 
-// The files of one stretch of the output that starts at a file header (or at the start).
-void parse_files(std::string_view output, std::vector<DiffFile>& files) {
+// The files of one stretch of the output that starts at a file header (or at the start). The
+// lines' texts are views into the stretch, the parse's own copy of the output: a line cut to size
+// is written over its own start.
+void parse_files(char* data, std::size_t size, std::vector<DiffFile>& files) {
+  const std::string_view output(data, size);
+  // A minified line of megabytes would reach text layout whole: it is cut where it is read.
+  auto kept = [data](std::string_view text) -> std::string_view {
+    if (text.size() <= kMaxDiffLineBytes) return text;
+    char* at = data + (text.data() - data);
+    const std::string cut = text::cut_bytes(std::string(text.substr(0, kMaxDiffLineBytes + 1)), kMaxDiffLineBytes);
+    std::memcpy(at, cut.data(), cut.size());
+    return {at, cut.size()};
+  };
   std::uint32_t old_no = 0, new_no = 0;
   std::size_t at = 0;
   while (at < output.size()) {
@@ -75,15 +88,13 @@ void parse_files(std::string_view output, std::vector<DiffFile>& files) {
     at = end == std::string_view::npos ? output.size() : end + 1;
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.size() >= 11 && line.starts_with("diff --git ")) {
-      files.push_back(DiffFile{header_path(line.substr(11)), {}, false});
+      files.emplace_back().path = header_path(line.substr(11));
       continue;
     }
     if (files.empty()) continue;
     DiffFile& file = files.back();
     if (line.starts_with("@@")) {
-      std::string header(line);
-      if (header.size() > kMaxDiffLineBytes) header = text::cut_bytes(std::move(header), kMaxDiffLineBytes);
-      file.lines.push_back(DiffLine{std::move(header), std::nullopt, std::nullopt, DiffLineKind::Hunk});
+      file.lines.push_back(DiffLine{kept(line), std::nullopt, std::nullopt, DiffLineKind::Hunk});
       old_no = new_no = 0;
       if (line.starts_with("@@ ")) {
         auto rest = line.substr(3);
@@ -126,17 +137,14 @@ void parse_files(std::string_view output, std::vector<DiffFile>& files) {
     }
     if (file.lines.empty() && (line.starts_with("---") || line.starts_with("+++"))) continue;
     if (line.empty()) continue;
-    // A minified line of megabytes would reach text layout whole: it is cut where it is read.
-    std::string text(line.substr(1));
-    if (text.size() > kMaxDiffLineBytes) text = text::cut_bytes(std::move(text), kMaxDiffLineBytes);
     switch (line.front()) {
-      case ' ': file.lines.push_back(DiffLine{std::move(text), old_no++, new_no++, DiffLineKind::Context}); break;
+      case ' ': file.lines.push_back(DiffLine{kept(line.substr(1)), old_no++, new_no++, DiffLineKind::Context}); break;
       case '-':
-        file.lines.push_back(DiffLine{std::move(text), old_no++, std::nullopt, DiffLineKind::Removed});
+        file.lines.push_back(DiffLine{kept(line.substr(1)), old_no++, std::nullopt, DiffLineKind::Removed});
         ++file.removed;
         break;
       case '+':
-        file.lines.push_back(DiffLine{std::move(text), std::nullopt, new_no++, DiffLineKind::Added});
+        file.lines.push_back(DiffLine{kept(line.substr(1)), std::nullopt, new_no++, DiffLineKind::Added});
         ++file.added;
         break;
       default: break;
@@ -144,42 +152,38 @@ void parse_files(std::string_view output, std::vector<DiffFile>& files) {
   }
 }
 
-// Where each file header after `from` starts, so that stretches of files parse apart.
-std::vector<std::size_t> file_starts(std::string_view output) {
-  std::vector<std::size_t> starts;
-  if (output.starts_with("diff --git ")) starts.push_back(0);
-  for (auto at = output.find("\ndiff --git "); at != std::string_view::npos; at = output.find("\ndiff --git ", at + 1))
-    starts.push_back(at + 1);
-  return starts;
-}
-
 }  // namespace
 
-std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) {
+std::vector<DiffFile> parse_diff(std::string output, bool hide_whitespace, jobs::Jobs* jobs) {
+  auto storage = std::make_shared<std::string>(std::move(output));
+  char* data = storage->data();
+  const std::string_view text(*storage);
   std::vector<DiffFile> files;
-  // A large diff parses in a few stretches at once, each a run of whole files.
+  // A large diff parses in a few stretches at once, each a run of whole files: each stretch ends
+  // before the first file header at or after its share of the bytes.
   constexpr std::size_t kStretchBytes = 512 * 1024;
-  const std::size_t pieces = std::min<std::size_t>(4, output.size() / kStretchBytes);
-  std::vector<std::size_t> starts = pieces > 1 ? file_starts(output) : std::vector<std::size_t>{};
-  if (pieces <= 1 || starts.size() < 2 || starts.front() != 0) {
-    parse_files(output, files);
-  } else {
-    std::vector<std::string_view> stretches;
+  const std::size_t pieces = jobs ? std::min<std::size_t>(4, text.size() / kStretchBytes) : 1;
+  std::vector<std::string_view> stretches;
+  if (pieces > 1 && text.starts_with("diff --git ")) {
     std::size_t begin = 0;
     for (std::size_t k = 1; k < pieces; ++k) {
-      const std::size_t wanted = output.size() * k / pieces;
-      auto cut = std::lower_bound(starts.begin(), starts.end(), wanted);
-      if (cut == starts.end() || *cut <= begin) continue;
-      stretches.push_back(output.substr(begin, *cut - begin));
-      begin = *cut;
+      const std::size_t header = text.find("\ndiff --git ", std::max(begin, text.size() * k / pieces - 1));
+      if (header == std::string_view::npos) break;
+      stretches.push_back(text.substr(begin, header + 1 - begin));
+      begin = header + 1;
     }
-    stretches.push_back(output.substr(begin));
+    stretches.push_back(text.substr(begin));
+  }
+  if (stretches.size() <= 1) {
+    parse_files(data, text.size(), files);
+  } else {
     std::vector<std::vector<DiffFile>> parts(stretches.size());
-    std::vector<std::future<void>> running;
-    for (std::size_t k = 1; k < stretches.size(); ++k)
-      running.push_back(std::async(std::launch::async, [&, k] { parse_files(stretches[k], parts[k]); }));
-    parse_files(stretches[0], parts[0]);
-    for (auto& r : running) r.get();
+    jobs->parallel_for(stretches.size(), [&](std::size_t k) {
+      parse_files(data + (stretches[k].data() - text.data()), stretches[k].size(), parts[k]);
+    });
+    std::size_t count = 0;
+    for (const auto& part : parts) count += part.size();
+    files.reserve(count);
     for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(files));
   }
   if (hide_whitespace) {
@@ -189,11 +193,14 @@ std::vector<DiffFile> parse_diff(std::string_view output, bool hide_whitespace) 
       return !f.binary && f.lines.empty() && f.change == DiffFileChange::Modified;
     });
   }
+  std::shared_ptr<const std::string> kept = std::move(storage);
+  for (auto& f : files) f.storage = kept;
   return files;
 }
 
 Result<std::vector<DiffFile>> read_diff(const std::string& dir, const std::string& base, const std::string& head,
-                                        const std::optional<std::string>& path, bool hide_whitespace) {
+                                        const std::optional<std::string>& path, bool hide_whitespace,
+                                        jobs::Jobs* jobs) {
   // Settings that would change the headers or the markers the parser reads are pinned here.
   std::vector<std::string> args = {"--literal-pathspecs",
                                    "-c",
@@ -221,7 +228,7 @@ Result<std::vector<DiffFile>> read_diff(const std::string& dir, const std::strin
   q.query = true;
   auto output = run(dir, args, q);
   if (!output) return output.error();
-  return parse_diff(*output, hide_whitespace);
+  return parse_diff(std::move(*output), hide_whitespace, jobs);
 }
 
 }  // namespace qc::git

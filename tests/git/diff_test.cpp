@@ -1,5 +1,6 @@
 #include "git/diff.h"
 #include "git/turn_snapshot.h"
+#include "jobs/jobs.h"
 #include "git_sandbox.h"
 #include "text/utf8.h"
 
@@ -67,6 +68,31 @@ TEST(DiffParsing, NumbersLinesAndKeepsLateFileHeadersAsChanges) {
   EXPECT_EQ(parse_hunk_start("-+12,4", '-'), 12u);
   EXPECT_FALSE(parse_hunk_start("+12", '-'));
   EXPECT_FALSE(parse_hunk_start("-,4", '-'));
+}
+
+TEST(DiffParsing, ALargeDiffSpreadOverJobsParsesAsInOnePiece) {
+  // Files of several sizes, one with a line to cut, so the stretches end at different headers.
+  std::string text;
+  for (int f = 0; f < 60; ++f) {
+    const std::string name = "f" + std::to_string(f);
+    text += "diff --git a/" + name + " b/" + name + "\n--- a/" + name + "\n+++ b/" + name + "\n@@ -1,3 +1,3 @@\n";
+    for (int l = 0; l < 1000 + 41 * f; ++l)
+      text += (l % 3 == 0 ? " context line " : l % 3 == 1 ? "-old line " : "+new line ") + std::to_string(l) + "\n";
+    if (f == 41) text += "+" + std::string(kMaxDiffLineBytes * 2, 'w') + "\n";
+  }
+  ASSERT_GT(text.size(), 3u * 512 * 1024) << "large enough for several stretches";
+  const auto whole = parse_diff(text, false);
+  jobs::Jobs jobs;
+  auto spread = parse_diff(text, false, &jobs);
+  ASSERT_EQ(spread.size(), 60u);
+  EXPECT_TRUE(spread == whole);
+  EXPECT_EQ(spread[41].lines.back().text.size(), kMaxDiffLineBytes - 3 + std::string_view("\xE2\x80\xA6").size());
+  EXPECT_EQ(spread[59].lines[2], (DiffLine{"old line 1", 2, std::nullopt, DiffLineKind::Removed}));
+  // A file taken out of its diff keeps its lines' text.
+  DiffFile last = spread.back();
+  spread.clear();
+  EXPECT_EQ(last.lines[3].text, "new line 2");
+  EXPECT_EQ(last.added, whole.back().added);
 }
 
 TEST_F(Diff, ReadsBetweenSnapshotTreesWhateverTheConfigSays) {

@@ -15,7 +15,18 @@ Item {
     Actions.table: root.panel ? root.panel.actions : null
     focus: visible
 
+    // The rows are laid out as they arrive, while the window waits for its next frame, not when
+    // that frame begins.
+    Connections {
+        target: root.panel ? root.panel.rowModel : null
+        function onCountChanged() {
+            column.ensurePolished()
+            list.forceLayout()
+        }
+    }
+
     ColumnLayout {
+        id: column
         anchors.fill: parent
         spacing: 0
 

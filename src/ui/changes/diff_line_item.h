@@ -25,6 +25,9 @@ class DiffLineItem : public QQuickPaintedItem {
   QString text() const { return row_.text; }
   void paint(QPainter* painter) override;
 
+ protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
  signals:
   void rowChanged();
 

@@ -146,7 +146,7 @@ DiffRowView diff_row_view(const std::vector<DiffRow>& rows, std::size_t i, const
       return v;
     case DiffRowKind::Line:
       v.kind = QStringLiteral("line");
-      v.text = QString::fromStdString(r.line.text);
+      v.text = QString::fromUtf8(r.line.text.data(), qsizetype(r.line.text.size()));
       v.numbered = r.line.kind != git::DiffLineKind::Hunk;
       v.marker = marker_of(r.line.kind);
       v.old_number = number_text(r.line.old_line);

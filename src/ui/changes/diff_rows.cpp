@@ -77,7 +77,7 @@ int digits_of(std::uint32_t n) {
 }
 
 DiffSide side_of(const git::DiffLine& l, bool old) {
-  return {l.text, old ? l.old_line : l.new_line, l.kind};
+  return {std::string(l.text), old ? l.old_line : l.new_line, l.kind};
 }
 
 }  // namespace

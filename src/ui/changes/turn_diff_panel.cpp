@@ -87,14 +87,17 @@ void TurnDiffPanel::load() {
   }
   const TurnChanges* changes = changes_of(*session_, state_->turn);
   if (!changes) return;
-  DiffReader reader = reader_ ? reader_ : DiffReader(&git::read_diff);
+  jobs::Jobs* jobs = jobs_ ? jobs_ : metal::jobs_of(qmlEngine(this));
+  DiffReader reader = reader_ ? reader_ : [jobs](const std::string& dir, const std::string& base, const std::string& head,
+                                                 const std::optional<std::string>& path, bool hide) {
+    return git::read_diff(dir, base, head, path, hide, jobs);
+  };
   auto work = [reader, dir = session_->cwd, base = changes->base, head = changes->head, path = state_->path,
                hw = state_->hide_whitespace] { return reader(dir, base, head, path, hw); };
   auto done = [self = QPointer<TurnDiffPanel>(this), turn = state_->turn, path = state_->path,
                hw = state_->hide_whitespace](Result<std::vector<git::DiffFile>> result) {
     if (self) self->apply(turn, path, hw, std::move(result));
   };
-  jobs::Jobs* jobs = jobs_ ? jobs_ : metal::jobs_of(qmlEngine(this));
   if (jobs) {
     git::run_in_repository(*jobs, session_->cwd, this, std::move(work), std::move(done));
   } else {
@@ -225,9 +228,14 @@ void TurnDiffPanel::sync_rows() {
   shown_colors_ = colors;
   shown_palette_ = palette;
   auto looks = std::make_shared<DiffRowLooks>(colors, *palette);
+  // The rows' lines point into the parsed output: it stays while rows can still be made.
+  std::vector<std::shared_ptr<const std::string>> texts;
+  if (has_files())
+    for (const auto& f : state_->files)
+      if (f.storage && (texts.empty() || texts.back() != f.storage)) texts.push_back(f.storage);
   row_model_.apply_lazy(
       std::move(keys),
-      [rows, looks](int i) { return QVariant::fromValue(diff_row_view(*rows, static_cast<std::size_t>(i), *looks)); },
+      [rows, looks, texts = std::move(texts)](int i) { return QVariant::fromValue(diff_row_view(*rows, static_cast<std::size_t>(i), *looks)); },
       looks_changed, std::move(kinds));
 }
 

@@ -2,6 +2,7 @@
 // Diff lines for the tables of the changes tests.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -9,9 +10,12 @@
 
 namespace qc::transcript::test {
 
+// A line's text points into storage that outlives it, as a parsed diff's does: here the texts
+// made for the tests are kept for the whole run.
 inline git::DiffLine line(git::DiffLineKind kind, std::string text, std::optional<std::uint32_t> old_line,
                           std::optional<std::uint32_t> new_line) {
-  return {std::move(text), old_line, new_line, kind};
+  static std::deque<std::string> texts;
+  return {texts.emplace_back(std::move(text)), old_line, new_line, kind};
 }
 
 }  // namespace qc::transcript::test

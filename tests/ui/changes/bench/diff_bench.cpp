@@ -21,6 +21,7 @@
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
 #include "git/diff.h"
+#include "jobs/jobs.h"
 #include "session/session.h"
 #include "store/settings.h"
 #include "text/text_cut.h"
@@ -178,13 +179,15 @@ int main(int argc, char** argv) {
   install_builtin_fonts();
   metal::ThemeState theme;
   const std::string output = diff_output();
+  // The program's jobs, which spread a large diff's parsing as the application's do.
+  jobs::Jobs jobs;
   std::printf("diff: %d files, %d lines, %zu bytes of git output\n", kFiles, kFiles * kLinesPerFile, output.size());
   if (show_phases) {
     std::vector<double> parse_ms, rows_ms;
     for (int k = 0; k < 5; ++k) {
       QElapsedTimer t;
       t.start();
-      auto files = git::parse_diff(output, false);
+      auto files = git::parse_diff(output, false, &jobs);
       parse_ms.push_back(t.nsecsElapsed() / 1e6);
       t.restart();
       auto rows = transcript::diff_rows(files, {}, false);
@@ -219,9 +222,9 @@ Window {
     panel->set_settings_reader([settings] { return settings; });
     panel->save_side_by_side = [](bool) {};
     // git's output in hand: the view parses it as it would git's.
-    panel->set_diff_reader([&output](const std::string&, const std::string&, const std::string&,
+    panel->set_diff_reader([&output, &jobs](const std::string&, const std::string&, const std::string&,
                                      const std::optional<std::string>&, bool hide) -> Result<std::vector<git::DiffFile>> {
-      return git::parse_diff(output, hide);
+      return git::parse_diff(output, hide, &jobs);
     });
     panel->set_session(session.get());
     QQuickItem* list = d.find("diff-scroll");
