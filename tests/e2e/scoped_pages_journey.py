@@ -118,6 +118,15 @@ def main():
 
         # Source Control: custom writing instructions, stored when the field is left with Tab.
         page("Source Control")
+        # Its first visit checks git and gh, and their rows change height when the answer comes:
+        # the menu is opened once the check is done (the rescan button is enabled again).
+        def checked():
+            rescan = screen.showing("Rescan Git and hosting integrations", "push button")
+            try:
+                return rescan is not None and rescan.getState().contains(tree.pyatspi.STATE_ENABLED)
+            except Exception:
+                return False
+        x.wait_for(checked, timeout=30, what="the tool check's end")
         click(wait_showing("Repository conventions", "push button"))
         click(wait_showing("Custom instructions", "menu item"))
         stored(".writing_style", "custom")
