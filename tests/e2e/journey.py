@@ -121,8 +121,17 @@ class Ui:
         x.wait_for(lambda: self.showing(name, role, contains) is None, timeout=timeout, what=f"{name or contains} gone")
 
     def click(self, node, button=1):
-        """A click on the node; what it changes is for the next step to wait for."""
-        x.click(self.display, *self.tree.center(node), button=button)
+        """A click on the node once its centre holds still (rows made or laid out late move what
+        is under the pointer on a loaded machine); what it changes is for the next step to wait
+        for."""
+        at = self.tree.center(node)
+        for _ in range(20):
+            time.sleep(0.05)
+            now = self.tree.center(node)
+            if now == at:
+                break
+            at = now
+        x.click(self.display, *at, button=button)
 
     def key(self, *keys):
         for k in keys:
