@@ -6,16 +6,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "jobs/jobs.h"
 #include "main/app.h"
 #include "store/atomic_file.h"
 #include "store/dirs.h"
+#include "store/read_file.h"
 #include "ui/metal/raster_cache.h"
 #include "ui/metal/stored_boxes.h"
 
@@ -52,12 +50,6 @@ std::string build_id() {
       },
       &id);
   return id;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Saves the cache's boxes once no new box has been made for a while.
@@ -120,7 +112,7 @@ void keep_box_images(App& app) {
   app.jobs().run_long("box-images", [stored, file, build] {
     std::vector<metal::StoredBox> boxes;
     try {
-      boxes = metal::decode_stored_boxes(read_file(file), build);
+      boxes = metal::decode_stored_boxes(read_whole_file(file).value_or(std::string()), build);
     } catch (const std::exception&) {  // out of memory: the boxes are rasterised as if never kept
     }
     stored->set_value(std::move(boxes));
