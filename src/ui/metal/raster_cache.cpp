@@ -19,16 +19,7 @@ void RasterCache::add(std::uint64_t key, Entry entry) {
 }
 
 QImage RasterCache::get(std::uint64_t key, const std::function<QImage()>& make) {
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = images_.find(key); it != images_.end()) return it->second.image;
-  }
-  // Two threads missing the same key both rasterise; the first to come back is kept.
-  QImage made = make();
-  std::lock_guard lock(mutex_);
-  if (auto it = images_.find(key); it != images_.end()) return it->second.image;
-  add(key, {made, {}});
-  return made;
+  return get(key, std::string(), make);
 }
 
 void RasterCache::take_seeds() {
