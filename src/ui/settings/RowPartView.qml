@@ -6,14 +6,14 @@ import Quorline.Metal
 // compiles it once, and a part makes only what its kind needs.
 Loader {
     id: slot
-    property var part: ({})
+    property var part: ({})  // a RowPartObject, or the same names in a map (a note's or footer's part)
     property QtObject view
     property string rowId
     property string idSuffix
     property string rowLabel  // what the part's accessible name says
     readonly property string partId: (part && part.id ? part.id : "") + idSuffix
     readonly property string kind: part && part.kind ? part.kind : ""
-    opacity: part.dimmed === true ? 0.5 : 1
+    opacity: part && part.dimmed === true ? 0.5 : 1
     source: kind === "switch" ? "PartSwitch.qml"
           : kind === "select" ? "PartSelect.qml"
           : kind === "button" ? "PartButton.qml"

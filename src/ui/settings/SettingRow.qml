@@ -18,7 +18,7 @@ Item {
     property int leadingSize: 14
     property string leadingTone: "muted"
     property string lineTone: "muted"
-    property var parts: []
+    property QtObject partList  // the control line's parts (RowPartList)
     property var noteParts: []
     property var footer: []
     property bool resettable
@@ -32,7 +32,8 @@ Item {
     readonly property bool hit: view !== null && rowId.length > 0 && view.targetId === rowId
     readonly property bool isLine: rowKind === "line"
     readonly property bool hasFooter: footer.length > 0
-    readonly property bool hasControl: parts.length > 0
+    readonly property int partCount: partList ? partList.count : 0
+    readonly property bool hasControl: partCount > 0
     readonly property real bodyHeight: narrow ? labels.height + (hasControl ? 12 + controls.height : 0)
                                               : Math.max(labels.height, hasControl ? controls.height : 0)
 
@@ -271,13 +272,14 @@ Item {
             id: line
             spacing: 8
             opacity: row.lockReason.length > 0 ? 0.5 : 1
-            // A count, not the list: parts of an unchanged kind keep their items and re-bind.
+            // A count, not the list: each part's object stays while the row does and changes in
+            // place, so a click re-evaluates only what reads the field that changed.
             Repeater {
-                model: row.isLine ? 0 : row.parts.length
+                model: row.isLine ? 0 : row.partCount
                 delegate: RowPartView {
                     required property int index
                     anchors.verticalCenter: parent.verticalCenter
-                    part: row.parts[index]
+                    part: row.partList.at(index)
                     view: row.view
                     rowId: row.rowId
                     idSuffix: row.idSuffix

@@ -81,7 +81,7 @@ ListView {
                 required property int leadingSize
                 required property string leadingTone
                 required property string lineTone
-                required property var parts
+                required property QtObject partList
                 required property var noteParts
                 required property var footer
                 required property bool resettable
@@ -140,7 +140,7 @@ ListView {
                         leadingSize: rowEntry.leadingSize
                         leadingTone: rowEntry.leadingTone
                         lineTone: rowEntry.lineTone
-                        parts: rowEntry.parts
+                        partList: rowEntry.partList
                         noteParts: rowEntry.noteParts
                         footer: rowEntry.footer
                         resettable: rowEntry.resettable

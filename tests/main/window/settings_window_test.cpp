@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "main/window/program_window.h"
+#include "ui/settings/widgets/row_part_objects.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -260,7 +261,6 @@ SettingRow {
     width: 700
     rowId: "composer-context"
     label: "Composer context"
-    parts: [{ kind: "switch", id: "locked-switch", checked: false }]
     tags: ["Override", "Mixed"]
     mixedTooltip: "The selected environments differ."
     lockReason: "Studio desktop is offline."
@@ -268,8 +268,11 @@ SettingRow {
 }
 )QML",
                     QUrl(QStringLiteral("qrc:/test/LockedRow.qml")));
+  RowPartList parts;  // one switch
+  parts.set_parts({switch_part(QStringLiteral("locked-switch"), false)});
   std::unique_ptr<QObject> made(component.createWithInitialProperties(
-      {{QStringLiteral("view"), QVariant::fromValue<QObject*>(&view())}}));
+      {{QStringLiteral("view"), QVariant::fromValue<QObject*>(&view())},
+       {QStringLiteral("partList"), QVariant::fromValue<QObject*>(&parts)}}));
   ASSERT_TRUE(made) << component.errorString().toStdString();
   auto* row = qobject_cast<QQuickItem*>(made.get());
   row->setParentItem(scene().window()->contentItem());

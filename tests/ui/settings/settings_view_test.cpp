@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_entry.h"
 #include "ui/settings/settings_fixture.h"
+#include "ui/settings/widgets/row_part_objects.h"
 
 namespace qc::ui::testing {
 namespace {
@@ -285,12 +286,18 @@ TEST_F(SettingsViewTest, OneClickTouchesOneRowAndWritesOneKey) {
   SettingsSectionList* list = &view->section_list();
   QSignalSpy changed(list, &QAbstractItemModel::dataChanged);
   QSignalSpy reset(list, &QAbstractItemModel::modelReset);
+  const QModelIndex entry = list->index(*list->entry_of(QStringLiteral("composer-context")));
+  auto* parts = qobject_cast<RowPartList*>(list->data(entry, SettingsSectionList::PartListRole).value<QObject*>());
+  ASSERT_TRUE(parts && parts->count() == 1);
+  QSignalSpy switched(parts->at(0), SIGNAL(checkedChanged()));
   view->toggleSwitch(QStringLiteral("composer-context"));
   EXPECT_EQ(reset.count(), 0);
   ASSERT_EQ(changed.count(), 1);
-  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), list->entry_of(QStringLiteral("composer-context")));
-  EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), (QList<int>{SettingRowData::PartsRole, SettingRowData::ResettableRole}))
-      << "its switch, and its reset now that it differs from the default";
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), entry);
+  EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), (QList<int>{SettingRowData::ResettableRole}))
+      << "its reset now that it differs from the default";
+  EXPECT_EQ(switched.count(), 1) << "and its switch";
+  EXPECT_TRUE(parts->at(0)->property("checked").toBool());
   EXPECT_TRUE(saved().composer_context);
 
   changed.clear();

@@ -2,8 +2,6 @@
 
 namespace qc::ui {
 
-namespace {
-
 QString part_kind_name(RowPart::Kind kind) {
   switch (kind) {
     case RowPart::Kind::Switch: return QStringLiteral("switch");
@@ -22,8 +20,6 @@ QString part_kind_name(RowPart::Kind kind) {
   }
   return {};
 }
-
-}  // namespace
 
 QString tone_name(RowPart::Tone tone) {
   switch (tone) {
@@ -48,6 +44,19 @@ QString menu_kind_name(RowMenuEntry::Kind kind) {
 }
 
 }  // namespace
+
+static_assert(sizeof(RowMenuEntry) == 88, "compare the new field of RowMenuEntry in same_menu");
+bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const RowMenuEntry& x = a[i];
+    const RowMenuEntry& y = b[i];
+    if (x.kind != y.kind || x.disabled != y.disabled || x.checked != y.checked || !same_text(x.label, y.label) ||
+        !same_text(x.icon, y.icon) || !same_text(x.description, y.description))
+      return false;
+  }
+  return true;
+}
 
 QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu) {
   QVariantList out;

@@ -78,9 +78,19 @@ struct RowPart {
 };
 
 QVariantList parts_to_variant(const std::vector<RowPart>& parts);
+// "switch", "select", "menu-button", …: how QML names a kind.
+QString part_kind_name(RowPart::Kind kind);
 // "primary", "secondary", "muted", "danger": how QML names a tone.
 QString tone_name(RowPart::Tone tone);
 QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu);
+
+// A page's texts are mostly the same strings from render to render (its literals, the texts it
+// keeps), so the pointers answer before the characters are compared: a click compares a whole page.
+inline bool same_text(const QString& a, const QString& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+// Two menus' entries are equal, compared with same_text.
+bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntry>& b);
 
 // ---- builders ----
 RowPart switch_part(QString id, bool checked);

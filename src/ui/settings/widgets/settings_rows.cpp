@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/settings/widgets/row_part_objects.h"
+
 namespace qc::ui {
 
 namespace {
@@ -20,29 +22,10 @@ bool is_item_row(bool in_card, const SettingRowData& r) {
          !r.locked && (r.parts.empty() || (r.parts.size() == 1 && r.parts[0].kind == RowPart::Kind::Button));
 }
 
-// A page's texts are mostly the same strings from render to render (its literals, the texts it
-// keeps), so the pointers answer before the characters are compared: a click compares a whole page.
-bool same_text(const QString& a, const QString& b) {
-  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
 bool same_texts(const QStringList& a, const QStringList& b) {
   if (a.size() != b.size()) return false;
   for (qsizetype i = 0; i < a.size(); ++i)
     if (!same_text(a[i], b[i])) return false;
-  return true;
-}
-
-static_assert(sizeof(RowMenuEntry) == 88, "compare the new field of RowMenuEntry in same_menu");
-bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntry>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const RowMenuEntry& x = a[i];
-    const RowMenuEntry& y = b[i];
-    if (x.kind != y.kind || x.disabled != y.disabled || x.checked != y.checked || !same_text(x.label, y.label) ||
-        !same_text(x.icon, y.icon) || !same_text(x.description, y.description))
-      return false;
-  }
   return true;
 }
 
@@ -292,7 +275,26 @@ QVariant SettingsSectionList::data(const QModelIndex& index, int role) const {
   if (std::size_t(e.section) >= sections_.size() ||
       (e.kind == Kind::Row && std::size_t(e.row) >= sections_[std::size_t(e.section)].all_rows().size()))
     return {};
+  if (role == PartListRole)
+    return QVariant::fromValue<QObject*>(e.kind == Kind::Row && !e.item ? part_list(std::size_t(index.row())) : nullptr);
   return entry_value(sections_, e, role);
+}
+
+RowPartList* SettingsSectionList::part_list(std::size_t entry) const {
+  if (part_lists_.size() < entries_.size()) part_lists_.resize(entries_.size(), nullptr);
+  RowPartList*& list = part_lists_[entry];
+  if (!list) {
+    if (spare_lists_.empty()) {
+      list = new RowPartList(const_cast<SettingsSectionList*>(this));
+    } else {
+      list = spare_lists_.back();
+      spare_lists_.pop_back();
+    }
+    const Entry& e = entries_[entry];
+    list->set_parts(sections_[std::size_t(e.section)].all_rows()[std::size_t(e.row)].parts);
+    made_while_updating_ = made_while_updating_ || updating_;
+  }
+  return list;
 }
 
 QHash<int, QByteArray> SettingsSectionList::roleNames() const {
@@ -310,7 +312,8 @@ QHash<int, QByteArray> SettingsSectionList::roleNames() const {
                 {LeadingHueRole, "leadingHue"},
                 {ActionRole, "action"},
                 {CardIndexRole, "cardIndex"},
-                {CardCountRole, "cardCount"}});
+                {CardCountRole, "cardCount"},
+                {PartListRole, "partList"}});
   return names;
 }
 
@@ -365,7 +368,17 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
   // An entry of another kind (a header where a row was) is taken out and put in again: a view
   // keeps the item it made for the entry's kind. Indices are the new page's.
   std::vector<std::pair<int, QList<int>>> changed;
+  std::vector<std::size_t> parts_changed;  // rows whose part lists take their new parts
   std::vector<std::pair<std::size_t, std::size_t>> replaced;  // runs [first, end) of other kinds
+  int touched = 0;
+  auto compare = [&](std::size_t o, std::size_t n) {
+    QList<int> roles = entry_changes(sections_, entries_[o], sections, entries[n]);
+    // A row's parts go to its part list, which announces what changed in them.
+    const bool parts = entries[n].kind == Kind::Row && !entries[n].item && roles.removeOne(SettingRowData::PartsRole);
+    if (parts) parts_changed.push_back(n);
+    if (parts || !roles.isEmpty()) ++touched;
+    if (!roles.isEmpty()) changed.emplace_back(int(n), std::move(roles));
+  };
   for (std::size_t i = 0; i < common; ++i) {
     if (!drawn_alike(entries_[i], entries[i])) {
       if (!replaced.empty() && replaced.back().second == i)
@@ -374,35 +387,39 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
         replaced.emplace_back(i, i + 1);
       continue;
     }
-    QList<int> roles = entry_changes(sections_, entries_[i], sections, entries[i]);
-    if (!roles.isEmpty()) changed.emplace_back(int(i), std::move(roles));
+    compare(i, i);
   }
-  for (std::size_t k = 0; k < suffix; ++k) {
-    const std::size_t o = old_size - suffix + k;
-    const std::size_t n = new_size - suffix + k;
-    QList<int> roles = entry_changes(sections_, entries_[o], sections, entries[n]);
-    if (!roles.isEmpty()) changed.emplace_back(int(n), std::move(roles));
-  }
-  int touched = int(changed.size());
+  for (std::size_t k = 0; k < suffix; ++k) compare(old_size - suffix + k, new_size - suffix + k);
+  if (part_lists_.size() < entries_.size()) part_lists_.resize(entries_.size(), nullptr);
+  auto set_aside = [this](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i)
+      if (part_lists_[i]) spare_lists_.push_back(std::exchange(part_lists_[i], nullptr));
+  };
+  updating_ = true;
   sections_ = std::move(sections);
   // Every entry that stays reads the new page from here on.
   for (std::size_t i = 0; i < common; ++i)
     if (drawn_alike(entries_[i], entries[i])) entries_[i] = entries[i];
   for (std::size_t k = 0; k < suffix; ++k) entries_[old_size - suffix + k] = entries[new_size - suffix + k];
   for (const auto& [first, end] : replaced) {
+    set_aside(first, end);
     beginRemoveRows({}, int(first), int(end) - 1);
     entries_.erase(entries_.begin() + std::ptrdiff_t(first), entries_.begin() + std::ptrdiff_t(end));
+    part_lists_.erase(part_lists_.begin() + std::ptrdiff_t(first), part_lists_.begin() + std::ptrdiff_t(end));
     endRemoveRows();
     beginInsertRows({}, int(first), int(end) - 1);
     entries_.insert(entries_.begin() + std::ptrdiff_t(first), entries.begin() + std::ptrdiff_t(first),
                     entries.begin() + std::ptrdiff_t(end));
+    part_lists_.insert(part_lists_.begin() + std::ptrdiff_t(first), end - first, nullptr);
     endInsertRows();
     touched += int(end - first);
   }
   if (old_middle > new_middle) {
     const std::size_t gone = old_middle - new_middle;
+    set_aside(common, common + gone);
     beginRemoveRows({}, int(common), int(common + gone) - 1);
     entries_.erase(entries_.begin() + std::ptrdiff_t(common), entries_.begin() + std::ptrdiff_t(common + gone));
+    part_lists_.erase(part_lists_.begin() + std::ptrdiff_t(common), part_lists_.begin() + std::ptrdiff_t(common + gone));
     endRemoveRows();
     touched += int(gone);
   } else if (new_middle > old_middle) {
@@ -410,9 +427,21 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
     beginInsertRows({}, int(common), int(common + added) - 1);
     entries_.insert(entries_.begin() + std::ptrdiff_t(common), entries.begin() + std::ptrdiff_t(common),
                     entries.begin() + std::ptrdiff_t(common + added));
+    part_lists_.insert(part_lists_.begin() + std::ptrdiff_t(common), added, nullptr);
     endInsertRows();
     touched += int(added);
   }
+  updating_ = false;
+  // A list handed out while the entries were moving may have read a row that was about to move.
+  if (std::exchange(made_while_updating_, false)) {
+    for (std::size_t i = 0; i < part_lists_.size(); ++i)
+      if (part_lists_[i] && entries_[i].kind == Kind::Row && !entries_[i].item) parts_changed.push_back(i);
+  }
+  for (std::size_t at : parts_changed)
+    if (RowPartList* list = part_lists_[at]) {
+      const Entry& e = entries_[at];
+      list->set_parts(sections_[std::size_t(e.section)].all_rows()[std::size_t(e.row)].parts);
+    }
   for (auto& [at, roles] : changed) {
     const QModelIndex i = index(at);
     emit dataChanged(i, i, roles);

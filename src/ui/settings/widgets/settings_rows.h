@@ -16,6 +16,8 @@
 
 namespace qc::ui {
 
+class RowPartList;
+
 // A list model over plain records: `Row` gives `role_names()`, `value(role)` and `==`; with
 // `changed_roles(other)` it names the roles that differ, otherwise every role of a changed
 // entry is announced.
@@ -196,13 +198,18 @@ class SettingsSectionList : public QAbstractListModel {
     ActionRole,
     CardIndexRole,  // a row's place in its card, and how many rows the card has
     CardCountRole,
+    // A row's control line as a RowPartList (for a "row" entry; none for the others): kept while
+    // the entry stays and updated in place, so a change of its parts is announced by the part
+    // and field that changed, not as a change of the entry's `parts`.
+    PartListRole,
   };
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  // Shows the page; answers how many entries it touched.
+  // Shows the page; answers how many entries it touched (a row whose parts alone changed among
+  // them, though it announces no role).
   int set_sections(std::vector<SettingsSectionData> sections);
   int count() const { return int(sections_.size()); }
   // The section as shown, with its rows.
@@ -236,8 +243,15 @@ class SettingsSectionList : public QAbstractListModel {
   static QVariant entry_value(const std::vector<SettingsSectionData>& sections, const Entry& e, int role);
   static QList<int> entry_changes(const std::vector<SettingsSectionData>& old_sections, const Entry& old_entry,
                                   const std::vector<SettingsSectionData>& new_sections, const Entry& new_entry);
+  RowPartList* part_list(std::size_t entry) const;
   std::vector<SettingsSectionData> sections_;
   std::vector<Entry> entries_;
+  // The part lists handed out, by entry (made when first asked for), and those of entries that
+  // went, kept for the next: an item that showed one may read it until the view lets it go.
+  mutable std::vector<RowPartList*> part_lists_;
+  mutable std::vector<RowPartList*> spare_lists_;
+  mutable bool made_while_updating_ = false;
+  bool updating_ = false;
   int index_revision_ = 0;
 };
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 
+#include <memory>
+
+#include "ui/settings/widgets/row_part_objects.h"
 #include "ui/settings/widgets/settings_rows.h"
 #include "ui/settings/widgets/small_widgets.h"
 
@@ -115,12 +119,15 @@ TEST(SettingsSectionList, OneFlatListOfHeadersAndRows) {
   QSignalSpy reset(&sections, &QAbstractItemModel::modelReset);
   QSignalSpy changed(&sections, &QAbstractItemModel::dataChanged);
   QSignalSpy removed(&sections, &QAbstractItemModel::rowsRemoved);
-  // One switch: one entry, one role.
+  // One switch: one entry, announced by its switch alone.
+  auto* b_parts = qobject_cast<RowPartList*>(sections.data(sections.index(3), SettingsSectionList::PartListRole).value<QObject*>());
+  ASSERT_NE(b_parts, nullptr);
+  QSignalSpy b_checked(b_parts->at(0), SIGNAL(checkedChanged()));
   EXPECT_EQ(sections.set_sections({section("one", {list_row("a", false)}),
                                    section("two", {list_row("b", true), list_row("c", false)})}), 1);
-  ASSERT_EQ(changed.count(), 1);
-  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 3);
-  EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{SettingRowData::PartsRole});
+  EXPECT_EQ(changed.count(), 0) << "no role of the row changed";
+  EXPECT_EQ(b_checked.count(), 1);
+  EXPECT_TRUE(b_parts->at(0)->property("checked").toBool());
 
   // An entry of another kind at a place (a header where a row was) is taken out and put in again,
   // so a view makes the item of its kind; the others change in place.
@@ -145,6 +152,94 @@ TEST(SettingsSectionList, OneFlatListOfHeadersAndRows) {
   EXPECT_EQ(sections.rows(0).size(), 2u) << "the section keeps its rows for the code that asks";
   ASSERT_TRUE(sections.find_row(QStringLiteral("y")));
   EXPECT_FALSE(sections.entry_of(QStringLiteral("y"))) << "not shown";
+}
+
+// The change signals a part sent, by property name.
+class PartSignals {
+ public:
+  explicit PartSignals(QObject* part) {
+    const QMetaObject* meta = part->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+      spies_.emplace_back(QString::fromLatin1(meta->property(i).name()),
+                          std::make_unique<QSignalSpy>(part, meta->property(i).notifySignal()));
+  }
+  QStringList fired() const {
+    QStringList out;
+    for (const auto& [name, spy] : spies_)
+      if (spy->count() > 0) out << name;
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies_;
+};
+
+// A shown row's parts are objects that stay while its entry does: a click changes the one field
+// of the one part it changed, and a part the row keeps keeps its object.
+TEST(SettingsSectionList, ARowsPartsKeepTheirObjectsAndAnnounceOnlyWhatChanged) {
+  SettingsSectionList sections;
+  auto row = [](const char* id, bool on, bool with_button) {
+    SettingRowData r = list_row(id, on);
+    if (with_button) r.parts.push_back(button_part(r.id + QStringLiteral("-open"), QStringLiteral("Open")));
+    return r;
+  };
+  auto page = [](std::vector<SettingRowData> rows) {
+    SettingsSectionData s;
+    s.id = QStringLiteral("section");
+    s.rows = std::move(rows);
+    return std::vector<SettingsSectionData>{std::move(s)};
+  };
+  auto parts_at = [&](int entry) {
+    return qobject_cast<RowPartList*>(sections.data(sections.index(entry), SettingsSectionList::PartListRole).value<QObject*>());
+  };
+  sections.set_sections(page({row("a", false, false), row("b", false, true)}));
+  EXPECT_EQ(parts_at(0), nullptr) << "a header has none";
+  RowPartList* a = parts_at(1);
+  RowPartList* b = parts_at(2);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(b->count(), 2);
+  QObject* b_switch = b->at(0);
+  QObject* b_button = b->at(1);
+  EXPECT_EQ(b_switch->property("kind").toString(), "switch");
+  EXPECT_EQ(b_switch->property("id").toString(), "b-switch");
+  EXPECT_EQ(b_button->property("label").toString(), "Open");
+  PartSignals a_signals(a->at(0));
+  PartSignals switch_signals(b_switch);
+  PartSignals button_signals(b_button);
+  QSignalSpy changed(&sections, &QAbstractItemModel::dataChanged);
+  QSignalSpy count_changed(b, &RowPartList::countChanged);
+
+  EXPECT_EQ(sections.set_sections(page({row("a", false, false), row("b", true, true)})), 1);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(parts_at(2), b);
+  EXPECT_EQ(b->at(0), b_switch);
+  EXPECT_EQ(b->at(1), b_button);
+  EXPECT_EQ(switch_signals.fired(), QStringList{"checked"});
+  EXPECT_TRUE(b_switch->property("checked").toBool());
+  EXPECT_EQ(button_signals.fired(), QStringList{});
+  EXPECT_EQ(a_signals.fired(), QStringList{});
+  EXPECT_EQ(count_changed.count(), 0);
+
+  // The button goes: the switch keeps its object; past the end is a blank part of no kind.
+  EXPECT_EQ(sections.set_sections(page({row("a", false, false), row("b", true, false)})), 1);
+  EXPECT_EQ(b->count(), 1);
+  EXPECT_EQ(count_changed.count(), 1);
+  EXPECT_EQ(b->at(0), b_switch);
+  EXPECT_EQ(switch_signals.fired(), QStringList{"checked"}) << "nothing more";
+  EXPECT_EQ(b->at(1)->property("kind").toString(), "");
+
+  // A row that goes takes its entry's list aside; the row that later takes a new entry shows its
+  // own parts, whichever list it gets.
+  sections.set_sections(page({row("a", false, false)}));
+  ASSERT_EQ(sections.rowCount(), 2);
+  sections.set_sections(page({row("a", false, false), row("c", true, true)}));
+  RowPartList* c = parts_at(2);
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->count(), 2);
+  EXPECT_EQ(c->at(0)->property("id").toString(), "c-switch");
+  EXPECT_TRUE(c->at(0)->property("checked").toBool());
+  EXPECT_EQ(c->at(1)->property("id").toString(), "c-open");
+  EXPECT_EQ(parts_at(1), a);
 }
 
 // A card's row with a label, a description and at most one button, and no id a search jumps to,
@@ -287,10 +382,25 @@ TEST(SettingsSectionList, AViewFollowingItsSignalsShowsEveryPage) {
   };
   SettingsSectionList sections;
   const QList<int> roles = sections.roleNames().keys();
+  // A row's parts are followed through its part list, which the view reads once, not as a role.
+  auto part_list = [&](int i) {
+    return qobject_cast<RowPartList*>(sections.data(sections.index(i), SettingsSectionList::PartListRole).value<QObject*>());
+  };
   auto read = [&](int i) {
     QVariantList values;
-    for (int role : roles) values.append(sections.data(sections.index(i), role));
+    for (int role : roles)
+      values.append(role == SettingRowData::PartsRole && part_list(i) ? QVariant() : sections.data(sections.index(i), role));
     return values;
+  };
+  // The list shows the parts: each of its objects has the values of the part's map.
+  auto shows_parts = [](RowPartList* list, const QVariantList& parts) {
+    if (list->count() != parts.size()) return false;
+    for (int p = 0; p < parts.size(); ++p) {
+      const QVariantMap part = parts[p].toMap();
+      for (auto it = part.begin(); it != part.end(); ++it)
+        if (list->at(p)->property(it.key().toLatin1().constData()) != it.value()) return false;
+    }
+    return true;
   };
   std::vector<QVariantList> shown;
   QObject::connect(&sections, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
@@ -329,7 +439,12 @@ TEST(SettingsSectionList, AViewFollowingItsSignalsShowsEveryPage) {
     QSignalSpy inserted(&sections, &QAbstractItemModel::rowsInserted);
     sections.set_sections(page(step.page));
     ASSERT_EQ(int(shown.size()), sections.rowCount()) << step.page;
-    for (int i = 0; i < sections.rowCount(); ++i) EXPECT_EQ(shown[std::size_t(i)], read(i)) << step.page << " entry " << i;
+    for (int i = 0; i < sections.rowCount(); ++i) {
+      EXPECT_EQ(shown[std::size_t(i)], read(i)) << step.page << " entry " << i;
+      if (RowPartList* list = part_list(i))
+        EXPECT_TRUE(shows_parts(list, sections.data(sections.index(i), SettingRowData::PartsRole).toList()))
+            << step.page << " entry " << i;
+    }
     int moved = 0;
     for (const auto& s : removed) moved += s.at(2).toInt() - s.at(1).toInt() + 1;
     for (const auto& s : inserted) moved += s.at(2).toInt() - s.at(1).toInt() + 1;
