@@ -350,6 +350,38 @@ TEST_F(GeneralPageTest, TheModelMenusListTheCatalogsGroups) {
   }
 }
 
+// A menu is made again only when what it shows changed: a click on another row hands out the
+// menus made before (their very strings), a new value, catalog entry or hidden model remakes it.
+TEST_F(GeneralPageTest, AMenuIsMadeAgainOnlyWhenWhatItShowsChanged) {
+  // Where the text of its last entry is (made from the table's UTF-8 when the menu is made).
+  auto made_at = [&](const char* row_id, const char* part_id) { return part(row_id, part_id)->menu.back().label.constData(); };
+  auto labels = [&](const char* row_id, const char* part_id) {
+    QStringList out;
+    for (const auto& e : part(row_id, part_id)->menu) out << e.label;
+    return out;
+  };
+  const QChar* models = made_at("default-model", "default-model");
+  const QChar* reasoning = made_at("default-model", "default-reasoning");
+  const QChar* access = made_at("default-permissions", "default-access");
+  view->toggleSwitch(QStringLiteral("show-costs"), QStringLiteral("show-costs"));
+  EXPECT_EQ(made_at("default-model", "default-model"), models);
+  EXPECT_EQ(made_at("default-model", "default-reasoning"), reasoning);
+  EXPECT_EQ(made_at("default-permissions", "default-access"), access);
+
+  write([](Settings& s) { s.default_reasoning = "high"; });
+  EXPECT_NE(made_at("default-model", "default-reasoning"), reasoning);
+  EXPECT_EQ(part("default-model", "default-reasoning")->label, "High");
+  EXPECT_EQ(made_at("default-model", "default-model"), models) << "the model menu did not change";
+
+  report("pi", {model("pi", "gpt", Provider::Pi), model("pi", "o3", Provider::Pi)});
+  view->render();
+  EXPECT_TRUE(labels("default-model", "default-model").contains(QStringLiteral("o3 \u00b7 ")));
+  hidden = {"pi:o3"};
+  view->toggleSwitch(QStringLiteral("show-costs"), QStringLiteral("show-costs"));
+  EXPECT_FALSE(labels("default-model", "default-model").contains(QStringLiteral("o3 \u00b7 "))) << "hidden now";
+  EXPECT_TRUE(labels("default-model", "default-model").contains(QStringLiteral("gpt \u00b7 ")));
+}
+
 TEST(GeneralMenus, TriggersMenusAndPicks) {
   using general::model_menu;
   // No enabled instance.

@@ -59,6 +59,34 @@ ui::RowPart menu_part(const QString& id, const DropdownMenu& menu, double least_
   return part;
 }
 
+// The menu `id` made from `inputs` (what it shows, in one string), taken from the cache while they
+// stay the same.
+template <typename Make>
+DropdownMenu menu_of(GeneralMenuCache* cache, const QString& id, std::string inputs, Make make) {
+  if (!cache) return make();
+  auto& [made_from, menu] = cache->made[id];
+  if (made_from != inputs || menu.entries.empty()) {
+    menu = make();
+    made_from = std::move(inputs);
+  }
+  return menu;
+}
+
+// A model menu's inputs: its value (or none), the catalog's generation (its entries name the
+// trigger) and the groups it lists (the hidden models are left out of them).
+std::string model_menu_inputs(const std::optional<std::string>& value, const GeneralContext& context,
+                              const std::vector<catalog::ModelDropdownGroup>& groups) {
+  std::string out = value ? "=" + *value : std::string("none");
+  out += '\n' + std::to_string(context.catalog_generation);
+  for (const catalog::ModelDropdownGroup& group : groups) {
+    out += "\n\x01" + group.label + '\x02' + group.empty_caption;
+    for (const catalog::ModelOption& option : group.options) out += '\x03' + option.value + '\x04' + option.label;
+  }
+  return out;
+}
+
+std::string value_inputs(const std::optional<std::string>& value) { return value ? "=" + *value : std::string("none"); }
+
 constexpr std::pair<bool, bool> kNotifyValues[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 constexpr const char* kNotifyLabels[] = {"Off", "Notifications only", "Sound only", "Notifications with sound"};
 
@@ -118,7 +146,7 @@ bool notify_send_on_path() {
   return found;
 }
 
-GeneralRender general_sections(const Settings& shown, const GeneralContext& context) {
+GeneralRender general_sections(const Settings& shown, const GeneralContext& context, GeneralMenuCache* cache) {
   GeneralRender out;
   for (std::string_view title : general_section_titles()) {
     ui::SettingsSectionData section;
@@ -164,8 +192,12 @@ GeneralRender general_sections(const Settings& shown, const GeneralContext& cont
         }
         case GeneralControl::Models: {
           const std::optional<std::string> model = optional_text(shown, "default_model");
-          DropdownMenu models = model_menu(model, QStringLiteral("Automatic"), context.groups, context.entries);
-          DropdownMenu reasoning = reasoning_menu(optional_text(shown, "default_reasoning"), QStringLiteral("Automatic"));
+          const std::optional<std::string> effort = optional_text(shown, "default_reasoning");
+          DropdownMenu models = menu_of(cache, QStringLiteral("default-model"), model_menu_inputs(model, context, context.groups), [&] {
+            return model_menu(model, QStringLiteral("Automatic"), context.groups, context.entries);
+          });
+          DropdownMenu reasoning = menu_of(cache, QStringLiteral("default-reasoning"), value_inputs(effort),
+                                           [&] { return reasoning_menu(effort, QStringLiteral("Automatic")); });
           if (!model) row.note = QStringLiteral("Automatic");
           row.parts.push_back(menu_part(QStringLiteral("default-model"), models, 260));
           row.parts.push_back(menu_part(QStringLiteral("default-reasoning"), reasoning, 220));
@@ -176,18 +208,22 @@ GeneralRender general_sections(const Settings& shown, const GeneralContext& cont
         case GeneralControl::TextModels: {
           const std::optional<std::string> model =
               shown.text_model.empty() ? std::nullopt : std::optional<std::string>(shown.text_model);
-          DropdownMenu models = model_menu(model, QStringLiteral("Off"), context.groups_no_jcode, context.entries);
+          DropdownMenu models = menu_of(cache, QStringLiteral("text-model"), model_menu_inputs(model, context, context.groups_no_jcode), [&] {
+            return model_menu(model, QStringLiteral("Off"), context.groups_no_jcode, context.entries);
+          });
           row.parts.push_back(menu_part(QStringLiteral("text-model"), models, 260));
           out.menus[QStringLiteral("text-model")] = std::move(models);
           if (model) {
-            DropdownMenu reasoning = reasoning_menu(shown.text_reasoning, QStringLiteral("Default"));
+            DropdownMenu reasoning = menu_of(cache, QStringLiteral("text-reasoning"), value_inputs(shown.text_reasoning),
+                                             [&] { return reasoning_menu(shown.text_reasoning, QStringLiteral("Default")); });
             row.parts.push_back(menu_part(QStringLiteral("text-reasoning"), reasoning, 220));
             out.menus[QStringLiteral("text-reasoning")] = std::move(reasoning);
           }
           break;
         }
         case GeneralControl::Access: {
-          DropdownMenu access = permission_menu(shown.default_access);
+          DropdownMenu access = menu_of(cache, control, value_inputs(shown.default_access),
+                                        [&] { return permission_menu(shown.default_access); });
           row.parts.push_back(menu_part(control, access, 300));
           out.menus[control] = std::move(access);
           break;
@@ -224,11 +260,12 @@ std::vector<ui::SettingsSectionData> GeneralSettingsPage::sections(ui::PageHost&
     context.entries = catalog_->entries();
     context.groups = catalog_->model_dropdown_groups(false);
     context.groups_no_jcode = catalog_->model_dropdown_groups(true);
+    context.catalog_generation = catalog_->generation();
   }
   context.notify_send = notify_send_on_path();
   context.legacy_open = host.fold_open("legacy");
   context.version = version_;
-  GeneralRender render = general_sections(host.shown_settings(), context);
+  GeneralRender render = general_sections(host.shown_settings(), context, &menu_cache_);
   menus_ = std::move(render.menus);
   return std::move(render.sections);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The General page: its nine sections built from the row table and the settings the window
 // shows, and its controls' clicks written through the settings engine for the current scope.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,14 @@ struct GeneralContext {
   bool notify_send = true;  // "notify-send" is on PATH
   bool legacy_open = false;
   QString version;
+  std::uint64_t catalog_generation = 0;  // the catalog's, which `entries` and `groups` are of
+};
+
+// The menus of the renders so far, by element id, each with what it was made from: a render
+// makes a menu again only when that changed, so a click on another row makes no menu (and the
+// page's list compares the same strings by place).
+struct GeneralMenuCache {
+  std::map<QString, std::pair<std::string, DropdownMenu>> made;
 };
 
 // The descriptions chosen from the shown settings.
@@ -34,7 +43,7 @@ struct GeneralRender {
   // The menus of this render by their element id, so a pick resolves to what was shown.
   std::map<QString, DropdownMenu> menus;
 };
-GeneralRender general_sections(const Settings& shown, const GeneralContext& context);
+GeneralRender general_sections(const Settings& shown, const GeneralContext& context, GeneralMenuCache* cache = nullptr);
 
 // Whether "notify-send" is on PATH, looked up again only when PATH changes.
 bool notify_send_on_path();
@@ -51,6 +60,7 @@ class GeneralSettingsPage : public ui::SettingsPage {
   catalog::Catalog* catalog_;
   QString version_;
   std::map<QString, DropdownMenu> menus_;
+  GeneralMenuCache menu_cache_;
 };
 
 }  // namespace qc::general

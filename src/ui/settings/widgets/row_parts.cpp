@@ -45,6 +45,8 @@ QString menu_kind_name(RowMenuEntry::Kind kind) {
 
 }  // namespace
 
+bool same_characters(const QString& a, const QString& b) { return a == b; }
+
 static_assert(sizeof(RowMenuEntry) == 88, "compare the new field of RowMenuEntry in same_menu");
 bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntry>& b) {
   if (a.size() != b.size()) return false;

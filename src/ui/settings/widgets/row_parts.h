@@ -86,8 +86,10 @@ QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu);
 
 // A page's texts are mostly the same strings from render to render (its literals, the texts it
 // keeps), so the pointers answer before the characters are compared: a click compares a whole page.
-inline bool same_text(const QString& a, const QString& b) {
-  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+// Inlined: a page's compare makes a thousand of these calls, and almost all answer by place.
+bool same_characters(const QString& a, const QString& b);
+[[gnu::always_inline]] inline bool same_text(const QString& a, const QString& b) {
+  return a.size() == b.size() && (a.size() == 0 || a.constData() == b.constData() || same_characters(a, b));
 }
 // Two menus' entries are equal, compared with same_text.
 bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntry>& b);

@@ -374,7 +374,8 @@ int SettingsSectionList::set_sections(std::vector<SettingsSectionData> sections)
   auto compare = [&](std::size_t o, std::size_t n) {
     QList<int> roles = entry_changes(sections_, entries_[o], sections, entries[n]);
     // A row's parts go to its part list, which announces what changed in them.
-    const bool parts = entries[n].kind == Kind::Row && !entries[n].item && roles.removeOne(SettingRowData::PartsRole);
+    const bool parts = !roles.isEmpty() && entries[n].kind == Kind::Row && !entries[n].item &&
+                       roles.removeOne(SettingRowData::PartsRole);
     if (parts) parts_changed.push_back(n);
     if (parts || !roles.isEmpty()) ++touched;
     if (!roles.isEmpty()) changed.emplace_back(int(n), std::move(roles));
