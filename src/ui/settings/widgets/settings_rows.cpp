@@ -159,6 +159,9 @@ const SettingRowData* SettingsSectionData::row(const QString& row_id) const {
 
 std::vector<SettingsSectionList::Entry> SettingsSectionList::flatten(const std::vector<SettingsSectionData>& sections) {
   std::vector<Entry> out;
+  std::size_t most = 0;  // a header and a content entry per section, and its rows
+  for (const SettingsSectionData& s : sections) most += 2 + s.all_rows().size();
+  out.reserve(most);
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const SettingsSectionData& s = sections[i];
     const int section = int(i);
