@@ -268,8 +268,9 @@ SettingRow {
 }
 )QML",
                     QUrl(QStringLiteral("qrc:/test/LockedRow.qml")));
-  RowPartList parts;  // one switch
-  parts.set_parts({switch_part(QStringLiteral("locked-switch"), false)});
+  RowPartList parts;
+  const std::vector<RowPart> one_switch{switch_part(QStringLiteral("locked-switch"), false)};
+  parts.set_parts(one_switch);
   std::unique_ptr<QObject> made(component.createWithInitialProperties(
       {{QStringLiteral("view"), QVariant::fromValue<QObject*>(&view())},
        {QStringLiteral("partList"), QVariant::fromValue<QObject*>(&parts)}}));

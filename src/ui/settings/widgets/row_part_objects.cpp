@@ -59,7 +59,7 @@ QObject* RowPartList::at(int i) const {
   return blank_;
 }
 
-void RowPartList::set_parts(const std::vector<RowPart>& parts) {
+void RowPartList::set_parts(std::span<const RowPart> parts) {
   while (parts_.size() < parts.size()) parts_.push_back(new RowPartObject(this));
   for (std::size_t i = 0; i < parts.size(); ++i) parts_[i]->set(parts[i]);
   if (count_ == int(parts.size())) return;

@@ -114,7 +114,7 @@ class RowPartList : public QObject {
   // Part i; a blank part (of no kind) past the end.
   Q_INVOKABLE QObject* at(int i) const;
   // Shows `parts`: each kept part is updated in place (see RowPartObject::set).
-  void set_parts(const std::vector<RowPart>& parts);
+  void set_parts(std::span<const RowPart> parts);
 
  signals:
   void countChanged();

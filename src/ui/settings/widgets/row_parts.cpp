@@ -132,7 +132,7 @@ QVariantMap RowPart::to_variant() const {
   return m;
 }
 
-QVariantList parts_to_variant(const std::vector<RowPart>& parts) {
+QVariantList parts_to_variant(std::span<const RowPart> parts) {
   QVariantList out;
   out.reserve(qsizetype(parts.size()));
   for (const RowPart& p : parts) out.append(p.to_variant());

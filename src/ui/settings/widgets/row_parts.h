@@ -3,10 +3,12 @@
 // switches, menus, steppers, buttons, text fields, small texts and lights. A page builds them
 // with the values of its render; QML draws each by its kind and hands clicks back by element id.
 #include <QtCore/QString>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QVariant>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace qc::ui {
@@ -77,7 +79,11 @@ struct RowPart {
   friend bool operator==(const RowPart&, const RowPart&) = default;
 };
 
-QVariantList parts_to_variant(const std::vector<RowPart>& parts);
+// A row's control line: most rows have one part, kept in place, so a page's render makes no
+// allocation for it (and dropping the page frees none).
+using RowPartLine = QVarLengthArray<RowPart, 1>;
+
+QVariantList parts_to_variant(std::span<const RowPart> parts);
 // "switch", "select", "menu-button", …: how QML names a kind.
 QString part_kind_name(RowPart::Kind kind);
 // "primary", "secondary", "muted", "danger": how QML names a tone.

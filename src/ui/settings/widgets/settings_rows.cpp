@@ -8,7 +8,7 @@ namespace qc::ui {
 
 namespace {
 
-const RowPart* find_part(const std::vector<RowPart>& parts, const QString& id) {
+const RowPart* find_part(std::span<const RowPart> parts, const QString& id) {
   for (const RowPart& p : parts)
     if (p.id == id) return &p;
   return nullptr;
@@ -47,7 +47,7 @@ bool same_part(const RowPart& a, const RowPart& b) {
   return same_menu(a.menu, b.menu);
 }
 
-bool same_parts(const std::vector<RowPart>& a, const std::vector<RowPart>& b) {
+bool same_parts(std::span<const RowPart> a, std::span<const RowPart> b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!same_part(a[i], b[i])) return false;

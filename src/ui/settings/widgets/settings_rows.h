@@ -80,7 +80,7 @@ struct SettingRowData {
   int leading_size = 14;
   RowPart::Tone leading_tone = RowPart::Tone::Muted;
   RowPart::Tone line_tone = RowPart::Tone::Muted;  // a line's colour
-  std::vector<RowPart> parts;       // the control line
+  RowPartLine parts;                // the control line
   std::vector<RowPart> note_parts;  // a line of parts in the note's place
   std::vector<RowPart> footer;      // a full-width block under the row
   bool resettable = false;

@@ -252,7 +252,7 @@ TEST(SettingsSectionList, PlainRowsOfOneButtonAreItems) {
     r.id = QString::fromLatin1(id);
     r.label = r.key;
     r.description = QStringLiteral("Archived 3h ago");
-    r.parts = std::move(parts);
+    for (RowPart& p : parts) r.parts.push_back(std::move(p));
     return r;
   };
   const RowPart unarchive = button_part(QStringLiteral("unarchive-thread"), QStringLiteral("Unarchive"));
