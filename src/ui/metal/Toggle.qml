@@ -16,9 +16,7 @@ ShadowBox {
     width: 38
     height: 22
     radius: 11
-    gradientFrom: look.trackTop
-    gradientTo: look.trackBottom
-    shadows: look.trackShadows
+    face: look.track  // its gradient and shadows in one write
 
     ShadowBox {
         objectName: "knob"
@@ -27,9 +25,7 @@ ShadowBox {
         width: 16
         height: 16
         radius: 8
-        gradientFrom: root.look.knobTop
-        gradientTo: root.look.knobBottom
-        shadows: root.look.knobShadows
+        face: root.look.knob
     }
 
     MouseArea {

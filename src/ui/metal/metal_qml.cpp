@@ -20,6 +20,11 @@ namespace {
 
 QVariant shadows_or_empty(const ShadowList* list) { return list ? shadow_value(*list) : shadow_value(ShadowList{}); }
 
+template <typename Color>
+QVariant face_value(const Color& from, const Color& to, const ShadowList* shadows) {
+  return QVariant::fromValue(BoxFace{to_qcolor(from), to_qcolor(to), shadows ? *shadows : ShadowList{}});
+}
+
 std::optional<int> optional_int(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return std::nullopt;
   bool ok = false;
@@ -105,7 +110,9 @@ QJSValue Metal::toggleLook(bool on, int revision) const {
                                                {QStringLiteral("knobTop"), to_qcolor(l.knob_top)},
                                                {QStringLiteral("knobBottom"), to_qcolor(l.knob_bottom)},
                                                {QStringLiteral("knobShadows"), shadows_or_empty(l.knob_shadows)},
-                                               {QStringLiteral("knobX"), l.knob_x}});
+                                               {QStringLiteral("knobX"), l.knob_x},
+                                               {QStringLiteral("track"), face_value(l.track_top, l.track_bottom, l.track_shadows)},
+                                               {QStringLiteral("knob"), face_value(l.knob_top, l.knob_bottom, l.knob_shadows)}});
     };
     c.palette = &palette();
     c.revision = revision;

@@ -139,6 +139,18 @@ void ShadowBox::setShadows(const QVariant& v) {
   changed();
 }
 
+void ShadowBox::setFace(const QVariant& v) {
+  face_ = v;
+  if (v.metaType() != QMetaType::fromType<BoxFace>()) return;
+  const BoxFace& f = *static_cast<const BoxFace*>(v.constData());
+  if (f.from == from_ && f.to == to_ && f.shadows == shadows_) return;
+  from_ = f.from;
+  to_ = f.to;
+  shadows_ = f.shadows;
+  shadows_value_ = shadow_value(f.shadows);
+  changed();
+}
+
 void ShadowBox::set_path(ShadowPath path) { g_shadow_path = path; }
 
 BoxParams ShadowBox::params() const {

@@ -32,6 +32,8 @@ class ShadowBox : public QQuickItem {
   Q_PROPERTY(qreal gradientToStop READ gradientToStop WRITE setGradientToStop NOTIFY lookChanged)
   // A palette shadow list or a box-shadow text.
   Q_PROPERTY(QVariant shadows READ shadows WRITE setShadows NOTIFY lookChanged)
+  // gradientFrom, gradientTo and shadows at once, from a BoxFace value (Metal's looks).
+  Q_PROPERTY(QVariant face READ face WRITE setFace NOTIFY lookChanged)
 
  public:
   explicit ShadowBox(QQuickItem* parent = nullptr);
@@ -52,6 +54,8 @@ class ShadowBox : public QQuickItem {
   void setGradientToStop(qreal s);
   QVariant shadows() const { return shadows_value_; }
   void setShadows(const QVariant& v);
+  QVariant face() const { return face_; }
+  void setFace(const QVariant& v);
 
   // What this item paints, in its current size.
   BoxParams params() const;
@@ -80,6 +84,7 @@ class ShadowBox : public QQuickItem {
   QColor from_, to_;
   qreal angle_ = 180, from_stop_ = 0, to_stop_ = 1;
   QVariant shadows_value_;
+  QVariant face_;
   ShadowList shadows_;
   std::uint64_t texture_key_ = 0;
   float drawn_width_ = -1, drawn_height_ = -1;  // the size the raster pieces were placed for

@@ -6,6 +6,7 @@
 #include "qml_scene.h"
 #include "ui/metal/controls.h"
 #include "ui/metal/qcolor_convert.h"
+#include "ui/metal/shadow_list_value.h"
 #include "ui/metal/theme.h"
 
 namespace qc::metal {
@@ -100,13 +101,27 @@ TEST_F(Interaction, HoldingAButtonDownShowsThePressedFace) {
 TEST_F(Interaction, SwitchReportsTheOppositeAndShowsWhatItIsGiven) {
   QQuickItem* track = scene->item("auto-resume");
   QQuickItem* knob = track->findChild<QQuickItem*>("knob");
+  // The track and knob show the look of the state they are given: gradient and shadows.
+  const Palette& p = scene->theme().palette();
+  auto shows = [&](bool on) {
+    const ToggleLook look = toggle_look(p, on);
+    EXPECT_EQ(knob->x(), look.knob_x) << on;
+    EXPECT_EQ(track->property("gradientFrom").value<QColor>(), to_qcolor(look.track_top)) << on;
+    EXPECT_EQ(track->property("gradientTo").value<QColor>(), to_qcolor(look.track_bottom)) << on;
+    EXPECT_EQ(knob->property("gradientFrom").value<QColor>(), to_qcolor(look.knob_top)) << on;
+    EXPECT_EQ(shadow_list_from(track->property("shadows")), look.track_shadows ? *look.track_shadows : ShadowList{}) << on;
+    EXPECT_EQ(shadow_list_from(knob->property("shadows")), look.knob_shadows ? *look.knob_shadows : ShadowList{}) << on;
+  };
+  shows(false);
   EXPECT_EQ(knob->x(), 3);
   ASSERT_TRUE(scene->click("auto-resume"));
   EXPECT_TRUE(scene->root()->property("flag").toBool());
   EXPECT_EQ(knob->x(), 19);
+  shows(true);
   ASSERT_TRUE(scene->click("auto-resume"));
   EXPECT_FALSE(scene->root()->property("flag").toBool());
   EXPECT_EQ(knob->x(), 3);
+  shows(false);
 }
 
 TEST_F(Interaction, SegmentedControlSwitches) {
