@@ -157,6 +157,9 @@ GeneralRender general_sections(const Settings& shown, const GeneralContext& cont
       section.kind = QStringLiteral("fold");
       section.fold_open = context.legacy_open;
     }
+    // Reserved: a row keeps its first part in place, so moving rows as the vector grows costs.
+    section.rows.reserve(std::size_t(std::count_if(general_rows().begin(), general_rows().end(),
+                                                   [&](const GeneralRow& r) { return r.section == title; })));
     for (const GeneralRow& general_row : general_rows()) {
       if (general_row.section != title) continue;
       if (general_row.shown == GeneralShown::WhileAutoSettleInactive && !shown.auto_settle_inactive) continue;
