@@ -45,6 +45,8 @@ class ArchivePage : public SettingsPage {
   void attach(PageHost& host) override;
   std::vector<SettingsSectionData> sections(PageHost& host) override;
   bool handle(const PageEvent& event, PageHost& host) override;
+  // The archived threads are drawn by the page's own view; the empty page is the list's.
+  bool draws_rows() const override { return !rows_.empty(); }
 
  private:
   // A thread's row is made again only when what it shows changed, and a project's rows are
