@@ -58,7 +58,7 @@ class ArchivePage : public SettingsPage {
     std::uint64_t created_ms = 0;
     std::string title;
     Provider provider = Provider::Claude;
-    std::string age;           // its archived-age label
+    std::int64_t age = 0;      // its archived age, to the unit it shows
     std::int64_t created = 0;  // its creation age, to the unit it shows
     std::uint64_t revision = 0;  // the row's
     std::unique_ptr<SettingRowData> row;

@@ -26,7 +26,7 @@ class ArchiveElementAccessible : public QAccessibleInterface, public QAccessible
   ArchiveElementAccessible(ArchiveRowsView* view, QString key, bool button)
       : view_(view), key_(std::move(key)), button_(button) {}
 
-  bool isValid() const override { return box() != nullptr; }
+  bool isValid() const override { return box().has_value(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return view_ ? view_->window() : nullptr; }
   QAccessibleInterface* parent() const override {
@@ -46,13 +46,13 @@ class ArchiveElementAccessible : public QAccessibleInterface, public QAccessible
   }
   QAccessibleInterface* focusChild() const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
-    const ArchiveBox* b = box();
+    const auto b = box();
     if (!b || t != QAccessible::Name) return {};
     return button_ ? b->measured->button_label : view_->row_label(*b);
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    const ArchiveBox* b = box();
+    const auto b = box();
     if (!b) return {};
     const QRectF shown(0, 0, view_->width(), view_->height());
     return global_rect(view_, (button_ ? view_->button_rect(*b) : view_->row_rect(*b)) & shown);
@@ -60,7 +60,7 @@ class ArchiveElementAccessible : public QAccessibleInterface, public QAccessible
   QAccessible::Role role() const override { return button_ ? QAccessible::Button : QAccessible::ListItem; }
   QAccessible::State state() const override {
     QAccessible::State s;
-    const ArchiveBox* b = box();
+    const auto b = box();
     if (!b || !view_->isVisible()) {
       s.invisible = true;
       s.offscreen = true;
@@ -73,7 +73,7 @@ class ArchiveElementAccessible : public QAccessibleInterface, public QAccessible
   }
   QStringList actionNames() const override { return {button_ ? pressAction() : showMenuAction()}; }
   void doAction(const QString& name) override {
-    const ArchiveBox* b = box();
+    const auto b = box();
     if (!b) return;
     if (button_ && name == pressAction()) view_->press_button(*b);
     if (!button_ && name == showMenuAction()) view_->open_menu(*b, view_->row_rect(*b).center());
@@ -81,7 +81,7 @@ class ArchiveElementAccessible : public QAccessibleInterface, public QAccessible
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  const ArchiveBox* box() const { return view_ ? view_->row_of(key_) : nullptr; }
+  std::optional<ArchiveBox> box() const { return view_ ? view_->row_of(key_) : std::nullopt; }
 
   QPointer<ArchiveRowsView> view_;
   QString key_;
@@ -148,13 +148,12 @@ QAccessibleInterface* ArchiveRowsView::accessible_at(std::size_t i) const {
 
 void ArchiveRowsView::follow_shown_rows() {
   std::vector<Accessible> now;
-  const std::vector<std::size_t> shown = isVisible() ? shown_rows() : std::vector<std::size_t>{};
+  const std::vector<ArchiveBox> shown = isVisible() ? shown_rows() : std::vector<ArchiveBox>{};
   now.reserve(shown.size());
   std::vector<Accessible> old = std::move(accessible_);
   accessible_.clear();
   bool changed = false;
-  for (std::size_t i : shown) {
-    const ArchiveBox& b = layout_.boxes()[i];
+  for (const ArchiveBox& b : shown) {
     auto kept = std::find_if(old.begin(), old.end(), [&b](const Accessible& a) { return a.key == b.key; });
     if (kept != old.end()) {
       now.push_back(*kept);

@@ -85,6 +85,9 @@ void ArchiveRowsLayout::set_metrics(qreal width, qreal gap, bool narrow) {
   if (width != width_ || narrow != narrow_) {
     measured_.clear();
     descriptions_.clear();
+    sections_.clear();
+    tops_.clear();
+    first_entries_.clear();
   }
   width_ = width;
   gap_ = gap;
@@ -155,93 +158,148 @@ std::shared_ptr<const MeasuredRow> ArchiveRowsLayout::measure(const SettingRowDa
   return m;
 }
 
-int ArchiveRowsLayout::lay_out(const SettingsSectionList& list, int from_entry) {
-  // From the section of that entry: the entries before it keep their places and measures.
-  int section = 0;
-  std::size_t keep = 0;
-  if (from_entry > 0) {
-    const auto at = std::upper_bound(heads_.begin(), heads_.end(), std::size_t(from_entry));
-    if (at != heads_.begin()) {
-      section = int(at - heads_.begin()) - 1;
-      keep = heads_[std::size_t(section)];
-    }
-  }
-  if (section >= list.count()) {
-    section = 0;
-    keep = 0;
-  }
-  boxes_.resize(keep);
-  heads_.resize(std::size_t(section));
-  cards_.resize(std::size_t(section));
-  int measured = 0;
+std::shared_ptr<ArchiveSection> ArchiveRowsLayout::lay_out_section(const SettingsSectionData& head,
+                                                                   const std::vector<SettingRowData>& rows) {
   const ArchiveFonts& f = fonts();
-  qreal y = keep > 0 ? boxes_.back().bottom() : 0;
-  const QFontMetricsF badge_metrics(f.badge);
-  for (int s = section; s < list.count(); ++s) {
-    const SettingsSectionData& head = list.head(s);
-    heads_.push_back(boxes_.size());
-    ArchiveBox h;
-    h.kind = ArchiveBox::Kind::Head;
-    h.section = s;
-    h.y = y;
-    h.gap = boxes_.empty() ? 0 : gap_;
-    h.height = h.gap + 28;
-    if (!head.leading_badge.isEmpty()) {
-      h.badge = shape_line(head.leading_badge, f.badge, 16);
-      h.badge_width = std::max<qreal>(20, std::ceil(badge_metrics.horizontalAdvance(head.leading_badge)) + 6);
-      h.hue = head.leading_hue;
-    }
-    h.head_title = shape_line(head.title, f.title, 28);
-    y += h.height;
-    boxes_.push_back(std::move(h));
-    const std::vector<SettingRowData>& rows = list.rows(s);
-    ArchiveCard card{y + (rows.empty() ? 0 : 10), y};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      const SettingRowData& row = rows[r];
-      ArchiveBox b;
-      b.kind = ArchiveBox::Kind::Row;
-      b.section = s;
-      b.row = int(r);
-      b.y = y;
-      b.gap = r == 0 ? 10 : 0;
-      b.divider = r > 0;
-      b.key = row.key.isEmpty() ? row.id : row.key;
-      b.revision = row.revision;
-      const bool known = row.revision != 0 && measured_.contains(row.revision);
-      b.measured = measure(row);
-      if (!known) ++measured;
-      b.height = b.gap + (b.divider ? 1 : 0) + b.measured->body_height;
-      y += b.height;
-      boxes_.push_back(std::move(b));
-    }
-    card.bottom = y;
-    cards_.push_back(card);
+  auto section = std::make_shared<ArchiveSection>();
+  section->rows = head.shared_rows;
+  section->title = head.title;
+  section->badge = head.leading_badge;
+  section->hue = head.leading_hue;
+  section->boxes.reserve(rows.size() + 1);
+  ArchiveBox h;
+  h.kind = ArchiveBox::Kind::Head;
+  h.height = 28;
+  if (!head.leading_badge.isEmpty()) {
+    h.badge = shape_line(head.leading_badge, f.badge, 16);
+    h.badge_width = std::max<qreal>(20, std::ceil(QFontMetricsF(f.badge).horizontalAdvance(head.leading_badge)) + 6);
+    h.hue = head.leading_hue;
   }
+  h.head_title = shape_line(head.title, f.title, 28);
+  qreal y = h.height;
+  section->boxes.push_back(std::move(h));
+  section->card = {y + (rows.empty() ? 0 : 10), y};
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const SettingRowData& row = rows[r];
+    ArchiveBox b;
+    b.kind = ArchiveBox::Kind::Row;
+    b.row = int(r);
+    b.y = y;
+    b.gap = r == 0 ? 10 : 0;
+    b.divider = r > 0;
+    b.key = row.key.isEmpty() ? row.id : row.key;
+    b.revision = row.revision;
+    if (row.revision == 0 || !measured_.contains(row.revision)) ++measured_count_;
+    b.measured = measure(row);
+    b.height = b.gap + (b.divider ? 1 : 0) + b.measured->body_height;
+    y += b.height;
+    section->boxes.push_back(std::move(b));
+  }
+  section->card.bottom = y;
+  section->height = y;
+  return section;
+}
+
+int ArchiveRowsLayout::lay_out(const SettingsSectionList& list, int from_entry) {
+  // The sections before the change keep their layouts; so does a later one handed on unchanged.
+  std::size_t keep = 0;
+  while (keep < sections_.size() && keep + 1 < first_entries_.size() && first_entries_[keep + 1] <= from_entry) ++keep;
+  if (from_entry <= 0) keep = 0;
+  QHash<const void*, std::shared_ptr<const ArchiveSection>> unchanged;
+  for (std::size_t s = keep; s < sections_.size(); ++s)
+    if (sections_[s]->rows) unchanged.insert(sections_[s]->rows.get(), sections_[s]);
+  std::vector<std::shared_ptr<const ArchiveSection>> sections(sections_.begin(),
+                                                               sections_.begin() + qsizetype(std::min(keep, sections_.size())));
+  keep = std::min(keep, std::size_t(list.count()));
+  sections.resize(keep);
+  int laid = 0;
+  for (int s = int(keep); s < list.count(); ++s) {
+    const SettingsSectionData& head = list.head(s);
+    if (head.shared_rows) {
+      const auto it = unchanged.constFind(head.shared_rows.get());
+      if (it != unchanged.constEnd() && (*it)->title == head.title && (*it)->badge == head.leading_badge &&
+          (*it)->hue == head.leading_hue) {
+        sections.push_back(*it);
+        continue;
+      }
+    }
+    sections.push_back(lay_out_section(head, list.rows(s)));
+    ++laid;
+  }
+  sections_ = std::move(sections);
+  tops_.resize(sections_.size());
+  first_entries_.resize(sections_.size());
+  qreal y = 0;
+  int entry = 0;
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    if (s > 0) y += gap_;
+    tops_[s] = y;
+    first_entries_[s] = entry;
+    y += sections_[s]->height;
+    entry += int(sections_[s]->boxes.size());
+  }
+  height_ = y;
   // The measures of rows that left go with them.
-  if (measured_.size() > qsizetype(boxes_.size()) * 2) {
+  if (measured_.size() > qsizetype(entry) * 2) {
     QHash<std::uint64_t, std::shared_ptr<const MeasuredRow>> kept;
-    for (const ArchiveBox& b : boxes_)
-      if (b.measured && b.revision != 0) kept.insert(b.revision, b.measured);
+    for (const auto& section : sections_)
+      for (const ArchiveBox& b : section->boxes)
+        if (b.measured && b.revision != 0) kept.insert(b.revision, b.measured);
     measured_ = std::move(kept);
   }
-  return measured;
+  return laid;
 }
 
-std::size_t ArchiveRowsLayout::first_below(qreal y) const {
-  return std::size_t(std::upper_bound(boxes_.begin(), boxes_.end(), y,
-                                      [](qreal at, const ArchiveBox& b) { return at < b.bottom(); }) -
-                     boxes_.begin());
+ArchiveBox ArchiveRowsLayout::placed(int section, std::size_t box) const {
+  ArchiveBox b = sections_[std::size_t(section)]->boxes[box];
+  b.y += tops_[std::size_t(section)];
+  b.section = section;
+  if (b.kind == ArchiveBox::Kind::Head && section > 0) {
+    // The page's gap above a section belongs to its header.
+    b.y -= gap_;
+    b.gap = gap_;
+    b.height += gap_;
+  }
+  return b;
 }
 
-const ArchiveBox* ArchiveRowsLayout::box_at(qreal y) const {
-  const std::size_t i = first_below(y);
-  if (i >= boxes_.size() || y < boxes_[i].y) return nullptr;
-  return &boxes_[i];
+std::vector<ArchiveBox> ArchiveRowsLayout::between(qreal top, qreal bottom) const {
+  std::vector<ArchiveBox> out;
+  // The first section ending below `top`.
+  std::size_t s = std::size_t(std::upper_bound(tops_.begin(), tops_.end(), top) - tops_.begin());
+  if (s > 0) --s;
+  for (; s < sections_.size() && tops_[s] - gap_ < bottom; ++s) {
+    const ArchiveSection& section = *sections_[s];
+    const qreal at = tops_[s];
+    const auto first = std::upper_bound(section.boxes.begin(), section.boxes.end(), top - at,
+                                        [](qreal y, const ArchiveBox& b) { return y < b.bottom(); });
+    for (auto it = first; it != section.boxes.end() && it->y + at < bottom; ++it)
+      out.push_back(placed(int(s), std::size_t(it - section.boxes.begin())));
+  }
+  return out;
 }
 
-std::optional<std::size_t> ArchiveRowsLayout::head_of(int section) const {
-  if (section < 0 || std::size_t(section) >= heads_.size()) return std::nullopt;
-  return heads_[std::size_t(section)];
+std::optional<ArchiveBox> ArchiveRowsLayout::box_at(qreal y) const {
+  for (const ArchiveBox& b : between(y, y + 0.5))
+    if (y >= b.y && y < b.bottom()) return b;
+  return std::nullopt;
+}
+
+std::optional<ArchiveBox> ArchiveRowsLayout::row_with_key(const QString& key) const {
+  for (std::size_t s = 0; s < sections_.size(); ++s)
+    for (std::size_t i = 0; i < sections_[s]->boxes.size(); ++i)
+      if (sections_[s]->boxes[i].kind == ArchiveBox::Kind::Row && sections_[s]->boxes[i].key == key)
+        return placed(int(s), i);
+  return std::nullopt;
+}
+
+std::optional<ArchiveBox> ArchiveRowsLayout::entry(int index) const {
+  if (index < 0 || first_entries_.empty()) return std::nullopt;
+  const std::size_t s = std::size_t(std::upper_bound(first_entries_.begin(), first_entries_.end(), index) -
+                                    first_entries_.begin()) - 1;
+  const std::size_t i = std::size_t(index - first_entries_[s]);
+  if (i >= sections_[s]->boxes.size()) return std::nullopt;
+  return placed(int(s), i);
 }
 
 }  // namespace qc::ui

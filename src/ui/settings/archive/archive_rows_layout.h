@@ -18,6 +18,7 @@ namespace qc::ui {
 
 class SettingsSectionList;
 struct SettingRowData;
+struct SettingsSectionData;
 
 // Shaped text: glyph runs placed from the text's own top left.
 struct LaidText {
@@ -45,13 +46,15 @@ struct MeasuredRow {
   bool button_dimmed = false;
 };
 
-// One entry of the page in order: a project's header, then its rows.
+// One entry of the page in order: a project's header, then its rows. Kept in its section with
+// `y` from the section's top; placed (`ArchiveRowsLayout::placed`), `y` is from the page's top and
+// `section` is the section's place in the list now.
 struct ArchiveBox {
   enum class Kind : std::uint8_t { Head, Row };
   Kind kind = Kind::Head;
   int section = 0;
   int row = -1;  // in its section, for a row
-  qreal y = 0;  // the entry's top on the page, the gap above it included
+  qreal y = 0;  // the entry's top, the gap above it included
   qreal height = 0;
   qreal gap = 0;  // above what it draws
   bool divider = false;  // a row that is not its card's first
@@ -75,34 +78,58 @@ struct ArchiveCard {
   qreal top = 0, bottom = 0;
 };
 
+// One section laid out, from its own top.
+struct ArchiveSection {
+  std::vector<ArchiveBox> boxes;  // its header, then its rows
+  ArchiveCard card;
+  qreal height = 0;
+  // What it was laid out from: a section handed on unchanged (the same shared rows and header)
+  // keeps its layout.
+  std::shared_ptr<const std::vector<SettingRowData>> rows;
+  QString title, badge;
+  int hue = 0;
+};
+
 class ArchiveRowsLayout {
  public:
   // The page's width and gap between sections, and whether buttons go under their labels.
   void set_metrics(qreal width, qreal gap, bool narrow);
   // Lays the page out again from the section holding `from_entry` on (the list's entry index:
-  // headers and rows in order); what comes before is kept. Answers how many rows were measured.
+  // headers and rows in order); what comes before is kept, and so is every later section handed
+  // on unchanged. Answers how many sections were laid out again.
   int lay_out(const SettingsSectionList& list, int from_entry = 0);
 
-  const std::vector<ArchiveBox>& boxes() const { return boxes_; }
-  const std::vector<ArchiveCard>& cards() const { return cards_; }  // by section
-  qreal height() const { return boxes_.empty() ? 0 : boxes_.back().bottom(); }
+  int section_count() const { return int(sections_.size()); }
+  const ArchiveSection& section(int s) const { return *sections_[std::size_t(s)]; }
+  qreal section_top(int s) const { return tops_[std::size_t(s)]; }
+  qreal height() const { return height_; }
   qreal width() const { return width_; }
-  // The first entry reaching below `y` (boxes().size() when none does).
-  std::size_t first_below(qreal y) const;
+  // A box placed on the page.
+  ArchiveBox placed(int section, std::size_t box) const;
+  // The boxes reaching into [top, bottom), placed, in order.
+  std::vector<ArchiveBox> between(qreal top, qreal bottom) const;
   // The entry under `y`; none when no entry is there.
-  const ArchiveBox* box_at(qreal y) const;
-  // The first entry of a section.
-  std::optional<std::size_t> head_of(int section) const;
+  std::optional<ArchiveBox> box_at(qreal y) const;
+  // The row with this key.
+  std::optional<ArchiveBox> row_with_key(const QString& key) const;
+  // The list's entry of this index (headers and rows in order).
+  std::optional<ArchiveBox> entry(int index) const;
+  // Rows measured since the layout was made (a test's view of what a change measured).
+  int measured_rows() const { return measured_count_; }
 
  private:
   std::shared_ptr<const MeasuredRow> measure(const SettingRowData& row);
+  std::shared_ptr<ArchiveSection> lay_out_section(const SettingsSectionData& head,
+                                                  const std::vector<SettingRowData>& rows);
 
   qreal width_ = 896;
   qreal gap_ = 32;
   bool narrow_ = false;
-  std::vector<ArchiveBox> boxes_;
-  std::vector<ArchiveCard> cards_;
-  std::vector<std::size_t> heads_;  // by section, into boxes_
+  std::vector<std::shared_ptr<const ArchiveSection>> sections_;
+  std::vector<qreal> tops_;  // by section
+  std::vector<int> first_entries_;  // by section: its header's entry index
+  qreal height_ = 0;
+  int measured_count_ = 0;
   // The measures of the shown rows by revision (rows without one are measured every time).
   QHash<std::uint64_t, std::shared_ptr<const MeasuredRow>> measured_;
   // Texts shaped in this layout's fonts, by text: most descriptions repeat.

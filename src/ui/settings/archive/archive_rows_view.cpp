@@ -315,13 +315,12 @@ void ArchiveRowsView::geometryChange(const QRectF& now, const QRectF& before) {
   }
 }
 
-std::vector<std::size_t> ArchiveRowsView::shown_rows() {
+std::vector<ArchiveBox> ArchiveRowsView::shown_rows() {
   ensure_layout();
-  std::vector<std::size_t> out;
-  const auto& boxes = layout_.boxes();
-  for (std::size_t i = layout_.first_below(content_y_); i < boxes.size() && boxes[i].y < content_y_ + height(); ++i)
-    if (boxes[i].kind == ArchiveBox::Kind::Row && boxes[i].bottom() > content_y_ && boxes[i].top() < content_y_ + height())
-      out.push_back(i);
+  std::vector<ArchiveBox> out = layout_.between(content_y_, content_y_ + height());
+  std::erase_if(out, [this](const ArchiveBox& b) {
+    return b.kind != ArchiveBox::Kind::Row || b.top() >= content_y_ + height() || b.bottom() <= content_y_;
+  });
   return out;
 }
 
@@ -360,8 +359,7 @@ QRectF ArchiveRowsView::button_rect(const ArchiveBox& box) const {
 
 std::optional<QRectF> ArchiveRowsView::element_rect(const QString& id) {
   const QRectF view(0, 0, width(), height());
-  for (std::size_t i : shown_rows()) {
-    const ArchiveBox& box = layout_.boxes()[i];
+  for (const ArchiveBox& box : shown_rows()) {
     if (row_element(box) == id) return row_rect(box) & view;
     if (button_element(box) == id) {
       const QRectF r = button_rect(box);
@@ -371,11 +369,9 @@ std::optional<QRectF> ArchiveRowsView::element_rect(const QString& id) {
   return std::nullopt;
 }
 
-const ArchiveBox* ArchiveRowsView::row_of(const QString& key) {
+std::optional<ArchiveBox> ArchiveRowsView::row_of(const QString& key) {
   ensure_layout();
-  for (const ArchiveBox& b : layout_.boxes())
-    if (b.kind == ArchiveBox::Kind::Row && b.key == key) return &b;
-  return nullptr;
+  return layout_.row_with_key(key);
 }
 
 void ArchiveRowsView::press_button(const ArchiveBox& box) {
@@ -392,29 +388,31 @@ void ArchiveRowsView::open_menu(const ArchiveBox& box, QPointF at) {
 
 QVariant ArchiveRowsView::contextMenu(const QString& elementId) {
   ensure_layout();
-  for (const ArchiveBox& b : layout_.boxes())
-    if (b.kind == ArchiveBox::Kind::Row && row_element(b) == elementId)
-      return list_->rows(b.section)[std::size_t(b.row)].value(SettingRowData::ContextMenuRole);
+  for (int s = 0; s < layout_.section_count(); ++s)
+    for (std::size_t i = 1; i < layout_.section(s).boxes.size(); ++i) {
+      const ArchiveBox b = layout_.placed(s, i);
+      if (row_element(b) == elementId) return list_->rows(s)[std::size_t(b.row)].value(SettingRowData::ContextMenuRole);
+    }
   return QVariantList();
 }
 
 qreal ArchiveRowsView::entryY(int entry) {
   ensure_layout();
-  if (entry < 0 || std::size_t(entry) >= layout_.boxes().size()) return 0;
-  return layout_.boxes()[std::size_t(entry)].top();
+  const auto b = layout_.entry(entry);
+  return b ? b->top() : 0;
 }
 
-const ArchiveBox* ArchiveRowsView::box_at(QPointF at) {
+std::optional<ArchiveBox> ArchiveRowsView::box_at(QPointF at) {
   ensure_layout();
   const qreal x = at.x() - body_x();
-  if (x < 0 || x >= body_width_) return nullptr;
-  const ArchiveBox* b = layout_.box_at(at.y() + content_y_);
-  if (!b || b->kind != ArchiveBox::Kind::Row || at.y() + content_y_ < b->body_top()) return nullptr;
+  if (x < 0 || x >= body_width_) return std::nullopt;
+  auto b = layout_.box_at(at.y() + content_y_);
+  if (!b || b->kind != ArchiveBox::Kind::Row || at.y() + content_y_ < b->body_top()) return std::nullopt;
   return b;
 }
 
 void ArchiveRowsView::mousePressEvent(QMouseEvent* event) {
-  const ArchiveBox* b = box_at(event->position());
+  const auto b = box_at(event->position());
   if (!b) {
     event->ignore();
     return;
@@ -433,7 +431,7 @@ void ArchiveRowsView::mousePressEvent(QMouseEvent* event) {
 
 void ArchiveRowsView::mouseMoveEvent(QMouseEvent* event) {
   if (pressed_.isEmpty()) return;
-  const ArchiveBox* b = row_of(pressed_);
+  const auto b = row_of(pressed_);
   const bool over = b && button_rect(*b).contains(event->position());
   if (over != held_) {
     held_ = over;
@@ -443,14 +441,14 @@ void ArchiveRowsView::mouseMoveEvent(QMouseEvent* event) {
 
 void ArchiveRowsView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
-    if (const ArchiveBox* b = box_at(event->position())) open_menu(*b, event->position());
+    if (const auto b = box_at(event->position())) open_menu(*b, event->position());
     return;
   }
   const QString key = std::exchange(pressed_, QString());
   held_ = false;
   update();
   if (key.isEmpty()) return;
-  const ArchiveBox* b = row_of(key);
+  const auto b = row_of(key);
   if (b && button_rect(*b).contains(event->position())) press_button(*b);
 }
 
@@ -462,7 +460,7 @@ void ArchiveRowsView::mouseUngrabEvent() {
 }
 
 void ArchiveRowsView::hoverMoveEvent(QHoverEvent* event) {
-  const ArchiveBox* b = box_at(event->position());
+  const auto b = box_at(event->position());
   set_hovered(b && button_rect(*b).contains(event->position()) ? b->key : QString());
 }
 
@@ -515,7 +513,6 @@ std::shared_ptr<ArchiveRowsView::Frame> ArchiveRowsView::frame() {
   f->content_y = content_y_;
   f->size = size();
   f->pressed = held_ ? pressed_ : QString();
-  const auto& boxes = layout_.boxes();
   QQuickImageProvider* icons = nullptr;
   if (QQmlEngine* engine = qmlEngine(this))
     icons = dynamic_cast<QQuickImageProvider*>(engine->imageProvider(QStringLiteral("icon")));
@@ -533,11 +530,12 @@ std::shared_ptr<ArchiveRowsView::Frame> ArchiveRowsView::frame() {
     return image;
   };
   int last_section = -1;
-  for (std::size_t i = layout_.first_below(content_y_); i < boxes.size() && boxes[i].y < content_y_ + height(); ++i) {
-    const ArchiveBox& b = boxes[i];
+  for (ArchiveBox& b : layout_.between(content_y_, content_y_ + height())) {
     if (b.section != last_section) {
       last_section = b.section;
-      if (std::size_t(b.section) < layout_.cards().size()) f->cards.emplace_back(b.section, layout_.cards()[std::size_t(b.section)]);
+      const ArchiveCard card = layout_.section(b.section).card;
+      const qreal top = layout_.section_top(b.section);
+      f->cards.emplace_back(b.section, ArchiveCard{card.top + top, card.bottom + top});
     }
     f->boxes.push_back(b);
     QImage row_icon, button_icon;

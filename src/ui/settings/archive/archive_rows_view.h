@@ -50,8 +50,8 @@ class ArchiveRowsView : public QQuickPaintedItem {
 
   // The page as laid out now (laid out first when a change is pending).
   const ArchiveRowsLayout& layout();
-  // The rows in view, as indices into layout().boxes().
-  std::vector<std::size_t> shown_rows();
+  // The rows in view, placed on the page.
+  std::vector<ArchiveBox> shown_rows();
   // A row's element id ("archived-thread:3"), its button's ("unarchive-thread:3") and its label.
   QString row_element(const ArchiveBox& box) const;
   QString button_element(const ArchiveBox& box) const;
@@ -62,7 +62,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
   // The row or button with this element id while it is in view: its rectangle in the item.
   std::optional<QRectF> element_rect(const QString& id);
   // The row showing this thread (its key), laid out now.
-  const ArchiveBox* row_of(const QString& key);
+  std::optional<ArchiveBox> row_of(const QString& key);
   // What a click on a row's button and the row's context menu do.
   void press_button(const ArchiveBox& box);
   void open_menu(const ArchiveBox& box, QPointF at);
@@ -101,7 +101,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
   void changed_from(int entry);
   void ensure_layout();
   std::shared_ptr<Frame> frame();
-  const ArchiveBox* box_at(QPointF at);
+  std::optional<ArchiveBox> box_at(QPointF at);
   void set_hovered(const QString& key);
   void follow_shown_rows();
   void drop_accessible();
