@@ -11,7 +11,9 @@ namespace {
 QRect global_rect(const ArchiveRowsView* view, const QRectF& r) {
   if (!view || !view->window() || r.isEmpty()) return {};
   const QRectF scene = view->mapRectToScene(r);
-  return QRect(view->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+  // Both corners rounded alike, so that a rectangle inside another stays inside it.
+  const QPoint top_left = view->window()->mapToGlobal(QPoint(qRound(scene.left()), qRound(scene.top())));
+  return QRect(top_left, QSize(qRound(scene.right()) - qRound(scene.left()), qRound(scene.bottom()) - qRound(scene.top())));
 }
 
 QAccessibleInterface* nearest_accessible_parent(QQuickItem* item) {
