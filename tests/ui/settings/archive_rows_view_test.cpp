@@ -219,5 +219,23 @@ TEST_F(ArchiveRowsViewTest, AnUnarchiveTakesTheClickedRowOnly) {
   EXPECT_FALSE(names().contains(first));
 }
 
+// A search jump to the archive lands on the first project's header and pulses there.
+TEST_F(ArchiveRowsViewTest, ASearchJumpLandsOnTheFirstProject) {
+  scroll_to(1300);
+  view->setSearchText(QStringLiteral("Archived threads"));
+  view->openResult(0);
+  ASSERT_EQ(view->target_id(), QStringLiteral("archive"));
+  for (int k = 0; k < 10; ++k) settle();
+  EXPECT_LE(scroll->property("contentY").toDouble(), 0);
+  QQuickItem* pulse = find(scroll, QStringLiteral("settings-target"));
+  ASSERT_TRUE(pulse);
+  EXPECT_TRUE(pulse->parentItem()->isVisible());
+  const QRectF at = pulse->mapRectToItem(rows, QRectF(0, 0, pulse->width(), pulse->height()));
+  const auto head = rows->layout().entry(0);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(at.top() + rows->content_y(), head->top());
+  EXPECT_EQ(at.height(), 28);
+}
+
 }  // namespace
 }  // namespace qc::ui

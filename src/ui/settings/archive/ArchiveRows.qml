@@ -49,6 +49,15 @@ Flickable {
         onPaletteRevisionChanged: update()
     }
 
+    // The search jump's pulse over the first project's header, the section "archive" (at the
+    // page's top).
+    Item {
+        x: Math.max(24, Math.round((page.width - page.bodyWidth) / 2))
+        width: page.bodyWidth
+        height: 28
+        TargetOutline { view: page.view; targetId: "archive"; radius: 10 }
+    }
+
     // The row's context menu, made when it opens.
     Loader {
         id: menuLoader

@@ -383,6 +383,17 @@ Window {
     std::printf("an unarchive: %.0f us (median of %zu)\n", median(steps), steps.size());
     return 0;
   }
+  // PERF_STEPS=n: n scroll steps on the open page, for perf.
+  if (qEnvironmentVariableIsSet("PERF_STEPS")) {
+    view.showPage(qc::ui::kArchivePage);
+    clock.next_frame();
+    QQuickItem* list = find(window->contentItem());
+    std::vector<double> steps;
+    for (int k = 0; list && k < qEnvironmentVariableIntValue("PERF_STEPS"); ++k)
+      steps.push_back(step_us(clock, [&] { list->setProperty("contentY", double((k % 40) * 800)); }));
+    if (!steps.empty()) std::printf("a scroll step: %.0f us (median of %zu)\n", median(steps), steps.size());
+    return 0;
+  }
   if (qEnvironmentVariableIsSet("PERF_SCROLL")) {
     const int rounds = std::max(5, qEnvironmentVariableIntValue("PERF_SCROLL"));
     for (int k = 0; k < rounds; ++k) our_round();
