@@ -5,18 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
-#include "assets/icon_image.h"
 #include "session/session.h"
 #include "store/settings_store.h"
 #include "ui/settings/archive/archive_rows_view.h"
 #include "ui/settings/settings_view.h"
+#include "ui/settings/settings_window_scene.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -53,24 +52,10 @@ class ArchiveRowsViewTest : public test::WorkspaceFixture {
     vs.jobs = &jobs;
     view = std::make_unique<SettingsView>(std::move(vs));
     view->open();
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    install_icon_provider(engine);
-    QQmlComponent component(&engine);
-    component.setData(R"QML(
-import QtQuick
-import QtQuick.Window
-import Quorline.Settings
-Window {
-    id: win
-    width: 1200; height: 800; visible: true
-    property QtObject view
-    SettingsWindow { anchors.fill: parent; model: win.view }
-}
-)QML",
-                      QUrl(QStringLiteral("qrc:/test/ArchiveRows.qml")));
-    root_object.reset(component.createWithInitialProperties({{"view", QVariant::fromValue<QObject*>(view.get())}}));
+    QString error;
+    root_object = test::settings_window_scene(engine, view.get(), &error);
     window = qobject_cast<QQuickWindow*>(root_object.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(window) << error.toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     view->showPage(kArchivePage);
     settle();

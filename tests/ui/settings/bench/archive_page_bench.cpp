@@ -38,6 +38,7 @@
 #include "support/file_text.h"
 #include "support/frame_clock.h"
 #include "support/headless_chromium.h"
+#include "ui/settings/settings_window_scene.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/archive/archive_page.h"
 #include <QElapsedTimer>
@@ -210,26 +211,11 @@ int main(int argc, char** argv) {
   qc::ui::SettingsView view(std::move(vs));
   view.open();
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  qc::install_icon_provider(engine);
-  QQmlComponent component(&engine);
-  component.setData(R"QML(
-import QtQuick
-import QtQuick.Window
-import Quorline.Settings
-Window {
-    id: win
-    width: 1200; height: 800; visible: true
-    property QtObject view
-    SettingsWindow { anchors.fill: parent; model: win.view }
-}
-)QML",
-                    QUrl(QStringLiteral("qrc:/bench/Archive.qml")));
-  std::unique_ptr<QObject> root_object(
-      component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject*>(&view)}}));
+  QString error;
+  std::unique_ptr<QObject> root_object = qc::test::settings_window_scene(engine, &view, &error);
   auto* window = qobject_cast<QQuickWindow*>(root_object.get());
   if (!window) {
-    std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
   g_incubation = window->incubationController();
