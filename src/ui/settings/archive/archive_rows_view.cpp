@@ -67,7 +67,7 @@ struct ArchiveRowsView::Looks {
   std::array<QColor, 6> badge_text, badge_back;
   metal::ButtonLook button[2];  // at rest, held
   QHash<qint64, BoxImage> faces;  // by held and width
-  QHash<QString, QImage> icons;  // by icon id and size
+  QHash<QPair<QString, quint64>, QImage> icons;  // by path, and colour and size
 };
 
 // What one paint draws: the entries in view and how they look, copied so that the software
@@ -518,13 +518,12 @@ std::shared_ptr<ArchiveRowsView::Frame> ArchiveRowsView::frame() {
     icons = dynamic_cast<QQuickImageProvider*>(engine->imageProvider(QStringLiteral("icon")));
   const auto icon = [&](const QString& path, int size, const QColor& color) -> QImage {
     if (path.isEmpty() || !icons) return {};
-    const QString id = icon_id(path, color);
-    const QString key = id + QLatin1Char('@') + QString::number(size);
+    const QPair<QString, quint64> key(path, (quint64(color.rgba()) << 16) | quint64(size & 0xffff));
     auto it = looks.icons.constFind(key);
     if (it != looks.icons.constEnd()) return *it;
     const int px = int(std::ceil(size * dpr));
     QSize got;
-    QImage image = icons->requestImage(id, &got, QSize(px, px));
+    QImage image = icons->requestImage(icon_id(path, color), &got, QSize(px, px));
     image.setDevicePixelRatio(dpr);
     looks.icons.insert(key, image);
     return image;

@@ -374,10 +374,14 @@ int main(int argc, char** argv) {
     view.showPage(qc::ui::kArchivePage);
     clock.next_frame();
     QQuickItem* list = find(window->contentItem());
-    std::vector<double> steps;
-    for (int k = 0; list && k < qEnvironmentVariableIntValue("PERF_STEPS"); ++k)
+    std::vector<double> steps, frames;
+    for (int k = 0; list && k < qEnvironmentVariableIntValue("PERF_STEPS"); ++k) {
       steps.push_back(step_us(clock, [&] { list->setProperty("contentY", double((k % 40) * 800)); }));
-    if (!steps.empty()) std::printf("a scroll step: %.0f us (median of %zu)\n", median(steps), steps.size());
+      frames.push_back(g_frame_us);
+    }
+    if (!steps.empty())
+      std::printf("a scroll step: %.0f us, its frame to the end of its render %.0f us (medians of %zu)\n", median(steps),
+                  median(frames), steps.size());
     return 0;
   }
   if (qEnvironmentVariableIsSet("PERF_SCROLL")) {
