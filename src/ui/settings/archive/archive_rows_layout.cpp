@@ -57,7 +57,8 @@ LaidText shape_line(const QString& text, const QFont& font, qreal box) {
   return out;
 }
 
-// `text` wrapped at `width`, its lines `line_height` apart; answers the line count.
+// `text` wrapped at `width`, each line at the top of its `line_height` (as a fixed line height
+// places it); answers the line count.
 int shape_wrapped(const QString& text, const QFont& font, qreal width, qreal line_height, LaidText& out) {
   if (text.isEmpty()) return 0;
   QTextLayout layout(text, font);
@@ -68,7 +69,7 @@ int shape_wrapped(const QString& text, const QFont& font, qreal width, qreal lin
   int lines = 0;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
-    line.setPosition(QPointF(0, lines * line_height + std::floor((line_height - line.height()) / 2)));
+    line.setPosition(QPointF(0, lines * line_height));
     out.width = std::max(out.width, line.naturalTextWidth());
     ++lines;
   }
