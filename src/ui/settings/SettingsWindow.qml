@@ -8,6 +8,9 @@ import Quorline.Toolkit
 Rectangle {
     id: root
     property QtObject model
+    // The page draws its sections itself (the Archive page's threads) in place of the page list.
+    readonly property bool rowsDrawn: model !== null && model.rowsDrawn
+    readonly property Flickable pageScroll: rowsDrawn ? archiveRows : scroll
     KeyContext.name: "SettingsView"
     color: ActivePalette.window_bg
     // The keys stay here while it shows, so its Escape reaches it.
@@ -30,12 +33,16 @@ Rectangle {
     Connections {
         target: root.model
         function onScrollRequested(y) {
-            const top = scroll.originY - scroll.topMargin
-            const bottom = scroll.originY + scroll.contentHeight + scroll.bottomMargin - scroll.height
-            scroll.contentY = Math.max(top, Math.min(y, bottom))
+            const s = root.pageScroll
+            const top = s.originY - s.topMargin
+            const bottom = s.originY + s.contentHeight + s.bottomMargin - s.height
+            s.contentY = Math.max(top, Math.min(y, bottom))
         }
-        function onSectionRequested(index) { scroll.positionViewAtIndex(index, ListView.Beginning) }
-        function onScrollToTopRequested() { scroll.contentY = scroll.originY - scroll.topMargin }
+        function onSectionRequested(index) { root.pageScroll.positionViewAtIndex(index, ListView.Beginning) }
+        function onScrollToTopRequested() {
+            scroll.contentY = scroll.originY - scroll.topMargin
+            archiveRows.contentY = archiveRows.originY - archiveRows.topMargin
+        }
         function onSearchFocusRequested() { searchInput.forceActiveFocus() }
     }
 
@@ -331,6 +338,8 @@ Rectangle {
         // archive) makes only what shows. A new page re-binds the sections and rows already made.
         SettingsPageList {
             id: scroll
+            visible: !root.rowsDrawn
+            objectName: root.rowsDrawn ? "settings-page-list" : "settings-scroll"
             y: header.height + (saveError.visible ? saveError.height + 8 : 0)
             width: parent.width
             height: parent.height - y
@@ -341,7 +350,7 @@ Rectangle {
             bodyWidth: Math.min(root.model ? root.model.contentWidth : 896, width - 48)
             onHeightChanged: if (root.model) root.model.setViewportHeight(height)
             Component.onCompleted: if (root.model) root.model.setViewportHeight(height)
-            model: root.model ? root.model.sections : null
+            model: root.model && !root.rowsDrawn ? root.model.sections : null
             header: Item {
                 width: scroll.width
                 height: bar.visible ? bar.height + scroll.gap : 0
@@ -361,6 +370,21 @@ Rectangle {
                     view: root.model
                 }
             }
+        }
+
+        // The pages that draw their sections themselves.
+        ArchiveRows {
+            id: archiveRows
+            visible: root.rowsDrawn
+            objectName: root.rowsDrawn ? "settings-scroll" : "archive-scroll"
+            y: scroll.y
+            width: parent.width
+            height: parent.height - y
+            topMargin: 8
+            bottomMargin: 40
+            view: root.model
+            gap: scroll.gap
+            bodyWidth: scroll.bodyWidth
         }
     }
 

@@ -745,7 +745,19 @@ int SettingsView::render_once() {
     for (SettingsSectionData& section : sections)
       for (SettingRowData& row : section.rows) apply_row_scope(row, settings::row_scope(*scoped_, row.id.toStdString()));
   }
+  // The page's own view takes the sections before they arrive, the page list after they left,
+  // so the list never makes the rows of a page it does not draw.
+  const SettingsPage* drawing = page_object(page_);
+  const bool drawn = drawing && drawing->draws_rows();
+  if (drawn && !rows_drawn_) {
+    rows_drawn_ = true;
+    emit rowsDrawnChanged();
+  }
   const int touched = sections_->set_sections(std::move(sections));
+  if (!drawn && rows_drawn_) {
+    rows_drawn_ = false;
+    emit rowsDrawnChanged();
+  }
   if (page_ == kAppearancePage) {
     schemes_->set_rows(scheme_cards_of(shown_));
     families_->set_rows(family_cards_of(shown_, swatch_lists_));

@@ -201,6 +201,8 @@ class SettingsView : public QObject, public PageHost {
   Q_PROPERTY(qreal windowWidth READ window_width WRITE set_window_width NOTIFY windowWidthChanged)
   Q_PROPERTY(bool narrowRows READ narrow_rows NOTIFY windowWidthChanged)
   Q_PROPERTY(bool scopeBarShown READ scope_bar_shown NOTIFY changed)
+  // The page's sections are drawn by its own view (the Archive page's threads), not the page list.
+  Q_PROPERTY(bool rowsDrawn READ rows_drawn NOTIFY rowsDrawnChanged)
   Q_PROPERTY(QString scopeProjectLabel READ scope_project_label NOTIFY changed)
   Q_PROPERTY(QString scopeProjectBadge READ scope_project_badge NOTIFY changed)
   Q_PROPERTY(int scopeProjectHue READ scope_project_hue NOTIFY changed)
@@ -323,6 +325,7 @@ class SettingsView : public QObject, public PageHost {
 
   // ---- the scope bar ----
   bool scope_bar_shown() const { return settings::is_scoped_page(page_); }
+  bool rows_drawn() const { return rows_drawn_; }
   QString scope_project_label() const { return scope_bar_.project_label; }
   QString scope_project_badge() const { return scope_bar_.project_badge; }
   int scope_project_hue() const { return scope_bar_.project_hue; }
@@ -426,6 +429,7 @@ class SettingsView : public QObject, public PageHost {
 
  signals:
   void changed();
+  void rowsDrawnChanged();
   void openChanged();
   void searchChanged();
   void jumpTargetChanged();
@@ -482,6 +486,7 @@ class SettingsView : public QObject, public PageHost {
   int batch_depth_ = 0;
   bool batch_pending_ = false;
   bool rendering_ = false;
+  bool rows_drawn_ = false;
   int touched_since_event_ = 0;
   bool render_again_ = false;
 

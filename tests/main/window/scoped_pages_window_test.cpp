@@ -17,6 +17,7 @@
 #include "settings/settings_engine.h"
 #include "store/dirs.h"
 #include "store/settings_patch.h"
+#include "ui/settings/archive/archive_rows_view.h"
 #include "ui/settings/integrations/integrations_page.h"
 #include "ui/settings/source_control/source_control_page.h"
 #include "workspace/workspace_fixture.h"
@@ -121,8 +122,22 @@ class ScopedPagesWindow : public test::WorkspaceFixture {
     scene().settle();
   }
   QQuickItem* item(const QString& name) { return scene().item(name); }
-  bool shown(const QString& name) { return scene().shown(name); }
+  // The Archive page's rows are drawn by one item: a row or its button in view, in the scene.
+  std::optional<QRectF> drawn(const QString& name) {
+    auto* rows = qobject_cast<ArchiveRowsView*>(item("archive-rows"));
+    if (!rows || !rows->isVisible()) return std::nullopt;
+    const auto at = rows->element_rect(name);
+    if (!at || at->isEmpty()) return std::nullopt;
+    return rows->mapRectToScene(*at);
+  }
+  bool shown(const QString& name) { return scene().shown(name) || drawn(name); }
   bool click(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
+    if (!scene().shown(name))
+      if (const auto at = drawn(name)) {
+        QTest::mouseClick(scene().window(), button, {}, at->center().toPoint());
+        settle();
+        return true;
+      }
     const bool ok = scene().click(name, button);
     settle();
     return ok;

@@ -45,6 +45,8 @@ class ArchivePage : public SettingsPage {
   void attach(PageHost& host) override;
   std::vector<SettingsSectionData> sections(PageHost& host) override;
   bool handle(const PageEvent& event, PageHost& host) override;
+  // The archived threads are drawn by the page's own view; the empty page is the list's.
+  bool draws_rows() const override { return !rows_.empty(); }
 
  private:
   // A thread's row is made again only when what it shows changed, and a project's rows are
@@ -56,7 +58,7 @@ class ArchivePage : public SettingsPage {
     std::uint64_t created_ms = 0;
     std::string title;
     Provider provider = Provider::Claude;
-    std::string age;           // its archived-age label
+    std::int64_t age = 0;      // its archived age, to the unit it shows
     std::int64_t created = 0;  // its creation age, to the unit it shows
     std::uint64_t revision = 0;  // the row's
     std::unique_ptr<SettingRowData> row;

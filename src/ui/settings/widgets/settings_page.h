@@ -82,6 +82,8 @@ class SettingsPage {
   // The view model of a section's own content ("diagnostics"), which its QML lays out; none for
   // a content the page does not draw itself.
   virtual QObject* view_model(const QString& content) { return nullptr; }
+  // The sections of the last render are drawn by a view of the page's own, not by the page list.
+  virtual bool draws_rows() const { return false; }
 };
 
 }  // namespace qc::ui

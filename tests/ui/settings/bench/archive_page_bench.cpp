@@ -7,10 +7,11 @@
 // for them. Both sides warm up with one round that is not counted, then run their rounds by turns (ours, a
 // Chromium run, ours, ...); each figure is the median of its rounds. Both windows are 1200 x 800
 // and a scroll step moves 800 px on both sides.
-// Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched. Chromium
-// lays the whole page out when it opens, so its scroll step is the compositor's alone; the page's
-// rows here are made as they come into view, so the opening and a scroll to the end are compared
-// too.
+// Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched. Both sides
+// lay the whole page out when it opens (ours measures and shapes every row's texts then), so a
+// scroll step is a scroll and a look at the layout on both; the opening and a scroll to the end
+// are compared too. Chromium's figures hold no painting, so ours hold none either; what a scroll
+// step's frame costs up to the end of its painting is printed apart, without a ratio.
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -37,6 +38,7 @@
 #include "support/file_text.h"
 #include "support/frame_clock.h"
 #include "support/headless_chromium.h"
+#include "ui/settings/settings_window_scene.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/archive/archive_page.h"
 #include <QElapsedTimer>
@@ -131,12 +133,16 @@ run();
 // (its cache buffer) asynchronously, between frames; that work is the step's too.
 QQmlIncubationController* g_incubation = nullptr;
 qint64 g_incubated_ns = 0;  // for DIAG: how much of the steps' time went to it
+double g_frame_us = 0;  // the last step's frame, from its start to the end of its render
+double g_change_us = 0;  // for DIAG: the last step's change alone
 
 double step_us(qc::test::FrameClock& clock, const std::function<void()>& change) {
   const qint64 t0 = clock.now();
   change();
   const qint64 work = clock.now() - t0;
+  g_change_us = double(work) / 1000.0;
   const auto phases = clock.next_frame();
+  g_frame_us = phases ? double(phases->second) / 1000.0 : 0;
   qint64 incubation = 0;
   if (g_incubation && g_incubation->incubatingObjectCount() > 0 && !qEnvironmentVariableIsSet("NO_INCUBATION")) {
     const qint64 t1 = clock.now();
@@ -205,26 +211,11 @@ int main(int argc, char** argv) {
   qc::ui::SettingsView view(std::move(vs));
   view.open();
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  qc::install_icon_provider(engine);
-  QQmlComponent component(&engine);
-  component.setData(R"QML(
-import QtQuick
-import QtQuick.Window
-import Quorline.Settings
-Window {
-    id: win
-    width: 1200; height: 800; visible: true
-    property QtObject view
-    SettingsWindow { anchors.fill: parent; model: win.view }
-}
-)QML",
-                    QUrl(QStringLiteral("qrc:/bench/Archive.qml")));
-  std::unique_ptr<QObject> root_object(
-      component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject*>(&view)}}));
+  QString error;
+  std::unique_ptr<QObject> root_object = qc::test::settings_window_scene(engine, &view, &error);
   auto* window = qobject_cast<QQuickWindow*>(root_object.get());
   if (!window) {
-    std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
   g_incubation = window->incubationController();
@@ -270,6 +261,7 @@ Window {
   // One round: from the General page to the Archive page, a few viewports down, on to the page's
   // end a viewport at a time (with the opening, what reading the whole page costs), then one
   // unarchive in the middle of the listing.
+  std::vector<double> scroll_frames;  // the scroll steps' frames to the end of their render
   auto our_round = [&]() -> std::array<double, 4> {
     step_us(clock, [&] { view.showPage(qc::ui::kGeneralPage); });
     if (QQuickItem* list = find(window->contentItem())) {
@@ -281,8 +273,16 @@ Window {
     for (int s = 0; s < view.section_list().count(); ++s) opened_rows += int(view.section_list().rows(s).size());
     QQuickItem* list = find(window->contentItem());
     double scroll_total = 0;
-    for (int k = 0; k < kScrolls && list; ++k)
-      scroll_total += step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
+    double frames_total = 0;
+    for (int k = 0; k < kScrolls && list; ++k) {
+      const double step = step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
+      scroll_total += step;
+      frames_total += g_frame_us;
+      if (qEnvironmentVariableIsSet("DIAG") && k < 3)
+        std::printf("diag: a scroll step %.0f us: its change %.0f us, the frame to its polish %.0f us\n", step, g_change_us,
+                    step - g_change_us);
+    }
+    scroll_frames.push_back(kScrolls ? frames_total / kScrolls : 0);
     double through_us = open_us + scroll_total;
     for (int k = 0; k < 200 && list; ++k) {
       const double before = list->property("contentY").toDouble();
@@ -369,6 +369,21 @@ Window {
     std::printf("an unarchive: %.0f us (median of %zu)\n", median(steps), steps.size());
     return 0;
   }
+  // PERF_STEPS=n: n scroll steps on the open page, for perf.
+  if (qEnvironmentVariableIsSet("PERF_STEPS")) {
+    view.showPage(qc::ui::kArchivePage);
+    clock.next_frame();
+    QQuickItem* list = find(window->contentItem());
+    std::vector<double> steps, frames;
+    for (int k = 0; list && k < qEnvironmentVariableIntValue("PERF_STEPS"); ++k) {
+      steps.push_back(step_us(clock, [&] { list->setProperty("contentY", double((k % 40) * 800)); }));
+      frames.push_back(g_frame_us);
+    }
+    if (!steps.empty())
+      std::printf("a scroll step: %.0f us, its frame to the end of its render %.0f us (medians of %zu)\n", median(steps),
+                  median(frames), steps.size());
+    return 0;
+  }
   if (qEnvironmentVariableIsSet("PERF_SCROLL")) {
     const int rounds = std::max(5, qEnvironmentVariableIntValue("PERF_SCROLL"));
     for (int k = 0; k < rounds; ++k) our_round();
@@ -383,6 +398,7 @@ Window {
                                  m.captured(4).toDouble()};
   };
   our_round();  // warm-up, not counted (Chromium warms up inside its page)
+  scroll_frames.clear();
   std::array<std::vector<double>, 4> ours, theirs;
   for (int r = 0; r < kRounds; ++r) {
     const auto o = our_round();
@@ -407,6 +423,9 @@ Window {
   line("scroll:", scroll_us, chrome ? std::optional((*chrome)[1]) : std::nullopt);
   line("unarchive:", unarchive_us, chrome ? std::optional((*chrome)[2]) : std::nullopt);
   line("open, then scroll to the end:", through_us, chrome ? std::optional((*chrome)[3]) : std::nullopt);
+  // Not compared: Chromium's figures hold no painting. What a scroll step's frame costs with it.
+  std::printf("%-30s %8.0f us (a scroll step's frame from its start to the end of its render, painting included)\n",
+              "scroll, the frame:", median(scroll_frames));
   std::printf("the unarchives left %zu archived; the last one's render touched %d rows and sections (its group holds %d rows; "
               "the rows after it in the listing take the index before theirs)\n",
               left, touched, group_rows);

@@ -1,0 +1,79 @@
+import QtQuick
+import Quorline.Metal
+import Quorline.Settings
+
+// The Archive page's sections in a flickable page: one item draws them, laid out whole when the
+// rows change; it stays over the viewport and paints the part of the page in view. A row's
+// button and context menu go to the settings view as the page list's rows send them.
+Flickable {
+    id: page
+    property QtObject view
+    property real bodyWidth: 896
+    property real gap: 32
+    objectName: "settings-scroll"
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    contentWidth: width
+    contentHeight: rows.contentHeight
+    Component.onCompleted: contentItem.objectName = "settings-body"
+
+    // The search jump to a section's header: its place on the page.
+    function positionViewAtIndex(index, mode) {
+        const top = originY - topMargin
+        const bottom = originY + contentHeight + bottomMargin - height
+        contentY = Math.max(top, Math.min(rows.entryY(index), bottom))
+    }
+
+    ArchiveRowsView {
+        id: rows
+        objectName: "archive-rows"
+        Accessible.role: Accessible.List
+        // Kept over the viewport: the page moves under it.
+        y: page.contentY
+        width: page.width
+        height: page.height
+        sections: page.visible && page.view ? page.view.sections : null
+        contentY: page.contentY - page.originY
+        bodyWidth: page.bodyWidth
+        gap: page.gap
+        narrow: page.view !== null && page.view.narrowRows
+        onButtonPressed: (suffix, id) => page.view.pressButton(suffix, id)
+        onMenuRequested: (elementId, x, y) => {
+            menuLoader.elementId = elementId
+            menuLoader.at = Qt.point(x, y)
+            menuLoader.active = true
+            menuLoader.item.open()
+        }
+        // A theme change repaints the page in the new colours.
+        readonly property int paletteRevision: ActivePalette.revision
+        onPaletteRevisionChanged: update()
+    }
+
+    // The search jump's pulse over the first project's header, the section "archive" (at the
+    // page's top).
+    Item {
+        x: Math.max(24, Math.round((page.width - page.bodyWidth) / 2))
+        width: page.bodyWidth
+        height: 28
+        TargetOutline { view: page.view; targetId: "archive"; radius: 10 }
+    }
+
+    // The row's context menu, made when it opens.
+    Loader {
+        id: menuLoader
+        property point at
+        property string elementId
+        parent: rows
+        active: false
+        sourceComponent: EntryMenu {
+            objectName: menuLoader.elementId + "-menu"
+            x: menuLoader.at.x
+            y: menuLoader.at.y
+            parent: rows
+            entries: rows.contextMenu(menuLoader.elementId)
+            minWidth: 180
+            onClosed: Qt.callLater(() => { menuLoader.active = false })
+            onPicked: (index) => page.view.pickMenu(menuLoader.elementId, "context-menu", index)
+        }
+    }
+}

@@ -1,0 +1,1 @@
+#include "ui/settings/archive_rows_type.h"
