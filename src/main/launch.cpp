@@ -36,6 +36,7 @@
 #include "main/scene_graph_choice.h"
 #include "main/settings_links.h"
 #include "main/thread_defaults.h"
+#include "main/thread_view_hold.h"
 #include "session/session.h"
 #include "main/window_features.h"
 #include "main/window_toast.h"
@@ -284,6 +285,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.pages.integrations.controls = new StandInDeviceControls(&app);
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
+  thread_view_after_first_frame(*frame, window);
   auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
   // QML compiles on the engine's loader thread: the panels the window opens with compile there
   // while the root's objects are made. Asked once the root is ready, or the UI thread would wait
