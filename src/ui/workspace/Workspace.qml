@@ -217,7 +217,7 @@ Rectangle {
                             x: chatColumn.width
                             width: body.panelWidth
                             height: body.height
-                            PanelSlot { model: root.frame.rightPanels; sizing: 1 }
+                            PanelSlot { model: root.frame.rightPanels; sizing: 1; held: root.frame.threadViewsHeld }
                         }
                     }
                 }

@@ -72,6 +72,8 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(qreal bodyWidth READ body_width WRITE set_body_width NOTIFY bodyWidthChanged)
   Q_PROPERTY(qreal rightPanelWidth READ right_panel_width NOTIFY rightPanelWidthChanged)
   Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY changed)
+  // The right panel's content waits with the threads' views (its room is kept).
+  Q_PROPERTY(bool threadViewsHeld READ thread_views_held NOTIFY changed)
   Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
   Q_PROPERTY(QString surface READ surface_text NOTIFY changed)  // empty: none
   Q_PROPERTY(bool numberHintsShown READ number_hints_shown NOTIFY changed)

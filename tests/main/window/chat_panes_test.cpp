@@ -99,5 +99,34 @@ TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt)
   jobs.wait_idle();
 }
 
+// The project panel comes with the thread's view; until then its room is kept, so the chat does
+// not move when it comes.
+TEST_F(ChatPanes, TheProjectPanelKeepsItsRoomUntilItComesWithTheThreadsView) {
+  const auto project = root.path() / "p";
+  std::filesystem::create_directories(project);
+  AppState state;
+  state.projects.push_back({project, "p", 1});
+  write_state(state);
+  auto ws = start();
+  test::BoundKeys keys;
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, WindowFeatureOptions{}, 1200, 800,
+                                                      [](FrameModel& frame) { frame.hold_thread_views(true); });
+  ASSERT_TRUE(window->ok()) << window->error().toStdString();
+  testing::FrameScene& scene = window->scene();
+  ASSERT_TRUE(window->frame().right_panel_shown());
+  EXPECT_EQ(scene.item("project-panel"), nullptr);
+  QQuickItem* host = scene.item("right-panel-host");
+  ASSERT_NE(host, nullptr);
+  const qreal room = host->width();
+  EXPECT_GT(room, 0);
+  thread_view_after_first_frame(window->frame(), *scene.window());
+  scene.window()->update();  // the next frame lets go
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scene.shown("project-panel"); }, 1500));
+  scene.settle();
+  EXPECT_EQ(host->width(), room);
+  window.reset();
+  jobs.wait_idle();
+}
+
 }  // namespace
 }  // namespace qc::ui
