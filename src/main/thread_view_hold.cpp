@@ -42,11 +42,12 @@ class HeldKeys : public QObject {
 
 }  // namespace
 
-void thread_view_after_first_frame(ui::FrameModel& frame, QQuickWindow& window) {
+void thread_view_after_first_frame(ui::FrameModel& frame, QQuickWindow& window, std::function<void()> made) {
   frame.hold_thread_views(true);
   auto* held = new HeldKeys(window);
   auto once = std::make_shared<QMetaObject::Connection>();
-  auto release = [frame = QPointer<ui::FrameModel>(&frame), held = QPointer<HeldKeys>(held), once] {
+  auto release = [frame = QPointer<ui::FrameModel>(&frame), held = QPointer<HeldKeys>(held), once,
+                  made = std::move(made)] {
     if (!*once) return;
     QObject::disconnect(*once);
     *once = {};
@@ -55,6 +56,7 @@ void thread_view_after_first_frame(ui::FrameModel& frame, QQuickWindow& window) 
       held->replay();
       held->deleteLater();
     }
+    if (made) made();
   };
   // Queued: the view is made once the frame is out, not inside its delivery.
   *once = QObject::connect(&window, &QQuickWindow::frameSwapped, &frame, release, Qt::QueuedConnection);

@@ -13,7 +13,19 @@
 namespace qc::ui {
 namespace {
 
-class ChatPanes : public test::WorkspaceFixture {};
+class ChatPanes : public test::WorkspaceFixture {
+ protected:
+  // A workspace over one saved project, and no threads.
+  std::unique_ptr<Workspace> start_in_a_project() {
+    const auto project = root.path() / "p";
+    std::filesystem::create_directories(project);
+    AppState state;
+    state.projects.push_back({project, "p", 1});
+    write_state(state);
+    return start();
+  }
+  test::BoundKeys bound_keys;
+};
 
 TEST_F(ChatPanes, AThreadGetsItsChatWhenFirstShownAndLosesItWhenDeleted) {
   const auto project = root.path() / "p";
@@ -71,14 +83,8 @@ TEST_F(ChatPanes, AThreadGetsItsChatWhenFirstShownAndLosesItWhenDeleted) {
 // At start the window draws its frame first and the thread's chat right after; what is typed in
 // between reaches the composer, in order, and the composer has the keys.
 TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt) {
-  const auto project = root.path() / "p";
-  std::filesystem::create_directories(project);
-  AppState state;
-  state.projects.push_back({project, "p", 1});
-  write_state(state);
-  auto ws = start();
-  test::BoundKeys keys;
-  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys);
+  auto ws = start_in_a_project();
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys);
   ASSERT_TRUE(window->ok()) << window->error().toStdString();
   QQuickWindow* w = window->scene().window();
   // As at start: the views are held, then the saved threads come in and one is opened.
@@ -102,14 +108,8 @@ TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt)
 // The project panel comes with the thread's view; until then its room is kept, so the chat does
 // not move when it comes.
 TEST_F(ChatPanes, TheProjectPanelKeepsItsRoomUntilItComesWithTheThreadsView) {
-  const auto project = root.path() / "p";
-  std::filesystem::create_directories(project);
-  AppState state;
-  state.projects.push_back({project, "p", 1});
-  write_state(state);
-  auto ws = start();
-  test::BoundKeys keys;
-  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, WindowFeatureOptions{}, 1200, 800,
+  auto ws = start_in_a_project();
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys, WindowFeatureOptions{}, 1200, 800,
                                                       [](FrameModel& frame) { frame.hold_thread_views(true); });
   ASSERT_TRUE(window->ok()) << window->error().toStdString();
   testing::FrameScene& scene = window->scene();
