@@ -36,6 +36,7 @@
 #include "main/scene_graph_choice.h"
 #include "main/settings_links.h"
 #include "main/thread_defaults.h"
+#include "main/thread_view_hold.h"
 #include "session/session.h"
 #include "main/window_features.h"
 #include "main/window_toast.h"
@@ -109,8 +110,9 @@ void init_catalog(App& app) {
 }
 
 // The probes start the agent programs (and npm for the release checks): they wait for the
-// window's first frame, so they do not compete with drawing it, or two seconds for a window that
-// is not shown. Until then every instance is "Checking".
+// window's next frame (the one with the start-up thread's view), so they do not compete with
+// drawing it, or two seconds for a window that is not shown. Until then every instance is
+// "Checking".
 void probe_after_first_frame(App& app, QQuickWindow& window) {
   auto once = std::make_shared<QMetaObject::Connection>();
   auto start = [&app, once] {
@@ -284,6 +286,10 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.pages.integrations.controls = new StandInDeviceControls(&app);
   options.settings_view = new ui::SettingsView(std::move(view_services), &app);
   add_window_features(*frame, options);
+  // The agents' probes start node programs: they wait for the frame with the thread's view.
+  thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window)] {
+    if (view) probe_after_first_frame(app, *view);
+  });
   auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
   // QML compiles on the engine's loader thread: the panels the window opens with compile there
   // while the root's objects are made. Asked once the root is ready, or the UI thread would wait
@@ -349,7 +355,6 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
     std::fprintf(stderr, "failed to open the main window: %s\n", qPrintable(texts.join("; ")));
     return false;
   }
-  probe_after_first_frame(app, *window);
   window->show();
   window->requestActivate();
   return true;

@@ -93,11 +93,17 @@ PanelCard {
                 root.frame.openBranchMenu(p.x, p.y)
             }
         }
-        GitActionRowView {
-            objectName: "git-action-row"
+        // Made when first shown: a project that is no repository never needs it.
+        LateLoader {
             Layout.fillWidth: true
             visible: !!root.frame && root.frame.gitActionShown
-            row: root.frame ? root.frame.gitActions : null
+            wanted: visible
+            sourceComponent: Component {
+                GitActionRowView {
+                    objectName: "git-action-row"
+                    row: root.frame ? root.frame.gitActions : null
+                }
+            }
         }
         PanelRow {
             objectName: "project-changes"

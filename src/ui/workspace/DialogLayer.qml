@@ -14,6 +14,8 @@ Item {
     // It holds the keys while open, so Escape closes it rather than reaching the chat.
     focus: shown
     onShownChanged: if (shown) forceActiveFocus()
+    // Made when first opened: it is shown from the start.
+    Component.onCompleted: if (shown) forceActiveFocus()
     Keys.onEscapePressed: root.dialog.dismiss()
 
     Rectangle {

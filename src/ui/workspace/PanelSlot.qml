@@ -7,6 +7,8 @@ import QtQuick
 Repeater {
     id: slot
     property int sizing: 0
+    // While held, the panels keep their room but are not loaded yet.
+    property bool held: false
     delegate: Loader {
         required property string panelId
         required property url component
@@ -18,6 +20,9 @@ Repeater {
         // A loader given a size sizes its panel: only when asked.
         Binding on height { when: slot.sizing === 1 && parent !== null; value: parent ? parent.height : 0 }
         Binding on width { when: slot.sizing === 1 && parent !== null; value: parent ? parent.width : 0 }
-        Component.onCompleted: setSource(component, {objectName: panelId, model: panelModel})
+        readonly property bool waiting: slot.held
+        function load() { setSource(component, {objectName: panelId, model: panelModel}) }
+        onWaitingChanged: if (!waiting && status === Loader.Null) load()
+        Component.onCompleted: if (!waiting) load()
     }
 }

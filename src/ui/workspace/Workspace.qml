@@ -217,7 +217,7 @@ Rectangle {
                             x: chatColumn.width
                             width: body.panelWidth
                             height: body.height
-                            PanelSlot { model: root.frame.rightPanels; sizing: 1 }
+                            PanelSlot { model: root.frame.rightPanels; sizing: 1; held: root.frame.threadViewsHeld }
                         }
                     }
                 }
@@ -278,5 +278,11 @@ Rectangle {
         focus: active
         sourceComponent: Component { ConfirmDialog { dialog: root.frame.confirmDialog } }
     }
-    DialogLayer { dialog: root.frame.frameDialog }
+    LateLoader {
+        anchors.fill: parent
+        visible: !!root.frame.frameDialog && root.frame.frameDialog.open
+        wanted: visible
+        focus: visible
+        sourceComponent: Component { DialogLayer { dialog: root.frame.frameDialog } }
+    }
 }

@@ -120,6 +120,13 @@ std::vector<QUrl> FrameModel::opening_components() const {
   return urls;
 }
 
+void FrameModel::hold_thread_views(bool held) {
+  if (held == thread_views_held_) return;
+  thread_views_held_ = held;
+  refresh();
+  if (!held) keys_to_new_active();
+}
+
 std::vector<CommandRow> FrameModel::commands() const {
   std::vector<CommandRow> rows;
   for (const CommandSource& source : commands_) {
@@ -205,6 +212,7 @@ void FrameModel::sync_panels() {
     if (panel->slot == Slot::RightPanel && surface_shown) continue;  // the surface stands in front
     if (panel->per_thread && !active) continue;
     if (panel->slot == Slot::MainCard && panel->per_thread) {
+      if (thread_views_held_) continue;
       if (panel->shown && !panel->shown(active)) continue;
     } else if (panel->shown && !panel->shown(active)) {
       continue;

@@ -72,6 +72,8 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(qreal bodyWidth READ body_width WRITE set_body_width NOTIFY bodyWidthChanged)
   Q_PROPERTY(qreal rightPanelWidth READ right_panel_width NOTIFY rightPanelWidthChanged)
   Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY changed)
+  // The right panel's content waits with the threads' views (its room is kept).
+  Q_PROPERTY(bool threadViewsHeld READ thread_views_held NOTIFY changed)
   Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY changed)
   Q_PROPERTY(QString surface READ surface_text NOTIFY changed)  // empty: none
   Q_PROPERTY(bool numberHintsShown READ number_hints_shown NOTIFY changed)
@@ -137,6 +139,10 @@ class FrameModel : public QObject, public FeatureHost {
   // The QML of the panels the window opens with: the sidebar column's, the main card's (the open
   // thread's view), then the right panel's that are not surfaces (the project panel).
   std::vector<QUrl> opening_components() const;
+  // While held, the threads' main views (their chat panes) are not made: the window can draw its
+  // frame first. Letting go makes the active thread's and gives it the keys.
+  void hold_thread_views(bool held);
+  bool thread_views_held() const { return thread_views_held_; }
   // Every palette command the features offer now.
   std::vector<CommandRow> commands() const;
   // The key map the window's labels come from: the program's, else the views' engine's.
@@ -332,6 +338,7 @@ class FrameModel : public QObject, public FeatureHost {
   std::vector<Handler> handlers_;
   toolkit::ActionTable actions_;
   QPointer<QQuickItem> root_;
+  bool thread_views_held_ = false;
   // The active thread the panels were last synced for: its composer takes the keys when it changes.
   std::string synced_active_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;

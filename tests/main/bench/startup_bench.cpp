@@ -4,9 +4,14 @@
 // again as "--child program <data folder>" (the program's own launch) or "--child bare".
 // A home's first start stays until the shadow boxes it rasterised are kept on disk; the measured
 // starts come after it and find them, as every start of a user's program after its first does.
-// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000), the first
-// start's own figure beside it (one run), and the peak memory's growth over the no-thread start
-// against the threads' files (goal under 1.5x).
+// The window draws its frame first and the start-up thread's view (its chat pane, with the
+// composer) in the frames right after; both are timed: the first frame, and the first frame that
+// shows the thread's view. On a busy machine with few cores the saved threads may still be read
+// when the first frame is drawn (the window then opens without them): how many runs had them in
+// at the first frame is printed, and the view's figure always comes after them.
+// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000), the
+// thread's view's ratio beside it, the first start's own figure (one run), and the peak memory's
+// growth over the no-thread start against the threads' files (goal under 1.5x).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +20,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
 
@@ -73,6 +79,14 @@ int child_bare(int argc, char** argv) {
   return gui.exec();
 }
 
+// Whether the window shows the thread's view: its composer is made and visible.
+bool shows_thread_view(QQuickItem* item) {
+  if (!item->isVisible()) return false;
+  if (item->objectName() == QLatin1String("composer-input")) return true;
+  const auto children = item->childItems();
+  return std::any_of(children.begin(), children.end(), shows_thread_view);
+}
+
 // `settle`: the first start of a home stays until the boxes it rasterised are kept on disk, as
 // they are once a user's window has been open a few seconds.
 int child_program(const char* program_name, const std::string& project, bool settle) {
@@ -82,19 +96,26 @@ int child_program(const char* program_name, const std::string& project, bool set
   QGuiApplication gui(qt_argc, qt_argv);
   App app;
   if (!launch(app, project)) return 1;
-  bool framed = false;
+  bool framed = false, viewed = false;
   for (QWindow* w : QGuiApplication::topLevelWindows())
     if (auto* quick = qobject_cast<QQuickWindow*>(w))
-      QObject::connect(quick, &QQuickWindow::frameSwapped, [&framed] {
-        if (framed) return;
-        framed = true;
-        std::printf("frame %zu\n", peak_kib());
+      QObject::connect(quick, &QQuickWindow::frameSwapped, [&framed, &viewed, quick, &app] {
+        if (!framed) {
+          framed = true;
+          const bool threads_in = app.workspace() && app.workspace()->is_ready();
+          std::printf("threads_in %d\nframe %zu\n", threads_in ? 1 : 0, peak_kib());
+        }
+        // The frame just drawn is the one whose items are there now.
+        if (!viewed && shows_thread_view(quick->contentItem())) {
+          viewed = true;
+          std::printf("view %zu\n", peak_kib());
+        }
         std::fflush(stdout);
       });
   // The peak is read once the saved threads are in.
   QTimer ready;
   QObject::connect(&ready, &QTimer::timeout, [&] {
-    if (!framed || !app.workspace() || !app.workspace()->is_ready()) return;
+    if (!framed || !viewed || !app.workspace() || !app.workspace()->is_ready()) return;
     if (settle && !std::filesystem::exists(std::string(std::getenv("XDG_CACHE_HOME")) + "/quorline-code/boxes.bin"))
       return;
     report_and_leave("ready");
@@ -129,7 +150,8 @@ struct Home {
 };
 
 struct Start {
-  double frame_ms = 0;
+  double frame_ms = 0, view_ms = 0;
+  bool threads_in = false;  // the saved threads were in at the first frame
   std::size_t frame_peak_kib = 0, ready_peak_kib = 0;
   bool ok = false;
 };
@@ -180,6 +202,10 @@ Start run_child(const std::string& self, const std::vector<std::string>& args, c
       result.frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       result.frame_peak_kib = kib;
       result.ok = true;
+    } else if (std::strcmp(what, "threads_in") == 0) {
+      result.threads_in = kib != 0;
+    } else if (std::strcmp(what, "view") == 0) {
+      result.view_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     } else if (std::strcmp(what, "ready") == 0) {
       result.ready_peak_kib = kib;
     }
@@ -198,6 +224,8 @@ double median(std::vector<double> v) {
 
 struct Figures {
   double program_ms = 0, bare_ms = 0;
+  double view_ms = 0;  // the first frame with the thread's view
+  int runs = 0, threads_in = 0;  // starts measured, and those with the threads in at the first frame
   double first_start_ms = 0;  // the home's first start: no boxes kept yet, one run
   double peak_mib = 0;
   std::size_t bytes = 0;
@@ -205,7 +233,8 @@ struct Figures {
 
 Figures measure(const std::string& self, std::size_t threads, int runs) {
   Home home(threads);
-  std::vector<double> program, bare, peaks;
+  std::vector<double> program, view, bare, peaks;
+  int f_runs = 0, f_threads_in = 0;
   run_child(self, {"--child", "bare"}, home);  // warms the file cache for both
   const Start first = run_child(self, {"--child", "program", home.project.string(), "settle"}, home);
   for (int i = 0; i < runs; ++i) {
@@ -214,10 +243,13 @@ Figures measure(const std::string& self, std::size_t threads, int runs) {
     if (b.ok) bare.push_back(b.frame_ms);
     if (p.ok) {
       program.push_back(p.frame_ms);
+      if (p.view_ms > 0) view.push_back(p.view_ms);
+      ++f_runs;
+      if (p.threads_in) ++f_threads_in;
       peaks.push_back(double(std::max(p.frame_peak_kib, p.ready_peak_kib)) / 1024.0);
     }
   }
-  return {median(program), median(bare), first.frame_ms, median(peaks), home.bytes};
+  return {median(program), median(bare), median(view), f_runs, f_threads_in, first.frame_ms, median(peaks), home.bytes};
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -233,8 +265,14 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["ratio"] = ratio;
   state.counters["peak_mib"] = f.peak_mib;
   const char* goal = threads >= 1000 ? "3" : threads >= 200 ? "2" : "-";
+  const double view_ratio = f.bare_ms > 0 ? f.view_ms / f.bare_ms : 0;
+  state.counters["view_ms"] = f.view_ms;
+  state.counters["view_ratio"] = view_ratio;
   std::printf("%zu threads: first frame %.0f ms, bare window %.0f ms, ratio %.2f (goal %s), peak %.0f MiB\n",
               threads, f.program_ms, f.bare_ms, ratio, goal, f.peak_mib);
+  std::printf("%zu threads: the first frame with the thread's view (its composer) %.0f ms, ratio %.2f; the saved "
+              "threads were in at the first frame in %d of %d runs\n",
+              threads, f.view_ms, view_ratio, f.threads_in, f.runs);
   std::printf("%zu threads: the home's first start (no shadow boxes kept yet, one run): first frame %.0f ms, ratio %.2f\n",
               threads, f.first_start_ms, f.bare_ms > 0 ? f.first_start_ms / f.bare_ms : 0);
   if (threads > 0 && none.peak_mib > 0 && f.bytes > 0) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
+
+#include "main/thread_view_hold.h"
 
 #include "main/window/program_window.h"
 #include "workspace/workspace_fixture.h"
@@ -10,7 +13,19 @@
 namespace qc::ui {
 namespace {
 
-class ChatPanes : public test::WorkspaceFixture {};
+class ChatPanes : public test::WorkspaceFixture {
+ protected:
+  // A workspace over one saved project, and no threads.
+  std::unique_ptr<Workspace> start_in_a_project() {
+    const auto project = root.path() / "p";
+    std::filesystem::create_directories(project);
+    AppState state;
+    state.projects.push_back({project, "p", 1});
+    write_state(state);
+    return start();
+  }
+  test::BoundKeys bound_keys;
+};
 
 TEST_F(ChatPanes, AThreadGetsItsChatWhenFirstShownAndLosesItWhenDeleted) {
   const auto project = root.path() / "p";
@@ -61,6 +76,54 @@ TEST_F(ChatPanes, AThreadGetsItsChatWhenFirstShownAndLosesItWhenDeleted) {
   window->scene().settle();
   for (const auto& id : made()) EXPECT_NE(id, "c");
   EXPECT_FALSE(c_pane) << "its chat went with it";
+  window.reset();
+  jobs.wait_idle();
+}
+
+// At start the window draws its frame first and the thread's chat right after; what is typed in
+// between reaches the composer, in order, and the composer has the keys.
+TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt) {
+  auto ws = start_in_a_project();
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys);
+  ASSERT_TRUE(window->ok()) << window->error().toStdString();
+  QQuickWindow* w = window->scene().window();
+  // As at start: the views are held, then the saved threads come in and one is opened.
+  thread_view_after_first_frame(window->frame(), *w);
+  ws->new_draft(0);
+  EXPECT_EQ(window->chat(), nullptr) << "no chat before the next frame";
+  for (const char c : std::string("hi there")) QTest::keyClick(w, c);
+  EXPECT_EQ(window->chat(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->chat() && window->scene().shown("composer-input"); }, 5000));
+  window->scene().settle();
+  EXPECT_EQ(window->chat()->view().composer_text(), "hi there");
+  ASSERT_NE(w->activeFocusItem(), nullptr);
+  EXPECT_EQ(w->activeFocusItem()->objectName(), "composer-input");
+  // From then on the keys go straight to it.
+  QTest::keyClick(w, '!');
+  EXPECT_EQ(window->chat()->view().composer_text(), "hi there!");
+  window.reset();
+  jobs.wait_idle();
+}
+
+// The project panel comes with the thread's view; until then its room is kept, so the chat does
+// not move when it comes.
+TEST_F(ChatPanes, TheProjectPanelKeepsItsRoomUntilItComesWithTheThreadsView) {
+  auto ws = start_in_a_project();
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys, WindowFeatureOptions{}, 1200, 800,
+                                                      [](FrameModel& frame) { frame.hold_thread_views(true); });
+  ASSERT_TRUE(window->ok()) << window->error().toStdString();
+  testing::FrameScene& scene = window->scene();
+  ASSERT_TRUE(window->frame().right_panel_shown());
+  EXPECT_EQ(scene.item("project-panel"), nullptr);
+  QQuickItem* host = scene.item("right-panel-host");
+  ASSERT_NE(host, nullptr);
+  const qreal room = host->width();
+  EXPECT_GT(room, 0);
+  thread_view_after_first_frame(window->frame(), *scene.window());
+  scene.window()->update();  // the next frame lets go
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scene.shown("project-panel"); }, 1500));
+  scene.settle();
+  EXPECT_EQ(host->width(), room);
   window.reset();
   jobs.wait_idle();
 }

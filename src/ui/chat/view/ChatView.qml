@@ -34,10 +34,12 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        FindBar {
+        // The find bar, the start screen and the changes panel are made when first shown.
+        LateLoader {
             Layout.fillWidth: true
-            view: root.view
+            wanted: visible
             visible: !!root.view && root.view.findOpen
+            sourceComponent: Component { FindBar { view: root.view } }
         }
 
         Item {
@@ -59,16 +61,18 @@ Item {
                 // list only catches up with new rows).
                 onFollowingChanged: if (root.view) root.view.setScrolledAway(!following)
             }
-            StartScreen {
-                id: startScreen
+            Loader {
                 anchors.fill: parent
-                visible: !!root.view && !root.view.hasItems && !root.diffPanel.open
-                model: root.startScreen
+                active: !!root.view && !root.view.hasItems && !root.diffPanel.open
+                sourceComponent: Component { StartScreen { model: root.startScreen } }
             }
-            DiffView {
+            // It takes the keys while open (Esc closes it), as a focus scope passes them on.
+            LateLoader {
                 anchors.fill: parent
+                wanted: visible
                 visible: !!root.diffPanel && root.diffPanel.open
-                panel: root.diffPanel
+                focus: visible
+                sourceComponent: Component { DiffView { panel: root.diffPanel } }
             }
             Connections {
                 target: root.view

@@ -50,12 +50,16 @@ Item {
         Item {
             width: column.width
             height: card.height + strip.height - (strip.visible ? 16 : 0)
-            EnvironmentStrip {
+            // Made when first shown (its popovers with it); 44 px tall while shown.
+            LateLoader {
                 id: strip
                 x: 22
                 y: card.height - 16
                 width: parent.width - 44
-                view: root.view
+                height: visible ? 44 : 0
+                visible: root.view.strip.shown
+                wanted: visible
+                sourceComponent: Component { EnvironmentStrip { view: root.view } }
             }
             ComposerCard {
                 id: card

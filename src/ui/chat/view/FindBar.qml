@@ -11,6 +11,8 @@ Rectangle {
     implicitHeight: visible ? 40 : 0
     color: ActivePalette.panel_top
     onVisibleChanged: if (visible) field.forceActiveFocus()
+    // Made when first opened: it may be shown from the start.
+    Component.onCompleted: if (visible) field.forceActiveFocus()
 
     RowLayout {
         anchors.fill: parent

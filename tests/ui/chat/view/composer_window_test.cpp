@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "ui/changes/turn_diff_panel.h"
 #include "ui/chat/transcript/view/transcript_model.h"
 #include "ui/metal/qml_scene.h"
 #include "view_fixture.h"
@@ -226,10 +227,13 @@ TEST(ComposerWindow, FindBarByCtrlF) {
   settle(f.scene);
   EXPECT_FALSE(in_view(f.scene, "user-message:0")) << "the transcript follows the end";
   ASSERT_TRUE(f.scene.click("composer-input"));
-  EXPECT_FALSE(f.scene.item("find-bar")->isVisible());
+  EXPECT_FALSE(shown(f.scene, "find-bar"));
   QTest::keyClick(f.scene.window(), Qt::Key_F, Qt::ControlModifier);
   settle(f.scene);
-  ASSERT_TRUE(f.scene.item("find-bar")->isVisible());
+  ASSERT_TRUE(shown(f.scene, "find-bar"));
+  // The bar is made on its first opening: its field has the keys all the same.
+  ASSERT_NE(f.scene.window()->activeFocusItem(), nullptr);
+  EXPECT_EQ(f.scene.window()->activeFocusItem()->objectName(), "find-input");
   type_keys(f.scene.window(), "alpha");
   settle(f.scene);
   EXPECT_EQ(f.scene.item("find-status")->property("text").toString(), "1 of 2");
@@ -243,7 +247,52 @@ TEST(ComposerWindow, FindBarByCtrlF) {
   shoot(f.scene, "find-bar");
   QTest::keyClick(f.scene.window(), Qt::Key_Escape);
   settle(f.scene);
-  EXPECT_FALSE(f.scene.item("find-bar")->isVisible());
+  EXPECT_FALSE(shown(f.scene, "find-bar"));
+  // Opened again, it has the keys and still holds the query.
+  QTest::keyClick(f.scene.window(), Qt::Key_F, Qt::ControlModifier);
+  settle(f.scene);
+  ASSERT_TRUE(shown(f.scene, "find-bar"));
+  EXPECT_EQ(f.scene.window()->activeFocusItem()->objectName(), "find-input");
+  EXPECT_EQ(f.scene.item("find-input")->property("text").toString(), "alpha");
+}
+
+bool holds_keys(metal::testing::QmlScene& scene, const char* id) {
+  QQuickItem* holder = scene.item(id);
+  for (QQuickItem* i = scene.window()->activeFocusItem(); holder && i; i = i->parentItem())
+    if (i == holder) return true;
+  return false;
+}
+
+// The changes panel is made on its first opening; then and on the next one it has the keys, and
+// Escape closes it, not the turn.
+TEST(ComposerWindow, TheChangesPanelTakesTheKeysAndEscapeEachTimeItOpens) {
+  WindowFixture f;
+  ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+  f.model->set_composer_text("change the parser");
+  f.model->send_composer(false);
+  f.session->status = SessionStatus::Idle;
+  settle(f.scene);
+  ASSERT_TRUE(f.scene.click("composer-input"));
+  EXPECT_FALSE(shown(f.scene, "diff-view"));
+  auto* panel = qobject_cast<transcript::TurnDiffPanel*>(f.pane.diff_panel_object());
+  ASSERT_NE(panel, nullptr);
+  // The turn changed one file; its diff is read from no repository.
+  f.session->turn_changes.push_back({0, TurnChanges{"base", "head", {{"a.txt", 1, 0}}}});
+  panel->set_diff_reader([](const std::string&, const std::string&, const std::string&,
+                            const std::optional<std::string>&, bool) -> Result<std::vector<git::DiffFile>> { return std::vector<git::DiffFile>{}; });
+  for (int round = 0; round < 2; ++round) {
+    panel->openDiff(0, QString());
+    settle(f.scene);
+    ASSERT_TRUE(shown(f.scene, "diff-view")) << round;
+    EXPECT_FALSE(shown(f.scene, "transcript")) << round;
+    EXPECT_TRUE(holds_keys(f.scene, "diff-view")) << round;
+    QTest::keyClick(f.scene.window(), Qt::Key_Escape);
+    settle(f.scene);
+    EXPECT_FALSE(panel->is_open()) << round;
+    EXPECT_FALSE(shown(f.scene, "diff-view")) << round;
+    EXPECT_TRUE(shown(f.scene, "transcript")) << round;
+    EXPECT_EQ(f.session->status, SessionStatus::Idle) << round;
+  }
 }
 
 TEST(ComposerWindow, ScrollingTheTranscriptAwayFoldsTheEmptyComposer) {
