@@ -10,7 +10,9 @@ Rectangle {
     property QtObject view
     implicitHeight: visible ? 40 : 0
     color: ActivePalette.panel_top
-    onVisibleChanged: if (visible) field.forceActiveFocus()
+    // Closing the bar drops its query in the view, so the field lets go of it too: the bar opens
+    // again empty, with the keys.
+    onVisibleChanged: if (visible) field.forceActiveFocus(); else field.clear()
     // Made when first opened: it may be shown from the start.
     Component.onCompleted: if (visible) field.forceActiveFocus()
 

@@ -248,12 +248,17 @@ TEST(ComposerWindow, FindBarByCtrlF) {
   QTest::keyClick(f.scene.window(), Qt::Key_Escape);
   settle(f.scene);
   EXPECT_FALSE(shown(f.scene, "find-bar"));
-  // Opened again, it has the keys and still holds the query.
+  // Opened again, it has the keys and starts over: no old query in the field that the view no
+  // longer searches for.
   QTest::keyClick(f.scene.window(), Qt::Key_F, Qt::ControlModifier);
   settle(f.scene);
   ASSERT_TRUE(shown(f.scene, "find-bar"));
   EXPECT_EQ(f.scene.window()->activeFocusItem()->objectName(), "find-input");
-  EXPECT_EQ(f.scene.item("find-input")->property("text").toString(), "alpha");
+  EXPECT_EQ(f.scene.item("find-input")->property("text").toString(), "");
+  EXPECT_EQ(f.scene.item("find-status")->property("text").toString(), "");
+  type_keys(f.scene.window(), "two");
+  settle(f.scene);
+  EXPECT_EQ(f.scene.item("find-status")->property("text").toString(), "1 of 1");
 }
 
 bool holds_keys(metal::testing::QmlScene& scene, const char* id) {
