@@ -393,8 +393,9 @@ Window {
                   framed->layout_us, f.layout_us / framed->layout_us, framed->frame_us, f.synced_us / framed->frame_us);
     std::printf("  changes back to back, as Chromium's loop: %.0f us to layout", warm);
     if (reference)
-      std::printf("; Chromium %.0f us, ratio %.2f back to back, %.2f with our frames (goal < 1)", *reference,
-                  warm / *reference, f.layout_us / *reference);
+      std::printf("; Chromium %.0f us, ratio %.2f (goal < 1); ours each with its frame against Chromium's back to back "
+                  "%.2f (no goal: a change after a painted frame against a warm one)",
+                  *reference, warm / *reference, f.layout_us / *reference);
     std::printf("\n");
   };
   line("page switch:", page_switch, switch_warm, chrome ? std::optional<double>(chrome->first) : std::nullopt,
