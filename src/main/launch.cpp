@@ -10,7 +10,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
@@ -114,15 +113,9 @@ void init_catalog(App& app) {
 // drawing it, or two seconds for a window that is not shown. Until then every instance is
 // "Checking".
 void probe_after_first_frame(App& app, QQuickWindow& window) {
-  auto once = std::make_shared<QMetaObject::Connection>();
-  auto start = [&app, once] {
-    if (!*once) return;
-    QObject::disconnect(*once);
-    *once = {};
+  after_next_frame(window, app, [&app] {
     if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
-  };
-  *once = QObject::connect(&window, &QQuickWindow::frameSwapped, &app, start, Qt::QueuedConnection);
-  QTimer::singleShot(2000, &app, start);
+  });
 }
 
 const QUrl& main_root_url() {

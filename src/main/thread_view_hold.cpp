@@ -14,8 +14,9 @@
 namespace qc {
 namespace {
 
-// Keeps the window's key events that no binding took (the key dispatcher filters first) until
-// `replay`, which sends them to the window again.
+// Keeps every key event of the window, bound shortcuts too (this filter, installed last, runs
+// before the key dispatcher's), until `replay` sends them to the window again in order: the
+// dispatcher then sees each as typed.
 class HeldKeys : public QObject {
  public:
   explicit HeldKeys(QQuickWindow& window) : QObject(&window), window_(&window) { window.installEventFilter(this); }
@@ -42,25 +43,30 @@ class HeldKeys : public QObject {
 
 }  // namespace
 
-void thread_view_after_first_frame(ui::FrameModel& frame, QQuickWindow& window, std::function<void()> made) {
-  frame.hold_thread_views(true);
-  auto* held = new HeldKeys(window);
+void after_next_frame(QQuickWindow& window, QObject& context, std::function<void()> run) {
   auto once = std::make_shared<QMetaObject::Connection>();
-  auto release = [frame = QPointer<ui::FrameModel>(&frame), held = QPointer<HeldKeys>(held), once,
-                  made = std::move(made)] {
+  auto go = [once, run = std::move(run)] {
     if (!*once) return;
     QObject::disconnect(*once);
     *once = {};
+    run();
+  };
+  *once = QObject::connect(&window, &QQuickWindow::frameSwapped, &context, go, Qt::QueuedConnection);
+  QTimer::singleShot(2000, &context, go);
+}
+
+void thread_view_after_first_frame(ui::FrameModel& frame, QQuickWindow& window, std::function<void()> made) {
+  frame.hold_thread_views(true);
+  auto* held = new HeldKeys(window);
+  after_next_frame(window, frame, [frame = QPointer<ui::FrameModel>(&frame), held = QPointer<HeldKeys>(held),
+                                   made = std::move(made)] {
     if (frame) frame->hold_thread_views(false);  // makes the view and gives it the keys
     if (held) {
       held->replay();
       held->deleteLater();
     }
     if (made) made();
-  };
-  // Queued: the view is made once the frame is out, not inside its delivery.
-  *once = QObject::connect(&window, &QQuickWindow::frameSwapped, &frame, release, Qt::QueuedConnection);
-  QTimer::singleShot(2000, &frame, release);
+  });
 }
 
 }  // namespace qc

@@ -11,7 +11,13 @@ namespace qc::ui {
 class FrameModel;
 }
 
+class QObject;
+
 namespace qc {
+
+// Runs `run` once, after `window`'s next frame is out (queued, not inside its delivery), or after
+// two seconds for a window that draws nothing (never exposed); `context` ending drops it.
+void after_next_frame(QQuickWindow& window, QObject& context, std::function<void()> run);
 
 // Holds the threads' views out of `frame` until `window` has drawn its first frame (or two seconds
 // have passed: a window that is never exposed draws nothing), then makes the active thread's and

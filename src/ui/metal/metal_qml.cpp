@@ -104,13 +104,7 @@ QJSValue Metal::toggleLook(bool on, int revision) const {
   if (c.palette != &palette() || c.revision != revision || c.on.isUndefined()) {
     const auto make = [this, engine](bool state) {
       const ToggleLook l = toggle_look(palette(), state);
-      return engine->toScriptValue(QVariantMap{{QStringLiteral("trackTop"), to_qcolor(l.track_top)},
-                                               {QStringLiteral("trackBottom"), to_qcolor(l.track_bottom)},
-                                               {QStringLiteral("trackShadows"), shadows_or_empty(l.track_shadows)},
-                                               {QStringLiteral("knobTop"), to_qcolor(l.knob_top)},
-                                               {QStringLiteral("knobBottom"), to_qcolor(l.knob_bottom)},
-                                               {QStringLiteral("knobShadows"), shadows_or_empty(l.knob_shadows)},
-                                               {QStringLiteral("knobX"), l.knob_x},
+      return engine->toScriptValue(QVariantMap{{QStringLiteral("knobX"), l.knob_x},
                                                {QStringLiteral("track"), face_value(l.track_top, l.track_bottom, l.track_shadows)},
                                                {QStringLiteral("knob"), face_value(l.knob_top, l.knob_bottom, l.knob_shadows)}});
     };

@@ -125,7 +125,9 @@ TEST_F(ArchiveRowsViewTest, TheRowsInViewAreListItemsWithTheirButtons) {
     const qsizetype first = all.indexOf(shown.front());
     ASSERT_GE(first, 0);
     EXPECT_EQ(shown, all.mid(first, shown.size())) << "at " << y;
-    if (y > 0) EXPECT_GT(first, 0) << "a scroll brings later rows";
+    if (y > 0) {
+      EXPECT_GT(first, 0) << "a scroll brings later rows";
+    }
     QAccessibleInterface* l = list();
     QRect above;
     for (int i = 0; i < l->childCount(); ++i) {
@@ -136,13 +138,17 @@ TEST_F(ArchiveRowsViewTest, TheRowsInViewAreListItemsWithTheirButtons) {
       const QRect r = row->rect();
       EXPECT_TRUE(viewport().intersects(r)) << row->text(QAccessible::Name).toStdString();
       EXPECT_TRUE(viewport().contains(r.adjusted(0, 1, 0, -1).center()));
-      if (!above.isNull()) EXPECT_GE(r.top(), above.bottom()) << "below the row before it";
+      if (!above.isNull()) {
+        EXPECT_GE(r.top(), above.bottom()) << "below the row before it";
+      }
       above = r;
       ASSERT_EQ(row->childCount(), 1);
       QAccessibleInterface* button = row->child(0);
       EXPECT_EQ(button->role(), QAccessible::Button);
       EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Unarchive"));
-      if (!button->rect().isEmpty()) EXPECT_TRUE(r.contains(button->rect())) << "the button inside its row";
+      if (!button->rect().isEmpty()) {
+        EXPECT_TRUE(r.contains(button->rect())) << "the button inside its row";
+      }
       EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
       // The reader finds the row where it is drawn.
       EXPECT_EQ(l->childAt(r.center().x(), r.center().y()), row);

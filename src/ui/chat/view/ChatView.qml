@@ -34,7 +34,8 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        // The find bar, the start screen and the changes panel are made when first shown.
+        // The find bar and the changes panel are made when first shown and kept; the start screen
+        // only while it shows.
         LateLoader {
             Layout.fillWidth: true
             wanted: visible

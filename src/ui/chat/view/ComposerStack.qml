@@ -50,13 +50,12 @@ Item {
         Item {
             width: column.width
             height: card.height + strip.height - (strip.visible ? 16 : 0)
-            // Made when first shown (its popovers with it); 44 px tall while shown.
+            // Made when first shown (its popovers with it); the strip sizes itself.
             LateLoader {
                 id: strip
                 x: 22
                 y: card.height - 16
                 width: parent.width - 44
-                height: visible ? 44 : 0
                 visible: root.view.strip.shown
                 wanted: visible
                 sourceComponent: Component { EnvironmentStrip { view: root.view } }

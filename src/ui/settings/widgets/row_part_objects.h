@@ -44,7 +44,6 @@ class RowPartObject : public QObject {
 
   // Shows `part`: each field that differs from the shown one is announced, the others are not.
   void set(const RowPart& part);
-  const RowPart& part() const { return part_; }
 
   QString kind() const { return shown_ ? part_kind_name(part_.kind) : QString(); }  // none before set
   QString id() const { return part_.id; }

@@ -441,9 +441,10 @@ TEST(SettingsSectionList, AViewFollowingItsSignalsShowsEveryPage) {
     ASSERT_EQ(int(shown.size()), sections.rowCount()) << step.page;
     for (int i = 0; i < sections.rowCount(); ++i) {
       EXPECT_EQ(shown[std::size_t(i)], read(i)) << step.page << " entry " << i;
-      if (RowPartList* list = part_list(i))
+      if (RowPartList* list = part_list(i)) {
         EXPECT_TRUE(shows_parts(list, sections.data(sections.index(i), SettingRowData::PartsRole).toList()))
             << step.page << " entry " << i;
+      }
     }
     int moved = 0;
     for (const auto& s : removed) moved += s.at(2).toInt() - s.at(1).toInt() + 1;
