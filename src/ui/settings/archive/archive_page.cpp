@@ -45,8 +45,8 @@ QString archived_row_description(const std::string& age_label, std::uint64_t cre
 }
 
 SettingRowData archived_row(const ArchivedEntry& e, std::uint64_t now_ms) {
-  static const std::vector<RowMenuEntry> menu = {{RowMenuEntry::Kind::Item, QStringLiteral("Unarchive"), false, false},
-                                                 {RowMenuEntry::Kind::Item, QStringLiteral("Delete"), false, false}};
+  static const std::vector<RowMenuEntry> menu = {{RowMenuEntry::Kind::Item, QStringLiteral("Unarchive"), false, false, {}, {}},
+                                                 {RowMenuEntry::Kind::Item, QStringLiteral("Delete"), false, false, {}, {}}};
   SettingRowData row;
   row.label = QString::fromStdString(e.title);
   row.leading_icon = QString::fromStdString(pickers::provider_icon_path(e.provider));

@@ -98,6 +98,13 @@ class ArchiveRowsLayout {
   // headers and rows in order); what comes before is kept, and so is every later section handed
   // on unchanged. Answers how many sections were laid out again.
   int lay_out(const SettingsSectionList& list, int from_entry = 0);
+  // No page: its sections go, the texts shaped for them stay for when it shows again.
+  void clear() {
+    sections_.clear();
+    tops_.clear();
+    first_entries_.clear();
+    height_ = 0;
+  }
 
   int section_count() const { return int(sections_.size()); }
   const ArchiveSection& section(int s) const { return *sections_[std::size_t(s)]; }

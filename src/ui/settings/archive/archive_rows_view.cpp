@@ -275,10 +275,8 @@ void ArchiveRowsView::set_narrow(bool n) {
 
 qreal ArchiveRowsView::body_x() const { return std::max<qreal>(24, std::round((width() - body_width_) / 2)); }
 
-qreal ArchiveRowsView::content_height() {
-  ensure_layout();
-  return layout_.height();
-}
+// As last laid out: a change lays the page out in the polish, which then announces the height.
+qreal ArchiveRowsView::content_height() const { return layout_.height(); }
 
 void ArchiveRowsView::changed_from(int entry) {
   dirty_from_ = dirty_from_ ? std::min(*dirty_from_, entry) : entry;
@@ -295,7 +293,7 @@ void ArchiveRowsView::ensure_layout() {
   if (list_)
     layout_.lay_out(*list_, from);
   else
-    layout_ = ArchiveRowsLayout();
+    layout_.clear();
   if (before != layout_.height()) emit laidOut();
   if (QAccessible::isActive()) follow_shown_rows();
 }
@@ -476,8 +474,9 @@ void ArchiveRowsView::set_hovered(const QString& key) {
     setCursor(Qt::PointingHandCursor);
 }
 
+// The page as the last polish laid it out: on the GPU path this runs on the render thread, which
+// must not lay out (that announces the height and the rows in view); a change polishes first.
 std::shared_ptr<ArchiveRowsView::Frame> ArchiveRowsView::frame() {
-  ensure_layout();
   auto f = std::make_shared<Frame>();
   QQuickWindow* win = window();
   const qreal dpr = win ? win->effectiveDevicePixelRatio() : 1;

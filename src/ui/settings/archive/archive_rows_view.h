@@ -44,7 +44,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
   void set_gap(qreal g);
   bool narrow() const { return narrow_; }
   void set_narrow(bool n);
-  qreal content_height();
+  qreal content_height() const;
   // Where the page's body starts in the item.
   qreal body_x() const;
 
