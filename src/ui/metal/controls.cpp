@@ -1,11 +1,19 @@
 #include "ui/metal/controls.h"
 
+#include <QUrl>
+
 #include "text/siphash.h"
 
 namespace qc::metal {
 
 QString indexed_id(const QString& name, std::uint64_t index) {
   return name + QLatin1Char(':') + QString::number(index);
+}
+
+QString icon_image_id(const QString& name, const QColor& color) {
+  const QString path =
+      name.contains(QLatin1Char('/')) ? name : QStringLiteral("icons/") + name + QStringLiteral(".svg");
+  return path + QStringLiteral("?color=") + QString::fromUtf8(QUrl::toPercentEncoding(color.name(QColor::HexArgb)));
 }
 
 ToggleLook toggle_look(const Palette& p, bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // The toggle switch, the segmented control, the choice dropdown and the copy-code button:
 // their looks and what a click reports.
+#include <QColor>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,10 @@ namespace qc::metal {
 
 // Element id of a repeated part: the control's id and the part's index ("usage-tab:2").
 QString indexed_id(const QString& name, std::uint64_t index);
+
+// The "icon" image provider's id of an icon drawn in `color`: a bare name is one of the program's
+// icons ("check" is "icons/check.svg"), a path is taken as it is.
+QString icon_image_id(const QString& name, const QColor& color);
 
 struct ToggleLook {
   Hsla track_top, track_bottom;

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QUrl>
 #include <unordered_map>
 
 #include "ui/metal/controls.h"
@@ -157,10 +156,7 @@ void Metal::copyText(const QString& text) const {
 
 QString Metal::iconSource(const QString& name, const QColor& color) const {
   if (name.isEmpty()) return {};
-  const QString path =
-      name.contains(QLatin1Char('/')) ? name : QStringLiteral("icons/") + name + QStringLiteral(".svg");
-  return QStringLiteral("image://icon/") + path + QStringLiteral("?color=") +
-         QString::fromUtf8(QUrl::toPercentEncoding(color.name(QColor::HexArgb)));
+  return QStringLiteral("image://icon/") + icon_image_id(name, color);
 }
 
 QVariantList Metal::themePreviewBoxes(PaletteObject* object, qreal width, qreal height, int) const {

@@ -1,6 +1,5 @@
 #include "ui/settings/archive/archive_rows_view.h"
 
-#include <QtCore/QUrl>
 #include <QtGui/QCursor>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "ui/metal/box_paint.h"
+#include "ui/metal/controls.h"
 #include "ui/metal/metal_button.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/raster_cache.h"
@@ -49,11 +49,6 @@ BoxImage button_face(const metal::ButtonLook& look, QSizeF size, qreal dpr) {
                                                   [&] { return metal::rasterize_box(box, float(dpr)); });
   image.setDevicePixelRatio(dpr);
   return {image, QPointF(-box.margin_left, -box.margin_top)};
-}
-
-QString icon_id(const QString& path, const QColor& color) {
-  const QString asset = path.contains(QLatin1Char('/')) ? path : QStringLiteral("icons/") + path + QStringLiteral(".svg");
-  return asset + QStringLiteral("?color=") + QString::fromUtf8(QUrl::toPercentEncoding(color.name(QColor::HexArgb)));
 }
 
 }  // namespace
@@ -522,7 +517,7 @@ std::shared_ptr<ArchiveRowsView::Frame> ArchiveRowsView::frame() {
     if (it != looks.icons.constEnd()) return *it;
     const int px = int(std::ceil(size * dpr));
     QSize got;
-    QImage image = icons->requestImage(icon_id(path, color), &got, QSize(px, px));
+    QImage image = icons->requestImage(metal::icon_image_id(path, color), &got, QSize(px, px));
     image.setDevicePixelRatio(dpr);
     looks.icons.insert(key, image);
     return image;
