@@ -2,6 +2,8 @@
 // lives, dropped with it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -91,7 +93,12 @@ TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt)
   thread_view_after_first_frame(window->frame(), *w);
   ws->new_draft(0);
   EXPECT_EQ(window->chat(), nullptr) << "no chat before the next frame";
-  for (const char c : std::string("hi there")) QTest::keyClick(w, c);
+  // Sent straight to the window: QTest's clicks run the event loop, and a frame may come between.
+  for (const char c : std::string("hi there"))
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(w, &key);
+    }
   EXPECT_EQ(window->chat(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->chat() && window->scene().shown("composer-input"); }, 5000));
   window->scene().settle();
