@@ -141,7 +141,10 @@ TEST(Vttest, ScreensMatchTmuxAsText) {
     }
     for (int step = 0; step < 40; ++step) {
       std::string mine = ours.settled(), theirs = tmux.settled();
-      if (mine != theirs) {  // a slow screen: look once more
+      // A slow screen (vttest or a reader starved on a loaded machine): look again, a few times
+      // unless the screen is one known to differ.
+      const int looks = known_different.count({j.name, step}) ? 1 : 8;
+      for (int look = 0; mine != theirs && look < looks; ++look) {
         mine = ours.settled();
         theirs = tmux.settled();
       }
