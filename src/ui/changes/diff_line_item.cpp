@@ -5,12 +5,13 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QRawFont>
 #include <QVarLengthArray>
 
 #include <array>
+
+#include "ui/metal/direct_paint_node.h"
 
 namespace qc::transcript {
 namespace {
@@ -101,33 +102,21 @@ void paint_line(QPainter* painter, const DiffRowView& row, QSizeF size) {
                  fits ? row.text : font.metrics.elidedText(row.text, Qt::ElideRight, room));
 }
 
-// On the software renderer a line paints straight into the window's frame, from a copy of its
-// row taken while the scene is synchronised: no image of its own to clear, fill and copy out.
-class DirectLineNode : public QSGRenderNode {
+// On the software renderer a line paints straight into the window's frame.
+class DirectLineNode : public metal::DirectPaintNode {
  public:
-  explicit DirectLineNode(QQuickWindow* window) : window_(window) {}
+  explicit DirectLineNode(QQuickWindow* window) : DirectPaintNode(window, false) {}
   DiffRowView row;
   QSizeF size;
 
-  void render(const RenderState* state) override {
-    auto* painter = static_cast<QPainter*>(
-        window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
-    if (!painter) return;
-    const QRegion* clip = state->clipRegion();
-    if (clip && !clip->isEmpty()) painter->setClipRegion(*clip, Qt::ReplaceClip);
-    painter->setTransform(matrix()->toTransform());
-    painter->setOpacity(inheritedOpacity());
-    paint_line(painter, row, size);
-  }
-  StateFlags changedStates() const override { return {}; }
   // An opaque background covers the whole rectangle, so nothing beneath it needs drawing.
   RenderingFlags flags() const override {
     return row.background.alpha() == 255 ? BoundedRectRendering | OpaqueRendering : BoundedRectRendering;
   }
   QRectF rect() const override { return QRectF(QPointF(0, 0), size); }
 
- private:
-  QQuickWindow* window_;
+ protected:
+  void paint(QPainter* painter) override { paint_line(painter, row, size); }
 };
 
 }  // namespace

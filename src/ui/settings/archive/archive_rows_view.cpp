@@ -7,7 +7,6 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickImageProvider>
 #include <QtQuick/QQuickWindow>
-#include <QtQuick/QSGRenderNode>
 #include <QtQuick/QSGRendererInterface>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "ui/metal/box_paint.h"
 #include "ui/metal/controls.h"
+#include "ui/metal/direct_paint_node.h"
 #include "ui/metal/metal_button.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/raster_cache.h"
@@ -176,31 +176,19 @@ void paint_frame(QPainter* p, const ArchiveRowsView::Frame& f) {
 namespace {
 
 // On the software renderer the page paints straight into the window's frame, from the frame
-// taken while the scene is synchronised: no image of its own to clear, fill and copy out.
-class DirectRowsNode : public QSGRenderNode {
+// taken while the scene is synchronised.
+class DirectRowsNode : public metal::DirectPaintNode {
  public:
-  explicit DirectRowsNode(QQuickWindow* window) : window_(window) {}
+  explicit DirectRowsNode(QQuickWindow* window) : DirectPaintNode(window, true) {}
   std::shared_ptr<ArchiveRowsView::Frame> frame;
 
-  void render(const RenderState* state) override {
-    auto* painter = static_cast<QPainter*>(
-        window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
-    if (!painter || !frame) return;
-    painter->save();
-    const QRegion* clip = state->clipRegion();
-    if (clip && !clip->isEmpty()) painter->setClipRegion(*clip, Qt::ReplaceClip);
-    painter->setTransform(matrix()->toTransform());
-    painter->setOpacity(inheritedOpacity());
-    painter->setClipRect(rect(), clip && !clip->isEmpty() ? Qt::IntersectClip : Qt::ReplaceClip);
-    paint_frame(painter, *frame);
-    painter->restore();
-  }
-  StateFlags changedStates() const override { return {}; }
   RenderingFlags flags() const override { return BoundedRectRendering; }
   QRectF rect() const override { return frame ? QRectF(QPointF(0, 0), frame->size) : QRectF(); }
 
- private:
-  QQuickWindow* window_;
+ protected:
+  void paint(QPainter* painter) override {
+    if (frame) paint_frame(painter, *frame);
+  }
 };
 
 }  // namespace
