@@ -99,8 +99,8 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
   QObject::connect(model, &S::settingsRequested, &frame,
                    [&frame] { emit frame.settingsRequested(QStringLiteral("General"), QString()); });
   QObject::connect(model, &S::contextMenuRequested, &frame, [&frame, model](const QString& id) {
-    std::vector<std::uint64_t> selection;
-    for (const QVariant& v : model->selectedKeys()) selection.push_back(v.toULongLong());
+    const QList<quint64> keys = model->selectedKeys();
+    const std::vector<std::uint64_t> selection(keys.begin(), keys.end());
     frame.open_row_menu(model->threadKey(id), selection, model->grouped(), frame.pointer());
   });
   QObject::connect(model, &S::focusComposer, &frame, [&frame](const QString& id) { frame.focus_main_of(id); });

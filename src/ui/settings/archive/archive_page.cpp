@@ -139,20 +139,9 @@ void ArchivePage::attach(PageHost& host) {
     QObject::connect(ws, &Workspace::changed, host.context(), [&host] { host.render_page(); });
 }
 
-namespace {
-
-// An age to the unit the page writes it in (compact_age and relative_age agree on the units):
-// two moments with the same key read the same.
-std::int64_t age_key(std::uint64_t moment, std::uint64_t now_ms) {
-  const std::int64_t s = now_ms > moment ? std::int64_t((now_ms - moment) / 1000) : 0;
-  return s < 60 ? 0 : s < 3600 ? 1'000'000 + s / 60 : s < 86400 ? 2'000'000 + s / 3600 : 3'000'000 + s / 86400;
-}
-
-}  // namespace
-
 void ArchivePage::refresh(CachedRow& c, Session& session, std::uint64_t now_ms) {
-  const std::int64_t created = age_key(session.created, now_ms);
-  const std::int64_t age = age_key(session.updated, now_ms);
+  const std::int64_t created = clock::compact_age_key(session.created, now_ms);
+  const std::int64_t age = clock::compact_age_key(session.updated, now_ms);
   // A session made at a freed one's address differs in its creation time.
   if (c.session == &session && c.created_ms == session.created && c.age == age && c.created == created &&
       c.provider == session.provider && c.title == session.title)

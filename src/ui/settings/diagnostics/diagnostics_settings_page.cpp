@@ -10,7 +10,6 @@ DiagnosticsPage& DiagnosticsSettingsPage::made(ui::PageHost& host) {
     // The host is the window that owns this page: it outlives the model.
     services.shown = [&host] { return host.shown_page() == kDiagnosticsPageIndex; };
     model_ = std::make_unique<DiagnosticsPage>(std::move(services));
-    QObject::connect(model_.get(), &DiagnosticsPage::changed, host.context(), [] {});
   }
   return *model_;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clock/ages.h"
 #include "settings/settings_engine.h"
 
 namespace qc::ui {
@@ -31,10 +32,7 @@ SettingRowData setting_row(const char* id, const char* label, const char* descri
 }
 
 QString relative_age(std::int64_t seconds) {
-  if (seconds < 60) return QStringLiteral("just now");
-  if (seconds < 3600) return QStringLiteral("%1m ago").arg(seconds / 60);
-  if (seconds < 86400) return QStringLiteral("%1h ago").arg(seconds / 3600);
-  return QStringLiteral("%1d ago").arg(seconds / 86400);
+  return QString::fromStdString(clock::time_ago(0, std::uint64_t(std::max<std::int64_t>(seconds, 0)) * 1000));
 }
 
 QString relative_age(std::chrono::system_clock::time_point moment, std::chrono::system_clock::time_point now) {
