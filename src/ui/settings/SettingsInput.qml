@@ -4,7 +4,8 @@ import Quorline.Metal
 import Quorline.Toolkit
 
 // A framed single-line input. It shows `seeded` whenever that changes (or the field is given to
-// another setting) and reports `committed` on Enter or when it loses the focus, never per key.
+// another setting) and reports `committed` on Enter or when it loses the focus; `edited` reports
+// each edit the user makes.
 FieldSurface {
     id: root
     property string seeded
@@ -16,6 +17,7 @@ FieldSurface {
     property int fontSize: 12
     property string fontFamily: "Geist Mono"
     signal committed(string text)
+    signal edited(string text)
 
     implicitWidth: 288
     implicitHeight: 30
@@ -42,6 +44,7 @@ FieldSurface {
         echoMode: root.masked ? TextInput.Password : TextInput.Normal
         font.family: root.fontFamily
         font.pixelSize: root.fontSize
+        onTextEdited: root.edited(text)
         onAccepted: root.committed(text)
         onActiveFocusChanged: if (!activeFocus) root.committed(text)
     }

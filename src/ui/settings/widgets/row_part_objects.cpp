@@ -1,5 +1,8 @@
 #include "ui/settings/widgets/row_part_objects.h"
 
+#include <cstdint>
+#include <iterator>
+
 namespace qc::ui {
 
 QVariantList RowPartObject::choices() const {
@@ -10,46 +13,28 @@ QVariantList RowPartObject::choices() const {
   return list;
 }
 
-static_assert(sizeof(RowPart) == 280, "announce the new field of RowPart in RowPartObject::set");
 void RowPartObject::set(const RowPart& p) {
   using Notify = void (RowPartObject::*)();
-  Notify changed[24];
-  int n = 0;
-  auto check = [&](bool differs, Notify signal) {
-    if (differs) changed[n++] = signal;
-  };
-  const RowPart& o = part_;
-  check(p.kind != o.kind || !shown_, &RowPartObject::kindChanged);
+  // By RowPartField.
+  static constexpr Notify kSignals[] = {
+      &RowPartObject::kindChanged,     &RowPartObject::idChanged,       &RowPartObject::labelChanged,
+      &RowPartObject::iconChanged,     &RowPartObject::tooltipChanged,  &RowPartObject::textChanged,
+      &RowPartObject::placeholderChanged, &RowPartObject::keyChanged,   &RowPartObject::toneChanged,
+      &RowPartObject::checkedChanged,  &RowPartObject::disabledChanged, &RowPartObject::dimmedChanged,
+      &RowPartObject::maskedChanged,   &RowPartObject::widthChanged,    &RowPartObject::sizeChanged,
+      &RowPartObject::numberChanged,   &RowPartObject::lessChanged,     &RowPartObject::moreChanged,
+      &RowPartObject::canLessChanged,  &RowPartObject::canMoreChanged,  &RowPartObject::currentChanged,
+      &RowPartObject::choicesChanged,  &RowPartObject::menuChanged};
+  static_assert(std::size(kSignals) == std::size_t(RowPartField::Count));
+  std::uint32_t changed = differing_fields(p, part_);
+  // A blank part shown for the first time announces its kind.
+  if (!shown_) changed |= 1u << unsigned(RowPartField::Kind);
   shown_ = true;
-  check(!same_text(p.id, o.id), &RowPartObject::idChanged);
-  check(!same_text(p.label, o.label), &RowPartObject::labelChanged);
-  check(!same_text(p.icon, o.icon), &RowPartObject::iconChanged);
-  check(!same_text(p.tooltip, o.tooltip), &RowPartObject::tooltipChanged);
-  check(!same_text(p.text, o.text), &RowPartObject::textChanged);
-  check(!same_text(p.placeholder, o.placeholder), &RowPartObject::placeholderChanged);
-  check(!same_text(p.key, o.key), &RowPartObject::keyChanged);
-  check(p.tone != o.tone, &RowPartObject::toneChanged);
-  check(p.checked != o.checked, &RowPartObject::checkedChanged);
-  check(p.disabled != o.disabled, &RowPartObject::disabledChanged);
-  check(p.dimmed != o.dimmed, &RowPartObject::dimmedChanged);
-  check(p.masked != o.masked, &RowPartObject::maskedChanged);
-  check(p.width != o.width, &RowPartObject::widthChanged);
-  check(p.size != o.size, &RowPartObject::sizeChanged);
-  check(p.number != o.number, &RowPartObject::numberChanged);
-  check(p.less != o.less, &RowPartObject::lessChanged);
-  check(p.more != o.more, &RowPartObject::moreChanged);
-  check(p.can_less != o.can_less, &RowPartObject::canLessChanged);
-  check(p.can_more != o.can_more, &RowPartObject::canMoreChanged);
-  check(p.current != o.current, &RowPartObject::currentChanged);
-  bool same_choices = p.choices.size() == o.choices.size();
-  for (std::size_t i = 0; same_choices && i < p.choices.size(); ++i)
-    same_choices = p.choices[i].value == o.choices[i].value && same_text(p.choices[i].label, o.choices[i].label);
-  check(!same_choices, &RowPartObject::choicesChanged);
-  check(!same_menu(p.menu, o.menu), &RowPartObject::menuChanged);
-  if (n == 0) return;
+  if (changed == 0) return;
   part_ = p;
   // Announced once every field is in: a binding woken by one reads the others as they are now.
-  for (int i = 0; i < n; ++i) (this->*changed[i])();
+  for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    if (changed & (1u << i)) (this->*kSignals[i])();
 }
 
 QObject* RowPartList::at(int i) const {

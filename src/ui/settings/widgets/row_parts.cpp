@@ -60,6 +60,43 @@ bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntr
   return true;
 }
 
+// A field added to RowPart is compared here too.
+static_assert(sizeof(RowPart) == 280, "compare the new field of RowPart in differing_fields");
+std::uint32_t differing_fields(const RowPart& a, const RowPart& b) {
+  std::uint32_t out = 0;
+  const auto mark = [&out](RowPartField field, bool differs) {
+    if (differs) out |= 1u << unsigned(field);
+  };
+  using F = RowPartField;
+  mark(F::Kind, a.kind != b.kind);
+  mark(F::Id, !same_text(a.id, b.id));
+  mark(F::Label, !same_text(a.label, b.label));
+  mark(F::Icon, !same_text(a.icon, b.icon));
+  mark(F::Tooltip, !same_text(a.tooltip, b.tooltip));
+  mark(F::Text, !same_text(a.text, b.text));
+  mark(F::Placeholder, !same_text(a.placeholder, b.placeholder));
+  mark(F::Key, !same_text(a.key, b.key));
+  mark(F::Tone, a.tone != b.tone);
+  mark(F::Checked, a.checked != b.checked);
+  mark(F::Disabled, a.disabled != b.disabled);
+  mark(F::Dimmed, a.dimmed != b.dimmed);
+  mark(F::Masked, a.masked != b.masked);
+  mark(F::Width, a.width != b.width);
+  mark(F::Size, a.size != b.size);
+  mark(F::Number, a.number != b.number);
+  mark(F::Less, a.less != b.less);
+  mark(F::More, a.more != b.more);
+  mark(F::CanLess, a.can_less != b.can_less);
+  mark(F::CanMore, a.can_more != b.can_more);
+  mark(F::Current, a.current != b.current);
+  bool same_choices = a.choices.size() == b.choices.size();
+  for (std::size_t i = 0; same_choices && i < a.choices.size(); ++i)
+    same_choices = a.choices[i].value == b.choices[i].value && same_text(a.choices[i].label, b.choices[i].label);
+  mark(F::Choices, !same_choices);
+  mark(F::Menu, !same_menu(a.menu, b.menu));
+  return out;
+}
+
 QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu) {
   QVariantList out;
   out.reserve(qsizetype(menu.size()));

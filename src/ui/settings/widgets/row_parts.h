@@ -100,6 +100,14 @@ bool same_characters(const QString& a, const QString& b);
 // Two menus' entries are equal, compared with same_text.
 bool same_menu(const std::vector<RowMenuEntry>& a, const std::vector<RowMenuEntry>& b);
 
+// The fields of a RowPart, in the order of its declaration.
+enum class RowPartField : std::uint8_t {
+  Kind, Id, Label, Icon, Tooltip, Text, Placeholder, Key, Tone, Checked, Disabled, Dimmed, Masked,
+  Width, Size, Number, Less, More, CanLess, CanMore, Current, Choices, Menu, Count
+};
+// The fields in which two parts differ (texts compared with same_text), a bit each by RowPartField.
+std::uint32_t differing_fields(const RowPart& a, const RowPart& b);
+
 // ---- builders ----
 RowPart switch_part(QString id, bool checked);
 RowPart select_part(QString id, std::vector<RowChoice> choices, int current, QString label = {});

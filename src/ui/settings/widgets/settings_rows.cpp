@@ -29,23 +29,7 @@ bool same_texts(const QStringList& a, const QStringList& b) {
   return true;
 }
 
-// RowPart's == with same_text; a field added to RowPart is compared here too.
-static_assert(sizeof(RowPart) == 280, "compare the new field of RowPart in same_part");
-bool same_part(const RowPart& a, const RowPart& b) {
-  if (a.kind != b.kind || a.tone != b.tone || a.checked != b.checked || a.disabled != b.disabled ||
-      a.dimmed != b.dimmed || a.masked != b.masked || a.width != b.width || a.size != b.size || a.number != b.number ||
-      a.less != b.less || a.more != b.more || a.can_less != b.can_less || a.can_more != b.can_more ||
-      a.current != b.current)
-    return false;
-  if (!same_text(a.id, b.id) || !same_text(a.label, b.label) || !same_text(a.icon, b.icon) ||
-      !same_text(a.tooltip, b.tooltip) || !same_text(a.text, b.text) || !same_text(a.placeholder, b.placeholder) ||
-      !same_text(a.key, b.key))
-    return false;
-  if (a.choices.size() != b.choices.size()) return false;
-  for (std::size_t i = 0; i < a.choices.size(); ++i)
-    if (a.choices[i].value != b.choices[i].value || !same_text(a.choices[i].label, b.choices[i].label)) return false;
-  return same_menu(a.menu, b.menu);
-}
+bool same_part(const RowPart& a, const RowPart& b) { return differing_fields(a, b) == 0; }
 
 bool same_parts(std::span<const RowPart> a, std::span<const RowPart> b) {
   if (a.size() != b.size()) return false;
