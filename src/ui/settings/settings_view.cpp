@@ -68,6 +68,16 @@ QVariant NavRowData::value(int role) const {
   return {};
 }
 
+QList<int> NavRowData::changed_roles(const NavRowData& shown) const {
+  QList<int> roles;
+  if (page != shown.page) roles.append(PageRole);
+  if (title != shown.title) roles.append(TitleRole);
+  if (icon != shown.icon) roles.append(IconRole);
+  if (badge != shown.badge) roles.append(BadgeRole);
+  if (selected != shown.selected) roles.append(SelectedRole);
+  return roles;
+}
+
 QHash<int, QByteArray> ResultRowData::role_names() {
   return {{IdRole, "resultId"}, {TitleRole, "title"}, {PageTitleRole, "pageTitle"}, {IconRole, "icon"},
           {SelectedRole, "selected"}};

@@ -95,6 +95,8 @@ struct NavRowData {
   static QHash<int, QByteArray> role_names();
   QVariant value(int role) const;
   bool same_entry(const NavRowData& o) const { return page == o.page; }
+  // A badge's count or the selection moves alone: the row's other bindings stay.
+  QList<int> changed_roles(const NavRowData& shown) const;
   friend bool operator==(const NavRowData&, const NavRowData&) = default;
 };
 
