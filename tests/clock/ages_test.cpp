@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qc::clock {
 namespace {
 
@@ -37,6 +39,20 @@ TEST(Ages, RoundDownAndCountdownsRoundUp) {
   }
   EXPECT_EQ(time_ago(kNow + 600 * kSec, kNow), "just now");
   EXPECT_EQ(time_ago(kNow - 300 * kSec, kNow), "5m ago");
+}
+
+// Two moments have the same key exactly when they read the same, across the units' edges.
+TEST(Ages, KeysAreEqualExactlyWhenTheAgesReadTheSame) {
+  const std::int64_t edges[] = {0, 59, 60, 61, 119, 120, 3599, 3600, 3601, 7199, 7200, 86399, 86400, 86401, 172800};
+  std::vector<std::uint64_t> moments;
+  for (const std::int64_t e : edges)
+    for (const std::int64_t ms : {std::int64_t(0), std::int64_t(kSec) - 1})
+      moments.push_back(kNow - std::uint64_t(e * std::int64_t(kSec) + ms));
+  moments.push_back(kNow + 10 * kSec);  // in the future: now
+  for (const std::uint64_t a : moments)
+    for (const std::uint64_t b : moments)
+      EXPECT_EQ(compact_age_key(a, kNow) == compact_age_key(b, kNow), compact_age(a, kNow) == compact_age(b, kNow))
+          << compact_age(a, kNow) << " / " << compact_age(b, kNow);
 }
 
 }  // namespace
