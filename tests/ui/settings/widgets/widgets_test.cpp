@@ -3,6 +3,7 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 #include "ui/settings/widgets/row_part_objects.h"
@@ -11,6 +12,55 @@
 
 namespace qc::ui {
 namespace {
+
+// A part whose one field changes announces that field's property and no other, field by field.
+TEST(RowPartObjects, EachChangedFieldAnnouncesItsOwnPropertyAlone) {
+  using Change = std::function<void(RowPart&)>;
+  const std::pair<const char*, Change> cases[] = {
+      {"kind", [](RowPart& p) { p.kind = RowPart::Kind::Switch; }},
+      {"id", [](RowPart& p) { p.id = QStringLiteral("other"); }},
+      {"label", [](RowPart& p) { p.label = QStringLiteral("Other"); }},
+      {"icon", [](RowPart& p) { p.icon = QStringLiteral("x"); }},
+      {"tooltip", [](RowPart& p) { p.tooltip = QStringLiteral("tip"); }},
+      {"text", [](RowPart& p) { p.text = QStringLiteral("more text"); }},
+      {"placeholder", [](RowPart& p) { p.placeholder = QStringLiteral("e.g."); }},
+      {"key", [](RowPart& p) { p.key = QStringLiteral("other_key"); }},
+      {"tone", [](RowPart& p) { p.tone = RowPart::Tone::Danger; }},
+      {"checked", [](RowPart& p) { p.checked = true; }},
+      {"disabled", [](RowPart& p) { p.disabled = true; }},
+      {"dimmed", [](RowPart& p) { p.dimmed = true; }},
+      {"masked", [](RowPart& p) { p.masked = true; }},
+      {"width", [](RowPart& p) { p.width = 200; }},
+      {"size", [](RowPart& p) { p.size = 14; }},
+      {"number", [](RowPart& p) { p.number = 7; }},
+      {"less", [](RowPart& p) { p.less = 1; }},
+      {"more", [](RowPart& p) { p.more = 9; }},
+      {"canLess", [](RowPart& p) { p.can_less = true; }},
+      {"canMore", [](RowPart& p) { p.can_more = true; }},
+      {"current", [](RowPart& p) { p.current = 1; }},
+      {"choices", [](RowPart& p) { p.choices[1].label = QStringLiteral("B!"); }},
+      {"menu", [](RowPart& p) { p.menu[0].checked = true; }},
+  };
+  RowPart base = text_part(QStringLiteral("text"));
+  base.choices = {{0, QStringLiteral("A")}, {1, QStringLiteral("B")}};
+  base.menu = {{RowMenuEntry::Kind::Item, QStringLiteral("Open"), false, false, {}, {}}};
+  const QMetaObject& meta = RowPartObject::staticMetaObject;
+  for (const auto& [name, change] : cases) {
+    RowPartObject part;
+    part.set(base);
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+      const QMetaProperty property = meta.property(i);
+      spies.emplace_back(QString::fromLatin1(property.name()),
+                         std::make_unique<QSignalSpy>(&part, property.notifySignal()));
+    }
+    RowPart changed = base;
+    change(changed);
+    part.set(changed);
+    for (const auto& [property, spy] : spies)
+      EXPECT_EQ(spy->count(), property == QLatin1String(name) ? 1 : 0) << "changing " << name << ", " << property.toStdString();
+  }
+}
 
 TEST(Stepper, OffersOneStepWithinItsRangeAndNeverBelowZero) {
   struct Case {
