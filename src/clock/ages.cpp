@@ -8,18 +8,19 @@ namespace {
 
 std::string unit_text(std::uint64_t value, char unit) { return std::to_string(value) + unit; }
 
-// An age in its largest whole unit; unit 0 is "now".
+// An age in its largest whole unit (its length in seconds); unit 0 is "now".
 struct Age {
   char unit = 0;
+  std::uint64_t seconds = 0;
   std::uint64_t count = 0;
 };
 
 Age age_of(std::uint64_t moment, std::uint64_t now) {
   const std::uint64_t s = now > moment ? (now - moment) / 1000 : 0;
   if (s < 60) return {};
-  if (s < 3600) return {'m', s / 60};
-  if (s < 86400) return {'h', s / 3600};
-  return {'d', s / 86400};
+  if (s < 3600) return {'m', 60, s / 60};
+  if (s < 86400) return {'h', 3600, s / 3600};
+  return {'d', 86400, s / 86400};
 }
 
 }  // namespace
@@ -30,9 +31,9 @@ std::string compact_age(std::uint64_t moment, std::uint64_t now) {
 }
 
 std::int64_t compact_age_key(std::uint64_t moment, std::uint64_t now) {
+  // The age rounded down to its unit: the units' ranges do not meet (59m is below 1h).
   const Age age = age_of(moment, now);
-  const std::int64_t rank = age.unit == 'm' ? 1 : age.unit == 'h' ? 2 : age.unit == 'd' ? 3 : 0;
-  return rank * 1'000'000'000 + std::int64_t(age.count);
+  return std::int64_t(age.count * age.seconds);
 }
 
 std::string time_ago(std::uint64_t moment, std::uint64_t now) {

@@ -5,14 +5,6 @@
 
 namespace qc::ui {
 
-QVariantList RowPartObject::choices() const {
-  QVariantList list;
-  list.reserve(qsizetype(part_.choices.size()));
-  for (const RowChoice& c : part_.choices)
-    list.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
-  return list;
-}
-
 void RowPartObject::set(const RowPart& p) {
   using Notify = void (RowPartObject::*)();
   // By RowPartField.

@@ -66,7 +66,7 @@ class RowPartObject : public QObject {
   bool can_less() const { return part_.can_less; }
   bool can_more() const { return part_.can_more; }
   int current() const { return part_.current; }
-  QVariantList choices() const;
+  QVariantList choices() const { return choices_to_variant(part_.choices); }
   QVariantList menu() const { return menu_to_variant(part_.menu); }
 
  signals:

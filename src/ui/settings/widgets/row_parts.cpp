@@ -97,6 +97,14 @@ std::uint32_t differing_fields(const RowPart& a, const RowPart& b) {
   return out;
 }
 
+QVariantList choices_to_variant(const std::vector<RowChoice>& choices) {
+  QVariantList list;
+  list.reserve(qsizetype(choices.size()));
+  for (const RowChoice& c : choices)
+    list.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
+  return list;
+}
+
 QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu) {
   QVariantList out;
   out.reserve(qsizetype(menu.size()));
@@ -124,10 +132,7 @@ QVariantMap RowPart::to_variant() const {
       break;
     case Kind::Select:
     case Kind::Dots: {
-      QVariantList list;
-      for (const RowChoice& c : choices)
-        list.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
-      m.insert(QStringLiteral("choices"), list);
+      m.insert(QStringLiteral("choices"), choices_to_variant(choices));
       m.insert(QStringLiteral("current"), current);
       m.insert(QStringLiteral("label"), label);
       break;

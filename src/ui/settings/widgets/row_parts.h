@@ -89,6 +89,7 @@ QString part_kind_name(RowPart::Kind kind);
 // "primary", "secondary", "muted", "danger": how QML names a tone.
 QString tone_name(RowPart::Tone tone);
 QVariantList menu_to_variant(const std::vector<RowMenuEntry>& menu);
+QVariantList choices_to_variant(const std::vector<RowChoice>& choices);
 
 // A page's texts are mostly the same strings from render to render (its literals, the texts it
 // keeps), so the pointers answer before the characters are compared: a click compares a whole page.

@@ -37,7 +37,7 @@ QString relative_age(std::int64_t seconds) {
 
 QString relative_age(std::chrono::system_clock::time_point moment, std::chrono::system_clock::time_point now) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - moment).count();
-  return relative_age(std::max<std::int64_t>(elapsed, 0));
+  return relative_age(elapsed);
 }
 
 }  // namespace qc::ui
