@@ -139,8 +139,9 @@ void ShadowBox::setShadows(const QVariant& v) {
   changed();
 }
 
+QVariant ShadowBox::face() const { return QVariant::fromValue(BoxFace{from_, to_, shadows_}); }
+
 void ShadowBox::setFace(const QVariant& v) {
-  face_ = v;
   if (v.metaType() != QMetaType::fromType<BoxFace>()) return;
   const BoxFace& f = *static_cast<const BoxFace*>(v.constData());
   if (f.from == from_ && f.to == to_ && f.shadows == shadows_) return;

@@ -54,7 +54,8 @@ class ShadowBox : public QQuickItem {
   void setGradientToStop(qreal s);
   QVariant shadows() const { return shadows_value_; }
   void setShadows(const QVariant& v);
-  QVariant face() const { return face_; }
+  // What it paints now, however it was given.
+  QVariant face() const;
   void setFace(const QVariant& v);
 
   // What this item paints, in its current size.
@@ -84,7 +85,6 @@ class ShadowBox : public QQuickItem {
   QColor from_, to_;
   qreal angle_ = 180, from_stop_ = 0, to_stop_ = 1;
   QVariant shadows_value_;
-  QVariant face_;
   ShadowList shadows_;
   std::uint64_t texture_key_ = 0;
   float drawn_width_ = -1, drawn_height_ = -1;  // the size the raster pieces were placed for

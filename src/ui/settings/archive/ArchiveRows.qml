@@ -52,9 +52,9 @@ Flickable {
     // The search jump's pulse over the first project's header, the section "archive" (at the
     // page's top).
     Item {
-        x: Math.max(24, Math.round((page.width - page.bodyWidth) / 2))
+        x: rows.bodyX
         width: page.bodyWidth
-        height: 28
+        height: rows.headerHeight
         TargetOutline { view: page.view; targetId: "archive"; radius: 10 }
     }
 

@@ -170,13 +170,13 @@ std::shared_ptr<ArchiveSection> ArchiveRowsLayout::lay_out_section(const Setting
   section->boxes.reserve(rows.size() + 1);
   ArchiveBox h;
   h.kind = ArchiveBox::Kind::Head;
-  h.height = 28;
+  h.height = kArchiveHeadHeight;
   if (!head.leading_badge.isEmpty()) {
     h.badge = shape_line(head.leading_badge, f.badge, 16);
     h.badge_width = std::max<qreal>(20, std::ceil(QFontMetricsF(f.badge).horizontalAdvance(head.leading_badge)) + 6);
     h.hue = head.leading_hue;
   }
-  h.head_title = shape_line(head.title, f.title, 28);
+  h.head_title = shape_line(head.title, f.title, kArchiveHeadHeight);
   qreal y = h.height;
   section->boxes.push_back(std::move(h));
   section->card = {y + (rows.empty() ? 0 : 10), y};
@@ -201,20 +201,15 @@ std::shared_ptr<ArchiveSection> ArchiveRowsLayout::lay_out_section(const Setting
   return section;
 }
 
-int ArchiveRowsLayout::lay_out(const SettingsSectionList& list, int from_entry) {
-  // The sections before the change keep their layouts; so does a later one handed on unchanged.
-  std::size_t keep = 0;
-  while (keep < sections_.size() && keep + 1 < first_entries_.size() && first_entries_[keep + 1] <= from_entry) ++keep;
-  if (from_entry <= 0) keep = 0;
+int ArchiveRowsLayout::lay_out(const SettingsSectionList& list) {
+  // A section handed on unchanged (the same shared rows, which it keeps alive) keeps its layout.
   QHash<const void*, std::shared_ptr<const ArchiveSection>> unchanged;
-  for (std::size_t s = keep; s < sections_.size(); ++s)
-    if (sections_[s]->rows) unchanged.insert(sections_[s]->rows.get(), sections_[s]);
-  std::vector<std::shared_ptr<const ArchiveSection>> sections(sections_.begin(),
-                                                               sections_.begin() + qsizetype(std::min(keep, sections_.size())));
-  keep = std::min(keep, std::size_t(list.count()));
-  sections.resize(keep);
+  for (const auto& section : sections_)
+    if (section->rows) unchanged.insert(section->rows.get(), section);
+  std::vector<std::shared_ptr<const ArchiveSection>> sections;
+  sections.reserve(std::size_t(list.count()));
   int laid = 0;
-  for (int s = int(keep); s < list.count(); ++s) {
+  for (int s = 0; s < list.count(); ++s) {
     const SettingsSectionData& head = list.head(s);
     if (head.shared_rows) {
       const auto it = unchanged.constFind(head.shared_rows.get());

@@ -49,6 +49,9 @@ struct MeasuredRow {
 // One entry of the page in order: a project's header, then its rows. Kept in its section with
 // `y` from the section's top; placed (`ArchiveRowsLayout::placed`), `y` is from the page's top and
 // `section` is the section's place in the list now.
+// A project header's height on the page.
+inline constexpr qreal kArchiveHeadHeight = 28;
+
 struct ArchiveBox {
   enum class Kind : std::uint8_t { Head, Row };
   Kind kind = Kind::Head;
@@ -94,10 +97,9 @@ class ArchiveRowsLayout {
  public:
   // The page's width and gap between sections, and whether buttons go under their labels.
   void set_metrics(qreal width, qreal gap, bool narrow);
-  // Lays the page out again from the section holding `from_entry` on (the list's entry index:
-  // headers and rows in order); what comes before is kept, and so is every later section handed
-  // on unchanged. Answers how many sections were laid out again.
-  int lay_out(const SettingsSectionList& list, int from_entry = 0);
+  // Lays the page out again; every section handed on unchanged keeps its layout. Answers how
+  // many sections were laid out again.
+  int lay_out(const SettingsSectionList& list);
   // No page: its sections go, the texts shaped for them stay for when it shows again.
   void clear() {
     sections_.clear();

@@ -70,7 +70,7 @@ struct ArchiveRowsView::Looks {
 struct ArchiveRowsView::Frame {
   std::vector<ArchiveBox> boxes;
   std::vector<std::pair<int, ArchiveCard>> cards;  // by section
-  qreal body_x = 0, content_y = 0;
+  qreal body_x = 0, body_width = 0, content_y = 0;
   QSizeF size;
   QString pressed;  // its button drawn held
   std::shared_ptr<const Looks> looks;
@@ -96,7 +96,7 @@ void paint_frame(QPainter* p, const ArchiveRowsView::Frame& f) {
   // The cards first, each as one rounded face (clipped to the view by the painter).
   for (const auto& [section, card] : f.cards) {
     if (card.bottom <= card.top) continue;
-    const QRectF rect(0, card.top, f.size.width() - 2 * f.body_x, card.bottom - card.top);
+    const QRectF rect(0, card.top, f.body_width, card.bottom - card.top);
     QLinearGradient g(rect.topLeft(), rect.bottomLeft());
     g.setColorAt(0, looks.raised_top);
     g.setColorAt(1, looks.raised_bottom);
@@ -106,7 +106,7 @@ void paint_frame(QPainter* p, const ArchiveRowsView::Frame& f) {
   }
   for (std::size_t i = 0; i < f.boxes.size(); ++i) {
     const ArchiveBox& b = f.boxes[i];
-    const qreal row_width = f.size.width() - 2 * f.body_x;
+    const qreal row_width = f.body_width;
     if (b.kind == ArchiveBox::Kind::Head) {
       const qreal top = b.top();
       qreal x = 16;
@@ -213,17 +213,14 @@ void ArchiveRowsView::set_sections(QObject* sections) {
   connections_.clear();
   list_ = list;
   if (list) {
-    // The list announces what it changed by entry: the page is laid out again from there on.
-    connections_.push_back(connect(list, &QAbstractItemModel::modelReset, this, [this] { changed_from(0); }));
-    connections_.push_back(connect(list, &QAbstractItemModel::rowsInserted, this,
-                                   [this](const QModelIndex&, int first, int) { changed_from(first); }));
-    connections_.push_back(connect(list, &QAbstractItemModel::rowsRemoved, this,
-                                   [this](const QModelIndex&, int first, int) { changed_from(first); }));
-    connections_.push_back(connect(list, &QAbstractItemModel::dataChanged, this,
-                                   [this](const QModelIndex& first, const QModelIndex&) { changed_from(first.row()); }));
+    // Any change of the list lays the page out again (its unchanged sections keep their layouts).
+    connections_.push_back(connect(list, &QAbstractItemModel::modelReset, this, &ArchiveRowsView::rows_changed));
+    connections_.push_back(connect(list, &QAbstractItemModel::rowsInserted, this, &ArchiveRowsView::rows_changed));
+    connections_.push_back(connect(list, &QAbstractItemModel::rowsRemoved, this, &ArchiveRowsView::rows_changed));
+    connections_.push_back(connect(list, &QAbstractItemModel::dataChanged, this, &ArchiveRowsView::rows_changed));
     // Renumbered rows keep their places; only their ids (read when asked) change.
   }
-  changed_from(0);
+  rows_changed();
   emit sectionsChanged();
 }
 
@@ -238,43 +235,45 @@ void ArchiveRowsView::set_content_y(qreal y) {
 void ArchiveRowsView::set_body_width(qreal w) {
   if (w == body_width_) return;
   body_width_ = w;
-  changed_from(0);
+  emit bodyXChanged();
+  rows_changed();
   emit metricsChanged();
 }
 
 void ArchiveRowsView::set_gap(qreal g) {
   if (g == gap_) return;
   gap_ = g;
-  changed_from(0);
+  rows_changed();
   emit metricsChanged();
 }
 
 void ArchiveRowsView::set_narrow(bool n) {
   if (n == narrow_) return;
   narrow_ = n;
-  changed_from(0);
+  rows_changed();
   emit metricsChanged();
 }
 
 qreal ArchiveRowsView::body_x() const { return std::max<qreal>(24, std::round((width() - body_width_) / 2)); }
 
+qreal ArchiveRowsView::header_height() { return kArchiveHeadHeight; }
+
 // As last laid out: a change lays the page out in the polish, which then announces the height.
 qreal ArchiveRowsView::content_height() const { return layout_.height(); }
 
-void ArchiveRowsView::changed_from(int entry) {
-  dirty_from_ = dirty_from_ ? std::min(*dirty_from_, entry) : entry;
+void ArchiveRowsView::rows_changed() {
+  dirty_ = true;
   polish();
   update();
 }
 
 void ArchiveRowsView::ensure_layout() {
-  if (!dirty_from_) return;
-  const int from = *dirty_from_;
-  dirty_from_.reset();
+  if (!dirty_) return;
+  dirty_ = false;
   const qreal before = layout_.height();
   layout_.set_metrics(body_width_, gap_, narrow_);
   if (list_)
-    layout_.lay_out(*list_, from);
+    layout_.lay_out(*list_);
   else
     layout_.clear();
   if (before != layout_.height()) emit laidOut();
@@ -291,6 +290,7 @@ const ArchiveRowsLayout& ArchiveRowsView::layout() {
 void ArchiveRowsView::geometryChange(const QRectF& now, const QRectF& before) {
   QQuickPaintedItem::geometryChange(now, before);
   if (now.size() != before.size()) {
+    if (now.width() != before.width()) emit bodyXChanged();
     update();
     if (QAccessible::isActive()) follow_shown_rows();
   }
@@ -492,6 +492,7 @@ std::shared_ptr<ArchiveRowsView::Frame> ArchiveRowsView::frame() {
   }
   Looks& looks = *looks_;
   f->body_x = body_x();
+  f->body_width = body_width_;
   f->content_y = content_y_;
   f->size = size();
   f->pressed = held_ ? pressed_ : QString();
@@ -525,7 +526,7 @@ std::shared_ptr<ArchiveRowsView::Frame> ArchiveRowsView::frame() {
       const MeasuredRow& m = *b.measured;
       row_icon = icon(m.icon, m.icon_size, looks.tones[std::size_t(std::clamp(m.icon_tone, 0, 3))]);
       if (m.button.width() > 0) {
-        const bool held = f->pressed == b.key;
+        const bool held = !f->pressed.isEmpty() && f->pressed == b.key;
         const qint64 key = (qint64(std::lround(m.button.width() * 4)) << 1) | (held ? 1 : 0);
         auto it = looks.faces.constFind(key);
         if (it == looks.faces.constEnd()) it = looks.faces.insert(key, button_face(looks.button[held ? 1 : 0], m.button.size(), dpr));

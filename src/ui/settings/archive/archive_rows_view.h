@@ -29,6 +29,10 @@ class ArchiveRowsView : public QQuickPaintedItem {
   Q_PROPERTY(qreal gap READ gap WRITE set_gap NOTIFY metricsChanged)
   Q_PROPERTY(bool narrow READ narrow WRITE set_narrow NOTIFY metricsChanged)
   Q_PROPERTY(qreal contentHeight READ content_height NOTIFY laidOut)
+  // Where the page's body starts in the item, and a project header's height: what the search
+  // jump's pulse over the first header is placed by.
+  Q_PROPERTY(qreal bodyX READ body_x NOTIFY bodyXChanged)
+  Q_PROPERTY(qreal headerHeight READ header_height CONSTANT)
 
  public:
   explicit ArchiveRowsView(QQuickItem* parent = nullptr);
@@ -45,8 +49,8 @@ class ArchiveRowsView : public QQuickPaintedItem {
   bool narrow() const { return narrow_; }
   void set_narrow(bool n);
   qreal content_height() const;
-  // Where the page's body starts in the item.
   qreal body_x() const;
+  static qreal header_height();
 
   // The page as laid out now (laid out first when a change is pending).
   const ArchiveRowsLayout& layout();
@@ -78,6 +82,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
   void sectionsChanged();
   void contentYChanged();
   void metricsChanged();
+  void bodyXChanged();
   void laidOut();
   // The settings view's pressButton and pickMenu calls, as a row's button and menu make them.
   void buttonPressed(const QString& rowSuffix, const QString& partId);
@@ -98,7 +103,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
   struct Frame;  // what one paint draws
 
  private:
-  void changed_from(int entry);
+  void rows_changed();
   void ensure_layout();
   std::shared_ptr<Frame> frame();
   std::optional<ArchiveBox> box_at(QPointF at);
@@ -113,7 +118,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
   qreal gap_ = 32;
   bool narrow_ = false;
   ArchiveRowsLayout layout_;
-  std::optional<int> dirty_from_ = 0;  // the first list entry to lay out again
+  bool dirty_ = true;  // to lay out again in the next polish
   QString pressed_;  // the thread of the row whose button is held
   QString hovered_;  // the thread of the row whose button is under the pointer
   bool held_ = false;  // the held button is under the pointer
