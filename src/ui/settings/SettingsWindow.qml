@@ -52,6 +52,9 @@ Rectangle {
         width: 280
         height: parent.height
         color: ActivePalette.panel_bottom
+        // Clipped, as the header is: the window's hover pass on every frame skips what the pointer
+        // is not over (a scrolling page asks a frame per step).
+        clip: true
 
         ColumnLayout {
             anchors.fill: parent
@@ -130,9 +133,16 @@ Rectangle {
                 Layout.fillHeight: true
 
                 Column {
+                    id: navColumn
                     width: parent.width
                     spacing: 2
                     visible: root.model !== null && !root.model.searching
+                    // One hover for the whole list: the window walks its hover items on every
+                    // frame, a scrolling page's too.
+                    HoverHandler {
+                        id: navHover
+                        cursorShape: Qt.PointingHandCursor
+                    }
                     Repeater {
                         model: root.model ? root.model.navigation : null
                         delegate: Rectangle {
@@ -148,10 +158,12 @@ Rectangle {
                             width: parent.width
                             height: 34
                             radius: 12
-                            readonly property color ink: selected || navMouse.containsMouse ? ActivePalette.text_primary
-                                                                                            : ActivePalette.text_secondary
+                            readonly property bool hovered: navHover.hovered && navHover.point.position.y >= y
+                                                            && navHover.point.position.y < y + height
+                            readonly property color ink: selected || hovered ? ActivePalette.text_primary
+                                                                             : ActivePalette.text_secondary
                             color: selected ? ActivePalette.raised_top
-                                            : navMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
+                                            : hovered ? ActivePalette.hover_veil : "transparent"
                             RowLayout {
                                 anchors.fill: parent
                                 anchors.leftMargin: 12
@@ -179,10 +191,7 @@ Rectangle {
                                 }
                             }
                             MouseArea {
-                                id: navMouse
                                 anchors.fill: parent
-                                hoverEnabled: true
-                                cursorShape: Qt.PointingHandCursor
                                 onClicked: root.model.showPage(page)
                             }
                         }
@@ -281,6 +290,7 @@ Rectangle {
             width: parent.width - 48
             height: 56
             spacing: 6
+            clip: true
             Text {
                 objectName: "breadcrumb-settings"
                 visible: root.model !== null && root.model.breadcrumbClickable

@@ -15,7 +15,11 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     contentWidth: width
     contentHeight: rows.contentHeight
-    Component.onCompleted: contentItem.objectName = "settings-body"
+    // The content (the search pulse's outline) shows over the rows; it takes no clicks.
+    Component.onCompleted: {
+        contentItem.objectName = "settings-body"
+        contentItem.z = 1
+    }
 
     // The search jump to a section's header: its place on the page.
     function positionViewAtIndex(index, mode) {
@@ -28,12 +32,13 @@ Flickable {
         id: rows
         objectName: "archive-rows"
         Accessible.role: Accessible.List
-        // Kept over the viewport: the page moves under it.
-        y: page.contentY
+        // The page's own child, not its content's: it stays over the viewport while the content
+        // moves, and only what it paints follows the scroll.
+        parent: page
         width: page.width
         height: page.height
         sections: page.visible && page.view ? page.view.sections : null
-        contentY: page.contentY - page.originY
+        page: page
         bodyWidth: page.bodyWidth
         gap: page.gap
         narrow: page.view !== null && page.view.narrowRows

@@ -201,6 +201,7 @@ ArchiveRowsView::ArchiveRowsView(QQuickItem* parent) : QQuickPaintedItem(parent)
 
 ArchiveRowsView::~ArchiveRowsView() {
   for (const auto& c : connections_) disconnect(c);
+  for (const auto& c : page_connections_) disconnect(c);
   drop_accessible();
 }
 
@@ -222,6 +223,34 @@ void ArchiveRowsView::set_sections(QObject* sections) {
   }
   rows_changed();
   emit sectionsChanged();
+}
+
+void ArchiveRowsView::set_page(QQuickItem* page) {
+  if (page == page_) return;
+  for (const auto& c : page_connections_) disconnect(c);
+  page_connections_.clear();
+  page_ = page;
+  page_content_y_ = page_origin_y_ = QMetaProperty();
+  if (page) {
+    // A flickable's properties, found by name: the view takes any item that has them.
+    const QMetaObject* meta = page->metaObject();
+    const int content_y = meta->indexOfProperty("contentY");
+    const int origin_y = meta->indexOfProperty("originY");
+    if (content_y >= 0 && origin_y >= 0) {
+      page_content_y_ = meta->property(content_y);
+      page_origin_y_ = meta->property(origin_y);
+      const QMetaMethod follow = metaObject()->method(metaObject()->indexOfSlot("follow_page()"));
+      for (const QMetaProperty& p : {page_content_y_, page_origin_y_})
+        if (p.hasNotifySignal()) page_connections_.push_back(connect(page, p.notifySignal(), this, follow));
+      follow_page();
+    }
+  }
+  emit pageChanged();
+}
+
+void ArchiveRowsView::follow_page() {
+  if (!page_ || !page_content_y_.isValid()) return;
+  set_content_y(page_content_y_.read(page_).toReal() - page_origin_y_.read(page_).toReal());
 }
 
 void ArchiveRowsView::set_content_y(qreal y) {

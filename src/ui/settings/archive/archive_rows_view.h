@@ -5,6 +5,7 @@
 // click on a row's button or a right-click on a row is handed to the settings view as the list's
 // rows hand it. The rows in view are list items of the accessibility tree, their buttons push
 // buttons.
+#include <QtCore/QMetaProperty>
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtQuick/QQuickPaintedItem>
@@ -23,6 +24,10 @@ class ArchiveRowsView : public QQuickPaintedItem {
   Q_OBJECT
   // The settings view's SettingsSectionList.
   Q_PROPERTY(QObject* sections READ sections WRITE set_sections NOTIFY sectionsChanged)
+  // The flickable page the view stays over: its content's top in view (from its origin) becomes
+  // the view's contentY. Followed here, not through a binding: on a scroll step the binding's
+  // evaluation cost more than the rest of the step.
+  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY pageChanged)
   // The page's top in view, from the page's top.
   Q_PROPERTY(qreal contentY READ content_y WRITE set_content_y NOTIFY contentYChanged)
   Q_PROPERTY(qreal bodyWidth READ body_width WRITE set_body_width NOTIFY metricsChanged)
@@ -40,6 +45,8 @@ class ArchiveRowsView : public QQuickPaintedItem {
 
   QObject* sections() const;
   void set_sections(QObject* sections);
+  QQuickItem* page() const { return page_; }
+  void set_page(QQuickItem* page);
   qreal content_y() const { return content_y_; }
   void set_content_y(qreal y);
   qreal body_width() const { return body_width_; }
@@ -80,6 +87,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
 
  signals:
   void sectionsChanged();
+  void pageChanged();
   void contentYChanged();
   void metricsChanged();
   void bodyXChanged();
@@ -104,6 +112,7 @@ class ArchiveRowsView : public QQuickPaintedItem {
 
  private:
   void rows_changed();
+  Q_SLOT void follow_page();
   void ensure_layout();
   std::shared_ptr<Frame> frame();
   std::optional<ArchiveBox> box_at(QPointF at);
@@ -113,6 +122,9 @@ class ArchiveRowsView : public QQuickPaintedItem {
 
   QPointer<SettingsSectionList> list_;
   std::vector<QMetaObject::Connection> connections_;
+  QPointer<QQuickItem> page_;
+  std::vector<QMetaObject::Connection> page_connections_;
+  QMetaProperty page_content_y_, page_origin_y_;
   qreal content_y_ = 0;
   qreal body_width_ = 896;
   qreal gap_ = 32;
