@@ -9,11 +9,15 @@
 // and a scroll step moves 800 px on both sides.
 // Prints microseconds per step, the ratio (goal below 1) and what one unarchive touched. Both sides
 // lay the whole page out when it opens (ours measures and shapes every row's texts then), so a
-// scroll step is a scroll and a look at the layout on both; the opening and a scroll to the end
-// are compared too. Chromium's figures hold no painting, so ours hold none either; what a scroll
-// step's frame costs up to the end of its painting is printed apart, without a ratio.
+// scroll step is a scroll and a look at the layout on both. Chromium runs its steps back to back
+// with no frame between them, and ours are compared run the same way: twenty steps, each forcing
+// the page's pending layout, then the one frame they asked for (to its polish) counted with them.
+// The opening and a scroll to the end (ours a frame per step) are compared too. Chromium's figures
+// hold no painting, so ours hold none either; a scroll step with a frame of its own, to its polish
+// and to the end of its painting, is printed apart, without a ratio.
 #include <QDir>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlDebuggingEnabler>
 #include <QQmlEngine>
@@ -94,12 +98,18 @@ function once() {
   let t = performance.now();
   list.innerHTML = html(); list.offsetHeight;
   const openUs = (performance.now() - t) * 1000;
-  t = performance.now();
-  for (let k = 0; k < %3; ++k) { page.scrollTop += 800; list.getBoundingClientRect(); }
-  const scrollUs = (performance.now() - t) * 1000 / %3;
+  // The scroll steps from the top, ten times over: the page's clock counts in 100 us.
+  let scrollMs = 0;
+  for (let r = 0; r < 10; ++r) {
+    page.scrollTop = 0; list.getBoundingClientRect();
+    t = performance.now();
+    for (let k = 0; k < %3; ++k) { page.scrollTop += 800; list.getBoundingClientRect(); }
+    scrollMs += performance.now() - t;
+  }
+  const scrollUs = scrollMs * 1000 / (10 * %3);
   t = performance.now();
   while (page.scrollTop + 800 < page.scrollHeight) { page.scrollTop += 800; list.getBoundingClientRect(); }
-  const throughUs = openUs + (performance.now() - t) * 1000;
+  const throughUs = openUs + scrollUs * %3 + (performance.now() - t) * 1000;
   // One unarchive: the row goes and the rows after it take the index before theirs.
   t = performance.now();
   const gone = %2 / 2;
@@ -221,6 +231,13 @@ int main(int argc, char** argv) {
   g_incubation = window->incubationController();
   qc::test::FrameClock clock(window);
   clock.next_frame();
+  // The pointer over the page, where a wheel that scrolls it is: the window's hover pass on each
+  // frame goes there.
+  {
+    const QPointF at(window->width() * 0.6, window->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+  }
   clock.next_frame();
 
   if (qEnvironmentVariableIsSet("DIAG")) {
@@ -249,12 +266,14 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
-    if (at->objectName() == QLatin1String("settings-scroll")) return at;
+  std::function<QQuickItem*(QQuickItem*, const QString&)> find_named = [&](QQuickItem* at,
+                                                                          const QString& name) -> QQuickItem* {
+    if (at->objectName() == name) return at;
     for (QQuickItem* child : at->childItems())
-      if (QQuickItem* found = find(child)) return found;
+      if (QQuickItem* found = find_named(child, name)) return found;
     return nullptr;
   };
+  auto find = [&](QQuickItem* at) { return find_named(at, QStringLiteral("settings-scroll")); };
   int opened_rows = 0;
   int touched = 0;
   const int group_rows = kThreads / kProjects;
@@ -262,6 +281,7 @@ int main(int argc, char** argv) {
   // end a viewport at a time (with the opening, what reading the whole page costs), then one
   // unarchive in the middle of the listing.
   std::vector<double> scroll_frames;  // the scroll steps' frames to the end of their render
+  std::vector<double> scroll_framed;  // the scroll steps, each with its own frame to its polish
   auto our_round = [&]() -> std::array<double, 4> {
     step_us(clock, [&] { view.showPage(qc::ui::kGeneralPage); });
     if (QQuickItem* list = find(window->contentItem())) {
@@ -272,18 +292,19 @@ int main(int argc, char** argv) {
     opened_rows = 0;
     for (int s = 0; s < view.section_list().count(); ++s) opened_rows += int(view.section_list().rows(s).size());
     QQuickItem* list = find(window->contentItem());
-    double scroll_total = 0;
+    double framed_total = 0;
     double frames_total = 0;
     for (int k = 0; k < kScrolls && list; ++k) {
       const double step = step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
-      scroll_total += step;
+      framed_total += step;
       frames_total += g_frame_us;
       if (qEnvironmentVariableIsSet("DIAG") && k < 3)
         std::printf("diag: a scroll step %.0f us: its change %.0f us, the frame to its polish %.0f us\n", step, g_change_us,
                     step - g_change_us);
     }
     scroll_frames.push_back(kScrolls ? frames_total / kScrolls : 0);
-    double through_us = open_us + scroll_total;
+    scroll_framed.push_back(kScrolls ? framed_total / kScrolls : 0);
+    double through_us = open_us + framed_total;
     for (int k = 0; k < 200 && list; ++k) {
       const double before = list->property("contentY").toDouble();
       through_us += step_us(clock, [&] {
@@ -291,6 +312,28 @@ int main(int argc, char** argv) {
                                                                  list->property("originY").toDouble() - list->height()));
       });
       if (list->property("contentY").toDouble() <= before) break;
+    }
+    // The steps as Chromium's run: back to back from the page's top, each a scroll and a look at
+    // the layout (the view's pending polish done at once, as reading a box's place lays the page
+    // out there), then the one frame they asked for, its work to its polish counted with them.
+    double scroll_total = 0;
+    if (list) {
+      QQuickItem* rows = find_named(window->contentItem(), QStringLiteral("archive-rows"));
+      const double end = list->property("contentY").toDouble();
+      list->setProperty("contentY", list->property("originY"));
+      clock.next_frame();
+      scroll_total = step_us(clock, [&] {
+        for (int k = 0; k < kScrolls; ++k) {
+          list->setProperty("contentY", list->property("contentY").toDouble() + 800);
+          if (rows) rows->ensurePolished();
+        }
+      });
+      if (qEnvironmentVariableIsSet("DIAG"))
+        std::printf("diag: %d scroll steps back to back %.0f us: the steps %.0f us, their frame to its polish %.0f us\n",
+                    kScrolls, scroll_total, g_change_us, scroll_total - g_change_us);
+      // Back at the page's end for the unarchive, as before.
+      list->setProperty("contentY", end);
+      clock.next_frame();
     }
     const int gone = int(workspace.archived_threads().size()) / 2;
     qint64 t0 = 0, t_ws = 0, t_render = 0, t_end = 0;
@@ -399,6 +442,7 @@ int main(int argc, char** argv) {
   };
   our_round();  // warm-up, not counted (Chromium warms up inside its page)
   scroll_frames.clear();
+  scroll_framed.clear();
   std::array<std::vector<double>, 4> ours, theirs;
   for (int r = 0; r < kRounds; ++r) {
     const auto o = our_round();
@@ -423,7 +467,11 @@ int main(int argc, char** argv) {
   line("scroll:", scroll_us, chrome ? std::optional((*chrome)[1]) : std::nullopt);
   line("unarchive:", unarchive_us, chrome ? std::optional((*chrome)[2]) : std::nullopt);
   line("open, then scroll to the end:", through_us, chrome ? std::optional((*chrome)[3]) : std::nullopt);
-  // Not compared: Chromium's figures hold no painting. What a scroll step's frame costs with it.
+  // Not compared: Chromium's steps have no frame between them. What a step costs when each has its
+  // own frame (the window's per-frame pass over its hover items included), and that frame to the
+  // end of its painting.
+  std::printf("%-30s %8.0f us (a scroll step with its own frame, to the frame's polish)\n", "scroll, a frame each:",
+              median(scroll_framed));
   std::printf("%-30s %8.0f us (a scroll step's frame from its start to the end of its render, painting included)\n",
               "scroll, the frame:", median(scroll_frames));
   std::printf("the unarchives left %zu archived; the last one's render touched %d rows and sections (its group holds %d rows; "
