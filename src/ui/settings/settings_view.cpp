@@ -137,12 +137,17 @@ QVariant FamilyData::value(int role) const {
 }
 
 // Renders asked for while it lives (a change's own signals, the page's, the workspace's) become
-// one render at its end.
+// one render at its end, the navigation's too.
 class SettingsView::RenderBatch {
  public:
   explicit RenderBatch(SettingsView& view) : view_(view) { ++view_.batch_depth_; }
   ~RenderBatch() {
-    if (--view_.batch_depth_ == 0 && view_.batch_pending_) {
+    if (--view_.batch_depth_ > 0) return;
+    if (view_.navigation_pending_) {
+      view_.navigation_pending_ = false;
+      view_.render_navigation();
+    }
+    if (view_.batch_pending_) {
       view_.batch_pending_ = false;
       view_.render();
     }
@@ -668,6 +673,10 @@ int settings_update_count(const std::vector<catalog::CatalogEntry>& entries) {
 }
 
 void SettingsView::render_navigation() {
+  if (batch_depth_ > 0) {
+    navigation_pending_ = true;
+    return;
+  }
   const int updates = services_.catalog ? settings_update_count(services_.catalog->entries()) : 0;
   const std::size_t archived = services_.workspace ? services_.workspace->archived_thread_count() : 0;
   navigation_->set_rows(settings_navigation(page_, updates, archived));

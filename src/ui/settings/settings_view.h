@@ -487,6 +487,7 @@ class SettingsView : public QObject, public PageHost {
   class RenderBatch;
   int batch_depth_ = 0;
   bool batch_pending_ = false;
+  bool navigation_pending_ = false;
   bool rendering_ = false;
   bool rows_drawn_ = false;
   int touched_since_event_ = 0;

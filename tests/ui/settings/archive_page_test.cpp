@@ -128,10 +128,14 @@ TEST_F(ArchivePageTest, ListsTheArchiveNewestFirstByProject) {
 }
 
 TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
+  QSignalSpy navigation(&view->navigation_rows(), &QAbstractItemModel::dataChanged);
   view->pressButton(QStringLiteral(":1"), QStringLiteral("unarchive-thread:1"));  // b1
   Session* b1 = ws->find_thread("b1");
   ASSERT_TRUE(b1);
   EXPECT_FALSE(b1->archived);
+  // The workspace's changes during the click update the navigation's count once, at its end.
+  EXPECT_EQ(view->navigation_rows().rows()[kArchivePage].badge, "2");
+  EXPECT_EQ(navigation.count(), 1);
   ASSERT_EQ(list().count(), 1) << "beta's only archived thread left";
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
   EXPECT_EQ(list().head(0).row_index(1), 1) << "renumbered";

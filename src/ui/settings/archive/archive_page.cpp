@@ -75,6 +75,9 @@ ArchiveGroups group_by_project(std::size_t count, std::size_t keys, const NameAt
   ArchiveGroups out;
   std::unordered_map<std::string_view, std::size_t> group_of;
   std::vector<std::size_t> group_of_key(keys, kNone);
+  // Each entry's group first, then each group's members in one allocation.
+  std::vector<std::size_t> group_at(count);
+  std::vector<std::size_t> sizes;
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t& group = group_of_key[key_at(i)];
     if (group == kNone) {
@@ -82,12 +85,16 @@ ArchiveGroups group_by_project(std::size_t count, std::size_t keys, const NameAt
       const auto [at, added] = group_of.try_emplace(name, out.names.size());
       if (added) {
         out.names.push_back(name);
-        out.members.emplace_back();
+        sizes.push_back(0);
       }
       group = at->second;
     }
-    out.members[group].push_back(i);
+    group_at[i] = group;
+    ++sizes[group];
   }
+  out.members.resize(out.names.size());
+  for (std::size_t g = 0; g < sizes.size(); ++g) out.members[g].reserve(sizes[g]);
+  for (std::size_t i = 0; i < count; ++i) out.members[group_at[i]].push_back(i);
   return out;
 }
 

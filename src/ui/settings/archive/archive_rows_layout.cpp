@@ -160,7 +160,8 @@ std::shared_ptr<const MeasuredRow> ArchiveRowsLayout::measure(const SettingRowDa
 }
 
 std::shared_ptr<ArchiveSection> ArchiveRowsLayout::lay_out_section(const SettingsSectionData& head,
-                                                                   const std::vector<SettingRowData>& rows) {
+                                                                   const std::vector<SettingRowData>& rows,
+                                                                   const ArchiveSection* before) {
   const ArchiveFonts& f = fonts();
   auto section = std::make_shared<ArchiveSection>();
   section->rows = head.shared_rows;
@@ -171,12 +172,20 @@ std::shared_ptr<ArchiveSection> ArchiveRowsLayout::lay_out_section(const Setting
   ArchiveBox h;
   h.kind = ArchiveBox::Kind::Head;
   h.height = kArchiveHeadHeight;
-  if (!head.leading_badge.isEmpty()) {
+  if (before && !before->boxes.empty() && before->title == head.title && before->badge == head.leading_badge &&
+      before->hue == head.leading_hue) {
+    // The same header: its texts are shaped already.
+    const ArchiveBox& was = before->boxes.front();
+    h.badge = was.badge;
+    h.badge_width = was.badge_width;
+    h.hue = was.hue;
+    h.head_title = was.head_title;
+  } else if (!head.leading_badge.isEmpty()) {
     h.badge = shape_line(head.leading_badge, f.badge, 16);
     h.badge_width = std::max<qreal>(20, std::ceil(QFontMetricsF(f.badge).horizontalAdvance(head.leading_badge)) + 6);
     h.hue = head.leading_hue;
   }
-  h.head_title = shape_line(head.title, f.title, kArchiveHeadHeight);
+  if (h.head_title.runs.isEmpty() && !head.title.isEmpty()) h.head_title = shape_line(head.title, f.title, kArchiveHeadHeight);
   qreal y = h.height;
   section->boxes.push_back(std::move(h));
   section->card = {y + (rows.empty() ? 0 : 10), y};
@@ -204,8 +213,11 @@ std::shared_ptr<ArchiveSection> ArchiveRowsLayout::lay_out_section(const Setting
 int ArchiveRowsLayout::lay_out(const SettingsSectionList& list) {
   // A section handed on unchanged (the same shared rows, which it keeps alive) keeps its layout.
   QHash<const void*, std::shared_ptr<const ArchiveSection>> unchanged;
-  for (const auto& section : sections_)
+  QHash<QString, const ArchiveSection*> by_title;  // for a changed section's header
+  for (const auto& section : sections_) {
     if (section->rows) unchanged.insert(section->rows.get(), section);
+    by_title.insert(section->title, section.get());
+  }
   std::vector<std::shared_ptr<const ArchiveSection>> sections;
   sections.reserve(std::size_t(list.count()));
   int laid = 0;
@@ -219,7 +231,7 @@ int ArchiveRowsLayout::lay_out(const SettingsSectionList& list) {
         continue;
       }
     }
-    sections.push_back(lay_out_section(head, list.rows(s)));
+    sections.push_back(lay_out_section(head, list.rows(s), by_title.value(head.title)));
     ++laid;
   }
   sections_ = std::move(sections);

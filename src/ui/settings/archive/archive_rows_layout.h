@@ -128,8 +128,10 @@ class ArchiveRowsLayout {
 
  private:
   std::shared_ptr<const MeasuredRow> measure(const SettingRowData& row);
+  // `before` is the section's last layout, if any: its header's shaped texts are taken again.
   std::shared_ptr<ArchiveSection> lay_out_section(const SettingsSectionData& head,
-                                                  const std::vector<SettingRowData>& rows);
+                                                  const std::vector<SettingRowData>& rows,
+                                                  const ArchiveSection* before);
 
   qreal width_ = 896;
   qreal gap_ = 32;
