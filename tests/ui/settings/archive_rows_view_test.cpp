@@ -210,6 +210,29 @@ TEST_F(ArchiveRowsViewTest, AnUnarchiveTakesTheClickedRowOnly) {
   EXPECT_FALSE(names().contains(first));
 }
 
+// Every point of the page finds the entry drawn there (the gap above a project belongs to its
+// header), as the painted listing of the entries in view has it.
+TEST_F(ArchiveRowsViewTest, EveryPointOfThePageFindsTheEntryDrawnThere) {
+  const ArchiveRowsLayout& layout = rows->layout();
+  ASSERT_GT(layout.section_count(), 1);
+  int found = 0;
+  for (qreal y = 0; y < layout.height(); y += 2.5) {
+    std::optional<ArchiveBox> drawn;
+    for (const ArchiveBox& b : layout.between(y, y + 0.5))
+      if (y >= b.y && y < b.bottom()) drawn = b;
+    const auto at = layout.box_at(y);
+    ASSERT_EQ(at.has_value(), drawn.has_value()) << "at " << y;
+    if (!at) continue;
+    ++found;
+    EXPECT_EQ(at->kind, drawn->kind) << "at " << y;
+    EXPECT_EQ(at->key, drawn->key) << "at " << y;
+    EXPECT_EQ(at->section, drawn->section) << "at " << y;
+    EXPECT_EQ(at->y, drawn->y) << "at " << y;
+  }
+  EXPECT_GT(found, 0);
+  EXPECT_FALSE(layout.box_at(layout.height() + 1));
+}
+
 // A search jump to the archive lands on the first project's header and pulses there.
 TEST_F(ArchiveRowsViewTest, ASearchJumpLandsOnTheFirstProject) {
   scroll_to(1300);

@@ -253,11 +253,14 @@ bool ArchivePage::handle(const PageEvent& event, PageHost& host) {
     if (event.value != 0 && event.value != 1) return false;
   }
   if (!index) return false;
-  // A row of an older render: the thread is looked up by its session, which may be gone.
-  if (*index >= entries_.size()) return true;
+  // A row of an older render: its session may have gone, or come out of the archive, since.
+  if (*index >= entries_.size() || !host.workspace()) return true;
+  Session* session = entries_[*index];
+  const auto listing = host.workspace()->archived_threads();
+  if (std::none_of(listing.begin(), listing.end(), [session](const auto& e) { return e.second == session; })) return true;
   ArchivedThreadHandles handles;
   handles.workspace = host.workspace();
-  handles.session = entries_[*index];
+  handles.session = session;
   handles.render_settings = [&host, alive = QPointer<QObject>(host.context())] {
     if (alive) host.render_page();
   };

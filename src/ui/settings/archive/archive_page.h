@@ -71,7 +71,7 @@ class ArchivePage : public SettingsPage {
   // Makes the row again when what it shows changed.
   static void refresh(CachedRow& row, Session& session, std::uint64_t now_ms);
 
-  std::vector<QPointer<Session>> entries_;  // the last render's listing, by page index
+  std::vector<Session*> entries_;  // the last render's listing, by page index (checked when used)
   std::vector<CachedRow> rows_;  // the last render's rows, by page index
   std::unordered_map<std::string, CachedGroup> groups_;  // by project name
 };

@@ -281,15 +281,29 @@ std::vector<ArchiveBox> ArchiveRowsLayout::between(qreal top, qreal bottom) cons
     const qreal at = tops_[s];
     const auto first = std::upper_bound(section.boxes.begin(), section.boxes.end(), top - at,
                                         [](qreal y, const ArchiveBox& b) { return y < b.bottom(); });
-    for (auto it = first; it != section.boxes.end() && it->y + at < bottom; ++it)
-      out.push_back(placed(int(s), std::size_t(it - section.boxes.begin())));
+    for (auto it = first; it != section.boxes.end(); ++it) {
+      // Placed: a header reaches up over the gap above its section.
+      ArchiveBox b = placed(int(s), std::size_t(it - section.boxes.begin()));
+      if (b.y >= bottom) break;
+      out.push_back(std::move(b));
+    }
   }
   return out;
 }
 
 std::optional<ArchiveBox> ArchiveRowsLayout::box_at(qreal y) const {
-  for (const ArchiveBox& b : between(y, y + 0.5))
+  // Asked on every frame while the pointer is over a scrolling page: one search, one copy.
+  std::size_t s = std::size_t(std::upper_bound(tops_.begin(), tops_.end(), y) - tops_.begin());
+  if (s > 0) --s;
+  for (; s < sections_.size() && tops_[s] - gap_ <= y; ++s) {
+    const ArchiveSection& section = *sections_[s];
+    const qreal at = tops_[s];
+    const auto it = std::upper_bound(section.boxes.begin(), section.boxes.end(), y - at,
+                                     [](qreal v, const ArchiveBox& b) { return v < b.bottom(); });
+    if (it == section.boxes.end()) continue;
+    ArchiveBox b = placed(int(s), std::size_t(it - section.boxes.begin()));
     if (y >= b.y && y < b.bottom()) return b;
+  }
   return std::nullopt;
 }
 
