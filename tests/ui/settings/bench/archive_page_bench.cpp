@@ -313,15 +313,16 @@ int main(int argc, char** argv) {
       });
       if (list->property("contentY").toDouble() <= before) break;
     }
-    // The steps as Chromium's run: back to back from the page's top, each a scroll and a look at
-    // the layout (the view's pending polish done at once, as reading a box's place lays the page
-    // out there), then the one frame they asked for, its work to its polish counted with them.
+    // The steps as Chromium's run: back to back from the page's top (put there just before,
+    // with no frame between), each a scroll and a look at the layout (the view's pending polish
+    // done at once, as reading a box's place lays the page out there), then the one frame they
+    // asked for, its work to its polish counted with them.
     double scroll_total = 0;
     if (list) {
       QQuickItem* rows = find_named(window->contentItem(), QStringLiteral("archive-rows"));
       const double end = list->property("contentY").toDouble();
       list->setProperty("contentY", list->property("originY"));
-      clock.next_frame();
+      if (rows) rows->ensurePolished();
       scroll_total = step_us(clock, [&] {
         for (int k = 0; k < kScrolls; ++k) {
           list->setProperty("contentY", list->property("contentY").toDouble() + 800);
