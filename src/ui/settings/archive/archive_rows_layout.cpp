@@ -174,18 +174,16 @@ std::shared_ptr<ArchiveSection> ArchiveRowsLayout::lay_out_section(const Setting
   h.height = kArchiveHeadHeight;
   if (before && !before->boxes.empty() && before->title == head.title && before->badge == head.leading_badge &&
       before->hue == head.leading_hue) {
-    // The same header: its texts are shaped already.
-    const ArchiveBox& was = before->boxes.front();
-    h.badge = was.badge;
-    h.badge_width = was.badge_width;
-    h.hue = was.hue;
-    h.head_title = was.head_title;
-  } else if (!head.leading_badge.isEmpty()) {
-    h.badge = shape_line(head.leading_badge, f.badge, 16);
-    h.badge_width = std::max<qreal>(20, std::ceil(QFontMetricsF(f.badge).horizontalAdvance(head.leading_badge)) + 6);
-    h.hue = head.leading_hue;
+    h = before->boxes.front();  // the same header, its texts shaped already
+  } else {
+    if (!head.leading_badge.isEmpty()) {
+      h.badge = shape_line(head.leading_badge, f.badge, 16);
+      h.badge_width =
+          std::max<qreal>(20, std::ceil(QFontMetricsF(f.badge).horizontalAdvance(head.leading_badge)) + 6);
+      h.hue = head.leading_hue;
+    }
+    h.head_title = shape_line(head.title, f.title, kArchiveHeadHeight);
   }
-  if (h.head_title.runs.isEmpty() && !head.title.isEmpty()) h.head_title = shape_line(head.title, f.title, kArchiveHeadHeight);
   qreal y = h.height;
   section->boxes.push_back(std::move(h));
   section->card = {y + (rows.empty() ? 0 : 10), y};
@@ -271,8 +269,8 @@ ArchiveBox ArchiveRowsLayout::placed(int section, std::size_t box) const {
   return b;
 }
 
-std::vector<ArchiveBox> ArchiveRowsLayout::between(qreal top, qreal bottom) const {
-  std::vector<ArchiveBox> out;
+template <typename Visit>
+void ArchiveRowsLayout::each_between(qreal top, qreal bottom, const Visit& visit) const {
   // The first section ending below `top`.
   std::size_t s = std::size_t(std::upper_bound(tops_.begin(), tops_.end(), top) - tops_.begin());
   if (s > 0) --s;
@@ -285,26 +283,29 @@ std::vector<ArchiveBox> ArchiveRowsLayout::between(qreal top, qreal bottom) cons
       // Placed: a header reaches up over the gap above its section.
       ArchiveBox b = placed(int(s), std::size_t(it - section.boxes.begin()));
       if (b.y >= bottom) break;
-      out.push_back(std::move(b));
+      if (!visit(std::move(b))) return;
     }
   }
+}
+
+std::vector<ArchiveBox> ArchiveRowsLayout::between(qreal top, qreal bottom) const {
+  std::vector<ArchiveBox> out;
+  each_between(top, bottom, [&out](ArchiveBox b) {
+    out.push_back(std::move(b));
+    return true;
+  });
   return out;
 }
 
 std::optional<ArchiveBox> ArchiveRowsLayout::box_at(qreal y) const {
-  // Asked on every frame while the pointer is over a scrolling page: one search, one copy.
-  std::size_t s = std::size_t(std::upper_bound(tops_.begin(), tops_.end(), y) - tops_.begin());
-  if (s > 0) --s;
-  for (; s < sections_.size() && tops_[s] - gap_ <= y; ++s) {
-    const ArchiveSection& section = *sections_[s];
-    const qreal at = tops_[s];
-    const auto it = std::upper_bound(section.boxes.begin(), section.boxes.end(), y - at,
-                                     [](qreal v, const ArchiveBox& b) { return v < b.bottom(); });
-    if (it == section.boxes.end()) continue;
-    ArchiveBox b = placed(int(s), std::size_t(it - section.boxes.begin()));
-    if (y >= b.y && y < b.bottom()) return b;
-  }
-  return std::nullopt;
+  // Asked on every frame while the pointer is over a scrolling page: no list, one copy.
+  std::optional<ArchiveBox> found;
+  each_between(y, y + 0.5, [&found, y](ArchiveBox b) {
+    if (y < b.y || y >= b.bottom()) return true;
+    found = std::move(b);
+    return false;
+  });
+  return found;
 }
 
 std::optional<ArchiveBox> ArchiveRowsLayout::row_with_key(const QString& key) const {

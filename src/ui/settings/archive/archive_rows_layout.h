@@ -128,6 +128,9 @@ class ArchiveRowsLayout {
 
  private:
   std::shared_ptr<const MeasuredRow> measure(const SettingRowData& row);
+  // Hands each box reaching into [top, bottom), placed, in order, until `visit` answers false.
+  template <typename Visit>
+  void each_between(qreal top, qreal bottom, const Visit& visit) const;
   // `before` is the section's last layout, if any: its header's shaped texts are taken again.
   std::shared_ptr<ArchiveSection> lay_out_section(const SettingsSectionData& head,
                                                   const std::vector<SettingRowData>& rows,
