@@ -11,10 +11,14 @@
 // lay the whole page out when it opens (ours measures and shapes every row's texts then), so a
 // scroll step is a scroll and a look at the layout on both. Chromium runs its steps back to back
 // with no frame between them, and ours are compared run the same way: twenty steps, each forcing
-// the page's pending layout, then the one frame they asked for (to its polish) counted with them.
+// the page's pending layout. The one frame they asked for is then counted with ours (to its
+// polish) and printed beside it, without a goal, as Chromium's frame is not counted.
 // The opening and a scroll to the end (ours a frame per step) are compared too. Chromium's figures
-// hold no painting, so ours hold none either; a scroll step with a frame of its own, to its polish
-// and to the end of its painting, is printed apart, without a ratio.
+// hold no painting, so ours hold none either. A scroll step with a frame of its own, as a wheel
+// step gets, is compared as well: to layout (ours the frame's polish, Chromium's forced in its
+// animation frame) and to the end of the frame's work on the UI thread (ours up to the scene
+// graph's sync, Chromium's until its main thread runs its next task, after style, layout, paint
+// and commit); ours to the end of its painting is printed beside it.
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -40,6 +44,7 @@
 #include "store/settings_store.h"
 #include "support/bench_thread.h"
 #include "support/file_text.h"
+#include "support/chromium_frames.h"
 #include "support/frame_clock.h"
 #include "support/headless_chromium.h"
 #include "ui/settings/settings_window_scene.h"
@@ -138,13 +143,46 @@ run();
       .arg(kScrolls);
 }
 
+// Each scroll step in an animation frame of its own, as ours each get theirs: the step with its
+// layout forced, and the step up to the end of its frame's work on the main thread, taken when a
+// message posted by the frame's callback arrives. Five runs of the steps from the top.
+QString archive_frames_html() {
+  QString html = archive_html();
+  const int script = html.indexOf(QStringLiteral("function once()"));
+  html.truncate(script);
+  return html + QStringLiteral(R"HTML(
+const page = document.getElementById('page');
+const list = document.getElementById('list');
+list.innerHTML = html(); list.offsetHeight;
+const channel = new MessageChannel();
+let i = -4, t0 = 0, layout = 0, frame = 0;  // four frames to settle first
+const step = () => {
+  if (i >= 0 && i % %1 == 0) { page.scrollTop = 0; list.getBoundingClientRect(); }
+  t0 = performance.now();
+  page.scrollTop += i < 0 ? 0 : 800;
+  list.getBoundingClientRect();
+  if (i >= 0) layout += performance.now() - t0;
+  channel.port2.postMessage(0);
+};
+channel.port1.onmessage = () => {
+  if (i >= 0) frame += performance.now() - t0;
+  if (++i < 5 * %1) requestAnimationFrame(step);
+  else fetch('/result?' + encodeURIComponent('layout=' + (layout * 1000 / i).toFixed(1) + ' frame=' +
+                                             (frame * 1000 / i).toFixed(1)));
+};
+requestAnimationFrame(step);
+</script></body></html>)HTML").arg(kScrolls);
+}
+
 // The work of one step and its frame, up to the layout.
 // The window's incubation controller, once known: the list makes the rows just outside the view
 // (its cache buffer) asynchronously, between frames; that work is the step's too.
 QQmlIncubationController* g_incubation = nullptr;
 qint64 g_incubated_ns = 0;  // for DIAG: how much of the steps' time went to it
 double g_frame_us = 0;  // the last step's frame, from its start to the end of its render
-double g_change_us = 0;  // for DIAG: the last step's change alone
+double g_change_us = 0;  // the last step's change alone
+
+double g_synced_us = 0;  // the last step up to its frame's sync
 
 double step_us(qc::test::FrameClock& clock, const std::function<void()>& change) {
   const qint64 t0 = clock.now();
@@ -153,6 +191,7 @@ double step_us(qc::test::FrameClock& clock, const std::function<void()>& change)
   g_change_us = double(work) / 1000.0;
   const auto phases = clock.next_frame();
   g_frame_us = phases ? double(phases->second) / 1000.0 : 0;
+  g_synced_us = double(work + clock.last_synced().value_or(0)) / 1000.0;
   qint64 incubation = 0;
   if (g_incubation && g_incubation->incubatingObjectCount() > 0 && !qEnvironmentVariableIsSet("NO_INCUBATION")) {
     const qint64 t1 = clock.now();
@@ -282,6 +321,8 @@ int main(int argc, char** argv) {
   // unarchive in the middle of the listing.
   std::vector<double> scroll_frames;  // the scroll steps' frames to the end of their render
   std::vector<double> scroll_framed;  // the scroll steps, each with its own frame to its polish
+  std::vector<double> scroll_synced;  // the same steps to their frame's sync
+  std::vector<double> scroll_steps;  // the steps back to back alone, each with its layout, per step
   auto our_round = [&]() -> std::array<double, 4> {
     step_us(clock, [&] { view.showPage(qc::ui::kGeneralPage); });
     if (QQuickItem* list = find(window->contentItem())) {
@@ -294,16 +335,19 @@ int main(int argc, char** argv) {
     QQuickItem* list = find(window->contentItem());
     double framed_total = 0;
     double frames_total = 0;
+    double synced_total = 0;
     for (int k = 0; k < kScrolls && list; ++k) {
       const double step = step_us(clock, [&] { list->setProperty("contentY", list->property("contentY").toDouble() + 800); });
       framed_total += step;
       frames_total += g_frame_us;
+      synced_total += g_synced_us;
       if (qEnvironmentVariableIsSet("DIAG") && k < 3)
         std::printf("diag: a scroll step %.0f us: its change %.0f us, the frame to its polish %.0f us\n", step, g_change_us,
                     step - g_change_us);
     }
     scroll_frames.push_back(kScrolls ? frames_total / kScrolls : 0);
     scroll_framed.push_back(kScrolls ? framed_total / kScrolls : 0);
+    scroll_synced.push_back(kScrolls ? synced_total / kScrolls : 0);
     double through_us = open_us + framed_total;
     for (int k = 0; k < 200 && list; ++k) {
       const double before = list->property("contentY").toDouble();
@@ -329,6 +373,7 @@ int main(int argc, char** argv) {
           if (rows) rows->ensurePolished();
         }
       });
+      scroll_steps.push_back(g_change_us / kScrolls);
       if (qEnvironmentVariableIsSet("DIAG"))
         std::printf("diag: %d scroll steps back to back %.0f us: the steps %.0f us, their frame to its polish %.0f us\n",
                     kScrolls, scroll_total, g_change_us, scroll_total - g_change_us);
@@ -444,6 +489,8 @@ int main(int argc, char** argv) {
   our_round();  // warm-up, not counted (Chromium warms up inside its page)
   scroll_frames.clear();
   scroll_framed.clear();
+  scroll_synced.clear();
+  scroll_steps.clear();
   std::array<std::vector<double>, 4> ours, theirs;
   for (int r = 0; r < kRounds; ++r) {
     const auto o = our_round();
@@ -460,25 +507,38 @@ int main(int argc, char** argv) {
   std::printf("platform %s, %d archived threads in %d projects (%d rows in the page's model), median of %d rounds\n",
               qPrintable(QGuiApplication::platformName()), kThreads, kProjects, opened_rows, kRounds);
   auto line = [&](const char* what, double mine, std::optional<double> reference) {
-    std::printf("%-30s %8.0f us", what, mine);
-    if (reference) std::printf("; Chromium %8.0f us, ratio %.2f (goal < 1)", *reference, mine / *reference);
+    std::printf("%-30s %8.1f us", what, mine);
+    if (reference) std::printf("; Chromium %8.1f us, ratio %.2f (goal < 1)", *reference, mine / *reference);
     std::printf("\n");
   };
   line("open:", open_us, chrome ? std::optional((*chrome)[0]) : std::nullopt);
-  line("scroll:", scroll_us, chrome ? std::optional((*chrome)[1]) : std::nullopt);
+  line("scroll:", median(scroll_steps), chrome ? std::optional((*chrome)[1]) : std::nullopt);
+  // Ours with the frame the steps asked for, against Chromium's steps without theirs: no goal.
+  std::printf("%-30s %8.1f us", "  with the frame after them:", scroll_us);
+  if (chrome) std::printf(" (to its polish; Chromium's frame not counted: %.2f, no goal)", scroll_us / (*chrome)[1]);
+  std::printf("\n");
   line("unarchive:", unarchive_us, chrome ? std::optional((*chrome)[2]) : std::nullopt);
   line("open, then scroll to the end:", through_us, chrome ? std::optional((*chrome)[3]) : std::nullopt);
-  // Not compared: Chromium's steps have no frame between them. What a step costs when each has its
-  // own frame (the window's per-frame pass over its hover items included), and that frame to the
-  // end of its painting.
-  std::printf("%-30s %8.0f us (a scroll step with its own frame, to the frame's polish)\n", "scroll, a frame each:",
-              median(scroll_framed));
-  std::printf("%-30s %8.0f us (a scroll step's frame from its start to the end of its render, painting included)\n",
-              "scroll, the frame:", median(scroll_frames));
+  // A step with a frame of its own (the window's per-frame pass over its hover items included),
+  // beside Chromium's steps each in an animation frame of its own.
+  std::optional<std::pair<double, double>> chrome_framed;
+  {
+    const QRegularExpression framed(QStringLiteral("layout=([0-9.]+) frame=([0-9.]+)"));
+    if (const auto found = qc::test::chromium_frames_result(dir.path(), archive_frames_html()))
+      if (const auto m = framed.match(*found); m.hasMatch())
+        chrome_framed = std::make_pair(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  std::printf("scroll, each step in a frame of its own:\n");
+  line("  to layout:", median(scroll_framed), chrome_framed ? std::optional(chrome_framed->first) : std::nullopt);
+  line("  to the frame's end (sync):", median(scroll_synced),
+       chrome_framed ? std::optional(chrome_framed->second) : std::nullopt);
+  std::printf("%-30s %8.1f us (our frame of a step from its start to the end of its render, painting included)\n",
+              "  our frame on screen:", median(scroll_frames));
   std::printf("the unarchives left %zu archived; the last one's render touched %d rows and sections (its group holds %d rows; "
               "the rows after it in the listing take the index before theirs)\n",
               left, touched, group_rows);
   if (!chrome) std::printf("headless Chromium gave no figures\n");
+  if (!chrome_framed) std::printf("headless Chromium gave no figures with frames\n");
   jobs.wait_idle();
   return 0;
 }
