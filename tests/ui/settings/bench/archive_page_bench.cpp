@@ -203,6 +203,7 @@ double step_us(qc::test::FrameClock& clock, const std::function<void()>& change)
 }
 
 double median(std::vector<double> xs) {
+  if (xs.empty()) return 0;  // a page without its list measured nothing
   std::sort(xs.begin(), xs.end());
   return xs[xs.size() / 2];
 }
