@@ -20,8 +20,8 @@ Item {
     property bool pooled: false
     ListView.onPooled: {
         pooled = true
-        projectMenu.close()
-        newThreadMenu.close()
+        if (projectMenu.item) projectMenu.item.close()
+        if (newThreadMenu.item) newThreadMenu.item.close()
     }
     ListView.onReused: pooled = false
     visible: !pooled
@@ -40,7 +40,7 @@ Item {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
         onClicked: (m) => {
-            if (m.button === Qt.RightButton) projectMenu.openFor(root.group.group)
+            if (m.button === Qt.RightButton) projectMenu.take({sidebar: root.sidebar}).openFor(root.group.group)
             else root.sidebar.toggleGroup(root.group.group)
         }
     }
@@ -115,25 +115,28 @@ Item {
             tooltip: root.sidebar ? root.sidebar.groupNewThreadTooltip : ""
             onClicked: {
                 // A group of one project starts its thread at once; a bigger one asks where.
-                newThreadMenu.choices = root.sidebar.groupNewThread(root.group.group)
-                if (newThreadMenu.choices.length > 0) newThreadMenu.popup()
+                newThreadMenu.wanted = true
+                const menu = newThreadMenu.item
+                menu.choices = root.sidebar.groupNewThread(root.group.group)
+                if (menu.choices.length > 0) menu.popup()
             }
         }
     }
-    LegacyProjectMenu { id: projectMenu; sidebar: root.sidebar }
-    Menu {
-        id: newThreadMenu
+    // Both menus are made when first opened: a list holds many headers.
+    PartLoader { id: projectMenu; part: Qt.resolvedUrl("LegacyProjectMenu.qml") }
+    LateLoader { id: newThreadMenu; sourceComponent: Component { Menu {
+        id: menu
         objectName: "group-new-thread-menu-" + root.group.group
         property list<projectChoice> choices
         Instantiator {
-            model: newThreadMenu.choices
+            model: menu.choices
             delegate: MenuItem {
                 required property projectChoice modelData
                 text: modelData.label
                 onTriggered: root.sidebar.newThreadInProject(modelData.project)
             }
-            onObjectAdded: (index, object) => newThreadMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => newThreadMenu.removeItem(object)
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
-    }
+    } } }
 }

@@ -11,11 +11,8 @@ Item {
     property QtObject sidebar
     anchors.fill: parent
 
-    Connections {
-        target: root.sidebar
-        function onRenameProjectRequested(project) { rename.openFor(project) }
-        function onProjectGroupingRequested(project) { grouping.openFor(project) }
-    }
+    function openRename(project) { rename.openFor(project) }
+    function openGrouping(project) { grouping.openFor(project) }
 
     component Footer: Row {
         property string prefix

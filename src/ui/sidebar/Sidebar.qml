@@ -87,7 +87,13 @@ Item {
         }
     }
 
-    LegacyProjectDialogs { sidebar: root.sidebar }
+    // The project menu's dialogs, made when one is first asked for.
+    PartLoader { id: projectDialogs; anchors.fill: parent; part: Qt.resolvedUrl("LegacyProjectDialogs.qml") }
+    Connections {
+        target: root.sidebar
+        function onRenameProjectRequested(project) { projectDialogs.take({sidebar: root.sidebar}).openRename(project) }
+        function onProjectGroupingRequested(project) { projectDialogs.take({sidebar: root.sidebar}).openGrouping(project) }
+    }
 
     component ListDivider: Item {
         // Waiting in the list's pool a row is hidden and answers to no name until it is reused;

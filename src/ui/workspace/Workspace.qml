@@ -259,30 +259,34 @@ Rectangle {
         }
     }
 
-    // The dialogs are made while they are open: closed, they were nearly half of the window's
-    // objects at start. A loader is a focus scope, so it passes the keys on to its dialog.
+    // The dialogs are made while they are open, from their own files: closed, they were nearly
+    // half of the window's objects at start, and compiling them with the window cost its first
+    // frame. A loader is a focus scope, so it passes the keys on to its dialog.
     Loader {
         anchors.fill: parent
-        active: root.frame.snoozeDialog !== null
-        focus: active
-        sourceComponent: Component {
-            CustomSnoozeDialog {
-                form: root.frame.snoozeDialog
-                onClosed: root.frame.closeSnoozeDialog()
-            }
-        }
+        readonly property QtObject form: root.frame.snoozeDialog
+        focus: form !== null
+        function sync() { if (form) setSource("CustomSnoozeDialog.qml", {form: form}); else source = "" }
+        onFormChanged: sync()
+        Component.onCompleted: sync()
+        onLoaded: item.closed.connect(() => root.frame.closeSnoozeDialog())
     }
     Loader {
         anchors.fill: parent
-        active: root.frame.confirmDialog.open
-        focus: active
-        sourceComponent: Component { ConfirmDialog { dialog: root.frame.confirmDialog } }
+        readonly property bool open: root.frame.confirmDialog.open
+        focus: open
+        function sync() { if (open) setSource("ConfirmDialog.qml", {dialog: root.frame.confirmDialog}); else source = "" }
+        onOpenChanged: sync()
+        Component.onCompleted: sync()
     }
-    LateLoader {
+    PartLoader {
+        id: frameDialog
         anchors.fill: parent
+        part: Qt.resolvedUrl("DialogLayer.qml")
         visible: !!root.frame.frameDialog && root.frame.frameDialog.open
-        wanted: visible
         focus: visible
-        sourceComponent: Component { DialogLayer { dialog: root.frame.frameDialog } }
+        onVisibleChanged: if (visible) take({dialog: root.frame.frameDialog})
+        Component.onCompleted: if (visible) take({dialog: root.frame.frameDialog})
+        Binding { target: frameDialog.item; property: "dialog"; value: root.frame.frameDialog; when: frameDialog.item !== null }
     }
 }

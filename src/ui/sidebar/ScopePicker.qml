@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorline.Metal
+import Quorline.Assets
+import Quorline.Sidebar
+import Quorline.Toolkit
+import "tones.js" as Tones
+
+// The project-scope picker under the sidebar's header (`header`), made when it first opens.
+Popup {
+    id: root
+    property QtObject sidebar
+    property Item header
+    readonly property sidebarHeaderView look: header.look
+    objectName: "scope-picker"
+    visible: root.look.pickerOpen
+    x: 8; y: header.rowHeight + 4
+    width: Math.min(288, header.width - 16)
+    padding: 4
+    // Escape is the field's Dismiss, through the key map.
+    closePolicy: Popup.CloseOnPressOutside
+    onClosed: if (root.look.pickerOpen) root.sidebar.dismissScopePicker()
+    onOpened: scopeSearch.forceActiveFocus()
+    background: PopoverSurface {}
+    contentItem: Column {
+        KeyContext.name: "ScopePicker"
+        Actions.table: root.sidebar ? root.sidebar.scopeActions : null
+        spacing: 1
+        Rectangle {
+            width: parent.width; height: 32; radius: 10
+            color: ActivePalette.surface_sunken
+            border.color: ActivePalette.divider
+            Icon { x: 8; anchors.verticalCenter: parent ? parent.verticalCenter : undefined; path: "icons/search.svg"; size: 14
+                   color: ActivePalette.text_muted }
+            TextInput {
+                id: scopeSearch
+                objectName: "scope-search"
+                cursorDelegate: Caret {}
+                x: 30; width: parent.width - 38
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                font.pixelSize: 13
+                color: ActivePalette.text_primary
+                text: root.sidebar ? root.sidebar.scopeQuery : ""
+                onTextEdited: root.sidebar.scopeQuery = text
+                onAccepted: root.sidebar.selectScopeChoice(root.sidebar.searchSelection)
+                Text { visible: root.look.scopePlaceholder; text: "Search projects..."; color: ActivePalette.text_muted
+                       font: parent.font }
+            }
+        }
+        Text {
+            visible: root.look.noScopeMatch
+            padding: 8
+            text: "No matching projects."
+            font.pixelSize: 13
+            color: ActivePalette.text_muted
+        }
+        ListView {
+            objectName: "scope-choices"
+            width: parent.width
+            height: Math.min(320, contentHeight)
+            spacing: 1
+            clip: true
+            model: root.sidebar ? root.sidebar.scopeChoices : []
+            delegate: Rectangle {
+                required property scopeChoice modelData
+                required property int index
+                objectName: "scope-choice-" + index
+                width: ListView.view.width; height: 32; radius: 10
+                color: Tones.color(ActivePalette, choiceMouse.containsMouse ? modelData.hoverFace : modelData.face)
+                // A left click picks the choice; a right press on it opens the settings.
+                MouseArea { id: choiceMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                            acceptedButtons: Qt.LeftButton | Qt.RightButton
+                            onPressed: (mouse) => { if (mouse.button === Qt.RightButton)
+                                                        root.sidebar.openSettingsFromScopeChoice() }
+                            onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) root.sidebar.selectScopeChoice(index) } }
+                Row {
+                    x: 8; spacing: 8
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    Icon { visible: modelData.folderShown; path: "icons/folder.svg"; size: 15; color: ActivePalette.text_secondary }
+                    CountBadge { visible: modelData.badgeShown; label: modelData.monogram; index: modelData.colorIndex
+                                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    Text { text: modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary
+                           elide: Text.ElideRight; width: 150 }
+                    MonoPill { visible: modelData.pillShown; caption: modelData.pill }
+                }
+                MetalButton {
+                    visible: modelData.settingsShown
+                    objectName: "scope-settings-" + modelData.project
+                    anchors.right: parent.right; anchors.rightMargin: 4
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    size: Metal.Small; style: Metal.Ghost
+                    icon: "settings-2"; tooltip: modelData.settingsTooltip
+                    onClicked: root.sidebar.openProjectSettings(modelData.project)
+                }
+            }
+        }
+    }
+}
