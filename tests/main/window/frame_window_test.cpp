@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
+#include <mutex>
+#include <set>
 #include <fstream>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -64,6 +68,8 @@ class FrameWindow : public test::WorkspaceFixture {
   // Starts the workspace (with the thread files written so far) and opens the window on it.
   // Changes to the workspace's services before it starts (editors found, …).
   std::function<void(WorkspaceServices&)> adjust;
+  // The window's engine before any QML is loaded.
+  std::function<void(QQmlEngine&)> prepare_engine;
 
   void open(float saved_sidebar_width = 280, int width = 1200, int height = 800) {
     if (saved_sidebar_width != 280) {
@@ -81,7 +87,7 @@ class FrameWindow : public test::WorkspaceFixture {
   void make_window(int width = 1200, int height = 800) {
     WindowFeatureOptions options;
     options.toast = [this](WorkspaceToast t) { shown_toasts.push_back(std::move(t)); };
-    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, width, height);
+    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, width, height, nullptr, prepare_engine);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();
     frame = &window->frame();
     header = &window->header();
@@ -842,6 +848,57 @@ TEST_F(FrameWindow, ClosedDialogsAndAnEmptyDockMakeNoneOfTheirItems) {
   settle();
   EXPECT_EQ(item("confirm-dialog"), nullptr);
   EXPECT_TRUE(ws->find_thread("t1"));
+}
+
+// Nor does it compile their QML: the engine never asks for the file of a part the window has
+// not opened yet, while it asks for a sidebar row's. Opening one asks for its file then.
+TEST_F(FrameWindow, PartsNotOpenedYetAreNotCompiledWithTheWindow) {
+  // Called on the engine's loader thread too.
+  struct AskedFiles : QQmlAbstractUrlInterceptor {
+    std::mutex lock;
+    std::set<QString> files;
+    QUrl intercept(const QUrl& url, DataType type) override {
+      if (type == QmlFile) {
+        std::lock_guard<std::mutex> hold(lock);
+        files.insert(url.toString());
+      }
+      return url;
+    }
+    bool asked(const char* url) {
+      std::lock_guard<std::mutex> hold(lock);
+      return files.count(QString::fromLatin1(url)) > 0;
+    }
+  } asked;
+  QQmlEngine* engine = nullptr;
+  prepare_engine = [&](QQmlEngine& e) {
+    engine = &e;
+    e.addUrlInterceptor(&asked);
+  };
+  // The engine outlives this body (the window goes at tear-down): it lets go of the interceptor
+  // first, whatever ends the test.
+  struct LetGo {
+    QQmlEngine*& engine;
+    AskedFiles& asked;
+    ~LetGo() {
+      if (engine) engine->removeUrlInterceptor(&asked);
+    }
+  } let_go{engine, asked};
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  ASSERT_TRUE(engine);
+  EXPECT_TRUE(asked.asked("qrc:/qt/qml/Quorline/Sidebar/ThreadRow.qml"));
+  for (const char* url : {"qrc:/qt/qml/Quorline/Workspace/CustomSnoozeDialog.qml",
+                          "qrc:/qt/qml/Quorline/Workspace/ConfirmDialog.qml",
+                          "qrc:/qt/qml/Quorline/Workspace/DialogLayer.qml",
+                          "qrc:/qt/qml/Quorline/Sidebar/SidebarOptionsMenu.qml",
+                          "qrc:/qt/qml/Quorline/Sidebar/ScopePicker.qml",
+                          "qrc:/qt/qml/Quorline/Sidebar/LegacyProjectDialogs.qml"}) {
+    SCOPED_TRACE(url);
+    EXPECT_FALSE(asked.asked(url));
+  }
+  ASSERT_TRUE(click("sidebar-options"));
+  settle();
+  EXPECT_TRUE(asked.asked("qrc:/qt/qml/Quorline/Sidebar/SidebarOptionsMenu.qml"));
 }
 
 TEST_F(FrameWindow, EscapeOnAMenuOrDialogClosesItAndLeavesTheTurnRunning) {

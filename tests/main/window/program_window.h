@@ -21,9 +21,11 @@ namespace qc::test {
 class ProgramWindow {
  public:
   // The settings service writes the test's config folder (the fixture's XDG_CONFIG_HOME).
-  // `more` registers a test's own features after the program's.
+  // `more` registers a test's own features after the program's; `prepare_engine` sees the
+  // window's engine before any QML is loaded.
   ProgramWindow(Workspace& ws, jobs::Jobs& jobs, const BoundKeys& keys, WindowFeatureOptions options = {},
-                int width = 1200, int height = 800, std::function<void(ui::FrameModel&)> more = {})
+                int width = 1200, int height = 800, std::function<void(ui::FrameModel&)> more = {},
+                std::function<void(QQmlEngine&)> prepare_engine = {})
       : settings_(std::make_unique<settings::SettingsService>(jobs)) {
     // The views over the workspace follow the settings through its relay, as in the program.
     QObject::connect(settings_.get(), &settings::SettingsService::changed, &ws,
@@ -33,7 +35,7 @@ class ProgramWindow {
         [&options, &more](ui::FrameModel& frame) {
           add_window_features(frame, options);
           if (more) more(frame);
-        }, width, height);
+        }, width, height, prepare_engine);
   }
   ~ProgramWindow() { scene_.reset(); }
 

@@ -25,10 +25,13 @@ namespace qc::ui::testing {
 
 class FrameScene {
  public:
-  // `add_features` registers the features, before the root view loads (as the program does).
+  // `add_features` registers the features, before the root view loads (as the program does);
+  // `prepare_engine` sees the engine before any QML is loaded.
   FrameScene(Workspace* workspace, settings::SettingsService* settings, jobs::Jobs* jobs,
              const toolkit::KeyMap& keys, const toolkit::ActionRegistry& registry,
-             const std::function<void(FrameModel&)>& add_features, int width = 1200, int height = 800) {
+             const std::function<void(FrameModel&)>& add_features, int width = 1200, int height = 800,
+             const std::function<void(QQmlEngine&)>& prepare_engine = {}) {
+    if (prepare_engine) prepare_engine(engine_);
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     install_icon_provider(engine_);
     toolkit::set_engine_key_map(engine_, &keys);
