@@ -65,7 +65,8 @@ constexpr int kThreads = 1000;
 constexpr int kScrolls = 20;
 constexpr int kRounds = 5;
 
-QString archive_html() {
+// The page both of Chromium's runs show: the rows' style and the script's maker of the listing.
+QString archive_page_head() {
   return QStringLiteral(R"HTML(<!doctype html><html><head><style>
 body { margin: 0; font: 14px sans-serif; background: #f3f2ef; width: 1200px; }
 #page { height: 800px; overflow-y: scroll; }
@@ -95,6 +96,15 @@ function html() {
   }
   return h;
 }
+)HTML")
+      .arg(kProjects)
+      .arg(kThreads);
+}
+
+// The steps back to back, each with its layout forced (headless Chromium dumps the page before
+// any animation frame).
+QString archive_html() {
+  return archive_page_head() + QStringLiteral(R"HTML(
 function once() {
   const page = document.getElementById('page');
   const list = document.getElementById('list');
@@ -108,18 +118,18 @@ function once() {
   for (let r = 0; r < 10; ++r) {
     page.scrollTop = 0; list.getBoundingClientRect();
     t = performance.now();
-    for (let k = 0; k < %3; ++k) { page.scrollTop += 800; list.getBoundingClientRect(); }
+    for (let k = 0; k < %2; ++k) { page.scrollTop += 800; list.getBoundingClientRect(); }
     scrollMs += performance.now() - t;
   }
-  const scrollUs = scrollMs * 1000 / (10 * %3);
+  const scrollUs = scrollMs * 1000 / (10 * %2);
   t = performance.now();
   while (page.scrollTop + 800 < page.scrollHeight) { page.scrollTop += 800; list.getBoundingClientRect(); }
-  const throughUs = openUs + scrollUs * %3 + (performance.now() - t) * 1000;
+  const throughUs = openUs + scrollUs * %2 + (performance.now() - t) * 1000;
   // One unarchive: the row goes and the rows after it take the index before theirs.
   t = performance.now();
-  const gone = %2 / 2;
+  const gone = %1 / 2;
   document.getElementById('archived-thread:' + gone).remove();
-  for (let i = gone + 1; i < %2; ++i) {
+  for (let i = gone + 1; i < %1; ++i) {
     document.getElementById('archived-thread:' + i).id = 'archived-thread:' + (i - 1);
     document.getElementById('unarchive-thread:' + i).id = 'unarchive-thread:' + (i - 1);
   }
@@ -138,19 +148,15 @@ function run() {
 }
 run();
 </script></body></html>)HTML")
-      .arg(kProjects)
-      .arg(kThreads)
-      .arg(kScrolls);
+                                   .arg(kThreads)
+                                   .arg(kScrolls);
 }
 
 // Each scroll step in an animation frame of its own, as ours each get theirs: the step with its
 // layout forced, and the step up to the end of its frame's work on the main thread, taken when a
 // message posted by the frame's callback arrives. Five runs of the steps from the top.
 QString archive_frames_html() {
-  QString html = archive_html();
-  const int script = html.indexOf(QStringLiteral("function once()"));
-  html.truncate(script);
-  return html + QStringLiteral(R"HTML(
+  return archive_page_head() + QStringLiteral(R"HTML(
 const page = document.getElementById('page');
 const list = document.getElementById('list');
 list.innerHTML = html(); list.offsetHeight;
