@@ -124,10 +124,8 @@ Item {
 
     // The project-scope picker under the header, made when it first opens.
     PartLoader {
-        id: picker
         part: Qt.resolvedUrl("ScopePicker.qml")
-        readonly property bool wanted: root.look.pickerOpen
-        onWantedChanged: if (wanted) take({sidebar: root.sidebar, header: root})
-        Component.onCompleted: if (wanted) take({sidebar: root.sidebar, header: root})
+        wanted: root.look.pickerOpen
+        initial: () => ({sidebar: root.sidebar, header: root})
     }
 }

@@ -262,31 +262,36 @@ Rectangle {
     // The dialogs are made while they are open, from their own files: closed, they were nearly
     // half of the window's objects at start, and compiling them with the window cost its first
     // frame. A loader is a focus scope, so it passes the keys on to its dialog.
-    Loader {
+    PartLoader {
+        id: snoozeDialog
         anchors.fill: parent
-        readonly property QtObject form: root.frame.snoozeDialog
-        focus: form !== null
-        function sync() { if (form) setSource("CustomSnoozeDialog.qml", {form: form}); else source = "" }
-        onFormChanged: sync()
-        Component.onCompleted: sync()
+        part: Qt.resolvedUrl("CustomSnoozeDialog.qml")
+        wanted: root.frame.snoozeDialog !== null
+        keep: false
+        focus: wanted
+        initial: () => ({form: root.frame.snoozeDialog})
         onLoaded: item.closed.connect(() => root.frame.closeSnoozeDialog())
+        Binding {
+            target: snoozeDialog.item; property: "form"; value: root.frame.snoozeDialog
+            when: snoozeDialog.item !== null && root.frame.snoozeDialog !== null
+        }
     }
-    Loader {
+    PartLoader {
         anchors.fill: parent
-        readonly property bool open: root.frame.confirmDialog.open
-        focus: open
-        function sync() { if (open) setSource("ConfirmDialog.qml", {dialog: root.frame.confirmDialog}); else source = "" }
-        onOpenChanged: sync()
-        Component.onCompleted: sync()
+        part: Qt.resolvedUrl("ConfirmDialog.qml")
+        wanted: root.frame.confirmDialog.open
+        keep: false
+        focus: wanted
+        initial: () => ({dialog: root.frame.confirmDialog})
     }
     PartLoader {
         id: frameDialog
         anchors.fill: parent
         part: Qt.resolvedUrl("DialogLayer.qml")
-        visible: !!root.frame.frameDialog && root.frame.frameDialog.open
-        focus: visible
-        onVisibleChanged: if (visible) take({dialog: root.frame.frameDialog})
-        Component.onCompleted: if (visible) take({dialog: root.frame.frameDialog})
+        wanted: !!root.frame.frameDialog && root.frame.frameDialog.open
+        visible: wanted
+        focus: wanted
+        initial: () => ({dialog: root.frame.frameDialog})
         Binding { target: frameDialog.item; property: "dialog"; value: root.frame.frameDialog; when: frameDialog.item !== null }
     }
 }
