@@ -7,6 +7,8 @@
 #include <QtCore/QThreadPool>
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace qc::jobs {
 
@@ -57,6 +60,9 @@ void run_guarded(const Jobs::Task& task) {
     report_line("a background job failed");
   }
 }
+
+// Each step of nice gives a thread about 1.25 times less processor than its rivals.
+constexpr int kYieldingNice = 5;
 
 }  // namespace
 
@@ -178,6 +184,23 @@ void Jobs::parallel_for(std::size_t count, const std::function<void(std::size_t)
   std::unique_lock lock(shared->mutex);
   shared->closed = true;
   shared->done.wait(lock, [&] { return shared->active == 0; });
+}
+
+void Jobs::background_for(std::size_t count, const std::function<void(std::size_t)>& body) {
+  if (count == 0) return;
+  const std::size_t width = std::min<std::size_t>(count, std::size_t(state_->pool.maxThreadCount()));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  threads.reserve(width);
+  for (std::size_t t = 0; t < width; ++t)
+    threads.emplace_back([&] {
+      pthread_setname_np(pthread_self(), "jobs-yielding");
+      // Only ever raised: an unprivileged thread could not lower it again, hence threads of
+      // their own rather than the pool's.
+      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kYieldingNice);
+      for (std::size_t i = next++; i < count; i = next++) body(i);
+    });
+  for (auto& thread : threads) thread.join();
 }
 
 void Jobs::wait_idle() {

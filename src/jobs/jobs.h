@@ -48,6 +48,12 @@ class Jobs {
   // For CPU-bound loops whose parts are independent (parsing many files, rasterising rows).
   void parallel_for(std::size_t count, const std::function<void(std::size_t)>& body);
 
+  // The same loop on threads of its own that yield the processor to the program's other threads
+  // (a higher nice value), while the caller waits. For bulk work at start that must not slow the
+  // window being built on a machine with few cores. The threads end with the loop, so no other
+  // work, thread or process inherits their lower priority.
+  void background_for(std::size_t count, const std::function<void(std::size_t)>& body);
+
   // Blocks until every job submitted so far, and the delivery of its result, is done. Deliveries
   // to objects of the calling thread are run from here, so tests and shutdown can call it on the
   // UI thread.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -164,6 +166,35 @@ TEST(Jobs, ParallelForCoversEveryIndexOnceAlsoWhenNested) {
   }
   for (auto& h : hits) ASSERT_EQ(h.load(), 4);
   jobs.parallel_for(0, [](std::size_t) { FAIL(); });
+}
+
+int own_nice() { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); }
+
+TEST(Jobs, BackgroundForRunsEveryPartBelowTheCallersPriorityAndLeavesThePoolAsItWas) {
+  Jobs jobs;
+  const int caller_nice = own_nice();
+  constexpr std::size_t count = 200;
+  std::vector<std::atomic<int>> hits(count);
+  std::mutex mutex;
+  std::vector<int> nices;
+  std::vector<std::thread::id> threads;
+  jobs.background_for(count, [&](std::size_t i) {
+    ++hits[i];
+    std::lock_guard lock(mutex);
+    nices.push_back(own_nice());
+    threads.push_back(std::this_thread::get_id());
+  });
+  for (auto& h : hits) ASSERT_EQ(h.load(), 1);
+  const int lowered = std::min(caller_nice + 5, 19);
+  for (int nice : nices) ASSERT_EQ(nice, lowered);
+  EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), 0) << "the caller only waits";
+  EXPECT_EQ(own_nice(), caller_nice);
+  // The pool's threads, which run every other job and start the agents' readers, keep theirs.
+  std::vector<int> pool_nices(16);
+  for (auto& nice : pool_nices) jobs.run([&nice] { nice = own_nice(); });
+  jobs.wait_idle();
+  for (int nice : pool_nices) EXPECT_EQ(nice, caller_nice);
+  jobs.background_for(0, [](std::size_t) { FAIL(); });
 }
 
 TEST(Jobs, TheUiThreadsLoopsGetHelpersWhileThePoolIsBusy) {
