@@ -1,7 +1,9 @@
 // bench_startup: the program's start, from spawning the process to its window's first frame,
 // offscreen, with 0, 200 and 1,000 saved threads, beside a bare Qt Quick window started the same
 // way in the same run (runs alternated, medians). Each start is a fresh process: this binary run
-// again as "--child program <data folder>" (the program's own launch) or "--child bare".
+// again as "--child program <data folder>" (the program's own launch) or "--child bare". A third
+// start, "--child bare-imports", is the bare window importing the Qt Quick modules the window is
+// built from: the part of the budget those imports take before the window's own work begins.
 // A home's first start stays until the shadow boxes it rasterised are kept on disk; the measured
 // starts come after it and find them, as every start of a user's program after its first does.
 // The window draws its frame first and the start-up thread's view (its chat pane, with the
@@ -21,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QTimer>
 
@@ -65,12 +68,21 @@ void report_and_leave(const char* what) {
   std::_Exit(0);
 }
 
-int child_bare(int argc, char** argv) {
+// The Qt Quick modules the window is built from, beyond Qt Quick itself, in the style it uses.
+constexpr const char* kWindowQtImports =
+    "import QtQml\nimport Qt.labs.qmlmodels\nimport QtQuick.Controls\nimport QtQuick.Controls.Basic\n"
+    "import QtQuick.Layouts\nimport QtQuick.Window\n";
+
+// `qt_imports`: the same window importing the window's Qt Quick modules too, the least any window
+// built from them pays before its first frame.
+int child_bare(int argc, char** argv, bool qt_imports) {
+  if (qt_imports) QQuickStyle::setStyle(QStringLiteral("Basic"));
   QGuiApplication gui(argc, argv);
   QQuickView view;
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   QQmlComponent component(view.engine());
-  component.setData("import QtQuick\nRectangle { color: \"#f4f4f2\"; Text { x: 20; y: 20; text: \"Quorline Rido\" } }",
+  component.setData(QByteArray(qt_imports ? kWindowQtImports : "") +
+                        "import QtQuick\nRectangle { color: \"#f4f4f2\"; Text { x: 20; y: 20; text: \"Quorline Rido\" } }",
                     QUrl());
   view.setContent(QUrl(), &component, component.create());
   view.resize(main_window_options().size);
@@ -224,6 +236,7 @@ double median(std::vector<double> v) {
 
 struct Figures {
   double program_ms = 0, bare_ms = 0;
+  double bare_imports_ms = 0;  // the bare window importing the window's Qt Quick modules
   double view_ms = 0;  // the first frame with the thread's view
   int runs = 0, threads_in = 0;  // starts measured, and those with the threads in at the first frame
   double first_start_ms = 0;  // the home's first start: no boxes kept yet, one run
@@ -233,14 +246,16 @@ struct Figures {
 
 Figures measure(const std::string& self, std::size_t threads, int runs) {
   Home home(threads);
-  std::vector<double> program, view, bare, peaks;
+  std::vector<double> program, view, bare, bare_imports, peaks;
   int f_runs = 0, f_threads_in = 0;
   run_child(self, {"--child", "bare"}, home);  // warms the file cache for both
   const Start first = run_child(self, {"--child", "program", home.project.string(), "settle"}, home);
   for (int i = 0; i < runs; ++i) {
     const Start b = run_child(self, {"--child", "bare"}, home);
+    const Start bi = run_child(self, {"--child", "bare-imports"}, home);
     const Start p = run_child(self, {"--child", "program", home.project.string()}, home);
     if (b.ok) bare.push_back(b.frame_ms);
+    if (bi.ok) bare_imports.push_back(bi.frame_ms);
     if (p.ok) {
       program.push_back(p.frame_ms);
       if (p.view_ms > 0) view.push_back(p.view_ms);
@@ -249,7 +264,8 @@ Figures measure(const std::string& self, std::size_t threads, int runs) {
       peaks.push_back(double(std::max(p.frame_peak_kib, p.ready_peak_kib)) / 1024.0);
     }
   }
-  return {median(program), median(bare), median(view), f_runs, f_threads_in, first.frame_ms, median(peaks), home.bytes};
+  return {median(program), median(bare),   median(bare_imports), median(view), f_runs,
+          f_threads_in,    first.frame_ms, median(peaks),        home.bytes};
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -273,6 +289,11 @@ void BM_StartUp(benchmark::State& state) {
   std::printf("%zu threads: the first frame with the thread's view (its composer) %.0f ms, ratio %.2f; the saved "
               "threads were in at the first frame in %d of %d runs\n",
               threads, f.view_ms, view_ratio, f.threads_in, f.runs);
+  const double imports_ratio = f.bare_ms > 0 ? f.bare_imports_ms / f.bare_ms : 0;
+  state.counters["bare_imports_ratio"] = imports_ratio;
+  std::printf("%zu threads: the bare window importing the window's Qt Quick modules (Controls, Layouts, Window, "
+              "labs models) %.0f ms, ratio %.2f: what they take of the goal before any of the window's own work\n",
+              threads, f.bare_imports_ms, imports_ratio);
   std::printf("%zu threads: the home's first start (no shadow boxes kept yet, one run): first frame %.0f ms, ratio %.2f\n",
               threads, f.first_start_ms, f.bare_ms > 0 ? f.first_start_ms / f.bare_ms : 0);
   if (threads > 0 && none.peak_mib > 0 && f.bytes > 0) {
@@ -290,7 +311,8 @@ BENCHMARK(BM_StartUp)->Arg(0)->Arg(200)->Arg(1000)->Iterations(1)->Unit(benchmar
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
-    if (std::strcmp(argv[2], "bare") == 0) return child_bare(argc, argv);
+    if (std::strcmp(argv[2], "bare") == 0) return child_bare(argc, argv, false);
+    if (std::strcmp(argv[2], "bare-imports") == 0) return child_bare(argc, argv, true);
     if (std::strcmp(argv[2], "program") == 0 && argc >= 4)
       return child_program(argv[0], argv[3], argc >= 5 && std::strcmp(argv[4], "settle") == 0);
     return 2;
