@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -196,8 +197,11 @@ void Jobs::background_for(std::size_t count, const std::function<void(std::size_
     threads.emplace_back([&] {
       pthread_setname_np(pthread_self(), "jobs-yielding");
       // Only ever raised: an unprivileged thread could not lower it again, hence threads of
-      // their own rather than the pool's.
-      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kYieldingNice);
+      // their own rather than the pool's. Relative, so a program started under nice keeps its order.
+      const auto self = static_cast<id_t>(::gettid());
+      errno = 0;
+      const int now = ::getpriority(PRIO_PROCESS, self);
+      if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(now + kYieldingNice, 19));
       for (std::size_t i = next++; i < count; i = next++) body(i);
     });
   for (auto& thread : threads) thread.join();
