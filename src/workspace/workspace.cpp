@@ -65,7 +65,7 @@ void Workspace::start() {
       [jobs] {
         SavedWorkspace saved = read_saved_workspace(
             [jobs](std::size_t count, const std::function<void(std::size_t)>& body) { jobs->background_for(count, body); });
-        jobs::give_back_free_memory();  // what reading every file took and left free in the pool's arenas
+        jobs::give_back_free_memory();  // what reading every file took and left free in the readers' arenas
         return saved;
       },
       [this](SavedWorkspace saved) { restore(std::move(saved)); });
