@@ -36,6 +36,12 @@ App::App()
   toolkit::set_engine_key_map(*engine_, key_map_.get());
   metal::provide_theme(*engine_, *theme_);
   metal::provide_jobs(*engine_, *jobs_);
+  modules_.add_shared(*jobs_);
+  modules_.add_shared(*mcp_);
+  modules_.add_shared(*actions_);
+  modules_.add_shared(*key_map_);
+  modules_.add_shared(*hooks_);
+  modules_.add_shared(*settings_);
   g_app = this;
 }
 

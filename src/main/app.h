@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "modules/module_host.h"
+
 class QQmlEngine;
 class QQuickView;
 
@@ -52,6 +54,8 @@ class App : public QObject {
   static App* instance();
 
   QQmlEngine& engine() { return *engine_; }
+  // The modules' pool: their services and contributions, and the services above, by type.
+  modules::ModuleHost& modules() { return modules_; }
   // Background work of the whole program; waits for running jobs when the app goes.
   jobs::Jobs& jobs() { return *jobs_; }
   // The MCP server the agents call back into (started at the first launch that needs it), its
@@ -93,6 +97,8 @@ class App : public QObject {
   std::unique_ptr<toolkit::AppHooks> hooks_;
   std::unique_ptr<settings::SettingsService> settings_;
   QQmlEngine* engine_ = nullptr;
+  // Goes before the core services its modules use.
+  modules::ModuleHost modules_;
   metal::ThemeState* theme_ = nullptr;
   Quit* quit_ = nullptr;
   std::unique_ptr<catalog::Catalog> catalog_;

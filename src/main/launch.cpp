@@ -37,11 +37,11 @@
 #include "main/thread_defaults.h"
 #include "main/thread_view_hold.h"
 #include "session/session.h"
-#include "main/window_features.h"
 #include "main/window_toast.h"
 #include "mcp/mcp_services.h"
 #include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
+#include "program/program_modules.h"
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_edits.h"
@@ -53,6 +53,7 @@
 #include "ui/settings/settings_view.h"
 #include "ui/settings/widgets/desktop_open.h"
 #include "ui/workspace/frame_model.h"
+#include "ui/workspace/window_feature.h"
 #include "usage/usage_bar_service.h"
 #include "workspace/workspace.h"
 
@@ -255,9 +256,6 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   services.usage_bar = app.usage_bar();
   // The window's views go before their frame: it is the window's child.
   auto* frame = new ui::FrameModel(std::move(services), &window);
-  WindowFeatureOptions options;
-  options.toast = toast_in(window);
-  options.browser_watch = app.browser_watch();
   // The settings window's engine and view live as long as the program, over the headless workspace.
   auto* engine = new settings::SettingsEngine(app.settings(), &app);
   engine->set_environments(workspace);
@@ -277,8 +275,8 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.pages.integrations.watch = app.device_watch();
   // Until there is a device host, every device request answers that support is not in this build.
   view_services.pages.integrations.controls = new StandInDeviceControls(&app);
-  options.settings_view = new ui::SettingsView(std::move(view_services), &app);
-  add_window_features(*frame, options);
+  app.modules().add_shared(*new ui::SettingsView(std::move(view_services), &app));
+  ui::add_window_features(*frame, app.modules());
   // The agents' probes start node programs: they wait for the frame with the thread's view.
   thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window)] {
     if (view) probe_after_first_frame(app, *view);
@@ -312,6 +310,8 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   init_catalog(app);
   app.set_browser_watch(browser::install_browser_watch(&app, app.jobs()));
   app.set_device_watch(install_device_watch(&app));
+  if (app.browser_watch()) app.modules().add_shared(*app.browser_watch());
+  add_program_modules(app.modules());
 
   if (auto error = actions::bind_key_bindings(app.key_map())) {
     report_line(*error);

@@ -116,7 +116,7 @@ TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt)
 // not move when it comes.
 TEST_F(ChatPanes, TheProjectPanelKeepsItsRoomUntilItComesWithTheThreadsView) {
   auto ws = start_in_a_project();
-  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys, WindowFeatureOptions{}, 1200, 800,
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys, test::ProgramWindowOptions{}, 1200, 800,
                                                       [](FrameModel& frame) { frame.hold_thread_views(true); });
   ASSERT_TRUE(window->ok()) << window->error().toStdString();
   testing::FrameScene& scene = window->scene();

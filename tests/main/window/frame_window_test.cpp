@@ -85,7 +85,7 @@ class FrameWindow : public test::WorkspaceFixture {
     make_window(width, height);
   }
   void make_window(int width = 1200, int height = 800) {
-    WindowFeatureOptions options;
+    test::ProgramWindowOptions options;
     options.toast = [this](WorkspaceToast t) { shown_toasts.push_back(std::move(t)); };
     window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, width, height, nullptr, prepare_engine);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();

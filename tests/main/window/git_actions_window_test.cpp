@@ -81,7 +81,7 @@ class GitActionsWindow : public test::OriginRepoFixture {
     ws = std::make_unique<Workspace>(repo, std::move(s));
     ws->start();
     jobs.wait_idle();
-    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, WindowFeatureOptions{}, 1280, 820);
+    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, test::ProgramWindowOptions{}, 1280, 820);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();
     settle();
   }

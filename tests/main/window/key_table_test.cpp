@@ -126,7 +126,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
 
     bound_keys.registry.add_global_listener<Quit>([this](const toolkit::Action&) { ++quits; });
     model.reset();  // the window's sidebar stands in for the fixture's
-    WindowFeatureOptions options;
+    test::ProgramWindowOptions options;
     options.sidebar = sidebar_services();
     window = std::make_unique<test::ProgramWindow>(
         *ws, jobs, bound_keys, options, 1200, 800,

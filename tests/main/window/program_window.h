@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "actions/bound_keys.h"
-#include "main/window_features.h"
+#include "browser/browser_watch.h"
+#include "modules/module_host.h"
+#include "program/program_modules.h"
 #include "settings/settings_service.h"
 #include "ui/chat/view/chat_pane.h"
 #include "ui/chat/view/chat_view.h"
@@ -15,25 +17,51 @@
 #include "ui/sidebar/sidebar_model.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_scene.h"
+#include "ui/workspace/window_feature.h"
 
 namespace qc::test {
+
+// What a test changes of the program's modules.
+struct ProgramWindowOptions {
+  // The sidebar's and palette's toasts; the workspace's without.
+  std::function<void(WorkspaceToast)> toast;
+  browser::BrowserWatch* browser_watch = nullptr;
+  // The sidebar's and the palette's own services (clocks, settings reads); the defaults without.
+  std::optional<sidebar::SidebarServices> sidebar;
+  std::optional<palette::PaletteServices> palette;
+  // The program's settings view; none: the feature makes its own.
+  ui::SettingsView* settings_view = nullptr;
+};
 
 class ProgramWindow {
  public:
   // The settings service writes the test's config folder (the fixture's XDG_CONFIG_HOME).
   // `more` registers a test's own features after the program's; `prepare_engine` sees the
   // window's engine before any QML is loaded.
-  ProgramWindow(Workspace& ws, jobs::Jobs& jobs, const BoundKeys& keys, WindowFeatureOptions options = {},
+  ProgramWindow(Workspace& ws, jobs::Jobs& jobs, const BoundKeys& keys, ProgramWindowOptions options = {},
                 int width = 1200, int height = 800, std::function<void(ui::FrameModel&)> more = {},
                 std::function<void(QQmlEngine&)> prepare_engine = {})
       : settings_(std::make_unique<settings::SettingsService>(jobs)) {
     // The views over the workspace follow the settings through its relay, as in the program.
     QObject::connect(settings_.get(), &settings::SettingsService::changed, &ws,
                      [w = &ws](const QStringList& changed) { w->settings_changed(changed); });
+    if (options.sidebar || options.toast) {
+      auto& sidebar = modules_.add(std::make_unique<sidebar::SidebarServices>(
+          options.sidebar ? *options.sidebar : sidebar::SidebarServices::defaults()));
+      if (options.toast) sidebar.toast = options.toast;
+    }
+    if (options.palette || options.toast) {
+      auto& palette = modules_.add(std::make_unique<palette::PaletteServices>(
+          options.palette ? *options.palette : palette::PaletteServices::defaults()));
+      if (options.toast) palette.toast = options.toast;
+    }
+    if (options.browser_watch) modules_.add_shared(*options.browser_watch);
+    if (options.settings_view) modules_.add_shared(*options.settings_view);
+    add_program_modules(modules_);
     scene_ = std::make_unique<ui::testing::FrameScene>(
         &ws, settings_.get(), &jobs, keys.map, keys.registry,
-        [&options, &more](ui::FrameModel& frame) {
-          add_window_features(frame, options);
+        [this, &more](ui::FrameModel& frame) {
+          ui::add_window_features(frame, modules_);
           if (more) more(frame);
         }, width, height, prepare_engine);
   }
@@ -45,6 +73,7 @@ class ProgramWindow {
   ui::FrameModel& frame() { return scene_->frame(); }
   ui::ChatHeaderModel& header() { return frame().header(); }
   settings::SettingsService& settings() { return *settings_; }
+  modules::ModuleHost& modules() { return modules_; }
 
   template <typename T>
   T* panel(const char* id, Session* thread = nullptr) {
@@ -58,6 +87,7 @@ class ProgramWindow {
 
  private:
   std::unique_ptr<settings::SettingsService> settings_;
+  modules::ModuleHost modules_;
   std::unique_ptr<ui::testing::FrameScene> scene_;
 };
 

@@ -104,7 +104,7 @@ class ScopedPagesWindow : public test::WorkspaceFixture {
     vs.pages.integrations.find_agent_browser = [this] { return browser; };
     if (checks) vs.pages.source_control.run_checks = checks;
     settings_view = std::make_unique<SettingsView>(std::move(vs));
-    WindowFeatureOptions options;
+    test::ProgramWindowOptions options;
     options.settings_view = settings_view.get();
     window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, 1200, 800);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();

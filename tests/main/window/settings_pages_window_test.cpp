@@ -76,7 +76,7 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     settings_store::reset_for_tests();
   }
   void open(int width = 1280, int height = 860) {
-    WindowFeatureOptions options;
+    test::ProgramWindowOptions options;
     options.settings_view = settings_view.get();
     window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, options, width, height);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();

@@ -35,7 +35,7 @@ class SettingsWindowTest : public test::WorkspaceFixture {
     jobs.wait_idle();
   }
   void open(int width = 1200) {
-    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, WindowFeatureOptions{}, width, 800);
+    window = std::make_unique<test::ProgramWindow>(*ws, jobs, keys, test::ProgramWindowOptions{}, width, 800);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();
     settle();
     QTest::keyClick(scene().window(), Qt::Key_Comma, Qt::ControlModifier);

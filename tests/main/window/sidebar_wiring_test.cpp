@@ -42,7 +42,7 @@ class SidebarWiring : public sidebar::test::SidebarFixture {
 
   void open() {
     model.reset();  // the window's sidebar stands in for the fixture's
-    WindowFeatureOptions options;
+    test::ProgramWindowOptions options;
     options.sidebar = sidebar_services();
     window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys, options);
     ASSERT_TRUE(window->ok()) << window->error().toStdString();

@@ -1,0 +1,36 @@
+#include "program/program_modules.h"
+
+#include <memory>
+
+#include "ui/browser/browser_module.h"
+#include "ui/chat/view/chat_module.h"
+#include "ui/device/devices_module.h"
+#include "ui/palette/palette_module.h"
+#include "ui/project_panel/project_panel_module.h"
+#include "ui/settings/settings_module.h"
+#include "ui/sidebar/sidebar_module.h"
+#include "ui/subagents/subagents_module.h"
+#include "ui/surfaces/surfaces_module.h"
+#include "ui/terminal/terminal_module.h"
+#include "ui/workspace/git_actions/git_actions_module.h"
+#include "ui/workspace_actions/workspace_actions_module.h"
+
+namespace qc {
+
+void add_program_modules(modules::ModuleHost& host) {
+  host.add_module(std::make_unique<sidebar::SidebarModule>());
+  host.add_module(std::make_unique<chat::ChatModule>());
+  host.add_module(std::make_unique<ui::WorkspaceActionsModule>());
+  // The project panel is the right panel's fallback; surfaces stand in front of it.
+  host.add_module(std::make_unique<ui::ProjectPanelModule>());
+  host.add_module(std::make_unique<ui::GitActionsModule>());
+  host.add_module(std::make_unique<ui::SubagentsModule>());
+  host.add_module(std::make_unique<ui::SurfacesModule>());
+  host.add_module(std::make_unique<ui::BrowserModule>());
+  host.add_module(std::make_unique<ui::DevicesModule>());
+  host.add_module(std::make_unique<ui::TerminalModule>());
+  host.add_module(std::make_unique<ui::SettingsModule>());
+  host.add_module(std::make_unique<palette::PaletteModule>());
+}
+
+}  // namespace qc

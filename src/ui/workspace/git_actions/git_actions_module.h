@@ -1,0 +1,14 @@
+#pragma once
+// The git actions module: what it brings to the program, registered once at start-up.
+
+#include "modules/module_host.h"
+
+namespace qc::ui {
+
+class GitActionsModule : public modules::Module {
+ public:
+  std::string_view name() const override { return "git-actions"; }
+  void attach(modules::ModuleHost& host) override;
+};
+
+}  // namespace qc::ui
