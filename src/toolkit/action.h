@@ -1,6 +1,7 @@
 #pragma once
-// Data-less commands that key bindings produce and views handle, and the registry that knows
-// every action type by name.
+// Commands that views handle: data-less ones that key bindings produce, ones with fields that a
+// part of the window sends another (the value reaches the handler), and the registry that knows
+// every bindable action type by name.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,21 @@ class UnitAction : public Action {
   std::string_view name() const override { return Self::kName; }
   // The data is not used, so building never fails.
   static std::unique_ptr<Action> build(const nlohmann::ordered_json&) { return std::make_unique<Self>(); }
+};
+
+// Base of an action type with fields: a request that carries its value to the handler
+// (`ActionTable::on<A>` with a handler taking `const A&`). It is sent by code, never bound to a
+// key, so it has no builder and stays out of the registry. A type declares `kName`.
+template <typename Self>
+class DataAction : public Action {
+ public:
+  static ActionTypeId static_type_id() { return ActionTypeId(typeid(Self)); }
+  ActionTypeId type_id() const override { return static_type_id(); }
+  std::unique_ptr<Action> boxed_clone() const override {
+    return std::make_unique<Self>(static_cast<const Self&>(*this));
+  }
+  bool partial_eq(const Action& other) const override { return other.type_id() == type_id(); }
+  std::string_view name() const override { return Self::kName; }
 };
 
 // The toolkit's built-in no-op: a binding to it masks other bindings of the same keystroke,

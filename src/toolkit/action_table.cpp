@@ -8,6 +8,11 @@ namespace qc::toolkit {
 
 void ActionTable::add(ActionTypeId action, std::function<bool()> fn) {
   if (!fn) return;
+  add(action, std::function<bool(const Action&)>([fn = std::move(fn)](const Action&) { return fn(); }));
+}
+
+void ActionTable::add(ActionTypeId action, std::function<bool(const Action&)> fn) {
+  if (!fn) return;
   auto at = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == action; });
   if (at != handlers_.end())
     at->second = std::move(fn);
@@ -21,7 +26,7 @@ bool ActionTable::handles(ActionTypeId action) const {
 
 bool ActionTable::run(const Action& action) const {
   for (const auto& [type, fn] : handlers_)
-    if (type == action.type_id()) return fn();
+    if (type == action.type_id()) return fn(action);
   return false;
 }
 

@@ -23,19 +23,31 @@ class ActionTable : public QObject {
  public:
   explicit ActionTable(QObject* parent = nullptr) : QObject(parent) {}
 
-  // The handler of action type A: `fn` returns nothing (it keeps the action) or a bool (false
-  // passes the action on). A second handler of one type replaces the first.
+  // The handler of action type A: `fn` takes nothing or the action (`const A&`, for an action with
+  // fields), and returns nothing (it keeps the action) or a bool (false passes the action on). A
+  // second handler of one type replaces the first.
   template <typename A, typename F>
   void on(F fn) {
-    if constexpr (std::is_void_v<std::invoke_result_t<F&>>)
-      add(A::static_type_id(), [fn = std::move(fn)]() mutable {
+    add(A::static_type_id(), [fn = std::move(fn)](const Action& action) mutable {
+      if constexpr (std::is_invocable_v<F&, const A&>) {
+        const A& typed = static_cast<const A&>(action);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, const A&>>) {
+          fn(typed);
+          return true;
+        } else {
+          return bool(fn(typed));
+        }
+      } else if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
         fn();
         return true;
-      });
-    else
-      add(A::static_type_id(), std::function<bool()>(std::move(fn)));
+      } else {
+        return bool(fn());
+      }
+    });
   }
   void add(ActionTypeId action, std::function<bool()> fn);
+  // A handler that reads the action it is given (its type is `action`).
+  void add(ActionTypeId action, std::function<bool(const Action&)> fn);
 
   bool handles(ActionTypeId action) const;
   template <typename A>
@@ -48,7 +60,7 @@ class ActionTable : public QObject {
   std::vector<ActionTypeId> actions() const;
 
  private:
-  std::vector<std::pair<ActionTypeId, std::function<bool()>>> handlers_;
+  std::vector<std::pair<ActionTypeId, std::function<bool(const Action&)>>> handlers_;
 };
 
 // `Actions.table: model.actions` on a QML item: the table that item's actions go to.

@@ -258,7 +258,8 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   void mark_threads_unread(const std::vector<Session*>& sessions);
   void discard_draft(Session* session);
   void confirm_delete_threads(const std::vector<Session*>& sessions);
-  void regenerate_titles(const std::vector<Session*>& sessions);
+  // False when none of them has a model to make a title with (a toast says so).
+  bool regenerate_titles(const std::vector<Session*>& sessions);
   // A new thread in the source's project, on its worktree and branch, opened.
   Session* new_thread_on_branch(Session* source);
   // Sets the project filter to project n, or clears it when it names that project already.
@@ -271,11 +272,6 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   bool undo_thread_action();
   std::optional<std::string> undo_bar_label() const { return undo_.label(); }
   const UndoLog& undo_log() const { return undo_; }
-  // Runs a menu entry's command with the data captured when the menu was built.
-  void run_menu_action(const MenuAction& action);
-  // The facts a thread's menus are built from, read now.
-  ThreadMenuFacts menu_facts(const Session& session) const;
-  ThreadMenuFacts menu_facts(const Session& session, std::uint64_t now_ms) const;
   // A thread dropped on a sidebar section: 0 pinned, 1 unpinned, 2 settled.
   void drop_on_section(Session* session, int section);
   // Whether a draft's composer is empty (no text, no attachments); the chat views install it.
@@ -342,10 +338,6 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   void redraw();
   // The settings changed: the settings.json names of the keys that did (follow_settings).
   void settingsChanged(const QStringList& keys);
-  // Requests the window answers: an inline rename, the custom snooze dialog, a settings page.
-  void renameRequested(quint64 key, bool fromSidebar);
-  void customSnoozeRequested(const QList<quint64>& keys);
-  void settingsPageRequested(const QString& title);
 
  private:
   // `add_thread` without announcing the change.

@@ -52,21 +52,6 @@ std::optional<std::string> Workspace::thread_branch(const Session* session) cons
   return std::nullopt;
 }
 
-ThreadMenuFacts Workspace::menu_facts(const Session& session) const { return menu_facts(session, wall_now(services_)); }
-
-ThreadMenuFacts Workspace::menu_facts(const Session& session, std::uint64_t now_ms) const {
-  ThreadMenuFacts facts;
-  fill_session_facts(facts, session, now_ms);
-  facts.thread = thread_key(&session);
-  facts.branch = thread_branch(&session);
-  facts.folder = thread_path(&session);
-  if (auto index = project_of(&session)) {
-    const Project& p = projects_[*index];
-    facts.project = ThreadMenuFacts::Project{*index, p.path, p.environment, p.name};
-  }
-  return facts;
-}
-
 void Workspace::pin_thread(Session* session) {
   pin_rule(*session, true);
   emit changed();
@@ -170,19 +155,20 @@ void Workspace::confirm_delete_threads(const std::vector<Session*>& sessions) {
   ask({delete_threads_prompt(sessions.size(), sessions.front()->title), true, run, {}, delete_buttons()});
 }
 
-void Workspace::regenerate_titles(const std::vector<Session*>& sessions) {
-  if (sessions.empty()) return;
+bool Workspace::regenerate_titles(const std::vector<Session*>& sessions) {
+  if (sessions.empty()) return false;
   const bool none_has_model = std::all_of(sessions.begin(), sessions.end(), [&](Session* s) {
     return services_.text_model_missing && services_.text_model_missing(s->project);
   });
   if (none_has_model) {
     toast({"error", sessions.size() == 1 ? "Failed to regenerate thread title" : "Failed to regenerate thread titles",
            "Pick a text generation model under Settings → General first."});
-    return;
+    return false;
   }
   for (Session* s : sessions) s->regenerate_title();
   selection.clear();
   emit changed();
+  return true;
 }
 
 void Workspace::toggle_project_filter(std::size_t project) {
@@ -328,109 +314,6 @@ bool Workspace::undo_thread_action() {
   }
   emit changed();
   return true;
-}
-
-void Workspace::run_menu_action(const MenuAction& action) {
-  const std::vector<Session*> listed = threads_by_keys(action.threads);
-  Session* first = listed.empty() ? nullptr : listed.front();
-  switch (action.command) {
-    case MenuCommand::None: break;
-    case MenuCommand::NewThreadOnBranch:
-      if (first) new_thread_on_branch(first);
-      break;
-    case MenuCommand::PinThread:
-      if (first) pin_thread(first);
-      break;
-    case MenuCommand::UnpinThread:
-      if (first) unpin_thread(first);
-      break;
-    case MenuCommand::UnpinThreads: unpin_threads(listed); break;
-    case MenuCommand::SettleThreads:
-      settle_threads(listed);
-      if (listed.size() > 1) selection.clear();
-      break;
-    case MenuCommand::UnsettleThread:
-      if (first) unsettle_thread(first);
-      break;
-    case MenuCommand::WakeThread:
-      if (first) wake_thread(first);
-      break;
-    case MenuCommand::SnoozeUntil:
-      if (action.time_ms) snooze_thread(listed, *action.time_ms);
-      break;
-    case MenuCommand::CustomSnooze: {
-      QList<quint64> keys;
-      for (Session* s : listed) keys.push_back(thread_key(s));
-      if (!keys.isEmpty()) emit customSnoozeRequested(keys);
-      break;
-    }
-    case MenuCommand::RenameThread:
-      if (first) emit renameRequested(thread_key(first), action.flag);
-      break;
-    case MenuCommand::RegenerateTitles: regenerate_titles(listed); break;
-    case MenuCommand::MarkUnread: mark_threads_unread(listed); break;
-    case MenuCommand::ToggleProjectFilter:
-      if (action.project) toggle_project_filter(*action.project);
-      break;
-    case MenuCommand::SetAutoSettle:
-      if (first) {
-        first->auto_settle = action.flag;
-        first->notify();
-      }
-      break;
-    case MenuCommand::CopyPath:
-      if (!action.text) {
-        toast({"error", "Path unavailable", "This thread does not have a workspace path to copy."});
-      } else if (services_.copy_text) {
-        services_.copy_text(*action.text, "Path copied");
-      }
-      break;
-    case MenuCommand::CopyThreadPath:
-      if (first)
-        if (auto path = thread_path(first); path && services_.copy_text) services_.copy_text(*path, "Path copied");
-      break;
-    case MenuCommand::CopyBranch:
-      if (action.text && services_.copy_text) services_.copy_text(*action.text, "Branch copied");
-      break;
-    case MenuCommand::CopyThreadId: {
-      const std::optional<std::string> id = first ? std::optional<std::string>(first->id) : action.text;
-      if (id && services_.copy_text) services_.copy_text(*id, "Thread ID copied");
-      break;
-    }
-    case MenuCommand::ProjectSettings: emit settingsPageRequested(QStringLiteral("General")); break;
-    case MenuCommand::ArchiveThread: {
-      if (!first) break;
-      if (!(services_.confirm_archive && services_.confirm_archive())) {
-        archive_thread(first);
-        break;
-      }
-      ask({archive_thread_prompt(first->title), false,
-           [self = QPointer<Workspace>(this), target = QPointer<Session>(first)] {
-             if (self && target) self->archive_thread(target);
-           }, {}});
-      break;
-    }
-    case MenuCommand::ArchiveBySettling: {
-      if (listed.empty()) break;
-      std::vector<QPointer<Session>> targets(listed.begin(), listed.end());
-      auto run = [self = QPointer<Workspace>(this), targets] {
-        if (!self) return;
-        // Each thread is archived (settled, unpinned, hidden) with its own undo record.
-        for (const auto& t : targets)
-          if (t) self->archive_thread(t);
-        self->selection.clear();
-      };
-      if (!(services_.confirm_archive && services_.confirm_archive()))
-        run();
-      else
-        ask({archive_selection_prompt(listed.size()), false, run, {}});
-      break;
-    }
-    case MenuCommand::DeleteThreads: confirm_delete_threads(listed); break;
-    case MenuCommand::DiscardDraft:
-      if (first) discard_draft(first);
-      break;
-  }
 }
 
 }  // namespace qc

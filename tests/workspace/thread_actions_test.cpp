@@ -1,4 +1,4 @@
-// The undoable thread actions, their 5 s window, and the menu commands that start them.
+// The undoable thread actions and their 5 s window.
 #include "workspace_fixture.h"
 
 #include <QtCore/QCoreApplication>
@@ -160,44 +160,6 @@ TEST_F(ThreadActions, DeletingAsksByTitleOrCountWhenTheSettingIsOn) {
   EXPECT_FALSE(w->find_thread(d->id));
 }
 
-TEST_F(ThreadActions, MenuCommandsActOnTheCapturedThreads) {
-  // A thread gone since the menu was built is skipped.
-  MenuAction settle{MenuCommand::SettleThreads, {w->thread_key(t(0)), 999}};
-  w->run_menu_action(settle);
-  EXPECT_TRUE(t(0)->settled);
-
-  w->run_menu_action({MenuCommand::CopyPath});
-  ASSERT_FALSE(toasts.empty());
-  EXPECT_EQ(toasts.back().title, "Path unavailable");
-  w->run_menu_action({MenuCommand::CopyThreadPath, {w->thread_key(t(1))}});
-  ASSERT_EQ(copied.size(), 1u);
-  EXPECT_EQ(copied[0], std::make_pair(project.string(), std::string("Path copied")));
-
-  MenuAction filter{MenuCommand::ToggleProjectFilter};
-  filter.project = 0;
-  w->run_menu_action(filter);
-  ASSERT_TRUE(w->project_scope);
-  w->run_menu_action(filter);
-  EXPECT_FALSE(w->project_scope) << "filtering by the filter's project clears it";
-  filter.project = 7;
-  w->run_menu_action(filter);
-  EXPECT_FALSE(w->project_scope) << "an index beyond the list does nothing";
-
-  w->selection = {w->thread_key(t(1))};
-  w->run_menu_action({MenuCommand::RegenerateTitles, {w->thread_key(t(1))}});
-  EXPECT_EQ(toasts.back().title, "Failed to regenerate thread title");
-  EXPECT_EQ(w->selection.size(), 1u) << "the selection stays when nothing could run";
-
-  confirm_archive = true;
-  w->run_menu_action({MenuCommand::ArchiveThread, {w->thread_key(t(2))}});
-  EXPECT_FALSE(t(2)->archived);
-  ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0], "Archive thread \"Thread t-2\"?");
-  EXPECT_FALSE(dangerous[0]) << "archiving can be undone: the normal style";
-  answers[0]();
-  EXPECT_TRUE(t(2)->archived);
-}
-
 }  // namespace
 
 namespace {
@@ -240,17 +202,5 @@ TEST_F(ThreadActions, FocusingAnotherThreadTakesAnUntouchedDraftAway) {
 }  // namespace
 
 namespace {
-
-TEST_F(ThreadActions, ArchivingASelectionAsksByCountThenArchivesEachInOrder) {
-  confirm_archive = true;
-  w->selection = {w->thread_key(t(0)), w->thread_key(t(1)), w->thread_key(t(2))};
-  w->run_menu_action({MenuCommand::ArchiveBySettling, w->selection});
-  ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0], "Archive 3 threads?");
-  answers[0]();
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(t(i)->archived) << i;
-  EXPECT_TRUE(w->selection.empty());
-  EXPECT_EQ(label(), "Archived 3 threads");
-}
 
 }  // namespace

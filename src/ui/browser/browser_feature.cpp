@@ -8,7 +8,7 @@
 
 #include "actions/actions.h"
 #include "browser/browser_watch.h"
-#include "ui/workspace/frame_model.h"
+#include "session/session.h"
 #include "ui/workspace/frame_rules.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_BrowserPlugin)
@@ -35,7 +35,7 @@ std::vector<BrowserPanel*> BrowserFeature::panels() const {
 
 void BrowserFeature::attach(FeatureHost& host) {
   host_ = &host;
-  FrameModel& frame = host.frame();
+  FeatureHost* frame = &host;
   BrowserPanelServices services = options_.panel;
   if (!services.jobs) services.jobs = host.services().jobs;
   if (!services.copy_text) services.copy_text = host.services().clipboard;
@@ -51,16 +51,18 @@ void BrowserFeature::attach(FeatureHost& host) {
   panel.per_thread = true;
   panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Browser/BrowserPanel.qml"));
   panel.surface = SurfaceEntry{"Browser", "B", "globe", true};
-  panel.make = [this, &frame, services](Session* thread) -> QObject* {
+  panel.make = [this, frame, services](Session* thread) -> QObject* {
     if (!thread || !services.jobs) return nullptr;
     auto* p = new BrowserPanel(thread->id, services);
-    p->set_width_source([this, &frame] { return browser_panel_width(dragged_, frame.body_width()); });
-    p->set_close_tooltip([&frame] {
-      const auto key = frame.shortcut_label<actions::ToggleBrowser>();
+    // The panel may outlive the window until the event loop deletes it.
+    const HostPointer host(*frame);
+    p->set_width_source([this, host] { return browser_panel_width(dragged_, host ? host->body_width() : 0); });
+    p->set_close_tooltip([host] {
+      const auto key = host ? host->shortcut_label<actions::ToggleBrowser>() : std::nullopt;
       return key ? QStringLiteral("Close browser (%1)").arg(QString::fromStdString(*key)) : QStringLiteral("Close browser");
     });
-    connect(p, &BrowserPanel::closeRequested, this, [&frame, thread = QPointer<Session>(thread)] {
-      if (thread) frame.set_surface_of(*thread, std::nullopt);
+    connect(p, &BrowserPanel::closeRequested, this, [host, thread = QPointer<Session>(thread)] {
+      if (thread && host) host->set_surface_of(*thread, std::nullopt);
     });
     connect(p, &BrowserPanel::widthDragged, this, [this](qreal width) {
       dragged_ = width;
@@ -79,15 +81,13 @@ void BrowserFeature::attach(FeatureHost& host) {
   }
   host.add_panel(std::move(panel));
 
-  host.on_action<actions::ToggleBrowser>([&frame] {
-    frame.toggle_surface(std::string(kBrowserSurface));
+  host.on_action<actions::ToggleBrowser>([frame] {
+    frame->toggle_surface(std::string(kBrowserSurface));
     return true;
   });
-  connect(&frame, &FrameModel::changed, this, &BrowserFeature::update_active);
-  connect(&frame, &FrameModel::rightPanelWidthChanged, this, [this] {
-    for (const auto& p : panels_)
-      if (p) p->refresh_width();
-  });
+  // Only the shown panel streams; each follows the width it is given.
+  host.on_frame_change(FrameChange::ActiveThread | FrameChange::Surface | FrameChange::Layout, this,
+                       [this] { update_active(); });
 }
 
 void BrowserFeature::update_active() {

@@ -5,7 +5,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "ui/device/floating_device.h"
-#include "ui/workspace/frame_model.h"
+#include "workspace/workspace.h"
 #include "ui/workspace/stand_in.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_DevicePlugin)
@@ -19,13 +19,15 @@ DevicesFeature::DevicesFeature() : float_(std::make_unique<FloatingDevice>()) {
 DevicesFeature::~DevicesFeature() = default;
 
 void DevicesFeature::attach(FeatureHost& host) {
-  FrameModel& frame = host.frame();
+  FeatureHost* frame = &host;
   Panel device;
   device.id = "device-panel";
   device.slot = Slot::RightPanel;
   device.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));
-  device.make = [&frame](Session*) {
-    return new StandIn(QStringLiteral("Device"), [&frame] { frame.set_surface(std::nullopt); });
+  device.make = [frame](Session*) {
+    return new StandIn(QStringLiteral("Device"), [host = HostPointer(*frame)] {
+      if (host) host->set_surface(std::nullopt);
+    });
   };
   device.surface = SurfaceEntry{"Device", "D", "smartphone", true};
   host.add_panel(std::move(device));
@@ -39,27 +41,23 @@ void DevicesFeature::attach(FeatureHost& host) {
   window.shown = [fl](Session*) { return fl->shown(); };
   host.add_panel(std::move(window));
 
-  QPointer<FrameModel> guard(&frame);
   // A thread's device panel lives as long as the thread, and streams only while it can be seen.
-  QObject::connect(&frame, &FrameModel::changed, fl, [guard, fl] {
-    if (!guard) return;
-    Workspace* ws = guard->workspace();
+  host.on_frame_change(FrameChange::ActiveThread | FrameChange::Surface, fl, [frame, fl] {
+    Workspace* ws = frame->workspace();
     Session* a = ws ? ws->active() : nullptr;
     if (ws) fl->retain([ws](const std::string& id) { return ws->find_thread(id); });
-    fl->update(a ? std::optional<std::string>(a->id) : std::nullopt, guard->current_surface() == "device-panel",
-               guard->page_shown());
+    fl->update(a ? std::optional<std::string>(a->id) : std::nullopt, frame->current_surface() == "device-panel",
+               frame->page_shown());
   });
   // The floating window follows the panel it floats over as the layout changes.
-  QObject::connect(&frame, &FrameModel::changed, fl, &FloatingDevice::layoutChanged);
+  host.on_frame_change(kAnyFrameChange, fl, [fl] { emit fl->layoutChanged(); });
   // A docked device panel shows in its thread's right panel.
-  QObject::connect(fl, &FloatingDevice::dockRequested, &frame, [guard](const QString& id) {
-    if (!guard || !guard->workspace()) return;
-    if (Session* s = guard->workspace()->find_thread(id.toStdString())) guard->set_surface_of(*s, "device-panel");
+  QObject::connect(fl, &FloatingDevice::dockRequested, fl, [frame](const QString& id) {
+    Workspace* ws = frame->workspace();
+    if (Session* s = ws ? ws->find_thread(id.toStdString()) : nullptr) frame->set_surface_of(*s, "device-panel");
   });
   // The window shows or hides with its panel.
-  QObject::connect(fl, &FloatingDevice::changed, &frame, [guard] {
-    if (guard) guard->refresh();
-  });
+  QObject::connect(fl, &FloatingDevice::changed, fl, [frame] { frame->refresh(); });
 }
 
 }  // namespace qc::ui

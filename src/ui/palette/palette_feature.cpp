@@ -1,22 +1,25 @@
 #include "ui/palette/palette_feature.h"
 
+#include <QtQml/QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "actions/actions.h"
 #include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_overlay.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/window_actions.h"
+#include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_PalettePlugin)
 
 namespace qc::palette {
 
 void PaletteFeature::attach(ui::FeatureHost& host) {
-  ui::FrameModel& frame = host.frame();
-  // Made now, not when first shown: the keys and the frame's requests open it.
-  auto* overlay = new PaletteOverlay(frame, services_, &frame);
-  overlay_ = overlay;
-  QObject::connect(overlay, &PaletteOverlay::paletteChanged, &frame, &ui::FrameModel::refresh);
+  ui::FeatureHost* h = &host;
+  // Made now, not when first shown: the keys and the other features' requests open it.
+  overlay_ = std::make_unique<PaletteOverlay>(host, services_);
+  PaletteOverlay* overlay = overlay_.get();
+  QQmlEngine::setObjectOwnership(overlay, QQmlEngine::CppOwnership);
+  QObject::connect(overlay, &PaletteOverlay::paletteChanged, overlay, [h] { h->refresh(); });
 
   ui::Panel panel;
   panel.id = "palette-backdrop";
@@ -26,9 +29,10 @@ void PaletteFeature::attach(ui::FeatureHost& host) {
   panel.shown = [overlay](Session*) { return overlay->is_open(); };
   host.add_panel(std::move(panel));
 
-  QObject::connect(&frame, &ui::FrameModel::paletteRequested, overlay, [overlay](const QString& page) {
+  host.on_action<ui::OpenPalette>([overlay](const ui::OpenPalette& open) {
     overlay->close();
-    overlay->openPage(page);
+    overlay->openPage(QString::fromStdString(open.page));
+    return true;
   });
   host.on_action<actions::ToggleCommandPalette>([overlay] {
     overlay->toggle();
@@ -43,8 +47,8 @@ void PaletteFeature::attach(ui::FeatureHost& host) {
     overlay->openPage(QStringLiteral("new-project"));
     return true;
   });
-  host.on_action<actions::CycleAppearance>([&frame, overlay] {
-    if (frame.workspace()) cycle_appearance(*frame.workspace(), overlay->services());
+  host.on_action<actions::CycleAppearance>([h, overlay] {
+    if (h->workspace()) cycle_appearance(*h->workspace(), overlay->services());
     return true;
   });
 }

@@ -3,35 +3,34 @@
 #include <QtQml/QQmlEngine>
 
 #include "settings/settings_service.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/feature_host.h"
+#include "workspace/workspace.h"
 
 namespace qc::palette {
 
-PaletteOverlay::PaletteOverlay(ui::FrameModel& frame, PaletteServices services, QObject* parent)
-    : QObject(parent), frame_(&frame), services_(std::move(services)) {
-  QPointer<ui::FrameModel> guard(&frame);
-  services_.copy = [guard](const std::string& text, const std::string& notice) {
-    if (guard) guard->copy(text, notice.c_str());
-  };
-  services_.feature_rows = [guard] { return guard ? feature_rows(*guard) : FeatureRows{}; };
-  if (!services_.key_map) services_.key_map = frame.key_map();
+PaletteOverlay::PaletteOverlay(ui::FeatureHost& host, PaletteServices services, QObject* parent)
+    : QObject(parent), host_(&host), services_(std::move(services)) {
+  ui::FeatureHost* h = &host;
+  services_.copy = [h](const std::string& text, const std::string& notice) { h->copy(text, notice.c_str()); };
+  services_.feature_rows = [h] { return feature_rows(*h); };
+  if (!services_.key_map) services_.key_map = host.key_map();
   // The window's settings service writes the settings; without one, what the workspace was given.
-  if (settings::SettingsService* svc = frame.services().settings)
+  if (settings::SettingsService* svc = host.services().settings)
     services_.change_settings = [svc](const std::function<void(Settings&)>& change) { svc->update(change); };
-  else if (Workspace* ws = frame.workspace(); ws && ws->services().change_settings)
+  else if (Workspace* ws = host.workspace(); ws && ws->services().change_settings)
     services_.change_settings = ws->services().change_settings;
 }
 
 PaletteOverlay::~PaletteOverlay() = default;
 
 void PaletteOverlay::open(PalettePage page) {
-  auto* made = new CommandPalette(frame_ ? frame_->workspace() : nullptr, std::move(page), services_);
+  auto* made = new CommandPalette(host_->workspace(), std::move(page), services_);
   QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
   // The palette never closes itself: whatever it is done with, the host closes it.
   connect(made, &CommandPalette::dismissed, this, &PaletteOverlay::close);
   palette_.reset(made);
   // The host shows first, so the query input it then receives can take the keys.
-  if (frame_) frame_->refresh();
+  host_->refresh();
   emit paletteChanged();
 }
 
@@ -51,7 +50,7 @@ void PaletteOverlay::close() {
   if (!palette_) return;
   palette_.reset();
   emit paletteChanged();
-  if (frame_) frame_->refresh();
+  host_->refresh();
 }
 
 void PaletteOverlay::toggle() {
@@ -61,22 +60,22 @@ void PaletteOverlay::toggle() {
     openPage(QStringLiteral("main"));
 }
 
-FeatureRows feature_rows(ui::FrameModel& frame) {
+FeatureRows feature_rows(ui::FeatureHost& host) {
   FeatureRows out;
-  QPointer<ui::FrameModel> guard(&frame);
-  for (ui::CommandRow& c : frame.commands()) {
+  ui::FeatureHost* h = &host;
+  for (ui::CommandRow& c : host.commands()) {
     PaletteItem row(c.group, c.label, PaletteIcon{c.icon, {}, {}, 0});
     row.label_suffix = c.label_suffix;
     if (c.detail) row.with_detail(*c.detail);
     for (auto& k : c.keywords) row.with_keyword(std::move(k));
-    if (c.action) row.shortcut = frame.shortcut_label(*c.action);
+    if (c.action) row.shortcut = host.shortcut_label(*c.action);
     auto run = c.run;
     const auto action = c.action;
-    row.action = PaletteAction::of([guard, run, action](Workspace&, const PaletteServices&) {
+    row.action = PaletteAction::of([h, run, action](Workspace&, const PaletteServices&) {
       if (run)
         run();
-      else if (guard && action)
-        guard->trigger(*action);
+      else if (action)
+        h->trigger(*action);
     });
     (c.needs_query ? out.search : out.actions).push_back(std::move(row));
   }

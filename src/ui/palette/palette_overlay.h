@@ -12,7 +12,7 @@
 #include "ui/palette/palette_services.h"
 
 namespace qc::ui {
-class FrameModel;
+class FeatureHost;
 }
 
 namespace qc::palette {
@@ -26,7 +26,7 @@ class PaletteOverlay : public QObject {
 
  public:
   // `services` are the palette's own (the settings store's by default); the host's part is added.
-  PaletteOverlay(ui::FrameModel& frame, PaletteServices services, QObject* parent = nullptr);
+  PaletteOverlay(ui::FeatureHost& host, PaletteServices services, QObject* parent = nullptr);
   ~PaletteOverlay() override;
 
   bool is_open() const { return palette_ != nullptr; }
@@ -50,12 +50,12 @@ class PaletteOverlay : public QObject {
       if (o) o->deleteLater();
     }
   };
-  QPointer<ui::FrameModel> frame_;
+  ui::FeatureHost* host_ = nullptr;
   PaletteServices services_;
   std::unique_ptr<CommandPalette, Later> palette_;
 };
 
 // The features' palette commands as the root page's rows.
-FeatureRows feature_rows(ui::FrameModel& frame);
+FeatureRows feature_rows(ui::FeatureHost& host);
 
 }  // namespace qc::palette

@@ -7,7 +7,7 @@
 
 #include "paths/home_paths.h"
 #include "store/settings_store.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/feature_host.h"
 #include "ui/workspace/git_actions/git_action_row.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
@@ -18,13 +18,13 @@ bool project_panel_shown(bool panel_open, bool surface_shown, bool focus_is_proj
   return panel_open && !surface_shown && focus_is_project && viewport_width >= kProjectPanelMinViewport;
 }
 
-ProjectPanel::ProjectPanel(FrameModel& frame, std::function<bool()> show_costs, QObject* parent)
-    : QObject(parent), frame_(&frame), show_costs_(std::move(show_costs)), git_row_(new GitActionRow(frame, this)) {
+ProjectPanel::ProjectPanel(FeatureHost& host, std::function<bool()> show_costs, QObject* parent)
+    : QObject(parent), host_(host), show_costs_(std::move(show_costs)), git_row_(new GitActionRow(host, this)) {
   if (!show_costs_) show_costs_ = [] { return settings_store::show_costs(); };
-  connect(&frame, &FrameModel::changed, this, &ProjectPanel::changed);
+  host.on_frame_change(kAnyFrameChange, this, [this] { emit changed(); });
 }
 
-Workspace* ProjectPanel::ws() const { return frame_ ? frame_->workspace() : nullptr; }
+Workspace* ProjectPanel::ws() const { return host_ ? host_->workspace() : nullptr; }
 
 const Project* ProjectPanel::focused_project() const {
   if (!ws() || ws()->focus_index() >= ws()->projects().size()) return nullptr;
@@ -121,7 +121,7 @@ void ProjectPanel::openEditorMenu(qreal x, qreal y) {
   if (!ws() || environment_remote()) return;
   QPointer<Workspace> target(ws());
   // The editor is found again by its label when chosen: the list is the workspace's, always current.
-  frame_->open_header_menu(editor_menu(), QPointF(x, y), [target](const MenuAction& action) {
+  host_->open_menu(editor_menu(), QPointF(x, y), [target](const MenuAction& action) {
     if (!target || !action.text) return;
     const auto& editors = target->editors();
     for (std::size_t i = 0; i < editors.size(); ++i)
@@ -160,7 +160,7 @@ bool ProjectPanel::openPullRequest() {
   const QUrl url(QString::fromStdString(a->pull_request->url), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) return false;
-  if (frame_ && frame_->services().open_url) frame_->services().open_url(url);
+  if (host_ && host_->services().open_url) host_->services().open_url(url);
   return true;
 }
 
@@ -187,7 +187,7 @@ void ProjectPanel::openBranchMenu(qreal x, qreal y) {
   if (branch_form() != QLatin1String("menu")) return;
   QPointer<Workspace> target(ws());
   const std::filesystem::path folder = panel_facts().folder;
-  frame_->open_header_menu(branch_menu(), QPointF(x, y), [target, folder](const MenuAction& action) {
+  host_->open_menu(branch_menu(), QPointF(x, y), [target, folder](const MenuAction& action) {
     if (target && action.text) target->switch_ref(folder, *action.text, false);
   });
 }

@@ -14,6 +14,7 @@
 
 #include "git/project_facts.h"
 #include "workspace/thread_menus.h"
+#include "ui/workspace/feature_host.h"
 
 namespace qc {
 struct Project;
@@ -22,7 +23,6 @@ class Workspace;
 
 namespace qc::ui {
 
-class FrameModel;
 class GitActionRow;
 
 inline constexpr float kProjectPanelMinViewport = 1120.0f;
@@ -51,7 +51,7 @@ class ProjectPanel : public QObject {
 
  public:
   // `show_costs` reads the setting (the store's by default).
-  explicit ProjectPanel(FrameModel& frame, std::function<bool()> show_costs = {}, QObject* parent = nullptr);
+  explicit ProjectPanel(FeatureHost& host, std::function<bool()> show_costs = {}, QObject* parent = nullptr);
 
   const Project* focused_project() const;
   bool project_is_git() const;
@@ -93,7 +93,7 @@ class ProjectPanel : public QObject {
   PanelFacts panel_facts() const;
   Workspace* ws() const;
 
-  QPointer<FrameModel> frame_;
+  HostPointer host_;
   std::function<bool()> show_costs_;
   GitActionRow* git_row_;
 };

@@ -4,7 +4,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "actions/actions.h"
-#include "ui/workspace/frame_model.h"
+#include "workspace/workspace.h"
 #include "ui/project_panel/project_panel.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_ProjectPanelPlugin)
@@ -12,35 +12,34 @@ Q_IMPORT_QML_PLUGIN(Quorline_ProjectPanelPlugin)
 namespace qc::ui {
 
 void ProjectPanelFeature::attach(FeatureHost& host) {
-  FrameModel& frame = host.frame();
+  FeatureHost* frame = &host;
   Panel panel;
   panel.id = "project-panel";
   panel.slot = Slot::RightPanel;
   panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/ProjectPanel/ProjectPanel.qml"));
-  panel.make = [&frame](Session*) { return new ProjectPanel(frame); };
-  panel.shown = [&frame](Session*) {
-    const Workspace* ws = frame.workspace();
-    return ws && project_panel_shown(frame.window_state().project_panel_open(), frame.current_surface().has_value(),
+  panel.make = [frame](Session*) { return new ProjectPanel(*frame); };
+  panel.shown = [this, frame](Session*) {
+    const Workspace* ws = frame->workspace();
+    return ws && project_panel_shown(wanted_, frame->current_surface().has_value(),
                                      ws->focus_index() < ws->projects().size(),
-                                     static_cast<float>(frame.viewport_width()));
+                                     static_cast<float>(frame->viewport_width()));
   };
   host.add_panel(std::move(panel));
 
   // With a surface in front, the key brings the panel back; otherwise it shows or hides it.
-  host.on_action<actions::ToggleProjectPanel>([&frame] {
-    if (frame.current_surface()) {
-      frame.set_surface(std::nullopt);
-      frame.window_state().set_project_panel_open(true);
+  host.on_action<actions::ToggleProjectPanel>([this, frame] {
+    if (frame->current_surface()) {
+      frame->set_surface(std::nullopt);
+      wanted_ = true;
     } else {
-      frame.window_state().set_project_panel_open(!frame.window_state().project_panel_open());
+      wanted_ = !wanted_;
     }
+    frame->refresh();
     return true;
   });
   // The thread's cost row follows the setting.
-  QPointer<FrameModel> guard(&frame);
-  host.follow_settings({"show_costs"}, [guard](const QStringList&) {
-    if (!guard) return;
-    if (auto* panel = qobject_cast<ProjectPanel*>(guard->panel_model("project-panel"))) emit panel->changed();
+  host.follow_settings({"show_costs"}, [frame](const QStringList&) {
+    if (auto* panel = qobject_cast<ProjectPanel*>(frame->panel_model("project-panel"))) emit panel->changed();
   });
 }
 

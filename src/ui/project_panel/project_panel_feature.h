@@ -8,6 +8,11 @@ namespace qc::ui {
 class ProjectPanelFeature : public Feature {
  public:
   void attach(FeatureHost& host) override;
+  // Whether the panel is wanted (its key hides it; a surface in front hides it too).
+  bool wanted() const { return wanted_; }
+
+ private:
+  bool wanted_ = true;
 };
 
 }  // namespace qc::ui

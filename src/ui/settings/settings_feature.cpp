@@ -6,7 +6,7 @@
 #include "actions/actions.h"
 #include "settings/settings_engine.h"
 #include "ui/settings/settings_view.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/window_actions.h"
 #include "workspace/target_project.h"
 #include "workspace/workspace.h"
 
@@ -53,7 +53,7 @@ constexpr SearchEntry kSearchEntries[] = {
     {"About", "About"},
 };
 
-std::vector<CommandRow> settings_commands(FrameModel& frame, SettingsView& window) {
+std::vector<CommandRow> settings_commands(FeatureHost& frame, SettingsView& window) {
   std::vector<CommandRow> rows;
   CommandRow usage;
   usage.label = "Open usage";
@@ -107,7 +107,7 @@ SettingsFeature::SettingsFeature(SettingsView* view) : view_(view) {}
 SettingsFeature::~SettingsFeature() = default;
 
 void SettingsFeature::attach(FeatureHost& host) {
-  FrameModel& frame = host.frame();
+  FeatureHost& frame = host;
   if (!view_) {
     SettingsViewServices services;
     services.settings = host.services().settings;
@@ -144,7 +144,7 @@ void SettingsFeature::attach(FeatureHost& host) {
   page.make = [window](Session*) { return window; };
   page.shown = [window](Session*) { return window->is_open(); };
   host.add_panel(std::move(page));
-  QObject::connect(window, &SettingsView::openChanged, &frame, &FrameModel::refresh);
+  QObject::connect(window, &SettingsView::openChanged, &context_, [&frame] { frame.refresh(); });
 
   host.on_action<actions::OpenSettings>([window] {
     window->toggle();
@@ -160,16 +160,19 @@ void SettingsFeature::attach(FeatureHost& host) {
     return true;
   });
   host.add_commands([&frame, window] { return settings_commands(frame, *window); });
-  QObject::connect(&frame, &FrameModel::pageCloseRequested, window, &SettingsView::close);
-  QObject::connect(&frame, &FrameModel::settingsRequested, window,
-                   [window, &frame](const QString& page, const QString& path) {
-                     // The scope names a project by its name, which every environment shares.
-                     QString name;
-                     if (const Workspace* ws = frame.workspace())
-                       for (const auto& project : ws->projects())
-                         if (QString::fromStdString(project.path) == path) name = QString::fromStdString(project.name);
-                     window->open_page(page, name);
-                   });
+  host.on_action<ClosePage>([window] {
+    window->close();
+    return true;
+  });
+  host.on_action<OpenSettings>([window, &frame](const OpenSettings& open) {
+    // The scope names a project by its name, which every environment shares.
+    QString name;
+    if (const Workspace* ws = frame.workspace())
+      for (const auto& project : ws->projects())
+        if (project.path == open.project) name = QString::fromStdString(project.name);
+    window->open_page(QString::fromStdString(open.page), name);
+    return true;
+  });
 }
 
 }  // namespace qc::ui

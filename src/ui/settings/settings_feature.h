@@ -1,6 +1,6 @@
 #pragma once
 // The settings window as the window hosts it: the page that replaces the workspace, its keys, the
-// palette's settings commands and the frame's requests for a settings page.
+// palette's settings commands and the other features' requests for a settings page (`OpenSettings`).
 
 #include "ui/workspace/feature_host.h"
 
@@ -25,6 +25,8 @@ class SettingsFeature : public Feature {
   std::unique_ptr<settings::SettingsEngine> own_engine_;
   std::unique_ptr<SettingsView> own_view_;
   SettingsView* view_ = nullptr;
+  // What the program's view tells the window is heard while the window's feature lives.
+  QObject context_;
 };
 
 }  // namespace qc::ui

@@ -8,7 +8,9 @@
 #include "settings/settings_service.h"
 #include "store/settings_edits.h"
 #include "ui/sidebar/project_removal.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/sidebar/row_menus.h"
+#include "ui/workspace/new_thread.h"
+#include "ui/workspace/window_actions.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_SidebarPlugin)
 
@@ -16,33 +18,61 @@ namespace qc::sidebar {
 namespace {
 
 // Removing a project deletes its threads' history: asked first, in the danger style.
-void remove_project(ui::FrameModel& frame, int project) {
-  Workspace* ws = frame.workspace();
+void remove_project(ui::FeatureHost& host, int project) {
+  Workspace* ws = host.workspace();
   if (!ws || project < 0) return;
   RemovalServices services;
-  QPointer<ui::FrameModel> guard(&frame);
-  services.ask = [guard](std::string text, std::function<void()> yes, std::function<void()> no) {
-    if (guard)
-      guard->confirm_dialog_model()->open(text, true, std::move(yes), std::move(no));
-    else if (no)
-      no();
+  services.ask = [&host](std::string text, std::function<void()> yes, std::function<void()> no) {
+    host.ask(text, true, std::move(yes), std::move(no));
   };
   services.cleanup_deleted_worktrees = ws->services().cleanup_deleted_worktrees;
   prompt_remove_project(*ws, static_cast<std::size_t>(project), services);
 }
 
+std::uint64_t epoch_ms(std::chrono::system_clock::time_point t) {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+}
+
 }  // namespace
 
-void SidebarFeature::attach(ui::FeatureHost& host) {
-  ui::FrameModel& frame = host.frame();
-  Workspace* ws = frame.workspace();
+SidebarFeature::SidebarFeature(SidebarServices services) : services_(std::move(services)) {}
+
+SidebarFeature::~SidebarFeature() = default;
+
+Menu SidebarFeature::row_menu(Session& thread, const std::vector<Session*>& selection, bool grouped) const {
+  const Workspace& ws = *host_->workspace();
+  std::optional<ProjectFilter> scope;
+  if (ws.project_scope) scope = ProjectFilter{ws.project_scope->first, ws.project_scope->second};
+  return sidebar::row_menu(ws, thread, selection, grouped, scope);
+}
+
+void SidebarFeature::open_row_menu(std::uint64_t thread, const std::vector<std::uint64_t>& selection, bool grouped,
+                                   QPointF at) {
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
+  Session* s = ws ? ws->thread_by_key(thread) : nullptr;
+  if (!s) return;
+  host_->open_menu(row_menu(*s, ws->threads_by_keys(selection), grouped), at,
+                   [this](const MenuAction& action) { run_row_command(action); });
+}
+
+void SidebarFeature::run_row_command(const MenuAction& action) {
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
   if (!ws) return;
+  if (action.command == MenuCommand::ToggleProjectFilter) {
+    if (action.project) ws->toggle_project_filter(*action.project);
+    return;
+  }
+  host_->run_thread_command(action);
+}
+
+void SidebarFeature::attach(ui::FeatureHost& host) {
+  host_ = &host;
+  Workspace* ws = host.workspace();
+  if (!ws) return;
+  ui::FeatureHost* h = &host;
   SidebarServices services = services_;
-  QPointer<ui::FrameModel> guard(&frame);
   if (!services.toast)
-    services.toast = [guard](WorkspaceToast t) {
-      if (guard) guard->toast(std::move(t.kind), std::move(t.title), std::move(t.message));
-    };
+    services.toast = [h](WorkspaceToast t) { h->toast(std::move(t.kind), std::move(t.title), std::move(t.message)); };
   // Its choices are saved through the settings service, which tells every view that follows them.
   if (settings::SettingsService* settings = host.services().settings) {
     if (!services.set_project_order)
@@ -63,9 +93,9 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
       };
   }
   if (!services.key_map) services.key_map = host.services().key_map;
-  auto* model = new SidebarModel(*ws, std::move(services), &frame);
+  model_ = std::make_unique<SidebarModel>(*ws, std::move(services));
+  SidebarModel* model = model_.get();
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
-  model_ = model;
 
   ui::Panel panel;
   panel.id = "sidebar";
@@ -75,62 +105,87 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
   panel.shows_running_times = true;
   host.add_panel(std::move(panel));
 
+  // The custom snooze dialog over the window, for a row's menu and the header's.
+  snooze_ = std::make_unique<SnoozeDialog>(
+      [h](const std::vector<std::uint64_t>& threads, CustomSnoozeModel::Clock::time_point until) {
+        h->run_thread_command(MenuAction{MenuCommand::SnoozeUntil, threads, std::nullopt, std::nullopt,
+                                         epoch_ms(until), false});
+      });
+  SnoozeDialog* snooze = snooze_.get();
+  QQmlEngine::setObjectOwnership(snooze, QQmlEngine::CppOwnership);
+  QObject::connect(snooze, &SnoozeDialog::formChanged, snooze, [h] { h->refresh(); });
+  ui::Panel dialog;
+  dialog.id = "snooze-dialog";
+  dialog.slot = ui::Slot::Overlay;
+  dialog.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Sidebar/SnoozeLayer.qml"));
+  dialog.make = [snooze](Session*) { return snooze; };
+  dialog.shown = [snooze](Session*) { return snooze->is_open(); };
+  host.add_panel(std::move(dialog));
+  host.on_action<ui::ChooseSnoozeTime>([snooze](const ui::ChooseSnoozeTime& ask) {
+    snooze->open(ask.threads);
+    return true;
+  });
+
   using S = SidebarModel;
-  QObject::connect(model, &S::customSnoozeRequested, &frame, [&frame](const QStringList& ids) {
-    Workspace* w = frame.workspace();
+  QObject::connect(model, &S::customSnoozeRequested, model, [h, snooze](const QStringList& ids) {
+    Workspace* w = h->workspace();
     std::vector<std::uint64_t> keys;
     for (const QString& id : ids)
-      if (Session* s = w->find_thread(id.toStdString())) keys.push_back(w->thread_key(s));
-    if (!keys.empty()) frame.open_custom_snooze(std::move(keys));
+      if (Session* s = w ? w->find_thread(id.toStdString()) : nullptr) keys.push_back(w->thread_key(s));
+    snooze->open(std::move(keys));
   });
-  QObject::connect(model, &S::removeProjectRequested, &frame, [&frame](int project) { remove_project(frame, project); });
-  QObject::connect(model, &S::addProjectRequested, &frame,
-                   [&frame] { emit frame.paletteRequested(QStringLiteral("new-project")); });
+  QObject::connect(model, &S::removeProjectRequested, model, [h](int project) { remove_project(*h, project); });
+  QObject::connect(model, &S::addProjectRequested, model, [h] { h->trigger(ui::OpenPalette("new-project")); });
   // The sidebar has decided on the palette (no project, or several and no Shift): the frame opens
   // that page, whatever the grouping setting makes of the key action.
-  QObject::connect(model, &S::newThreadRequested, &frame,
-                   [&frame](bool direct) { frame.start_thread_or_choose_project(direct); });
-  QObject::connect(model, &S::projectSettingsRequested, &frame, [&frame](int project) {
-    Workspace* w = frame.workspace();
-    if (project < 0 || std::size_t(project) >= w->projects().size()) return;
-    emit frame.settingsRequested(QStringLiteral("General"),
-                                 QString::fromStdString(w->projects()[std::size_t(project)].path));
+  QObject::connect(model, &S::newThreadRequested, model,
+                   [h](bool direct) { ui::start_thread_or_choose_project(*h, direct); });
+  QObject::connect(model, &S::projectSettingsRequested, model, [h](int project) {
+    Workspace* w = h->workspace();
+    if (!w || project < 0 || std::size_t(project) >= w->projects().size()) return;
+    h->trigger(ui::OpenSettings("General", w->projects()[std::size_t(project)].path));
   });
-  QObject::connect(model, &S::settingsRequested, &frame,
-                   [&frame] { emit frame.settingsRequested(QStringLiteral("General"), QString()); });
-  QObject::connect(model, &S::contextMenuRequested, &frame, [&frame, model](const QString& id) {
+  QObject::connect(model, &S::settingsRequested, model, [h] { h->trigger(ui::OpenSettings("General")); });
+  QObject::connect(model, &S::contextMenuRequested, model, [this, h, model](const QString& id) {
     const QList<quint64> keys = model->selectedKeys();
     const std::vector<std::uint64_t> selection(keys.begin(), keys.end());
-    frame.open_row_menu(model->threadKey(id), selection, model->grouped(), frame.pointer());
+    open_row_menu(model->threadKey(id), selection, model->grouped(), h->pointer());
   });
-  QObject::connect(model, &S::focusComposer, &frame, [&frame](const QString& id) { frame.focus_main_of(id); });
-  QObject::connect(model, &S::revealItem, &frame, [&frame](const QString& id, int item) {
-    if (item >= 0) frame.reveal_item(id.toStdString(), std::size_t(item));
+  QObject::connect(model, &S::focusComposer, model, [h](const QString& id) {
+    h->trigger(ui::FocusMainView(id.toStdString()));
+  });
+  QObject::connect(model, &S::revealItem, model, [h](const QString& id, int item) {
+    if (item >= 0) h->trigger(ui::RevealItem(id.toStdString(), std::size_t(item)));
   });
   // The hints follow the held keys (Ctrl alone for a moment).
-  QObject::connect(&frame, &ui::FrameModel::changed, model, [&frame, model] {
-    if (model->shortcut_hints() != frame.number_hints_shown()) model->set_shortcut_hints(frame.number_hints_shown());
+  host.on_frame_change(ui::FrameChange::Layout, model, [h, model] {
+    if (model->shortcut_hints() != h->number_hints_shown()) model->set_shortcut_hints(h->number_hints_shown());
   });
-  model->set_rename_router([guard](Session& s) {
-    if (guard) guard->start_rename(&s, true);
+  // A double click renames in the row, which asks the window: the header renames while the row
+  // cannot be seen.
+  model->set_rename_router([h](Session& s) {
+    if (Workspace* w = h->workspace()) h->trigger(ui::RenameThread(w->thread_key(&s), true));
   });
-  QObject::connect(&frame, &ui::FrameModel::sidebarRenameRequested, model,
-                   [model](quint64 key) { model->startRenameByKey(key); });
+  host.on_action<ui::RenameThread>([h, model](const ui::RenameThread& rename) {
+    if (!rename.in_row || !h->sidebar_open() || h->page_shown()) return false;
+    model->startRenameByKey(rename.thread);
+    return true;
+  });
   // Next, previous and Ctrl+digit walk the threads as the sidebar shows them.
   QPointer<SidebarModel> sidebar(model);
-  frame.set_thread_order([sidebar, guard] {
+  host.set_thread_order([sidebar, h] {
     std::vector<NavEntry> order;
-    if (!sidebar || !guard || !guard->workspace()) return order;
-    Workspace* w = guard->workspace();
+    Workspace* w = h->workspace();
+    if (!sidebar || !w) return order;
     for (Session* s : sidebar->thread_order())
       if (const auto p = w->project_of(s)) order.push_back({*p, w->thread_key(s)});
     return order;
   });
   // Leaves the page in front, shows the sidebar and puts the keys into its search field.
-  host.on_action<actions::FocusSearch>([&frame, model] {
-    frame.close_page();
-    frame.window_state().set_sidebar_open(true);
-    // The field is shown by now: the redraw above updated the bindings.
+  host.on_action<actions::FocusSearch>([h, model] {
+    h->trigger(ui::ClosePage());
+    h->set_sidebar_open(true);
+    // The field is shown by now: the frame announced the layout above, and the bindings followed.
     emit model->focusSearch();
     return true;
   });

@@ -6,21 +6,21 @@
 
 #include "actions/actions.h"
 #include "ui/sidebar/subagent_rows.h"
-#include "ui/workspace/frame_model.h"
 #include "ui/subagents/subagents_panel.h"
+#include "session/session.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_SubagentsPlugin)
 
 namespace qc::ui {
 
 void SubagentsFeature::attach(FeatureHost& host) {
-  FrameModel& frame = host.frame();
+  FeatureHost* frame = &host;
   Panel panel;
   panel.id = "subagents-panel";
   panel.slot = Slot::RightPanel;
   panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Subagents/SubagentsPanel.qml"));
   panel.surface = SurfaceEntry{"Subagents", "S", "bot", false};
-  panel.make = [&frame](Session*) { return new SubagentsPanel(frame); };
+  panel.make = [frame](Session*) { return new SubagentsPanel(*frame); };
   panel.shows_running_times = true;
   // A running subagent lights the header while another panel is in front.
   panel.live = [](Session& active) {
@@ -31,8 +31,8 @@ void SubagentsFeature::attach(FeatureHost& host) {
     return LiveState{running, running};
   };
   host.add_panel(std::move(panel));
-  host.on_action<actions::ToggleSubagents>([&frame] {
-    frame.toggle_surface("subagents-panel");
+  host.on_action<actions::ToggleSubagents>([frame] {
+    frame->toggle_surface("subagents-panel");
     return true;
   });
 }

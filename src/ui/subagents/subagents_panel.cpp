@@ -6,7 +6,8 @@
 #include "session/thread_commands.h"
 #include "ui/sidebar/sidebar_rows.h"
 #include "ui/sidebar/subagent_row_view.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/feature_host.h"
+#include "ui/workspace/window_actions.h"
 #include "workspace/workspace.h"
 
 namespace qc::ui {
@@ -31,12 +32,12 @@ QVariant row_view(const Workspace& ws, const sidebar::SubagentRow& r) {
 std::string working_pill(std::size_t running) { return std::to_string(running) + " working"; }
 std::string finished_title(std::size_t finished) { return "Finished \u00b7 " + std::to_string(finished); }
 
-SubagentsPanel::SubagentsPanel(FrameModel& frame, QObject* parent) : QObject(parent), frame_(&frame) {
-  connect(&frame, &FrameModel::changed, this, &SubagentsPanel::changed);
+SubagentsPanel::SubagentsPanel(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {
+  host.on_frame_change(kAnyFrameChange, this, [this] { emit changed(); });
 }
 
 std::uint64_t SubagentsPanel::now_ms() const {
-  Workspace* ws = frame_ ? frame_->workspace() : nullptr;
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
   if (ws && ws->services().wall_ms) return ws->services().wall_ms();
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -44,14 +45,14 @@ std::uint64_t SubagentsPanel::now_ms() const {
 }
 
 std::vector<sidebar::SubagentRow> SubagentsPanel::active_rows() const {
-  Workspace* ws = frame_ ? frame_->workspace() : nullptr;
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
   Session* a = ws ? ws->active() : nullptr;
   if (!a) return {};
   return sidebar::subagent_rows(*a, sidebar::subagent_session_key(a->id), now_ms());
 }
 
 QVariantList SubagentsPanel::rows() const {
-  Workspace* ws = frame_ ? frame_->workspace() : nullptr;
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
   const Session* a = ws ? ws->active() : nullptr;
   if (!a) return {};
   QVariantList running, finished;
@@ -73,7 +74,7 @@ QString SubagentsPanel::finished_title() const {
 }
 
 void SubagentsPanel::openSubagent(const QString& key) {
-  Workspace* ws = frame_ ? frame_->workspace() : nullptr;
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
   Session* a = ws ? ws->active() : nullptr;
   if (!a) return;
   for (const sidebar::SubagentRow& r : active_rows()) {
@@ -84,13 +85,13 @@ void SubagentsPanel::openSubagent(const QString& key) {
       if (const auto p = ws->project_of(child)) ws->focus_thread(*p, child);
       return;
     }
-    frame_->reveal_item(a->id, r.item_index);
+    host_->trigger(RevealItem(a->id, r.item_index));
     return;
   }
 }
 
 void SubagentsPanel::stopSubagent(const QString& key) {
-  Workspace* ws = frame_ ? frame_->workspace() : nullptr;
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
   Session* a = ws ? ws->active() : nullptr;
   if (!a) return;
   for (const sidebar::SubagentRow& r : active_rows()) {
@@ -105,7 +106,7 @@ void SubagentsPanel::stopSubagent(const QString& key) {
 }
 
 void SubagentsPanel::close() {
-  if (frame_) frame_->set_surface(std::nullopt);
+  if (host_) host_->set_surface(std::nullopt);
 }
 
 }  // namespace qc::ui

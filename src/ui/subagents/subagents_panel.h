@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/sidebar/subagent_rows.h"
+#include "ui/workspace/feature_host.h"
 
 namespace qc {
 class Session;
@@ -18,7 +19,6 @@ class Session;
 
 namespace qc::ui {
 
-class FrameModel;
 
 class SubagentsPanel : public QObject {
   Q_OBJECT
@@ -30,7 +30,7 @@ class SubagentsPanel : public QObject {
   Q_PROPERTY(QString finishedTitle READ finished_title NOTIFY changed)
 
  public:
-  explicit SubagentsPanel(FrameModel& frame, QObject* parent = nullptr);
+  explicit SubagentsPanel(FeatureHost& host, QObject* parent = nullptr);
 
   // The running ones in order, then the others latest first.
   QVariantList rows() const;
@@ -50,7 +50,7 @@ class SubagentsPanel : public QObject {
  private:
   std::vector<sidebar::SubagentRow> active_rows() const;
   std::uint64_t now_ms() const;
-  QPointer<FrameModel> frame_;
+  HostPointer host_;
 };
 
 // The panel's texts.

@@ -2,7 +2,7 @@
 
 namespace qc::ui {
 
-std::optional<PickerKey> surface_picker_key(const std::vector<FrameModel::SurfaceInfo>& surfaces,
+std::optional<PickerKey> surface_picker_key(const std::vector<SurfaceInfo>& surfaces,
                                             std::string_view key, bool any_modifier) {
   if (any_modifier) return std::nullopt;
   if (key == "escape") return PickerKey{true, std::nullopt};
@@ -13,14 +13,14 @@ std::optional<PickerKey> surface_picker_key(const std::vector<FrameModel::Surfac
   return std::nullopt;
 }
 
-SurfacePicker::SurfacePicker(FrameModel& frame, QObject* parent) : QObject(parent), frame_(&frame) {
-  connect(&frame, &FrameModel::changed, this, &SurfacePicker::changed);
+SurfacePicker::SurfacePicker(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {
+  host.on_frame_change(kAnyFrameChange, this, [this] { emit changed(); });
 }
 
 QVariantList SurfacePicker::rows() const {
   QVariantList rows;
-  if (!frame_) return rows;
-  for (const auto& s : frame_->surfaces()) {
+  if (!host_) return rows;
+  for (const auto& s : host_->surfaces()) {
     SurfaceRowView row;
     row.label = QString::fromStdString(s.entry.label);
     row.surface = QString::fromStdString(s.id);
@@ -33,18 +33,18 @@ QVariantList SurfacePicker::rows() const {
 }
 
 void SurfacePicker::open(const QString& surface) {
-  if (frame_) frame_->set_surface(surface.toStdString());
+  if (host_) host_->set_surface(surface.toStdString());
 }
 
 bool SurfacePicker::key(const QString& key, int modifiers) {
-  if (!frame_) return false;
+  if (!host_) return false;
   // Any modifier held, Shift too, leaves the key to others; a capital without Shift (Caps Lock) is
   // the letter.
   constexpr int kHeld = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
   const bool held = (modifiers & kHeld) != 0;
-  const std::optional<PickerKey> k = surface_picker_key(frame_->surfaces(), key.toStdString(), held);
+  const std::optional<PickerKey> k = surface_picker_key(host_->surfaces(), key.toStdString(), held);
   if (!k) return false;
-  frame_->set_surface(k->close ? std::nullopt : k->open);
+  host_->set_surface(k->close ? std::nullopt : k->open);
   return true;
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/feature_host.h"
 
 namespace qc::ui {
 
@@ -22,7 +22,7 @@ struct PickerKey {
   bool close = false;
   std::optional<std::string> open;
 };
-std::optional<PickerKey> surface_picker_key(const std::vector<FrameModel::SurfaceInfo>& surfaces,
+std::optional<PickerKey> surface_picker_key(const std::vector<SurfaceInfo>& surfaces,
                                             std::string_view key, bool any_modifier);
 
 // A surface's row in the picker.
@@ -49,7 +49,7 @@ class SurfacePicker : public QObject {
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 
  public:
-  explicit SurfacePicker(FrameModel& frame, QObject* parent = nullptr);
+  explicit SurfacePicker(FeatureHost& host, QObject* parent = nullptr);
 
   // `SurfaceRowView`s, in the order the features registered them.
   QVariantList rows() const;
@@ -61,7 +61,7 @@ class SurfacePicker : public QObject {
   void changed();
 
  private:
-  QPointer<FrameModel> frame_;
+  HostPointer host_;
 };
 
 }  // namespace qc::ui

@@ -9,10 +9,12 @@
 #include "session/thread_commands.h"
 #include "toolkit/app_hooks.h"
 #include "ui/terminal/drawer_model.h"
+#include "ui/terminal/drawer_rules.h"
 #include "ui/terminal/terminal_drawers.h"
 #include "ui/terminal/terminal_view.h"
-#include "ui/workspace/frame_model.h"
 #include "ui/workspace/thread_commands.h"
+#include "ui/workspace/window_actions.h"
+#include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_TerminalPlugin)
 
@@ -43,15 +45,15 @@ TerminalFeature::~TerminalFeature() {
 }
 
 TerminalDrawerModel* TerminalFeature::model(Session* thread) {
-  if (!thread || !drawers_ || !frame_) return nullptr;
+  if (!thread || !drawers_ || !host_) return nullptr;
   QPointer<TerminalDrawerModel>& m = models_[thread];
   if (m) return m;
-  FrameModel* frame = frame_;
+  FeatureHost* host = host_;
   TerminalDrawerModel::Frame hooks;
-  hooks.shortcut = [frame](toolkit::ActionTypeId action) { return frame->shortcut_label(action, "Terminal"); };
-  hooks.start_resize = [frame](qreal y) { frame->startDrawerResize(y); };
-  hooks.resize_to = [frame](qreal x, qreal y) { frame->pointerMoved(x, y); };
-  hooks.end_resize = [frame] { frame->pointerReleased(); };
+  hooks.shortcut = [host](toolkit::ActionTypeId action) { return host->shortcut_label(action, "Terminal"); };
+  hooks.start_resize = [host](qreal y) { host->start_drawer_resize(y); };
+  hooks.resize_to = [host](qreal x, qreal y) { host->move_pointer(x, y); };
+  hooks.end_resize = [host] { host->release_pointer(); };
   m = new TerminalDrawerModel(*drawers_, thread, std::move(hooks), models_owner_.get());
   QQmlEngine::setObjectOwnership(m, QQmlEngine::CppOwnership);
   QObject::connect(drawers_.get(), &TerminalDrawers::changed, m, &TerminalDrawerModel::refresh);
@@ -59,44 +61,35 @@ TerminalDrawerModel* TerminalFeature::model(Session* thread) {
 }
 
 void TerminalFeature::attach(FeatureHost& host) {
-  FrameModel& frame = host.frame();
-  frame_ = &frame;
-  QPointer<FrameModel> guard(&frame);
-  auto workspace = [guard]() -> Workspace* { return guard ? guard->workspace() : nullptr; };
-  auto surface_of = [guard](const Session& thread) {
-    if (!guard || !guard->workspace()) return false;
-    return guard->window_state().surface(guard->workspace()->thread_key(&thread)) ==
-           std::optional<std::string>(kTerminalSurface);
+  host_ = &host;
+  FeatureHost* frame = &host;
+  auto workspace = [frame]() -> Workspace* { return frame->workspace(); };
+  auto surface_of = [frame](const Session& thread) {
+    return frame->surface_of(thread) == std::optional<std::string>(kTerminalSurface);
   };
 
   TerminalDrawerHost h;
   h.active = [workspace]() -> Session* { return workspace() ? workspace()->active() : nullptr; };
-  h.settings_open = [guard] { return guard && guard->page_shown(); };
+  h.settings_open = [frame] { return frame->page_shown(); };
   h.surface_is_terminal = surface_of;
-  h.clear_terminal_surface = [guard](const Session& thread) {
-    if (guard) guard->set_surface_of(thread, std::nullopt);
-  };
+  h.clear_terminal_surface = [frame](const Session& thread) { frame->set_surface_of(thread, std::nullopt); };
   h.working_dir = [workspace](const Session& thread) -> std::optional<std::string> {
     Workspace* ws = workspace();
     return ws ? local_folder(*ws, thread) : std::nullopt;
   };
-  h.ask = [guard](const std::string& question, std::function<void()> confirmed) {
-    if (guard) guard->ask(question, true, std::move(confirmed));
+  h.ask = [frame](const std::string& question, std::function<void()> confirmed) {
+    frame->ask(question, true, std::move(confirmed));
   };
-  h.focus_chat = [guard] {
-    if (guard) guard->focusMain();
-  };
-  h.add_to_chat = [guard](Session& thread, const QString& text) {
-    if (guard) emit guard->composerTextRequested(QString::fromStdString(thread.id), text);
+  h.focus_chat = [frame] { frame->focus_main(); };
+  h.add_to_chat = [frame](Session& thread, const QString& text) {
+    frame->trigger(AppendToComposer(thread.id, text.toStdString()));
   };
   const process::Environment env = shell_env_.value_or(process::Environment::current());
   h.make_view = [env](const std::string& folder, const QString& title) {
     return TerminalView::new_local(folder, title, env);
   };
   drawers_ = std::make_unique<TerminalDrawers>(std::move(h));
-  QObject::connect(drawers_.get(), &TerminalDrawers::changed, &frame, [guard] {
-    if (guard) guard->refresh();
-  });
+  QObject::connect(drawers_.get(), &TerminalDrawers::changed, drawers_.get(), [frame] { frame->refresh(); });
 
   auto make = [this](Session* thread) -> QObject* { return model(thread); };
 
@@ -107,6 +100,9 @@ void TerminalFeature::attach(FeatureHost& host) {
   drawer.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Terminal/TerminalDrawer.qml"));
   drawer.make = make;
   drawer.shown = [this](Session* active) { return drawers_ && drawers_->drawer_shown(active); };
+  drawer.height = [](qreal wanted, qreal window_height) {
+    return qreal(terminal_drawer_height(static_cast<float>(wanted), static_cast<float>(window_height)));
+  };
   host.add_panel(std::move(drawer));
 
   Panel surface;
@@ -151,14 +147,14 @@ void TerminalFeature::attach(FeatureHost& host) {
       if (drawers) drawers->end_all();
     });
   }
-  follow_frame(frame);
+  follow_frame(host);
 }
 
-void TerminalFeature::follow_frame(FrameModel& frame) {
-  QPointer<FrameModel> guard(&frame);
-  QObject::connect(&frame, &FrameModel::changed, drawers_.get(), [this, guard] {
-    if (!guard || !guard->workspace()) return;
-    Workspace* ws = guard->workspace();
+void TerminalFeature::follow_frame(FeatureHost& host) {
+  FeatureHost* frame = &host;
+  host.on_frame_change(FrameChange::ActiveThread | FrameChange::Surface, drawers_.get(), [this, frame] {
+    Workspace* ws = frame->workspace();
+    if (!ws) return;
     // Deleted threads take their terminals with them.
     const auto threads = ws->threads();
     auto alive = [&threads](const Session* s) { return std::find(threads.begin(), threads.end(), s) != threads.end(); };
@@ -167,9 +163,9 @@ void TerminalFeature::follow_frame(FrameModel& frame) {
       it = !alive(it->first) || !it->second ? models_.erase(it) : std::next(it);
     // The side panel's surface became Terminal: the thread's terminals move there.
     Session* active = ws->active();
-    const bool now = active && guard->current_surface() == std::optional<std::string>(kTerminalSurface);
+    const bool now = active && frame->current_surface() == std::optional<std::string>(kTerminalSurface);
     std::erase_if(in_surface_, [&](const Session* s) {
-      return !alive(s) || guard->window_state().surface(ws->thread_key(s)) != std::optional<std::string>(kTerminalSurface);
+      return !alive(s) || frame->surface_of(*s) != std::optional<std::string>(kTerminalSurface);
     });
     if (now && in_surface_.insert(active).second) {
       QPointer<TerminalDrawers> drawers(drawers_.get());

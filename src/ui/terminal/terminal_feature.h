@@ -1,7 +1,8 @@
 #pragma once
 // The terminal in the window: each thread's drawer under the chat (Ctrl+J) and the side panel's
 // "Terminal" surface, both over the thread's one set of terminals, with the drawer's actions and
-// keys. Only a thread whose folder is on this machine opens one; the quit ends every shell.
+// keys, and the drawer's height rule. Only a thread whose folder is on this machine opens one; the
+// quit ends every shell.
 
 #include <map>
 #include <memory>
@@ -35,7 +36,7 @@ class TerminalFeature : public Feature {
   TerminalDrawerModel* model(Session* thread);
 
  private:
-  void follow_frame(FrameModel& frame);
+  void follow_frame(FeatureHost& host);
 
   std::optional<process::Environment> shell_env_;
   // Owns the drawer models; they go before the drawers they read.
@@ -43,7 +44,7 @@ class TerminalFeature : public Feature {
   std::unique_ptr<TerminalDrawers> drawers_;
   std::map<const Session*, QPointer<TerminalDrawerModel>> models_;
   std::set<const Session*> in_surface_;
-  FrameModel* frame_ = nullptr;
+  FeatureHost* host_ = nullptr;
 };
 
 }  // namespace qc::ui

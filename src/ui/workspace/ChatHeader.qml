@@ -164,7 +164,7 @@ ColumnLayout {
                     font.weight: Font.Medium
                     color: ActivePalette.text_primary
                     selectionColor: ActivePalette.hue_blue
-                    onAccepted: root.header.frame.commitRename(text)
+                    onAccepted: root.header.commitRename(text)
                 }
                 onVisibleChanged: if (visible) { renameField.text = root.header.title; renameField.selectAll(); renameField.forceActiveFocus() }
             }

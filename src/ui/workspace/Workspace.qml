@@ -263,20 +263,6 @@ Rectangle {
     // half of the window's objects at start, and compiling them with the window cost its first
     // frame. A loader is a focus scope, so it passes the keys on to its dialog.
     PartLoader {
-        id: snoozeDialog
-        anchors.fill: parent
-        part: Qt.resolvedUrl("CustomSnoozeDialog.qml")
-        wanted: root.frame.snoozeDialog !== null
-        keep: false
-        focus: wanted
-        initial: () => ({form: root.frame.snoozeDialog})
-        onLoaded: item.closed.connect(() => root.frame.closeSnoozeDialog())
-        Binding {
-            target: snoozeDialog.item; property: "form"; value: root.frame.snoozeDialog
-            when: snoozeDialog.item !== null && root.frame.snoozeDialog !== null
-        }
-    }
-    PartLoader {
         anchors.fill: parent
         part: Qt.resolvedUrl("ConfirmDialog.qml")
         wanted: root.frame.confirmDialog.open

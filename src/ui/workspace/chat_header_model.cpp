@@ -34,7 +34,7 @@ ChatHeaderModel::ChatHeaderModel(QObject* parent) : QObject(parent) {
   QQmlEngine::setObjectOwnership(&rename_actions_, QQmlEngine::CppOwnership);
   rename_actions_.on<actions::Dismiss>([this] {
     if (!frame_) return false;
-    frame_->cancelRename();
+    cancelRename();
     return true;
   });
 }
@@ -42,12 +42,39 @@ ChatHeaderModel::ChatHeaderModel(QObject* parent) : QObject(parent) {
 void ChatHeaderModel::set_frame(QObject* object) {
   auto* frame = qobject_cast<FrameModel*>(object);
   if (frame == frame_) return;
-  disconnect(frame_changed_);
+  for (const auto& c : frame_changed_) disconnect(c);
+  frame_changed_.clear();
   frame_ = frame;
   if (frame) {
-    frame_changed_ = connect(frame, &FrameModel::changed, this, &ChatHeaderModel::changed);
-    connect(frame, &FrameModel::headerMenuChanged, this, &ChatHeaderModel::changed);
+    // The title, the toggles and the live light follow the active thread, the panels and the sizes.
+    for (auto signal : {&FrameModel::activeThreadChanged, &FrameModel::surfaceChanged, &FrameModel::layoutChanged,
+                        &FrameModel::headerMenuChanged})
+      frame_changed_.push_back(connect(frame, signal, this, &ChatHeaderModel::changed));
   }
+  emit changed();
+}
+
+void ChatHeaderModel::start_rename(Session* thread) {
+  Workspace* ws = workspace();
+  if (!thread || !ws) return;
+  if (ws->active() != thread)
+    if (const auto project = ws->project_of(thread)) ws->focus_thread(*project, thread);
+  rename_key_ = ws->thread_key(thread);
+  emit changed();
+}
+
+void ChatHeaderModel::commitRename(const QString& text) {
+  Workspace* ws = workspace();
+  if (!rename_key_ || !ws) return;
+  Session* s = ws->thread_by_key(*rename_key_);
+  rename_key_.reset();
+  if (s) ws->rename_thread(s, text.toStdString());
+  emit changed();
+}
+
+void ChatHeaderModel::cancelRename() {
+  if (!rename_key_) return;
+  rename_key_.reset();
   emit changed();
 }
 
@@ -112,8 +139,7 @@ QString ChatHeaderModel::parent_tooltip() const { return QStringLiteral("Subagen
 QString ChatHeaderModel::title_form() const {
   Session* a = active();
   if (!a) return QStringLiteral("none");
-  if (frame_->renaming() && !frame_->rename_from_sidebar() && frame_->rename_key() == workspace()->thread_key(a))
-    return QStringLiteral("rename");
+  if (rename_key_ == workspace()->thread_key(a)) return QStringLiteral("rename");
   return is_unstarted_draft(*a) ? QStringLiteral("plain") : QStringLiteral("button");
 }
 
@@ -203,7 +229,7 @@ void ChatHeaderModel::titleClicked(int click_count, int modifiers, bool from_key
     click_timer_.stop();
     if (Session* a = active()) {
       frame_->closeHeaderMenu();
-      frame_->start_rename(a, false);
+      start_rename(a);
     }
     return;
   }

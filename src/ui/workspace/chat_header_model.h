@@ -11,7 +11,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <vector>
 #include <optional>
 #include <string_view>
 
@@ -113,6 +115,14 @@ class ChatHeaderModel : public QObject {
   Q_INVOKABLE void openThreadMenu();
   bool click_pending() const { return click_timer_.isActive(); }
 
+  // ---- renaming in the title's place ----
+  // The thread opens first when it is not the active one.
+  void start_rename(Session* thread);
+  Q_INVOKABLE void commitRename(const QString& text);
+  Q_INVOKABLE void cancelRename();
+  bool renaming() const { return rename_key_.has_value(); }
+  std::optional<std::uint64_t> rename_key() const { return rename_key_; }
+
  signals:
   void changed();
 
@@ -127,7 +137,8 @@ class ChatHeaderModel : public QObject {
   QString toggle_tooltip(const char* text) const;
 
   QPointer<FrameModel> frame_;
-  QMetaObject::Connection frame_changed_;
+  std::vector<QMetaObject::Connection> frame_changed_;
+  std::optional<std::uint64_t> rename_key_;
   QTimer click_timer_;
   QRectF title_bounds_;
   toolkit::ActionTable rename_actions_;

@@ -15,6 +15,7 @@
 #include "toolkit/key_map.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_rules.h"
+#include "ui/workspace/window_actions.h"
 #include "workspace/thread_status.h"
 
 namespace qc::ui {
@@ -37,13 +38,24 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   hint_timer_.setInterval(200);
   connect(&hint_timer_, &QTimer::timeout, this, [this] {
     number_hints_shown_ = true;
-    emit changed();
+    emit layoutChanged();
   });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
   QQmlEngine::setObjectOwnership(&dialog_, QQmlEngine::CppOwnership);
   QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
   for (PanelList& list : lists_) QQmlEngine::setObjectOwnership(&list, QQmlEngine::CppOwnership);
-  connect(&state_, &WindowState::changed, this, &FrameModel::redraw_workspace);
+  // The window's own state is the frame's: the views over the workspace are not redrawn for it.
+  connect(&state_, &WindowState::changed, this, [this] {
+    refresh();
+    emit layoutChanged();
+  });
+  // The chat header renames a thread unless a feature renamed it in place.
+  fallbacks_.push_back({RenameThread::static_type_id(), [this](const toolkit::Action* action) {
+                          if (!action || !workspace_) return false;
+                          const auto& rename = static_cast<const RenameThread&>(*action);
+                          header_->start_rename(workspace_->thread_by_key(rename.thread));
+                          return true;
+                        }});
   if (!workspace_) return;
   Workspace* ws = workspace_;
   // Every question of the workspace is asked in this frame's one dialog.
@@ -66,14 +78,12 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
     }
     return false;
   };
-  connect(ws, &Workspace::changed, this, &FrameModel::refresh);
-  connect(ws, &Workspace::redraw, this, &FrameModel::refresh);
-  connect(ws, &Workspace::customSnoozeRequested, this, [this](const QList<quint64>& keys) {
-    if (!keys.isEmpty()) open_custom_snooze(std::vector<std::uint64_t>(keys.begin(), keys.end()));
-  });
-  connect(ws, &Workspace::renameRequested, this, [this](quint64 key, bool from_sidebar) {
-    start_rename(workspace_ ? workspace_->thread_by_key(key) : nullptr, from_sidebar);
-  });
+  const auto workspace_changed = [this] {
+    refresh();
+    emit activeThreadChanged();
+  };
+  connect(ws, &Workspace::changed, this, workspace_changed);
+  connect(ws, &Workspace::redraw, this, workspace_changed);
   // The saved sizes arrive with the restored state, which may come after the window opened.
   auto restore = [this] {
     if (!workspace_ || !workspace_->is_ready()) return;
@@ -136,9 +146,11 @@ std::vector<CommandRow> FrameModel::commands() const {
   return rows;
 }
 
-void FrameModel::on_action(toolkit::ActionTypeId action, std::function<bool()> handler) {
+void FrameModel::on_action(toolkit::ActionTypeId action, std::function<bool(const toolkit::Action*)> handler) {
   // The table keeps one handler a type: it asks every feature's, in the order they registered.
-  if (!actions_.handles(action)) actions_.add(action, [this, action] { return trigger(action); });
+  if (!actions_.handles(action))
+    actions_.add(action, std::function<bool(const toolkit::Action&)>(
+                             [this](const toolkit::Action& pressed) { return trigger(pressed); }));
   handlers_.push_back({action, std::move(handler)});
 }
 
@@ -155,15 +167,29 @@ void FrameModel::follow_settings(std::vector<std::string> keys, std::function<vo
   services_.settings->follow(this, std::move(names), std::move(fn));
 }
 
+void FrameModel::on_frame_change(FrameChange which, QObject* receiver, std::function<void()> fn) {
+  if (which & FrameChange::ActiveThread) connect(this, &FrameModel::activeThreadChanged, receiver, fn);
+  if (which & FrameChange::Surface) connect(this, &FrameModel::surfaceChanged, receiver, fn);
+  if (which & FrameChange::Layout) connect(this, &FrameModel::layoutChanged, receiver, fn);
+}
+
+bool FrameModel::trigger(const toolkit::Action& action) {
+  for (const std::vector<Handler>* list : {&handlers_, &fallbacks_})
+    for (const Handler& h : *list)
+      if (h.action == action.type_id() && h.run(&action)) return true;
+  return false;
+}
+
 bool FrameModel::trigger(toolkit::ActionTypeId action) {
-  for (const Handler& h : handlers_)
-    if (h.action == action && h.run()) return true;
+  for (const std::vector<Handler>* list : {&handlers_, &fallbacks_})
+    for (const Handler& h : *list)
+      if (h.action == action && h.run(nullptr)) return true;
   return false;
 }
 
 void FrameModel::refresh() {
   sync_panels();
-  emit changed();
+  emit surfaceChanged();
   note_right_panel_width();
 }
 
@@ -172,6 +198,7 @@ void FrameModel::note_right_panel_width() {
   if (w == right_w_) return;
   right_w_ = w;
   emit rightPanelWidthChanged();
+  emit layoutChanged();
 }
 
 const Panel* FrameModel::find_panel(std::string_view id) const {
@@ -268,12 +295,13 @@ void FrameModel::set_viewport_width(qreal w) {
     const QSignalBlocker quiet(&state_);
     state_.set_sidebar_width(clamp_sidebar_width(state_.sidebar_width(), static_cast<float>(w)));
   }
-  refresh();
+  refresh();  // the project panel shows from a width on
+  emit layoutChanged();
 }
 
 void FrameModel::set_viewport_height(qreal h) {
   viewport_h_ = h;
-  emit changed();
+  emit layoutChanged();
 }
 
 qreal FrameModel::sidebar_width() const {
@@ -302,11 +330,12 @@ bool FrameModel::right_panel_shown() const {
   return false;
 }
 
-qreal FrameModel::drawer_height() const {
-  if (viewport_h_ > 0) return terminal_height_for_drag(state_.drawer_height(), 0, 0, static_cast<float>(viewport_h_));
-  // Until the window is laid out only the minimum bounds it.
-  const float h = std::round(state_.drawer_height());
-  return std::isfinite(h) ? std::max(h, kTerminalMinHeight) : kTerminalDefaultHeight;
+qreal FrameModel::drawer_height() const { return fit_drawer_height(state_.drawer_height()); }
+
+qreal FrameModel::fit_drawer_height(qreal wanted) const {
+  for (const auto& panel : panels_)
+    if (panel->slot == Slot::BottomDrawer && panel->height) return panel->height(wanted, std::max<qreal>(viewport_h_, 0));
+  return wanted;
 }
 
 qreal FrameModel::chat_min_width() const {
@@ -341,7 +370,7 @@ void FrameModel::toggleSidebar() { state_.set_sidebar_open(!state_.sidebar_open(
 
 void FrameModel::startSidebarResize() {
   sidebar_resizing_ = true;
-  emit changed();
+  emit layoutChanged();
 }
 
 void FrameModel::resetSidebarWidth() {
@@ -351,22 +380,22 @@ void FrameModel::resetSidebarWidth() {
 
 void FrameModel::startDrawerResize(qreal pointer_y) {
   drawer_drag_ = DrawerDrag{static_cast<float>(drawer_height()), static_cast<float>(pointer_y)};
-  emit changed();
+  emit layoutChanged();
 }
 
 void FrameModel::pointerMoved(qreal x, qreal y) {
   if (sidebar_resizing_)
     state_.set_sidebar_width(clamp_sidebar_width(static_cast<float>(x), static_cast<float>(viewport_w_)));
   if (drawer_drag_)
-    state_.set_drawer_height(terminal_height_for_drag(drawer_drag_->start_height, drawer_drag_->start_y,
-                                                      static_cast<float>(y), static_cast<float>(viewport_h_)));
+    state_.set_drawer_height(
+        static_cast<float>(fit_drawer_height(drawer_drag_->start_height + (drawer_drag_->start_y - y))));
 }
 
 void FrameModel::pointerReleased() {
   if (!sidebar_resizing_ && !drawer_drag_) return;
   sidebar_resizing_ = false;
   drawer_drag_.reset();
-  emit changed();
+  emit layoutChanged();
 }
 
 void FrameModel::emptyStateNewThread() {
@@ -376,7 +405,7 @@ void FrameModel::emptyStateNewThread() {
     return;
   }
   // No remote environments are known on this machine yet: the palette asks for a project.
-  emit paletteRequested(QStringLiteral("new-project"));
+  trigger(OpenPalette("new-project"));
 }
 
 // ---- surfaces ----
@@ -396,6 +425,10 @@ std::vector<FrameModel::SurfaceInfo> FrameModel::surfaces() const {
 }
 
 std::optional<std::string> FrameModel::current_surface() const { return state_.surface(surface_key()); }
+
+std::optional<std::string> FrameModel::surface_of(const Session& thread) const {
+  return workspace_ ? state_.surface(workspace_->thread_key(&thread)) : std::nullopt;
+}
 
 QString FrameModel::surface_text() const { return QString::fromStdString(current_surface().value_or("")); }
 
@@ -475,45 +508,10 @@ void FrameModel::keys_left_nowhere() {
 void FrameModel::focusMain() {
   Session* a = workspace_ ? workspace_->active() : nullptr;
   if (a) {
-    emit mainFocusRequested(QString::fromStdString(a->id));
+    trigger(FocusMainView(a->id));
     return;
   }
   if (root_) root_->forceActiveFocus();
-}
-
-void FrameModel::focus_main_of(const QString& thread_id) {
-  Session* a = workspace_ ? workspace_->active() : nullptr;
-  if (a && QString::fromStdString(a->id) == thread_id) emit mainFocusRequested(thread_id);
-}
-
-void FrameModel::start_thread_or_choose_project(bool always) {
-  if (!workspace_) return;
-  Workspace& ws = *workspace_;
-  if (ws.projects().empty()) {
-    emit paletteRequested(QStringLiteral("new-project"));
-    return;
-  }
-  if (ws.projects().size() > 1 && !always) {
-    emit paletteRequested(QStringLiteral("new-thread"));
-    return;
-  }
-  std::optional<std::size_t> project;
-  if (Session* a = ws.active()) project = ws.project_of(a);
-  if (!project && ws.project_scope) project = ws.find_project(ws.project_scope->first);
-  ws.new_thread(project.value_or(0));
-}
-
-void FrameModel::reveal_item(const std::string& thread_id, std::size_t item) {
-  emit itemRevealRequested(QString::fromStdString(thread_id), static_cast<int>(item));
-}
-
-// Changes of the window's state are a workspace redraw, so every view over the workspace reads
-// them again; the frame follows that signal too.
-void FrameModel::redraw_workspace() {
-  if (workspace_)
-    emit workspace_->redraw();
-  else
-    refresh();
 }
 
 void FrameModel::toast(std::string kind, std::string title, std::string message) {
@@ -562,7 +560,7 @@ bool FrameModel::numberKey(int key, int modifiers) {
   hint_timer_.stop();
   number_hints_shown_ = false;
   focus_entry(order[n]);
-  emit changed();
+  emit layoutChanged();
   return true;
 }
 
@@ -575,36 +573,8 @@ void FrameModel::modifiersChanged(int modifiers) {
   hint_timer_.stop();
   if (number_hints_shown_) {
     number_hints_shown_ = false;
-    emit changed();
+    emit layoutChanged();
   }
-}
-
-// ---- renaming ----
-
-void FrameModel::start_rename(Session* session, bool from_sidebar) {
-  if (!session || !workspace_) return;
-  // The row's field only where the row can be seen; otherwise the thread opens and its header renames.
-  if (from_sidebar && (!sidebar_open() || page_shown())) from_sidebar = false;
-  if (!from_sidebar && workspace_->active() != session)
-    if (const auto project = workspace_->project_of(session)) workspace_->focus_thread(*project, session);
-  rename_key_ = workspace_->thread_key(session);
-  rename_from_sidebar_ = from_sidebar;
-  if (from_sidebar) emit sidebarRenameRequested(*rename_key_);
-  emit changed();
-}
-
-void FrameModel::commitRename(const QString& text) {
-  if (!rename_key_ || !workspace_) return;
-  Session* s = workspace_->thread_by_key(*rename_key_);
-  rename_key_.reset();
-  if (s) workspace_->rename_thread(s, text.toStdString());
-  emit changed();
-}
-
-void FrameModel::cancelRename() {
-  if (!rename_key_) return;
-  rename_key_.reset();
-  emit changed();
 }
 
 const toolkit::KeyMap* FrameModel::key_map() const {

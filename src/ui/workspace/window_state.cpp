@@ -34,12 +34,6 @@ void WindowState::set_drawer_height(float height) {
   emit changed();
 }
 
-void WindowState::set_project_panel_open(bool open) {
-  if (project_panel_open_ == open) return;
-  project_panel_open_ = open;
-  emit changed();
-}
-
 std::optional<std::string> WindowState::surface(std::uint64_t thread_key) const {
   const auto it = surfaces_.find(thread_key);
   if (it == surfaces_.end()) return std::nullopt;
@@ -57,13 +51,13 @@ void WindowState::set_surface(std::uint64_t thread_key, std::optional<std::strin
 
 void WindowState::restore(const AppState& state) {
   sidebar_width_ = state.sidebar_width ? std::max(*state.sidebar_width, kSidebarMinWidth) : kSidebarDefaultWidth;
-  drawer_height_ = state.terminal_height.value_or(kTerminalDefaultHeight);
+  drawer_height_ = state.terminal_height.value_or(kDrawerDefaultHeight);
   emit changed();
 }
 
 void WindowState::write(AppState& state) const {
   state.sidebar_width = saved_size(sidebar_width_, kSidebarDefaultWidth);
-  state.terminal_height = saved_size(drawer_height_, kTerminalDefaultHeight);
+  state.terminal_height = saved_size(drawer_height_, kDrawerDefaultHeight);
 }
 
 }  // namespace qc::ui

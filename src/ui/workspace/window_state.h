@@ -1,6 +1,6 @@
 #pragma once
-// The window's own state: whether the sidebar shows and how wide, the drawer's height, whether the
-// project panel is wanted, and each thread's right-panel surface. The sizes go into state.json
+// The window's own state: whether the sidebar shows and how wide, the drawer's height, and each
+// thread's right-panel surface. The sizes go into state.json
 // through the workspace's save; the rest lives as long as the window.
 
 #include <QtCore/QObject>
@@ -26,8 +26,6 @@ class WindowState : public QObject {
   void set_sidebar_width(float width);
   float drawer_height() const { return drawer_height_; }
   void set_drawer_height(float height);
-  bool project_panel_open() const { return project_panel_open_; }
-  void set_project_panel_open(bool open);
 
   // A thread's surface by the workspace's thread key; key 0 is the one shown without a thread.
   std::optional<std::string> surface(std::uint64_t thread_key) const;
@@ -49,8 +47,7 @@ class WindowState : public QObject {
  private:
   bool sidebar_open_ = true;
   float sidebar_width_ = kSidebarDefaultWidth;
-  float drawer_height_ = kTerminalDefaultHeight;
-  bool project_panel_open_ = true;
+  float drawer_height_ = kDrawerDefaultHeight;
   std::map<std::uint64_t, std::string> surfaces_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "actions/actions.h"
 #include "store/settings_store.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/new_thread.h"
 #include "workspace/thread_order.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace.h"
@@ -10,13 +10,13 @@
 namespace qc::ui {
 
 void WorkspaceActions::attach(FeatureHost& host) {
-  FrameModel& frame = host.frame();
+  FeatureHost* frame = &host;
   if (!grouped_) grouped_ = [] { return settings_store::grouped_sidebar(); };
   auto grouped = grouped_;
-  const auto ws = [&frame]() -> Workspace* { return frame.workspace(); };
+  const auto ws = [frame]() -> Workspace* { return frame->workspace(); };
 
-  host.on_action<actions::ToggleSidebar>([&frame] {
-    frame.toggleSidebar();
+  host.on_action<actions::ToggleSidebar>([frame] {
+    frame->set_sidebar_open(!frame->sidebar_open());
     return true;
   });
   // Nothing to take back: the keystroke goes on (a text field's own undo).
@@ -26,12 +26,12 @@ void WorkspaceActions::attach(FeatureHost& host) {
     ws()->open_in_editor(ws()->preferred_editor());
     return true;
   });
-  host.on_action<actions::NewThread>([&frame, grouped] {
-    frame.start_thread_or_choose_project(grouped());
+  host.on_action<actions::NewThread>([frame, grouped] {
+    start_thread_or_choose_project(*frame, grouped());
     return true;
   });
-  host.on_action<actions::NewThreadLocal>([&frame] {
-    frame.start_thread_or_choose_project(true);
+  host.on_action<actions::NewThreadLocal>([frame] {
+    start_thread_or_choose_project(*frame, true);
     return true;
   });
   host.on_action<actions::NewThreadWithoutProject>([ws] {
@@ -39,39 +39,39 @@ void WorkspaceActions::attach(FeatureHost& host) {
     return true;
   });
   // Drafts are never settled or pinned from the keyboard; settling here never asks.
-  host.on_action<actions::SettleThread>([&frame, ws] {
+  host.on_action<actions::SettleThread>([frame, ws] {
     Session* active = ws() ? ws()->active() : nullptr;
     if (!active || is_unstarted_draft(*active)) return true;
     if (active->settled)
-      frame.run(MenuAction{MenuCommand::UnsettleThread, {ws()->thread_key(active)}});
+      frame->run_thread_command(MenuAction{MenuCommand::UnsettleThread, {ws()->thread_key(active)}});
     else
       ws()->settle_threads({active});
     return true;
   });
-  host.on_action<actions::PinThread>([&frame, ws] {
+  host.on_action<actions::PinThread>([frame, ws] {
     Session* active = ws() ? ws()->active() : nullptr;
     if (!active || is_unstarted_draft(*active)) return true;
-    frame.run(MenuAction{active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread,
-                         {ws()->thread_key(active)}});
+    frame->run_thread_command(MenuAction{active->pinned ? MenuCommand::UnpinThread : MenuCommand::PinThread,
+                                         {ws()->thread_key(active)}});
     return true;
   });
-  const auto step = [&frame, ws](int direction) {
+  const auto step = [frame, ws](int direction) {
     if (!ws()) return true;
     Session* active = ws()->active();
     const std::optional<std::uint64_t> key =
         active ? std::optional<std::uint64_t>(ws()->thread_key(active)) : std::nullopt;
-    if (const auto next = adjacent_thread(frame.thread_order(), key, direction)) frame.focus_entry(*next);
+    if (const auto next = adjacent_thread(frame->thread_order(), key, direction)) frame->focus_entry(*next);
     return true;
   };
   host.on_action<actions::NextThread>([step] { return step(1); });
   host.on_action<actions::PreviousThread>([step] { return step(-1); });
-  host.on_action<actions::CopyThreadReference>([&frame, ws] {
+  host.on_action<actions::CopyThreadReference>([frame, ws] {
     Session* active = ws() ? ws()->active() : nullptr;
     if (!active) return true;
     if (active->pull_request)
-      frame.copy(active->pull_request->url, "PR link copied");
+      frame->copy(active->pull_request->url, "PR link copied");
     else
-      frame.copy(active->id, "Thread ID copied");
+      frame->copy(active->id, "Thread ID copied");
     return true;
   });
 }

@@ -164,7 +164,7 @@ class FrameWindow : public test::WorkspaceFixture {
   void right_click_row(Session* s, std::vector<Session*> selection, bool grouped) {
     std::vector<std::uint64_t> keys_of;
     for (Session* t : selection) keys_of.push_back(ws->thread_key(t));
-    frame->open_row_menu(ws->thread_key(s), keys_of, grouped, QPointF(300, 200));
+    window->sidebar_feature()->open_row_menu(ws->thread_key(s), keys_of, grouped, QPointF(300, 200));
     settle();
   }
   bool click_row(const std::string& label) {
@@ -695,7 +695,7 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
   };
   const auto settings_page = [this](const char* title) {
     return [this, title] {
-      emit frame->settingsRequested(QString::fromLatin1(title), QString());
+      frame->trigger(OpenSettings(title));
       settle();
     };
   };
@@ -835,10 +835,10 @@ TEST_F(FrameWindow, ClosedDialogsAndAnEmptyDockMakeNoneOfTheirItems) {
     SCOPED_TRACE(name);
     EXPECT_EQ(item(name), nullptr);
   }
-  frame->open_custom_snooze({ws->thread_key(other)});
+  frame->trigger(ChooseSnoozeTime({ws->thread_key(other)}));
   settle();
   EXPECT_TRUE(shown("custom-snooze"));
-  frame->closeSnoozeDialog();
+  window->sidebar_feature()->snooze_dialog().close();
   settle();
   EXPECT_EQ(item("custom-snooze"), nullptr);
   ws->confirm_delete_threads({other});
@@ -918,8 +918,8 @@ TEST_F(FrameWindow, EscapeOnAMenuOrDialogClosesItAndLeavesTheTurnRunning) {
   const Case cases[] = {
       {"the sidebar's options menu", [&] { ASSERT_TRUE(click("sidebar-options")); },
        [&] { return popup_open(w, "sidebar-options-menu"); }},
-      {"the custom snooze dialog", [&] { frame->open_custom_snooze({ws->thread_key(other)}); },
-       [&] { return frame->snooze_dialog() != nullptr; }},
+      {"the custom snooze dialog", [&] { frame->trigger(ChooseSnoozeTime({ws->thread_key(other)})); },
+       [&] { return window->snooze_form() != nullptr; }},
       {"a confirmation dialog", [&] { ws->confirm_delete_threads({other}); }, [&] { return shown("confirm-dialog"); }},
   };
   for (const Case& c : cases) {
@@ -1019,7 +1019,7 @@ TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   EXPECT_FALSE(frame->numberKey(Qt::Key_9, Qt::ControlModifier));  // past the end: not the frame's key
   EXPECT_EQ(ws->thread_key(ws->active()), order.front().thread);
   EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier));
-  emit frame->paletteRequested("main");
+  frame->trigger(OpenPalette("main"));
   EXPECT_FALSE(frame->numberKey(Qt::Key_2, Qt::ControlModifier));
   window->palette()->close();
 
@@ -1121,7 +1121,7 @@ TEST_F(FrameWindow, MenuKeysAndTheCustomSnoozeDialog) {
   ASSERT_TRUE(sub->choose(custom));
   settle();
   ASSERT_TRUE(shown("custom-snooze"));
-  CustomSnoozeModel* form = frame->snooze_dialog_model();
+  sidebar::CustomSnoozeModel* form = window->snooze_form();
   ASSERT_TRUE(form);
   ASSERT_TRUE(click("snooze-date"));
   EXPECT_TRUE(shown("snooze-calendar"));
@@ -1339,11 +1339,14 @@ TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
   EXPECT_EQ(broke.meta, "3 tools \u00b7 12.3k tokens");
   shoot("subagents-panel");
 
-  std::vector<std::pair<QString, int>> revealed;
-  QObject::connect(frame, &FrameModel::itemRevealRequested, [&](const QString& id, int i) { revealed.emplace_back(id, i); });
+  // The click asks the chat of the thread shown (t1's) to show the subagent's call.
+  chat::ChatPane* pane = window->chat(t1);
+  ASSERT_TRUE(pane);
+  std::vector<int> revealed;
+  QObject::connect(pane, &chat::ChatPane::revealRequested, [&](int i) { revealed.push_back(i); });
   ASSERT_TRUE(click(("subagent-" + key(2)).toLatin1().constData()));
   ASSERT_EQ(revealed.size(), 1u);
-  EXPECT_EQ(revealed[0], std::make_pair(QString::fromStdString(t1->id), call_index));
+  EXPECT_EQ(revealed[0], call_index);
 }
 
 // The floating device window: 16 px from the chat column's bottom-right corner at first, moved

@@ -226,7 +226,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
       case Keys::Terminal: target = item("terminal-stand-in"); break;
       case Keys::Settings:
         // The settings window takes the keys when it opens.
-        if (!settings_window().is_open()) frame->trigger<OpenSettings>();
+        if (!settings_window().is_open()) frame->trigger<actions::OpenSettings>();
         settle();
         return focused() && focused() == item("settings-window");
     }
@@ -240,7 +240,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
   void reset() {
     window->palette()->close();
     settings_window().close();
-    if (frame->renaming()) frame->cancelRename();
+    if (frame->header().renaming()) frame->header().cancelRename();
     sb->dismissSearch();
     if (sb->scope_picker_open()) sb->dismissScopePicker();
     sb->cancelRename();
@@ -269,7 +269,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
   void expect_untouched() {
     EXPECT_FALSE(palette_open());
     EXPECT_FALSE(settings_window().is_open());
-    EXPECT_FALSE(frame->renaming());
+    EXPECT_FALSE(frame->header().renaming());
     EXPECT_EQ(frame->current_surface(), std::nullopt);
     EXPECT_TRUE(frame->sidebar_open());
     EXPECT_TRUE(frame->panel_shown("project-panel"));
@@ -471,9 +471,9 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       {47, Qt::Key_Escape, kNone, Keys::ScopePicker, [&] { sb->toggleScopePicker(); },
        [&] { EXPECT_FALSE(sb->scope_picker_open()); }},
       // The header's rename field here, the sidebar row's below.
-      {48, Qt::Key_Escape, kNone, Keys::HeaderRename, [&] { frame->start_rename(t1, false); },
+      {48, Qt::Key_Escape, kNone, Keys::HeaderRename, [&] { frame->header().start_rename(t1); },
        [&] {
-         EXPECT_FALSE(frame->renaming());
+         EXPECT_FALSE(frame->header().renaming());
          EXPECT_EQ(t1->title, "Thread t1");
        }},
       {48, Qt::Key_Escape, kNone, Keys::SidebarRename, [&] { sb->startRename(QString::fromStdString(t1->id)); },

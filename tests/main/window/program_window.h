@@ -14,9 +14,11 @@
 #include "ui/palette/palette_overlay.h"
 #include "ui/settings/settings_feature.h"
 #include "ui/settings/settings_view.h"
+#include "ui/sidebar/sidebar_feature.h"
 #include "ui/sidebar/sidebar_model.h"
 #include "ui/workspace/chat_header_model.h"
 #include "ui/workspace/frame_scene.h"
+#include "ui/workspace/window_actions.h"
 #include "ui/workspace/window_feature.h"
 
 namespace qc::test {
@@ -80,6 +82,9 @@ class ProgramWindow {
     return qobject_cast<T*>(frame().panel_model(id, thread));
   }
   sidebar::SidebarModel* sidebar() { return panel<sidebar::SidebarModel>("sidebar"); }
+  sidebar::SidebarFeature* sidebar_feature() { return frame().feature<sidebar::SidebarFeature>(); }
+  // The custom snooze dialog's form while it is open.
+  sidebar::CustomSnoozeModel* snooze_form() { return sidebar_feature()->snooze_dialog().form(); }
   palette::PaletteOverlay* palette() { return frame().feature<palette::PaletteFeature>()->overlay(); }
   ui::SettingsView* settings_window() { return &frame().feature<ui::SettingsFeature>()->view(); }
   // The chat of the active thread (or of `thread`), once it was shown.

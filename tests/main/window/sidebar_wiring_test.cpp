@@ -74,17 +74,17 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   // "Custom…" in a row's snooze menu, and the workspace's own request for the dialog.
   sb->customSnooze(id(older));
   settle();
-  ASSERT_TRUE(frame->snooze_dialog_model());
+  ASSERT_TRUE(window->snooze_form());
   EXPECT_TRUE(shown("custom-snooze"));
-  frame->closeSnoozeDialog();
+  window->sidebar_feature()->snooze_dialog().close();
   settle();
-  EXPECT_FALSE(frame->snooze_dialog_model());
-  emit ws->customSnoozeRequested({quint64(ws->thread_key(newer))});
+  EXPECT_FALSE(window->snooze_form());
+  frame->trigger(ChooseSnoozeTime({ws->thread_key(newer)}));
   settle();
-  EXPECT_TRUE(frame->snooze_dialog_model());
-  frame->closeSnoozeDialog();
+  EXPECT_TRUE(window->snooze_form());
+  window->sidebar_feature()->snooze_dialog().close();
   emit sb->customSnoozeRequested({QStringLiteral("no-such-thread")});
-  EXPECT_FALSE(frame->snooze_dialog_model()) << "nothing to snooze, no dialog";
+  EXPECT_FALSE(window->snooze_form()) << "nothing to snooze, no dialog";
 
   // The scope picker's settings button: the settings page at that project.
   sb->toggleScopePicker();
@@ -105,7 +105,7 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   ASSERT_TRUE(command_palette());
   EXPECT_EQ(command_palette()->current_page().kind, palette::PalettePage::Kind::Sources);
   EXPECT_TRUE(shown("palette-host"));
-  emit frame->paletteRequested("theme");
+  frame->trigger(OpenPalette("theme"));
   sb->addProject();
   ASSERT_TRUE(command_palette());
   EXPECT_EQ(command_palette()->current_page().kind, palette::PalettePage::Kind::Sources)
@@ -192,18 +192,17 @@ TEST_F(SidebarWiring, DoubleClickRenamesInTheRowUnlessTheSettingsPageIsOpen) {
   open();
   sb->clickRow(id(older), 0, 2);
   EXPECT_EQ(sb->renaming_id(), id(older));
-  EXPECT_TRUE(frame->rename_from_sidebar());
+  EXPECT_FALSE(frame->header().renaming()) << "the row renames, not the header";
   sb->cancelRename();
-  frame->cancelRename();
+  frame->header().cancelRename();
 
   ws->focus_thread(api, newer);
   frame->trigger<actions::OpenSettings>();
   settle();
   sb->clickRow(id(older), 0, 2);
   EXPECT_TRUE(sb->renaming_id().isEmpty()) << "the row is hidden under the settings page";
-  ASSERT_TRUE(frame->renaming());
-  EXPECT_FALSE(frame->rename_from_sidebar());
-  EXPECT_EQ(frame->rename_key(), ws->thread_key(older));
+  ASSERT_TRUE(frame->header().renaming());
+  EXPECT_EQ(frame->header().rename_key(), ws->thread_key(older));
   EXPECT_EQ(ws->active(), older) << "the thread opens first, its header renames";
 }
 
@@ -230,7 +229,7 @@ TEST_F(SidebarWiring, TheRowMenusChoiceKeepsTheKeysItGave) {
   ASSERT_EQ(sb->renaming_id(), id(older));
   EXPECT_EQ(focused(), "rename-input");
   sb->cancelRename();
-  frame->cancelRename();
+  frame->header().cancelRename();
   settle();
 
   choose("Pin thread");
@@ -245,12 +244,12 @@ TEST_F(SidebarWiring, GroupedRowsOpenTheGroupedMenu) {
   settle();
   const std::vector<std::string> want = [&] {
     std::vector<std::string> out;
-    for (const auto& e : frame->row_menu(*older, {}, true).entries) out.push_back(e.label);
+    for (const auto& e : window->sidebar_feature()->row_menu(*older, {}, true).entries) out.push_back(e.label);
     return out;
   }();
   EXPECT_EQ(menu_labels(), want);
   std::vector<std::string> sectioned;
-  for (const auto& e : frame->row_menu(*older, {}, false).entries) sectioned.push_back(e.label);
+  for (const auto& e : window->sidebar_feature()->row_menu(*older, {}, false).entries) sectioned.push_back(e.label);
   ASSERT_NE(want, sectioned) << "the fixture must tell the two menus apart";
 
   // Its "Project settings" opens the settings page at the thread's project.
@@ -281,7 +280,7 @@ TEST_F(SidebarWiring, ComposerFocusAndRevealGoToTheShownThreadsView) {
   ASSERT_TRUE(older_chat && newer_chat);
   QSignalSpy older_reveal(older_chat, &chat::ChatPane::revealRequested);
   QSignalSpy newer_reveal(newer_chat, &chat::ChatPane::revealRequested);
-  frame->reveal_item(older->id, 0);
+  frame->trigger(RevealItem(older->id, 0));
   EXPECT_TRUE(older_reveal.isEmpty() && newer_reveal.isEmpty()) << "a thread not shown scrolls nothing";
   emit sb->revealItem(id(newer), 0);
   EXPECT_TRUE(older_reveal.isEmpty());

@@ -8,7 +8,7 @@ namespace qc::ui {
 namespace {
 
 TEST(SurfacePickerKeys, LettersOfTheRegisteredSurfaces) {
-  const std::vector<FrameModel::SurfaceInfo> surfaces = {
+  const std::vector<SurfaceInfo> surfaces = {
       {"subagents-panel", {"Subagents", "S", "bot", false}, true},
       {"browser-panel", {"Browser", "B", "globe", true}, true},
       {"device-panel", {"Device", "D", "smartphone", true}, true},

@@ -20,10 +20,28 @@
 #include "ui/terminal/terminal_feature.h"
 #include "ui/terminal/terminal_view.h"
 #include "ui/workspace/frame_scene.h"
+#include "ui/workspace/window_actions.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
 namespace {
+
+// Stands in for the chat: the requests the terminal sends it.
+class ChatRequests : public Feature {
+ public:
+  void attach(FeatureHost& host) override {
+    host.on_action<AppendToComposer>([this](const AppendToComposer& add) {
+      appended.emplace_back(add.thread, add.text);
+      return true;
+    });
+    host.on_action<FocusMainView>([this](const FocusMainView& focus) {
+      focused.push_back(focus.thread);
+      return true;
+    });
+  }
+  std::vector<std::pair<std::string, std::string>> appended;
+  std::vector<std::string> focused;
+};
 
 class DrawerWindow : public test::WorkspaceFixture {
  protected:
@@ -35,6 +53,7 @@ class DrawerWindow : public test::WorkspaceFixture {
   toolkit::KeyMap keys;
   std::unique_ptr<testing::FrameScene> scene;
   TerminalFeature* feature = nullptr;
+  ChatRequests* chat = nullptr;
 
   void SetUp() override {
     std::filesystem::create_directories(project);
@@ -54,6 +73,9 @@ class DrawerWindow : public test::WorkspaceFixture {
                                                      auto f = std::make_unique<TerminalFeature>(env);
                                                      feature = f.get();
                                                      frame.add_feature(std::move(f));
+                                                     auto c = std::make_unique<ChatRequests>();
+                                                     chat = c.get();
+                                                     frame.add_feature(std::move(c));
                                                    });
     ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
   }
@@ -280,20 +302,20 @@ TEST_F(DrawerWindow, TheSidePanelTheEdgeTheMenuAndExit) {
   scene->settle();
   ASSERT_TRUE(scene->shown("terminal-menu"));
   shoot("terminal-menu");
-  QSignalSpy chat(&frame(), &FrameModel::composerTextRequested);
+  chat->appended.clear();
   ASSERT_TRUE(scene->click("menu-item-0"));
-  ASSERT_EQ(chat.count(), 1);
-  EXPECT_EQ(chat[0][0].toString(), QString::fromStdString(ws->active()->id));
-  EXPECT_TRUE(chat[0][1].toString().startsWith(QStringLiteral("Terminal 1 line ")));
-  EXPECT_TRUE(chat[0][1].toString().endsWith(QStringLiteral(":\n```\nmarker-42\n```\n")));
+  ASSERT_EQ(chat->appended.size(), 1u);
+  EXPECT_EQ(chat->appended[0].first, ws->active()->id);
+  EXPECT_TRUE(QString::fromStdString(chat->appended[0].second).startsWith(QStringLiteral("Terminal 1 line ")));
+  EXPECT_TRUE(QString::fromStdString(chat->appended[0].second).endsWith(QStringLiteral(":\n```\nmarker-42\n```\n")));
   EXPECT_FALSE(scene->shown("terminal-menu"));
 
   // `exit` closes the tab and the drawer with it.
-  QSignalSpy focus(&frame(), &FrameModel::mainFocusRequested);
+  chat->focused.clear();
   type_line("exit");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->shown("terminal-drawer"); }, 5000));
   EXPECT_FALSE(feature->drawers()->drawer(ws->active()));
-  EXPECT_GE(focus.count(), 1) << "the keys go back to the chat";
+  EXPECT_GE(chat->focused.size(), 1u) << "the keys go back to the chat";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A feature that is not part of the program, registered through the host the way every feature
-// is: its panel in a slot (made when first shown), an action with its own key, a palette command
-// and a followed setting, all working in the real frame in an offscreen window.
+// is: its panel in a slot (made when first shown), an action with its own key, a request with
+// data that another part sends, a palette command and a followed setting, all working in the real
+// frame in an offscreen window, through the host's operations only.
 #include <gtest/gtest.h>
 
 #include "actions/actions.h"
@@ -15,6 +16,16 @@ namespace {
 
 struct StandInToggle final : toolkit::UnitAction<StandInToggle> {
   static constexpr std::string_view kName = "stand_in::Toggle";
+};
+
+// A request that carries its value to the one handler that answers it.
+struct RelabelStandIn final : toolkit::DataAction<RelabelStandIn> {
+  static constexpr std::string_view kName = "stand_in::Relabel";
+  explicit RelabelStandIn(QString label) : label(std::move(label)) {}
+  QString label;
+};
+struct NobodyAnswers final : toolkit::DataAction<NobodyAnswers> {
+  static constexpr std::string_view kName = "stand_in::NobodyAnswers";
 };
 
 // The panel's view model: what the panel shows, and how often the followed keys were read.
@@ -51,8 +62,13 @@ class StandInFeature : public Feature {
 
     host.on_action<StandInToggle>([this, &host] {
       ++toggled;
-      FrameModel& frame = host.frame();
-      frame.toggle_surface("standin-panel");
+      host.toggle_surface("standin-panel");
+      return true;
+    });
+    // Passed on while there is no panel to relabel.
+    host.on_action<RelabelStandIn>([this](const RelabelStandIn& relabel) {
+      if (!model) return false;
+      model->set_label(relabel.label);
       return true;
     });
     host.bind_key("ctrl-alt-z", std::make_shared<StandInToggle>(), "");
@@ -117,6 +133,11 @@ TEST_F(FeatureHostTest, PanelActionKeyCommandAndSettingWorkInTheRealFrame) {
   ASSERT_TRUE(scene->shown("standin-panel"));
   EXPECT_EQ(scene->item("standin-label")->property("text").toString(), "stand-in");
   EXPECT_EQ(scene->frame().panel_model("standin-panel"), standin->model.data());
+
+  // A request with data reaches its handler with the value; one nobody answers is not taken.
+  EXPECT_TRUE(scene->frame().trigger(RelabelStandIn("relabelled")));
+  EXPECT_EQ(scene->item("standin-label")->property("text").toString(), "relabelled");
+  EXPECT_FALSE(scene->frame().trigger(NobodyAnswers()));
 
   // The picker lists it among the surfaces, with its letter.
   const auto surfaces = scene->frame().surfaces();

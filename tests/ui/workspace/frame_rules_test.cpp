@@ -1,4 +1,4 @@
-// The frame's size rules and its window title.
+// The frame's sidebar width rule and its window title.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,14 +26,6 @@ TEST(FrameRules, SidebarWidthStaysInsideItsRange) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(clamp_sidebar_width(c.width, c.viewport), c.want) << c.width << " in " << c.viewport;
-}
-
-TEST(FrameRules, TerminalDragStaysInsideItsRange) {
-  EXPECT_EQ(terminal_height_for_drag(280, 900, -5000, 1000), 750);  // far up: three quarters
-  EXPECT_EQ(terminal_height_for_drag(280, 900, 5000, 1000), 180);   // far down
-  EXPECT_EQ(terminal_height_for_drag(280, 900, 849.6f, 1000), 330);  // rounded to a pixel
-  EXPECT_EQ(terminal_height_for_drag(NAN, 900, 800, 1000), 280);
-  EXPECT_EQ(terminal_height_for_drag(280, 900, 800, 100), 180);  // a tiny window keeps the minimum
 }
 
 TEST(FrameRules, WindowTitle) {

@@ -126,21 +126,21 @@ TEST(ConfirmDialog, CancelAnswersWhenTheQuestionHasANo) {
   EXPECT_EQ(no, 1);
 }
 
-// The stored height as the drawer shows it: rounded, 280 for no number, at least 180, at most
-// three quarters of the window (never below 180).
-TEST(FrameModel, TheDrawerShowsItsStoredHeightWithinTheWindow) {
+// The stored height as the drawer shows it: as its panel's rule fits it into the window, and as
+// stored without a panel that has one.
+TEST(FrameModel, TheDrawerShowsItsStoredHeightAsItsPanelFitsIt) {
   FrameModel frame{WindowServices{}};
-  struct Row {
-    float stored;
-    qreal window;
-    qreal shown;
-  } rows[] = {{280, 900, 280}, {100, 900, 180}, {NAN, 900, 280}, {1000, 600, 450},
-              {300.5f, 900, 301}, {1000, 200, 180}, {5000, 0, 5000}};  // before the window has a size
-  for (const Row& r : rows) {
-    frame.window_state().set_drawer_height(r.stored);
-    frame.set_viewport_height(r.window);
-    EXPECT_EQ(frame.drawer_height(), r.shown) << r.stored << " in " << r.window;
-  }
+  frame.window_state().set_drawer_height(700);
+  frame.set_viewport_height(1000);
+  EXPECT_EQ(frame.drawer_height(), 700);
+  Panel drawer;
+  drawer.id = "drawer";
+  drawer.slot = Slot::BottomDrawer;
+  drawer.height = [](qreal wanted, qreal window) { return std::min(wanted, window / 2); };
+  frame.add_panel(std::move(drawer));
+  EXPECT_EQ(frame.drawer_height(), 500);
+  frame.set_viewport_height(2000);
+  EXPECT_EQ(frame.drawer_height(), 700);
 }
 
 }  // namespace

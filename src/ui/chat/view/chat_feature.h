@@ -14,6 +14,6 @@ class ChatFeature : public ui::Feature {
 };
 
 // The thread's pane, once made.
-ChatPane* chat_pane(ui::FrameModel& frame, Session* thread);
+ChatPane* chat_pane(const ui::FeatureHost& host, Session* thread);
 
 }  // namespace qc::chat

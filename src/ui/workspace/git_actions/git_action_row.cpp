@@ -2,7 +2,7 @@
 
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
-#include "ui/workspace/frame_model.h"
+#include "ui/workspace/feature_host.h"
 #include "workspace/workspace.h"
 
 namespace qc::ui {
@@ -43,7 +43,7 @@ Menu git_action_options_menu(const git::RepoStatus& status, bool has_open_pull_r
   return menu;
 }
 
-GitActionRow::GitActionRow(FrameModel& frame, QObject* parent) : QObject(parent), frame_(&frame) {
+GitActionRow::GitActionRow(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {
   // The elapsed time of a running action moves once a second while the row is busy.
   tick_.setInterval(1000);
   connect(&tick_, &QTimer::timeout, this, &GitActionRow::changed);
@@ -51,7 +51,7 @@ GitActionRow::GitActionRow(FrameModel& frame, QObject* parent) : QObject(parent)
   refresh();
 }
 
-Workspace* GitActionRow::ws() const { return frame_ ? frame_->workspace() : nullptr; }
+Workspace* GitActionRow::ws() const { return host_ ? host_->workspace() : nullptr; }
 
 void GitActionRow::refresh() {
   const bool busy = ws() && ws()->git_busy;
@@ -133,9 +133,9 @@ void GitActionRow::click() {
 
 void GitActionRow::openOptions(qreal x, qreal y) {
   Workspace* w = ws();
-  if (!w || !w->repo_status || !frame_) return;
+  if (!w || !w->repo_status || !host_) return;
   QPointer<Workspace> target(w);
-  frame_->open_header_menu(git_action_options_menu(w->repo_status->second, w->has_open_pull_request()), QPointF(x, y),
+  host_->open_menu(git_action_options_menu(w->repo_status->second, w->has_open_pull_request()), QPointF(x, y),
                            [target](const MenuAction& action) {
                              if (!target || !action.text) return;
                              const int kind = std::stoi(*action.text);

@@ -12,6 +12,7 @@
 #include "git/quick_actions.h"
 #include "ui/metal/palette_link.h"
 #include "workspace/thread_menus.h"
+#include "ui/workspace/feature_host.h"
 
 namespace qc {
 class Workspace;
@@ -19,7 +20,6 @@ class Workspace;
 
 namespace qc::ui {
 
-class FrameModel;
 
 // The dropdown: its entries (label, icon, enabled; chosen: the kind's number) and the note.
 Menu git_action_options_menu(const git::RepoStatus& status, bool has_open_pull_request);
@@ -40,7 +40,7 @@ class GitActionRow : public QObject {
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY changed)
 
  public:
-  GitActionRow(FrameModel& frame, QObject* parent = nullptr);
+  GitActionRow(FeatureHost& host, QObject* parent = nullptr);
 
   QString form() const;
   QString label() const;
@@ -68,7 +68,7 @@ class GitActionRow : public QObject {
   QObject* palette_object() const { return palette_.object(); }
   void set_palette_object(QObject* o) { palette_.set_object(o); }
 
-  QPointer<FrameModel> frame_;
+  HostPointer host_;
   QTimer tick_;
   metal::PaletteLink palette_{this, [this] { emit changed(); }};
 };

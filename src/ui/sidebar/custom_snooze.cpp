@@ -1,4 +1,4 @@
-#include "ui/workspace/custom_snooze.h"
+#include "ui/sidebar/custom_snooze.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 
 
-namespace qc::ui {
+namespace qc::sidebar {
 namespace {
 
 std::optional<double> parse_number(std::string_view text) {
@@ -232,4 +232,4 @@ bool CustomSnoozeModel::submit() {
   return true;
 }
 
-}  // namespace qc::ui
+}  // namespace qc::sidebar

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/scoped_tz.h"
-#include "ui/workspace/custom_snooze.h"
+#include "ui/sidebar/custom_snooze.h"
 
-namespace qc::ui {
+namespace qc::sidebar {
 namespace {
 
 using test::ScopedTz;
@@ -144,4 +144,4 @@ TEST(CustomSnooze, ChoicesHalvesAndTheCalendarPage) {
 }
 
 }  // namespace
-}  // namespace qc::ui
+}  // namespace qc::sidebar

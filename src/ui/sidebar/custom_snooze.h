@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace qc::ui {
+namespace qc::sidebar {
 
 enum class SnoozeMode : std::uint8_t { DateTime = 0, Duration = 1 };
 enum class SnoozeUnit : std::uint8_t { Minutes = 0, Hours = 1, Days = 2 };
@@ -36,7 +36,7 @@ std::optional<std::chrono::system_clock::time_point> local_instant(QDate date, i
 class CustomSnoozeModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  QML_UNCREATABLE("Opened by the workspace frame")
+  QML_UNCREATABLE("Opened by the sidebar feature")
   Q_PROPERTY(int mode READ mode WRITE set_mode NOTIFY changed)
   // Both modes and the three units as the design kit's choice controls take them: [{value, label}].
   Q_PROPERTY(QVariantList modeChoices READ mode_choices CONSTANT)
@@ -126,4 +126,4 @@ class CustomSnoozeModel : public QObject {
   QString error_;
 };
 
-}  // namespace qc::ui
+}  // namespace qc::sidebar
