@@ -9,9 +9,6 @@ std::optional<std::size_t> target_project(const Workspace& ws) {
   if (const Session* open = ws.active()) {
     if (const auto p = ws.project_of(open); p && *p < ws.projects().size()) return p;
   }
-  if (ws.project_scope) {
-    if (const auto p = ws.find_project(ws.project_scope->first)) return p;
-  }
   return std::size_t(0);
 }
 

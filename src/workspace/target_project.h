@@ -1,6 +1,5 @@
 #pragma once
-// The project a command without one of its own goes to: the active thread's, else the project
-// the sidebar is scoped to, else the first.
+// The project a command without one of its own goes to: the active thread's, else the first.
 
 #include <cstddef>
 #include <optional>

@@ -81,10 +81,6 @@ SessionServices Workspace::session_services() const {
 void Workspace::restore(SavedWorkspace saved) {
   if (quitting_ || ready_) return;
   AppState& state = saved.state;
-  working_expanded = state.working_expanded;
-  snoozed_expanded = state.snoozed_expanded;
-  settled_expanded = state.settled_expanded;
-  for (const auto& path : state.collapsed_projects) collapsed_projects.insert(path.string());
   restored_state_ = state;
   for (const auto& project : state.projects) {
     const std::size_t index = ensure_project(
@@ -114,10 +110,6 @@ void Workspace::restore(SavedWorkspace saved) {
 
   relink_delegations(std::move(delegations));
 
-  if (state.project_scope) {
-    if (auto index = find_project(state.project_scope->string()))
-      project_scope = std::make_pair(projects_[*index].path, std::nullopt);
-  }
   state_json_ = app_state().to_json();
 
   if (project_path_) {
@@ -180,16 +172,20 @@ AppState Workspace::app_state() const {
   AppState state;
   state.projects = saved_projects(projects_, services_.scratch_dir ? services_.scratch_dir() : std::nullopt);
   if (active_) state.active = active_->id;
-  if (project_scope && !project_scope->second) state.project_scope = project_scope->first;
-  for (const auto& path : collapsed_projects) state.collapsed_projects.emplace_back(path);  // a set: sorted
-  state.working_expanded = working_expanded;
-  state.snoozed_expanded = snoozed_expanded;
-  state.settled_expanded = settled_expanded;
   if (window_state_writer_) {
     window_state_writer_(state);
   } else {
     state.sidebar_width = restored_state_.sidebar_width;
     state.terminal_height = restored_state_.terminal_height;
+    if (restored_state_.project_scope)
+      if (const auto index = find_project(restored_state_.project_scope->string()))
+        state.project_scope = projects_[*index].path;
+    std::set<std::string> folded;  // written sorted, once each, as the sidebar writes them
+    for (const auto& path : restored_state_.collapsed_projects) folded.insert(path.string());
+    for (const auto& path : folded) state.collapsed_projects.emplace_back(path);
+    state.working_expanded = restored_state_.working_expanded;
+    state.snoozed_expanded = restored_state_.snoozed_expanded;
+    state.settled_expanded = restored_state_.settled_expanded;
   }
   return state;
 }
@@ -271,11 +267,10 @@ void Workspace::focus_thread(std::size_t project, Session* session) {
   Session* before = active_;
   focus_index_ = project;
   if (session) read_rule(*session);
-  selection.clear();
   active_ = session;
   // An untouched draft that loses the focus goes: nothing of it would be kept.
-  if (before && before != session && !before->is_mirror() && !first_user_message_text(before->items) && draft_untouched &&
-      draft_untouched(*before) && project_of(before))
+  if (before && before != session && !before->is_mirror() && !first_user_message_text(before->items) && draft_untouched_ &&
+      draft_untouched_(*before) && project_of(before))
     discard_thread(before);
   branch_refresh_at = now() - std::chrono::seconds(4);
   emit changed();

@@ -98,11 +98,6 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   std::vector<Session*> threads() const;  // every thread, project order then thread order
   Session* find_thread(std::string_view id) const;
   std::optional<std::size_t> project_of(const Session* session) const;
-  std::optional<std::pair<std::string, std::optional<std::string>>> project_scope;
-  std::set<std::string> collapsed_projects;
-  bool working_expanded = false;
-  bool snoozed_expanded = false;
-  bool settled_expanded = false;
   std::map<std::string, git::GitFacts> git_facts;  // by folder
   std::optional<std::pair<std::string, git::RepoStatus>> repo_status;
   // The running git quick action: its busy text and when it started; none when none runs.
@@ -123,8 +118,9 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
 
   // The persisted part, as state.json takes it.
   AppState app_state() const;
-  // The window's own part of state.json (its panel sizes), written into every saved state by the
-  // window that keeps it. Until a window takes it over, the sizes read at start-up are kept as read.
+  // The window's own part of state.json (its panel sizes, the sidebar's scope, folded projects and
+  // shelves), written into every saved state by the window that keeps it. Until a window takes it
+  // over, what was read at start-up is kept as read (a scope only while it names a project).
   void set_window_state_writer(std::function<void(AppState&)> write) { window_state_writer_ = std::move(write); }
   // The state read at start-up (empty before the restore).
   const AppState& restored_state() const { return restored_state_; }
@@ -154,11 +150,11 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   Session* new_thread_from_draft(std::size_t project);
   void focus_thread(std::size_t project, Session* session);
   // The still empty active thread continues in the project: a new thread there with its model
-  // choice takes its place, and the draft waits in `carried_drafts` for the new thread's view.
+  // choice takes its place, and the draft waits for the new thread's view.
   // Nothing happens once a message was sent in it or when the index is no project here.
   Session* continue_draft_in(std::size_t project, CarriedDraft draft);
   // A new thread in the project with the agent, model and modes of `choice`, made active; the
-  // draft waits in `carried_drafts` for its view. The active thread gives way when nothing was
+  // draft waits for its view. The active thread gives way when nothing was
   // sent in it yet. None for an index that is no project here.
   Session* start_with_draft(std::size_t project, ThreadSetup choice, CarriedDraft draft);
   // The draft carried to a thread, taken once.
@@ -172,7 +168,7 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   void delete_thread(Session* session, bool remove_worktree);
   // Deletes every thread of the project, then the project entry; the worktrees only its threads
   // used go when `remove_worktrees`. Callers ask the user everything first, so no thread is
-  // ever left without its project. A project scope naming it is cleared.
+  // ever left without its project.
   void remove_project_with_threads(std::size_t project, bool remove_worktrees);
   // Forgets the thread here: its agent stops and it leaves its project (no file is touched).
   void discard_thread(Session* session);
@@ -262,28 +258,21 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   bool regenerate_titles(const std::vector<Session*>& sessions);
   // A new thread in the source's project, on its worktree and branch, opened.
   Session* new_thread_on_branch(Session* source);
-  // Sets the project filter to project n, or clears it when it names that project already.
-  void toggle_project_filter(std::size_t project);
-  // Before the active thread leaves the visible list: the next pinned or inbox thread opens.
-  void move_selection_off(Session* session);
   void push_undo(UndoEntry entry);
   // The undo window's end, when due at now(); the timer calls it.
   void expire_undo();
   bool undo_thread_action();
   std::optional<std::string> undo_bar_label() const { return undo_.label(); }
   const UndoLog& undo_log() const { return undo_; }
-  // A thread dropped on a sidebar section: 0 pinned, 1 unpinned, 2 settled.
-  void drop_on_section(Session* session, int section);
-  // Whether a draft's composer is empty (no text, no attachments); the chat views install it.
-  // Without it no draft is taken away when it loses the focus.
-  std::function<bool(const Session&)> draft_untouched;
-  // The sidebar's sections for move_selection_off; the sidebar installs its own.
-  std::function<SidebarSections()> sidebar_sections;
-  // Whether a view that shows running turns' times is in sight (the window installs it): the tick
-  // redraws for it while a turn runs. Without it the tick always does.
-  std::function<bool()> running_times_shown;
-  std::vector<std::uint64_t> selection;  // the sidebar's multi-selection, by key
-  std::unordered_map<std::string, CarriedDraft> carried_drafts;  // by thread id
+  // Whether a draft's composer is empty (no text, no attachments). Without it no draft is taken
+  // away when it loses the focus.
+  void set_draft_untouched(std::function<bool(const Session&)> untouched) { draft_untouched_ = std::move(untouched); }
+  // The threads as the list shows them, where the focus goes when the active thread leaves it
+  // (the sidebar's); without it, pinned threads then the inbox, newest first.
+  void set_listed_threads(std::function<SidebarSections()> listed) { listed_threads_ = std::move(listed); }
+  // Whether a view that shows running turns' times is in sight (the window's): the tick redraws
+  // for it while a turn runs. Without it the tick always does.
+  void set_running_times_shown(std::function<bool()> shown) { running_times_shown_ = std::move(shown); }
 
   void handle_tool_call(const std::string& thread, const std::string& tool, const json::Value& arguments,
                         RouterReply reply);
@@ -365,6 +354,8 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   };
 
   void delete_thread(Session* session, std::optional<bool> remove_worktree);
+  // Before the active thread leaves the listed threads: the next one listed opens, else a draft.
+  void hand_focus_on(Session* session);
   void listen_to(Session* session, std::uint64_t key = 0);
   // Takes the thread out of its project and the workspace's books; the session lives on.
   void detach_thread(Session* session);
@@ -426,6 +417,10 @@ class Workspace : public QObject, public settings::SettingsEnvironments {
   std::string state_json_;
   AppState restored_state_;
   std::function<void(AppState&)> window_state_writer_;
+  std::function<bool(const Session&)> draft_untouched_;
+  std::function<SidebarSections()> listed_threads_;
+  std::function<bool()> running_times_shown_;
+  std::unordered_map<std::string, CarriedDraft> carried_drafts_;  // by thread id
   std::size_t failed_saves_ = 0;
   bool failure_shown_ = false;
   bool ready_ = false;

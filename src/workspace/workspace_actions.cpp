@@ -63,7 +63,6 @@ void Workspace::unpin_threads(const std::vector<Session*>& sessions) {
     pin_rule(*s, false);
     push_undo({thread_key(s), UndoKind::Unpinned});
   }
-  selection.clear();
   emit changed();
 }
 
@@ -106,7 +105,7 @@ void Workspace::wake_thread(Session* session) {
 void Workspace::snooze_thread(const std::vector<Session*>& sessions, std::uint64_t until_ms) {
   for (Session* s : sessions) {
     if (needs_attention(status_facts(*s)) || s->worktree_plan) continue;
-    move_selection_off(s);
+    hand_focus_on(s);
     const auto before = s->snoozed_until;
     snooze_rule(*s, until_ms, wall_now(services_));
     if (before != s->snoozed_until) push_undo({thread_key(s), UndoKind::Snoozed});
@@ -116,7 +115,6 @@ void Workspace::snooze_thread(const std::vector<Session*>& sessions, std::uint64
 
 void Workspace::mark_threads_unread(const std::vector<Session*>& sessions) {
   for (Session* s : sessions) mark_unread(*s);
-  selection.clear();
   emit changed();
 }
 
@@ -144,7 +142,6 @@ void Workspace::confirm_delete_threads(const std::vector<Session*>& sessions) {
     if (!self) return;
     for (const auto& s : targets)
       if (s) self->delete_thread(s);
-    self->selection.clear();
     emit self->changed();
   };
   if (services_.confirm_delete && !services_.confirm_delete()) {
@@ -166,28 +163,15 @@ bool Workspace::regenerate_titles(const std::vector<Session*>& sessions) {
     return false;
   }
   for (Session* s : sessions) s->regenerate_title();
-  selection.clear();
   emit changed();
   return true;
 }
 
-void Workspace::toggle_project_filter(std::size_t project) {
-  if (project >= projects_.size()) return;  // the list shrank since the menu was built
-  const Project& p = projects_[project];
-  const bool same = project_scope && same_path(project_scope->first, p.path) && project_scope->second == p.environment;
-  if (same)
-    project_scope.reset();
-  else
-    project_scope = std::make_pair(p.path, p.environment);
-  selection.clear();
-  emit changed();
-}
-
-void Workspace::move_selection_off(Session* session) {
+void Workspace::hand_focus_on(Session* session) {
   if (!session || session != active_) return;
   std::vector<std::uint64_t> list;
-  if (sidebar_sections) {
-    const SidebarSections sections = sidebar_sections();
+  if (listed_threads_) {
+    const SidebarSections sections = listed_threads_();
     for (const auto& e : sections.pinned) list.push_back(e.thread);
     for (const auto& e : sections.inbox) list.push_back(e.thread);
   } else {
@@ -223,18 +207,6 @@ void Workspace::move_selection_off(Session* session) {
       }
   auto project = project_of(session);
   new_thread(project ? *project : focus_index_);
-}
-
-void Workspace::drop_on_section(Session* session, int section) {
-  if (!session || section < 0 || section > 2) return;
-  if (section == 2) {
-    if (!session->settled) settle_threads({session});
-    return;
-  }
-  if (session->settled) unsettle_thread(session);
-  if (session->snoozed_until && *session->snoozed_until > wall_now(services_)) wake_thread(session);
-  if (section == 1 && session->pinned) unpin_thread(session);
-  if (section == 0 && !session->pinned) pin_thread(session);
 }
 
 void Workspace::push_undo(UndoEntry entry) {

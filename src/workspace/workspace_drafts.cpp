@@ -29,7 +29,7 @@ Session* Workspace::start_with_draft(std::size_t project, ThreadSetup choice, Ca
   // The choice names everything a draft's default setup would: it is the setup.
   choice.project = projects_[project].path;
   Session* made = add_thread(project, Session::create_local(std::move(choice), session_services()));
-  if (!draft.text.empty() || !draft.attachments.empty()) carried_drafts[made->id] = std::move(draft);
+  if (!draft.text.empty() || !draft.attachments.empty()) carried_drafts_[made->id] = std::move(draft);
   focus_thread(project, made);
   // An empty thread gives way; one with a conversation stays.
   if (from_empty && from != made && books_.count(from)) discard_thread(from);
@@ -37,10 +37,10 @@ Session* Workspace::start_with_draft(std::size_t project, ThreadSetup choice, Ca
 }
 
 std::optional<CarriedDraft> Workspace::take_carried_draft(const std::string& thread_id) {
-  auto it = carried_drafts.find(thread_id);
-  if (it == carried_drafts.end()) return std::nullopt;
+  auto it = carried_drafts_.find(thread_id);
+  if (it == carried_drafts_.end()) return std::nullopt;
   CarriedDraft out = std::move(it->second);
-  carried_drafts.erase(it);
+  carried_drafts_.erase(it);
   return out;
 }
 

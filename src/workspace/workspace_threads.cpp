@@ -74,7 +74,7 @@ void Workspace::rename_thread(Session* session, const std::string& text) {
 }
 
 void Workspace::archive_thread(Session* session) {
-  move_selection_off(session);
+  hand_focus_on(session);
   UndoPrior prior{session->pinned, session->settled, session->settled_at};
   const bool was_archived = session->archived;
   session->settle();
@@ -104,7 +104,7 @@ void Workspace::settle_threads(const std::vector<Session*>& sessions) {
   settle_confirm.reset();
   for (Session* s : sessions) {
     if (s->settled) continue;
-    move_selection_off(s);
+    hand_focus_on(s);
     UndoEntry entry{thread_key(s), UndoKind::Settled};
     entry.prior = UndoPrior{s->pinned, s->settled, s->settled_at};  // settling unpins: undo pins again
     s->settle();
@@ -149,7 +149,6 @@ void Workspace::detach_thread(Session* session) {
   if (!index) return;
   auto& threads = projects_[*index].threads;
   threads.erase(std::find(threads.begin(), threads.end(), session));
-  std::erase(selection, thread_key(session));
   if (auto it = books_.find(session); it != books_.end()) {
     disconnect(it->second.changed);
     disconnect(it->second.tool_calls);
@@ -201,7 +200,6 @@ void Workspace::remove_project_with_threads(std::size_t project, bool remove_wor
                          [&](const Project& p) { return p.path == path && p.environment == environment; });
   if (it == projects_.end()) return;
   projects_.erase(it);
-  if (project_scope && project_scope->first == path && project_scope->second == environment) project_scope.reset();
   focus_index_ = 0;
   if (active_)
     if (auto index = project_of(active_)) focus_index_ = *index;

@@ -77,7 +77,7 @@ void Workspace::tick() {
 
   const auto all = threads();
   if (std::any_of(all.begin(), all.end(), [](Session* s) { return turn_running(*s); }))
-    if (!running_times_shown || running_times_shown()) redraw_now = true;
+    if (!running_times_shown_ || running_times_shown_()) redraw_now = true;
   if (whole_seconds(minute_redraw_at, t) > 59) {
     minute_redraw_at = t;
     redraw_now = true;

@@ -61,8 +61,11 @@ TEST_F(Saving, AChangeAndItsChangeBackWriteNothing) {
   seed(3);
   auto w = start_settled();
   const auto state_before = std::filesystem::last_write_time(app_dir / "state.json");
-  w->collapsed_projects.insert(project.string());
-  w->collapsed_projects.erase(project.string());
+  // The window's part of the state changes and changes back.
+  std::vector<std::filesystem::path> folded;
+  w->set_window_state_writer([&](AppState& s) { s.collapsed_projects = folded; });
+  folded = {project};
+  folded.clear();
   Session* t = w->find_thread("t-1");
   t->pinned = true;
   w->mark_dirty(t);

@@ -83,8 +83,8 @@ TEST_F(Startup, RestoresTheLastRun) {
   ASSERT_NE(w->active(), nullptr);
   EXPECT_EQ(w->active()->id, "t-active");
   EXPECT_EQ(w->focus_index(), 0u);
-  ASSERT_TRUE(w->project_scope);
-  EXPECT_EQ(w->project_scope->first, project_a.string());
+  // The scope is the sidebar's; without a window it is saved as read while it names a project.
+  EXPECT_EQ(w->app_state().project_scope, project_a);
   EXPECT_EQ(w->restored_state().sidebar_width, 150.0f);
   EXPECT_FALSE(w->restored_state().terminal_height);
 
@@ -166,8 +166,8 @@ TEST_F(EmptyStartup, SizesReadAreKeptUntilAWindowWritesItsOwn) {
   state.terminal_height = 300;
   write_state(state);
   auto w = start();
-  EXPECT_FALSE(w->project_scope);
   AppState saved = w->app_state();
+  EXPECT_FALSE(saved.project_scope);
   EXPECT_FALSE(saved.sidebar_width);
   EXPECT_EQ(saved.terminal_height, 300.0f);
   EXPECT_EQ(saved.active, w->active()->id);

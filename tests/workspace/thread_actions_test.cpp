@@ -146,12 +146,10 @@ TEST_F(ThreadActions, DeletingAsksByTitleOrCountWhenTheSettingIsOn) {
   EXPECT_EQ(questions[0], "Delete thread \"Thread t-0\"?\nThis permanently clears conversation history for this thread.");
   EXPECT_TRUE(dangerous[0]) << "deleting asks in the danger style";
   EXPECT_TRUE(t(0)) << "nothing is deleted before the answer";
-  w->selection = {w->thread_key(t(1)), w->thread_key(t(2))};
   w->confirm_delete_threads({t(0), t(1), t(2), t(3)});
   EXPECT_EQ(questions[1], "Delete 4 threads?\nThis permanently clears conversation history for these threads.");
   answers[1]();
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(t(i)) << i;
-  EXPECT_TRUE(w->selection.empty());
 
   confirm_delete = false;
   Session* d = w->new_draft(0);
@@ -163,41 +161,6 @@ TEST_F(ThreadActions, DeletingAsksByTitleOrCountWhenTheSettingIsOn) {
 }  // namespace
 
 namespace {
-
-TEST_F(ThreadActions, DroppingOnASectionUnsettlesWakesAndPins) {
-  w->settle_threads({t(0)});
-  w->snooze_thread({t(0)}, wall + 60'000);
-  w->drop_on_section(t(0), 0);
-  EXPECT_FALSE(t(0)->settled);
-  EXPECT_FALSE(t(0)->snoozed_until);
-  EXPECT_TRUE(t(0)->pinned);
-  w->drop_on_section(t(0), 1);
-  EXPECT_FALSE(t(0)->pinned);
-  EXPECT_EQ(label(), "Unpinned 1 thread");
-  w->drop_on_section(t(1), 2);
-  EXPECT_TRUE(t(1)->settled);
-  const auto settled_at = t(1)->settled_at;
-  w->drop_on_section(t(1), 2);
-  EXPECT_EQ(t(1)->settled_at, settled_at) << "an already settled thread stays as it was";
-}
-
-TEST_F(ThreadActions, FocusingAnotherThreadTakesAnUntouchedDraftAway) {
-  std::set<const Session*> typed;
-  w->draft_untouched = [&](const Session& s) { return !typed.count(&s); };
-  Session* draft = w->new_draft(0);
-  const std::string id = draft->id;
-  w->focus_thread(0, draft);
-  EXPECT_TRUE(w->find_thread(id)) << "focusing the active draft keeps it";
-  w->selection = {w->thread_key(t(2))};
-  w->focus_thread(0, t(1));
-  EXPECT_FALSE(w->find_thread(id));
-  EXPECT_TRUE(w->selection.empty());
-
-  Session* kept = w->new_draft(0);
-  typed.insert(kept);
-  w->focus_thread(0, t(1));
-  EXPECT_TRUE(w->find_thread(kept->id)) << "a draft with text or attachments stays";
-}
 
 }  // namespace
 

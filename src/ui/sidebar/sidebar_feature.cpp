@@ -42,7 +42,7 @@ SidebarFeature::~SidebarFeature() = default;
 Menu SidebarFeature::row_menu(Session& thread, const std::vector<Session*>& selection, bool grouped) const {
   const Workspace& ws = *host_->workspace();
   std::optional<ProjectFilter> scope;
-  if (ws.project_scope) scope = ProjectFilter{ws.project_scope->first, ws.project_scope->second};
+  if (const auto& s = model_->state().project_scope) scope = ProjectFilter{s->first, s->second};
   return sidebar::row_menu(ws, thread, selection, grouped, scope);
 }
 
@@ -56,13 +56,12 @@ void SidebarFeature::open_row_menu(std::uint64_t thread, const std::vector<std::
 }
 
 void SidebarFeature::run_row_command(const MenuAction& action) {
-  Workspace* ws = host_ ? host_->workspace() : nullptr;
-  if (!ws) return;
+  if (!host_ || !model_) return;
   if (action.command == MenuCommand::ToggleProjectFilter) {
-    if (action.project) ws->toggle_project_filter(*action.project);
+    if (action.project) model_->toggle_project_filter(*action.project);
     return;
   }
-  host_->run_thread_command(action);
+  if (host_->run_thread_command(action) && ends_selection(action.command)) model_->clear_selection();
 }
 
 void SidebarFeature::attach(ui::FeatureHost& host) {
@@ -96,6 +95,8 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
   model_ = std::make_unique<SidebarModel>(*ws, std::move(services));
   SidebarModel* model = model_.get();
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+  // Its view state is saved with the window's own.
+  host.add_state_writer([model](AppState& state) { model->state().write(state); });
 
   ui::Panel panel;
   panel.id = "sidebar";

@@ -96,7 +96,12 @@ SidebarServices SidebarServices::defaults() {
 SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObject* parent)
     : QObject(parent), workspace_(workspace), workspace_alive_(&workspace), services_(std::move(services)), rows_(this) {
   // The workspace hands the focus on (a thread leaving the list) in the order shown here.
-  workspace_.sidebar_sections = [this] { return navigation_sections(sections()); };
+  workspace_.set_listed_threads([this] { return navigation_sections(sections()); });
+  // The saved view state arrives with the workspace's restore, which may come after the sidebar.
+  connect(&workspace_, &Workspace::readyChanged, this, &SidebarModel::restore_state);
+  if (workspace_.is_ready()) restore_state();
+  connect(&workspace_, &Workspace::changed, this, &SidebarModel::follow_workspace);
+  last_active_ = workspace_.active();
   rebuild_timer_.setSingleShot(true);
   rebuild_timer_.setInterval(16);  // at most one rebuild a frame, however many sessions changed
   connect(&rebuild_timer_, &QTimer::timeout, this, &SidebarModel::rebuild);
@@ -130,7 +135,55 @@ SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObje
 
 SidebarModel::~SidebarModel() {
   // A workspace going first takes its hook with it.
-  if (workspace_alive_) workspace_.sidebar_sections = nullptr;
+  if (workspace_alive_) workspace_.set_listed_threads(nullptr);
+}
+
+void SidebarModel::restore_state() {
+  if (!workspace_.is_ready()) return;
+  // As the workspace once did: the shelves as saved, the folded projects added, a scope only when
+  // it names a project.
+  const AppState& saved = workspace_.restored_state();
+  SidebarState read;
+  read.restore(saved, workspace_);
+  state_.working_expanded = read.working_expanded;
+  state_.snoozed_expanded = read.snoozed_expanded;
+  state_.settled_expanded = read.settled_expanded;
+  state_.collapsed_projects.insert(read.collapsed_projects.begin(), read.collapsed_projects.end());
+  if (read.project_scope) state_.project_scope = read.project_scope;
+  changed_state();
+}
+
+// Focusing another thread ends the multi-selection; a removed project takes its scope with it.
+void SidebarModel::follow_workspace() {
+  bool changed = false;
+  if (workspace_.active() != last_active_) {
+    last_active_ = workspace_.active();
+    if (!state_.selection.empty()) {
+      state_.selection.clear();
+      changed = true;
+    }
+  }
+  if (state_.drop_gone_scope(workspace_)) changed = true;
+  if (changed) emit stateChanged();
+}
+
+void SidebarModel::clear_selection() {
+  if (state_.selection.empty()) return;
+  set_selection({});
+  rebuild();
+}
+
+void SidebarModel::toggle_project_filter(std::size_t project) {
+  if (project >= workspace_.projects().size()) return;  // the list shrank since the menu was built
+  const Project& p = workspace_.projects()[project];
+  const auto& scope = state_.project_scope;
+  const bool same = scope && same_path(scope->first, p.path) && scope->second == p.environment;
+  if (same)
+    state_.project_scope.reset();
+  else
+    state_.project_scope = std::make_pair(p.path, p.environment);
+  state_.selection.clear();
+  changed_state();
 }
 
 void SidebarModel::schedule() {
@@ -152,8 +205,9 @@ void SidebarModel::watch_sessions() {
       schedule();
     });
   }
-  // Marks on threads that left the workspace go with them (the selection is the workspace's).
+  // Marks on threads that left the workspace go with them.
   const std::set<Session*> live(all.begin(), all.end());
+  std::erase_if(state_.selection, [this](std::uint64_t key) { return !workspace_.thread_by_key(key); });
   if (anchor_ && !workspace_.thread_by_key(anchor_)) anchor_ = 0;
   if (renaming_ && !live.count(renaming_)) renaming_ = nullptr;
   if (context_menu_ && !live.count(context_menu_)) context_menu_ = nullptr;
@@ -161,20 +215,16 @@ void SidebarModel::watch_sessions() {
 
 Session* SidebarModel::find(const QString& id) const { return workspace_.find_thread(id.toStdString()); }
 
-std::vector<Session*> SidebarModel::selected_threads() const { return workspace_.threads_by_keys(workspace_.selection); }
+std::vector<Session*> SidebarModel::selected_threads() const { return workspace_.threads_by_keys(state_.selection); }
 
 Session* SidebarModel::selection_anchor() const { return anchor_ ? workspace_.thread_by_key(anchor_) : nullptr; }
 
 bool SidebarModel::is_selected(const Session* s) const {
   const std::uint64_t key = workspace_.thread_key(s);
-  return key && std::find(workspace_.selection.begin(), workspace_.selection.end(), key) != workspace_.selection.end();
+  return key && std::find(state_.selection.begin(), state_.selection.end(), key) != state_.selection.end();
 }
 
-void SidebarModel::set_selection(std::vector<std::uint64_t> keys) {
-  workspace_.selection = std::move(keys);
-  // The other views over the workspace (the row menus) read the selection too.
-  emit workspace_.redraw();
-}
+void SidebarModel::set_selection(std::vector<std::uint64_t> keys) { state_.selection = std::move(keys); }
 
 SidebarSections SidebarModel::navigation_sections(const Sections& s) const {
   auto nav = [this](const std::vector<SidebarEntry>& list) {
@@ -198,7 +248,7 @@ bool SidebarModel::armed(const Session& s) const {
 Sections SidebarModel::sections() const {
   SectionInput in;
   in.projects = &workspace_.projects();
-  in.scope = workspace_.project_scope;
+  in.scope = state_.project_scope;
   in.working_section = services_.working_section && services_.working_section();
   in.now_ms = services_.wall_ms ? services_.wall_ms() : 0;
   in.draft = services_.draft;
@@ -223,9 +273,9 @@ std::vector<Session*> SidebarModel::thread_order(const Sections& s) const {
   if (searching())
     for (const auto& h : search_hits(s, search_query(search_text_.toStdString())))
       in.search_results.push_back({h.entry.project, workspace_.thread_key(h.entry.thread)});
-  in.working_expanded = workspace_.working_expanded;
-  in.snoozed_expanded = workspace_.snoozed_expanded;
-  in.settled_expanded = workspace_.settled_expanded;
+  in.working_expanded = state_.working_expanded;
+  in.snoozed_expanded = state_.snoozed_expanded;
+  in.settled_expanded = state_.settled_expanded;
   in.settled_limit = settled_limit_;
   if (workspace_.active()) in.active = workspace_.thread_key(workspace_.active());
   std::vector<Session*> out;
@@ -408,7 +458,7 @@ std::vector<LegacyGroup> SidebarModel::legacy_groups() const {
     in.thread_order = order.thread_order;
     in.visible_threads = order.visible_threads;
   }
-  in.collapsed = &workspace_.collapsed_projects;
+  in.collapsed = &state_.collapsed_projects;
   in.expanded = &legacy_expanded_;
   in.active = workspace_.active();
   in.draft = services_.draft;
@@ -519,7 +569,7 @@ void SidebarModel::toggleGroup(int group) {
   const auto groups = legacy_groups();
   if (group < 0 || std::size_t(group) >= groups.size()) return;
   const std::string& path = workspace_.projects()[groups[std::size_t(group)].projects.front()].path;
-  auto& set = workspace_.collapsed_projects;
+  auto& set = state_.collapsed_projects;
   bool removed = false;
   for (auto it = set.begin(); it != set.end();)
     if (legacy_path_in({*it}, path)) {
@@ -738,9 +788,9 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     RowForm form;
   };
   const Shelf shelves[] = {
-      {"working-shelf", "Working", &sec.working, workspace_.working_expanded, false, plain},
-      {"snoozed-shelf", "Snoozed", &sec.snoozed, workspace_.snoozed_expanded, true, RowForm::CompactSnoozed},
-      {"settled-shelf", "Settled", &sec.settled, workspace_.settled_expanded, false, RowForm::CompactSettled},
+      {"working-shelf", "Working", &sec.working, state_.working_expanded, false, plain},
+      {"snoozed-shelf", "Snoozed", &sec.snoozed, state_.snoozed_expanded, true, RowForm::CompactSnoozed},
+      {"settled-shelf", "Settled", &sec.settled, state_.settled_expanded, false, RowForm::CompactSettled},
   };
   const bool all_empty = sec.empty();
   bool first_shelf = true;
@@ -788,8 +838,8 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
     r.key = "empty";
     if (workspace_.projects().empty()) {
       r.view = plain_note("No projects yet", true);
-    } else if (workspace_.project_scope) {
-      const auto found = workspace_.find_project(workspace_.project_scope->first);
+    } else if (state_.project_scope) {
+      const auto found = workspace_.find_project(state_.project_scope->first);
       r.view = plain_note(found ? qs("No threads in " + workspace_.projects()[*found].name + " yet") : "No threads yet");
     } else {
       r.view = plain_note("No threads yet");
@@ -840,7 +890,9 @@ void SidebarModel::setVisibleRange(int first, int last) {
 void SidebarModel::focus(Session* s) {
   auto project = workspace_.project_of(s);
   if (!project) return;
-  workspace_.focus_thread(*project, s);  // which clears the selection
+  if (!state_.selection.empty()) state_.selection.clear();
+  workspace_.focus_thread(*project, s);
+  last_active_ = workspace_.active();
   emit focusComposer(qs(s->id));
   rebuild();
 }
@@ -851,7 +903,7 @@ void SidebarModel::clickRow(const QString& id, int modifiers, int clicks) {
   const std::uint64_t key = workspace_.thread_key(k);
   const auto mods = Qt::KeyboardModifiers(modifiers);
   if (mods & (Qt::ControlModifier | Qt::MetaModifier)) {
-    std::vector<std::uint64_t> keys = workspace_.selection;
+    std::vector<std::uint64_t> keys = state_.selection;
     if (auto it = std::find(keys.begin(), keys.end(), key); it != keys.end())
       keys.erase(it);
     else
@@ -875,7 +927,7 @@ void SidebarModel::clickRow(const QString& id, int modifiers, int clicks) {
       return;
     }
   }
-  if (!workspace_.selection.empty()) set_selection({});
+  if (!state_.selection.empty()) set_selection({});
   anchor_ = key;
   if (clicks > 1 && rename_router_)
     rename_router_(*k);
@@ -893,10 +945,10 @@ void SidebarModel::activateRow(const QString& id) {
 }
 
 void SidebarModel::toggleShelf(const QString& shelf) {
-  if (shelf == "working-shelf") workspace_.working_expanded = !workspace_.working_expanded;
-  if (shelf == "snoozed-shelf") workspace_.snoozed_expanded = !workspace_.snoozed_expanded;
-  if (shelf == "settled-shelf") workspace_.settled_expanded = !workspace_.settled_expanded;
-  if (!workspace_.settled_expanded) settled_limit_ = 10;
+  if (shelf == "working-shelf") state_.working_expanded = !state_.working_expanded;
+  if (shelf == "snoozed-shelf") state_.snoozed_expanded = !state_.snoozed_expanded;
+  if (shelf == "settled-shelf") state_.settled_expanded = !state_.settled_expanded;
+  if (!state_.settled_expanded) settled_limit_ = 10;
   rebuild();
 }
 
@@ -1092,7 +1144,7 @@ bool SidebarModel::dropChanges(const QString& dragged, int mode, const QString& 
 }
 
 void SidebarModel::dropThread(const QString& dragged, int mode) {
-  if (Session* s = find(dragged)) workspace_.drop_on_section(s, mode);
+  if (Session* s = find(dragged)) drop_on_section(workspace_, s, mode);
   rebuild();
 }
 
@@ -1132,7 +1184,7 @@ SidebarHeaderView SidebarModel::header() const {
   h.clear_shown = !search_text_.isEmpty();
   h.project_buttons = has_projects();
   std::optional<std::size_t> found;
-  if (workspace_.project_scope) found = workspace_.find_project(workspace_.project_scope->first);
+  if (state_.project_scope) found = workspace_.find_project(state_.project_scope->first);
   h.scoped = found.has_value();
   h.unscoped = !h.scoped;
   if (found) {
@@ -1223,10 +1275,10 @@ void SidebarModel::selectScopeChoice(int index) {
   if (choices.empty()) return;
   const int picked = choices[std::size_t(std::clamp<int>(index, 0, int(choices.size()) - 1))];
   if (picked < 0) {
-    workspace_.project_scope.reset();
+    state_.project_scope.reset();
   } else {
     const Project& p = workspace_.projects()[std::size_t(picked)];
-    workspace_.project_scope = std::make_pair(p.path, p.environment);
+    state_.project_scope = std::make_pair(p.path, p.environment);
   }
   scope_picker_open_ = false;
   scope_query_.clear();
@@ -1246,7 +1298,7 @@ void SidebarModel::newThread(bool direct) {
   in.force = direct;
   in.has_active = workspace_.active() != nullptr;
   in.focus_index = workspace_.focus_index();
-  if (workspace_.project_scope) in.scope_project = workspace_.find_project(workspace_.project_scope->first);
+  if (state_.project_scope) in.scope_project = workspace_.find_project(state_.project_scope->first);
   const auto decision = open_thread_or_palette(in);
   if (decision.kind == NewThreadDecision::Kind::StartThread) {
     if (Session* s = workspace_.new_thread(decision.project)) emit focusComposer(qs(s->id));

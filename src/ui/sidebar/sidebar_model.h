@@ -26,6 +26,7 @@
 #include "ui/sidebar/project_dialogs.h"
 #include "ui/sidebar/sidebar_rows.h"
 #include "ui/sidebar/sidebar_sections.h"
+#include "ui/sidebar/sidebar_state.h"
 #include "ui/sidebar/subagent_rows.h"
 #include "workspace/workspace.h"
 
@@ -120,9 +121,15 @@ class SidebarModel : public QObject {
   // The keyboard order: next and previous thread, Ctrl+1..9, Shift ranges.
   std::vector<Session*> thread_order() const;
   std::vector<Session*> thread_order(const Sections& sections) const;
-  // The multi-selection is the workspace's (`Workspace::selection`, which its actions clear);
-  // the anchor of a Shift range is the sidebar's own.
+  // The view state (scope, folded projects, shelves, selection), saved with the window's own.
+  SidebarState& state() { return state_; }
+  const SidebarState& state() const { return state_; }
+  // The multi-selection ends when another thread is focused or an action on it ran; the anchor
+  // of a Shift range is kept apart.
   std::vector<Session*> selected_threads() const;
+  void clear_selection();
+  // Scopes the list to the project, or back to all projects when it is scoped to it already.
+  void toggle_project_filter(std::size_t project);
   Session* selection_anchor() const;
   bool armed(const Session& s) const;
   std::size_t settled_limit() const { return settled_limit_; }
@@ -269,6 +276,8 @@ class SidebarModel : public QObject {
 
  private:
   Session* find(const QString& id) const;
+  void restore_state();
+  void follow_workspace();
   bool is_selected(const Session* s) const;
   void set_selection(std::vector<std::uint64_t> keys);
   // The sections by the workspace's keys, as the keyboard order and the workspace's neighbour
@@ -295,6 +304,8 @@ class SidebarModel : public QObject {
   Workspace& workspace_;
   QPointer<Workspace> workspace_alive_;
   SidebarServices services_;
+  SidebarState state_;
+  const Session* last_active_ = nullptr;  // compared only
   SidebarRows rows_;
   toolkit::ActionTable search_actions_;
   toolkit::ActionTable scope_actions_;

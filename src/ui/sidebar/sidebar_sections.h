@@ -74,4 +74,8 @@ struct SearchHit {
 // section order; drafts are not searched.
 std::vector<SearchHit> search_hits(const Sections& sections, const std::u32string& query);
 
+// A thread dropped on a section: 0 pinned, 1 unpinned, 2 settled. It is woken and unsettled on
+// the way; an already settled thread dropped on the settled section stays as it was.
+void drop_on_section(Workspace& workspace, Session* session, int section);
+
 }  // namespace qc::sidebar

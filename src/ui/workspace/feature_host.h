@@ -25,6 +25,7 @@
 
 namespace qc {
 class Session;
+struct AppState;
 }
 namespace qc::toolkit {
 class KeyMap;
@@ -163,6 +164,8 @@ class FeatureHost {
   virtual void follow_settings(std::vector<std::string> keys, std::function<void(const QStringList&)> fn) = 0;
   // Runs `fn` while `receiver` lives whenever one of `which` changed in the frame.
   virtual void on_frame_change(FrameChange which, QObject* receiver, std::function<void()> fn) = 0;
+  // Writes the feature's part of state.json into every saved state, after the window's own.
+  virtual void add_state_writer(std::function<void(AppState&)> write) = 0;
 
   // ---- requests between features ----
   // Runs an action's handlers as a key press would; true when one took it.

@@ -68,16 +68,18 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
     self->confirm_.open(r.text, r.destructive, std::move(r.confirmed), std::move(r.declined), r.buttons);
   });
   ws->set_window_state_writer([self](AppState& state) {
-    if (self) self->state_.write(state);
+    if (!self) return;
+    self->state_.write(state);
+    for (const auto& write : self->state_writers_) write(state);
   });
-  ws->running_times_shown = [self] {
+  ws->set_running_times_shown([self] {
     if (!self) return false;
     for (const auto& panel : self->panels_) {
       if (!panel->shows_running_times || !self->panel_shown(panel->id)) continue;
       if (panel->slot != Slot::SidebarColumn || self->state_.sidebar_open()) return true;
     }
     return false;
-  };
+  });
   const auto workspace_changed = [this] {
     refresh();
     emit activeThreadChanged();
@@ -99,7 +101,7 @@ FrameModel::~FrameModel() {
   if (workspace_) {
     workspace_->set_confirm({});
     workspace_->set_window_state_writer({});
-    workspace_->running_times_shown = nullptr;
+    workspace_->set_running_times_shown(nullptr);
   }
 }
 

@@ -129,6 +129,7 @@ class FrameModel : public QObject, public FeatureHost {
   void bind_key(std::string keystroke, std::shared_ptr<const toolkit::Action> action, std::string context) override;
   void follow_settings(std::vector<std::string> keys, std::function<void(const QStringList&)> fn) override;
   void on_frame_change(FrameChange which, QObject* receiver, std::function<void()> fn) override;
+  void add_state_writer(std::function<void(AppState&)> write) override { state_writers_.push_back(std::move(write)); }
   bool trigger(const toolkit::Action& action) override;
   bool trigger(toolkit::ActionTypeId action) override;
   using FeatureHost::trigger;
@@ -290,6 +291,7 @@ class FrameModel : public QObject, public FeatureHost {
   std::vector<std::unique_ptr<Panel>> panels_;
   std::array<PanelList, kSlotCount> lists_;
   std::vector<CommandSource> commands_;
+  std::vector<std::function<void(AppState&)>> state_writers_;
   struct Handler {
     toolkit::ActionTypeId action;
     std::function<bool(const toolkit::Action*)> run;

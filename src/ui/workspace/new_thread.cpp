@@ -20,7 +20,6 @@ void start_thread_or_choose_project(FeatureHost& host, bool always) {
   }
   std::optional<std::size_t> project;
   if (Session* a = ws.active()) project = ws.project_of(a);
-  if (!project && ws.project_scope) project = ws.find_project(ws.project_scope->first);
   ws.new_thread(project.value_or(0));
 }
 

@@ -5,7 +5,7 @@ namespace qc::ui {
 
 class FeatureHost;
 
-// A new thread now (in the active thread's project, else the scoped one, else the first), or the
+// A new thread now (in the active thread's project, else the first), or the
 // palette's choice of project: with no project, and with several unless `always`.
 void start_thread_or_choose_project(FeatureHost& host, bool always);
 

@@ -405,11 +405,12 @@ TEST_F(FrameWindow, SidebarRowMenusMatchTheirModels) {
   expect_rows(thread_context_menu(facts(t1), true, std::nullopt, snooze_presets()));
   EXPECT_FALSE(row_of("Filter by app").isEmpty());
   ASSERT_TRUE(click_row("Filter by app"));
-  ASSERT_TRUE(ws->project_scope);
-  EXPECT_EQ(ws->project_scope->first, project.string());
+  const auto& scope = window->sidebar()->state().project_scope;
+  ASSERT_TRUE(scope);
+  EXPECT_EQ(scope->first, project.string());
   right_click_row(t1, {}, false);
   ASSERT_TRUE(click_row("Show all projects"));
-  EXPECT_FALSE(ws->project_scope);
+  EXPECT_FALSE(scope);
 
   // A row outside the selection gets its own menu; one inside gets the selection's.
   right_click_row(t1, {t2}, false);

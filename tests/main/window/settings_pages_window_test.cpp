@@ -354,7 +354,7 @@ TEST_F(SettingsPagesWindowTest, ARightPressOnAScopeChoiceOpensGeneral) {
   EXPECT_FALSE(shown("scope-choice-1")) << "the picker closed";
   EXPECT_TRUE(view().is_open());
   EXPECT_EQ(view().page(), kGeneralPage);
-  EXPECT_FALSE(ws->project_scope.has_value()) << "the choice was not picked";
+  EXPECT_FALSE(window->sidebar()->state().project_scope.has_value()) << "the choice was not picked";
 }
 
 TEST_F(SettingsPagesWindowTest, KeybindingsGroupsKeycapsAndTheEmptyNote) {

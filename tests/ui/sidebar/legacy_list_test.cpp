@@ -141,7 +141,7 @@ TEST_F(Legacy, LimitsShowMoreAndTheActiveThread) {
 
   // Collapsed: only the active thread stays; a group without it shows its header alone.
   model->toggleGroup(0);
-  EXPECT_TRUE(ws->collapsed_projects.count(ws->projects()[p].path));
+  EXPECT_TRUE(model->state().collapsed_projects.count(ws->projects()[p].path));
   EXPECT_EQ(legacy_keys(), (std::vector<QString>{"legacy-group", id(t[7]), "legacy-group", "legacy-no-threads"}));
   ws->focus_thread(empty, nullptr);
   t[2]->status = SessionStatus::Working;

@@ -42,7 +42,7 @@ TEST_F(ProjectRemoval, AsksEverythingBeforeRemovingAnything) {
   b->worktree = Worktree{wt, "feature", root.path() / "gone"};
   fresh(gone);  // a never-started draft does not count
   thread(keep, "stays");
-  ws->project_scope = std::make_pair(ws->projects()[gone].path, std::optional<std::string>());
+  model->state().project_scope = std::make_pair(ws->projects()[gone].path, std::optional<std::string>());
   Asked asked;
 
   prompt_remove_project(*ws, gone, removal(asked));
@@ -63,7 +63,7 @@ TEST_F(ProjectRemoval, AsksEverythingBeforeRemovingAnything) {
   ASSERT_EQ(ws->projects().size(), 1u);
   EXPECT_EQ(ws->projects()[0].name, "keep");
   EXPECT_EQ(ws->threads().size(), 1u);
-  EXPECT_FALSE(ws->project_scope);
+  EXPECT_FALSE(model->state().project_scope);
   EXPECT_TRUE(std::filesystem::exists(wt));  // kept, as answered
   EXPECT_EQ(asked.questions.size(), 2u);     // the workspace asked nothing more itself
 }

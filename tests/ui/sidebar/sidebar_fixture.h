@@ -44,6 +44,8 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     // Not started: a started workspace opens a draft in the current folder's project.
     ws = std::make_unique<Workspace>(std::nullopt, svc);
     model = std::make_unique<SidebarModel>(*ws, sidebar_services());
+    // The window saves the sidebar's view state with its own.
+    ws->set_window_state_writer([this](AppState& state) { model->state().write(state); });
   }
 
   void TearDown() override {

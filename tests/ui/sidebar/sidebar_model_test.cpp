@@ -107,9 +107,9 @@ TEST_F(Sidebar, EmptyStatesAndShelvesShownOnlyWithThreads) {
   EXPECT_TRUE(note("empty")->button);
   const auto p = project("api");
   EXPECT_EQ(note("empty")->text, "No threads yet");
-  ws->project_scope = std::make_pair(ws->projects()[p].path, std::optional<std::string>());
+  model->state().project_scope = std::make_pair(ws->projects()[p].path, std::optional<std::string>());
   EXPECT_EQ(note("empty")->text, "No threads in api yet");
-  ws->project_scope.reset();
+  model->state().project_scope.reset();
   Session* s = thread(p, "only settled");
   s->settled = true;
   ws->focus_thread(p, nullptr);
@@ -248,9 +248,9 @@ TEST_F(Sidebar, CtrlTogglesShiftSelectsARangeInKeyboardOrder) {
   EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{t[4]}));
 }
 
-// The multi-selection is the workspace's: modifier clicks write it by the workspace's keys, the
-// workspace's actions clear it, and what the workspace selects shows in the rows.
-TEST_F(Sidebar, TheSelectionIsTheWorkspacesAndItsActionsClearIt) {
+// The multi-selection is the sidebar's: modifier clicks write it by the workspace's keys, opening
+// another thread ends it, and what is selected shows in the rows.
+TEST_F(Sidebar, TheSelectionIsTheSidebarsAndOpeningAnotherThreadEndsIt) {
   const auto p = project("app");
   Session* a = thread(p, "a", wall - 1000);
   Session* b = thread(p, "b", wall - 2000);
@@ -259,23 +259,60 @@ TEST_F(Sidebar, TheSelectionIsTheWorkspacesAndItsActionsClearIt) {
 
   model->clickRow(id(b), Qt::ControlModifier, 1);
   model->clickRow(id(c), Qt::MetaModifier, 1);
-  EXPECT_EQ(ws->selection, (std::vector<std::uint64_t>{ws->thread_key(b), ws->thread_key(c)}));
+  EXPECT_EQ(model->state().selection, (std::vector<std::uint64_t>{ws->thread_key(b), ws->thread_key(c)}));
   EXPECT_EQ(model->selectedKeys(), (QList<quint64>{ws->thread_key(b), ws->thread_key(c)}));
   EXPECT_EQ(model->threadKey(id(b)), ws->thread_key(b));
   EXPECT_TRUE(thread_view(b)->multi_selected);
 
-  ws->mark_threads_unread(ws->threads_by_keys(ws->selection));
+  ws->focus_thread(p, c);
   EXPECT_TRUE(model->selected_threads().empty());
   EXPECT_FALSE(thread_view(b)->multi_selected);
 
-  ws->selection = {ws->thread_key(a)};
+  model->state().selection = {ws->thread_key(a)};
   EXPECT_TRUE(thread_view(a)->multi_selected);
   model->clickRow(id(a), Qt::ShiftModifier, 1);  // from the anchor c, the last modifier click
   EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{a, b, c}));
   ws->delete_thread(b, false);
   EXPECT_EQ(model->selected_threads(), (std::vector<Session*>{a, c}));
   model->clickRow(id(c), 0, 1);
-  EXPECT_TRUE(ws->selection.empty());
+  EXPECT_TRUE(model->state().selection.empty());
+}
+
+// A thread dropped on a section: unsettled and woken on the way, pinned or unpinned (each with
+// its undo), settled; one settled already stays as it was.
+TEST_F(Sidebar, DroppingOnASectionUnsettlesWakesAndPins) {
+  const auto p = project("app");
+  Session* a = thread(p, "a", wall - 1000);
+  Session* b = thread(p, "b", wall - 2000);
+  ws->settle_threads({a});
+  ws->snooze_thread({a}, wall + 60'000);
+  drop_on_section(*ws, a, 0);
+  EXPECT_FALSE(a->settled);
+  EXPECT_FALSE(a->snoozed_until);
+  EXPECT_TRUE(a->pinned);
+  drop_on_section(*ws, a, 1);
+  EXPECT_FALSE(a->pinned);
+  EXPECT_EQ(ws->undo_bar_label().value_or("<none>"), "Unpinned 1 thread");
+  drop_on_section(*ws, b, 2);
+  EXPECT_TRUE(b->settled);
+  const auto settled_at = b->settled_at;
+  drop_on_section(*ws, b, 2);
+  EXPECT_EQ(b->settled_at, settled_at) << "an already settled thread stays as it was";
+}
+
+// The menus' "Filter by": the list scoped to that project, back to all when it is the scoped one;
+// the selection ends, and an index beyond the list does nothing.
+TEST_F(Sidebar, TheProjectFilterTogglesAndAStaleIndexDoesNothing) {
+  const auto p = project("app");
+  Session* a = thread(p, "a", wall - 1000);
+  model->clickRow(id(a), Qt::ControlModifier, 1);
+  model->toggle_project_filter(p);
+  ASSERT_TRUE(model->state().project_scope);
+  EXPECT_TRUE(model->state().selection.empty());
+  model->toggle_project_filter(p);
+  EXPECT_FALSE(model->state().project_scope) << "filtering by the filter's project clears it";
+  model->toggle_project_filter(7);
+  EXPECT_FALSE(model->state().project_scope) << "an index beyond the list does nothing";
 }
 
 // The rows' unpin, snooze and draft discard are the workspace's actions: each can be undone, and
@@ -335,7 +372,7 @@ TEST_F(Sidebar, TheFocusMovesOnWithinTheShownList) {
   Session* a1 = thread(app, "a1", wall - 1000);
   thread(web, "w", wall - 1500);
   Session* a2 = thread(app, "a2", wall - 2000);
-  ws->project_scope = std::make_pair(ws->projects()[app].path, std::optional<std::string>());
+  model->state().project_scope = std::make_pair(ws->projects()[app].path, std::optional<std::string>());
   ws->focus_thread(app, a1);
   model->settle(id(a1));
   EXPECT_TRUE(a1->settled);
@@ -559,7 +596,7 @@ TEST_F(Sidebar, WokeMarkByRowForm) {
       {true, true, false, kWoke, "Woke"},
       {true, false, true, kFailed, ""},
   };
-  ws->settled_expanded = ws->snoozed_expanded = true;
+  model->state().settled_expanded = model->state().snoozed_expanded = true;
   for (const Case& c : cases) {
     compact = c.compact;
     s->settled = c.settled;

@@ -381,7 +381,7 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   EXPECT_TRUE(model->scope_picker_open());
   ASSERT_TRUE(click("scope-choice-1"));
   EXPECT_FALSE(model->scope_picker_open());
-  EXPECT_TRUE(ws->project_scope.has_value());
+  EXPECT_TRUE(model->state().project_scope.has_value());
   (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar.png");
 }
 

@@ -26,6 +26,7 @@ struct World {
   // Another sidebar over the same threads (the frame benchmarks give each view its own).
   std::unique_ptr<SidebarModel> make_model() {
     auto m = std::make_unique<SidebarModel>(*ws, sidebar_services());
+    m->state().settled_expanded = true;  // every sidebar of the world shows its settled threads
     m->rebuild();
     return m;
   }
@@ -68,7 +69,6 @@ struct World {
         threads.push_back(session);
       }
     }
-    ws->settled_expanded = true;
     model = make_model();
   }
 
