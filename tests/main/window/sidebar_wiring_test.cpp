@@ -114,6 +114,28 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
 
 // The header's new-thread button with two projects opens the palette's project list even where the
 // grouping setting lets Ctrl+N start a thread at once; with Shift it starts one in place.
+// A row menu's command on the selection: the ones that act on it at once end it, the others
+// leave it as it was.
+TEST_F(SidebarWiring, RowCommandsThatActOnTheSelectionEndIt) {
+  open();
+  const std::vector<std::uint64_t> both{ws->thread_key(older), ws->thread_key(newer)};
+  const auto run = [&](MenuCommand command) {
+    MenuAction action;
+    action.command = command;
+    action.threads = both;
+    window->sidebar_feature()->run_row_command(action);
+  };
+  struct Case {
+    MenuCommand command;
+    bool ends;
+  } cases[] = {{MenuCommand::MarkUnread, true}, {MenuCommand::UnpinThreads, true}, {MenuCommand::WakeThread, false}};
+  for (const Case& c : cases) {
+    sb->state().selection = both;
+    run(c.command);
+    EXPECT_EQ(sb->state().selection.empty(), c.ends) << int(c.command);
+  }
+}
+
 TEST_F(SidebarWiring, NewThreadButtonOpensTheProjectListTheSidebarChose) {
   settings_store::reset_for_tests();
   settings::SettingsService(jobs).update([](Settings& s) { s.legacy_sidebar = true; });
