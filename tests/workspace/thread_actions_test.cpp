@@ -3,6 +3,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <set>
+
 #include "timeline/timeline_helpers.h"
 
 using namespace qc;
@@ -161,6 +163,22 @@ TEST_F(ThreadActions, DeletingAsksByTitleOrCountWhenTheSettingIsOn) {
 }  // namespace
 
 namespace {
+
+TEST_F(ThreadActions, FocusingAnotherThreadTakesAnUntouchedDraftAway) {
+  std::set<const Session*> typed;
+  w->set_draft_untouched([&](const Session& s) { return !typed.count(&s); });
+  Session* draft = w->new_draft(0);
+  const std::string id = draft->id;
+  w->focus_thread(0, draft);
+  EXPECT_TRUE(w->find_thread(id)) << "focusing the active draft keeps it";
+  w->focus_thread(0, t(1));
+  EXPECT_FALSE(w->find_thread(id));
+
+  Session* kept = w->new_draft(0);
+  typed.insert(kept);
+  w->focus_thread(0, t(1));
+  EXPECT_TRUE(w->find_thread(kept->id)) << "a draft with text or attachments stays";
+}
 
 }  // namespace
 
