@@ -265,16 +265,17 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.settings = &app.settings();
   view_services.engine = engine;
   view_services.workspace = workspace;
-  view_services.catalog = app.catalog();
   view_services.jobs = &app.jobs();
-  view_services.pages.key_map = &app.key_map();
-  view_services.pages.toast = [toast = toast_in(window)](const std::string& kind, const std::string& title) {
+  view_services.modules = &app.modules();
+  view_services.toast = [toast = toast_in(window)](const std::string& kind, const std::string& title) {
     toast({kind, title, {}});
   };
   view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
-  view_services.pages.integrations.watch = app.device_watch();
-  // Until there is a device host, every device request answers that support is not in this build.
-  view_services.pages.integrations.controls = new StandInDeviceControls(&app);
+  // The pages find the catalog and the device support in the pool. Until there is a device host,
+  // every device request answers that support is not in this build.
+  if (app.catalog()) app.modules().add_shared(*app.catalog());
+  if (app.device_watch()) app.modules().add_shared(*app.device_watch());
+  app.modules().add_shared<DeviceControls>(*new StandInDeviceControls(&app));
   app.modules().add_shared(*new ui::SettingsView(std::move(view_services), &app));
   ui::add_window_features(*frame, app.modules());
   // The agents' probes start node programs: they wait for the frame with the thread's view.

@@ -12,6 +12,7 @@
 #include "ui/subagents/subagents_module.h"
 #include "ui/surfaces/surfaces_module.h"
 #include "ui/terminal/terminal_module.h"
+#include "ui/usage/usage_module.h"
 #include "ui/workspace/git_actions/git_actions_module.h"
 #include "ui/workspace_actions/workspace_actions_module.h"
 
@@ -30,6 +31,7 @@ void add_program_modules(modules::ModuleHost& host) {
   host.add_module(std::make_unique<ui::DevicesModule>());
   host.add_module(std::make_unique<ui::TerminalModule>());
   host.add_module(std::make_unique<ui::SettingsModule>());
+  host.add_module(std::make_unique<ui::usage::UsageModule>());
   host.add_module(std::make_unique<palette::PaletteModule>());
 }
 

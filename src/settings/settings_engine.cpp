@@ -124,7 +124,6 @@ void SettingsEngine::set_scope(SettingsScope scope) {
   emit scopeChanged();
 }
 
-void SettingsEngine::set_page(int page) { scoped_page_ = is_scoped_page(page); }
 
 ScopedSettings SettingsEngine::scoped() const {
   std::vector<EnvironmentEntry> entries;

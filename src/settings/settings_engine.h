@@ -52,7 +52,8 @@ class SettingsEngine : public QObject {
   const SettingsScope& scope() const { return scope_; }
   void set_scope(SettingsScope scope);
   bool scoped_page() const { return scoped_page_; }
-  void set_page(int page);  // the settings window's page index
+  // Whether the settings window shows a page whose rows follow the scope.
+  void set_scoped_page(bool scoped) { scoped_page_ = scoped; }
   // Computed afresh from the settings, the scope and the environments.
   ScopedSettings scoped() const;
 

@@ -86,8 +86,6 @@ std::string with_label(const char* text, const std::string& label) {
 
 }  // namespace
 
-bool is_scoped_page(int page) { return page == 0 || page == 4 || page == 5 || page == 6; }
-
 std::span<const std::string_view> scoped_keys() { return kScopeKeyOrder; }
 
 std::span<const ScopedRow> scoped_rows() { return scoped_row_table(); }

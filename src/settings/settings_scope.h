@@ -93,8 +93,6 @@ struct ScopedRow {
   std::vector<std::string_view> keys;
 };
 
-// General, Integrations, Source Control and Storage (pages 0, 4, 5, 6).
-bool is_scoped_page(int page);
 // The 27 scoped keys in the order the scope compares them.
 std::span<const std::string_view> scoped_keys();
 // The 24 rows that follow the scope.

@@ -118,7 +118,7 @@ TEST(HandlerEntries, EachHandlerLaysItsEntries) {
 TEST_F(Engine, ChangePathLandsWhereTheScopeSays) {
   struct Case {
     const char* name;
-    int page;
+    bool scoped_page;
     SettingsScope scope;
     std::function<void(SettingsEngine&)> act;
     const char* file_key;              // a key settings.json must now hold with `file_value`
@@ -129,21 +129,21 @@ TEST_F(Engine, ChangePathLandsWhereTheScopeSays) {
   studio_settings.workspace = WorkspaceMode::Local;
   studio_settings.project_overrides["/s/app"] = *json::read(R"({"default_model":"old"})").value;
   const std::vector<Case> cases = {
-      {"machine key on a scoped page", 0, {}, [](SettingsEngine& e) { e.set_switch("confirm_delete", false); },
+      {"machine key on a scoped page", true, {}, [](SettingsEngine& e) { e.set_switch("confirm_delete", false); },
        "confirm_delete", "false", {}},
-      {"scoped key on a scoped page", 0, {}, [](SettingsEngine& e) { e.set_choice("workspace", "worktree"); },
+      {"scoped key on a scoped page", true, {}, [](SettingsEngine& e) { e.set_choice("workspace", "worktree"); },
        "workspace", R"("worktree")", {R"({"values":{"workspace":"worktree"},"projects":{}})"}},
-      {"scoped key on another page", 1, {}, [](SettingsEngine& e) { e.set_choice("workspace", "worktree"); },
+      {"scoped key on another page", false, {}, [](SettingsEngine& e) { e.set_choice("workspace", "worktree"); },
        "workspace", R"("worktree")", {}},
-      {"scoped key under a notice", 0, {std::nullopt, EnvironmentChoice::remote("gone")},
+      {"scoped key under a notice", true, {std::nullopt, EnvironmentChoice::remote("gone")},
        [](SettingsEngine& e) { e.set_choice("workspace", "worktree"); }, "workspace", R"("local")", {}},
-      {"machine key under a notice", 0, {std::nullopt, EnvironmentChoice::remote("gone")},
+      {"machine key under a notice", true, {std::nullopt, EnvironmentChoice::remote("gone")},
        [](SettingsEngine& e) { e.set_choice("time_format", "hour24"); }, "time_format", R"("hour24")", {}},
-      {"scoped key for one project", 0, {"app", EnvironmentChoice::all()},
+      {"scoped key for one project", true, {"app", EnvironmentChoice::all()},
        [](SettingsEngine& e) { e.set_default_model("claude:opus"); }, "project_overrides",
        R"({"/l/app":{"default_model":"claude:opus"}})",
        {R"({"values":{},"projects":{"/s/app":{"default_model":"claude:opus"}}})"}},
-      {"only the linked one differs", 0, {}, [](SettingsEngine& e) { e.set_choice("workspace", "local"); },
+      {"only the linked one differs", true, {}, [](SettingsEngine& e) { e.set_choice("workspace", "local"); },
        "workspace", R"("local")", {}},
   };
   for (const auto& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(Engine, ChangePathLandsWhereTheScopeSays) {
     envs_.sent.clear();
     envs_.local_projects = {{"app", "/l/app"}};
     link("studio", "Studio", studio_settings, {{"app", "/s/app"}});
-    engine_.set_page(c.page);
+    engine_.set_scoped_page(c.scoped_page);
     engine_.set_scope(c.scope);
     c.act(engine_);
     const json::Value file_now = saved();

@@ -137,7 +137,7 @@ TEST_F(Environments, OneClickThroughTheWorkspace) {
   link.listed = {{"a", "A", true, same}, {"b", "B", true, Settings()}, {"c", "C", false, Settings()}};
   settings::SettingsEngine engine(service);
   engine.set_environments(w.get());
-  engine.set_page(0);
+  engine.set_scoped_page(true);
   engine.set_switch("update_checks", false);
   engine.set_switch("confirm_delete", false);
   const json::Value file = settings_file();

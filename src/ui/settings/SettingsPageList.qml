@@ -1,7 +1,6 @@
 import QtQuick
 import Qt.labs.qmlmodels
 import Quorline.Metal
-import Quorline.Usage
 
 // The page as one list of entries (section headers, rows, a section's own content), made as they
 // come into view and reused as they scroll by: a page of a thousand rows (the archive) makes
@@ -348,6 +347,9 @@ ListView {
                 readonly property real gapAbove: !bare ? 10 : index > 0 ? list.gap : 0
                 // The content's view model while this entry shows that content (a reused entry changes it).
                 function pageModel(name) { return content === name && list.view ? list.view.pageModel(name) : null }
+                // A content drawn by a component of another module, made with its view model.
+                readonly property url moduleComponent: list.view ? list.view.contentComponent(content) : ""
+                onModuleComponentChanged: moduleBody.load()
                 x: list.bodyX
                 width: list.bodyWidth
                 height: gapAbove + contentItem.height
@@ -355,7 +357,18 @@ ListView {
                     id: contentItem
                     y: contentEntry.gapAbove
                     width: parent.width
-                    height: body.item ? body.item.height : 0
+                    height: body.item ? body.item.height : moduleBody.item ? moduleBody.item.height : 0
+                    Loader {
+                        id: moduleBody
+                        width: parent.width
+                        function load() {
+                            if (contentEntry.moduleComponent.toString() === "")
+                                source = ""
+                            else
+                                setSource(contentEntry.moduleComponent, { model: contentEntry.pageModel(contentEntry.content) })
+                        }
+                        Component.onCompleted: load()
+                    }
                     Loader {
                         id: body
                         width: parent.width
@@ -365,8 +378,6 @@ ListView {
                                        : contentEntry.content === "diagnostics" ? diagnosticsBody
                                        : contentEntry.content === "providers" ? providersCard
                                        : contentEntry.content === "licenses" ? licensesBody
-                                       : contentEntry.content === "usage-page" ? usagePage
-                                       : contentEntry.content === "usage-providers" ? hubEditor
                                        : null
                     }
                     Component {
@@ -393,16 +404,6 @@ ListView {
                     Component {
                         id: licensesBody
                         LicensesBody { width: contentItem.width; page: contentEntry.pageModel("licenses"); view: list.view }
-                    }
-                    // The Usage page: the usage view, whole.
-                    Component {
-                        id: usagePage
-                        UsagePage { width: contentItem.width; model: list.view.usageView }
-                    }
-                    // The usage-hub editor under the Providers card.
-                    Component {
-                        id: hubEditor
-                        HubSettingsView { width: contentItem.width; model: list.view.hubSettings }
                     }
                     TargetOutline { view: list.view; targetId: contentEntry.bare ? contentEntry.sectionId : ""; radius: 18 }
                 }

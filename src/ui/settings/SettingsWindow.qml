@@ -146,7 +146,7 @@ Rectangle {
                     Repeater {
                         model: root.model ? root.model.navigation : null
                         delegate: Rectangle {
-                            required property int page
+                            required property string page
                             required property string title
                             required property string icon
                             required property string badge
@@ -302,7 +302,7 @@ Rectangle {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.model.showPage(0)
+                    onClicked: root.model.showHome()
                 }
             }
             Text {

@@ -7,10 +7,16 @@
 
 #include "store/settings.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 #include "ui/settings/widgets/settings_rows.h"
 #include "ui/themes/theme_list.h"
 
 namespace qc::ui {
+
+// The page's id: the window draws its colour and theme cards.
+inline constexpr const char* kAppearancePageId = "appearance";
+// The page as the settings module registers it.
+SettingsPageEntry appearance_page_entry();
 
 struct SchemeCardData;
 struct FamilyData;

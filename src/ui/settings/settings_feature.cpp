@@ -15,53 +15,21 @@ Q_IMPORT_QML_PLUGIN(Quorline_SettingsPlugin)
 namespace qc::ui {
 namespace {
 
-struct SearchEntry {
-  const char* label;
-  const char* section;
-};
-// What the palette finds of the settings until the window has its own search.
-constexpr SearchEntry kSearchEntries[] = {
-    {"Project order", "General"},
-    {"Auto-resume limited threads", "General"},
-    {"Snooze limited threads", "General"},
-    {"Working section (beta)", "General"},
-    {"Auto-settle merged threads", "General"},
-    {"Auto-settle inactive threads", "General"},
-    {"Unpin confirmation", "General"},
-    {"Settle confirmation", "General"},
-    {"Delete confirmation", "General"},
-    {"Quit shortcut", "General"},
-    {"Close confirmation", "General"},
-    {"Thread notifications", "Behavior"},
-    {"In-app notifications", "Behavior"},
-    {"Time format", "Behavior"},
-    {"Response streaming", "Behavior"},
-    {"Fold finished turns", "Behavior"},
-    {"Show costs", "Behavior"},
-    {"Hide whitespace changes", "Behavior"},
-    {"Diff layout", "Behavior"},
-    {"Send shortcut", "Behavior"},
-    {"Follow-up behavior", "Behavior"},
-    {"Background activity", "Behavior"},
-    {"Thread cards", "Appearance"},
-    {"Theme", "Themes"},
-    {"Providers", "Providers"},
-    {"Usage", "Usage"},
-    {"Allow remote connections", "Connections"},
-    {"Keybindings", "Keybindings"},
-    {"Archived threads", "Archive"},
-    {"About", "About"},
-};
-
+// The pages' own actions first, then the window's, then the pages' rows that wait for a query.
 std::vector<CommandRow> settings_commands(FeatureHost& frame, SettingsView& window) {
+  const SettingsPageRegistry& pages = window.pages();
   std::vector<CommandRow> rows;
-  CommandRow usage;
-  usage.label = "Open usage";
-  usage.icon = "chart-no-axes-column";
-  usage.keywords = {"cost", "tokens", "limits"};
-  usage.action = actions::OpenUsage::static_type_id();
-  usage.run = [&window] { window.open_page(QStringLiteral("Usage")); };
-  rows.push_back(std::move(usage));
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const SettingsPageEntry& page = pages.page(i);
+    if (!page.action) continue;
+    CommandRow row;
+    row.label = page.action->label;
+    row.icon = page.action->icon;
+    row.keywords = page.action->keywords;
+    row.action = page.action->action;
+    row.run = [&window, id = QString::fromStdString(page.id)] { window.open_on_page(id); };
+    rows.push_back(std::move(row));
+  }
 
   CommandRow open;
   open.label = "Open settings";
@@ -84,14 +52,15 @@ std::vector<CommandRow> settings_commands(FeatureHost& frame, SettingsView& wind
       rows.push_back(std::move(project));
     }
 
-  for (const SearchEntry& e : kSearchEntries) {
+  for (const SettingsPageRegistry::CommandRow& e : pages.command_rows()) {
     CommandRow row;
     row.group = "Settings";
-    row.label = e.label;
+    row.label = e.row->label;
     row.icon = "settings";
-    row.detail = std::string("Settings \u00b7 ") + e.section;
+    row.detail = std::string("Settings \u00b7 ") + e.row->section;
     row.needs_query = true;
-    row.run = [&window, section = QString::fromLatin1(e.section)] {
+    // Only the window decides which sections are pages: one that is not keeps the page shown.
+    row.run = [&window, section = QString::fromStdString(e.row->section)] {
       window.open();
       window.showPageByTitle(section);
     };
@@ -102,7 +71,7 @@ std::vector<CommandRow> settings_commands(FeatureHost& frame, SettingsView& wind
 
 }  // namespace
 
-SettingsFeature::SettingsFeature(SettingsView* view) : view_(view) {}
+SettingsFeature::SettingsFeature(SettingsView* view, const modules::ModuleHost* pool) : pool_(pool), view_(view) {}
 
 SettingsFeature::~SettingsFeature() = default;
 
@@ -128,10 +97,9 @@ void SettingsFeature::attach(FeatureHost& host) {
       }
     }
     services.workspace = host.services().workspace;
-    services.catalog = host.services().catalog;
     services.jobs = host.services().jobs;
-    services.pages.key_map = host.services().key_map;
-    services.pages.toast = [&frame](const std::string& kind, const std::string& title) { frame.toast(kind, title); };
+    services.modules = pool_;
+    services.toast = [&frame](const std::string& kind, const std::string& title) { frame.toast(kind, title); };
     own_view_ = std::make_unique<SettingsView>(std::move(services));
     view_ = own_view_.get();
   }
@@ -150,10 +118,14 @@ void SettingsFeature::attach(FeatureHost& host) {
     window->toggle();
     return true;
   });
-  host.on_action<actions::OpenUsage>([window] {
-    window->open_page(QStringLiteral("Usage"));
-    return true;
-  });
+  // A page's own action opens the window on it.
+  const SettingsPageRegistry& pages = window->pages();
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (const auto& action = pages.page(i).action)
+      host.on_action(action->action, [window, id = QString::fromStdString(pages.page(i).id)](const toolkit::Action*) {
+        window->open_on_page(id);
+        return true;
+      });
   host.on_action<actions::CloseSettings>([window] {
     if (!window->is_open()) return false;
     window->closeAction();

@@ -5,17 +5,11 @@
 #include <algorithm>
 #include <array>
 
-#include "catalog/catalog.h"
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "ui/settings/appearance/theme_handlers.h"
-#include "ui/settings/keybindings/key_binding_catalogue.h"
-#include "ui/settings/providers/provider_rules.h"
 #include "ui/settings/appearance_page.h"
-#include "ui/settings/usage_page_link.h"
-#include "ui/usage/hub_settings.h"
-#include "ui/usage/usage_view.h"
 #include "ui/themes/theme_list.h"
 #include "ui/workspace/stand_in.h"
 #include "workspace/workspace.h"
@@ -28,29 +22,9 @@ namespace qc::ui {
 
 namespace {
 
-constexpr std::array<const char*, kSettingsPageCount> kSettingsPageIcons{
-    "icons/settings-2.svg", "icons/palette.svg",   "icons/keyboard.svg", "icons/bot.svg",
-    "icons/blocks.svg",     "icons/git-branch.svg", "icons/hard-drive.svg", "icons/link-2.svg",
-    "icons/archive.svg",    "icons/gauge.svg",     "icons/settings-2.svg", "icons/settings-2.svg"};
+QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
-
-QString settings_page_title(int page) {
-  const auto titles = settings_search::page_titles();
-  if (page < 0 || page >= int(titles.size())) return {};
-  return QString::fromUtf8(titles[std::size_t(page)].data(), qsizetype(titles[std::size_t(page)].size()));
-}
-
-QString settings_page_icon(int page) {
-  return QString::fromLatin1(page >= 0 && page < kSettingsPageCount ? kSettingsPageIcons[std::size_t(page)]
-                                                                    : "icons/settings-2.svg");
-}
-
-std::optional<int> settings_page_by_title(const QString& title) {
-  for (int page = 0; page < kSettingsPageCount; ++page)
-    if (settings_page_title(page) == title) return page;
-  return std::nullopt;
-}
 
 QString settings_version_caption() { return QStringLiteral("v") + QStringLiteral(QC_PROGRAM_VERSION); }
 
@@ -157,32 +131,29 @@ class SettingsView::RenderBatch {
   SettingsView& view_;
 };
 
-static_assert(kSettingsPageSlots == kSettingsPageCount);
-
-namespace {
-// The pages share the window's own services.
-SettingsPageServices page_services(const SettingsViewServices& view) {
-  SettingsPageServices pages = view.pages;
-  if (!pages.catalog) pages.catalog = view.catalog;
-  if (!pages.settings) pages.settings = view.settings;
-  if (pages.version.isEmpty()) pages.version = QStringLiteral(QC_PROGRAM_VERSION);
-  return pages;
-}
-}  // namespace
-
 SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      pages_(make_settings_pages(page_services(services_))),
+      registry_(services_.modules ? SettingsPageRegistry(*services_.modules) : SettingsPageRegistry()),
+      search_index_(settings_search::search_index(registry_)),
       navigation_(new DiffListModel<NavRowData>(this)),
       results_(new DiffListModel<ResultRowData>(this)),
       sections_(new SettingsSectionList(this)),
       schemes_(new DiffListModel<SchemeCardData>(this)),
       families_(new DiffListModel<FamilyData>(this)),
       scope_project_menu_(new DiffListModel<ScopeMenuEntry>(this)),
-      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)),
-      usage_view_(make_usage_view(services_, this)),
-      hub_settings_(new usage::HubSettings(services_.settings, this)) {
+      scope_environment_menu_(new DiffListModel<ScopeMenuEntry>(this)) {
+  // Each page's object and its parts', made once from the pool.
+  for (std::size_t i = 0; i < registry_.size(); ++i) {
+    const SettingsPageEntry& entry = registry_.page(i);
+    PageObjects objects;
+    if (entry.make) objects.page = entry.make(*services_.modules);
+    for (const SettingsPagePart* part : registry_.parts_of(entry.id))
+      if (part->make)
+        if (auto made = part->make(*services_.modules)) objects.parts.push_back(std::move(made));
+    objects_.push_back(std::move(objects));
+  }
+  if (const SettingsPageEntry* home = registry_.home()) page_ = *registry_.index_of(home->id);
   if (!services_.next_frame)
     services_.next_frame = [this](std::function<void()> fn) { QTimer::singleShot(16, this, std::move(fn)); };
   if (!services_.after)
@@ -195,13 +166,12 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
     connect(services_.engine, &settings::SettingsEngine::changed, this, [this] { render_page(); });
     connect(services_.engine, &settings::SettingsEngine::saveErrorChanged, this, [this] { render_page(); });
     connect(services_.engine, &settings::SettingsEngine::scopeChanged, this, [this] { render_page(); });
-    services_.engine->set_page(page_);
+    if (const SettingsPageEntry* shown = shown_entry()) services_.engine->set_scoped_page(shown->scoped);
   }
-  for (auto& page : pages_)
-    if (page) page->attach(*this);
-  if (services_.catalog) connect(services_.catalog, &catalog::Catalog::changed, this, [this] { render_navigation(); });
-  if (services_.workspace)
-    connect(services_.workspace.data(), &Workspace::changed, this, [this] { render_navigation(); });
+  for (PageObjects& objects : objects_) {
+    if (objects.page) objects.page->attach(*this);
+    for (auto& part : objects.parts) part->attach(*this);
+  }
   render_navigation();
   render();
 }
@@ -221,10 +191,14 @@ void SettingsView::open() {
   if (open_) return;
   open_ = true;
   reset_inputs();
-  if (SettingsPage* p = page_object(page_)) p->shown(*this);
+  for (SettingsPage* p : shown_objects()) p->shown(*this);
   render();
   emit openChanged();
-  if (page_ == kUsagePage) show_usage_page();
+}
+
+void SettingsView::open_on_page(const QString& id) {
+  open();
+  showPage(id);
 }
 
 void SettingsView::open_page(const QString& title, const QString& project) {
@@ -258,48 +232,115 @@ void SettingsView::closeAction() {
 
 // ---- pages ----
 
-void SettingsView::showPage(int page) {
-  if (page < 0 || page >= kSettingsPageCount) return;
-  page_ = page;
-  if (services_.engine) services_.engine->set_page(page);
+const SettingsPageEntry* SettingsView::shown_entry() const {
+  return page_ < registry_.size() ? &registry_.page(page_) : nullptr;
+}
+
+bool SettingsView::on_home() const {
+  const SettingsPageEntry* home = registry_.home();
+  return home && shown_entry() == home;
+}
+
+std::vector<SettingsPage*> SettingsView::shown_objects() const {
+  std::vector<SettingsPage*> out;
+  if (page_ >= objects_.size()) return out;
+  const PageObjects& objects = objects_[page_];
+  if (!objects.page) return out;
+  out.push_back(objects.page.get());
+  for (const auto& part : objects.parts) out.push_back(part.get());
+  return out;
+}
+
+QString SettingsView::page() const {
+  const SettingsPageEntry* e = shown_entry();
+  return e ? text_of(e->id) : QString();
+}
+
+QString SettingsView::page_title() const {
+  const SettingsPageEntry* e = shown_entry();
+  return e ? text_of(e->title) : QString();
+}
+
+const std::string& SettingsView::shown_page() const {
+  static const std::string kNone;
+  const SettingsPageEntry* e = shown_entry();
+  return e ? e->id : kNone;
+}
+
+void SettingsView::showPage(const QString& id) { show_page(id.toStdString()); }
+
+void SettingsView::show_page(std::string_view id) {
+  if (const auto index = registry_.index_of(id)) select_page(*index);
+}
+
+void SettingsView::showHome() {
+  if (const SettingsPageEntry* home = registry_.home()) show_page(home->id);
+}
+
+void SettingsView::select_page(std::size_t index) {
+  page_ = index;
+  if (services_.engine) services_.engine->set_scoped_page(registry_.page(index).scoped);
   set_target(std::nullopt);
   scroll_y_ = 0;
   emit scrollToTopRequested();
-  if (SettingsPage* p = page_object(page)) p->shown(*this);
+  for (SettingsPage* p : shown_objects()) p->shown(*this);
   render_navigation();
   render();
-  if (page == kUsagePage && open_) show_usage_page();
 }
 
 QObject* SettingsView::pageModel(const QString& content) const {
-  SettingsPage* p = page_object(page_);
-  QObject* model = p ? p->view_model(content) : nullptr;
-  // The page keeps it: QML must not collect it.
-  if (model) QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
-  return model;
+  for (SettingsPage* p : shown_objects())
+    if (QObject* model = p->view_model(content)) {
+      // The page keeps it: QML must not collect it.
+      QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+      return model;
+    }
+  return nullptr;
 }
 
-SettingsPage* SettingsView::page_object(int page) const {
-  return page >= 0 && page < kSettingsPageCount ? pages_[std::size_t(page)].get() : nullptr;
+QUrl SettingsView::contentComponent(const QString& content) const {
+  for (SettingsPage* p : shown_objects()) {
+    const QString url = p->view_component(content);
+    if (!url.isEmpty()) return QUrl(url);
+  }
+  return {};
+}
+
+SettingsPage* SettingsView::page_object(std::string_view id) const {
+  const auto index = registry_.index_of(id);
+  return index && *index < objects_.size() ? objects_[*index].page.get() : nullptr;
+}
+
+std::vector<SettingsPage*> SettingsView::page_parts(std::string_view id) const {
+  std::vector<SettingsPage*> out;
+  const auto index = registry_.index_of(id);
+  if (!index || *index >= objects_.size()) return out;
+  for (const auto& part : objects_[*index].parts) out.push_back(part.get());
+  return out;
 }
 
 void SettingsView::showPageByTitle(const QString& title) {
-  if (const auto page = settings_page_by_title(title)) showPage(*page);
+  if (const auto index = registry_.index_by_title(title.toStdString())) select_page(*index);
 }
 
 qreal SettingsView::content_width() const {
-  switch (page_) {
-    case kProvidersPage:
-    case kConnectionsPage:
-    case kUsagePage: return 1024;
-    case kDiagnosticsPage: return 1152;
-    default: return 896;
-  }
+  const SettingsPageEntry* e = shown_entry();
+  return e ? e->content_width : 896;
+}
+
+qreal SettingsView::content_gap() const {
+  const SettingsPageEntry* e = shown_entry();
+  return e ? e->content_gap : 32;
+}
+
+bool SettingsView::scope_bar_shown() const {
+  const SettingsPageEntry* e = shown_entry();
+  return e && e->scoped;
 }
 
 QString SettingsView::placeholder() const {
-  if (page_object(page_) || page_ == kUsagePage) return {};
-  return stand_in_note(settings_page_title(page_));
+  if (page_ < objects_.size() && objects_[page_].page) return {};
+  return stand_in_note(page_title());
 }
 
 // ---- restore ----
@@ -327,7 +368,10 @@ void SettingsView::cancelRestore() {
 void SettingsView::restoreDefaults() {
   restore_dialog_open_ = false;
   with_engine([](settings::SettingsEngine& engine) { engine.restore_defaults(); });
-  if (services_.catalog) services_.catalog->probe_all_providers();
+  for (PageObjects& objects : objects_) {
+    if (objects.page) objects.page->defaults_restored(*this);
+    for (auto& part : objects.parts) part->defaults_restored(*this);
+  }
   reset_inputs();
   render();
 }
@@ -351,7 +395,7 @@ void SettingsView::clearSearch() {
 }
 
 std::vector<settings_search::SearchEntry> SettingsView::current_results() const {
-  return settings_search::search_settings(search_query().toStdString(), keybindings::key_binding_search_entries());
+  return settings_search::search_settings(search_query().toStdString(), search_index_);
 }
 
 bool SettingsView::moveSearchSelection(int step) {
@@ -380,7 +424,7 @@ void SettingsView::openResult(int index) {
   search_selection_ = 0;
   render_results();
   emit searchChanged();
-  showPage(r.page);
+  show_page(r.page);
   if (r.group) open_folds_.insert(std::string(*r.group));
   ++jump_counter_;
   Target target;
@@ -459,10 +503,13 @@ void SettingsView::with_engine(const std::function<void(settings::SettingsEngine
 }
 
 void SettingsView::dispatch(PageEvent event) {
-  SettingsPage* p = page_object(page_);
   touched_since_event_ = 0;
   RenderBatch batch(*this);
-  if (p && p->handle(event, *this)) render();
+  for (SettingsPage* p : shown_objects())
+    if (p->handle(event, *this)) {
+      render();
+      return;
+    }
 }
 
 void SettingsView::toggleSwitch(const QString& rowId, const QString& partId) {
@@ -489,6 +536,10 @@ Workspace* SettingsView::workspace() const { return services_.workspace.data(); 
 
 void SettingsView::open_externally(const QString& target) {
   if (services_.open_externally) services_.open_externally(target);
+}
+
+void SettingsView::toast(const std::string& kind, const std::string& title) {
+  if (services_.toast) services_.toast(kind, title);
 }
 
 void SettingsView::resetRow(const QString& rowId) {
@@ -647,29 +698,21 @@ void SettingsView::set_window_width(qreal width) {
 
 // ---- render ----
 
-std::vector<NavRowData> settings_navigation(int page, int updates, std::size_t archived) {
-  // Diagnostics and the licences are reached from General, which stays selected.
-  const int selected = page == kDiagnosticsPage || page == kLicensesPage ? kGeneralPage : page;
+std::vector<NavRowData> settings_navigation(const SettingsPageRegistry& pages, std::string_view shown,
+                                            const std::function<QString(const SettingsPageEntry&)>& badge) {
+  // A page without a place (Diagnostics, the licences) keeps the row it is reached from selected.
+  const std::string_view selected = pages.selected_row(shown);
   std::vector<NavRowData> rows;
-  for (int p = 0; p < kNavigationPageCount; ++p) {
+  for (const SettingsPageEntry* page : pages.navigation()) {
     NavRowData row;
-    row.page = p;
-    row.title = settings_page_title(p);
-    row.icon = settings_page_icon(p);
-    row.selected = p == selected;
-    if (p == kProvidersPage && updates > 0)
-      row.badge = QString::number(updates) + (updates == 1 ? QStringLiteral(" update") : QStringLiteral(" updates"));
-    if (p == kArchivePage && archived > 0) row.badge = QString::number(archived);
+    row.page = text_of(page->id);
+    row.title = text_of(page->title);
+    row.icon = text_of(page->icon);
+    row.selected = page->id == selected;
+    if (badge) row.badge = badge(*page);
     rows.push_back(std::move(row));
   }
   return rows;
-}
-
-int settings_update_count(const std::vector<catalog::CatalogEntry>& entries) {
-  int n = 0;
-  for (const catalog::CatalogEntry& entry : entries)
-    if (providers::update_available(entry)) ++n;
-  return n;
 }
 
 void SettingsView::render_navigation() {
@@ -677,9 +720,10 @@ void SettingsView::render_navigation() {
     navigation_pending_ = true;
     return;
   }
-  const int updates = services_.catalog ? settings_update_count(services_.catalog->entries()) : 0;
-  const std::size_t archived = services_.workspace ? services_.workspace->archived_thread_count() : 0;
-  navigation_->set_rows(settings_navigation(page_, updates, archived));
+  navigation_->set_rows(settings_navigation(registry_, shown_page(), [this](const SettingsPageEntry& page) {
+    const SettingsPage* p = page_object(page.id);
+    return p ? p->badge(*this) : QString();
+  }));
 }
 
 void SettingsView::render_results() {
@@ -691,8 +735,9 @@ void SettingsView::render_results() {
       ResultRowData row;
       row.id = QString::fromUtf8(r.id.data(), qsizetype(r.id.size()));
       row.title = QString::fromUtf8(r.title.data(), qsizetype(r.title.size()));
-      row.page_title = settings_page_title(r.page);
-      row.icon = settings_page_icon(r.page);
+      const SettingsPageEntry* page = registry_.find(r.page);
+      row.page_title = page ? text_of(page->title) : QString();
+      row.icon = page ? text_of(page->icon) : QString();
       row.selected = i == search_selection_;
       rows.push_back(std::move(row));
     }
@@ -701,11 +746,17 @@ void SettingsView::render_results() {
 }
 
 std::vector<SettingsSectionData> SettingsView::page_sections() {
-  if (SettingsPage* p = page_object(page_)) return p->sections(*this);
-  if (page_ == kUsagePage) return {usage_page_section()};
+  const std::vector<SettingsPage*> objects = shown_objects();
+  if (!objects.empty()) {
+    // The parts' sections follow the page's own.
+    std::vector<SettingsSectionData> sections;
+    for (SettingsPage* p : objects)
+      for (SettingsSectionData& section : p->sections(*this)) sections.push_back(std::move(section));
+    return sections;
+  }
   SettingsSectionData body;
   body.id = QStringLiteral("placeholder");
-  body.title = settings_page_title(page_);
+  body.title = page_title();
   body.kind = QStringLiteral("placeholder");
   body.description = placeholder();
   return {std::move(body)};
@@ -735,7 +786,7 @@ int SettingsView::render() {
 int SettingsView::render_once() {
   // The Appearance page shows this machine's values whatever the scope; the scoped pages the
   // scope's.
-  if (services_.engine && settings::is_scoped_page(page_)) {
+  if (services_.engine && scope_bar_shown()) {
     scoped_ = services_.engine->scoped();
     shown_ = scoped_->settings;
   } else {
@@ -748,10 +799,10 @@ int SettingsView::render_once() {
   save_error_ = error ? QStringLiteral("Couldn't save %1: %2")
                             .arg(QString::fromStdString(error->path), QString::fromStdString(error->message))
                       : QString();
-  // The navigation follows the page, the catalog and the workspace, and the search results their
-  // text, each where it changes: a click renders neither.
+  // The navigation follows the page and the pages' badges, and the search results their text,
+  // each where it changes: a click renders neither.
   seed_scoped_inputs();
-  if (services_.engine && settings::is_scoped_page(page_)) {
+  if (services_.engine && scope_bar_shown()) {
     std::vector<settings::EnvironmentEntry> entries;
     if (services_.workspace) entries = services_.workspace->environment_entries();
     scope_bar_ = scope_bar_view(services_.engine->scope(), entries);
@@ -766,8 +817,8 @@ int SettingsView::render_once() {
   }
   // The page's own view takes the sections before they arrive, the page list after they left,
   // so the list never makes the rows of a page it does not draw.
-  const SettingsPage* drawing = page_object(page_);
-  const bool drawn = drawing && drawing->draws_rows();
+  const std::vector<SettingsPage*> objects = shown_objects();
+  const bool drawn = !objects.empty() && objects.front()->draws_rows();
   if (drawn && !rows_drawn_) {
     rows_drawn_ = true;
     emit rowsDrawnChanged();
@@ -777,7 +828,7 @@ int SettingsView::render_once() {
     rows_drawn_ = false;
     emit rowsDrawnChanged();
   }
-  if (page_ == kAppearancePage) {
+  if (shown_page() == kAppearancePageId) {
     schemes_->set_rows(scheme_cards_of(shown_));
     families_->set_rows(family_cards_of(shown_, swatch_lists_));
   }

@@ -1,10 +1,13 @@
 #pragma once
 // The settings window's view model: one for the program's life, so the page, the scope, the
-// search text and the open folds survive closing and opening. It builds the navigation, the
-// search results and the current page's sections; QML lays them out and hands clicks back.
+// search text and the open folds survive closing and opening. Its pages are the ones registered
+// in the module host's pool (`SettingsPageEntry`), each made once with the view; from them it
+// builds the navigation, the search results and the current page's sections. QML lays them out
+// and hands clicks back.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
+#include <QtCore/QUrl>
 #include <QtQml/qqml.h>
 
 #include <array>
@@ -20,17 +23,13 @@
 #include "store/settings.h"
 #include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/scope_bar.h"
-#include "ui/settings/settings_pages.h"
 #include "ui/settings/widgets/connection_inputs.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_registry.h"
 #include "ui/settings/widgets/settings_rows.h"
 
 namespace qc {
 class Workspace;
-namespace catalog {
-class Catalog;
-struct CatalogEntry;
-}
 namespace settings {
 class SettingsEngine;
 class SettingsService;
@@ -46,35 +45,12 @@ struct ThemeChoiceHooks;
 namespace qc::jobs {
 class Jobs;
 }
-namespace qc::ui::usage {
-class HubSettings;
-class UsageView;
+namespace qc::modules {
+class ModuleHost;
 }
 
 namespace qc::ui {
 
-// The pages, by index; the first ten are in the navigation.
-enum SettingsPageIndex : std::uint8_t {
-  kGeneralPage = 0,
-  kAppearancePage = 1,
-  kKeybindingsPage = 2,
-  kProvidersPage = 3,
-  kIntegrationsPage = 4,
-  kSourceControlPage = 5,
-  kStoragePage = 6,
-  kConnectionsPage = 7,
-  kArchivePage = 8,
-  kUsagePage = 9,
-  kDiagnosticsPage = 10,
-  kLicensesPage = 11,
-};
-inline constexpr int kSettingsPageCount = 12;
-inline constexpr int kNavigationPageCount = 10;
-
-QString settings_page_title(int page);
-QString settings_page_icon(int page);
-// The page with exactly this title, or none.
-std::optional<int> settings_page_by_title(const QString& title);
 // "v0.1.6" for 0.1.6.
 QString settings_version_caption();
 
@@ -86,7 +62,7 @@ struct Target {
 };
 
 struct NavRowData {
-  int page = 0;
+  QString page;  // its page's id
   QString title;
   QString icon;
   QString badge;
@@ -100,11 +76,10 @@ struct NavRowData {
   friend bool operator==(const NavRowData&, const NavRowData&) = default;
 };
 
-// The navigation rows of the ten pages for the page shown, with the Providers row's update count
-// and the Archive row's archived threads as badges.
-std::vector<NavRowData> settings_navigation(int page, int updates, std::size_t archived);
-// The provider instances whose program has a newer release than the one installed.
-int settings_update_count(const std::vector<catalog::CatalogEntry>& entries);
+// The navigation rows of the registered pages with a place, for the page `shown`, each with the
+// badge its page gives.
+std::vector<NavRowData> settings_navigation(const SettingsPageRegistry& pages, std::string_view shown,
+                                            const std::function<QString(const SettingsPageEntry&)>& badge);
 
 struct ResultRowData {
   QString id;
@@ -163,7 +138,8 @@ struct SettingsViewServices {
   settings::SettingsService* settings = nullptr;  // none: nothing is written
   settings::SettingsEngine* engine = nullptr;     // none: nothing is written
   QPointer<Workspace> workspace;
-  catalog::Catalog* catalog = nullptr;
+  // Where the pages are registered and find what they are made with; none: no page.
+  const modules::ModuleHost* modules = nullptr;
   // Runs `fn` at the window's next frame (a search jump reveals its row one frame at a time).
   std::function<void(std::function<void()>)> next_frame;
   // Runs `fn` after `ms` (the jump's highlight ends after 1.6 s).
@@ -173,8 +149,8 @@ struct SettingsViewServices {
   jobs::Jobs* jobs = nullptr;
   // Hands a folder or an address to the desktop's opener; none opens nothing.
   std::function<void(const QString&)> open_externally;
-  // What the pages are made with.
-  SettingsPageServices pages;
+  // A window notification ("success", "error"), such as an update's outcome; none shows nothing.
+  std::function<void(const std::string& kind, const std::string& title)> toast;
 };
 
 class SettingsView : public QObject, public PageHost {
@@ -182,7 +158,7 @@ class SettingsView : public QObject, public PageHost {
   QML_ELEMENT
   QML_UNCREATABLE("made once by the program")
   Q_PROPERTY(bool open READ is_open NOTIFY openChanged)
-  Q_PROPERTY(int page READ page NOTIFY changed)
+  Q_PROPERTY(QString page READ page NOTIFY changed)
   Q_PROPERTY(QString pageTitle READ page_title NOTIFY changed)
   Q_PROPERTY(bool breadcrumbClickable READ breadcrumb_clickable NOTIFY changed)
   Q_PROPERTY(bool restoreShown READ restore_shown NOTIFY changed)
@@ -236,9 +212,6 @@ class SettingsView : public QObject, public PageHost {
   Q_PROPERTY(QObject* sections READ sections CONSTANT)
   Q_PROPERTY(QObject* schemes READ schemes CONSTANT)
   Q_PROPERTY(QObject* families READ families CONSTANT)
-  // The Usage page's content and the usage-hub editor the Providers page shows.
-  Q_PROPERTY(QObject* usageView READ usage_view_object CONSTANT)
-  Q_PROPERTY(QObject* hubSettings READ hub_settings_object CONSTANT)
 
  public:
   explicit SettingsView(SettingsViewServices services, QObject* parent = nullptr);
@@ -253,6 +226,8 @@ class SettingsView : public QObject, public PageHost {
   // Opens it on the page with this title (unknown titles keep the page) and, with a project,
   // scoped to that project.
   void open_page(const QString& title, const QString& project = {});
+  // Opens it on the page with this id.
+  void open_on_page(const QString& id);
   Q_INVOKABLE void close();
   // Escape: a search with text is emptied first; only then does the window close.
   Q_INVOKABLE void closeAction();
@@ -260,15 +235,20 @@ class SettingsView : public QObject, public PageHost {
   QString project() const;
 
   // ---- pages ----
-  int page() const { return page_; }
-  QString page_title() const { return settings_page_title(page_); }
-  Q_INVOKABLE void showPage(int page);
+  const SettingsPageRegistry& pages() const { return registry_; }
+  // The shown page's id and title.
+  QString page() const;
+  QString page_title() const;
+  // Shows the page with this id; an unknown id keeps the page.
+  Q_INVOKABLE void showPage(const QString& id);
   Q_INVOKABLE void showPageByTitle(const QString& title);
-  bool breadcrumb_clickable() const { return page_ != kGeneralPage; }
-  bool restore_shown() const { return page_ == kGeneralPage; }
+  // The breadcrumb's root: the first page of the navigation, where the restore button stands.
+  Q_INVOKABLE void showHome();
+  bool breadcrumb_clickable() const { return !on_home(); }
+  bool restore_shown() const { return on_home(); }
   bool restore_enabled() const { return restore_enabled_; }
   qreal content_width() const;
-  qreal content_gap() const { return page_ == kDiagnosticsPage ? 40 : 32; }
+  qreal content_gap() const;
   // The line a page not built yet shows; empty on a built page.
   QString placeholder() const;
   QString save_error() const { return save_error_; }
@@ -326,7 +306,7 @@ class SettingsView : public QObject, public PageHost {
   Q_INVOKABLE void pickTheme(const QString& id);
 
   // ---- the scope bar ----
-  bool scope_bar_shown() const { return settings::is_scoped_page(page_); }
+  bool scope_bar_shown() const;
   bool rows_drawn() const { return rows_drawn_; }
   QString scope_project_label() const { return scope_bar_.project_label; }
   QString scope_project_badge() const { return scope_bar_.project_badge; }
@@ -395,21 +375,15 @@ class SettingsView : public QObject, public PageHost {
   DiffListModel<SchemeCardData>& scheme_cards() { return *schemes_; }
   DiffListModel<FamilyData>& family_cards() { return *families_; }
 
-  usage::UsageView& usage_view() { return *usage_view_; }
-  usage::HubSettings& hub_settings() { return *hub_settings_; }
-  QObject* usage_view_object() const;
-  QObject* hub_settings_object() const;
-  // Showing the Usage page: its sources and plan limits from the catalog and the settings, and a
-  // new collection.
-  void show_usage_page();
-
   // Builds everything again from the settings, the scope and the view's state; the models touch
   // only what differs. Answers how many page rows and sections it touched.
   int render();
   // How many page rows and sections the renders since the last click (or pick, or step) touched.
   int touched_since_event() const { return touched_since_event_; }
-  // The page object of a page index; none for a page not built yet.
-  SettingsPage* page_object(int page) const;
+  // The page object of a page; none for a page not built yet or not registered.
+  SettingsPage* page_object(std::string_view id) const;
+  // The parts other modules add to a page, in order.
+  std::vector<SettingsPage*> page_parts(std::string_view id) const;
 
   // ---- what the pages read and act through ----
   settings::SettingsEngine* engine() const override { return services_.engine; }
@@ -424,10 +398,17 @@ class SettingsView : public QObject, public PageHost {
     if (open_) render();
   }
   void open_externally(const QString& target) override;
-  int shown_page() const override { return page_; }
-  void show_page(int page) override { showPage(page); }
-  // The view model of a content the shown page draws itself ("diagnostics"); none otherwise.
+  const std::string& shown_page() const override;
+  bool window_open() const override { return open_; }
+  void show_page(std::string_view id) override;
+  void render_navigation() override;
+  void toast(const std::string& kind, const std::string& title) override;
+  // The view model of a content the shown page (or a part of it) draws itself ("diagnostics");
+  // none otherwise.
   Q_INVOKABLE QObject* pageModel(const QString& content) const;
+  // The QML component of another module that draws a content of the shown page; empty for the
+  // window's own contents.
+  Q_INVOKABLE QUrl contentComponent(const QString& content) const;
 
  signals:
   void changed();
@@ -453,7 +434,6 @@ class SettingsView : public QObject, public PageHost {
   void searchFocusRequested();
 
  private:
-  void render_navigation();
   void render_results();
   std::vector<SettingsSectionData> page_sections();
   int render_once();
@@ -464,10 +444,25 @@ class SettingsView : public QObject, public PageHost {
   void with_engine(const std::function<void(settings::SettingsEngine&)>& fn);
   void change_theme(const std::function<void(Settings&)>& edit);
   appearance::ThemeChoiceHooks theme_hooks();
+  const SettingsPageEntry* shown_entry() const;
+  bool on_home() const;
+  // The shown page's object and then its parts' (none for a page not built).
+  std::vector<SettingsPage*> shown_objects() const;
+  void select_page(std::size_t index);
+
+  // A registered page's object and the parts added to it.
+  struct PageObjects {
+    std::unique_ptr<SettingsPage> page;
+    std::vector<std::unique_ptr<SettingsPage>> parts;
+  };
 
   SettingsViewServices services_;
+  SettingsPageRegistry registry_;
+  std::vector<PageObjects> objects_;  // by the registry's page index
+  // Every page's search rows, in their order.
+  std::vector<settings_search::SearchEntry> search_index_;
   bool open_ = false;
-  int page_ = kGeneralPage;
+  std::size_t page_ = 0;  // the registry's index of the shown page
   QString search_text_;
   unsigned search_selection_ = 0;
   std::uint64_t jump_counter_ = 0;
@@ -483,7 +478,6 @@ class SettingsView : public QObject, public PageHost {
   qreal scroll_y_ = 0;
   Settings shown_;
   std::optional<settings::ScopedSettings> scoped_;
-  SettingsPages pages_;
   class RenderBatch;
   int batch_depth_ = 0;
   bool batch_pending_ = false;
@@ -509,8 +503,6 @@ class SettingsView : public QObject, public PageHost {
   ScopeBarView scope_bar_;
   DiffListModel<ScopeMenuEntry>* scope_project_menu_;
   DiffListModel<ScopeMenuEntry>* scope_environment_menu_;
-  usage::UsageView* usage_view_;
-  usage::HubSettings* hub_settings_;
 };
 
 }  // namespace qc::ui

@@ -57,6 +57,10 @@ class ProgramWindow {
           options.palette ? *options.palette : palette::PaletteServices::defaults()));
       if (options.toast) palette.toast = options.toast;
     }
+    // The core services the program's pool holds (the settings pages find them there).
+    modules_.add_shared(jobs);
+    modules_.add_shared(const_cast<toolkit::KeyMap&>(keys.map));
+    modules_.add_shared(*settings_);
     if (options.browser_watch) modules_.add_shared(*options.browser_watch);
     if (options.settings_view) modules_.add_shared(*options.settings_view);
     add_program_modules(modules_);

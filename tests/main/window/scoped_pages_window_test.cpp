@@ -19,6 +19,7 @@
 #include "store/settings_patch.h"
 #include "ui/settings/archive/archive_rows_view.h"
 #include "ui/settings/integrations/integrations_page.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/source_control/source_control_page.h"
 #include "workspace/workspace_fixture.h"
 
@@ -60,6 +61,7 @@ class ScopedPagesWindow : public test::WorkspaceFixture {
   std::unique_ptr<settings::SettingsService> service;
   std::unique_ptr<settings::SettingsEngine> engine;
   std::unique_ptr<RecordingEnvironments> environments;
+  std::unique_ptr<modules::ModuleHost> pages;
   std::unique_ptr<SettingsView> settings_view;
   std::unique_ptr<test::ProgramWindow> window;
   DeviceWatch watch;
@@ -81,6 +83,7 @@ class ScopedPagesWindow : public test::WorkspaceFixture {
   void TearDown() override {
     window.reset();
     settings_view.reset();
+    pages.reset();
     engine.reset();
     service.reset();
     ws.reset();
@@ -88,21 +91,27 @@ class ScopedPagesWindow : public test::WorkspaceFixture {
     settings_store::reset_for_tests();
   }
   // With `wait`, until the page's first jobs answered.
-  void open(int page, bool wait = true) {
+  void open(const char* page, bool wait = true) {
     service = std::make_unique<settings::SettingsService>(jobs);
     engine = std::make_unique<settings::SettingsEngine>(*service);
     environments = std::make_unique<RecordingEnvironments>(*service, project.string());
     engine->set_environments(environments.get());
+    // The pages as the program registers them, over this window's services and stand-ins.
+    pages = std::make_unique<modules::ModuleHost>();
+    pages->add_shared(*service);
+    auto& integrations = pages->emplace<IntegrationsServices>();
+    integrations.watch = &watch;
+    integrations.controls = &controls;
+    integrations.find_agent_browser = [this] { return browser; };
+    if (checks) pages->emplace<SourceControlServices>().run_checks = checks;
+    test::add_settings_page_modules(*pages);
     SettingsViewServices vs;
     vs.settings = service.get();
     vs.engine = engine.get();
     vs.workspace = ws.get();
     vs.jobs = &jobs;
     vs.open_externally = [this](const QString& target) { opened.push_back(target); };
-    vs.pages.integrations.watch = &watch;
-    vs.pages.integrations.controls = &controls;
-    vs.pages.integrations.find_agent_browser = [this] { return browser; };
-    if (checks) vs.pages.source_control.run_checks = checks;
+    vs.modules = pages.get();
     settings_view = std::make_unique<SettingsView>(std::move(vs));
     test::ProgramWindowOptions options;
     options.settings_view = settings_view.get();
@@ -180,7 +189,7 @@ class ScopedPagesWindow : public test::WorkspaceFixture {
 };
 
 TEST_F(ScopedPagesWindow, StorageLocksOverridesAndTheLinkedEnvironment) {
-  open(kStoragePage);
+  open("storage");
   EXPECT_TRUE(text_under("row-storage-worktrees-location").contains("Default: "));
   screenshots("storage");
   pick_project();
@@ -210,7 +219,7 @@ TEST_F(ScopedPagesWindow, StorageLocksOverridesAndTheLinkedEnvironment) {
 
 TEST_F(ScopedPagesWindow, StorageFolderButtonsAndTheInactiveStepper) {
   std::filesystem::create_directories(*data_dir() / "threads");
-  open(kStoragePage);
+  open("storage");
   EXPECT_FALSE(disabled("open-threads-dir"));
   EXPECT_TRUE(disabled("open-scratch-dir"));
   EXPECT_FALSE(disabled("open-settings-dir") && std::filesystem::exists(settings_path()->parent_path()));
@@ -230,7 +239,7 @@ TEST_F(ScopedPagesWindow, StorageFolderButtonsAndTheInactiveStepper) {
 
 TEST_F(ScopedPagesWindow, IntegrationsTheLinkedEnvironmentAndTheInstallNote) {
   browser.reset();
-  open(kIntegrationsPage);
+  open("integrations");
   EXPECT_TRUE(text_under("row-agent-browser-access").contains(kAgentBrowserMissing));
   ASSERT_TRUE(click("agent-browser"));
   EXPECT_FALSE(settings_store::snapshot().agent_browser);
@@ -265,7 +274,7 @@ TEST_F(ScopedPagesWindow, SourceControlRescanWaitsForItsCheck) {
     return std::pair{git::ToolCheck{"Available", "2.39.5", true},
                      git::ToolCheck{std::string(git::kGhMissing), std::nullopt, false}};
   };
-  open(kSourceControlPage, false);
+  open("source-control", false);
   EXPECT_TRUE(disabled("rescan-source-control")) << "disabled while its check runs";
   EXPECT_TRUE(text_under("settings-body").contains(QStringLiteral("Looking for Git\u2026")));
   *release = true;
@@ -294,7 +303,7 @@ TEST_F(ScopedPagesWindow, AnArchivedRowsMenuAndTheDeleteQuestion) {
   ws->archive_thread(ws->find_thread("t1"));
   jobs.wait_idle();
   ASSERT_EQ(ws->archived_threads().size(), 1u);
-  open(kArchivePage);
+  open("archive");
   ASSERT_TRUE(shown("archived-thread:0"));
   ASSERT_TRUE(shown("unarchive-thread:0"));
   screenshots("archive");

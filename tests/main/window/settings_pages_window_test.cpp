@@ -18,6 +18,7 @@
 #include "ui/metal/theme.h"
 #include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/licenses/license_notices.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -32,6 +33,7 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
   std::unique_ptr<settings::SettingsService> service;
   std::unique_ptr<settings::SettingsEngine> engine;
   std::unique_ptr<catalog::Catalog> catalog;
+  modules::ModuleHost pages;
   std::unique_ptr<SettingsView> settings_view;
   std::vector<std::pair<std::string, std::string>> toasts;
   std::unique_ptr<test::ProgramWindow> window;
@@ -57,14 +59,18 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     cs.model_order = [] { return settings_store::model_order(); };
     cs.is_model_hidden = [](const std::string& key) { return settings_store::is_model_hidden(key); };
     catalog = std::make_unique<catalog::Catalog>(std::move(cs), settings_store::provider_instances(), std::vector<std::string>{});
+    // The pages as the program registers them, over this window's services.
+    pages.add_shared(*service);
+    pages.add_shared(*catalog);
+    pages.add_shared(keys.map);
+    test::add_settings_page_modules(pages);
     SettingsViewServices vs;
     vs.settings = service.get();
     vs.engine = engine.get();
     vs.workspace = ws.get();
-    vs.catalog = catalog.get();
     vs.jobs = &jobs;
-    vs.pages.key_map = &keys.map;
-    vs.pages.toast = [this](const std::string& kind, const std::string& title) { toasts.emplace_back(kind, title); };
+    vs.modules = &pages;
+    vs.toast = [this](const std::string& kind, const std::string& title) { toasts.emplace_back(kind, title); };
     settings_view = std::make_unique<SettingsView>(std::move(vs));
   }
   void TearDown() override {
@@ -285,7 +291,7 @@ TEST_F(SettingsPagesWindowTest, ALeftPressOnTheBackdropClosesTheWizard) {
     settle();
     EXPECT_TRUE(shown("wizard-label-input")) << "button " << int(button);
   }
-  EXPECT_EQ(view().page(), kProvidersPage) << "nothing under the backdrop was reached";
+  EXPECT_EQ(view().page(), "providers") << "nothing under the backdrop was reached";
   QTest::mousePress(scene().window(), Qt::LeftButton, {}, corner);
   settle();
   EXPECT_FALSE(shown("wizard-label-input"));
@@ -343,7 +349,7 @@ TEST_F(SettingsPagesWindowTest, SlashFocusesTheSearchFromTheWindowItself) {
 // General, whichever page they showed last.
 TEST_F(SettingsPagesWindowTest, ARightPressOnAScopeChoiceOpensGeneral) {
   open();
-  view().showPage(kDiagnosticsPage);
+  view().showPage("diagnostics");
   settle();
   view().close();
   settle();
@@ -353,14 +359,14 @@ TEST_F(SettingsPagesWindowTest, ARightPressOnAScopeChoiceOpensGeneral) {
   ASSERT_TRUE(click("scope-choice-1", Qt::RightButton));
   EXPECT_FALSE(shown("scope-choice-1")) << "the picker closed";
   EXPECT_TRUE(view().is_open());
-  EXPECT_EQ(view().page(), kGeneralPage);
+  EXPECT_EQ(view().page(), "general");
   EXPECT_FALSE(window->sidebar()->state().project_scope.has_value()) << "the choice was not picked";
 }
 
 TEST_F(SettingsPagesWindowTest, KeybindingsGroupsKeycapsAndTheEmptyNote) {
   open();
   ASSERT_TRUE(click("settings-page-Keybindings"));
-  EXPECT_EQ(view().page(), kKeybindingsPage);
+  EXPECT_EQ(view().page(), "keybindings");
   ASSERT_TRUE(shown("section-keybindings"));
   ASSERT_TRUE(shown("keybindings-search"));
   EXPECT_TRUE(shown("keybinding-group-Navigation"));
@@ -401,13 +407,17 @@ TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
   };
   int checked = 0;
   std::vector<std::string> missing;
-  for (const settings_search::SearchEntry& e : settings_search::settings_search_index()) {
+  // The setting rows the window's pages registered (the key bindings' lead to one section).
+  std::vector<settings_search::SearchEntry> index;
+  for (const auto& e : settings_search::search_index(view().pages()))
+    if (e.kind == 0) index.push_back(e);
+  for (const settings_search::SearchEntry& e : index) {
     // Drawn by a page not built yet.
-    if (e.page == kConnectionsPage) continue;
+    if (e.page == "connections") continue;
     const std::string reached = open_entry(e);
     const bool hidden_under = e.parent && reached == *e.parent;
     if (reached != e.id && !hidden_under) missing.push_back(std::string(e.id) + " -> " + reached);
-    EXPECT_EQ(view().page(), e.page) << e.id;
+    EXPECT_EQ(view().page().toStdString(), e.page) << e.id;
     ++checked;
   }
   EXPECT_TRUE(missing.empty()) << [&] {
@@ -418,7 +428,6 @@ TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
   EXPECT_EQ(checked, 74) << "every id of the index but the two of Connections";
 
   // The days stepper shows under its switch once that is on; then its own row is found.
-  const auto index = settings_search::settings_search_index();
   const auto days = std::find_if(index.begin(), index.end(), [](const auto& e) { return e.id == "days-before-auto-settle"; });
   ASSERT_NE(days, index.end());
   EXPECT_EQ(open_entry(*days), "auto-settle-inactive-threads") << "hidden: its parent row";
@@ -436,7 +445,7 @@ TEST_F(SettingsPagesWindowTest, TheSearchOpensTheKeybindingsSectionForABindingHi
   view().openResult(int(view().result_rows().rows().size()) - 1);
   QTest::qWait(100);
   settle();
-  EXPECT_EQ(view().page(), kKeybindingsPage);
+  EXPECT_EQ(view().page(), "keybindings");
   EXPECT_EQ(view().target_id(), "keybindings");
   ASSERT_TRUE(view().target());
   EXPECT_TRUE(view().target()->bounds->has_value()) << "the section reported where it is";
@@ -459,7 +468,7 @@ TEST_F(SettingsPagesWindowTest, DiagnosticsListsTheProgramAndKillsAChild) {
   ASSERT_TRUE(child);
   const QString pid = QString::number(child->pid());
   open();
-  view().showPage(kDiagnosticsPage);
+  view().showPage("diagnostics");
   settle();
   ASSERT_TRUE(shown("resource-monitor"));
   ASSERT_TRUE(shown("live-processes"));
@@ -487,7 +496,7 @@ TEST_F(SettingsPagesWindowTest, DiagnosticsListsTheProgramAndKillsAChild) {
 
 TEST_F(SettingsPagesWindowTest, LicencesSearchCountAndFolding) {
   open();
-  view().showPage(kLicensesPage);
+  view().showPage("licenses");
   settle();
   const std::size_t total = licenses::license_notices(licenses::built_package_table()).size();
   ASSERT_TRUE(shown("licenses-count"));

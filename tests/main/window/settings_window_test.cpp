@@ -82,7 +82,7 @@ TEST_F(SettingsWindowTest, NavigationBreadcrumbAndTheRestoreButton) {
   EXPECT_TRUE(item("restore-defaults")->property("disabled").toBool()) << "every setting has its default";
 
   ASSERT_TRUE(click("settings-page-Appearance"));
-  EXPECT_EQ(view().page(), kAppearancePage);
+  EXPECT_EQ(view().page(), "appearance");
   EXPECT_EQ(item("breadcrumb-page")->property("text").toString(), "Appearance");
   EXPECT_FALSE(shown("restore-defaults"));
   scroll_to_end();
@@ -92,7 +92,7 @@ TEST_F(SettingsWindowTest, NavigationBreadcrumbAndTheRestoreButton) {
   shoot("settings-appearance");
 
   ASSERT_TRUE(click("breadcrumb-settings"));
-  EXPECT_EQ(view().page(), kGeneralPage);
+  EXPECT_EQ(view().page(), "general");
   EXPECT_FALSE(shown("row-chat-width")) << "the entries put aside for reuse are hidden";
   EXPECT_FALSE(item("restore-defaults")->property("disabled").toBool());
   ASSERT_TRUE(click("restore-defaults"));
@@ -147,7 +147,7 @@ TEST_F(SettingsWindowTest, EnterOpensTheResultAndItsRowPulsesInView) {
   // The reveal runs one frame at a time.
   QTest::qWait(100);
   settle();
-  EXPECT_EQ(view().page(), kAppearancePage);
+  EXPECT_EQ(view().page(), "appearance");
   EXPECT_EQ(view().target_id(), "thread-cards");
   QQuickItem* row = item("row-thread-cards");
   ASSERT_TRUE(row);

@@ -109,7 +109,7 @@ void BM_Click(benchmark::State& state) {
   BenchEnvironments environments(service, static_cast<int>(state.range(0)));
   settings::SettingsEngine engine(service);
   engine.set_environments(&environments);
-  engine.set_page(0);
+  engine.set_scoped_page(true);
   engine.set_scope({"app", settings::EnvironmentChoice::all()});
 
   bool on = false;

@@ -10,6 +10,7 @@
 #include "ui/palette/palette_overlay.h"
 #include "ui/palette/palette_rows.h"
 #include "ui/settings/settings_feature.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_model.h"
 
@@ -74,6 +75,8 @@ TEST(PaletteQuery, RanksByGroupThenScoreAndKeepsThreadsInTheirOrder) {
 // settings feature, whose commands are the root page's feature rows.
 class PaletteModel : public PaletteFixture {
  protected:
+  // The settings window's pages as the program registers them.
+  modules::ModuleHost pages;
   std::unique_ptr<ui::FrameModel> frame;
   ui::SettingsFeature* settings_feature = nullptr;
 
@@ -88,7 +91,8 @@ class PaletteModel : public PaletteFixture {
     window.workspace = ws.get();
     window.key_map = &map;
     frame = std::make_unique<ui::FrameModel>(std::move(window));
-    auto feature = std::make_unique<ui::SettingsFeature>();
+    if (pages.all<ui::SettingsPageEntry>().empty()) qc::test::add_settings_page_modules(pages);
+    auto feature = std::make_unique<ui::SettingsFeature>(nullptr, &pages);
     settings_feature = feature.get();
     frame->add_feature(std::move(feature));
     feature_rows = [this] { return palette::feature_rows(*frame); };

@@ -11,6 +11,7 @@
 #include "ui/palette/palette_fixture.h"
 #include "ui/palette/palette_overlay.h"
 #include "ui/settings/settings_feature.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/settings_view.h"
 #include "ui/workspace/frame_scene.h"
 
@@ -22,15 +23,19 @@ namespace {
 class PaletteWindow : public test::PaletteFixture {
  protected:
   std::unique_ptr<settings::SettingsService> settings_service;
+  // The settings window's pages as the program registers them.
+  modules::ModuleHost pages;
   std::unique_ptr<ui::testing::FrameScene> scene;
 
   void open_window() {
     start_workspace();
     settings_service = std::make_unique<settings::SettingsService>(jobs);
+    pages.add_shared(*settings_service);
+    qc::test::add_settings_page_modules(pages);
     scene = std::make_unique<ui::testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys.map, keys.registry,
                                                       [this](ui::FrameModel& frame) {
                                                         frame.add_feature(std::make_unique<chat::ChatFeature>());
-                                                        frame.add_feature(std::make_unique<ui::SettingsFeature>());
+                                                        frame.add_feature(std::make_unique<ui::SettingsFeature>(nullptr, &pages));
                                                         frame.add_feature(std::make_unique<PaletteFeature>(services()));
                                                       });
     ASSERT_TRUE(scene->ok()) << scene->error().toStdString();

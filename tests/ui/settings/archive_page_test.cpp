@@ -9,6 +9,7 @@
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "ui/settings/archive/archive_page.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/settings_view.h"
 #include "workspace/workspace_fixture.h"
 
@@ -67,7 +68,14 @@ class ArchivePageTest : public test::WorkspaceFixture {
   std::unique_ptr<Workspace> ws;
   std::unique_ptr<settings::SettingsService> service;
   std::unique_ptr<settings::SettingsEngine> engine;
+  modules::ModuleHost pool;
   std::unique_ptr<SettingsView> view;
+
+  QString navigation_badge(const char* page) {
+    for (const NavRowData& row : view->navigation_rows().rows())
+      if (row.page == QLatin1String(page)) return row.badge;
+    return {};
+  }
 
   SavedThread archived(const char* id, const std::filesystem::path& project, std::uint64_t updated) {
     SavedThread t = test::thread_record(id, project.string());
@@ -91,16 +99,19 @@ class ArchivePageTest : public test::WorkspaceFixture {
     jobs.wait_idle();
     service = std::make_unique<settings::SettingsService>(jobs);
     engine = std::make_unique<settings::SettingsEngine>(*service);
+    pool.add_shared(*service);
+    test::add_settings_page_modules(pool);
     SettingsViewServices vs;
     vs.settings = service.get();
     vs.engine = engine.get();
     vs.workspace = ws.get();
     vs.jobs = &jobs;
+    vs.modules = &pool;
     vs.next_frame = [](std::function<void()>) {};
     vs.after = [](int, std::function<void()>) {};
     view = std::make_unique<SettingsView>(std::move(vs));
     view->open();
-    view->showPage(kArchivePage);
+    view->showPage("archive");
   }
   void TearDown() override {
     view.reset();
@@ -124,7 +135,7 @@ TEST_F(ArchivePageTest, ListsTheArchiveNewestFirstByProject) {
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
   EXPECT_EQ(titles(1), (std::vector<std::string>{"Thread b1"}));
   EXPECT_EQ(list().head(0).row_index(1), 2);
-  EXPECT_EQ(view->navigation_rows().rows()[kArchivePage].badge, "3") << "the navigation counts the listing";
+  EXPECT_EQ(navigation_badge("archive"), "3") << "the navigation counts the listing";
 }
 
 TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
@@ -134,7 +145,7 @@ TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
   ASSERT_TRUE(b1);
   EXPECT_FALSE(b1->archived);
   // The workspace's changes during the click update the navigation's count once, at its end.
-  EXPECT_EQ(view->navigation_rows().rows()[kArchivePage].badge, "2");
+  EXPECT_EQ(navigation_badge("archive"), "2");
   EXPECT_EQ(navigation.count(), 1);
   ASSERT_EQ(list().count(), 1) << "beta's only archived thread left";
   EXPECT_EQ(titles(0), (std::vector<std::string>{"Thread a1", "Thread a2"}));
@@ -229,10 +240,11 @@ TEST_F(ArchivePageTest, AThreadWhoseProjectIsGone) {
   jobs.wait_idle();
   SettingsViewServices vs;
   vs.workspace = ws.get();
+  vs.modules = &pool;
   vs.next_frame = [](std::function<void()>) {};
   vs.after = [](int, std::function<void()>) {};
   view = std::make_unique<SettingsView>(std::move(vs));
-  view->showPage(kArchivePage);
+  view->showPage("archive");
   ASSERT_EQ(list().count(), 2);
   EXPECT_EQ(titles(1), (std::vector<std::string>{"Thread b1"}));
   view->pressButton(QStringLiteral(":1"), QStringLiteral("unarchive-thread:1"));
@@ -243,10 +255,11 @@ TEST_F(ArchivePageTest, AThreadWhoseProjectIsGone) {
 TEST_F(ArchivePageTest, WithoutAWorkspaceThePageIsEmpty) {
   view.reset();
   SettingsViewServices vs;
+  vs.modules = &pool;
   vs.next_frame = [](std::function<void()>) {};
   vs.after = [](int, std::function<void()>) {};
   view = std::make_unique<SettingsView>(std::move(vs));
-  view->showPage(kArchivePage);
+  view->showPage("archive");
   ASSERT_EQ(list().count(), 1);
   EXPECT_EQ(list().head(0).id, "archive");
   view->pressButton(QStringLiteral(":0"), QStringLiteral("unarchive-thread:0"));  // nothing to do, no crash

@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "store/settings_store.h"
 #include "ui/settings/archive/archive_rows_view.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/settings_window_scene.h"
 #include "workspace/workspace_fixture.h"
@@ -25,6 +26,7 @@ class ArchiveRowsViewTest : public test::WorkspaceFixture {
  protected:
   static constexpr int kThreads = 40;
   std::unique_ptr<Workspace> ws;
+  modules::ModuleHost pool;
   std::unique_ptr<SettingsView> view;
   QQmlEngine engine;
   std::unique_ptr<QObject> root_object;
@@ -47,9 +49,11 @@ class ArchiveRowsViewTest : public test::WorkspaceFixture {
     ws->start();
     jobs.wait_idle();
     ASSERT_EQ(ws->archived_threads().size(), std::size_t(kThreads));
+    test::add_settings_page_modules(pool);
     SettingsViewServices vs;
     vs.workspace = ws.get();
     vs.jobs = &jobs;
+    vs.modules = &pool;
     view = std::make_unique<SettingsView>(std::move(vs));
     view->open();
     QString error;
@@ -57,7 +61,7 @@ class ArchiveRowsViewTest : public test::WorkspaceFixture {
     window = qobject_cast<QQuickWindow*>(root_object.get());
     ASSERT_TRUE(window) << error.toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    view->showPage(kArchivePage);
+    view->showPage("archive");
     settle();
     rows = qobject_cast<ArchiveRowsView*>(find(window->contentItem(), QStringLiteral("archive-rows")));
     ASSERT_TRUE(rows);

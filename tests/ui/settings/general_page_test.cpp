@@ -10,7 +10,6 @@
 #include "ui/settings/general/general_menus.h"
 #include "ui/settings/general/general_page.h"
 #include "ui/settings/general/general_rows.h"
-#include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/settings_fixture.h"
 
 namespace qc::ui::testing {
@@ -57,10 +56,12 @@ class GeneralPageTest : public SettingsFixture {
     report("pi", {model("pi", "gpt", Provider::Pi)});
     report("jcode", {model("jcode", "sonnet", Provider::Jcode)});
     view.reset();
+    // The page finds the catalog in the pool.
+    pool.add_shared(*catalog);
     SettingsViewServices s;
     s.settings = service.get();
     s.engine = engine.get();
-    s.catalog = catalog.get();
+    s.modules = &pool;
     s.next_frame = [this](std::function<void()> fn) { frames.push_back(std::move(fn)); };
     s.after = [this](int ms, std::function<void()> fn) { timers.emplace_back(ms, std::move(fn)); };
     view = std::make_unique<SettingsView>(std::move(s));
@@ -93,8 +94,8 @@ TEST(GeneralRows, TheTableHoldsTheSearchIndexsGeneralRowsOnce) {
   std::set<std::string_view> ids;
   for (const auto& r : general_rows()) EXPECT_TRUE(ids.insert(r.id).second) << r.id;
   std::set<std::string_view> indexed;
-  for (const auto& e : settings_search::settings_search_index())
-    if (e.page == kGeneralPage) indexed.insert(e.id);
+  const SettingsPageEntry page = general::general_page_entry();
+  for (const auto& e : page.search) indexed.insert(e.id);
   // Every indexed row is one of the page's; the close confirmation is the one row the index leaves out.
   std::vector<std::string_view> unindexed;
   std::set_difference(ids.begin(), ids.end(), indexed.begin(), indexed.end(), std::back_inserter(unindexed));
@@ -311,11 +312,11 @@ TEST_F(GeneralPageTest, DescriptionsFollowTheShownSettings) {
 
 TEST_F(GeneralPageTest, LinksShowTheirPagesAndUpdateChecksProbeEveryProvider) {
   view->pressButton(QStringLiteral("diagnostics"), QStringLiteral("view-diagnostics"));
-  EXPECT_EQ(view->page(), kDiagnosticsPage);
-  view->showPage(kGeneralPage);
+  EXPECT_EQ(view->page(), "diagnostics");
+  view->showPage("general");
   view->pressButton(QStringLiteral("open-source-licenses"), QStringLiteral("view-licenses"));
-  EXPECT_EQ(view->page(), kLicensesPage);
-  view->showPage(kGeneralPage);
+  EXPECT_EQ(view->page(), "licenses");
+  view->showPage("general");
   for (const auto& e : catalog->entries()) EXPECT_FALSE(e.probing) << e.instance.id;
   view->toggleSwitch(QStringLiteral("provider-update-checks"), QStringLiteral("update-checks"));
   EXPECT_FALSE(saved().update_checks) << "written first";

@@ -96,14 +96,15 @@ class IntegrationsPageTest : public OpenSettingsFixture {
   DeviceWatch watch;
   HeldControls controls;
   std::optional<std::string> browser = std::string("/usr/bin/agent-browser");
-  void customize(SettingsViewServices& s) override {
-    s.pages.integrations.watch = &watch;
-    s.pages.integrations.controls = &controls;
-    s.pages.integrations.find_agent_browser = [this] { return browser; };
+  void customize(SettingsViewServices&) override {
+    auto& integrations = pool.emplace<IntegrationsServices>();
+    integrations.watch = &watch;
+    integrations.controls = &controls;
+    integrations.find_agent_browser = [this] { return browser; };
   }
   void SetUp() override {
     OpenSettingsFixture::SetUp();
-    view->showPage(kIntegrationsPage);
+    view->showPage("integrations");
     jobs.wait_idle();
   }
   void status(HostStatus s, bool summary = false, bool agent = false) {
@@ -113,7 +114,7 @@ class IntegrationsPageTest : public OpenSettingsFixture {
     if (summary) state.hosts.push_back({"local", {"1.4.0", {"1.4.0"}, "1.4.0"}, {"2.0.0", {}, std::nullopt}, true, false});
     watch.set_state(state);
   }
-  IntegrationsPage& page() { return *static_cast<IntegrationsPage*>(view->page_object(kIntegrationsPage)); }
+  IntegrationsPage& page() { return *static_cast<IntegrationsPage*>(view->page_object("integrations")); }
   const RowPart* on_row(const char* row, const char* id) {
     const SettingRowData* r = find(QString::fromLatin1(row));
     return r ? r->part(QString::fromLatin1(id)) : nullptr;
@@ -251,7 +252,7 @@ TEST_F(IntegrationsPageTest, TheBrowserRowsAndTheInstallNote) {
   EXPECT_TRUE(find(QStringLiteral("browser-auto-show-floating-preview"))->resettable);
 
   browser.reset();
-  view->showPage(kIntegrationsPage);  // shown again: looked up again
+  view->showPage("integrations");  // shown again: looked up again
   jobs.wait_idle();
   access = find(QStringLiteral("agent-browser-access"));
   EXPECT_EQ(access->note, kAgentBrowserMissing);
@@ -284,12 +285,12 @@ TEST_F(IntegrationsRealBrowser, FoundOnPathAndMissing) {
   const std::string folder = std::filesystem::path(peer.program).parent_path().string();
   {
     qc::test::ScopedEnv path{"PATH", (folder + ":/usr/bin:/bin").c_str()};
-    view->showPage(kIntegrationsPage);
+    view->showPage("integrations");
     jobs.wait_idle();
     EXPECT_TRUE(find(QStringLiteral("agent-browser-access"))->note.isEmpty());
   }
   qc::test::ScopedEnv path{"PATH", "/usr/bin:/bin"};
-  view->showPage(kIntegrationsPage);
+  view->showPage("integrations");
   jobs.wait_idle();
   EXPECT_EQ(find(QStringLiteral("agent-browser-access"))->note, kAgentBrowserMissing);
 }

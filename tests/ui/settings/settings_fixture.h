@@ -1,6 +1,7 @@
 #pragma once
-// A settings view over a real settings service and engine in a test's own config folder; its
-// frames and timers are run by the test.
+// A settings view over a real settings service and engine in a test's own config folder, with
+// the program's settings pages registered in a pool of its own; its frames and timers are run by
+// the test.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include "store/settings_store.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/settings_view.h"
 
 namespace qc::ui::testing {
@@ -48,6 +50,8 @@ class SettingsFixture : public ::testing::Test {
   std::unique_ptr<settings::SettingsService> service;
   std::unique_ptr<settings::SettingsEngine> engine;
   std::unique_ptr<ThisMachineOnly> environments;
+  // Where the pages are registered and find their services.
+  modules::ModuleHost pool;
   std::unique_ptr<SettingsView> view;
   std::vector<std::function<void()>> frames;  // what waits for the next frame
   std::vector<std::pair<int, std::function<void()>>> timers;
@@ -59,6 +63,8 @@ class SettingsFixture : public ::testing::Test {
     engine = std::make_unique<settings::SettingsEngine>(*service);
     environments = std::make_unique<ThisMachineOnly>(*service);
     engine->set_environments(environments.get());
+    pool.add_shared(*service);
+    test::add_settings_page_modules(pool);
     SettingsViewServices s;
     s.settings = service.get();
     s.engine = engine.get();
@@ -66,10 +72,11 @@ class SettingsFixture : public ::testing::Test {
     s.after = [this](int ms, std::function<void()> fn) { timers.emplace_back(ms, std::move(fn)); };
     s.jobs = &jobs;
     s.open_externally = [this](const QString& target) { opened.push_back(target); };
+    s.modules = &pool;
     customize(s);
     view = std::make_unique<SettingsView>(std::move(s));
   }
-  // A test's own services before the view is made.
+  // A test's own services before the view is made (the pages' in `pool`).
   virtual void customize(SettingsViewServices&) {}
   void TearDown() override {
     view.reset();

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "catalog/catalog_entry.h"
+#include "ui/settings/archive/archive_page.h"
+#include "ui/settings/providers/providers_settings_page.h"
 #include "ui/settings/settings_fixture.h"
 #include "ui/settings/widgets/row_part_objects.h"
 
@@ -12,27 +14,35 @@ namespace qc::ui::testing {
 namespace {
 
 TEST(SettingsNavigation, RowsBadgesAndTheSelectedRow) {
+  modules::ModuleHost pool;
+  test::add_settings_page_modules(pool);
+  const SettingsPageRegistry pages(pool);
   struct Case {
-    int page;
+    const char* page;
     int updates;
     std::size_t archived;
-    int selected;
+    const char* selected;
     const char* providers_badge;
     const char* archive_badge;
   } cases[] = {
-      {kGeneralPage, 0, 0, kGeneralPage, "", ""},
-      {kProvidersPage, 1, 0, kProvidersPage, "1 update", ""},
-      {kAppearancePage, 3, 2, kAppearancePage, "3 updates", "2"},
-      {kDiagnosticsPage, 0, 1, kGeneralPage, "", "1"},
-      {kLicensesPage, 0, 0, kGeneralPage, "", ""},
+      {"general", 0, 0, "general", "", ""},
+      {"providers", 1, 0, "providers", "1 update", ""},
+      {"appearance", 3, 2, "appearance", "3 updates", "2"},
+      {"diagnostics", 0, 1, "general", "", "1"},
+      {"licenses", 0, 0, "general", "", ""},
   };
   for (const Case& c : cases) {
-    const auto rows = settings_navigation(c.page, c.updates, c.archived);
+    // The badges the Providers and Archive pages give for these counts.
+    const auto rows = settings_navigation(pages, c.page, [&c](const SettingsPageEntry& page) {
+      return page.id == "providers" ? providers::update_badge(c.updates)
+             : page.id == "archive" ? archive_badge(c.archived)
+                                    : QString();
+    });
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[9].title, "Usage");
     for (const NavRowData& row : rows) {
       EXPECT_EQ(row.selected, row.page == c.selected) << c.page << " " << row.title.toStdString();
-      const char* badge = row.page == kProvidersPage ? c.providers_badge : row.page == kArchivePage ? c.archive_badge : "";
+      const char* badge = row.page == "providers" ? c.providers_badge : row.page == "archive" ? c.archive_badge : "";
       EXPECT_EQ(row.badge.toStdString(), badge) << c.page << " " << row.title.toStdString();
     }
   }
@@ -51,7 +61,7 @@ TEST(SettingsNavigation, AnUpdateIsANewerReleaseThanTheInstalledOne) {
     catalog::CatalogEntry entry;
     entry.version = c.installed;
     entry.latest_version = c.latest;
-    EXPECT_EQ(settings_update_count({entry}), c.update ? 1 : 0) << c.installed.value_or("-") << " " << c.latest.value_or("-");
+    EXPECT_EQ(providers::settings_update_count({entry}), c.update ? 1 : 0) << c.installed.value_or("-") << " " << c.latest.value_or("-");
   }
 }
 
@@ -81,7 +91,7 @@ TEST_F(SettingsViewTest, RestoreIsOfferedOnlyWhileACoveredSettingDiffers) {
   view->confirmRestoreDefaults();
   EXPECT_FALSE(view->restore_dialog_open()) << "nothing to restore, no dialog";
 
-  view->showPage(kAppearancePage);
+  view->showPage("appearance");
   view->chooseOption(QStringLiteral("chat-width"), 1);
   EXPECT_TRUE(view->restore_enabled());
   view->confirmRestoreDefaults();
@@ -137,7 +147,7 @@ TEST_F(SettingsViewTest, UpAndDownWrapAndATextChangeStartsAtTheTop) {
 
 TEST_F(SettingsViewTest, EscapeEmptiesTheSearchFirstAndClosesSecond) {
   view->open();
-  view->showPage(kStoragePage);
+  view->showPage("storage");
   view->setSearchText(QStringLiteral("diff"));
   view->closeAction();
   EXPECT_TRUE(view->is_open());
@@ -150,7 +160,7 @@ TEST_F(SettingsViewTest, EscapeEmptiesTheSearchFirstAndClosesSecond) {
   view->toggle();
   EXPECT_TRUE(view->is_open());
   EXPECT_EQ(view->search_text(), "diff");
-  EXPECT_EQ(view->page(), kStoragePage);
+  EXPECT_EQ(view->page(), "storage");
   view->toggle();
   EXPECT_FALSE(view->is_open());
 }
@@ -161,7 +171,7 @@ TEST_F(SettingsViewTest, AJumpScrollsToItsRowAndPulsesItOnce) {
   view->setSearchText(QStringLiteral("chat"));
   view->openHighlightedResult();
   EXPECT_TRUE(view->search_text().isEmpty());
-  EXPECT_EQ(view->page(), kAppearancePage);
+  EXPECT_EQ(view->page(), "appearance");
   EXPECT_EQ(view->target_id(), "chat-width");
   EXPECT_EQ(view->target_generation(), 1);
   scrolled.clear();
@@ -179,7 +189,7 @@ TEST_F(SettingsViewTest, AJumpScrollsToItsRowAndPulsesItOnce) {
   timers.erase(timers.begin() + 1);  // only the first jump's timer ends now
   fire_timers();
   EXPECT_EQ(view->target_id(), "thread-cards");
-  view->showPage(kGeneralPage);
+  view->showPage("general");
   EXPECT_TRUE(view->target_id().isEmpty()) << "a page switch ends the highlight";
 }
 
@@ -216,7 +226,7 @@ TEST_F(SettingsViewTest, FoldsOpenAndCloseAndALegacyJumpOpensItsFold) {
   EXPECT_FALSE(view->fold_open("legacy"));
   view->setSearchText(QStringLiteral("plan mode"));
   view->openHighlightedResult();
-  EXPECT_EQ(view->page(), kGeneralPage);
+  EXPECT_EQ(view->page(), "general");
   EXPECT_TRUE(view->fold_open("legacy"));
 }
 
@@ -235,7 +245,7 @@ TEST_F(SettingsViewTest, AClosedWindowShowsASettingChangedElsewhereWhenItOpens) 
 
 TEST_F(SettingsViewTest, TheInterfaceRowsShowThisMachinesValues) {
   view->open();  // what changes elsewhere renders while the window is open
-  view->showPage(kAppearancePage);
+  view->showPage("appearance");
   ASSERT_EQ(view->section_list().count(), 2);
   auto row = [&](const char* id) {
     for (const SettingRowData& r : view->section_list().rows(1))
@@ -282,7 +292,7 @@ TEST_F(SettingsViewTest, TheInterfaceRowsShowThisMachinesValues) {
 }
 
 TEST_F(SettingsViewTest, OneClickTouchesOneRowAndWritesOneKey) {
-  view->showPage(kAppearancePage);
+  view->showPage("appearance");
   SettingsSectionList* list = &view->section_list();
   QSignalSpy changed(list, &QAbstractItemModel::dataChanged);
   QSignalSpy reset(list, &QAbstractItemModel::modelReset);
@@ -319,7 +329,7 @@ TEST_F(SettingsViewTest, OneClickTouchesOneRowAndWritesOneKey) {
 
 TEST_F(SettingsViewTest, ThemePicksFollowTheirSlotAndTheMode) {
   view->open();  // what changes elsewhere renders while the window is open
-  view->showPage(kAppearancePage);
+  view->showPage("appearance");
   struct Case {
     ThemeMode mode;
     std::function<void()> pick;
@@ -427,7 +437,7 @@ TEST(SettingRows, TheScopeGivesTagsResetAndLock) {
 
 // A save of settings.json that fails shows above the page until one succeeds; the change stays.
 TEST_F(SettingsViewTest, AFailedSaveShowsUntilASaveSucceeds) {
-  view->showPage(kAppearancePage);
+  view->showPage("appearance");
   view->chooseOption(QStringLiteral("chat-width"), 1);
   jobs.wait_idle();
   QCoreApplication::processEvents();

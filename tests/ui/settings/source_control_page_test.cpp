@@ -49,19 +49,20 @@ TEST(SourceControlCheck, ToolRowsBeforeAndAfterAResult) {
 class SourceControlPageTest : public OpenSettingsFixture {
  protected:
   int runs = 0;
-  void customize(SettingsViewServices& s) override {
-    s.pages.source_control.run_checks = [this] {
+  void customize(SettingsViewServices&) override {
+    auto& checks = pool.emplace<SourceControlServices>();
+    checks.run_checks = [this] {
       ++runs;
       return std::pair{git::ToolCheck{"Available", "2.39.5", true},
                        git::ToolCheck{std::string(git::kGhNotAuthenticated), "2.23.0", false}};
     };
   }
-  SourceControlPage& page() { return *static_cast<SourceControlPage*>(view->page_object(kSourceControlPage)); }
+  SourceControlPage& page() { return *static_cast<SourceControlPage*>(view->page_object("source-control")); }
 };
 
 TEST_F(SourceControlPageTest, TheFirstVisitChecksOnceAndTheRescanWaitsForIt) {
   EXPECT_EQ(runs, 0) << "nothing before the page shows";
-  view->showPage(kSourceControlPage);
+  view->showPage("source-control");
   EXPECT_TRUE(page().checking());
   EXPECT_TRUE(part(QStringLiteral("rescan-source-control"))->disabled);
   ASSERT_TRUE(find(QStringLiteral("Looking for Git\u2026")));
@@ -77,9 +78,9 @@ TEST_F(SourceControlPageTest, TheFirstVisitChecksOnceAndTheRescanWaitsForIt) {
 
   // Closing and opening again, or another page and back, keeps the result.
   view->close();
-  view->showPage(kAppearancePage);
+  view->showPage("appearance");
   view->open();
-  view->showPage(kSourceControlPage);
+  view->showPage("source-control");
   jobs.wait_idle();
   EXPECT_EQ(runs, 1);
   view->pressButton(QStringLiteral("source-control"), QStringLiteral("rescan-source-control"));
@@ -89,7 +90,7 @@ TEST_F(SourceControlPageTest, TheFirstVisitChecksOnceAndTheRescanWaitsForIt) {
 
 // The text generation rows by branch naming × writing style.
 TEST_F(SourceControlPageTest, RowsFollowTheNamingAndTheWritingStyle) {
-  view->showPage(kSourceControlPage);
+  view->showPage("source-control");
   jobs.wait_idle();
   struct Case {
     int naming, style;
@@ -132,7 +133,7 @@ TEST_F(SourceControlPageTest, RowsFollowTheNamingAndTheWritingStyle) {
 
 // "quorline" is the default prefix; any other text, the empty one too, offers a reset.
 TEST_F(SourceControlPageTest, TheBranchPrefixResetAndTheTemplatesSwitch) {
-  view->showPage(kSourceControlPage);
+  view->showPage("source-control");
   jobs.wait_idle();
   EXPECT_FALSE(find(QStringLiteral("branch-prefix"))->resettable);
   for (const char* prefix : {"", "team/"}) {
@@ -162,7 +163,7 @@ TEST_F(SourceControlRealTools, GitAndGhAsInstalledAndGhOffPath) {
   const std::string git_out = test::command_output("git --version");
   ASSERT_FALSE(git_out.empty()) << "git is installed";
   const std::string gh_out = test::command_output("gh --version");
-  view->showPage(kSourceControlPage);
+  view->showPage("source-control");
   jobs.wait_idle();
   const SettingRowData* git_row = find(QStringLiteral("Git"));
   ASSERT_TRUE(git_row);

@@ -59,7 +59,7 @@ class StoragePageTest : public OpenSettingsFixture {
  protected:
   void SetUp() override {
     OpenSettingsFixture::SetUp();
-    view->showPage(kStoragePage);
+    view->showPage("storage");
     jobs.wait_idle();  // the folder checks
   }
   void set(const std::function<void(Settings&)>& edit) {
@@ -157,7 +157,7 @@ TEST_F(StoragePageTest, EachOpenButtonOnlyForAnExistingFolder) {
   const std::filesystem::path data = *data_dir();
   std::filesystem::create_directories(data / "threads");
   std::filesystem::create_directories(data / "worktrees");
-  view->showPage(kStoragePage);  // shown again: the folders are looked at again
+  view->showPage("storage");  // shown again: the folders are looked at again
   jobs.wait_idle();
   EXPECT_FALSE(button("open-threads-dir")->disabled);
   EXPECT_FALSE(button("open-worktrees-dir")->disabled);
@@ -183,7 +183,7 @@ TEST_F(StoragePageTest, EachOpenButtonOnlyForAnExistingFolder) {
 
   set([](Settings& s) { s.worktrees_dir = "~/wt"; });
   std::filesystem::create_directories(root.path() / "home" / "wt");
-  view->showPage(kStoragePage);
+  view->showPage("storage");
   jobs.wait_idle();
   EXPECT_EQ(find("Worktrees")->description, "~/wt");
   EXPECT_FALSE(button("open-worktrees-dir")->disabled);

@@ -142,8 +142,16 @@ std::vector<SettingsSectionData> archive_sections(const std::vector<ArchivedEntr
 
 void ArchivePage::attach(PageHost& host) {
   // Archiving, unarchiving and deleting happen in the workspace: the page follows it.
-  if (Workspace* ws = host.workspace())
+  if (Workspace* ws = host.workspace()) {
     QObject::connect(ws, &Workspace::changed, host.context(), [&host] { host.render_page(); });
+    // The navigation's badge counts the archived threads.
+    QObject::connect(ws, &Workspace::changed, host.context(), [&host] { host.render_navigation(); });
+  }
+}
+
+QString ArchivePage::badge(const PageHost& host) const {
+  const Workspace* ws = host.workspace();
+  return archive_badge(ws ? ws->archived_thread_count() : 0);
 }
 
 void ArchivePage::refresh(CachedRow& c, Session& session, std::uint64_t now_ms) {

@@ -12,12 +12,18 @@
 
 #include "core/provider.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc {
 class Session;
 }
 
 namespace qc::ui {
+
+// The page as the settings module registers it.
+SettingsPageEntry archive_page_entry();
+// The navigation row's badge: the number of archived threads, none without.
+QString archive_badge(std::size_t archived);
 
 // One archived thread as the page shows it.
 struct ArchivedEntry {
@@ -47,6 +53,7 @@ class ArchivePage : public SettingsPage {
   bool handle(const PageEvent& event, PageHost& host) override;
   // The archived threads are drawn by the page's own view; the empty page is the list's.
   bool draws_rows() const override { return !rows_.empty(); }
+  QString badge(const PageHost& host) const override;
 
  private:
   // A thread's row is made again only when what it shows changed, and a project's rows are

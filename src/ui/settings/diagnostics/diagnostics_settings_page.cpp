@@ -8,7 +8,7 @@ DiagnosticsPage& DiagnosticsSettingsPage::made(ui::PageHost& host) {
     services.jobs = host.jobs();
     services.source = source_;
     // The host is the window that owns this page: it outlives the model.
-    services.shown = [&host] { return host.shown_page() == kDiagnosticsPageIndex; };
+    services.shown = [&host] { return host.shown_page() == "diagnostics"; };
     model_ = std::make_unique<DiagnosticsPage>(std::move(services));
   }
   return *model_;

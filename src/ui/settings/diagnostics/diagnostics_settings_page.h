@@ -6,10 +6,12 @@
 
 #include "ui/settings/diagnostics/diagnostics_page.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc::diagnostics {
 
-inline constexpr int kDiagnosticsPageIndex = 10;
+// The page as the settings module registers it: reached from General, in no place of its own.
+ui::SettingsPageEntry diagnostics_page_entry();
 
 class DiagnosticsSettingsPage : public ui::SettingsPage {
  public:

@@ -279,7 +279,7 @@ bool GeneralSettingsPage::handle(const ui::PageEvent& event, ui::PageHost& host)
   if (!row) return false;
   if (event.kind == Kind::Press) {
     if (row->control != GeneralControl::Link) return false;
-    host.show_page(row->control_id == "view-diagnostics" ? 10 : 11);
+    host.show_page(row->control_id == "view-diagnostics" ? "diagnostics" : "licenses");
     return true;
   }
   settings::SettingsEngine* engine = host.engine();

@@ -11,8 +11,13 @@
 #include "store/settings.h"
 #include "ui/settings/general/general_menus.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc::general {
+
+// The page as the settings module registers it: the first of the navigation, over the pool's
+// catalog; with the search's and the palette's rows of its sections.
+ui::SettingsPageEntry general_page_entry();
 
 // What a render reads beside the shown settings.
 struct GeneralContext {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc {
 class DeviceWatch;
@@ -14,6 +15,10 @@ class DeviceControls;
 }  // namespace qc
 
 namespace qc::ui {
+
+// The page as the settings module registers it: over the pool's `IntegrationsServices` when
+// there are some, with the device watch and controls of the pool where they leave them out.
+SettingsPageEntry integrations_page_entry();
 
 inline constexpr const char* kAgentBrowserMissing =
     "agent-browser isn't installed: npm install -g agent-browser && agent-browser install";

@@ -207,17 +207,16 @@ std::string_view key_binding_group(std::string_view id) {
   return "Other";
 }
 
-std::span<const settings_search::SearchEntry> key_binding_search_entries() {
-  static const std::vector<settings_search::SearchEntry> entries = [] {
-    std::vector<settings_search::SearchEntry> out;
+const std::vector<ui::SettingsSearchRow>& key_binding_search_entries() {
+  static const std::vector<ui::SettingsSearchRow> entries = [] {
+    std::vector<ui::SettingsSearchRow> out;
     auto add = [&out](std::string_view id, std::string_view label) {
-      settings_search::SearchEntry e;
+      ui::SettingsSearchRow e;
       e.id = "keybindings";
-      e.title = label;
-      e.keywords = id;
-      e.page = 2;
-      e.kind = 1;
-      out.push_back(e);
+      e.title = std::string(label);
+      e.keywords = std::string(id);
+      e.binding = true;
+      out.push_back(std::move(e));
     };
     for (const KeyBindingEntry& entry : catalogue()) add(entry.id, entry.label);
     for (const ComposerKeyEntry& entry : kComposerKeys) add(entry.id, entry.label);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/settings_enums.h"
-#include "ui/settings/keybindings/settings_search.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc::toolkit {
 class KeyMap;
@@ -59,8 +59,8 @@ std::span<const std::string_view> key_group_titles();
 // The group of a row by the namespace of its id; "Other" for any namespace not in the table.
 std::string_view key_binding_group(std::string_view id);
 
-// The 46 key-binding candidates of the settings search (the catalogue, then the composer keys):
-// found by label and by the words of their id, on the Keybindings page.
-std::span<const settings_search::SearchEntry> key_binding_search_entries();
+// The 46 key-binding rows of the settings search (the catalogue, then the composer keys): found
+// by label and by the words of their id, leading to the Keybindings page's section.
+const std::vector<ui::SettingsSearchRow>& key_binding_search_entries();
 
 }  // namespace qc::keybindings

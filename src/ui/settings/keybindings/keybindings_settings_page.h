@@ -3,8 +3,13 @@
 // the empty note) and the groups of rows, both drawn by its own view over `KeyBindingsPage`.
 #include "ui/settings/keybindings/key_bindings_page.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc::keybindings {
+
+// The page as the settings module registers it, over the pool's key map; its search rows are
+// the "Keybindings" row and every key binding's.
+ui::SettingsPageEntry keybindings_page_entry();
 
 class KeybindingsSettingsPage : public ui::SettingsPage {
  public:

@@ -3,8 +3,12 @@
 // its count, search and rows) drawn by its own view over `LicensesPage`.
 #include "ui/settings/licenses/licenses_page.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc::licenses {
+
+// The page as the settings module registers it: reached from General, in no place of its own.
+ui::SettingsPageEntry licenses_page_entry();
 
 class LicensesSettingsPage : public ui::SettingsPage {
  public:

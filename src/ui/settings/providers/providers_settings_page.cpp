@@ -18,10 +18,26 @@ QString refresh_label(const std::vector<catalog::CatalogEntry>& entries, std::in
   return QStringLiteral("Checked ") + ui::relative_age((now_ms - *last) / 1000);
 }
 
+void ProvidersSettingsPage::attach(ui::PageHost& host) {
+  if (services_.catalog)
+    QObject::connect(services_.catalog, &catalog::Catalog::changed, host.context(), [&host] { host.render_navigation(); });
+}
+
+QString ProvidersSettingsPage::badge(const ui::PageHost&) const {
+  return services_.catalog ? update_badge(settings_update_count(services_.catalog->entries())) : QString();
+}
+
+void ProvidersSettingsPage::defaults_restored(ui::PageHost&) {
+  if (services_.catalog) services_.catalog->probe_all_providers();
+}
+
 ProvidersPage& ProvidersSettingsPage::model(ui::PageHost& host) {
   if (!model_) {
     ProvidersServices services = services_;
     if (!services.jobs) services.jobs = host.jobs();
+    // The host is the window that owns this page: it outlives the model.
+    if (!services.toast)
+      services.toast = [&host](const std::string& kind, const std::string& title) { host.toast(kind, title); };
     model_ = std::make_unique<ProvidersPage>(std::move(services));
   }
   return *model_;
@@ -60,15 +76,9 @@ std::vector<ui::SettingsSectionData> ProvidersSettingsPage::sections(ui::PageHos
   health.resettable = settings::SettingsEngine::reset_offered(shown, "provider-health-check-interval");
   advanced.rows.push_back(std::move(health));
 
-  // The usage hubs' editor (the window's own, kept for its life) stands last.
-  ui::SettingsSectionData hubs;
-  hubs.id = QStringLiteral("usage-providers");
-  hubs.kind = QStringLiteral("bare");
-  hubs.content = QStringLiteral("usage-providers");
   std::vector<ui::SettingsSectionData> out;
   out.push_back(std::move(card));
   out.push_back(std::move(advanced));
-  out.push_back(std::move(hubs));
   return out;
 }
 

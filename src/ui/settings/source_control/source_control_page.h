@@ -9,8 +9,13 @@
 
 #include "git/source_control_checks.h"
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc::ui {
+
+// The page as the settings module registers it: its check is `SourceControlServices` from the
+// pool when there is one.
+SettingsPageEntry source_control_page_entry();
 
 struct SourceControlServices {
   // The blocking check, run on a long job; none: git's own.

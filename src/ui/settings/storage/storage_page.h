@@ -8,8 +8,12 @@
 #include <string>
 
 #include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 
 namespace qc::ui {
+
+// The page as the settings module registers it.
+SettingsPageEntry storage_page_entry();
 
 class StoragePage : public SettingsPage {
  public:

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/settings/widgets/settings_rows.h"
@@ -59,10 +60,16 @@ class PageHost {
   virtual void render_page() = 0;
   // Hands a folder or an address to the desktop's opener.
   virtual void open_externally(const QString& target) = 0;
-  // The index of the page the window shows (also while the window is closed).
-  virtual int shown_page() const = 0;
-  // Shows another page (a link from one page to another).
-  virtual void show_page(int page) = 0;
+  // The id of the page the window shows (also while the window is closed), and whether the
+  // window is open.
+  virtual const std::string& shown_page() const = 0;
+  virtual bool window_open() const = 0;
+  // Shows another page by its id (a link from one page to another); an unknown id changes nothing.
+  virtual void show_page(std::string_view id) = 0;
+  // A page's badge changed: the navigation renders again.
+  virtual void render_navigation() = 0;
+  // A window notification ("success", "error"), such as an update's outcome.
+  virtual void toast(const std::string& kind, const std::string& title) = 0;
   // Whether the fold with this id is open (the window keeps the open folds).
   virtual bool fold_open(const std::string& id) const = 0;
 };
@@ -82,8 +89,15 @@ class SettingsPage {
   // The view model of a section's own content ("diagnostics"), which its QML lays out; none for
   // a content the page does not draw itself.
   virtual QObject* view_model(const QString& content) { return nullptr; }
+  // The QML component of the page's module that draws a content, made with the content's view
+  // model as its `model`; empty for a content the window's own QML draws.
+  virtual QString view_component(const QString& content) const { return {}; }
   // The sections of the last render are drawn by a view of the page's own, not by the page list.
   virtual bool draws_rows() const { return false; }
+  // The page's navigation row's badge ("2 updates"); empty for none.
+  virtual QString badge(const PageHost& host) const { return {}; }
+  // The window restored the defaults of every setting.
+  virtual void defaults_restored(PageHost& host) {}
 };
 
 }  // namespace qc::ui

@@ -47,6 +47,7 @@
 #include "support/chromium_frames.h"
 #include "support/frame_clock.h"
 #include "support/headless_chromium.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/settings_window_scene.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/archive/archive_page.h"
@@ -261,9 +262,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  qc::modules::ModuleHost pages;
+  qc::test::add_settings_page_modules(pages);
   qc::ui::SettingsViewServices vs;
   vs.workspace = &workspace;
   vs.jobs = &jobs;
+  vs.modules = &pages;
   qc::ui::SettingsView view(std::move(vs));
   view.open();
   QQmlEngine engine;
@@ -301,14 +305,14 @@ int main(int argc, char** argv) {
     std::printf("diag: listing %.0f us, sections %.0f us, set %.0f us, a render of General %.0f us\n", list_us, build_us, set_us, render_us);
   }
   if (qEnvironmentVariableIsSet("PERF_RENDER")) {
-    view.showPage(qc::ui::kArchivePage);
+    view.showPage("archive");
     for (int k = 0; k < 300; ++k) view.render();
     return 0;
   }
   if (qEnvironmentVariableIsSet("PERF_OPEN")) {
     for (int k = 0; k < 15; ++k) {
-      step_us(clock, [&] { view.showPage(qc::ui::kArchivePage); });
-      step_us(clock, [&] { view.showPage(qc::ui::kGeneralPage); });
+      step_us(clock, [&] { view.showPage("archive"); });
+      step_us(clock, [&] { view.showPage("general"); });
     }
     return 0;
   }
@@ -331,12 +335,12 @@ int main(int argc, char** argv) {
   std::vector<double> scroll_synced;  // the same steps to their frame's sync
   std::vector<double> scroll_steps;  // the steps back to back alone, each with its layout, per step
   auto our_round = [&]() -> std::array<double, 4> {
-    step_us(clock, [&] { view.showPage(qc::ui::kGeneralPage); });
+    step_us(clock, [&] { view.showPage("general"); });
     if (QQuickItem* list = find(window->contentItem())) {
       list->setProperty("contentY", list->property("originY"));
       clock.next_frame();
     }
-    const double open_us = step_us(clock, [&] { view.showPage(qc::ui::kArchivePage); });
+    const double open_us = step_us(clock, [&] { view.showPage("archive"); });
     opened_rows = 0;
     for (int s = 0; s < view.section_list().count(); ++s) opened_rows += int(view.section_list().rows(s).size());
     QQuickItem* list = find(window->contentItem());
@@ -407,7 +411,7 @@ int main(int argc, char** argv) {
     return {open_us, kScrolls ? scroll_total / kScrolls : 0, unarchive_us, through_us};
   };
   if (qEnvironmentVariableIsSet("DIAG")) {
-    view.showPage(qc::ui::kArchivePage);
+    view.showPage("archive");
     std::vector<double> renders;
     for (int k = 0; k < 21; ++k) {
       QElapsedTimer t;
@@ -442,7 +446,7 @@ int main(int argc, char** argv) {
     }
   }
   if (qEnvironmentVariableIsSet("PERF_UNARCHIVE")) {
-    view.showPage(qc::ui::kArchivePage);
+    view.showPage("archive");
     clock.next_frame();
     // PERF_UNARCHIVE=end: from the page's end, as a round does.
     if (qgetenv("PERF_UNARCHIVE") == "end")
@@ -467,7 +471,7 @@ int main(int argc, char** argv) {
   }
   // PERF_STEPS=n: n scroll steps on the open page, for perf.
   if (qEnvironmentVariableIsSet("PERF_STEPS")) {
-    view.showPage(qc::ui::kArchivePage);
+    view.showPage("archive");
     clock.next_frame();
     QQuickItem* list = find(window->contentItem());
     std::vector<double> steps, frames;

@@ -41,6 +41,7 @@
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
+#include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/widgets/row_parts.h"
 #include "ui/settings/widgets/settings_rows.h"
 #include "ui/settings/settings_view.h"
@@ -356,10 +357,14 @@ Window {
   qc::jobs::Jobs jobs;
   qc::settings::SettingsService service(jobs);
   qc::settings::SettingsEngine engine_of_settings(service);
+  qc::modules::ModuleHost pages;
+  pages.add_shared(service);
+  qc::test::add_settings_page_modules(pages);
   qc::ui::SettingsViewServices program_services;
   program_services.settings = &service;
   program_services.engine = &engine_of_settings;
   program_services.jobs = &jobs;
+  program_services.modules = &pages;
   qc::ui::SettingsView program(std::move(program_services));
   program.open();
   std::unique_ptr<QObject> program_root(component.createWithInitialProperties(

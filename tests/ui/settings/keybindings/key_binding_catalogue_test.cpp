@@ -11,6 +11,7 @@
 #include "toolkit/key_map.h"
 #include "ui/settings/keybindings/key_binding_catalogue.h"
 #include "ui/settings/keybindings/key_bindings_page.h"
+#include "ui/settings/keybindings/program_search_index.h"
 
 namespace qc::keybindings {
 namespace {
@@ -51,7 +52,13 @@ TEST(KeyBindingCatalogue, TablesHoldTheirEntriesOnce) {
   EXPECT_EQ(search[45].title, "Model Picker: Jump");
   for (const auto& e : search) {
     EXPECT_EQ(e.id, "keybindings");
-    EXPECT_EQ(e.page, 2);
+    EXPECT_TRUE(e.binding);
+  }
+  // As the Keybindings page registers them: each leads into it and ranks as a key binding.
+  const auto& registered = test::program_search_rows(1);
+  ASSERT_EQ(registered.size(), 46u);
+  for (const auto& e : registered) {
+    EXPECT_EQ(e.page, "keybindings");
     EXPECT_EQ(e.kind, 1);
   }
 }
@@ -276,7 +283,9 @@ std::ostream& operator<<(std::ostream& out, const Hit& h) { return out << h.titl
 
 std::vector<Hit> search(const char* query) {
   std::vector<Hit> out;
-  for (const auto& m : settings_search::search_settings_scored(query, key_binding_search_entries()))
+  // The program's rows: its settings, then its key bindings.
+  static const std::vector<settings_search::SearchEntry> all = test::with_bindings(test::program_search_rows(1));
+  for (const auto& m : settings_search::search_settings_scored(query, all))
     out.push_back({std::string(m.entry.title), m.score});
   return out;
 }

@@ -1,14 +1,20 @@
-// The settings search over its index and key-binding rows, as the window's search field runs it.
+// The settings search over the rows the program's pages register and key-binding rows, as the
+// window's search field runs it.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ui/settings/keybindings/program_search_index.h"
 #include "ui/settings/keybindings/settings_search.h"
 
 namespace qc::settings_search {
 namespace {
+
+using test::program_search_rows;
+using test::program_settings_pages;
+using test::with_bindings;
 
 std::vector<std::string> titles(const std::vector<SearchEntry>& entries) {
   std::vector<std::string> out;
@@ -34,21 +40,23 @@ TEST(SettingsSearch, NormalisingKeepsLettersDigitsAndThreeSigns) {
 }
 
 TEST(SettingsSearch, TheIndexHoldsEveryRowOnceOnTheNavigationPages) {
-  const auto index = settings_search_index();
+  const auto& index = program_search_rows(0);
   ASSERT_EQ(index.size(), 76u);
   std::set<std::string_view> ids;
   for (const SearchEntry& e : index) {
     EXPECT_TRUE(ids.insert(e.id).second) << e.id;
-    EXPECT_LE(e.page, 9) << e.id;
+    const auto* page = program_settings_pages().find(e.page);
+    ASSERT_TRUE(page) << e.id;
+    EXPECT_TRUE(page->place.has_value()) << e.id;
     EXPECT_EQ(e.kind, 0) << e.id;
   }
-  EXPECT_EQ(page_titles().size(), 12u);
+  EXPECT_EQ(program_settings_pages().size(), 12u);
 }
 
 TEST(SettingsSearch, RanksByKindThenScoreThenOrder) {
   const SearchEntry bindings[] = {
-      {std::nullopt, std::nullopt, "keybindings", "Theme: Select", "theme.select", 2, 1},
-      {std::nullopt, std::nullopt, "keybindings", "Sidebar: Toggle", "sidebar.toggle", 2, 1},
+      {std::nullopt, std::nullopt, "keybindings", "Theme: Select", "theme.select", "keybindings", 1, "Keybindings", 0},
+      {std::nullopt, std::nullopt, "keybindings", "Sidebar: Toggle", "sidebar.toggle", "keybindings", 1, "Keybindings", 0},
   };
   struct Case {
     const char* query;
@@ -60,12 +68,12 @@ TEST(SettingsSearch, RanksByKindThenScoreThenOrder) {
       {"theme", {"Themes"}},
   };
   for (const Case& c : cases) {
-    const auto found = titles(search_settings(c.query, bindings));
+    const auto found = titles(search_settings(c.query, with_bindings(bindings)));
     ASSERT_GE(found.size(), c.first.size()) << c.query;
     for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(found[i], c.first[i]) << c.query << " #" << i;
   }
   // Key bindings come after every setting, whatever their score.
-  const auto theme = search_settings("theme", bindings);
+  const auto theme = search_settings("theme", with_bindings(bindings));
   ASSERT_FALSE(theme.empty());
   EXPECT_EQ(theme.back().title, "Theme: Select");
   for (std::size_t i = 0; i + 1 < theme.size(); ++i) EXPECT_EQ(theme[i].kind, 0) << i;
@@ -73,20 +81,21 @@ TEST(SettingsSearch, RanksByKindThenScoreThenOrder) {
 
 TEST(SettingsSearch, EveryTermMustMatchSomewhere) {
   // Each term may match a different field: "worktree" in the title, "storage" the page's name.
-  const auto found = titles(search_settings("storage worktree"));
+  const auto& index = program_search_rows(0);
+  const auto found = titles(search_settings("storage worktree", index));
   EXPECT_EQ(found.front(), "Worktree location");
-  for (const SearchEntry& e : search_settings("storage worktree")) EXPECT_EQ(e.page, 6) << e.title;
-  EXPECT_TRUE(search_settings("diff nosuchword").empty());
-  EXPECT_TRUE(search_settings("--").empty());
-  EXPECT_TRUE(search_settings("   ").empty());
+  for (const SearchEntry& e : search_settings("storage worktree", index)) EXPECT_EQ(e.page, "storage") << e.title;
+  EXPECT_TRUE(search_settings("diff nosuchword", index).empty());
+  EXPECT_TRUE(search_settings("--", index).empty());
+  EXPECT_TRUE(search_settings("   ", index).empty());
 }
 
 TEST(SettingsSearch, KeybindingsFindsThePageAndEveryBindingRow) {
   const SearchEntry bindings[] = {
-      {std::nullopt, std::nullopt, "keybindings", "Sidebar: Toggle", "sidebar.toggle", 2, 1},
-      {std::nullopt, std::nullopt, "keybindings", "Composer: Send", "composer.send", 2, 1},
+      {std::nullopt, std::nullopt, "keybindings", "Sidebar: Toggle", "sidebar.toggle", "keybindings", 1, "Keybindings", 0},
+      {std::nullopt, std::nullopt, "keybindings", "Composer: Send", "composer.send", "keybindings", 1, "Keybindings", 0},
   };
-  const auto found = search_settings("keybindings", bindings);
+  const auto found = search_settings("keybindings", with_bindings(bindings));
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].title, "Keybindings");
   EXPECT_EQ(found[1].title, "Sidebar: Toggle");
@@ -94,11 +103,12 @@ TEST(SettingsSearch, KeybindingsFindsThePageAndEveryBindingRow) {
 }
 
 TEST(SettingsSearch, ResultsCarryTheirFoldAndParent) {
-  const auto plan = search_settings("plan mode legacy");
+  const auto& index = program_search_rows(0);
+  const auto plan = search_settings("plan mode legacy", index);
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(plan.front().id, "legacy-plan-mode");
   EXPECT_EQ(plan.front().group.value_or(""), "legacy");
-  const auto days = search_settings("days of inactivity");
+  const auto days = search_settings("days of inactivity", index);
   ASSERT_FALSE(days.empty());
   EXPECT_EQ(days.front().parent.value_or(""), "auto-settle-inactive-threads");
 }
