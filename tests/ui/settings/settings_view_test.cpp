@@ -1,6 +1,7 @@
-// The settings window's view model without a window: navigation and badges, breadcrumb and the
-// restore button, the search field and its results, Escape once then twice, the search jump
-// and its fallback to the parent row, folds, and the Appearance page with its one-row changes.
+// The settings window's view model without a window: navigation and badges, a page a module of
+// the test's registers, breadcrumb and the restore button, the search field and its results,
+// Escape once then twice, the search jump and its fallback to the parent row, folds, and the
+// Appearance page with its one-row changes.
 #include <QSignalSpy>
 #include <fstream>
 
@@ -63,6 +64,68 @@ TEST(SettingsNavigation, AnUpdateIsANewerReleaseThanTheInstalledOne) {
     entry.latest_version = c.latest;
     EXPECT_EQ(providers::settings_update_count({entry}), c.update ? 1 : 0) << c.installed.value_or("-") << " " << c.latest.value_or("-");
   }
+}
+
+// A page of a module the program does not list: registered in the pool, it takes its place in
+// the navigation, its search row opens it on that row, and its object answers the row's switch.
+class TestModulePage : public SettingsPage {
+ public:
+  int toggles = 0;
+  std::vector<SettingsSectionData> sections(PageHost&) override {
+    SettingsSectionData section;
+    section.title = QStringLiteral("Widgets");
+    SettingRowData row;
+    row.id = QStringLiteral("frobnicate-widgets");
+    row.label = QStringLiteral("Frobnicate widgets");
+    row.parts.push_back(switch_part(QStringLiteral("frobnicate"), toggles % 2 == 1));
+    section.rows.push_back(std::move(row));
+    return {std::move(section)};
+  }
+  bool handle(const PageEvent& event, PageHost&) override {
+    if (event.kind != PageEvent::Kind::Toggle || event.row != QStringLiteral("frobnicate-widgets")) return false;
+    ++toggles;
+    return true;
+  }
+};
+
+class ModulePageTest : public SettingsFixture {
+ protected:
+  void customize(SettingsViewServices&) override {
+    SettingsPageEntry page;
+    page.id = "widgets";
+    page.title = "Widgets";
+    page.icon = "icons/blocks.svg";
+    page.place = 45;  // between Providers and Integrations
+    page.search = {{.id = "frobnicate-widgets", .title = "Frobnicate widgets", .keywords = "zebra"}};
+    page.make = [](const modules::ModuleHost&) -> std::unique_ptr<SettingsPage> {
+      return std::make_unique<TestModulePage>();
+    };
+    pool.emplace<SettingsPageEntry>(std::move(page));
+  }
+};
+
+TEST_F(ModulePageTest, ItsPlaceItsSearchRowAndItsObject) {
+  std::vector<QString> titles;
+  for (const NavRowData& row : view->navigation_rows().rows()) titles.push_back(row.title);
+  ASSERT_EQ(titles.size(), 11u);
+  EXPECT_EQ(titles[3], "Providers");
+  EXPECT_EQ(titles[4], "Widgets");
+  EXPECT_EQ(titles[5], "Integrations");
+
+  view->setSearchText(QStringLiteral("zebra"));
+  ASSERT_EQ(view->result_rows().rows().size(), 1u);
+  EXPECT_EQ(view->result_rows().rows()[0].title, "Frobnicate widgets");
+  EXPECT_EQ(view->result_rows().rows()[0].page_title, "Widgets");
+  EXPECT_EQ(view->result_rows().rows()[0].icon, "icons/blocks.svg");
+  view->openHighlightedResult();
+  EXPECT_EQ(view->page(), "widgets");
+  EXPECT_EQ(view->target_id(), "frobnicate-widgets");
+  EXPECT_TRUE(view->placeholder().isEmpty());
+  ASSERT_TRUE(find(QStringLiteral("frobnicate-widgets")));
+
+  view->toggleSwitch(QStringLiteral("frobnicate-widgets"), QStringLiteral("frobnicate"));
+  EXPECT_EQ(static_cast<TestModulePage*>(view->page_object("widgets"))->toggles, 1);
+  EXPECT_TRUE(part(QStringLiteral("frobnicate"))->checked) << "rendered again after its click";
 }
 
 using SettingsViewTest = SettingsFixture;
