@@ -56,6 +56,8 @@
 #include "ui/workspace/window_feature.h"
 #include "usage/usage_bar_service.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
+#include "workspace/workspace_housekeeping.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_WorkspacePlugin)
@@ -214,7 +216,7 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     router->handle_tool_call(request.thread, request.name, request.arguments, RouterReply(std::move(request.reply)));
   });
   QObject::connect(&window, &QWindow::activeChanged, workspace, [workspace, view] {
-    if (view && view->isActive()) workspace->window_activated();
+    if (view && view->isActive()) workspace->housekeeping().window_activated();
   });
   QPointer<Workspace> guard(workspace);
   app.hooks().on_app_quit([guard] {
@@ -258,7 +260,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   auto* frame = new ui::FrameModel(std::move(services), &window);
   // The settings window's engine and view live as long as the program, over the headless workspace.
   auto* engine = new settings::SettingsEngine(app.settings(), &app);
-  engine->set_environments(workspace);
+  engine->set_environments(&workspace->environments());
   // The workspace goes first at exit; the engine must not ask it for environments after that.
   QObject::connect(workspace, &QObject::destroyed, engine, [engine] { engine->set_environments(nullptr); });
   ui::SettingsViewServices view_services;

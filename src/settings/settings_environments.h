@@ -1,5 +1,6 @@
 #pragma once
-// What the settings engine needs of the environments it writes to; the workspace provides it.
+// What the settings engine needs of the environments it writes to; the workspace's environments
+// (`WorkspaceEnvironments`) provide it.
 
 #include <optional>
 #include <string>

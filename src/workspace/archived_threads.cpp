@@ -3,12 +3,13 @@
 #include "session/session.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_services.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc {
 
 void archived_thread_unarchive(const ArchivedThreadHandles& h) {
   if (h.workspace && h.session) {
-    h.workspace->restore_archived_thread(h.session);
+    h.workspace->thread_actions().restore_archived_thread(h.session);
     if (h.show_thread) h.show_thread();
   }
   if (h.render_settings) h.render_settings();

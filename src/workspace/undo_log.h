@@ -38,8 +38,8 @@ struct UndoPrior {
 struct UndoEntry {
   std::uint64_t thread = 0;  // the workspace's key of the thread
   UndoKind kind = UndoKind::Settled;
-  std::optional<DraftPayload> payload;  // Discarded only
-  UndoPrior prior;
+  std::optional<DraftPayload> payload{};  // Discarded only
+  UndoPrior prior{};
   bool agent_released = false;  // set by the log when the draft's agent was let go
   bool operator==(const UndoEntry&) const = default;
 };

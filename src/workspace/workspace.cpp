@@ -4,12 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "git/git_jobs.h"
 #include "jobs/free_memory.h"
 #include "jobs/jobs.h"
 #include "session/thread_rules.h"
 #include "workspace/delegation_links.h"
+#include "workspace/workspace_editors.h"
+#include "workspace/workspace_environments.h"
+#include "workspace/workspace_git_actions.h"
+#include "workspace/workspace_housekeeping.h"
+#include "workspace/workspace_saving.h"
+#include "workspace/workspace_thread_actions.h"
+#include "workspace/workspace_undo.h"
 
 namespace qc {
 
@@ -25,37 +33,25 @@ std::string display_name(const std::filesystem::path& path) {
 }  // namespace
 
 Workspace::Workspace(std::optional<std::string> project_path, WorkspaceServices services, QObject* parent)
-    : QObject(parent), project_path_(std::move(project_path)), services_(std::move(services)),
-      writer_(std::make_unique<WorkspaceWriter>(*services_.jobs)) {
+    : QObject(parent), project_path_(std::move(project_path)), services_(std::move(services)) {
   setObjectName(QStringLiteral("workspace-entity"));
-  const auto start = now();
-  last_active_at = branch_refresh_at = upkeep_at = health_check_at = minute_redraw_at = start;
-  tick_timer_.setInterval(services_.tick_interval_ms);
-  connect(&tick_timer_, &QTimer::timeout, this, &Workspace::tick);
-  undo_timer_.setSingleShot(true);
-  connect(&undo_timer_, &QTimer::timeout, this, &Workspace::expire_undo);
-  // The installed editors are looked up once: PATH rarely changes while the program runs.
-  editors_ = detect_editors(editor_table(), services_.find_program ? services_.find_program
-                                                                   : [](const std::vector<std::string>& names) {
-                                                                       return find_on_path(names);
-                                                                     });
-  preferred_editor_ =
-      preferred_editor_index(editors_, services_.editor_setting ? services_.editor_setting() : std::nullopt);
+  saving_ = std::make_unique<WorkspaceSaving>(*this);
+  git_actions_ = std::make_unique<WorkspaceGitActions>(*this);
+  editors_ = std::make_unique<WorkspaceEditors>(*this);
+  environments_ = std::make_unique<WorkspaceEnvironments>(*this);
+  undo_ = std::make_unique<WorkspaceUndo>(*this);
+  thread_actions_ = std::make_unique<WorkspaceThreadActions>(*this);
+  housekeeping_ = std::make_unique<WorkspaceHousekeeping>(*this);
 }
 
 Workspace::~Workspace() {
-  tick_timer_.stop();
+  housekeeping_->stop();
   for (auto& [session, book] : books_) {
     disconnect(book.changed);
     disconnect(book.tool_calls);
   }
   // Writes in flight finish before their files' owner goes.
-  writer_->wait_idle();
-}
-
-QString Workspace::project_path_text() const {
-  if (!project_path_) return {};
-  return QString::fromUtf8(project_path_->data(), qsizetype(project_path_->size()));
+  saving_->writer().wait_idle();
 }
 
 void Workspace::start() {
@@ -95,13 +91,12 @@ void Workspace::restore(SavedWorkspace saved) {
   for (auto& thread : saved.threads) {
     const std::size_t index = ensure_project(thread.record.project.string());
     auto session = Session::restore(thread.record, std::move(thread.items), session_base);
-    writer_->seed(thread.record.id, thread.file_hash);
+    saving_->writer().seed(thread.record.id, thread.file_hash);
     // One change for the whole restore, at its end: every view would redo its rows per thread.
     Session* s = adopt_thread(index, std::move(session));
     for (auto& [item, child] : thread.delegations) delegations.push_back({s, item, std::move(child)});
     // A restored thread is on disk as it was read, unless the restore itself changed it.
-    Book& book = books_[s];
-    if (!thread.record.working) book.saved = book.generation;
+    if (!thread.record.working) saving_->count_as_saved(s);
     if (state.active && *state.active == s->id) reopen = std::make_pair(index, s);
     if (thread.record.working && !s->settled && continue_after_restart) continue_interrupted(*s);
   }
@@ -110,18 +105,17 @@ void Workspace::restore(SavedWorkspace saved) {
 
   relink_delegations(std::move(delegations));
 
-  state_json_ = app_state().to_json();
+  saving_->count_state_as_saved();
 
   if (project_path_) {
-    const std::size_t index = ensure_project(*project_path_);
-    new_draft(index);
+    new_thread(ensure_project(*project_path_));
   } else if (reopen) {
     focus_thread(reopen->first, reopen->second);
   } else {
     open_first_thread(std::nullopt);
   }
 
-  if (services_.tick_interval_ms > 0) tick_timer_.start();
+  housekeeping_->start();
   ready_ = true;
   emit readyChanged();
   emit changed();
@@ -141,7 +135,7 @@ void Workspace::open_first_thread(const std::optional<std::string>&) {
     auto real = std::filesystem::canonical(dir, error);
     index = ensure_project((error ? dir : real).string());
   }
-  new_draft(*index);
+  new_thread(*index);
 }
 
 void Workspace::continue_interrupted(Session& session) {
@@ -215,7 +209,7 @@ void Workspace::apply_project_git(git::ProjectGitInfo info) {
     if (project.environment || !same_path(project.path, info.folder.string())) continue;
     project.git = info.facts;
     project.identity = info.identity;
-    if (info.facts) git_facts[project.path] = *info.facts;
+    if (info.facts) git_actions_->git_facts_[project.path] = *info.facts;
   }
   emit changed();
 }
@@ -255,12 +249,9 @@ Session* Workspace::adopt_thread(std::size_t project, std::unique_ptr<Session> s
   return s;
 }
 
-Session* Workspace::new_draft(std::size_t project) {
-  ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_.at(project).path, active_) : ThreadSetup{};
-  setup.project = projects_.at(project).path;
-  Session* s = add_thread(project, Session::create_local(std::move(setup), session_services()));
-  focus_thread(project, s);
-  return s;
+void Workspace::put_back_draft(std::size_t project, Session* draft, std::uint64_t key) {
+  projects_.at(project).threads.push_back(draft);
+  listen_to(draft, key);
 }
 
 void Workspace::focus_thread(std::size_t project, Session* session) {
@@ -269,21 +260,27 @@ void Workspace::focus_thread(std::size_t project, Session* session) {
   if (session) read_rule(*session);
   active_ = session;
   // An untouched draft that loses the focus goes: nothing of it would be kept.
-  if (before && before != session && !before->is_mirror() && !first_user_message_text(before->items) && draft_untouched_ &&
-      draft_untouched_(*before) && project_of(before))
+  if (before && before != session && !before->is_mirror() && !first_user_message_text(before->items) &&
+      services_.draft_untouched && services_.draft_untouched(*before) && project_of(before))
     discard_thread(before);
-  branch_refresh_at = now() - std::chrono::seconds(4);
+  git_actions_->refresh_branch_status_soon();
   emit changed();
 }
 
-void Workspace::mark_dirty(Session* session) {
-  if (auto it = books_.find(session); it != books_.end()) ++it->second.generation;
+void Workspace::mark_dirty(const Session* session) { saving_->mark_dirty(session); }
+
+void Workspace::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  housekeeping_->stop();
+  // The files first, at once; then every agent's handle, project by project; device support last.
+  saving_->save_all_now();
+  for (Session* s : threads())
+    if (s->agent_running()) s->shutdown();
+  if (services_.stop_device_support) services_.stop_device_support();
 }
 
-bool Workspace::is_dirty(const Session* session) const {
-  auto it = books_.find(session);
-  return it != books_.end() && it->second.generation != it->second.saved;
-}
+void workspace_quit_handler(Workspace& workspace) { workspace.quit(); }
 
 void Workspace::toast(WorkspaceToast t) const {
   if (services_.toast) services_.toast(std::move(t));

@@ -1,5 +1,7 @@
 // The environments the settings window's scope chooses from, and the settings patches it
 // sends them.
+#include "workspace/workspace_environments.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -37,11 +39,14 @@ std::string local_machine_name() {
   return "This computer";
 }
 
-std::vector<settings::EnvironmentEntry> Workspace::environment_entries() const {
-  const auto scratch = services_.scratch_dir ? services_.scratch_dir() : std::nullopt;
+WorkspaceEnvironments::WorkspaceEnvironments(Workspace& workspace) : workspace_(workspace) {}
+
+std::vector<settings::EnvironmentEntry> WorkspaceEnvironments::environment_entries() const {
+  const WorkspaceServices& services = workspace_.services();
+  const auto scratch = services.scratch_dir ? services.scratch_dir() : std::nullopt;
   auto projects_on = [&](const std::optional<std::string>& environment) {
     std::vector<settings::EnvironmentProject> list;
-    for (const Project& project : projects_) {
+    for (const Project& project : workspace_.projects()) {
       if (project.environment != environment) continue;
       if (!environment && scratch && same_path(project.path, scratch->string())) continue;
       list.push_back({project.name, project.path});
@@ -58,12 +63,13 @@ std::vector<settings::EnvironmentEntry> Workspace::environment_entries() const {
   return entries;
 }
 
-void Workspace::update_environment_settings(const std::optional<std::string>& environment,
-                                            const SettingsPatch& patch) {
+void WorkspaceEnvironments::update_environment_settings(const std::optional<std::string>& environment,
+                                                        const SettingsPatch& patch) {
   if (patch_is_empty(patch)) return;
   if (!environment) {
-    if (services_.change_settings)
-      services_.change_settings([&patch](Settings& s) { apply_scoped_patch(s, patch); });
+    const WorkspaceServices& services = workspace_.services();
+    if (services.change_settings)
+      services.change_settings([&patch](Settings& s) { apply_scoped_patch(s, patch); });
   } else {
     if (!linked_) return;
     const auto listed = linked_->environments();
@@ -73,13 +79,13 @@ void Workspace::update_environment_settings(const std::optional<std::string>& en
     linked_->send_update_settings(*environment, patch);
     linked_->apply_to_offered(*environment, patch);
   }
-  emit changed();
+  emit workspace_.changed();
 }
 
-void Workspace::disconnect_client(std::uint64_t client) {
+void WorkspaceEnvironments::disconnect_client(std::uint64_t client) {
   if (link_server_) link_server_->disconnect(client);
   std::erase_if(link_clients_, [client](const LinkClient& c) { return c.id == client; });
-  emit changed();
+  emit workspace_.changed();
 }
 
 }  // namespace qc

@@ -4,6 +4,7 @@
 #include "workspace/tool_router.h"
 #include "workspace/turn_notices.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_saving.h"
 
 namespace qc {
 
@@ -12,8 +13,9 @@ void Workspace::listen_to(Session* session, std::uint64_t key) {
   // The session's address: the key the views' menus and selections carry for it as well.
   book.key = key ? key : static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(session));
   by_key_[book.key] = session;
+  saving_->track(session);
   book.changed = connect(session, &Session::changed, this, [this, session] {
-    if (auto it = books_.find(session); it != books_.end()) ++it->second.generation;
+    saving_->mark_dirty(session);
     on_session_changed(session);
   });
   book.tool_calls = connect(session, &Session::app_tool_called, this, [this, session](const AppToolCall& call) {

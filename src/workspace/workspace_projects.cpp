@@ -6,6 +6,7 @@
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_git_actions.h"
 
 namespace qc {
 
@@ -71,7 +72,7 @@ void Workspace::finish_switch_ref(const git::RefSwitchResult& result) {
   if (result.facts && result.project) {
     if (auto index = find_project(result.project->string())) {
       projects_[*index].git = result.facts;
-      git_facts[projects_[*index].path] = *result.facts;
+      git_actions_->git_facts_[projects_[*index].path] = *result.facts;
     }
   }
   emit changed();

@@ -46,7 +46,7 @@ struct WorkspaceToast {
 };
 
 // The git quick actions' dialogs, opened by the window's views; they later call
-// `Workspace::run_git_action` themselves.
+// `WorkspaceGitActions::run_git_action` themselves.
 struct GitDialogs {
   std::function<void(const std::string& folder, const git::RepoStatus& status)> commit;
   std::function<void(const git::DefaultRefPrompt& prompt)> default_ref;
@@ -69,8 +69,8 @@ struct ConfirmRequest {
   std::string text;
   bool destructive = false;
   std::function<void()> confirmed;
-  std::function<void()> declined;
-  ConfirmButtons buttons;
+  std::function<void()> declined{};
+  ConfirmButtons buttons{};
 };
 
 struct WorkspaceServices {
@@ -134,6 +134,10 @@ struct WorkspaceServices {
   // The housekeeping tick's period; 0 leaves the timer off (tests call tick() themselves).
   int tick_interval_ms = 2000;
 
+  // Whether a draft's composer is empty (no text, no attachments), as the chat views know it.
+  // Without it no draft is taken away when it loses the focus.
+  std::function<bool(const Session&)> draft_untouched;
+
   // Rules kept elsewhere, used when given: the thread status code (0 and 1 running, 2 completed,
   // 3 failed, 4 and 5 stopped) and the scratch folder, whose project is never saved.
   std::function<int(const Session&)> status_code;
@@ -164,5 +168,8 @@ struct WorkspaceServices {
   // no toasts until the window gives its own and no settings writer.
   static WorkspaceServices defaults(jobs::Jobs& jobs);
 };
+
+// Milliseconds since the Unix epoch by the services' wall clock; 0 without one.
+inline std::uint64_t wall_now(const WorkspaceServices& services) { return services.wall_ms ? services.wall_ms() : 0; }
 
 }  // namespace qc

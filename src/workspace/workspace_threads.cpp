@@ -1,4 +1,4 @@
-// Thread operations: new threads, rename, archive, settle, restore, stop and delete.
+// Thread operations: new threads, the archive's listing, discarding and deleting.
 #include <QPointer>
 
 #include <algorithm>
@@ -7,21 +7,17 @@
 #include "jobs/jobs.h"
 #include "session/thread_rules.h"
 #include "store/thread_files.h"
+#include "workspace/branch_thread_plan.h"
 #include "workspace/thread_filters.h"
 #include "workspace/thread_upkeep.h"
-#include "workspace/branch_thread_plan.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
+#include "workspace/workspace_saving.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
 
 bool folder_exists(const std::filesystem::path& p) {
   std::error_code error;
@@ -63,69 +59,6 @@ QMetaObject::Connection Workspace::follow_settings(const QObject* receiver, QStr
   return settings::follow(this, &Workspace::settingsChanged, receiver, std::move(keys), std::move(fn));
 }
 
-void Workspace::rename_thread(Session* session, const std::string& text) {
-  const std::string title = trimmed(text);
-  if (title.empty()) {
-    toast({"warning", "", "Thread title cannot be empty"});
-  } else if (title != session->title) {
-    session->rename(title);
-  }
-  emit redraw();
-}
-
-void Workspace::archive_thread(Session* session) {
-  hand_focus_on(session);
-  UndoPrior prior{session->pinned, session->settled, session->settled_at};
-  const bool was_archived = session->archived;
-  session->settle();
-  session->archived = true;
-  session->pinned = false;
-  session->notify();
-  if (!was_archived) {
-    UndoEntry entry{thread_key(session), UndoKind::Archived};
-    entry.prior = prior;
-    push_undo(std::move(entry));
-  }
-  emit changed();
-}
-
-void Workspace::settle_thread(Session* session) {
-  const bool confirmed = settle_confirm && settle_confirm->first == session &&
-                         whole_seconds(settle_confirm->second, now()) < 3;
-  if (!confirmed && services_.confirm_settle && services_.confirm_settle()) {
-    settle_confirm = std::make_pair(session, now());
-    emit redraw();
-    return;
-  }
-  settle_threads({session});
-}
-
-void Workspace::settle_threads(const std::vector<Session*>& sessions) {
-  settle_confirm.reset();
-  for (Session* s : sessions) {
-    if (s->settled) continue;
-    hand_focus_on(s);
-    UndoEntry entry{thread_key(s), UndoKind::Settled};
-    entry.prior = UndoPrior{s->pinned, s->settled, s->settled_at};  // settling unpins: undo pins again
-    s->settle();
-    push_undo(std::move(entry));
-  }
-  emit changed();
-}
-
-void Workspace::restore_archived_thread(Session* session) {
-  auto project = project_of(session);
-  if (!project) return;
-  session->archived = false;
-  unsettle_rule(*session, services_.wall_ms ? services_.wall_ms() : 0);
-  focus_thread(*project, session);
-}
-
-void Workspace::stop_subagent(const std::string& child_id) {
-  if (Session* child = find_thread(child_id)) child_stop_rule(*child);
-  emit redraw();
-}
-
 std::vector<std::pair<std::size_t, Session*>> Workspace::archived_threads() const {
   std::vector<std::pair<std::size_t, Session*>> found;
   for (std::size_t i = 0; i < projects_.size(); ++i)
@@ -155,25 +88,10 @@ void Workspace::detach_thread(Session* session) {
     by_key_.erase(it->second.key);
     books_.erase(it);
   }
+  saving_->forget(session);
   last_status_.erase(session);
-  if (settle_confirm && settle_confirm->first == session) settle_confirm.reset();
-  if (archive_confirm && archive_confirm->first == session) archive_confirm.reset();
+  thread_actions_->forget(session);
   if (active_ == session) active_ = nullptr;
-}
-
-Session* Workspace::new_thread_on_branch(Session* source) {
-  std::vector<ProjectThreads> listing;
-  for (const Project& p : projects_) {
-    ProjectThreads pt;
-    pt.remote = p.environment.has_value();
-    for (Session* s : p.threads) pt.threads.push_back(thread_key(s));
-    listing.push_back(std::move(pt));
-  }
-  auto plan = plan_new_thread_on_branch(listing, thread_key(source), source->worktree, thread_branch(source));
-  if (!plan || plan->remote) return nullptr;
-  Session* s = new_thread(plan->project);
-  if (s && plan->worktree) s->set_worktree(plan->worktree);
-  return s;
 }
 
 void Workspace::discard_thread(Session* session) {
@@ -184,18 +102,12 @@ void Workspace::discard_thread(Session* session) {
   session->deleteLater();
 }
 
-void Workspace::delete_thread(Session* session) { delete_thread(session, std::optional<bool>()); }
-
-void Workspace::delete_thread(Session* session, bool remove_worktree) {
-  delete_thread(session, std::optional<bool>(remove_worktree));
-}
-
 void Workspace::remove_project_with_threads(std::size_t project, bool remove_worktrees) {
   if (project >= projects_.size()) return;
   const std::string path = projects_[project].path;
   const auto environment = projects_[project].environment;
   const std::vector<Session*> threads = projects_[project].threads;
-  for (Session* s : threads) delete_thread(s, std::optional<bool>(remove_worktrees));
+  for (Session* s : threads) delete_thread(s, remove_worktrees);
   auto it = std::find_if(projects_.begin(), projects_.end(),
                          [&](const Project& p) { return p.path == path && p.environment == environment; });
   if (it == projects_.end()) return;
@@ -227,7 +139,7 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
     // The writer's lane: a save of this thread still in flight can never bring it back.
     std::function<void()> then;
     if (services_.thread_file_removed) then = [hook = services_.thread_file_removed, id] { hook(id); };
-    writer_->remove(id, std::move(then));
+    saving_->writer().remove(id, std::move(then));
     if (worktree) {
       if (remove_worktree) {
         // Answered yes already, as the confirmed question below would have been.

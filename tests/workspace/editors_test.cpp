@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "workspace/workspace_editors.h"
 #include "workspace/workspace_paths.h"
 
 using namespace qc;
@@ -72,31 +73,31 @@ class OpenInEditor : public WorkspaceFixture {
 
 TEST_F(OpenInEditor, ARunEditorGetsTheFolderAndBecomesThePreferredOne) {
   auto w = open("Kate");
-  ASSERT_EQ(w->editors().size(), 2u);
-  EXPECT_EQ(w->editors()[1].label, "Kate");
-  EXPECT_EQ(w->preferred_editor(), 1u);
-  w->remember_editor(0);
+  ASSERT_EQ(w->editors().installed().size(), 2u);
+  EXPECT_EQ(w->editors().installed()[1].label, "Kate");
+  EXPECT_EQ(w->editors().preferred_editor(), 1u);
+  w->editors().remember_editor(0);
   remembered.clear();
-  w->open_in_editor(1);
+  w->editors().open_in_editor(1);
   QElapsedTimer waited;
   waited.start();
   while (remembered.empty() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_FALSE(remembered.empty()) << "the editor's end is reported";
   EXPECT_EQ(remembered, std::vector<std::string>{"Kate"});
-  EXPECT_EQ(w->preferred_editor(), 1u);
+  EXPECT_EQ(w->editors().preferred_editor(), 1u);
   EXPECT_EQ(read_text(opened), project.string());
 }
 
 TEST_F(OpenInEditor, AProgramThatCannotStartIsReportedAndNotRemembered) {
   auto w = open(std::nullopt);
-  ASSERT_EQ(w->editors()[0].label, "VS Rido");
-  w->open_in_editor(0);
+  ASSERT_EQ(w->editors().installed()[0].label, "VS Rido");
+  w->editors().open_in_editor(0);
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].kind, "error");
   EXPECT_EQ(toasts[0].title.rfind("Couldn't start VS Rido: ", 0), 0u) << toasts[0].title;
   QCoreApplication::processEvents();
   EXPECT_TRUE(remembered.empty());
-  w->open_in_editor(5);  // no such editor: nothing happens
+  w->editors().open_in_editor(5);  // no such editor: nothing happens
   EXPECT_EQ(toasts.size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_patch.h"
+#include "workspace/workspace_environments.h"
 
 using namespace qc;
 using namespace qc::test;
@@ -44,8 +45,8 @@ class Environments : public WorkspaceFixture {
     auto w = std::make_unique<Workspace>(std::nullopt, std::move(s));
     w->start();
     jobs.wait_idle();
-    w->set_linked_environments(&link);
-    w->set_link_server(&link);
+    w->environments().set_linked_environments(&link);
+    w->environments().set_link_server(&link);
     return w;
   }
   json::Value settings_file() {
@@ -68,7 +69,7 @@ TEST_F(Environments, ThisMachineFirstThenTheLinkedOnes) {
   offered.workspace = WorkspaceMode::Worktree;
   link.listed = {{"studio", "Studio", true, offered}, {"laptop", "Laptop", false, std::nullopt}};
 
-  const auto entries = w->environment_entries();
+  const auto entries = w->environments().environment_entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].label, local_machine_name());
   EXPECT_FALSE(entries[0].id);
@@ -92,16 +93,16 @@ TEST_F(Environments, PatchesGoWhereTheirIdSays) {
   QObject::connect(w.get(), &Workspace::changed, w.get(), [&changed] { ++changed; });
   SettingsPatch empty;
   empty.projects["/p"] = json::Value::object();
-  w->update_environment_settings(std::nullopt, empty);
-  w->update_environment_settings("studio", empty);
+  w->environments().update_environment_settings(std::nullopt, empty);
+  w->environments().update_environment_settings("studio", empty);
   EXPECT_EQ(changed, 0);
   EXPECT_TRUE(link.sent.empty());
 
   SettingsPatch patch;
   patch.values = *json::read(R"({"workspace":"worktree","confirm_delete":false})").value;
-  w->update_environment_settings(std::nullopt, patch);
-  w->update_environment_settings("studio", patch);
-  w->update_environment_settings("gone", patch);
+  w->environments().update_environment_settings(std::nullopt, patch);
+  w->environments().update_environment_settings("studio", patch);
+  w->environments().update_environment_settings("gone", patch);
   EXPECT_EQ(changed, 2);
   const json::Value file = settings_file();
   EXPECT_EQ(file["workspace"], "worktree");
@@ -114,17 +115,17 @@ TEST_F(Environments, PatchesGoWhereTheirIdSays) {
 TEST_F(Environments, DisconnectingAClientForgetsItAndNotifies) {
   int changed = 0;
   auto w = start_linked();
-  w->add_link_client({7, "Studio"});
-  w->add_link_client({8, "Laptop"});
+  w->environments().add_link_client({7, "Studio"});
+  w->environments().add_link_client({8, "Laptop"});
   QObject::connect(w.get(), &Workspace::changed, w.get(), [&changed] { ++changed; });
-  w->disconnect_client(7);
+  w->environments().disconnect_client(7);
   EXPECT_EQ(link.disconnected, std::vector<std::uint64_t>{7});
-  ASSERT_EQ(w->link_clients().size(), 1u);
-  EXPECT_EQ(w->link_clients()[0].id, 8u);
-  w->set_link_server(nullptr);  // the server stopped: the list still forgets it
-  w->disconnect_client(8);
-  w->disconnect_client(99);
-  EXPECT_TRUE(w->link_clients().empty());
+  ASSERT_EQ(w->environments().link_clients().size(), 1u);
+  EXPECT_EQ(w->environments().link_clients()[0].id, 8u);
+  w->environments().set_link_server(nullptr);  // the server stopped: the list still forgets it
+  w->environments().disconnect_client(8);
+  w->environments().disconnect_client(99);
+  EXPECT_TRUE(w->environments().link_clients().empty());
   EXPECT_EQ(link.disconnected.size(), 1u);
   EXPECT_EQ(changed, 3);
 }
@@ -136,7 +137,7 @@ TEST_F(Environments, OneClickThroughTheWorkspace) {
   same.update_checks = false;
   link.listed = {{"a", "A", true, same}, {"b", "B", true, Settings()}, {"c", "C", false, Settings()}};
   settings::SettingsEngine engine(service);
-  engine.set_environments(w.get());
+  engine.set_environments(&w->environments());
   engine.set_scoped_page(true);
   engine.set_switch("update_checks", false);
   engine.set_switch("confirm_delete", false);

@@ -4,6 +4,7 @@
 
 #include "support/event_pump.h"
 #include "origin_repo.h"
+#include "workspace/workspace_git_actions.h"
 
 namespace qc::test {
 namespace {
@@ -13,9 +14,9 @@ class WorkspaceGitActions : public OriginRepoFixture {
   void SetUp() override { make_origin_repo(); }
 
   void refresh(Workspace& w) {
-    w.refresh_branch_status();
+    w.git_actions().refresh_branch_status();
     jobs.wait_idle();
-    ASSERT_TRUE(w.repo_status);
+    ASSERT_TRUE(w.git_actions().repo_status());
   }
 };
 
@@ -23,37 +24,37 @@ TEST_F(WorkspaceGitActions, CommitAsksThroughItsDialogAndTheDefaultBranchAsksFir
   auto w = start(repo);
   std::vector<std::string> asked;
   std::optional<git::DefaultRefPrompt> question;
-  w->set_git_dialogs({[&](const std::string& folder, const git::RepoStatus& s) {
+  w->git_actions().set_git_dialogs({[&](const std::string& folder, const git::RepoStatus& s) {
                         asked.push_back(folder + ":" + std::to_string(s.files.size()));
                       },
                       [&](const git::DefaultRefPrompt& p) { question = p; }});
-  w->confirm_git_action(git::GitAction::Commit);  // no status yet: nothing
+  w->git_actions().confirm_git_action(git::GitAction::Commit);  // no status yet: nothing
   EXPECT_TRUE(asked.empty());
   write_text(std::filesystem::path(repo) / "a.txt", "a\n");
   refresh(*w);
-  w->confirm_git_action(git::GitAction::Commit);
+  w->git_actions().confirm_git_action(git::GitAction::Commit);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], repo + ":1");
-  w->confirm_git_action(git::GitAction::CommitAndPush);
+  w->git_actions().confirm_git_action(git::GitAction::CommitAndPush);
   ASSERT_TRUE(question);
   EXPECT_EQ(question->title, "Commit & push to default ref?");
   EXPECT_EQ(question->continue_label, "Commit & push to main");
-  EXPECT_FALSE(w->git_busy);  // asking runs nothing
+  EXPECT_FALSE(w->git_actions().git_busy());  // asking runs nothing
 
   // Off the default branch it runs at once, and a pull never asks.
   git(repo, {"switch", "-q", "-c", "topic"});
   refresh(*w);
   question.reset();
-  w->confirm_git_action(git::GitAction::Pull);
+  w->git_actions().confirm_git_action(git::GitAction::Pull);
   EXPECT_FALSE(question);
-  ASSERT_TRUE(w->git_busy);
-  EXPECT_EQ(w->git_busy->first, "Pulling latest changes...");
+  ASSERT_TRUE(w->git_actions().git_busy());
+  EXPECT_EQ(w->git_actions().git_busy()->first, "Pulling latest changes...");
   jobs.wait_idle();
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].kind, "error");
   EXPECT_EQ(toasts[0].title, "Action failed");
   EXPECT_NE(toasts[0].message.find("no tracking information"), std::string::npos) << toasts[0].message;
-  EXPECT_FALSE(w->git_busy);
+  EXPECT_FALSE(w->git_actions().git_busy());
 }
 
 TEST_F(WorkspaceGitActions, ActionsOnOneRepositoryWaitAndTheBusyRowLastsUntilTheLast) {
@@ -72,19 +73,19 @@ TEST_F(WorkspaceGitActions, ActionsOnOneRepositoryWaitAndTheBusyRowLastsUntilThe
   jobs.wait_idle();
   write_text(std::filesystem::path(repo) / "a.txt", "a\n");
   write_text(std::filesystem::path(repo) / "b.txt", "b\n");
-  w->run_git_action(git::GitAction::Commit, std::vector<std::string>{"a.txt"}, "Write a", false);
-  w->run_git_action(git::GitAction::Commit, std::vector<std::string>{"b.txt"}, " ", false);
-  ASSERT_TRUE(w->git_busy);
-  EXPECT_EQ(w->git_busy->first, "Committing...");
+  w->git_actions().run_git_action(git::GitAction::Commit, std::vector<std::string>{"a.txt"}, "Write a", false);
+  w->git_actions().run_git_action(git::GitAction::Commit, std::vector<std::string>{"b.txt"}, " ", false);
+  ASSERT_TRUE(w->git_actions().git_busy());
+  EXPECT_EQ(w->git_actions().git_busy()->first, "Committing...");
   ASSERT_TRUE(pump_until([&] { return toasts.size() == 1; }));
   EXPECT_EQ(toasts[0].kind, "success");
   EXPECT_TRUE(toasts[0].message.starts_with("Committed ")) << toasts[0].message;
-  ASSERT_TRUE(w->git_busy);  // the second still runs
-  EXPECT_EQ(w->git_busy->first, "Generating commit message...");
+  ASSERT_TRUE(w->git_actions().git_busy());  // the second still runs
+  EXPECT_EQ(w->git_actions().git_busy()->first, "Generating commit message...");
   release.set_value();
   jobs.wait_idle();
   ASSERT_EQ(toasts.size(), 2u);
-  EXPECT_FALSE(w->git_busy);
+  EXPECT_FALSE(w->git_actions().git_busy());
   EXPECT_EQ(git(repo, {"log", "--format=%s"}), "Write b\nWrite a\nfirst");
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_NE(prompts[0].find("+b"), std::string::npos);
@@ -97,13 +98,13 @@ TEST_F(WorkspaceGitActions, APushOpensNoLinkAndAPullRequestDoes) {
   auto w = start(repo);
   git(repo, {"switch", "-q", "-c", "feature/x"});
   git(repo, {"commit", "-q", "--allow-empty", "-m", "x"});
-  w->run_git_action(git::GitAction::Push, std::nullopt, "", false);
+  w->git_actions().run_git_action(git::GitAction::Push, std::nullopt, "", false);
   jobs.wait_idle();
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_TRUE(toasts[0].message.ends_with(" to feature/x")) << toasts[0].message;
   EXPECT_FALSE(toasts[0].link);
   git(repo, {"commit", "-q", "--allow-empty", "-m", "y"});
-  w->run_git_action(git::GitAction::PushAndCreatePr, std::nullopt, "", false);
+  w->git_actions().run_git_action(git::GitAction::PushAndCreatePr, std::nullopt, "", false);
   jobs.wait_idle();
   ASSERT_EQ(toasts.size(), 2u);
   EXPECT_EQ(toasts[1].message, "Created PR #3");

@@ -4,6 +4,8 @@
 #include "git/runner.h"
 #include "text/white_space.h"
 #include "workspace_fixture.h"
+#include "workspace/workspace_housekeeping.h"
+#include "workspace/workspace_saving.h"
 
 namespace qc::test {
 namespace {
@@ -71,7 +73,7 @@ class PullRequestRefresh : public WorkspaceFixture {
   // Past the five minutes between two refreshes, then one upkeep tick.
   void refresh() {
     advance(301s);
-    w->tick();
+    w->housekeeping().tick();
     jobs.wait_idle();
   }
   Session& thread(const char* id) { return *w->find_thread(id); }
@@ -102,7 +104,7 @@ TEST_F(PullRequestRefresh, OpenThenMergedOrClosedSettlesByTheRule) {
   EXPECT_FALSE(thread("garbage").pull_request);
   EXPECT_EQ(thread("unknown").pull_request->state, "REOPENED_SOMEHOW") << "stored";
   EXPECT_FALSE(thread("unknown").settled) << "an unknown state never settles";
-  EXPECT_TRUE(w->is_dirty(&thread("unknown")));
+  EXPECT_TRUE(w->saving().is_dirty(&thread("unknown")));
 }
 
 TEST_F(PullRequestRefresh, MergedSettlesWithTheProjectsSettingAndTheSameAnswerChangesNothing) {
@@ -119,10 +121,10 @@ TEST_F(PullRequestRefresh, MergedSettlesWithTheProjectsSettingAndTheSameAnswerCh
   open();
   refresh();
   Session& again = thread("again");
-  w->save_changed();
+  w->saving().save_changed();
   jobs.wait_idle();
   refresh();
-  EXPECT_FALSE(w->is_dirty(&again)) << "the same pull request again changes nothing";
+  EXPECT_FALSE(w->saving().is_dirty(&again)) << "the same pull request again changes nothing";
   EXPECT_FALSE(again.settled);
 }
 

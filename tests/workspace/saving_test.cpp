@@ -9,6 +9,7 @@
 #include <random>
 
 #include "store/thread_files.h"
+#include "workspace/workspace_saving.h"
 
 extern char** environ;
 
@@ -31,10 +32,10 @@ class Saving : public WorkspaceFixture {
 
   // One tick's save, then its writes.
   std::size_t save(Workspace& w) {
-    const std::size_t before = w.writer().files_written();
-    w.save_changed();
+    const std::size_t before = w.saving().writer().files_written();
+    w.saving().save_changed();
     jobs.wait_idle();
-    return w.writer().files_written() - before;
+    return w.saving().writer().files_written() - before;
   }
 
   // Started, with the new draft (whose agent cannot start here, a notice in it) saved.
@@ -53,7 +54,7 @@ TEST_F(Saving, OneChangedThreadAmong200WritesOneFile) {
   w->find_thread("t-7")->rename("Renamed");
   EXPECT_EQ(save(*w), 1u);
   EXPECT_NE(read_text(threads_dir / "t-7.json").find("\"Renamed\""), std::string::npos);
-  EXPECT_FALSE(w->is_dirty(w->find_thread("t-7")));
+  EXPECT_FALSE(w->saving().is_dirty(w->find_thread("t-7")));
   EXPECT_EQ(save(*w), 0u);
 }
 
@@ -68,20 +69,20 @@ TEST_F(Saving, AChangeAndItsChangeBackWriteNothing) {
   folded.clear();
   Session* t = w->find_thread("t-1");
   t->pinned = true;
-  w->mark_dirty(t);
+  w->saving().mark_dirty(t);
   t->pinned = false;
-  w->mark_dirty(t);
-  ASSERT_TRUE(w->is_dirty(t));
+  w->saving().mark_dirty(t);
+  ASSERT_TRUE(w->saving().is_dirty(t));
   EXPECT_EQ(save(*w), 0u);
   EXPECT_EQ(std::filesystem::last_write_time(app_dir / "state.json"), state_before);
-  EXPECT_FALSE(w->is_dirty(t));
+  EXPECT_FALSE(w->saving().is_dirty(t));
 }
 
 TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
   seed(200, 50);
   auto w = start_settled();
   for (Session* s : w->threads()) s->rename("changed " + s->id);
-  ASSERT_TRUE(w->save_changed());  // 200 threads on their way to disk
+  ASSERT_TRUE(w->saving().save_changed());  // 200 threads on their way to disk
   w->delete_thread(w->find_thread("t-150"));
   w->delete_thread(w->find_thread("t-0"));
   jobs.wait_idle();
@@ -98,22 +99,22 @@ TEST_F(Saving, AThreadWithAWriteInFlightWaitsForItsAnswerBeforeTheNextSnapshot) 
   // A write slower than the tick must not queue a snapshot of the thread per tick.
   seed(2);
   auto w = start_settled();
-  const std::size_t converted = w->writer().records_serialized();
+  const std::size_t converted = w->saving().writer().records_serialized();
   Session* t = w->find_thread("t-1");
   t->rename("first");
-  ASSERT_TRUE(w->save_changed());
+  ASSERT_TRUE(w->saving().save_changed());
   for (int i = 0; i < 4; ++i) {
     t->rename("later " + std::to_string(i));
-    EXPECT_FALSE(w->save_changed()) << i;  // its answer has not come back yet
+    EXPECT_FALSE(w->saving().save_changed()) << i;  // its answer has not come back yet
   }
   w->find_thread("t-0")->rename("another thread");
-  EXPECT_TRUE(w->save_changed());  // other threads still go
+  EXPECT_TRUE(w->saving().save_changed());  // other threads still go
   jobs.wait_idle();
-  EXPECT_TRUE(w->is_dirty(t));
+  EXPECT_TRUE(w->saving().is_dirty(t));
   EXPECT_EQ(save(*w), 1u);
   EXPECT_NE(read_text(threads_dir / "t-1.json").find("later 3"), std::string::npos);
-  EXPECT_FALSE(w->is_dirty(t));
-  EXPECT_EQ(w->writer().records_serialized() - converted, 3u);
+  EXPECT_FALSE(w->saving().is_dirty(t));
+  EXPECT_EQ(w->saving().writer().records_serialized() - converted, 3u);
 }
 
 TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
@@ -129,7 +130,7 @@ TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
   a.shown = reply.size();
   t->items.push_back({std::move(a)});
   const auto& text = t->items.back().as<item::Assistant>()->text;
-  w->mark_dirty(t);
+  w->saving().mark_dirty(t);
   EXPECT_EQ(save(*w), 1u);
   EXPECT_EQ(read_text(threads_dir / "t-0.json"), *t->to_record().serialize().bytes);
   // A snapshot of the thread holds the reply's own bytes.
@@ -137,14 +138,14 @@ TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
   EXPECT_TRUE(std::get<SavedItem::Assistant>(snapshot.items.back().kind).text.shares_bytes_with(text));
 
   // The same bytes again replace nothing and leave nothing behind.
-  w->mark_dirty(t);
+  w->saving().mark_dirty(t);
   EXPECT_EQ(save(*w), 0u);
-  EXPECT_FALSE(w->is_dirty(t));
+  EXPECT_FALSE(w->saving().is_dirty(t));
   for (const auto& name : thread_files()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 
   // Grown, it is written again; and a later start reads it whole.
   t->items.back().as<item::Assistant>()->text.append(" The end.");
-  w->mark_dirty(t);
+  w->saving().mark_dirty(t);
   EXPECT_EQ(save(*w), 1u);
   w->quit();
   w.reset();
@@ -155,7 +156,7 @@ TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
   const auto* read = back->items.back().as<item::Assistant>();
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->text == reply + " The end.");
-  again->mark_dirty(back);
+  again->saving().mark_dirty(back);
   EXPECT_EQ(save(*again), 0u);  // read as the bytes it wrote
 }
 
@@ -177,12 +178,12 @@ TEST_F(Saving, AFailedSaveKeepsTheThreadDirtyAndIsShownAfterRepeatedFailures) {
   ASSERT_EQ(toasts.size(), 1u);  // once per run of failures
   EXPECT_EQ(toasts[0].kind, "error");
   EXPECT_NE(toasts[0].message.find("couldn't save"), std::string::npos);
-  EXPECT_TRUE(w->is_dirty(t));
+  EXPECT_TRUE(w->saving().is_dirty(t));
 
   std::filesystem::remove(threads_dir);
   EXPECT_EQ(save(*w), 1u);
-  EXPECT_FALSE(w->is_dirty(t));
-  EXPECT_EQ(w->save_failures_in_a_row(), 0u);
+  EXPECT_FALSE(w->saving().is_dirty(t));
+  EXPECT_EQ(w->saving().save_failures_in_a_row(), 0u);
   EXPECT_NE(read_text(threads_dir / "t-0.json").find("Unsaved"), std::string::npos);
 }
 
@@ -190,7 +191,7 @@ TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithItems) {
   seed(20, 50);
   auto w = start();
   for (Session* s : w->threads()) s->rename("first " + s->id);
-  w->save_changed();
+  w->saving().save_changed();
   for (Session* s : w->threads()) s->rename("last " + s->id);
   w->quit();  // no wait for the jobs: the quit itself waits
   for (int i = 0; i < 20; ++i) {
@@ -207,15 +208,15 @@ TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithItems) {
 TEST_F(Saving, QuitConvertsAndWritesOnlyTheThreadsThatChanged) {
   seed(300);
   auto w = start_settled();
-  const std::size_t converted = w->writer().records_serialized();
-  const std::size_t written = w->writer().files_written();
+  const std::size_t converted = w->saving().writer().records_serialized();
+  const std::size_t written = w->saving().writer().files_written();
   w->find_thread("t-100")->rename("in flight t-100");
-  w->save_changed();  // its answer comes after the quit: the quit takes it again
+  w->saving().save_changed();  // its answer comes after the quit: the quit takes it again
   w->find_thread("t-3")->rename("changed t-3");
   w->find_thread("t-299")->rename("changed t-299");
   w->quit();
-  EXPECT_EQ(w->writer().records_serialized() - converted, 4u);
-  EXPECT_EQ(w->writer().files_written() - written, 3u);
+  EXPECT_EQ(w->saving().writer().records_serialized() - converted, 4u);
+  EXPECT_EQ(w->saving().writer().files_written() - written, 3u);
   for (const char* id : {"t-3", "t-299"})
     EXPECT_NE(read_text(threads_dir / (std::string(id) + ".json")).find(std::string("changed ") + id), std::string::npos);
   EXPECT_NE(read_text(threads_dir / "t-100.json").find("in flight t-100"), std::string::npos);
@@ -252,7 +253,7 @@ TEST_F(Saving, ChildThatSavesUntilKilled) {
       s->rename("round " + std::to_string(round));
     }
     width = 300.0f + float(round % 50);
-    w->save_changed();
+    w->saving().save_changed();
     if (round % 3 == 0) jobs.wait_idle();
     if (ready_fd >= 0 && round > 2) {
       [[maybe_unused]] auto n = ::write(ready_fd, "s", 1);

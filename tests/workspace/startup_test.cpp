@@ -4,6 +4,7 @@
 #include "mcp/tool_catalogue.h"
 #include "workspace/delegated_children.h"
 #include "workspace/delegation_links.h"
+#include "workspace/workspace_saving.h"
 
 using namespace qc;
 using namespace qc::test;
@@ -108,9 +109,9 @@ TEST_F(Startup, RestoresTheLastRun) {
   EXPECT_EQ(member.tokens, 4200u);
   EXPECT_EQ(member.started, 1000u);
   // Both ends of the link are saved at the next tick; an untouched thread is not.
-  EXPECT_TRUE(w->is_dirty(child));
-  EXPECT_TRUE(w->is_dirty(w->find_thread("t-parent")));
-  EXPECT_FALSE(w->is_dirty(w->find_thread("t-active")));
+  EXPECT_TRUE(w->saving().is_dirty(child));
+  EXPECT_TRUE(w->saving().is_dirty(w->find_thread("t-parent")));
+  EXPECT_FALSE(w->saving().is_dirty(w->find_thread("t-active")));
   jobs.wait_idle();
 }
 

@@ -3,6 +3,8 @@
 
 #include "git/worktrees.h"
 #include "session/thread_rules.h"
+#include "workspace/workspace_saving.h"
+#include "workspace/workspace_thread_actions.h"
 
 using namespace qc;
 using namespace qc::test;
@@ -14,7 +16,6 @@ class ThreadOps : public WorkspaceFixture {
  protected:
   std::filesystem::path project = root.path() / "p";
   std::unique_ptr<Workspace> w;
-  bool confirm_settle = false;
   bool cleanup_deleted = false;
   std::vector<std::string> questions;
   std::vector<bool> dangerous;  // whether each question was asked in the danger style
@@ -37,7 +38,6 @@ class ThreadOps : public WorkspaceFixture {
 
   void open() {
     auto s = services();
-    s.confirm_settle = [this] { return confirm_settle; };
     s.cleanup_deleted_worktrees = [this] { return cleanup_deleted; };
     s.confirm = [this](ConfirmRequest r) {
       questions.push_back(std::move(r.text));
@@ -53,10 +53,10 @@ class ThreadOps : public WorkspaceFixture {
 
 TEST_F(ThreadOps, RenameTrimsAndRefusesAnEmptyTitle) {
   open();
-  w->rename_thread(t(0), "  New name  ");
+  w->thread_actions().rename_thread(t(0), "  New name  ");
   EXPECT_EQ(t(0)->title, "New name");
   EXPECT_TRUE(t(0)->title_custom);
-  w->rename_thread(t(0), "   ");
+  w->thread_actions().rename_thread(t(0), "   ");
   EXPECT_EQ(t(0)->title, "New name");
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].message, "Thread title cannot be empty");
@@ -66,37 +66,37 @@ TEST_F(ThreadOps, RenameTrimsAndRefusesAnEmptyTitle) {
 TEST_F(ThreadOps, SettleWithConfirmationNeedsASecondPressWithinThreeSeconds) {
   confirm_settle = true;
   open();
-  w->settle_thread(t(0));
+  w->thread_actions().settle_thread(t(0));
   EXPECT_FALSE(t(0)->settled);
   advance(2900ms);
-  w->settle_thread(t(0));
+  w->thread_actions().settle_thread(t(0));
   EXPECT_TRUE(t(0)->settled);
-  EXPECT_FALSE(w->settle_confirm);
+  EXPECT_FALSE(w->thread_actions().settle_confirm());
 
-  w->settle_thread(t(1));
+  w->thread_actions().settle_thread(t(1));
   advance(3000ms);
-  w->settle_thread(t(1));  // too late: armed again
+  w->thread_actions().settle_thread(t(1));  // too late: armed again
   EXPECT_FALSE(t(1)->settled);
-  ASSERT_TRUE(w->settle_confirm);
-  w->settle_thread(t(2));  // another thread takes the arm
-  EXPECT_EQ(w->settle_confirm->first, t(2));
+  ASSERT_TRUE(w->thread_actions().settle_confirm());
+  w->thread_actions().settle_thread(t(2));  // another thread takes the arm
+  EXPECT_EQ(w->thread_actions().settle_confirm()->first, t(2));
   EXPECT_FALSE(t(2)->settled);
 }
 
 TEST_F(ThreadOps, ArchiveAndRestore) {
   open();
   pin_rule(*t(1), true);
-  w->archive_thread(t(1));
+  w->thread_actions().archive_thread(t(1));
   EXPECT_TRUE(t(1)->archived);
   EXPECT_TRUE(t(1)->settled);
   EXPECT_FALSE(t(1)->pinned);
-  w->archive_thread(t(0));
+  w->thread_actions().archive_thread(t(0));
   auto archived = w->archived_threads();
   ASSERT_EQ(archived.size(), 2u);
   EXPECT_EQ(archived[0].second, t(1));  // newest first
-  EXPECT_TRUE(w->is_dirty(t(1)));
+  EXPECT_TRUE(w->saving().is_dirty(t(1)));
 
-  w->restore_archived_thread(t(1));
+  w->thread_actions().restore_archived_thread(t(1));
   EXPECT_FALSE(t(1)->archived);
   EXPECT_FALSE(t(1)->settled);
   EXPECT_FALSE(t(1)->settled_at);
@@ -118,9 +118,9 @@ TEST_F(ThreadOps, FocusClearsTheUnreadAndWokeMarks) {
 TEST_F(ThreadOps, StoppingADelegatedChildCancelsItsDelegation) {
   open();
   t(1)->delegation = Delegation{"t-0", false, false};
-  w->stop_subagent("t-1");
+  w->thread_actions().stop_subagent("t-1");
   EXPECT_TRUE(t(1)->delegation->cancelled);
-  w->stop_subagent("gone");  // nothing to stop
+  w->thread_actions().stop_subagent("gone");  // nothing to stop
 }
 
 TEST_F(ThreadOps, DeletingTheActiveThreadOpensTheNewestAndRemovesItsFile) {

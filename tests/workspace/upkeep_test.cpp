@@ -3,6 +3,10 @@
 #include "workspace_fixture.h"
 
 #include "workspace/thread_upkeep.h"
+#include "workspace/workspace_git_actions.h"
+#include "workspace/workspace_housekeeping.h"
+#include "workspace/workspace_saving.h"
+#include "workspace/workspace_thread_actions.h"
 
 using namespace qc;
 using namespace qc::test;
@@ -136,7 +140,7 @@ class Tick : public WorkspaceFixture {
 
   void open() {
     w = start();
-    w->save_changed();
+    w->saving().save_changed();
     jobs.wait_idle();
   }
 
@@ -144,7 +148,7 @@ class Tick : public WorkspaceFixture {
   void run_for(std::chrono::seconds span) {
     for (auto end = clock + span; clock < end;) {
       advance(2s);
-      w->tick();
+      w->housekeeping().tick();
     }
   }
 
@@ -165,7 +169,7 @@ TEST_F(Tick, TheUpkeepBlockRunsAboutEverySixteenSeconds) {
   run_for(2s);
   EXPECT_FALSE(s->snoozed_until);
   EXPECT_TRUE(s->woke);
-  EXPECT_TRUE(w->is_dirty(s));
+  EXPECT_TRUE(w->saving().is_dirty(s));
 }
 
 TEST_F(Tick, AutoSettleSparesPinnedThreadsAndSettlingClearsPin) {
@@ -220,16 +224,17 @@ TEST_F(Tick, ALimitResetContinuesTheThreadUnlessItsFolderIsGone) {
 }
 
 TEST_F(Tick, ConfirmationsExpireAfterTwoWholeSeconds) {
+  confirm_settle = true;
   open();
-  w->settle_confirm = std::make_pair(w->active(), clock);
+  w->thread_actions().settle_thread(w->active());  // the first press arms the confirmation now
   int redraws = 0;
   QObject::connect(w.get(), &Workspace::redraw, [&] { ++redraws; });
   advance(2s);
-  w->tick();
-  EXPECT_TRUE(w->settle_confirm);
+  w->housekeeping().tick();
+  EXPECT_TRUE(w->thread_actions().settle_confirm());
   advance(1s);
-  w->tick();
-  EXPECT_FALSE(w->settle_confirm);
+  w->housekeeping().tick();
+  EXPECT_FALSE(w->thread_actions().settle_confirm());
   EXPECT_EQ(redraws, 1);
 }
 
@@ -237,13 +242,13 @@ TEST_F(Tick, ReducedActivityStopsBranchStatusAndProbesButNotSaving) {
   open();
   activity = BackgroundActivity::Minimal;
   window_active = false;
-  const auto refreshed = w->branch_refresh_at;
+  const auto refreshed = w->git_actions().branch_refresh_at();
   w->active()->pinned = true;
-  w->mark_dirty(w->active());
+  w->saving().mark_dirty(w->active());
   run_for(20s);
-  EXPECT_EQ(w->branch_refresh_at, refreshed);
+  EXPECT_EQ(w->git_actions().branch_refresh_at(), refreshed);
   jobs.wait_idle();
-  EXPECT_FALSE(w->is_dirty(w->active()));  // saved all the same
+  EXPECT_FALSE(w->saving().is_dirty(w->active()));  // saved all the same
 }
 
 TEST_F(Tick, EachTickOfFullActivityRefreshesTheUsageBar) {
@@ -261,29 +266,29 @@ TEST_F(Tick, EachTickOfFullActivityRefreshesTheUsageBar) {
 TEST_F(Tick, OnlyOneBranchStatusRefreshRunsAtATime) {
   open();
   run_for(4s);
-  ASSERT_TRUE(w->branch_refresh_pending);
-  const auto started = w->branch_refresh_at;
+  ASSERT_TRUE(w->git_actions().branch_refresh_pending());
+  const auto started = w->git_actions().branch_refresh_at();
   run_for(10s);  // the results wait in the event queue: still pending
-  EXPECT_EQ(w->branch_refresh_at, started);
+  EXPECT_EQ(w->git_actions().branch_refresh_at(), started);
   jobs.wait_idle();
-  EXPECT_FALSE(w->branch_refresh_pending);
+  EXPECT_FALSE(w->git_actions().branch_refresh_pending());
   run_for(4s);
-  EXPECT_NE(w->branch_refresh_at, started);
+  EXPECT_NE(w->git_actions().branch_refresh_at(), started);
 }
 
 TEST_F(Tick, ActivatingTheWindowAsksForBranchStatusAtTheNextTick) {
   open();
   advance(2s);
-  w->tick();  // the first focus asked for one
+  w->housekeeping().tick();  // the first focus asked for one
   jobs.wait_idle();
-  ASSERT_FALSE(w->branch_refresh_pending);
+  ASSERT_FALSE(w->git_actions().branch_refresh_pending());
   advance(2s);
-  w->tick();
-  EXPECT_FALSE(w->branch_refresh_pending);  // two seconds after the last: not yet
-  w->window_activated();
+  w->housekeeping().tick();
+  EXPECT_FALSE(w->git_actions().branch_refresh_pending());  // two seconds after the last: not yet
+  w->housekeeping().window_activated();
   advance(2s);
-  w->tick();
-  EXPECT_TRUE(w->branch_refresh_pending);
+  w->housekeeping().tick();
+  EXPECT_TRUE(w->git_actions().branch_refresh_pending());
   jobs.wait_idle();
 }
 
@@ -292,12 +297,12 @@ TEST_F(Tick, IdleThreadsAreNeverWritten) {
   for (int i = 0; i < 200; ++i) write_thread(thread_record("idle-" + std::to_string(i), project.string()));
   open();
   jobs.wait_idle();
-  w->save_changed();
+  w->saving().save_changed();
   jobs.wait_idle();
-  const std::size_t written = w->writer().files_written();
+  const std::size_t written = w->saving().writer().files_written();
   run_for(60s);
   jobs.wait_idle();
-  EXPECT_EQ(w->writer().files_written(), written);
+  EXPECT_EQ(w->saving().writer().files_written(), written);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ class WorkspaceFixture : public ::testing::Test {
   std::uint64_t wall = 1'700'000'000'000ull;
   bool continue_after_restart = true;
   bool window_active = true;
+  bool confirm_settle = false;
   BackgroundActivity activity = BackgroundActivity::Always;
   settings_store::AutoSettleInactive settle_rule{true, 1};
   settings_store::WorktreeCleanup cleanup_rule{std::nullopt, false, false};
@@ -99,6 +100,7 @@ class WorkspaceFixture : public ::testing::Test {
       return setup;
     };
     s.continue_after_restart = [this] { return continue_after_restart; };
+    s.confirm_settle = [this] { return confirm_settle; };
     s.background_activity = [this] { return activity; };
     s.health_check_secs = [] { return std::uint64_t(0); };
     s.auto_settle_inactive_for = [this](const std::string&) { return settle_rule; };

@@ -10,6 +10,8 @@
 #include "ui/workspace/feature_host.h"
 #include "ui/workspace/git_actions/git_action_row.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_editors.h"
+#include "workspace/workspace_git_actions.h"
 #include "workspace/workspace_paths.h"
 
 namespace qc::ui {
@@ -43,7 +45,7 @@ ProjectPanel::PanelFacts ProjectPanel::panel_facts() const {
   if (a && a->worktree) {
     f.folder = a->worktree->root.string();
     f.worktree = true;
-    for (const auto& [path, facts] : ws()->git_facts)
+    for (const auto& [path, facts] : ws()->git_actions().git_facts())
       if (same_path(path, a->worktree->root.string())) f.git = facts;
     if (!f.git) f.git = git::GitFacts{{}, a->worktree->branch, 0, 0};
     return f;
@@ -90,25 +92,25 @@ QString ProjectPanel::environment_label() const {
 }
 
 bool ProjectPanel::editor_found() const {
-  return ws() && ws()->preferred_editor() < ws()->editors().size();
+  return ws() && ws()->editors().preferred_editor() < ws()->editors().installed().size();
 }
 
 QString ProjectPanel::open_editor_label() const {
   if (!editor_found()) return QStringLiteral("No editor found");
   return QStringLiteral("Open in %1")
-      .arg(QString::fromStdString(ws()->editors()[ws()->preferred_editor()].label));
+      .arg(QString::fromStdString(ws()->editors().installed()[ws()->editors().preferred_editor()].label));
 }
 
 void ProjectPanel::openEditor() {
   if (!editor_found() || environment_remote()) return;
-  ws()->open_in_editor(ws()->preferred_editor());
+  ws()->editors().open_in_editor(ws()->editors().preferred_editor());
 }
 
 Menu ProjectPanel::editor_menu() const {
   Menu m;
   m.min_width = 208;
   if (!ws()) return m;
-  for (const DetectedEditor& e : ws()->editors()) {
+  for (const DetectedEditor& e : ws()->editors().installed()) {
     MenuEntry entry;
     entry.label = e.label;
     entry.action.text = e.label;
@@ -123,9 +125,9 @@ void ProjectPanel::openEditorMenu(qreal x, qreal y) {
   // The editor is found again by its label when chosen: the list is the workspace's, always current.
   host_->open_menu(editor_menu(), QPointF(x, y), [target](const MenuAction& action) {
     if (!target || !action.text) return;
-    const auto& editors = target->editors();
+    const auto& editors = target->editors().installed();
     for (std::size_t i = 0; i < editors.size(); ++i)
-      if (editors[i].label == *action.text) return target->open_in_editor(i);
+      if (editors[i].label == *action.text) return target->editors().open_in_editor(i);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "ui/workspace/window_actions.h"
 #include "workspace/target_project.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_SettingsPlugin)
 
@@ -84,14 +85,14 @@ void SettingsFeature::attach(FeatureHost& host) {
       own_engine_ = std::make_unique<settings::SettingsEngine>(*services.settings);
       // As the program's: the scope lists the workspace's environments and writes through it.
       if (Workspace* ws = host.services().workspace) {
-        own_engine_->set_environments(ws);
+        own_engine_->set_environments(&ws->environments());
         settings::SettingsEngine* engine = own_engine_.get();
         QObject::connect(ws, &QObject::destroyed, engine, [engine] { engine->set_environments(nullptr); });
       }
       services.engine = own_engine_.get();
       // The scope's environments are the workspace's, as in the program.
       if (Workspace* ws = host.services().workspace) {
-        own_engine_->set_environments(ws);
+        own_engine_->set_environments(&ws->environments());
         QObject::connect(ws, &QObject::destroyed, own_engine_.get(),
                          [engine = own_engine_.get()] { engine->set_environments(nullptr); });
       }

@@ -13,6 +13,7 @@
 #include "ui/themes/theme_list.h"
 #include "ui/workspace/stand_in.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 
 #ifndef QC_PROGRAM_VERSION
 #define QC_PROGRAM_VERSION "0.0.0"
@@ -804,7 +805,7 @@ int SettingsView::render_once() {
   seed_scoped_inputs();
   if (services_.engine && scope_bar_shown()) {
     std::vector<settings::EnvironmentEntry> entries;
-    if (services_.workspace) entries = services_.workspace->environment_entries();
+    if (services_.workspace) entries = services_.workspace->environments().environment_entries();
     scope_bar_ = scope_bar_view(services_.engine->scope(), entries);
     scope_project_menu_->set_rows(scope_bar_.project_menu);
     scope_environment_menu_->set_rows(scope_bar_.environment_menu);

@@ -25,6 +25,7 @@
 #include "workspace/workspace_paths.h"
 #include "workspace/workspace_utils.h"
 #include "toolkit/qstrings.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::sidebar {
 
@@ -240,7 +241,7 @@ std::size_t SidebarModel::terminals(const Session& s) const {
 }
 
 bool SidebarModel::armed(const Session& s) const {
-  const auto& c = workspace_.settle_confirm;
+  const auto& c = workspace_.thread_actions().settle_confirm();
   return c && c->first == &s && services_.now &&
          std::chrono::duration_cast<std::chrono::seconds>(services_.now() - c->second).count() < 3;
 }
@@ -424,7 +425,7 @@ void SidebarModel::stopSubagent(const QString& rowKey) {
   if (!row || row->kind != RowKind::Subagent) return;
   const auto found = find_subagent(*row, services_.wall_ms ? services_.wall_ms() : 0);
   if (!found || !found->stop) return;
-  if (found->stop->kind == StopTarget::Kind::Thread) workspace_.stop_subagent(found->stop->id);
+  if (found->stop->kind == StopTarget::Kind::Thread) workspace_.thread_actions().stop_subagent(found->stop->id);
   else row->thread->commands().stop_target(*found->stop);
   schedule();
 }
@@ -689,7 +690,7 @@ void SidebarModel::legacyArchive(const QString& id) {
   if (services_.confirm_archive && services_.confirm_archive() && services_.now) {
     legacy_archive_ = std::make_pair(s, services_.now());
   } else {
-    workspace_.settle_threads({s});
+    workspace_.thread_actions().settle_threads({s});
   }
   rebuild();
 }
@@ -699,7 +700,7 @@ void SidebarModel::legacyConfirmArchive(const QString& id) {
   // A "Confirm" still on screen settles, also once its 3 s lapsed before the row was drawn again.
   if (!s || !legacy_archive_ || legacy_archive_->first != s) return;
   legacy_archive_.reset();
-  workspace_.settle_threads({s});
+  workspace_.thread_actions().settle_threads({s});
   rebuild();
 }
 
@@ -968,7 +969,7 @@ void SidebarModel::clickHit(int index) {
 void SidebarModel::discardDraft(const QString& id) {
   Session* s = find(id);
   if (!s) return;
-  workspace_.discard_draft(s);  // undoable; an active draft makes way for a new thread
+  workspace_.thread_actions().discard_draft(s);  // undoable; an active draft makes way for a new thread
   rebuild();
 }
 
@@ -981,25 +982,25 @@ void SidebarModel::discardUnsent(const QString& id) {
 // ---- row actions ----
 
 void SidebarModel::settle(const QString& id) {
-  if (Session* s = find(id)) workspace_.settle_thread(s);
+  if (Session* s = find(id)) workspace_.thread_actions().settle_thread(s);
   rebuild();
 }
 
 // The rows act through the workspace's own thread actions, so what they do can be undone.
 void SidebarModel::wake(const QString& id) {
-  if (Session* s = find(id)) workspace_.wake_thread(s);
+  if (Session* s = find(id)) workspace_.thread_actions().wake_thread(s);
   rebuild();
 }
 
 void SidebarModel::unsettle(const QString& id) {
-  if (Session* s = find(id)) workspace_.unsettle_thread(s);
+  if (Session* s = find(id)) workspace_.thread_actions().unsettle_thread(s);
   rebuild();
 }
 
 void SidebarModel::unpin(const QString& id) {
   Session* s = find(id);
   if (!s || !s->pinned) return;
-  workspace_.unpin_thread(s);  // asks first when confirm_unpin is on
+  workspace_.thread_actions().unpin_thread(s);  // asks first when confirm_unpin is on
   rebuild();
 }
 
@@ -1030,7 +1031,8 @@ void SidebarModel::snooze(const QString& id, int preset) {
   const auto target = std::chrono::duration_cast<std::chrono::milliseconds>(
                           presets[std::size_t(preset)].target.time_since_epoch())
                           .count();
-  workspace_.snooze_thread({s}, std::uint64_t(target));  // the row's thread alone, whatever is selected
+  // The row's thread alone, whatever is selected.
+  workspace_.thread_actions().snooze_thread({s}, std::uint64_t(target));
   rebuild();
 }
 
@@ -1103,7 +1105,7 @@ void SidebarModel::finishRename(const QString& text) {
   emit stateChanged();
   if (!s) return;
   const std::string title = trim_unicode(text);
-  if (title != s->title) workspace_.rename_thread(s, title);  // refuses an empty title itself
+  if (title != s->title) workspace_.thread_actions().rename_thread(s, title);  // refuses an empty title itself
   rebuild();
 }
 

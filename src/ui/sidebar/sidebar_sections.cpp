@@ -5,6 +5,7 @@
 #include "ui/sidebar/sidebar_text.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace_paths.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::sidebar {
 
@@ -127,14 +128,14 @@ std::vector<SearchHit> search_hits(const Sections& sections, const std::u32strin
 void drop_on_section(Workspace& ws, Session* session, int section) {
   if (!session || section < 0 || section > 2) return;
   if (section == 2) {
-    if (!session->settled) ws.settle_threads({session});
+    if (!session->settled) ws.thread_actions().settle_threads({session});
     return;
   }
   const std::uint64_t now_ms = ws.services().wall_ms ? ws.services().wall_ms() : 0;
-  if (session->settled) ws.unsettle_thread(session);
-  if (session->snoozed_until && *session->snoozed_until > now_ms) ws.wake_thread(session);
-  if (section == 1 && session->pinned) ws.unpin_thread(session);
-  if (section == 0 && !session->pinned) ws.pin_thread(session);
+  if (session->settled) ws.thread_actions().unsettle_thread(session);
+  if (session->snoozed_until && *session->snoozed_until > now_ms) ws.thread_actions().wake_thread(session);
+  if (section == 1 && session->pinned) ws.thread_actions().unpin_thread(session);
+  if (section == 0 && !session->pinned) ws.thread_actions().pin_thread(session);
 }
 
 }  // namespace qc::sidebar

@@ -9,6 +9,7 @@
 #include "ui/workspace/feature_host.h"
 #include "ui/workspace/window_actions.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::ui {
 namespace {
@@ -97,7 +98,7 @@ void SubagentsPanel::stopSubagent(const QString& key) {
   for (const sidebar::SubagentRow& r : active_rows()) {
     if (QString::number(r.key) != key || !r.stop) continue;
     if (r.stop->kind == StopTarget::Kind::Thread)
-      ws->stop_subagent(r.stop->id);
+      ws->thread_actions().stop_subagent(r.stop->id);
     else
       a->commands().stop_target(*r.stop);
     emit changed();

@@ -10,6 +10,7 @@
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
 
+#include "workspace/workspace_thread_actions.h"
 #include "workspace/workspace_utils.h"
 
 namespace qc::ui {
@@ -68,7 +69,7 @@ void ChatHeaderModel::commitRename(const QString& text) {
   if (!rename_key_ || !ws) return;
   Session* s = ws->thread_by_key(*rename_key_);
   rename_key_.reset();
-  if (s) ws->rename_thread(s, text.toStdString());
+  if (s) ws->thread_actions().rename_thread(s, text.toStdString());
   emit changed();
 }
 

@@ -8,6 +8,7 @@
 #include "workspace/confirm_prompts.h"
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::ui {
 
@@ -90,42 +91,43 @@ bool FrameModel::run_thread_command(const MenuAction& action) {
       return false;
     // The workspace's own thread actions (undoable where they should be).
     case MenuCommand::NewThreadOnBranch:
-      ws.new_thread_on_branch(first);
+      ws.thread_actions().new_thread_on_branch(first);
       return true;
     case MenuCommand::PinThread:
-      ws.pin_thread(first);
+      ws.thread_actions().pin_thread(first);
       return true;
     case MenuCommand::UnpinThreads:
-      ws.unpin_threads(threads);
+      ws.thread_actions().unpin_threads(threads);
       return true;
     case MenuCommand::UnsettleThread:
-      ws.unsettle_thread(first);
+      ws.thread_actions().unsettle_thread(first);
       return true;
     case MenuCommand::WakeThread:
-      ws.wake_thread(first);
+      ws.thread_actions().wake_thread(first);
       return true;
     case MenuCommand::SnoozeUntil:
       if (!action.time_ms) return false;
-      ws.snooze_thread(threads, *action.time_ms);
+      ws.thread_actions().snooze_thread(threads, *action.time_ms);
       return true;
     case MenuCommand::RegenerateTitles:
-      return ws.regenerate_titles(threads);
+      return ws.thread_actions().regenerate_titles(threads);
     case MenuCommand::MarkUnread:
-      ws.mark_threads_unread(threads);
+      ws.thread_actions().mark_threads_unread(threads);
       return true;
     case MenuCommand::SetAutoSettle:
       first->auto_settle = action.flag;
       first->notify();
       return true;
     case MenuCommand::DiscardDraft:
-      ws.discard_draft(first);
+      ws.thread_actions().discard_draft(first);
       return true;
     // The list's scope is the list's: a menu that offers it answers it.
     case MenuCommand::ToggleProjectFilter:
       return false;
     case MenuCommand::UnpinThread: {
       // Asked here, then unpinned with its undo record.
-      auto unpin = later([this](const std::vector<Session*>& live) { workspace_->unpin_threads(live); });
+      auto unpin =
+          later([this](const std::vector<Session*>& live) { workspace_->thread_actions().unpin_threads(live); });
       if (settings.confirm_unpin)
         ask(unpin_thread_prompt(first->title), false, unpin);
       else
@@ -133,7 +135,7 @@ bool FrameModel::run_thread_command(const MenuAction& action) {
       return true;
     }
     case MenuCommand::SettleThreads:
-      ws.settle_threads(threads);  // a menu closes on its choice: no second press to confirm with
+      ws.thread_actions().settle_threads(threads);  // a menu closes on its choice: no second press to confirm with
       return true;
     case MenuCommand::CustomSnooze:
       trigger(ChooseSnoozeTime(action.threads));
@@ -163,7 +165,7 @@ bool FrameModel::run_thread_command(const MenuAction& action) {
       return true;
     case MenuCommand::ArchiveThread: {
       auto archive = later([this](const std::vector<Session*>& live) {
-        for (Session* s : live) workspace_->archive_thread(s);
+        for (Session* s : live) workspace_->thread_actions().archive_thread(s);
       });
       if (settings.confirm_archive)
         ask(archive_thread_prompt(first->title), false, archive);
@@ -173,7 +175,7 @@ bool FrameModel::run_thread_command(const MenuAction& action) {
     }
     case MenuCommand::ArchiveBySettling: {
       auto archive = later([this](const std::vector<Session*>& live) {
-        for (Session* s : live) workspace_->archive_thread(s);
+        for (Session* s : live) workspace_->thread_actions().archive_thread(s);
       });
       if (settings.confirm_archive)
         ask(archive_selection_prompt(threads.size()), false, archive);

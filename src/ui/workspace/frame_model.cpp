@@ -17,6 +17,9 @@
 #include "ui/workspace/frame_rules.h"
 #include "ui/workspace/window_actions.h"
 #include "workspace/thread_status.h"
+#include "workspace/workspace_housekeeping.h"
+#include "workspace/workspace_thread_actions.h"
+#include "workspace/workspace_undo.h"
 
 namespace qc::ui {
 
@@ -72,7 +75,7 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
     self->state_.write(state);
     for (const auto& write : self->state_writers_) write(state);
   });
-  ws->set_running_times_shown([self] {
+  ws->housekeeping().set_running_times_shown([self] {
     if (!self) return false;
     for (const auto& panel : self->panels_) {
       if (!panel->shows_running_times || !self->panel_shown(panel->id)) continue;
@@ -101,7 +104,7 @@ FrameModel::~FrameModel() {
   if (workspace_) {
     workspace_->set_confirm({});
     workspace_->set_window_state_writer({});
-    workspace_->set_running_times_shown(nullptr);
+    workspace_->housekeeping().set_running_times_shown(nullptr);
   }
 }
 
@@ -597,12 +600,12 @@ QString FrameModel::undo_button_text() const {
 }
 
 QString FrameModel::undo_label() const {
-  const auto label = workspace_ ? workspace_->undo_bar_label() : std::nullopt;
+  const auto label = workspace_ ? workspace_->undo().undo_bar_label() : std::nullopt;
   return label ? QString::fromStdString(*label) : QString();
 }
 
 void FrameModel::undoThreadAction() {
-  if (workspace_) workspace_->undo_thread_action();
+  if (workspace_) workspace_->undo().undo_thread_action();
 }
 
 }  // namespace qc::ui

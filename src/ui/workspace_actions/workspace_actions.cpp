@@ -6,6 +6,9 @@
 #include "workspace/thread_order.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_editors.h"
+#include "workspace/workspace_thread_actions.h"
+#include "workspace/workspace_undo.h"
 
 namespace qc::ui {
 
@@ -20,10 +23,10 @@ void WorkspaceActions::attach(FeatureHost& host) {
     return true;
   });
   // Nothing to take back: the keystroke goes on (a text field's own undo).
-  host.on_action<actions::UndoThreadAction>([ws] { return ws() && ws()->undo_thread_action(); });
+  host.on_action<actions::UndoThreadAction>([ws] { return ws() && ws()->undo().undo_thread_action(); });
   host.on_action<actions::OpenInEditor>([ws] {
-    if (!ws() || ws()->editors().empty()) return false;
-    ws()->open_in_editor(ws()->preferred_editor());
+    if (!ws() || ws()->editors().installed().empty()) return false;
+    ws()->editors().open_in_editor(ws()->editors().preferred_editor());
     return true;
   });
   host.on_action<actions::NewThread>([frame, grouped] {
@@ -45,7 +48,7 @@ void WorkspaceActions::attach(FeatureHost& host) {
     if (active->settled)
       frame->run_thread_command(MenuAction{MenuCommand::UnsettleThread, {ws()->thread_key(active)}});
     else
-      ws()->settle_threads({active});
+      ws()->thread_actions().settle_threads({active});
     return true;
   });
   host.on_action<actions::PinThread>([frame, ws] {

@@ -91,7 +91,7 @@ TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt)
   QQuickWindow* w = window->scene().window();
   // As at start: the views are held, then the saved threads come in and one is opened.
   thread_view_after_first_frame(window->frame(), *w);
-  ws->new_draft(0);
+  ws->new_thread(0);
   EXPECT_EQ(window->chat(), nullptr) << "no chat before the next frame";
   // Sent straight to the window: QTest's clicks run the event loop, and a frame may come between.
   for (const char c : std::string("hi there"))

@@ -29,6 +29,8 @@
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace_fixture.h"
+#include "workspace/workspace_git_actions.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::ui {
 namespace {
@@ -40,7 +42,7 @@ struct TakesEveryMessage : MessageSink {
 
 // A just-made draft: no agent program runs here, so its failed start is taken back.
 Session* fresh_draft(Workspace& ws) {
-  Session* d = ws.new_draft(0);
+  Session* d = ws.new_thread(0);
   d->items.clear();
   d->status = SessionStatus::Starting;
   emit ws.changed();
@@ -302,7 +304,7 @@ TEST_F(FrameWindow, HeaderMenusMatchTheirModelsAndRunTheirCommands) {
   ASSERT_TRUE(s);
 
   // A draft: only the project's menu.
-  Session* draft = ws->new_draft(0);
+  Session* draft = ws->new_thread(0);
   // No agent program runs here: take back its failed start, as if the agent were still starting.
   draft->items.clear();
   draft->status = SessionStatus::Starting;
@@ -522,7 +524,7 @@ TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {
 
   // The branch menu lists the local branches with the current one checked; a choice switches.
   ASSERT_EQ(std::system(("cd '" + project.string() + "' && git branch -q other").c_str()), 0);
-  ws->refresh_branch_status();
+  ws->git_actions().refresh_branch_status();
   for (int i = 0; i < 100 && ws->projects()[0].git->branches.size() < 2; ++i) {
     jobs.wait_idle();
     QTest::qWait(20);
@@ -842,7 +844,7 @@ TEST_F(FrameWindow, ClosedDialogsAndAnEmptyDockMakeNoneOfTheirItems) {
   window->sidebar_feature()->snooze_dialog().close();
   settle();
   EXPECT_EQ(item("custom-snooze"), nullptr);
-  ws->confirm_delete_threads({other});
+  ws->thread_actions().confirm_delete_threads({other});
   settle();
   EXPECT_TRUE(shown("confirm-dialog"));
   frame->confirm_dialog_model()->cancel();
@@ -921,7 +923,8 @@ TEST_F(FrameWindow, EscapeOnAMenuOrDialogClosesItAndLeavesTheTurnRunning) {
        [&] { return popup_open(w, "sidebar-options-menu"); }},
       {"the custom snooze dialog", [&] { frame->trigger(ChooseSnoozeTime({ws->thread_key(other)})); },
        [&] { return window->snooze_form() != nullptr; }},
-      {"a confirmation dialog", [&] { ws->confirm_delete_threads({other}); }, [&] { return shown("confirm-dialog"); }},
+      {"a confirmation dialog", [&] { ws->thread_actions().confirm_delete_threads({other}); },
+       [&] { return shown("confirm-dialog"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1245,7 +1248,7 @@ TEST_F(FrameWindow, WorkspaceQuestionsUseTheFramesDialog) {
   write_thread(test::thread_record("t1", project.string()));
   open();
   Session* t1 = ws->find_thread("t1");
-  ws->confirm_delete_threads({t1});
+  ws->thread_actions().confirm_delete_threads({t1});
   settle();
   ASSERT_TRUE(shown("confirm-dialog"));
   EXPECT_EQ(item("confirm-dialog-title")->property("text").toString(), "Delete thread \"Thread t1\"?");
@@ -1268,9 +1271,9 @@ TEST_F(FrameWindow, WorkspaceQuestionsUseTheFramesDialog) {
 
   // A frame that is gone leaves nobody to ask: the answer is no.
   window.reset();
-  Session* d = ws->new_draft(ws->ensure_project(project.string()));
+  Session* d = ws->new_thread(ws->ensure_project(project.string()));
   const std::string id = d->id;
-  ws->confirm_delete_threads({d});
+  ws->thread_actions().confirm_delete_threads({d});
   EXPECT_TRUE(ws->find_thread(id));
 }
 

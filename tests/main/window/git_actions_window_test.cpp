@@ -17,6 +17,7 @@
 #include "ui/workspace/git_actions/commit_dialog.h"
 #include "ui/workspace/git_actions/git_action_row.h"
 #include "workspace/origin_repo.h"
+#include "workspace/workspace_git_actions.h"
 
 namespace qc::ui {
 namespace {
@@ -93,7 +94,7 @@ class GitActionsWindow : public test::OriginRepoFixture {
 
   void settle() { window->scene().settle(); }
   void refresh() {
-    ws->refresh_branch_status();
+    ws->git_actions().refresh_branch_status();
     jobs.wait_idle();
     settle();
   }
@@ -174,8 +175,8 @@ TEST_F(GitActionsWindow, CommitFromTheDialogWithOneFileLeftOut) {
   model_gate = release.get_future().share();
   ASSERT_TRUE(click("commit-confirm"));
   EXPECT_FALSE(shown("frame-dialog"));
-  ASSERT_TRUE(ws->git_busy);
-  EXPECT_EQ(ws->git_busy->first, "Generating commit message...");
+  ASSERT_TRUE(ws->git_actions().git_busy());
+  EXPECT_EQ(ws->git_actions().git_busy()->first, "Generating commit message...");
   settle();
   EXPECT_TRUE(shown("git-running"));
   EXPECT_EQ(text_of("git-busy-text"), "Generating commit message...");
@@ -183,7 +184,7 @@ TEST_F(GitActionsWindow, CommitFromTheDialogWithOneFileLeftOut) {
   release.set_value();
   jobs.wait_idle();
   settle();
-  EXPECT_FALSE(ws->git_busy);
+  EXPECT_FALSE(ws->git_actions().git_busy());
   EXPECT_EQ(git(repo, {"log", "-1", "--format=%s"}), "Write a");
   EXPECT_EQ(git(repo, {"show", "--name-only", "--format=", "HEAD"}), "b.txt");
   EXPECT_EQ(git(repo, {"status", "--porcelain"}), "?? a.txt");
@@ -210,7 +211,7 @@ TEST_F(GitActionsWindow, OnTheDefaultBranchThePushMovesToAFeatureBranch) {
   ASSERT_TRUE(shown("frame-dialog"));
   ASSERT_TRUE(click("default-abort"));
   EXPECT_FALSE(shown("frame-dialog"));
-  EXPECT_FALSE(ws->git_busy);
+  EXPECT_FALSE(ws->git_actions().git_busy());
 
   ASSERT_TRUE(click("git-quick-action"));
   ASSERT_TRUE(click("default-feature"));

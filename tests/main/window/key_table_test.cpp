@@ -23,6 +23,8 @@
 #include "ui/terminal/terminal_drawers.h"
 #include "ui/terminal/terminal_feature.h"
 #include "workspace/thread_status.h"
+#include "workspace/workspace_thread_actions.h"
+#include "workspace/workspace_undo.h"
 
 namespace qc::ui {
 namespace {
@@ -194,7 +196,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
   }
   // A just-made draft: no agent program runs here, so its failed start is taken back.
   Session* fresh_draft() {
-    Session* d = ws->new_draft(*ws->find_project(app.string()));
+    Session* d = ws->new_thread(*ws->find_project(app.string()));
     d->items.clear();
     d->status = SessionStatus::Starting;
     emit ws->changed();
@@ -244,7 +246,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
     sb->dismissSearch();
     if (sb->scope_picker_open()) sb->dismissScopePicker();
     sb->cancelRename();
-    while (ws->undo_thread_action()) {}
+    while (ws->undo().undo_thread_action()) {}
     t1->status = SessionStatus::Idle;
     t1->interrupt_requested = false;
     t1->settled = false;
@@ -306,7 +308,7 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
   const auto new_thread_shown = [&] { EXPECT_EQ(threads_before.count(ws->active()), 0u) << "a new thread is shown"; };
   const auto note_threads = [&] { threads_before = threads_now(); };
   const auto something_to_undo = [&] {
-    ws->settle_threads({t2});
+    ws->thread_actions().settle_threads({t2});
     ASSERT_TRUE(t2->settled);
   };
   std::vector<NavEntry> order;
@@ -563,7 +565,7 @@ TEST_F(KeyTable, KeysNoHandlerTakesGoOnAsInput) {
   for (char c : std::string("draft")) QTest::keyClick(scene().window(), c);
   settle();
   ASSERT_EQ(chat()->composer_text(), "draft");
-  ASSERT_TRUE(ws->undo_log().empty());
+  ASSERT_TRUE(ws->undo().undo_log().empty());
   QTest::keyClick(scene().window(), Qt::Key_Z, kCtrl);  // nothing to undo: the field's own undo
   settle();
   EXPECT_EQ(chat()->composer_text(), "");

@@ -21,7 +21,9 @@
 #include "ui/settings/integrations/integrations_page.h"
 #include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/source_control/source_control_page.h"
+#include "workspace/workspace_editors.h"
 #include "workspace/workspace_fixture.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::ui {
 namespace {
@@ -252,14 +254,15 @@ TEST_F(ScopedPagesWindow, IntegrationsTheLinkedEnvironmentAndTheInstallNote) {
   EXPECT_TRUE(text_under("row-device-error").contains(kNoDeviceSupport));
   EXPECT_GT(item("row-device-error")->height(), 20) << "the line holds its text, inside the card";
   EXPECT_FALSE(shown("device-hub-status")) << "answered: nothing pending";
-  if (ws->editors().empty()) {
+  if (ws->editors().installed().empty()) {
     EXPECT_TRUE(text_under("row-open-in").contains("No editor found"));
   } else {
     ASSERT_TRUE(click("default-editor"));
     ASSERT_TRUE(shown("dropdown-menu:default-editor:0"));
-    ASSERT_TRUE(click(QStringLiteral("dropdown-menu:default-editor:%1").arg(ws->editors().size() - 1)));
-    EXPECT_EQ(ws->preferred_editor(), ws->editors().size() - 1);
-    EXPECT_EQ(item("default-editor")->property("label").toString().toStdString(), ws->editors().back().label);
+    ASSERT_TRUE(click(QStringLiteral("dropdown-menu:default-editor:%1").arg(ws->editors().installed().size() - 1)));
+    EXPECT_EQ(ws->editors().preferred_editor(), ws->editors().installed().size() - 1);
+    EXPECT_EQ(item("default-editor")->property("label").toString().toStdString(),
+              ws->editors().installed().back().label);
   }
   screenshots("integrations");
   pick_project();
@@ -300,7 +303,7 @@ TEST_F(ScopedPagesWindow, AnArchivedRowsMenuAndTheDeleteQuestion) {
   ws = std::make_unique<Workspace>(project.string(), std::move(s));
   ws->start();
   jobs.wait_idle();
-  ws->archive_thread(ws->find_thread("t1"));
+  ws->thread_actions().archive_thread(ws->find_thread("t1"));
   jobs.wait_idle();
   ASSERT_EQ(ws->archived_threads().size(), 1u);
   open("archive");

@@ -19,6 +19,7 @@
 #include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/licenses/license_notices.h"
 #include "ui/settings/settings_pages_pool.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -52,7 +53,7 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     jobs.wait_idle();
     service = std::make_unique<settings::SettingsService>(jobs);
     engine = std::make_unique<settings::SettingsEngine>(*service);
-    engine->set_environments(ws.get());
+    engine->set_environments(&ws->environments());
     // No probes run: the agent programs are not installed here.
     catalog::CatalogServices cs;
     cs.provider_instances = [] { return settings_store::provider_instances(); };

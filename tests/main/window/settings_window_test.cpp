@@ -11,6 +11,7 @@
 
 #include "main/window/program_window.h"
 #include "ui/settings/widgets/row_part_objects.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -225,7 +226,7 @@ TEST_F(SettingsWindowTest, TheScopeBarOnTheScopedPagesOnly) {
   ASSERT_TRUE(shown("settings-scope"));
   EXPECT_EQ(item("scope-project")->property("label").toString(), "All projects");
   EXPECT_EQ(item("scope-word")->property("text").toString(), "on") << "this machine alone";
-  const auto entries = ws->environment_entries();
+  const auto entries = ws->environments().environment_entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(item("scope-environment")->property("label").toString(), QString::fromStdString(entries[0].label));
   EXPECT_EQ(item("scope-environment")->property("icon").toString(), "icons/laptop.svg");

@@ -12,6 +12,7 @@
 #include "ui/settings/settings_pages_pool.h"
 #include "ui/settings/settings_view.h"
 #include "workspace/workspace_fixture.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::ui {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {
 TEST_F(ArchivePageTest, AClosedWindowShowsTheWorkspacesChangesWhenItOpens) {
   view->close();
   QSignalSpy rendered(view.get(), &SettingsView::changed);
-  ws->restore_archived_thread(ws->find_thread("b1"));
+  ws->thread_actions().restore_archived_thread(ws->find_thread("b1"));
   ASSERT_FALSE(ws->find_thread("b1")->archived);
   EXPECT_EQ(rendered.count(), 0);
   EXPECT_EQ(list().count(), 2) << "the page as it was last shown";

@@ -5,6 +5,7 @@
 #include "sidebar_fixture.h"
 #include "ui/sidebar/legacy_list.h"
 #include "ui/sidebar/legacy_project_menu.h"
+#include "workspace/workspace_thread_actions.h"
 
 namespace qc::sidebar::test {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(Legacy, ArchiveAsksAgainWithinThreeSeconds) {
   advance(std::chrono::milliseconds(3500));
   model->legacyConfirmArchive(id(t[2]));
   EXPECT_TRUE(t[2]->settled);
-  ws->unsettle_thread(t[2]);
+  ws->thread_actions().unsettle_thread(t[2]);
 
   confirm_archive = false;
   t[2]->status = SessionStatus::Working;

@@ -7,6 +7,8 @@
 
 #include "settings/settings_service.h"
 #include "sidebar_fixture.h"
+#include "workspace/workspace_thread_actions.h"
+#include "workspace/workspace_undo.h"
 
 namespace qc::sidebar::test {
 namespace {
@@ -284,15 +286,15 @@ TEST_F(Sidebar, DroppingOnASectionUnsettlesWakesAndPins) {
   const auto p = project("app");
   Session* a = thread(p, "a", wall - 1000);
   Session* b = thread(p, "b", wall - 2000);
-  ws->settle_threads({a});
-  ws->snooze_thread({a}, wall + 60'000);
+  ws->thread_actions().settle_threads({a});
+  ws->thread_actions().snooze_thread({a}, wall + 60'000);
   drop_on_section(*ws, a, 0);
   EXPECT_FALSE(a->settled);
   EXPECT_FALSE(a->snoozed_until);
   EXPECT_TRUE(a->pinned);
   drop_on_section(*ws, a, 1);
   EXPECT_FALSE(a->pinned);
-  EXPECT_EQ(ws->undo_bar_label().value_or("<none>"), "Unpinned 1 thread");
+  EXPECT_EQ(ws->undo().undo_bar_label().value_or("<none>"), "Unpinned 1 thread");
   drop_on_section(*ws, b, 2);
   EXPECT_TRUE(b->settled);
   const auto settled_at = b->settled_at;
@@ -358,7 +360,7 @@ TEST_F(Sidebar, RowActionsCanBeUndone) {
     Session* s = c.make();
     c.act(s);
     EXPECT_TRUE(c.done(s)) << c.name;
-    EXPECT_TRUE(ws->undo_thread_action()) << c.name;
+    EXPECT_TRUE(ws->undo().undo_thread_action()) << c.name;
     EXPECT_FALSE(c.done(s)) << c.name;
     advance(std::chrono::milliseconds(10));
   }

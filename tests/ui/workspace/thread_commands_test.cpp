@@ -4,6 +4,7 @@
 
 #include "ui/workspace/frame_model.h"
 #include "workspace/workspace_fixture.h"
+#include "workspace/workspace_undo.h"
 
 namespace qc::ui {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(ThreadCommands, ArchivingASelectionAsksByCountThenArchivesEachInOrder) {
   EXPECT_EQ(dialog().title().toStdString(), "Archive 3 threads?");
   dialog().confirm();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(t(i)->archived) << i;
-  EXPECT_EQ(w->undo_bar_label().value_or("<none>"), "Archived 3 threads");
+  EXPECT_EQ(w->undo().undo_bar_label().value_or("<none>"), "Archived 3 threads");
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_housekeeping.h"
+#include "workspace/workspace_saving.h"
 
 using namespace qc;
 
@@ -133,13 +135,13 @@ void BM_IdleTick(benchmark::State& state) {
   auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
   w->start();
   while (!w->is_ready()) jobs.wait_idle();
-  w->save_changed();
+  w->saving().save_changed();
   jobs.wait_idle();
-  const std::size_t written = w->writer().files_written();
+  const std::size_t written = w->saving().writer().files_written();
   double total_ms = 0, worst_ms = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    w->tick();
+    w->housekeeping().tick();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     total_ms += ms;
     worst_ms = std::max(worst_ms, ms);
@@ -148,7 +150,7 @@ void BM_IdleTick(benchmark::State& state) {
   state.counters["tick_ms"] = total_ms / double(state.iterations());
   state.counters["worst_ms"] = worst_ms;
   state.counters["goal_ms"] = 1.0;
-  state.counters["files_written"] = double(w->writer().files_written() - written);
+  state.counters["files_written"] = double(w->saving().writer().files_written() - written);
 }
 
 double python_save_reference(const std::vector<std::filesystem::path>& files) {
@@ -170,7 +172,7 @@ void BM_SaveWhileStreaming(benchmark::State& state) {
   auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
   w->start();
   while (!w->is_ready()) jobs.wait_idle();
-  w->save_changed();
+  w->saving().save_changed();
   jobs.wait_idle();
   const std::vector<Session*> all = w->threads();
   const std::vector<Session*> streaming(all.begin(), all.begin() + 10);
@@ -188,7 +190,7 @@ void BM_SaveWhileStreaming(benchmark::State& state) {
   const auto delta = json::read(
                          R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"more words of the reply "}}})")
                          .value.value();
-  const std::size_t written_before = w->writer().files_written();
+  const std::size_t written_before = w->saving().writer().files_written();
   double ui_ms = 0, worst_ui_ms = 0, tick_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -199,7 +201,7 @@ void BM_SaveWhileStreaming(benchmark::State& state) {
     }
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    w->save_changed();
+    w->saving().save_changed();
     const auto handed = std::chrono::steady_clock::now();
     jobs.wait_idle();
     const auto done = std::chrono::steady_clock::now();
@@ -213,7 +215,7 @@ void BM_SaveWhileStreaming(benchmark::State& state) {
   state.counters["ui_ms"] = ui_ms / n;  // UI-thread time of one save tick
   state.counters["worst_ui_ms"] = worst_ui_ms;
   state.counters["save_ms"] = tick_ms / n;  // until the ten files are on disk
-  state.counters["files_per_tick"] = double(w->writer().files_written() - written_before) / n;
+  state.counters["files_per_tick"] = double(w->saving().writer().files_written() - written_before) / n;
   state.counters["python_ms"] = python_ms;
   state.counters["save_ratio"] = python_ms > 0 ? (tick_ms / n) / python_ms : 0;
 }
@@ -229,7 +231,7 @@ void BM_QuitManyThreads(benchmark::State& state) {
     auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
     w->start();
     while (!w->is_ready()) jobs.wait_idle();
-    w->save_changed();
+    w->saving().save_changed();
     jobs.wait_idle();
     std::vector<std::filesystem::path> files;
     for (std::size_t i = 0; i < 10; ++i) {
@@ -237,13 +239,13 @@ void BM_QuitManyThreads(benchmark::State& state) {
       w->find_thread(id)->rename("changed before quit");
       files.push_back(folder.threads / (id + ".json"));
     }
-    const std::size_t before = w->writer().files_written();
+    const std::size_t before = w->saving().writer().files_written();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     w->quit();
     quit_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
-    written = w->writer().files_written() - before;
+    written = w->saving().writer().files_written() - before;
     python_ms = python_save_reference(files);
     jobs.wait_idle();
     w.reset();
@@ -272,8 +274,8 @@ void BM_SaveALongReply(benchmark::State& state) {
   while (reply.text.size() < (megabytes << 20)) reply.text.append(delta);
   reply.shown = reply.text.size();
   s->items.push_back({std::move(reply)});
-  w->mark_dirty(s);
-  w->save_changed();
+  w->saving().mark_dirty(s);
+  w->saving().save_changed();
   jobs.wait_idle();
   const std::filesystem::path file = folder.threads / "bench-0.json";
   const std::size_t resident = status_kib("VmRSS:");
@@ -281,9 +283,9 @@ void BM_SaveALongReply(benchmark::State& state) {
   double ui_ms = 0, save_ms = 0;
   for (auto _ : state) {
     s->items.back().as<item::Assistant>()->text.append(delta);
-    w->mark_dirty(s);
+    w->saving().mark_dirty(s);
     const auto start = std::chrono::steady_clock::now();
-    w->save_changed();
+    w->saving().save_changed();
     const auto handed = std::chrono::steady_clock::now();
     jobs.wait_idle();
     const auto done = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/composer/triggers.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_git_actions.h"
 
 namespace qc::chat {
 
@@ -97,8 +98,8 @@ std::optional<std::string> ChatView::project_branch_for_send() const {
   if (!project) return std::nullopt;
   const auto& p = workspace_->projects()[*project];
   if (p.git && p.git->branch) return p.git->branch;
-  const auto it = workspace_->git_facts.find(p.path);
-  if (it != workspace_->git_facts.end() && it->second.branch) return it->second.branch;
+  const auto it = workspace_->git_actions().git_facts().find(p.path);
+  if (it != workspace_->git_actions().git_facts().end() && it->second.branch) return it->second.branch;
   return std::nullopt;
 }
 

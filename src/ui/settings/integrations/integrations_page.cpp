@@ -9,6 +9,7 @@
 #include "ui/settings/widgets/small_widgets.h"
 #include "ui/settings/integrations/device_controls_view.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_editors.h"
 
 namespace qc::ui {
 
@@ -131,8 +132,8 @@ std::vector<SettingsSectionData> IntegrationsPage::sections(PageHost& host) {
   editor.title = QStringLiteral("Editor");
   SettingRowData open_in = setting_row("open-in", "Open in", "The editor the project panel opens projects in.");
   if (const Workspace* ws = host.workspace()) {
-    const auto& editors = ws->editors();
-    const std::size_t chosen = ws->preferred_editor();
+    const auto& editors = ws->editors().installed();
+    const std::size_t chosen = ws->editors().preferred_editor();
     if (chosen < editors.size()) {
       std::vector<RowMenuEntry> menu;
       for (std::size_t i = 0; i < editors.size(); ++i)
@@ -194,8 +195,8 @@ bool IntegrationsPage::handle(const PageEvent& event, PageHost& host) {
     if (event.part == QLatin1String("default-editor")) {
       // A list that shrank since the menu was drawn: nothing is chosen, the page still redraws.
       Workspace* ws = host.workspace();
-      if (ws && event.value >= 0 && std::size_t(event.value) < ws->editors().size())
-        ws->remember_editor(std::size_t(event.value));
+      if (ws && event.value >= 0 && std::size_t(event.value) < ws->editors().installed().size())
+        ws->editors().remember_editor(std::size_t(event.value));
       return true;
     }
     const bool hub_tool = event.part == QLatin1String("device-hub-versions");

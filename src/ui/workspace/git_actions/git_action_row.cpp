@@ -4,6 +4,7 @@
 #include "ui/themes/palette.h"
 #include "ui/workspace/feature_host.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_git_actions.h"
 
 namespace qc::ui {
 
@@ -54,7 +55,7 @@ GitActionRow::GitActionRow(FeatureHost& host, QObject* parent) : QObject(parent)
 Workspace* GitActionRow::ws() const { return host_ ? host_->workspace() : nullptr; }
 
 void GitActionRow::refresh() {
-  const bool busy = ws() && ws()->git_busy;
+  const bool busy = ws() && ws()->git_actions().git_busy();
   if (busy && !tick_.isActive()) tick_.start();
   if (!busy) tick_.stop();
   emit changed();
@@ -62,14 +63,14 @@ void GitActionRow::refresh() {
 
 std::optional<git::GitActionHint> GitActionRow::hint() const {
   Workspace* w = ws();
-  if (!w || !w->repo_status) return std::nullopt;
-  return git::git_action_hint(w->repo_status->second, w->has_open_pull_request());
+  if (!w || !w->git_actions().repo_status()) return std::nullopt;
+  return git::git_action_hint(w->git_actions().repo_status()->second, w->git_actions().has_open_pull_request());
 }
 
 QString GitActionRow::form() const {
   Workspace* w = ws();
-  if (!w || !w->repo_status) return QStringLiteral("inert");
-  if (w->git_busy) return QStringLiteral("busy");
+  if (!w || !w->git_actions().repo_status()) return QStringLiteral("inert");
+  if (w->git_actions().git_busy()) return QStringLiteral("busy");
   return QStringLiteral("quick");
 }
 
@@ -101,14 +102,14 @@ QString GitActionRow::tooltip() const {
 
 QString GitActionRow::busy_text() const {
   Workspace* w = ws();
-  return w && w->git_busy ? QString::fromStdString(w->git_busy->first) : QString();
+  return w && w->git_actions().git_busy() ? QString::fromStdString(w->git_actions().git_busy()->first) : QString();
 }
 
 QString GitActionRow::elapsed() const {
   Workspace* w = ws();
-  if (!w || !w->git_busy) return {};
+  if (!w || !w->git_actions().git_busy()) return {};
   const auto now = w->services().now ? w->services().now() : Workspace::Clock::now();
-  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(now - w->git_busy->second).count();
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(now - w->git_actions().git_busy()->second).count();
   return QString::fromStdString(git::elapsed_text(static_cast<std::uint64_t>(std::max<long long>(0, secs))));
 }
 
@@ -123,9 +124,9 @@ QColor GitActionRow::text_color() const {
 void GitActionRow::click() {
   Workspace* w = ws();
   auto h = hint();
-  if (!w || !h || w->git_busy) return;
+  if (!w || !h || w->git_actions().git_busy()) return;
   if (h->ready) {
-    w->confirm_git_action(*h->ready);
+    w->git_actions().confirm_git_action(*h->ready);
     return;
   }
   if (w->services().toast) w->services().toast({"info", h->label, h->reason});
@@ -133,15 +134,16 @@ void GitActionRow::click() {
 
 void GitActionRow::openOptions(qreal x, qreal y) {
   Workspace* w = ws();
-  if (!w || !w->repo_status || !host_) return;
+  if (!w || !w->git_actions().repo_status() || !host_) return;
   QPointer<Workspace> target(w);
-  host_->open_menu(git_action_options_menu(w->repo_status->second, w->has_open_pull_request()), QPointF(x, y),
-                           [target](const MenuAction& action) {
-                             if (!target || !action.text) return;
-                             const int kind = std::stoi(*action.text);
-                             if (kind >= 0 && kind <= static_cast<int>(git::GitAction::Pull))
-                               target->confirm_git_action(static_cast<git::GitAction>(kind));
-                           });
+  host_->open_menu(
+      git_action_options_menu(w->git_actions().repo_status()->second, w->git_actions().has_open_pull_request()),
+      QPointF(x, y), [target](const MenuAction& action) {
+        if (!target || !action.text) return;
+        const int kind = std::stoi(*action.text);
+        if (kind >= 0 && kind <= static_cast<int>(git::GitAction::Pull))
+          target->git_actions().confirm_git_action(static_cast<git::GitAction>(kind));
+      });
 }
 
 }  // namespace qc::ui

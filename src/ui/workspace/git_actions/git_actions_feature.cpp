@@ -7,6 +7,7 @@
 #include "ui/workspace/git_actions/commit_dialog.h"
 #include "ui/workspace/git_actions/default_ref_dialog.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_git_actions.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_GitActionsPlugin)
 
@@ -16,7 +17,7 @@ void open_commit_dialog(FeatureHost& host, const git::RepoStatus& status) {
   QPointer<Workspace> ws(host.workspace());
   auto* dialog = new CommitDialog(status, settings_store::diff_colors(),
                                   [ws](std::vector<std::string> files, std::string message, bool create_branch) {
-                                    if (ws) ws->run_git_action(git::GitAction::Commit, std::move(files),
+                                    if (ws) ws->git_actions().run_git_action(git::GitAction::Commit, std::move(files),
                                                                std::move(message), create_branch);
                                   });
   host.show_dialog(QStringLiteral("Commit changes"), 560,
@@ -26,14 +27,14 @@ void open_commit_dialog(FeatureHost& host, const git::RepoStatus& status) {
 void open_default_ref_dialog(FeatureHost& host, const git::DefaultRefPrompt& prompt) {
   QPointer<Workspace> ws(host.workspace());
   auto* dialog = new DefaultRefDialog(prompt, [ws, action = prompt.action](bool create_branch) {
-    if (ws) ws->run_git_action(action, std::nullopt, {}, create_branch);
+    if (ws) ws->git_actions().run_git_action(action, std::nullopt, {}, create_branch);
   });
   host.show_dialog(QString::fromStdString(prompt.title), 576,
                    QUrl(QStringLiteral("qrc:/qt/qml/Quorline/GitActions/DefaultRefDialogView.qml")), dialog);
 }
 
 GitActionsFeature::~GitActionsFeature() {
-  if (workspace_) workspace_->set_git_dialogs({});
+  if (workspace_) workspace_->git_actions().set_git_dialogs({});
 }
 
 void GitActionsFeature::attach(FeatureHost& host) {
@@ -41,8 +42,9 @@ void GitActionsFeature::attach(FeatureHost& host) {
   if (!ws) return;
   workspace_ = ws;
   FeatureHost* frame = &host;
-  ws->set_git_dialogs({[frame](const std::string&, const git::RepoStatus& status) { open_commit_dialog(*frame, status); },
-                       [frame](const git::DefaultRefPrompt& prompt) { open_default_ref_dialog(*frame, prompt); }});
+  ws->git_actions().set_git_dialogs(
+      {[frame](const std::string&, const git::RepoStatus& status) { open_commit_dialog(*frame, status); },
+       [frame](const git::DefaultRefPrompt& prompt) { open_default_ref_dialog(*frame, prompt); }});
 }
 
 }  // namespace qc::ui

@@ -48,7 +48,7 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
   auto w = open();
   const auto project = w->find_project(app.string());
   ASSERT_TRUE(project);
-  Session* draft = w->new_draft(*project);
+  Session* draft = w->new_thread(*project);
   ASSERT_NE(draft, nullptr);
   ASSERT_TRUE(draft->items.empty());
   ChatView view;
@@ -105,7 +105,7 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeKeyDoesNothingOnceAThreadHasMessage
 
 TEST_F(ViewOverWorkspace, TheEnvironmentListOfThisDeviceOnly) {
   auto w = open();
-  Session* draft = w->new_draft(*w->find_project(app.string()));
+  Session* draft = w->new_thread(*w->find_project(app.string()));
   ChatView view;
   attach(view, *w, draft);
   EXPECT_TRUE(view.environment_choices().isEmpty()) << "built only while its popover is open";
@@ -197,7 +197,7 @@ TEST_F(ViewOverWorkspace, APlanNoLongerAwaitingStartsNoThread) {
 
 TEST_F(ViewOverWorkspace, ASettingsChangeReachesAnOpenView) {
   auto w = open();
-  Session* draft = w->new_draft(*w->find_project(app.string()));
+  Session* draft = w->new_thread(*w->find_project(app.string()));
   ChatView view;
   attach(view, *w, draft);
   QTextDocument& doc = *view.composer();

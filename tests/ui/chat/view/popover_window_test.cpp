@@ -174,7 +174,7 @@ TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
   t.worktree = Worktree{tree, "feat/previous-idea", app};
   write_thread(t);
   auto ws = start_listening();
-  Session* draft = ws->new_draft(*ws->find_project(app.string()));
+  Session* draft = ws->new_thread(*ws->find_project(app.string()));
   // The project's git facts arrive from the jobs.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

@@ -82,7 +82,7 @@ class StartScreenWorkspace : public qc::test::WorkspaceFixture {
 };
 
 TEST_F(StartScreenWorkspace, ChoicesContinueTheThreadWithItsModelAndDraft) {
-  Session* draft = w->new_draft(*w->find_project(app.string()));
+  Session* draft = w->new_thread(*w->find_project(app.string()));
   draft->model = "opus";
   draft->fast_mode = true;
   ChatView view;
@@ -147,7 +147,7 @@ TEST_F(StartScreenWorkspace, ChoicesContinueTheThreadWithItsModelAndDraft) {
 }
 
 TEST_F(StartScreenWorkspace, AThreadWithItemsStaysWhereItIs) {
-  Session* s = w->new_draft(*w->find_project(app.string()));
+  Session* s = w->new_thread(*w->find_project(app.string()));
   s->items.push_back({item::User{"hello", {}, 1}});
   StartScreenModel model;
   model.setProperty("workspace", QVariant::fromValue<QObject*>(w.get()));
@@ -158,7 +158,7 @@ TEST_F(StartScreenWorkspace, AThreadWithItemsStaysWhereItIs) {
 }
 
 TEST_F(StartScreenWorkspace, TheScreenInAWindowStartsWithoutAProject) {
-  Session* draft = w->new_draft(*w->find_project(app.string()));
+  Session* draft = w->new_thread(*w->find_project(app.string()));
   // The agents here cannot start; the notice saying so is no part of this screen.
   draft->items.clear();
   draft->notify();

@@ -105,7 +105,7 @@ class SwitchProviderWorkspace : public qc::test::WorkspaceFixture {
 TEST_F(SwitchProviderWorkspace, AnotherAgentsModelStartsANewThreadWithTheDraft) {
   for (const bool sent : {false, true}) {
     SCOPED_TRACE(sent ? "a thread with a conversation" : "an empty thread");
-    Session* claude = w->new_draft(*w->find_project(app.string()));
+    Session* claude = w->new_thread(*w->find_project(app.string()));
     claude->fast_mode = true;
     if (sent) claude->items.push_back({item::User{"hello", {}, 1}});
     const std::string claude_id = claude->id;
@@ -132,13 +132,13 @@ TEST_F(SwitchProviderWorkspace, AnotherAgentsModelStartsANewThreadWithTheDraft) 
 }
 
 TEST_F(SwitchProviderWorkspace, OnlyTheShownThreadWithAKnownModelSwitches) {
-  Session* shown = w->new_draft(*w->find_project(app.string()));
+  Session* shown = w->new_thread(*w->find_project(app.string()));
   shown->items.push_back({item::User{"hello", {}, 1}});
   auto view = view_of(shown);
   EXPECT_EQ(switch_provider(*view, "pi", "no/such-model"), nullptr);
   EXPECT_EQ(w->active(), shown);
 
-  Session* other = w->new_draft(*w->find_project(app.string()));
+  Session* other = w->new_thread(*w->find_project(app.string()));
   EXPECT_EQ(switch_provider(*view, "pi", "openai/gpt-x"), nullptr) << "its thread is not the active one";
   EXPECT_EQ(w->active(), other);
   EXPECT_EQ(view->composer_text(), "port the lexer") << "a refused switch keeps the draft";

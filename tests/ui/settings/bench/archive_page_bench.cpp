@@ -53,6 +53,7 @@
 #include "ui/settings/archive/archive_page.h"
 #include <QElapsedTimer>
 #include "workspace/workspace.h"
+#include "workspace/workspace_thread_actions.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
@@ -434,7 +435,7 @@ int main(int argc, char** argv) {
       QElapsedTimer t;
       t.start();
       qc::Session* session = workspace.archived_threads()[std::size_t(gone)].second;
-      workspace.restore_archived_thread(session);
+      workspace.thread_actions().restore_archived_thread(session);
       const double workspace_us = double(t.nsecsElapsed()) / 1000.0;
       t.restart();
       view.render();

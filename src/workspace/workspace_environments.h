@@ -1,0 +1,52 @@
+#pragma once
+// The workspace's environments: this machine and the linked ones, as the settings window's scope
+// chooses from them (`SettingsEnvironments`, which the settings engine reads), the settings
+// patches sent to them, and the clients connected to this machine's link server. The remote
+// link hands in its parts; until then there are none.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings_environments.h"
+#include "workspace/linked_environments.h"
+
+namespace qc {
+
+class Workspace;
+
+class WorkspaceEnvironments : public settings::SettingsEnvironments {
+ public:
+  explicit WorkspaceEnvironments(Workspace& workspace);
+  WorkspaceEnvironments(const WorkspaceEnvironments&) = delete;
+  WorkspaceEnvironments& operator=(const WorkspaceEnvironments&) = delete;
+
+  // This machine (its projects, the scratch folder left out, and its settings), then each
+  // linked environment with its projects and the settings it offered.
+  std::vector<settings::EnvironmentEntry> environment_entries() const override;
+  // An empty patch does nothing. None: applied here through the settings service. An id:
+  // queued as update_settings to that linked environment and laid over its offered copy; an
+  // id no longer listed is dropped. The workspace's `changed` follows.
+  void update_environment_settings(const std::optional<std::string>& environment,
+                                   const SettingsPatch& patch) override;
+
+  // The remote link's parts; none until it gives them. They must outlive the workspace or be
+  // cleared first.
+  void set_linked_environments(LinkedEnvironments* linked) { linked_ = linked; }
+  void set_link_server(LinkServer* server) { link_server_ = server; }
+  // The clients connected to this machine's link server, as the link reports them.
+  const std::vector<LinkClient>& link_clients() const { return link_clients_; }
+  void add_link_client(LinkClient client) { link_clients_.push_back(std::move(client)); }
+  // Disconnects the client (when the server runs) and forgets it; the workspace's `changed`
+  // follows, also for an id no longer listed.
+  void disconnect_client(std::uint64_t client);
+
+ private:
+  Workspace& workspace_;
+  LinkedEnvironments* linked_ = nullptr;
+  LinkServer* link_server_ = nullptr;
+  std::vector<LinkClient> link_clients_;
+};
+
+}  // namespace qc
