@@ -89,13 +89,13 @@ class Workspace : public QObject {
   void ask(ConfirmRequest request) const;
 
   // ---- the objects that do the workspace's jobs; each lives as long as the workspace ----
-  WorkspaceGitActions& git_actions() const { return *git_actions_; }
-  WorkspaceEditors& editors() const { return *editors_; }
-  WorkspaceEnvironments& environments() const { return *environments_; }
-  WorkspaceUndo& undo() const { return *undo_; }
-  WorkspaceThreadActions& thread_actions() const { return *thread_actions_; }
-  WorkspaceHousekeeping& housekeeping() const { return *housekeeping_; }
-  WorkspaceSaving& saving() const { return *saving_; }
+  WorkspaceGitActions& git_actions() { return *git_actions_; }
+  WorkspaceEditors& editors() { return *editors_; }
+  WorkspaceEnvironments& environments() { return *environments_; }
+  WorkspaceUndo& undo() { return *undo_; }
+  WorkspaceThreadActions& thread_actions() { return *thread_actions_; }
+  WorkspaceHousekeeping& housekeeping() { return *housekeeping_; }
+  WorkspaceSaving& saving() { return *saving_; }
 
   // ---- state ----
   const std::vector<Project>& projects() const { return projects_; }

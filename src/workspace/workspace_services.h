@@ -66,9 +66,9 @@ inline ConfirmButtons delete_buttons(std::string confirm_label = "Confirm") {
 // A question for the user. `destructive` draws "Confirm" in the danger style; `declined` (when
 // given) runs on every other answer.
 struct ConfirmRequest {
-  std::string text;
+  std::string text{};
   bool destructive = false;
-  std::function<void()> confirmed;
+  std::function<void()> confirmed{};
   std::function<void()> declined{};
   ConfirmButtons buttons{};
 };

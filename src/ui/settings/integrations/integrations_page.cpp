@@ -131,7 +131,7 @@ std::vector<SettingsSectionData> IntegrationsPage::sections(PageHost& host) {
   SettingsSectionData editor;
   editor.title = QStringLiteral("Editor");
   SettingRowData open_in = setting_row("open-in", "Open in", "The editor the project panel opens projects in.");
-  if (const Workspace* ws = host.workspace()) {
+  if (Workspace* ws = host.workspace()) {
     const auto& editors = ws->editors().installed();
     const std::size_t chosen = ws->editors().preferred_editor();
     if (chosen < editors.size()) {
