@@ -1,9 +1,6 @@
 #include "browser/agent_env.h"
 
-#include <cstdlib>
 #include <vector>
-
-#include "browser/browser_tool.h"
 
 namespace qc::browser {
 namespace {
@@ -42,17 +39,33 @@ std::string browser_prompt_paragraph(std::string_view session) {
   return text;
 }
 
+std::string browser_reminder_paragraph(std::string_view tool_path, std::string_view session) {
+  std::string text =
+      "The user's app has a browser panel showing a shared headless browser that you drive with the "
+      "`agent-browser` CLI at `";
+  text += tool_path;
+  text += "`. Its session is `";
+  text += session;
+  text += "`; pass `--session ";
+  text += session;
+  text +=
+      "` to every command. The user watches the browser live and may click and type in it too. Core commands: "
+      "`open <url>`, `snapshot -i` (interactive elements with @refs), `click @e2`, `fill @e3 \"text\"`, "
+      "`screenshot [path]`, `get url`, `back|forward|reload`; `skills get core` has the full guide. Use it to "
+      "check web pages you build or need to see, and leave the page open when you're done so the user can look "
+      "at it. Prefer it over your own browser tool for pages the user should see.";
+  return text;
+}
+
 bool same_folder(std::string_view a, std::string_view b) { return components(a) == components(b); }
 
-std::optional<std::string> agent_browser_env(process::Command& command, const std::string& session,
-                                             const std::optional<std::string>& tool,
-                                             const std::optional<std::string>& own_path) {
-  if (!tool) return std::nullopt;
-  command.env.set("AGENT_BROWSER_SESSION", session);
-  const auto slash = tool->rfind('/');
+void set_browser_session_env(process::Environment& env, const std::string& session, const std::string& tool,
+                             const std::optional<std::string>& own_path) {
+  env.set("AGENT_BROWSER_SESSION", session);
+  const auto slash = tool.rfind('/');
   if (slash != std::string::npos) {
-    const std::string folder = slash == 0 ? std::string("/") : tool->substr(0, slash);
-    const std::string path = command.env.get("PATH").value_or(own_path.value_or(std::string()));
+    const std::string folder = slash == 0 ? std::string("/") : tool.substr(0, slash);
+    const std::string path = env.get("PATH").value_or(own_path.value_or(std::string()));
     bool found = false;
     std::string_view rest = path;
     while (!found) {
@@ -62,16 +75,16 @@ std::optional<std::string> agent_browser_env(process::Command& command, const st
       rest.remove_prefix(colon + 1);
     }
     // A folder holding ":" cannot be one element of a PATH.
-    if (!found && folder.find(':') == std::string::npos)
-      command.env.set("PATH", path.empty() ? folder : path + ":" + folder);
+    if (!found && folder.find(':') == std::string::npos) env.set("PATH", path.empty() ? folder : path + ":" + folder);
   }
-  return browser_prompt_paragraph(session);
 }
 
-std::optional<std::string> agent_browser_env(process::Command& command, const std::string& session) {
-  const char* own = std::getenv("PATH");
-  return agent_browser_env(command, session, find_agent_browser("agent-browser"),
-                           own ? std::optional<std::string>(own) : std::nullopt);
+std::optional<std::string> agent_browser_env(process::Command& command, const std::string& session,
+                                             const std::optional<std::string>& tool,
+                                             const std::optional<std::string>& own_path) {
+  if (!tool) return std::nullopt;
+  set_browser_session_env(command.env, session, *tool, own_path);
+  return browser_prompt_paragraph(session);
 }
 
 }  // namespace qc::browser

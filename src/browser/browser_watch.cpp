@@ -44,10 +44,4 @@ void BrowserWatch::scan() {
       });
 }
 
-BrowserWatch* install_browser_watch(QObject* owner, jobs::Jobs& jobs) {
-  auto* watch = new BrowserWatch(jobs, {}, 2000, owner);
-  watch->setObjectName(QStringLiteral("browser-watch"));
-  return watch;
-}
-
 }  // namespace qc::browser

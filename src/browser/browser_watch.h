@@ -40,7 +40,4 @@ class BrowserWatch : public QObject {
   QTimer timer_;
 };
 
-// The watch of the application context (`owner`); the first scan comes after one period.
-BrowserWatch* install_browser_watch(QObject* owner, jobs::Jobs& jobs);
-
 }  // namespace qc::browser

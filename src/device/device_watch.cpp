@@ -27,10 +27,4 @@ void StandInDeviceControls::check_support(Answer done) { refuse(std::move(done))
 void StandInDeviceControls::check_versions(Answer done) { refuse(std::move(done)); }
 void StandInDeviceControls::install_tool(int, Answer done) { refuse(std::move(done)); }
 
-DeviceWatch* install_device_watch(QObject* owner) {
-  auto* watch = new DeviceWatch(owner);
-  watch->setObjectName(QStringLiteral("device-watch"));
-  return watch;
-}
-
 }  // namespace qc

@@ -92,7 +92,4 @@ class StandInDeviceControls : public QObject, public DeviceControls {
   void refuse(Answer done);
 };
 
-// Installs the watch as a child of `owner` (the application context). Cannot fail.
-DeviceWatch* install_device_watch(QObject* owner);
-
 }  // namespace qc

@@ -3,7 +3,6 @@
 #include <QQmlEngine>
 #include <QQuickView>
 
-#include "catalog/catalog.h"
 #include "jobs/jobs.h"
 #include "main/quit.h"
 #include "mcp/mcp_services.h"
@@ -12,7 +11,6 @@
 #include "toolkit/app_hooks.h"
 #include "toolkit/key_map.h"
 #include "ui/metal/theme.h"
-#include "usage/usage_bar_service.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -38,6 +36,7 @@ App::App()
   metal::provide_jobs(*engine_, *jobs_);
   modules_.add_shared(*jobs_);
   modules_.add_shared(*mcp_);
+  modules_.add_shared(mcp_->tools());
   modules_.add_shared(*actions_);
   modules_.add_shared(*key_map_);
   modules_.add_shared(*hooks_);
@@ -49,8 +48,7 @@ App::~App() {
   delete main_window_;
   main_window_ = nullptr;
   // The workspace's sessions and writes use the services below, so it goes before them.
-  delete workspace_;
-  workspace_ = nullptr;
+  set_workspace(nullptr);
   // Results still on their way are delivered (to receivers now gone) while the application's
   // event queue can still take the mailboxes' own clean-up; left for the application's end,
   // freeing them there would post into the queue it is tearing down.
@@ -60,9 +58,15 @@ App::~App() {
 
 App* App::instance() { return g_app; }
 
-void App::set_catalog(std::unique_ptr<catalog::Catalog> catalog) { catalog_ = std::move(catalog); }
-
-void App::set_usage_bar(std::unique_ptr<usage::UsageBarService> usage_bar) { usage_bar_ = std::move(usage_bar); }
+void App::set_workspace(Workspace* workspace) {
+  if (workspace_ == workspace) return;
+  if (workspace_) {
+    modules_.remove(*workspace_);
+    delete workspace_;
+  }
+  workspace_ = workspace;
+  if (workspace_) modules_.add_shared(*workspace_);
+}
 
 void App::adopt_main_window(QQuickView* window) {
   delete main_window_;

@@ -12,16 +12,9 @@ class QQuickView;
 
 namespace qc {
 
-class DeviceWatch;
 class Quit;
 class Workspace;
 
-namespace browser {
-class BrowserWatch;
-}
-namespace catalog {
-class Catalog;
-}
 namespace jobs {
 class Jobs;
 }
@@ -33,9 +26,6 @@ class ThemeState;
 }
 namespace settings {
 class SettingsService;
-}
-namespace usage {
-class UsageBarService;
 }
 namespace toolkit {
 class ActionRegistry;
@@ -54,12 +44,14 @@ class App : public QObject {
   static App* instance();
 
   QQmlEngine& engine() { return *engine_; }
-  // The modules' pool: their services and contributions, and the services above, by type.
+  // The modules' pool: their services and contributions, the services below and the main
+  // window's workspace, by type.
   modules::ModuleHost& modules() { return modules_; }
   // Background work of the whole program; waits for running jobs when the app goes.
   jobs::Jobs& jobs() { return *jobs_; }
-  // The MCP server the agents call back into (started at the first launch that needs it), its
-  // tool-call channel and the Pi extension file; `wire` fills a launch's hooks with them.
+  // The MCP server the agents call back into (started at the first launch that needs it), the
+  // registry of the app's tools, its tool-call channel and the Pi extension file; `wire` fills a
+  // launch's hooks with them.
   mcp::McpServices& mcp() { return *mcp_; }
   // The settings service: changes announced by key, saved on a jobs lane.
   settings::SettingsService& settings() { return *settings_; }
@@ -72,19 +64,9 @@ class App : public QObject {
   Quit& quit() { return *quit_; }
   // The installed palette and the widget kit's theme; made after the engine, so it outlives it.
   metal::ThemeState& theme() { return *theme_; }
-  // What every agent program offers, kept up by its probes and the providers' settings.
-  catalog::Catalog* catalog() const { return catalog_.get(); }
-  browser::BrowserWatch* browser_watch() const { return browser_watch_; }
-  // The chat's usage bar behind every window: the Codex reading and the Claude probe's pace.
-  usage::UsageBarService* usage_bar() const { return usage_bar_.get(); }
-  DeviceWatch* device_watch() const { return device_watch_; }
   Workspace* workspace() const { return workspace_; }
-
-  void set_catalog(std::unique_ptr<catalog::Catalog> catalog);
-  void set_browser_watch(browser::BrowserWatch* watch) { browser_watch_ = watch; }
-  void set_usage_bar(std::unique_ptr<usage::UsageBarService> usage_bar);
-  void set_device_watch(DeviceWatch* watch) { device_watch_ = watch; }
-  void set_workspace(Workspace* workspace) { workspace_ = workspace; }
+  // The main window's workspace, in the pool from now on; the app deletes it before the services.
+  void set_workspace(Workspace* workspace);
 
   // Owned here only so it is destroyed before the engine; nothing reaches it through the app.
   void adopt_main_window(QQuickView* window);
@@ -101,10 +83,6 @@ class App : public QObject {
   modules::ModuleHost modules_;
   metal::ThemeState* theme_ = nullptr;
   Quit* quit_ = nullptr;
-  std::unique_ptr<catalog::Catalog> catalog_;
-  browser::BrowserWatch* browser_watch_ = nullptr;
-  std::unique_ptr<usage::UsageBarService> usage_bar_;  // goes before the catalog it reads
-  DeviceWatch* device_watch_ = nullptr;
   Workspace* workspace_ = nullptr;
   QQuickView* main_window_ = nullptr;
 };

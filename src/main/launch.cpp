@@ -19,14 +19,6 @@
 #include "actions/key_bindings.h"
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
-#include "browser/agent_env.h"
-#include "browser/browser_command.h"
-#include "browser/browser_tool.h"
-#include "browser/browser_watch.h"
-#include "catalog/catalog.h"
-#include "device/device_quit.h"
-#include "store/dirs.h"
-#include "device/device_watch.h"
 #include "main/app.h"
 #include "main/box_images.h"
 #include "main/main_window.h"
@@ -34,13 +26,12 @@
 #include "main/quit_signals.h"
 #include "main/scene_graph_choice.h"
 #include "main/settings_links.h"
-#include "main/thread_defaults.h"
 #include "main/thread_view_hold.h"
 #include "session/session.h"
 #include "main/window_toast.h"
 #include "mcp/mcp_services.h"
-#include "mcp/prompt_sections.h"
 #include "mcp/tool_catalogue.h"
+#include "modules/after_first_frame.h"
 #include "program/program_modules.h"
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
@@ -54,7 +45,7 @@
 #include "ui/settings/widgets/desktop_open.h"
 #include "ui/workspace/frame_model.h"
 #include "ui/workspace/window_feature.h"
-#include "usage/usage_bar_service.h"
+#include "workspace/tool_router.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_environments.h"
 #include "workspace/workspace_housekeeping.h"
@@ -99,25 +90,13 @@ void init_widget_kit(App& app) {
   link_theme_settings(app.theme(), app.settings());
 }
 
-void init_catalog(App& app) {
-  const Settings settings = app.settings().snapshot();
-  catalog::CatalogServices services = catalog::CatalogServices::defaults(app.jobs());
-  services.set_favorites = [&app](std::vector<std::string> keys) {
-    app.settings().update([&keys](Settings& s) { s.favorites = std::move(keys); });
-  };
-  app.set_catalog(std::make_unique<catalog::Catalog>(std::move(services), settings.providers, settings.favorites));
-  link_catalog_settings(*app.catalog(), app.settings());
-  app.set_usage_bar(
-      std::make_unique<usage::UsageBarService>(usage::UsageBarServices::defaults(app.jobs(), app.catalog())));
-}
-
-// The probes start the agent programs (and npm for the release checks): they wait for the
-// window's next frame (the one with the start-up thread's view), so they do not compete with
-// drawing it, or two seconds for a window that is not shown. Until then every instance is
-// "Checking".
-void probe_after_first_frame(App& app, QQuickWindow& window) {
+// The modules' work that waits for the window's next frame (the one with the start-up thread's
+// view), so that it does not compete with drawing it, or two seconds for a window that is not
+// shown: the catalog's probes start the agent programs there.
+void after_first_frame(App& app, QQuickWindow& window) {
   after_next_frame(window, app, [&app] {
-    if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
+    for (const modules::AfterFirstFrame* hook : app.modules().all<modules::AfterFirstFrame>())
+      if (hook->run) hook->run();
   });
 }
 
@@ -141,24 +120,11 @@ std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
   };
 }
 
-// The provider instances an orchestrating agent may delegate to: enabled, and not switched off
-// in the catalog, with their visible models.
-std::vector<CapabilityInstance> usable_instances(const catalog::Catalog* catalog) {
-  std::vector<CapabilityInstance> out;
-  if (!catalog) return out;
-  for (const auto& entry : catalog->entries()) {
-    if (!entry.instance.enabled || entry.status.kind == catalog::ProbeStatus::Kind::Off) continue;
-    CapabilityInstance instance{entry.instance.id, entry.instance.kind, entry.instance.name, {}};
-    for (const auto& model : entry.models) instance.models.push_back({model.id, model.display_name, model.description});
-    out.push_back(std::move(instance));
-  }
-  return out;
-}
-
 // The headless workspace with the window's side wired in: its toasts, whether the window is
-// active, the catalog's probes and the quit hook.
+// active, the program's modules, the app's tools and the quit hook.
 Workspace* make_workspace(const std::optional<std::string>& project_path, QQuickView& window, App& app) {
   WorkspaceServices services = WorkspaceServices::defaults(app.jobs());
+  services.modules = &app.modules();
   QPointer<QQuickView> view(&window);
   services.window_active = [view] { return view && view->isActive(); };
   services.toast = toast_in(window);
@@ -167,53 +133,32 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     if (toast) toast({"success", notice, text});
   };
-  // The sessions the workspace makes reach the MCP server, and a running Claude Rido's answer to
-  // "initialize" refreshes its instance in the catalog.
+  // The sessions the workspace makes reach the MCP server, and a jcode agent is offered the app's
+  // tools of its groups in its own protocol.
   services.session_services = [base = services.session_services, &app] {
     SessionServices s = base();
     app.mcp().wire(s.launch);
-    // The thread's agent drives the panel's browser session.
-    s.launch.agent_browser_env = [](process::Command& command, const std::string& session) {
-      return browser::agent_browser_env(command, session);
+    const mcp::ToolRegistry& tools = app.mcp().tools();
+    s.jcode_tool_config = [&tools](const std::vector<std::string>& groups) {
+      return mcp::jcode_tool_config(tools, groups);
     };
-    s.find_agent_browser = [] { return browser::find_agent_browser("agent-browser"); };
-    s.jcode_tool_config = mcp::jcode_tool_config;
-    s.prompt_sections = mcp::orchestrator_prompt_sections;
-    s.claude_initialize_reply = [&app](const std::string& instance, const json::Value& reply) {
-      if (app.catalog()) app.catalog()->apply_claude_initialize_reply(instance, reply);
-    };
+    s.prompt_sections = [&tools](const std::vector<std::string>& groups) { return tools.instructions(groups); };
     return s;
   };
-  // Its browser session closes after the file is gone, on a thread of its own (the close waits for
-  // the tool).
-  services.thread_file_removed = [&app](const std::string& thread_id) {
-    app.jobs().run_long("browser-close", [session = browser::session_name(thread_id)] {
-      browser::close_browser_session(session);
-    });
-  };
-  services.probe_providers = [&app] {
-    if (app.catalog()) app.catalog()->probe_all_providers();  // skips instances already being probed
-  };
-  services.refresh_usage = [&app] {
-    if (app.usage_bar()) app.usage_bar()->refresh();
-  };
-  services.usable_instances = [&app] { return usable_instances(app.catalog()); };
-  services.draft_setup = new_thread_setups([&app] { return app.catalog(); }, app.settings());
   // Through the settings service, so the theme and every view hear of the change.
   services.change_settings = [&app](const std::function<void(Settings&)>& change) { app.settings().update(change); };
   services.remember_editor = [&app](const std::string& label) {
     app.settings().update([&label](Settings& s) { s.editor = label; });
   };
-  // No device host runs in this build: the quit only clears what an earlier run left.
-  services.stop_device_support = [] { stop_device_support_at_quit(false, device_state_dir(data_dir())); };
   auto* workspace = new Workspace(project_path, std::move(services), &app);
   // Every change of the settings, whoever made it, reaches the views that follow its keys.
   link_workspace_settings(*workspace, app.settings());
-  // From now on the agents' calls of the app's own tools are the workspace's to answer.
-  QPointer<Workspace> router(workspace);
+  // From now on the agents' calls of the app's own tools go to their modules' handlers.
+  QPointer<ToolRouter> router(new ToolRouter(*workspace, app.mcp().tools(), workspace));
   app.mcp().tool_calls().set_handler([router](mcp::ToolCallRequest request) {
     if (!router) return;  // the reply is dropped: the agent hears the call was dropped
-    router->handle_tool_call(request.thread, request.name, request.arguments, RouterReply(std::move(request.reply)));
+    router->route(request.thread, request.name, std::move(request.arguments),
+                  mcp::RouterReply(std::move(request.reply)));
   });
   QObject::connect(&window, &QWindow::activeChanged, workspace, [workspace, view] {
     if (view && view->isActive()) workspace->housekeeping().window_activated();
@@ -253,9 +198,8 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   services.settings = &app.settings();
   services.jobs = &app.jobs();
   services.key_map = &app.key_map();
-  services.catalog = app.catalog();
+  services.modules = &app.modules();
   services.hooks = &app.hooks();
-  services.usage_bar = app.usage_bar();
   // The window's views go before their frame: it is the window's child.
   auto* frame = new ui::FrameModel(std::move(services), &window);
   // The settings window's engine and view live as long as the program, over the headless workspace.
@@ -273,16 +217,12 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
     toast({kind, title, {}});
   };
   view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
-  // The pages find the catalog and the device support in the pool. Until there is a device host,
-  // every device request answers that support is not in this build.
-  if (app.catalog()) app.modules().add_shared(*app.catalog());
-  if (app.device_watch()) app.modules().add_shared(*app.device_watch());
-  app.modules().add_shared<DeviceControls>(*new StandInDeviceControls(&app));
   app.modules().add_shared(*new ui::SettingsView(std::move(view_services), &app));
   ui::add_window_features(*frame, app.modules());
-  // The agents' probes start node programs: they wait for the frame with the thread's view.
+  // The modules' later work (the agents' probes start node programs) waits for the frame with the
+  // thread's view.
   thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window)] {
-    if (view) probe_after_first_frame(app, *view);
+    if (view) after_first_frame(app, *view);
   });
   auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
   // QML compiles on the engine's loader thread: the panels the window opens with compile there
@@ -308,12 +248,6 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   std::unique_ptr<QQmlComponent> early_root(
       new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
   install_builtin_fonts();
-  // Usage hubs' keys an older settings.json holds go to secrets.json, and out of settings.json.
-  app.settings().update(settings_store::move_usage_hub_keys_to_secrets);
-  init_catalog(app);
-  app.set_browser_watch(browser::install_browser_watch(&app, app.jobs()));
-  app.set_device_watch(install_device_watch(&app));
-  if (app.browser_watch()) app.modules().add_shared(*app.browser_watch());
   add_program_modules(app.modules());
 
   if (auto error = actions::bind_key_bindings(app.key_map())) {

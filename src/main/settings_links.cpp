@@ -1,6 +1,5 @@
 #include "main/settings_links.h"
 
-#include "catalog/catalog.h"
 #include "settings/settings_service.h"
 #include "ui/metal/theme.h"
 #include "workspace/workspace.h"
@@ -24,15 +23,6 @@ void link_quit_settings(Quit& quit, settings::SettingsService& settings) {
   quit.set_settings(quit_settings_of(settings.snapshot()));
   settings.follow(&quit, {"quit_shortcut", "confirm_close"},
                   [&quit, &settings](const QStringList&) { quit.set_settings(quit_settings_of(settings.snapshot())); });
-}
-
-void link_catalog_settings(catalog::Catalog& catalog, settings::SettingsService& settings) {
-  settings.follow(&catalog, {"providers", "model_order", "hidden_models"}, [&catalog](const QStringList& keys) {
-    if (keys.contains(QLatin1String("providers"))) catalog.sync_providers_from_settings();
-    // The model lists are sorted by model_order; the dropdowns leave out the hidden models.
-    if (keys.contains(QLatin1String("model_order")) || keys.contains(QLatin1String("hidden_models")))
-      catalog.rebuild_model_lists();
-  });
 }
 
 void link_workspace_settings(Workspace& workspace, settings::SettingsService& settings) {

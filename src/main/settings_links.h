@@ -1,6 +1,6 @@
 #pragma once
-// The settings the theme, quitting, the catalog and the workspace's views follow, handed on from
-// the settings service now and at every change of their keys.
+// The settings the theme, quitting and the workspace's views follow, handed on from the settings
+// service now and at every change of their keys.
 #include "main/quit.h"
 #include "store/settings.h"
 #include "ui/themes/theme_choice.h"
@@ -9,9 +9,6 @@ namespace qc {
 
 class Workspace;
 
-namespace catalog {
-class Catalog;
-}
 namespace metal {
 class ThemeState;
 }
@@ -26,10 +23,6 @@ QuitSettings quit_settings_of(const Settings& settings);
 void link_theme_settings(metal::ThemeState& theme, settings::SettingsService& settings);
 // quit_shortcut, confirm_close.
 void link_quit_settings(Quit& quit, settings::SettingsService& settings);
-
-// providers: the catalog follows the instances; model_order, hidden_models: its model lists are
-// made again.
-void link_catalog_settings(catalog::Catalog& catalog, settings::SettingsService& settings);
 
 // Every change, with its keys, to the workspace's relay (`Workspace::settings_changed`), where
 // the views over it follow the keys they read.

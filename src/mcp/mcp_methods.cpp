@@ -1,11 +1,10 @@
 #include "mcp/mcp_methods.h"
 
-#include "mcp/prompt_sections.h"
 
 namespace qc::mcp {
 namespace {
 
-json::Value initialize_result(const json::Value& params, const McpThreadTools& tools) {
+json::Value initialize_result(const json::Value& params, const ToolRegistry& tools, const ToolGroups& groups) {
   json::Value result = json::Value::object();
   const json::Value* version = nullptr;
   if (params.is_object()) {
@@ -22,7 +21,7 @@ json::Value initialize_result(const json::Value& params, const McpThreadTools& t
   info["name"] = "quorline-code";
   info["version"] = "0.1.6";
   result["serverInfo"] = std::move(info);
-  result["instructions"] = orchestrator_prompt_sections(tools.delegation, tools.devices);
+  result["instructions"] = tools.instructions(groups);
   return result;
 }
 
@@ -95,7 +94,8 @@ json::Value frame_tool_result(ToolAnswer answer) {
 }
 
 std::optional<json::Value> handle_mcp_request(const std::string& thread, const json::Value& message,
-                                              const McpThreadTools& tools, const ToolCaller& call_tool) {
+                                              const ToolRegistry& tools, const ToolGroups& groups,
+                                              const ToolCaller& call_tool) {
   if (!message.is_object()) return std::nullopt;
   auto id = message.find("id");
   if (id == message.end()) return std::nullopt;
@@ -110,10 +110,10 @@ std::optional<json::Value> handle_mcp_request(const std::string& thread, const j
   if (method == "ping") {
     response["result"] = json::Value::object();
   } else if (method == "initialize") {
-    response["result"] = initialize_result(params, tools);
+    response["result"] = initialize_result(params, tools, groups);
   } else if (method == "tools/list") {
     json::Value result = json::Value::object();
-    result["tools"] = tool_catalogue(tools.delegation, tools.devices);
+    result["tools"] = tools.definitions(groups);
     response["result"] = std::move(result);
   } else if (method == "tools/call") {
     response["result"] = call_tool_result(thread, params, call_tool);

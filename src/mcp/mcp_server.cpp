@@ -47,7 +47,7 @@ std::string error_body(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<McpServer> McpServer::start(ToolCallSender calls, McpServerOptions options) {
+std::unique_ptr<McpServer> McpServer::start(ToolCallSender calls, const ToolRegistry& tools, McpServerOptions options) {
   if (!options.new_token) options.new_token = [] { return new_remote_key(); };
   // No token, no server: a weaker source would let other local users guess their way in.
   if (!options.new_token()) return nullptr;
@@ -69,7 +69,7 @@ std::unique_ptr<McpServer> McpServer::start(ToolCallSender calls, McpServerOptio
     return nullptr;
   }
   std::unique_ptr<McpServer> server(
-      new McpServer(fd, stop, ntohs(addr.sin_port), std::move(calls), std::move(options)));
+      new McpServer(fd, stop, ntohs(addr.sin_port), std::move(calls), tools, std::move(options)));
   try {
     server->listener_ = std::thread([s = server.get()] {
       pthread_setname_np(pthread_self(), "mcp-listener");
@@ -81,12 +81,14 @@ std::unique_ptr<McpServer> McpServer::start(ToolCallSender calls, McpServerOptio
   return server;
 }
 
-McpServer::McpServer(int listen_fd, int stop_fd, int port, ToolCallSender calls, McpServerOptions options)
+McpServer::McpServer(int listen_fd, int stop_fd, int port, ToolCallSender calls, const ToolRegistry& tools,
+                     McpServerOptions options)
     : listen_fd_(listen_fd),
       stop_fd_(stop_fd),
       port_(port),
       url_("http://127.0.0.1:" + std::to_string(port) + "/mcp"),
       calls_(std::move(calls)),
+      tools_(tools),
       options_(std::move(options)) {}
 
 McpServer::~McpServer() {
@@ -264,7 +266,7 @@ void McpServer::serve(int fd, Connection* self) {
       if (!message) {
         ok = conn.respond("400 Bad Request", error_body(message.error.text()));
       } else {
-        auto response = handle_mcp_request(*thread, *message.value, thread_tools(*thread),
+        auto response = handle_mcp_request(*thread, *message.value, tools_, thread_tools(*thread),
                                            [this](const std::string& t, std::string name, json::Value args) {
                                              return call_tool(t, std::move(name), std::move(args));
                                            });
@@ -312,15 +314,17 @@ std::optional<agents::McpEndpoint> McpServer::endpoint_for_thread(const std::str
   return agents::McpEndpoint{url_, it->second};
 }
 
-void McpServer::set_thread_tools(const std::string& thread, McpThreadTools tools) {
+void McpServer::set_thread_tools(const std::string& thread, ToolGroups groups) {
   std::lock_guard lock(tools_mu_);
-  tools_by_thread_[thread] = tools;
+  tools_by_thread_[thread] = std::move(groups);
 }
 
-McpThreadTools McpServer::thread_tools(const std::string& thread) const {
-  std::lock_guard lock(tools_mu_);
-  auto it = tools_by_thread_.find(thread);
-  return it == tools_by_thread_.end() ? McpThreadTools{.delegation = true, .devices = false} : it->second;
+ToolGroups McpServer::thread_tools(const std::string& thread) const {
+  {
+    std::lock_guard lock(tools_mu_);
+    if (auto it = tools_by_thread_.find(thread); it != tools_by_thread_.end()) return it->second;
+  }
+  return tools_.default_groups();
 }
 
 }  // namespace qc::mcp

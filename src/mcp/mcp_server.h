@@ -23,7 +23,7 @@
 
 #include "agents/core/launch_request.h"
 #include "mcp/tool_call_channel.h"
-#include "mcp/tool_catalogue.h"
+#include "mcp/tool_registry.h"
 
 namespace qc::mcp {
 
@@ -52,8 +52,10 @@ struct McpServerOptions {
 class McpServer {
  public:
   // Binds 127.0.0.1 on a port the system picks and starts the listener; none when that fails
-  // or the random source gives no token.
-  static std::unique_ptr<McpServer> start(ToolCallSender calls, McpServerOptions options = {});
+  // or the random source gives no token. The tools are read from the connection threads: they
+  // must not change while the server runs, and outlive it.
+  static std::unique_ptr<McpServer> start(ToolCallSender calls, const ToolRegistry& tools,
+                                          McpServerOptions options = {});
   ~McpServer();
   McpServer(const McpServer&) = delete;
   McpServer& operator=(const McpServer&) = delete;
@@ -65,15 +67,16 @@ class McpServer {
   // The thread's address and token; the token is made at the first call and kept. None when
   // no token can be made.
   std::optional<agents::McpEndpoint> endpoint_for_thread(const std::string& thread);
-  void set_thread_tools(const std::string& thread, McpThreadTools tools);
-  // A thread that never recorded its groups offers delegation only.
-  McpThreadTools thread_tools(const std::string& thread) const;
+  void set_thread_tools(const std::string& thread, ToolGroups groups);
+  // A thread that never recorded its groups is offered the registry's default groups.
+  ToolGroups thread_tools(const std::string& thread) const;
 
   std::size_t open_connections() const;
 
  private:
   struct Connection;
-  McpServer(int listen_fd, int stop_fd, int port, ToolCallSender calls, McpServerOptions options);
+  McpServer(int listen_fd, int stop_fd, int port, ToolCallSender calls, const ToolRegistry& tools,
+            McpServerOptions options);
 
   void accept_loop();
   void serve(int fd, Connection* self);
@@ -91,6 +94,7 @@ class McpServer {
   const int port_;
   const std::string url_;
   const ToolCallSender calls_;
+  const ToolRegistry& tools_;
   const McpServerOptions options_;
 
   // The token lock guards both token maps; the tools lock guards the tool groups. Neither is
@@ -100,7 +104,7 @@ class McpServer {
   std::vector<std::pair<std::string, std::string>> thread_by_token_;
   std::map<std::string, std::string> token_by_thread_;
   mutable std::mutex tools_mu_;
-  std::map<std::string, McpThreadTools> tools_by_thread_;
+  std::map<std::string, ToolGroups> tools_by_thread_;
 
   mutable std::mutex connections_mu_;
   std::list<Connection> connections_;

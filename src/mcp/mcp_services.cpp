@@ -17,7 +17,10 @@ McpServices::~McpServices() {
 }
 
 McpServer* McpServices::server() {
-  std::call_once(server_once_, [this] { server_ = McpServer::start(channel_.sender(), options_.server); });
+  std::call_once(server_once_, [this] {
+    tools_.seal();
+    server_ = McpServer::start(channel_.sender(), tools_, options_.server);
+  });
   return server_.get();
 }
 
@@ -26,30 +29,30 @@ std::optional<agents::McpEndpoint> McpServices::endpoint_for_thread(const std::s
   return s ? s->endpoint_for_thread(thread) : std::nullopt;
 }
 
-bool McpServices::set_thread_tools(const std::string& thread, McpThreadTools tools) {
+bool McpServices::set_thread_tools(const std::string& thread, ToolGroups groups) {
   auto* s = server();
   if (!s) return false;
-  s->set_thread_tools(thread, tools);
+  s->set_thread_tools(thread, std::move(groups));
   return true;
 }
 
-McpThreadTools McpServices::thread_tools(const std::string& thread) {
+ToolGroups McpServices::thread_tools(const std::string& thread) {
   auto* s = server();
-  return s ? s->thread_tools(thread) : McpThreadTools{};
+  return s ? s->thread_tools(thread) : ToolGroups{};
 }
 
 std::optional<std::string> McpServices::pi_extension_path() {
   std::call_once(pi_once_, [this] {
     auto dir = options_.data_dir();
     if (!dir) return;
-    if (auto path = write_pi_extension(*dir)) pi_path_ = path->string();
+    if (auto path = write_pi_extension(*dir, tools_)) pi_path_ = path->string();
   });
   return pi_path_;
 }
 
 void McpServices::wire(agents::LaunchServices& services) {
-  services.set_mcp_thread_tools = [this](const std::string& thread, bool delegation, bool devices) {
-    return set_thread_tools(thread, {.delegation = delegation, .devices = devices});
+  services.set_mcp_thread_tools = [this](const std::string& thread, const std::vector<std::string>& groups) {
+    return set_thread_tools(thread, groups);
   };
   services.mcp_endpoint_for_thread = [this](const std::string& thread) { return endpoint_for_thread(thread); };
   services.pi_extension_path = [this] { return pi_extension_path(); };

@@ -1,7 +1,8 @@
 #pragma once
-// The app's MCP services: the server, started at the first launch that needs it and kept for
-// the life of the app; the tool-call channel to the UI thread; and the Pi extension file, made
-// at the first Pi launch. They reach the agent launch through its service hooks.
+// The app's MCP services: the registry of the app's tools, the server, started at the first
+// launch that needs it and kept for the life of the app; the tool-call channel to the UI thread;
+// and the Pi extension file, made at the first Pi launch. They reach the agent launch through its
+// service hooks.
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "agents/core/launch_request.h"
 #include "mcp/mcp_server.h"
 #include "mcp/tool_call_channel.h"
+#include "mcp/tool_registry.h"
 
 namespace qc::mcp {
 
@@ -29,12 +31,16 @@ class McpServices {
   explicit McpServices(Options options);
   ~McpServices();  // stops the server first, so no call waits on a channel that is gone
 
+  // The modules register their tools here while the program starts; the server's start seals it.
+  ToolRegistry& tools() { return tools_; }
+  const ToolRegistry& tools() const { return tools_; }
+
   // The server, started on the first call; none when it could not start (never retried).
   McpServer* server();
   std::optional<agents::McpEndpoint> endpoint_for_thread(const std::string& thread);
   // Records the thread's tool groups; false when there is no server.
-  bool set_thread_tools(const std::string& thread, McpThreadTools tools);
-  McpThreadTools thread_tools(const std::string& thread);
+  bool set_thread_tools(const std::string& thread, ToolGroups groups);
+  ToolGroups thread_tools(const std::string& thread);
 
   // The extension file's path, made on the first call; none when it could not be written.
   std::optional<std::string> pi_extension_path();
@@ -46,6 +52,7 @@ class McpServices {
 
  private:
   Options options_;
+  ToolRegistry tools_;
   ToolCallChannel channel_;
   std::once_flag server_once_;
   std::unique_ptr<McpServer> server_;

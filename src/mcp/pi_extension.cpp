@@ -9,7 +9,6 @@
 
 #include "json/json.h"
 #include "mcp/pi_extension_template.h"
-#include "mcp/tool_catalogue.h"
 #include "store/read_file.h"
 
 namespace qc::mcp {
@@ -63,18 +62,21 @@ bool replace_file(const std::filesystem::path& target, std::string_view bytes) {
 
 }  // namespace
 
-std::string pi_extension_content() {
+std::string pi_extension_content(const ToolRegistry& tools) {
   std::string text(detail::kPiExtensionTemplate);
   replace_all(text, "__URL_ENV__", "QUORLINE_CODE_MCP_URL");
   replace_all(text, "__TOKEN_ENV__", "QUORLINE_CODE_MCP_TOKEN");
-  replace_all(text, "__TOOL_NAMES__", json::write_compact(tool_names(tool_catalogue(true, true))));
+  json::Value names = json::Value::array();
+  for (const auto& name : tools.names()) names.push_back(name);
+  replace_all(text, "__TOOL_NAMES__", json::write_compact(names));
   return text;
 }
 
-std::optional<std::filesystem::path> write_pi_extension(const std::filesystem::path& data_dir) {
+std::optional<std::filesystem::path> write_pi_extension(const std::filesystem::path& data_dir,
+                                                        const ToolRegistry& tools) {
   const std::filesystem::path dir = data_dir / "pi";
   const std::filesystem::path path = dir / "quorline-code.js";
-  const std::string content = pi_extension_content();
+  const std::string content = pi_extension_content(tools);
   if (!private_folder(dir)) return std::nullopt;
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {

@@ -1,6 +1,6 @@
 #include "mcp/tool_schema.h"
 
-namespace qc::mcp::detail {
+namespace qc::mcp::schema {
 
 json::Value property(std::string_view type, std::optional<std::string_view> description,
                      std::initializer_list<std::string_view> enumeration) {
@@ -39,4 +39,4 @@ json::Value tool(std::string_view name, std::string_view description, json::Valu
   return t;
 }
 
-}  // namespace qc::mcp::detail
+}  // namespace qc::mcp::schema

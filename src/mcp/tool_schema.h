@@ -1,6 +1,6 @@
 #pragma once
-// Internal: the builders the tool definitions share, so that every definition lays its keys
-// out alike (name, description, inputSchema, annotations; type, enum, description).
+// The builders every tool definition is made with, so that each lays its keys out alike (name,
+// description, inputSchema, annotations; type, enum, description).
 
 #include <initializer_list>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "json/json.h"
 
-namespace qc::mcp::detail {
+namespace qc::mcp::schema {
 
 struct Hints {
   std::optional<bool> read_only = std::nullopt;
@@ -24,4 +24,4 @@ json::Value property(std::string_view type, std::optional<std::string_view> desc
 json::Value tool(std::string_view name, std::string_view description, json::Value properties,
                  std::initializer_list<std::string_view> required, std::string_view title, Hints hints);
 
-}  // namespace qc::mcp::detail
+}  // namespace qc::mcp::schema

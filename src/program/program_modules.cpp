@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "catalog/module/catalog_module.h"
+#include "delegation/delegation_module.h"
+#include "device/device_module.h"
 #include "ui/browser/browser_module.h"
 #include "ui/chat/view/chat_module.h"
 #include "ui/device/devices_module.h"
@@ -19,6 +22,11 @@
 namespace qc {
 
 void add_program_modules(modules::ModuleHost& host) {
+  // The usage module's bar reads the catalog; the delegation tools and their section come before
+  // the devices'.
+  host.add_module(std::make_unique<catalog::CatalogModule>());
+  host.add_module(std::make_unique<DelegationModule>());
+  host.add_module(std::make_unique<DeviceModule>());
   host.add_module(std::make_unique<sidebar::SidebarModule>());
   host.add_module(std::make_unique<chat::ChatModule>());
   host.add_module(std::make_unique<ui::WorkspaceActionsModule>());

@@ -1,5 +1,6 @@
 #pragma once
-// Every module of the program, registered with the host in the order their window features stack.
+// Every module of the program, registered with the host in the order their window features stack
+// (and their tools, launch contributions and hooks run).
 
 namespace qc::modules {
 class ModuleHost;

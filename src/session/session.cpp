@@ -37,11 +37,8 @@ SessionServices SessionServices::defaults() {
   };
   s.streaming = [] { return settings_store::streaming(); };
   s.limited_thread_handling = [] { return settings_store::limited_thread_handling(); };
-  s.agent_browser = [](const std::string& project) { return settings_store::agent_browser_for(project); };
-  s.device_tools = [](const std::string&) { return false; };
   s.text_model_is_empty = [](const std::string& project) { return settings_store::text_model_unset_for(project); };
   s.one_shot = run_one_shot_prompt;
-  s.find_agent_browser = [] { return process::find_program("agent-browser"); };
   s.branch_naming = [](const std::string& project) -> std::optional<git::BranchNamingSettings> {
     if (settings_store::text_model_unset_for(project)) return std::nullopt;
     auto b = settings_store::branch_settings_for(project);

@@ -58,8 +58,9 @@ struct SessionServices {
   std::function<ProviderInstance(const std::string& id, Provider kind)> provider_instance;
   std::function<Streaming()> streaming;
   std::function<settings_store::LimitedThreadHandling()> limited_thread_handling;
-  std::function<bool(const std::string& project)> agent_browser;
-  std::function<bool(const std::string& project)> device_tools;
+  // What the program's modules add to each launch of the agent (tool groups, variables,
+  // paragraphs); none without them.
+  std::vector<agents::LaunchContribution> launch_contributions;
   // Takes Claude Rido's answer to "initialize" (models, commands, account) for the instance.
   std::function<void(const std::string& instance, const json::Value& reply)> claude_initialize_reply;
   // Whether the project has no text model; generated titles need one.
@@ -69,11 +70,10 @@ struct SessionServices {
   // Sees each event of the agent before it is applied (recorded transcripts).
   std::function<void(const agents::AgentEvent& event)> observe_event;
   // The app's tools offered to a jcode agent and the prompt sections that describe them, for the
-  // thread's flags (the MCP module's); without them jcode keeps its own tools and no sections go.
-  std::function<json::Value(bool delegation, bool devices)> jcode_tool_config;
-  std::function<std::string(bool delegation, bool devices)> prompt_sections;
-  // The browser tool ("agent-browser") the jcode paragraph names; none when it isn't installed.
-  std::function<std::optional<std::string>()> find_agent_browser;
+  // thread's tool groups (the MCP module's); without them jcode keeps its own tools and no
+  // sections go.
+  std::function<json::Value(const std::vector<std::string>& groups)> jcode_tool_config;
+  std::function<std::string(const std::vector<std::string>& groups)> prompt_sections;
   // Cancels a swarm agent's jcode session with a one-off client; true once jcode confirmed it.
   // Blocking: runs on a long-job thread.
   std::function<bool(const ProviderInstance& instance, const std::string& session_id)> cancel_swarm_agent;
@@ -325,6 +325,8 @@ class Session : public QObject {
 
  private:
   struct PendingWrite;
+  // What the launch contributions are told of this thread's launch.
+  agents::LaunchFacts launch_facts() const;
   void apply_agent_event(agents::AgentEvent& event);
   void append_assistant_delta(std::size_t index, std::string_view delta);
   void reveal_item_text(std::size_t index);

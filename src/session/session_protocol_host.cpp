@@ -114,22 +114,19 @@ class SessionProtocolHost : public agents::ProtocolHost {
 
   std::optional<json::Value> app_tools() override {
     if (!s_.services_.jcode_tool_config) return std::nullopt;
-    return s_.services_.jcode_tool_config(may_delegate(), devices());
+    return s_.services_.jcode_tool_config(tool_groups());
   }
   std::string prompt_sections() override {
     if (!s_.services_.prompt_sections) return {};
-    return s_.services_.prompt_sections(may_delegate(), devices());
-  }
-  std::optional<std::string> browser_tool() override {
-    if (!s_.services_.find_agent_browser) return std::nullopt;
-    return s_.services_.find_agent_browser();
+    return s_.services_.prompt_sections(tool_groups());
   }
   void ensure_swarm_poller() override { s_.ensure_swarm_poller(); }
 
  private:
-  // A delegated child offers no delegation of its own.
-  bool may_delegate() const { return !s_.delegation.has_value(); }
-  bool devices() const { return s_.services_.device_tools && s_.services_.device_tools(s_.project); }
+  // Asked now, as the launch asks them: a delegated child, say, is offered no delegation.
+  std::vector<std::string> tool_groups() const {
+    return agents::launch_tool_groups(s_.services_.launch_contributions, s_.launch_facts());
+  }
 
   Session& s_;
 };

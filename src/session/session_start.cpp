@@ -3,6 +3,8 @@
 
 #include "session/session.h"
 
+#include "agents/launch/agent_backends.h"
+
 namespace qc {
 namespace {
 
@@ -34,9 +36,10 @@ void Session::start_agent(std::optional<std::string> resume) {
   launch.thread_id = id;
   launch.model = model;
   launch.resume = std::move(resume);
-  if (services_.agent_browser && services_.agent_browser(project)) launch.browser_session = "quorline-" + id;
-  launch.delegation = !delegation.has_value();
-  launch.devices = services_.device_tools && services_.device_tools(project);
+  const agents::LaunchFacts facts = launch_facts();
+  launch.tool_groups = agents::launch_tool_groups(services_.launch_contributions, facts);
+  for (const auto& contribution : services_.launch_contributions)
+    if (contribution.prepare) launch.additions.push_back(contribution.prepare(facts));
   launch.permission_mode = permission_mode;
   launch.effort = effort_level(reasoning);
 
@@ -53,6 +56,16 @@ void Session::start_agent(std::optional<std::string> resume) {
   stop_swarm_poller();  // it followed the last process's swarms
   protocol_->start(launch);
   pump_ = std::move(receiver);
+}
+
+agents::LaunchFacts Session::launch_facts() const {
+  agents::LaunchFacts facts;
+  facts.kind = provider;
+  facts.thread_id = id;
+  facts.project = project;
+  facts.delegated_child = delegation.has_value();
+  facts.command_line_prompt = agents::backend(provider).takes_system_prompt();
+  return facts;
 }
 
 void Session::stop_agent_for_worktree() {

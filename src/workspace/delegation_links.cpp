@@ -1,6 +1,6 @@
 #include "workspace/delegation_links.h"
 
-#include "mcp/tool_catalogue.h"
+#include "mcp/tool_registry.h"
 
 namespace qc {
 
@@ -41,9 +41,10 @@ std::optional<std::string> child_thread_id_in_result(std::string_view result) {
 bool is_pending_delegate_call(const TimelineItem& item) {
   const auto* tool = item.as<item::Tool>();
   if (!tool || !tool->subagent || !tool->subagent->members.empty()) return false;
-  const auto bare = mcp::delegation_tool_by_name(tool->name);
-  return bare && *bare == "delegate_task";
+  return is_delegate_task_call(tool->name);
 }
+
+bool is_delegate_task_call(std::string_view tool_name) { return mcp::bare_tool_name(tool_name) == "delegate_task"; }
 
 std::optional<std::size_t> attach_delegate_member(Items& items, const json::Value& arguments, SubagentMember member) {
   const auto task = task_text(arguments);

@@ -13,6 +13,9 @@
 
 namespace qc {
 
+// Whether the tool call's name is delegate_task, bare or behind either prefix.
+bool is_delegate_task_call(std::string_view tool_name);
+
 // The longest prefix made of ASCII letters, digits and "-" (possibly empty).
 std::string take_thread_id(std::string_view text);
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 
-#include "mcp/tool_catalogue.h"
 #include "workspace/delegation_links.h"
 
 namespace qc {
@@ -80,9 +79,7 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
                                     thread.items.push_back(restore_item(std::move(item), false));
                                   for (std::size_t i = 0; i < thread.items.size(); ++i) {
                                     const auto* tool = thread.items[i].as<item::Tool>();
-                                    if (!tool || !tool->result ||
-                                        mcp::delegation_tool_by_name(tool->name) != "delegate_task")
-                                      continue;
+                                    if (!tool || !tool->result || !is_delegate_task_call(tool->name)) continue;
                                     if (auto child = child_thread_id_in_result(*tool->result))
                                       thread.delegations.emplace_back(i, std::move(*child));
                                   }

@@ -1,85 +1,37 @@
 #pragma once
-// The workspace's side of the app's own tools: where an answer goes (the MCP call waiting on its
-// connection thread, or a jcode agent's in-process call), and the pure rules of the delegation
-// tools — the task status record, the wait's duration, the capabilities answer, the child's
-// title and card label.
+// The app's own tools as the agents call them: the router finds the calling thread, asks the
+// registry for the tool (bare or behind either prefix) and hands the call to the handler its
+// module registered with it. MCP calls come from the server's channel; a jcode agent's calls come
+// from its thread (`Workspace::appToolCalled`).
 
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
 
-#include <chrono>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/provider.h"
 #include "json/json.h"
-#include "mcp/tool_call.h"
+#include "mcp/tool_registry.h"
 
 namespace qc {
 
 class Session;
+class Workspace;
 
-// One answer's way back: an MCP call's reply channel, or the call id of a session whose agent
-// called the tool in-process. Answers once; later answers are ignored.
-class RouterReply {
+class ToolRouter : public QObject {
  public:
-  RouterReply() = default;
-  explicit RouterReply(mcp::ToolReply channel) : channel_(std::move(channel)), has_channel_(true) {}
-  RouterReply(Session* session, std::string call_id);
-  RouterReply(RouterReply&&) noexcept = default;
-  RouterReply& operator=(RouterReply&&) noexcept = default;
+  // Routes the workspace's jcode calls from now on; `tools` must outlive the router.
+  ToolRouter(Workspace& workspace, const mcp::ToolRegistry& tools, QObject* parent = nullptr);
 
-  void send(mcp::ToolAnswer answer);
-  bool sent() const { return sent_; }
+  // Answers the call once through `reply`, now or later (a delegate_task that waits).
+  void route(const std::string& thread, const std::string& tool, json::Value arguments, mcp::RouterReply reply);
 
  private:
-  mcp::ToolReply channel_;
-  bool has_channel_ = false;
-  QPointer<Session> session_;
-  std::string call_id_;
-  bool sent_ = false;
+  QPointer<Workspace> workspace_;
+  const mcp::ToolRegistry& tools_;
 };
 
-// "running", "waiting_for_user", "completed", "failed", "cancelled", "interrupted".
-std::string_view task_status_name(int status_code);
-
-// The child's status as the delegation tools answer it. `status_code` is the child's now.
-json::Value task_status_record(const Session& child, int status_code, bool wait_timed_out);
-
-// The summary: the newest assistant text that is not blank, whole, cut past 40,000 bytes with a
-// note; none without one.
-std::optional<std::string> task_summary(const Session& child);
-
-// How long a waiting delegate_task call waits: "timeoutMs" when it is a number above 0 (whole
-// milliseconds), else 600 s, never longer than the calling agent's ceiling.
-std::chrono::milliseconds delegation_wait_duration(const json::Value& arguments, Provider caller);
-
-// A provider instance the orchestrator may pick, as the catalog knows it.
-struct CapabilityModel {
-  std::string id;
-  std::string name;
-  std::string detail;
-};
-struct CapabilityInstance {
-  std::string id;
-  Provider kind = Provider::Claude;
-  std::string name;  // as stored; blank ones are named by their kind
-  std::vector<CapabilityModel> models;
-};
-
-json::Value orchestrator_capabilities_json(const Session& caller, const std::vector<CapabilityInstance>& usable);
-
-// The title of a delegated child: the given title trimmed, else the task's first non-blank line
-// trimmed and cut to 200 characters.
-std::string delegated_title(const std::optional<std::string>& given, std::string_view task);
-
-// The member text that names another agent on the parent's card: none for the caller's own
-// instance and model, else the instance's name (its kind when blank) and " · model".
-std::optional<std::string> delegated_agent_label(bool same_instance_and_model, std::string_view instance_name,
-                                                 Provider kind, const std::optional<std::string>& model);
-
-// A member read as trimmed text: counted only when it is a string that is not blank.
-std::optional<std::string> trimmed_string_arg(const json::Value& arguments, std::string_view key);
+// The way back to the session whose agent made call `call_id` in its own protocol; nothing is
+// answered once the session is gone.
+mcp::RouterReply session_reply(Session& session, std::string call_id);
 
 }  // namespace qc

@@ -9,8 +9,10 @@
 #include "git/git_jobs.h"
 #include "jobs/free_memory.h"
 #include "jobs/jobs.h"
+#include "modules/module_host.h"
 #include "session/thread_rules.h"
 #include "workspace/delegation_links.h"
+#include "workspace/module_hooks.h"
 #include "workspace/workspace_editors.h"
 #include "workspace/workspace_environments.h"
 #include "workspace/workspace_git_actions.h"
@@ -30,10 +32,18 @@ std::string display_name(const std::filesystem::path& path) {
   return last.empty() ? path.string() : last;
 }
 
+// The services with each module's part filled in.
+WorkspaceServices wired(WorkspaceServices services) {
+  if (services.modules)
+    for (const WorkspaceWiring* wiring : services.modules->all<WorkspaceWiring>())
+      if (wiring->wire) wiring->wire(services);
+  return services;
+}
+
 }  // namespace
 
 Workspace::Workspace(std::optional<std::string> project_path, WorkspaceServices services, QObject* parent)
-    : QObject(parent), project_path_(std::move(project_path)), services_(std::move(services)) {
+    : QObject(parent), project_path_(std::move(project_path)), services_(wired(std::move(services))) {
   setObjectName(QStringLiteral("workspace-entity"));
   saving_ = std::make_unique<WorkspaceSaving>(*this);
   git_actions_ = std::make_unique<WorkspaceGitActions>(*this);
@@ -68,9 +78,16 @@ void Workspace::start() {
 }
 
 SessionServices Workspace::session_services() const {
-  if (services_.session_services) return services_.session_services();
-  SessionServices s = SessionServices::defaults();
-  s.jobs = services_.jobs;
+  SessionServices s;
+  if (services_.session_services) {
+    s = services_.session_services();
+  } else {
+    s = SessionServices::defaults();
+    s.jobs = services_.jobs;
+  }
+  if (services_.modules)
+    for (const agents::LaunchContribution* contribution : services_.modules->all<agents::LaunchContribution>())
+      s.launch_contributions.push_back(*contribution);
   return s;
 }
 
@@ -273,11 +290,14 @@ void Workspace::quit() {
   if (quitting_) return;
   quitting_ = true;
   housekeeping_->stop();
-  // The files first, at once; then every agent's handle, project by project; device support last.
+  // The files first, at once; then every agent's handle, project by project; the modules' steps
+  // last (device support stops there).
   saving_->save_all_now();
   for (Session* s : threads())
     if (s->agent_running()) s->shutdown();
-  if (services_.stop_device_support) services_.stop_device_support();
+  if (services_.modules)
+    for (const QuitHook* hook : services_.modules->all<QuitHook>())
+      if (hook->run) hook->run();
 }
 
 void workspace_quit_handler(Workspace& workspace) { workspace.quit(); }

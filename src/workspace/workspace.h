@@ -34,7 +34,6 @@
 #include "workspace/saved_workspace.h"
 #include "workspace/thread_menus.h"
 #include "workspace/thread_order.h"
-#include "workspace/tool_router.h"
 #include "workspace/turn_notices.h"
 #include "workspace/workspace_services.h"
 
@@ -47,6 +46,7 @@ class WorkspaceUndo;           // workspace/workspace_undo.h
 class WorkspaceThreadActions;  // workspace/workspace_thread_actions.h
 class WorkspaceHousekeeping;   // workspace/workspace_housekeeping.h
 class WorkspaceSaving;         // workspace/workspace_saving.h
+struct ThreadHooks;            // workspace/module_hooks.h
 
 // The composer of an empty thread that continues as another thread: the new thread's view takes it.
 struct CarriedDraft {
@@ -83,6 +83,9 @@ class Workspace : public QObject {
 
   const std::optional<std::string>& project_path() const { return project_path_; }
   const WorkspaceServices& services() const { return services_; }
+  // The services a new thread of this workspace gets: the given ones with the modules' launch
+  // contributions.
+  SessionServices session_services() const;
   // Where the workspace's questions go from now on (the window's dialog); none answers no.
   void set_confirm(std::function<void(ConfirmRequest)> confirm) { services_.confirm = std::move(confirm); }
   // Asks through `services().confirm`; without one the answer is no (`declined` runs).
@@ -132,6 +135,8 @@ class Workspace : public QObject {
   WorkspaceProjects project_entries() const;
 
   // ---- threads ----
+  // Adds a session to a project (the workspace owns it from now on): a delegated task's child.
+  Session* add_thread(std::size_t project, std::unique_ptr<Session> session);
   // A new thread in the project, made active; none for an index that is no project.
   Session* new_thread(std::size_t project, std::optional<WorktreePlan> plan = std::nullopt);
   // A new thread in the data folder's scratch project ("No project"), made active; none when
@@ -187,23 +192,11 @@ class Workspace : public QObject {
   // them, until `receiver` goes.
   QMetaObject::Connection follow_settings(const QObject* receiver, QStringList keys, settings::FollowFn fn);
 
-  // ---- the app's own tools, as the agents call them ----
-  // Answers the call once through `reply`, now or (a waiting delegate_task) later.
-  void handle_tool_call(const std::string& thread, const std::string& tool, const json::Value& arguments,
-                        RouterReply reply);
-  // Makes the child thread of a delegate_task call and starts its first turn.
-  Result<Session*> delegate_task(Session& caller, const json::Value& arguments);
-  // The caller's child named by "taskId".
-  Result<Session*> find_delegated_task(const Session& caller, const json::Value& arguments) const;
-  json::Value run_task_status(Session& child);
-  json::Value run_task_cancel(Session& child);
-  // Holds the reply until the child's turn ends or the wait's time is up.
-  void wait_for_delegated_task(Session& caller, Session& child, const json::Value& arguments, RouterReply reply);
-  void expire_delegation_wait(std::uint64_t id);
-  std::size_t delegation_wait_count() const { return delegation_waits_.size(); }
+  // The thread's status code (0 and 1 running, 2 completed, 3 failed, 4 and 5 stopped), by the
+  // services' rule when they give one.
   int thread_status_code(const Session& session) const;
 
-  // The quit hook: saves synchronously, stops every agent, then device support.
+  // The quit hook: saves synchronously, stops every agent, then runs the modules' quit hooks.
   void quit();
 
  signals:
@@ -213,6 +206,9 @@ class Workspace : public QObject {
   void redraw();
   // The settings changed: the settings.json names of the keys that did (follow_settings).
   void settingsChanged(const QStringList& keys);
+  // A thread's agent called one of the app's tools in its own protocol (jcode); the tool router
+  // answers it.
+  void appToolCalled(Session* thread, const qc::AppToolCall& call);
 
  private:
   // The objects of its jobs change the projects, the threads' books and the discarded drafts
@@ -225,27 +221,12 @@ class Workspace : public QObject {
 
   // `add_thread` without announcing the change.
   Session* adopt_thread(std::size_t project, std::unique_ptr<Session> session);
-  // Adds a session to a project (the workspace owns it from now on).
-  Session* add_thread(std::size_t project, std::unique_ptr<Session> session);
   // A discarded draft back in its project under its old key (its undo).
   void put_back_draft(std::size_t project, Session* draft, std::uint64_t key);
   struct Book {
     QMetaObject::Connection changed;
     QMetaObject::Connection tool_calls;
     std::uint64_t key = 0;
-  };
-  // A waiting delegate_task call; the child may be deleted meanwhile, then its last record answers.
-  struct DelegationWait {
-    std::string child_thread;
-    QPointer<Session> child;
-    RouterReply reply;
-    std::uint64_t id = 0;
-    std::unique_ptr<QTimer> timer;
-    std::optional<json::Value> last_record;
-  };
-  struct PendingMember {
-    json::Value arguments;
-    SubagentMember member;
   };
 
   // Before the active thread leaves the listed threads: the next one listed opens, else a draft.
@@ -257,14 +238,10 @@ class Workspace : public QObject {
   void detach_thread(Session* session);
   void on_session_changed(Session* session);
   void notify_turn(Session& session);
-  void report_delegated_child(Session& child);
-  bool update_delegate_member(Session& parent, const Session& child, int code);
-  std::size_t answer_delegation_waits(const Session& child);
-  void keep_wait_records(const Session& child);
-  void attach_pending_members(Session& parent);
+  // The modules' thread hooks, in the order the modules were listed.
+  std::vector<const ThreadHooks*> thread_hooks() const;
 
   Clock::time_point now() const { return services_.now(); }
-  SessionServices session_services() const;
   // A delegate_task call of a restored thread whose result names its child thread.
   struct DelegationNote {
     Session* parent;
@@ -286,9 +263,6 @@ class Workspace : public QObject {
   std::unordered_map<std::uint64_t, Session*> by_key_;
   std::map<std::uint64_t, Session*> discarded_;  // drafts an undo can bring back, by key
   std::unordered_map<std::string, CarriedDraft> carried_drafts_;  // by thread id
-  std::vector<DelegationWait> delegation_waits_;
-  std::uint64_t last_wait_id_ = 0;
-  std::map<std::string, std::vector<PendingMember>> unattached_members_;  // by parent id
   std::map<const Session*, NoticeFlags> last_status_;
   Session* active_ = nullptr;
   std::size_t focus_index_ = 0;
@@ -312,7 +286,8 @@ class Workspace : public QObject {
 std::vector<SavedProject> saved_projects(const std::vector<Project>& projects,
                                          const std::optional<std::filesystem::path>& scratch);
 
-// Runs once when the application quits: the synchronous save, every agent stops, device support last.
+// Runs once when the application quits: the synchronous save, every agent stops, the modules'
+// quit hooks last.
 void workspace_quit_handler(Workspace& workspace);
 
 }  // namespace qc

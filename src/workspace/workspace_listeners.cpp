@@ -1,12 +1,24 @@
-// What the workspace does when one of its threads changes: a delegated child reports to its
-// parent, and a turn that ends or waits for the user is told to the user.
+// What the workspace does when one of its threads comes, changes or calls a tool: the modules'
+// thread hooks hear of it, and a turn that ends or waits for the user is told to the user.
+#include "modules/module_host.h"
+#include "workspace/module_hooks.h"
 #include "workspace/thread_status.h"
-#include "workspace/tool_router.h"
 #include "workspace/turn_notices.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_saving.h"
 
 namespace qc {
+
+int Workspace::thread_status_code(const Session& session) const {
+  return services_.status_code ? services_.status_code(session) : status_code(session);
+}
+
+std::vector<const ThreadHooks*> Workspace::thread_hooks() const {
+  std::vector<const ThreadHooks*> out;
+  if (services_.modules)
+    for (const ThreadHooks* hooks : services_.modules->all<ThreadHooks>()) out.push_back(hooks);
+  return out;
+}
 
 void Workspace::listen_to(Session* session, std::uint64_t key) {
   Book& book = books_[session];
@@ -18,15 +30,16 @@ void Workspace::listen_to(Session* session, std::uint64_t key) {
     saving_->mark_dirty(session);
     on_session_changed(session);
   });
-  book.tool_calls = connect(session, &Session::app_tool_called, this, [this, session](const AppToolCall& call) {
-    handle_tool_call(session->id, call.name, call.input, RouterReply(session, call.call_id));
-  });
+  book.tool_calls = connect(session, &Session::app_tool_called, this,
+                            [this, session](const AppToolCall& call) { emit appToolCalled(session, call); });
+  for (const ThreadHooks* hooks : thread_hooks())
+    if (hooks->made) hooks->made(*this, *session);
 }
 
 void Workspace::on_session_changed(Session* session) {
   if (quitting_) return;
-  if (!unattached_members_.empty()) attach_pending_members(*session);
-  report_delegated_child(*session);
+  for (const ThreadHooks* hooks : thread_hooks())
+    if (hooks->changed) hooks->changed(*this, *session);
   notify_turn(*session);
 }
 

@@ -15,11 +15,13 @@
 #include "git/quick_actions.h"
 #include "session/session_types.h"
 #include "store/settings_store.h"
-#include "workspace/tool_router.h"
 #include "workspace/turn_notices.h"
 
 namespace qc::jobs {
 class Jobs;
+}
+namespace qc::modules {
+class ModuleHost;
 }
 
 namespace qc {
@@ -77,6 +79,9 @@ struct WorkspaceServices {
   using Clock = std::chrono::steady_clock;
 
   jobs::Jobs* jobs = nullptr;
+  // The program's modules: their wiring of these services, their thread and quit hooks and
+  // their launch contributions (workspace/module_hooks.h); none without them.
+  const modules::ModuleHost* modules = nullptr;
   std::function<SessionServices()> session_services;
   // The agent, model and mode of a new thread in a project, given the active thread (none
   // without one): the catalog's choice with the project's defaults.
@@ -95,8 +100,6 @@ struct WorkspaceServices {
   std::function<BackgroundActivity()> background_activity;
   std::function<std::uint64_t()> health_check_secs;
   std::function<settings_store::AutoSettleInactive(const std::string& project)> auto_settle_inactive_for;
-  // The last step of the quit: this machine's device support stops when it was used.
-  std::function<void()> stop_device_support;
   // Whether a merged pull request settles the project's threads; none: it never does.
   std::function<bool(const std::string& project)> auto_settle_merged_for;
   std::function<settings_store::WorktreeCleanup(const std::string& project)> worktree_cleanup_for;
@@ -109,9 +112,6 @@ struct WorkspaceServices {
 
   // The catalog's refresh of the provider instances; nothing when absent.
   std::function<void()> probe_providers;
-  // A deleted thread's file is gone: what lives outside the program for it (its browser session)
-  // may go too. Called on the writer's lane, so it must not block for long.
-  std::function<void(const std::string& thread_id)> thread_file_removed;
   // The usage bar's plan limits, refreshed by every tick of full activity (they keep their own
   // pace); nothing when absent.
   std::function<void()> refresh_usage;
@@ -145,10 +145,6 @@ struct WorkspaceServices {
   // Seen after each branch-status refresh result is applied (views, tests).
   std::function<void()> redraw;
 
-  // The delegation tools: the configured provider instances (the settings store's when absent)
-  // and those the catalog offers the orchestrator (none when absent).
-  std::function<std::vector<ProviderInstance>()> provider_instances;
-  std::function<std::vector<CapabilityInstance>()> usable_instances;
   // Turn notices: the settings (the store's when absent), whether the settings view is open,
   // and the desktop's programs (the system's when absent).
   std::function<settings_store::NotificationSettings()> notification_settings;

@@ -10,6 +10,7 @@
 #include "workspace/branch_thread_plan.h"
 #include "workspace/thread_filters.h"
 #include "workspace/thread_upkeep.h"
+#include "workspace/module_hooks.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
 #include "workspace/workspace_saving.h"
@@ -97,7 +98,8 @@ void Workspace::detach_thread(Session* session) {
 void Workspace::discard_thread(Session* session) {
   if (!project_of(session)) return;
   detach_thread(session);
-  keep_wait_records(*session);
+  for (const ThreadHooks* hooks : thread_hooks())
+    if (hooks->removed) hooks->removed(*this, *session);
   stop_agent_rule(*session);
   session->deleteLater();
 }
@@ -138,7 +140,13 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
   if (!mirror) {
     // The writer's lane: a save of this thread still in flight can never bring it back.
     std::function<void()> then;
-    if (services_.thread_file_removed) then = [hook = services_.thread_file_removed, id] { hook(id); };
+    std::vector<std::function<void(const std::string&)>> removed;
+    for (const ThreadHooks* hooks : thread_hooks())
+      if (hooks->file_removed) removed.push_back(hooks->file_removed);
+    if (!removed.empty())
+      then = [removed = std::move(removed), id] {
+        for (const auto& hook : removed) hook(id);
+      };
     saving_->writer().remove(id, std::move(then));
     if (worktree) {
       if (remove_worktree) {

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <csignal>
 
+#include "browser/browser_watch.h"
 #include "catalog/catalog.h"
+#include "device/device_watch.h"
 #include "main/app.h"
 #include "main/launch.h"
 #include "main/quit.h"
@@ -126,8 +128,8 @@ TEST_F(MainWindow, OpensWithItsOptionsAndTheWorkspace) {
   EXPECT_EQ(app.workspace()->project_path(), project);  // handed on byte for byte
   ASSERT_NE(window->rootObject(), nullptr);
   EXPECT_NE(window->rootObject()->findChild<QQuickItem*>("workspace"), nullptr);
-  EXPECT_NE(app.browser_watch(), nullptr);
-  EXPECT_NE(app.device_watch(), nullptr);
+  EXPECT_NE(app.modules().find<qc::browser::BrowserWatch>(), nullptr);
+  EXPECT_NE(app.modules().find<qc::DeviceWatch>(), nullptr);
 
   const QImage shot = window->grabWindow();
   EXPECT_EQ(shot.size(), QSize(1280, 840));
@@ -139,10 +141,11 @@ TEST_F(MainWindow, OpensWithItsOptionsAndTheWorkspace) {
 TEST_F(MainWindow, TheProvidersAreProbedOnceTheWindowHasDrawn) {
   qc::App app;
   ASSERT_TRUE(qc::launch(app, std::nullopt));
-  ASSERT_NE(app.catalog(), nullptr);
-  ASSERT_FALSE(app.catalog()->entries().empty());
+  const qc::catalog::Catalog* catalog = app.modules().find<qc::catalog::Catalog>();
+  ASSERT_NE(catalog, nullptr);
+  ASSERT_FALSE(catalog->entries().empty());
   auto probed = [&] {
-    for (const auto& e : app.catalog()->entries())
+    for (const auto& e : catalog->entries())
       if (e.probing || e.probed_at) return true;
     return false;
   };

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "browser/agent_env.h"
+#include "browser/browser_launch.h"
 #include "browser/browser_tool.h"
 #include "support/temp_tree.h"
 
@@ -189,6 +190,52 @@ TEST(AgentEnv, SetsTheSessionAndPutsTheToolOnPath) {
   // A folder holding ":" cannot join a PATH: it stays as it was.
   EXPECT_TRUE(agent_browser_env(untouched, "s", std::string("/odd:dir/agent-browser"), std::nullopt));
   EXPECT_EQ(untouched.env.get("PATH"), "/usr/bin");
+}
+
+// What a thread's launch gets: with the tool found in a project that allows the browser, Claude
+// and Pi the session in their environment and the paragraph; jcode, whose commands do not see
+// that environment, a paragraph naming the tool and the session; anything else, nothing.
+TEST(BrowserLaunch, TheSessionAndParagraphForAnAllowedProjectWithTheTool) {
+  struct Case {
+    const char* name;
+    bool allowed;
+    std::optional<std::string> tool;
+    bool command_line_prompt;
+    std::optional<std::string> session;  // AGENT_BROWSER_SESSION afterwards
+    std::optional<std::string> path;
+    std::optional<std::string> paragraph;
+  };
+  const std::string jcode = browser_reminder_paragraph("/opt/ab/bin/agent-browser", "quorline-t1");
+  const std::vector<Case> cases = {
+      {"claude or pi", true, "/opt/ab/bin/agent-browser", true, "quorline-t1", "/usr/bin:/opt/ab/bin",
+       browser_prompt_paragraph("quorline-t1")},
+      {"jcode", true, "/opt/ab/bin/agent-browser", false, std::nullopt, "/usr/bin", jcode},
+      {"a project that does not allow it", false, "/opt/ab/bin/agent-browser", true, std::nullopt, "/usr/bin",
+       std::nullopt},
+      {"no tool", true, std::nullopt, true, std::nullopt, "/usr/bin", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    BrowserLaunchServices services;
+    services.allowed = [&c](const std::string& project) { return c.allowed && project == "/p"; };
+    services.find_tool = [&c] { return c.tool; };
+    services.own_path = [] { return std::optional<std::string>("/own"); };
+    agents::LaunchFacts facts;
+    facts.thread_id = "t1";
+    facts.project = "/p";
+    facts.command_line_prompt = c.command_line_prompt;
+    const auto launch = browser_launch(services);
+    EXPECT_FALSE(launch.tool_group) << c.name;
+    const agents::LaunchAddition addition = launch.prepare(facts);
+    process::Environment env;
+    env.set("PATH", "/usr/bin");
+    if (addition.environment) addition.environment(env);
+    EXPECT_EQ(env.get("AGENT_BROWSER_SESSION"), c.session) << c.name;
+    EXPECT_EQ(env.get("PATH"), c.path) << c.name;
+    EXPECT_EQ(addition.paragraph, c.paragraph) << c.name;
+  }
+  EXPECT_NE(jcode.find("CLI at `/opt/ab/bin/agent-browser`. Its session is `quorline-t1`; pass `--session "
+                       "quorline-t1` to every command."),
+            std::string::npos);
 }
 
 TEST(AgentEnv, TheParagraphHoldsTheSessionBetweenItsFixedParts) {

@@ -4,7 +4,7 @@
 
 #include "json/json.h"
 #include "mcp/mcp_methods.h"
-#include "mcp/prompt_sections.h"
+#include "mcp/program_tools.h"
 
 namespace qc::mcp {
 namespace {
@@ -26,16 +26,17 @@ struct Calls {
   }
 };
 
-std::string respond(std::string_view message, McpThreadTools tools = {true, false}, Calls* calls = nullptr) {
+std::string respond(std::string_view message, const ToolGroups& groups = test::groups(true, false),
+                    Calls* calls = nullptr) {
   Calls none;
-  auto r = handle_mcp_request("t1", parse(message), tools, (calls ? calls : &none)->caller());
+  auto r = handle_mcp_request("t1", parse(message), test::program_tools(), groups, (calls ? calls : &none)->caller());
   return r ? json::write_compact(*r) : "<none>";
 }
 
 TEST(McpMethods, NotificationsAndNonObjectsGetNoResponse) {
   Calls calls;
   EXPECT_EQ(respond(R"({"jsonrpc":"2.0","method":"notifications/initialized"})"), "<none>");
-  EXPECT_EQ(respond(R"([{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"x"}}])", {true, false}, &calls),
+  EXPECT_EQ(respond(R"([{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"x"}}])", test::groups(true, false), &calls),
             "<none>");
   EXPECT_EQ(respond("7"), "<none>");
   EXPECT_TRUE(calls.seen.empty());
@@ -70,33 +71,33 @@ TEST(McpMethods, InitializeEchoesTextVersionsAndCarriesTheThreadsSections) {
     std::string msg = R"({"id":1,"method":"initialize")";
     if (c.params) msg += std::string(",\"params\":") + c.params;
     msg += "}";
-    auto r = parse(respond(msg, {true, true}));
+    auto r = parse(respond(msg, test::groups(true, true)));
     EXPECT_EQ(r["result"]["protocolVersion"], c.version) << msg;
   }
-  auto r = parse(respond(R"({"id":1,"method":"initialize"})", {true, true}));
+  auto r = parse(respond(R"({"id":1,"method":"initialize"})", test::groups(true, true)));
   EXPECT_EQ(json::write_compact(r["result"]["capabilities"]), R"({"tools":{"listChanged":false}})");
   EXPECT_EQ(json::write_compact(r["result"]["serverInfo"]), R"({"name":"quorline-code","version":"0.1.6"})");
-  EXPECT_EQ(r["result"]["instructions"], orchestrator_prompt_sections(true, true));
+  EXPECT_EQ(r["result"]["instructions"], test::sections(true, true));
   std::vector<std::string> keys;
   for (auto it = r["result"].begin(); it != r["result"].end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"protocolVersion", "capabilities", "serverInfo", "instructions"}));
-  EXPECT_EQ(parse(respond(R"({"id":1,"method":"initialize"})", {false, false}))["result"]["instructions"], "");
+  EXPECT_EQ(parse(respond(R"({"id":1,"method":"initialize"})", test::groups(false, false)))["result"]["instructions"], "");
 }
 
 TEST(McpMethods, ToolsListFollowsTheThreadsFlags) {
-  EXPECT_EQ(respond(R"({"id":2,"method":"tools/list"})", {false, false}),
+  EXPECT_EQ(respond(R"({"id":2,"method":"tools/list"})", test::groups(false, false)),
             R"({"jsonrpc":"2.0","id":2,"result":{"tools":[]}})");
-  auto r = parse(respond(R"({"id":2,"method":"tools/list"})", {true, true}));
-  EXPECT_EQ(json::write_compact(r["result"]["tools"]), json::write_compact(tool_catalogue(true, true)));
+  auto r = parse(respond(R"({"id":2,"method":"tools/list"})", test::groups(true, true)));
+  EXPECT_EQ(json::write_compact(r["result"]["tools"]), json::write_compact(test::catalogue(true, true)));
 }
 
 TEST(McpMethods, ToolCallsPassNameAndArgumentsAsSent) {
   Calls calls;
   calls.answer = json::Value("ok");
   respond(R"({"id":3,"method":"tools/call","params":{"name":"mcp__quorline-code__task_status","arguments":[1]}})",
-          {true, false}, &calls);
-  respond(R"({"id":4,"method":"tools/call","params":{"name":7}})", {true, false}, &calls);
-  respond(R"({"id":5,"method":"tools/call"})", {true, false}, &calls);
+          test::groups(true, false), &calls);
+  respond(R"({"id":4,"method":"tools/call","params":{"name":7}})", test::groups(true, false), &calls);
+  respond(R"({"id":5,"method":"tools/call"})", test::groups(true, false), &calls);
   using Seen = std::tuple<std::string, std::string, std::string>;
   EXPECT_EQ(calls.seen,
             (std::vector<Seen>{{"t1", "mcp__quorline-code__task_status", "[1]"}, {"t1", "", "{}"}, {"t1", "", "{}"}}));

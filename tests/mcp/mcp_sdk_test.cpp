@@ -17,7 +17,7 @@
 #include "json/json.h"
 #include "mcp/mcp_server.h"
 #include "mcp/mcp_test_support.h"
-#include "mcp/prompt_sections.h"
+#include "mcp/program_tools.h"
 #include "process/run_capture.h"
 #include "support/test_peers.h"
 #include "text/white_space.h"
@@ -47,7 +47,7 @@ class SdkClient : public ::testing::Test {
         r.reply.answer(unavailable_tool(r.name));
       }
     });
-    server = McpServer::start(channel->sender());
+    server = McpServer::start(channel->sender(), test::program_tools());
     ASSERT_NE(server, nullptr);
   }
 
@@ -74,15 +74,15 @@ class SdkClient : public ::testing::Test {
 TEST_F(SdkClient, InitializesListsTheThreadsToolsAndCallsThem) {
   qc::test::Peer sdk = qc::test::mcp_sdk_peer();
   REQUIRE_PEER(sdk, "The MCP SDK");
-  server->set_thread_tools("both", {true, true});
+  server->set_thread_tools("both", test::groups(true, true));
   auto out = run_client(server->endpoint_for_thread("both")->token, {"device_screenshot", "task_status", "nope"});
   ASSERT_FALSE(out.contains("fatal")) << out.dump();
   ASSERT_FALSE(out.contains("connectError")) << out.dump();
   EXPECT_EQ(json::write_compact(out["serverVersion"]), R"({"name":"quorline-code","version":"0.1.6"})");
   EXPECT_EQ(json::write_compact(out["capabilities"]), R"({"tools":{"listChanged":false}})");
-  EXPECT_EQ(out["instructions"], orchestrator_prompt_sections(true, true));
+  EXPECT_EQ(out["instructions"], test::sections(true, true));
   // The SDK reads the schemas as they were sent, members and order alike.
-  EXPECT_EQ(json::write_compact(out["tools"]), json::write_compact(tool_catalogue(true, true)));
+  EXPECT_EQ(json::write_compact(out["tools"]), json::write_compact(test::catalogue(true, true)));
 
   ASSERT_EQ(out["calls"].size(), 3u);
   const auto& shot = out["calls"][0];
@@ -105,18 +105,18 @@ TEST_F(SdkClient, InitializesListsTheThreadsToolsAndCallsThem) {
 TEST_F(SdkClient, ToolsFollowEachThreadsFlags) {
   qc::test::Peer sdk = qc::test::mcp_sdk_peer();
   REQUIRE_PEER(sdk, "The MCP SDK");
-  server->set_thread_tools("none", {false, false});
-  server->set_thread_tools("devices", {false, true});
+  server->set_thread_tools("none", test::groups(false, false));
+  server->set_thread_tools("devices", test::groups(false, true));
   struct Case {
     std::string thread;
     bool delegation, devices;
   };
   for (const Case& c : {Case{"none", false, false}, Case{"devices", false, true}, Case{"unrecorded", true, false}}) {
     auto out = run_client(server->endpoint_for_thread(c.thread)->token);
-    EXPECT_EQ(json::write_compact(out["tools"]), json::write_compact(tool_catalogue(c.delegation, c.devices)))
+    EXPECT_EQ(json::write_compact(out["tools"]), json::write_compact(test::catalogue(c.delegation, c.devices)))
         << c.thread;
     EXPECT_EQ(out["instructions"].is_string() ? out["instructions"].get<std::string>() : std::string(),
-              orchestrator_prompt_sections(c.delegation, c.devices))
+              test::sections(c.delegation, c.devices))
         << c.thread;
   }
 }
@@ -200,7 +200,7 @@ class Strangers {
 TEST_F(SdkClient, KeepsAnsweringAnAgentWhileStrangersHoldConnections) {
   qc::test::Peer sdk = qc::test::mcp_sdk_peer();
   REQUIRE_PEER(sdk, "The MCP SDK");
-  server->set_thread_tools("agent", {true, true});
+  server->set_thread_tools("agent", test::groups(true, true));
   const std::string token = server->endpoint_for_thread("agent")->token;
   Strangers strangers(server->port(), 64, 64);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // all of them in place

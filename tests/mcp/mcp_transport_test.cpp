@@ -10,6 +10,7 @@
 #include "json/json.h"
 #include "mcp/mcp_server.h"
 #include "mcp/mcp_test_support.h"
+#include "mcp/program_tools.h"
 
 using namespace std::chrono_literals;
 
@@ -30,7 +31,7 @@ class Transport : public ::testing::Test {
   void start(McpServerOptions options = {}) {
     test::app();
     channel = std::make_unique<ToolCallChannel>();
-    server = McpServer::start(channel->sender(), std::move(options));
+    server = McpServer::start(channel->sender(), test::program_tools(), std::move(options));
     ASSERT_NE(server, nullptr);
     auto endpoint = server->endpoint_for_thread("thread-1");
     ASSERT_TRUE(endpoint);
@@ -198,7 +199,7 @@ TEST_F(Transport, ABodyCutShortEndsTheConnectionWithoutAResponse) {
 TEST(TransportLimits, ConnectionsBeyondTheCapAreTurnedAway) {
   test::app();
   ToolCallChannel channel;
-  auto server = McpServer::start(channel.sender(), {.max_connections = 3});
+  auto server = McpServer::start(channel.sender(), test::program_tools(), {.max_connections = 3});
   ASSERT_NE(server, nullptr);
   const std::string bearer = "Bearer " + server->endpoint_for_thread("t")->token;
   std::vector<RawClient> open;
@@ -225,7 +226,7 @@ TEST(TransportLimits, ConnectionsBeyondTheCapAreTurnedAway) {
 TEST(TransportLimits, IdleConnectionsAreClosedBetweenAndInsideRequests) {
   test::app();
   ToolCallChannel channel;
-  auto server = McpServer::start(channel.sender(), {.idle_timeout = 300ms});
+  auto server = McpServer::start(channel.sender(), test::program_tools(), {.idle_timeout = 300ms});
   ASSERT_NE(server, nullptr);
   const std::string bearer = "Bearer " + server->endpoint_for_thread("t")->token;
   RawClient between(server->port());
@@ -244,7 +245,7 @@ TEST(TransportLimits, IdleConnectionsAreClosedBetweenAndInsideRequests) {
 TEST(TransportLimits, AStrangerGetsAShortDeadlineForItsWholeRequestHoweverItTrickles) {
   test::app();
   ToolCallChannel channel;
-  auto server = McpServer::start(channel.sender(), {.stranger_deadline = 600ms});
+  auto server = McpServer::start(channel.sender(), test::program_tools(), {.stranger_deadline = 600ms});
   ASSERT_NE(server, nullptr);
   const std::string bearer = "Bearer " + server->endpoint_for_thread("t")->token;
   RawClient stranger(server->port());
@@ -345,7 +346,7 @@ TEST_F(Transport, DroppedCallsAndAServerGoingAwayAreAnsweredAsErrors) {
 TEST(TransportTokens, OnePerThreadKeptAcrossLaunchesAndNoServerWithoutRandomness) {
   test::app();
   ToolCallChannel channel;
-  auto server = McpServer::start(channel.sender());
+  auto server = McpServer::start(channel.sender(), test::program_tools());
   ASSERT_NE(server, nullptr);
   auto a1 = server->endpoint_for_thread("a");
   auto a2 = server->endpoint_for_thread("a");
@@ -356,13 +357,13 @@ TEST(TransportTokens, OnePerThreadKeptAcrossLaunchesAndNoServerWithoutRandomness
   EXPECT_TRUE(std::regex_match(a1->token, std::regex("[0-9a-f]{48}")));
   EXPECT_EQ(a1->url, "http://127.0.0.1:" + std::to_string(server->port()) + "/mcp");
   EXPECT_EQ(a1->url, b->url);
-  EXPECT_EQ(server->thread_tools("never-launched"), (McpThreadTools{true, false}));
-  server->set_thread_tools("a", {false, true});
-  EXPECT_EQ(server->thread_tools("a"), (McpThreadTools{false, true}));
+  EXPECT_EQ(server->thread_tools("never-launched"), test::groups(true, false));
+  server->set_thread_tools("a", test::groups(false, true));
+  EXPECT_EQ(server->thread_tools("a"), test::groups(false, true));
 
-  EXPECT_EQ(McpServer::start(channel.sender(), {.new_token = [] { return std::optional<std::string>(); }}), nullptr);
+  EXPECT_EQ(McpServer::start(channel.sender(), test::program_tools(), {.new_token = [] { return std::optional<std::string>(); }}), nullptr);
   int calls = 0;
-  auto flaky = McpServer::start(channel.sender(), {.new_token = [&]() -> std::optional<std::string> {
+  auto flaky = McpServer::start(channel.sender(), test::program_tools(), {.new_token = [&]() -> std::optional<std::string> {
                                   if (++calls == 1) return std::string(48, 'c');
                                   return std::nullopt;
                                 }});

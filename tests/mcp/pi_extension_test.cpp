@@ -12,7 +12,7 @@
 #include "mcp/mcp_services.h"
 #include "mcp/mcp_test_support.h"
 #include "mcp/pi_extension.h"
-#include "mcp/prompt_sections.h"
+#include "mcp/program_tools.h"
 #include "process/run_capture.h"
 #include "support/temp_dir.h"
 #include "text/white_space.h"
@@ -44,7 +44,7 @@ process::CaptureResult run_node(std::vector<std::string> args, const process::En
 }
 
 TEST(PiExtension, ContentIsValidJavaScriptWithEveryPlaceholderFilled) {
-  const std::string content = pi_extension_content();
+  const std::string content = pi_extension_content(test::program_tools());
   EXPECT_TRUE(
       content.starts_with("// Written by Quorline Rido, which loads it into the Pi agents it runs.\n"
                           "// Changes are overwritten.\n"));
@@ -65,10 +65,10 @@ TEST(PiExtension, ContentIsValidJavaScriptWithEveryPlaceholderFilled) {
 TEST(PiExtension, WrittenWholeIntoAPrivateFolderOnlyWhenItDiffers) {
   qc::test::TempDir dir;
   const fs::path data = dir.path() / "data" / "quorline-code";
-  auto path = write_pi_extension(data);
+  auto path = write_pi_extension(data, test::program_tools());
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, data / "pi" / "quorline-code.js");
-  EXPECT_EQ(read_text(*path), pi_extension_content());
+  EXPECT_EQ(read_text(*path), pi_extension_content(test::program_tools()));
   EXPECT_EQ(mode_of(data / "pi"), 0700u);
   EXPECT_EQ(std::distance(fs::directory_iterator(data / "pi"), fs::directory_iterator()), 1)
       << "a temporary file stayed";
@@ -76,27 +76,27 @@ TEST(PiExtension, WrittenWholeIntoAPrivateFolderOnlyWhenItDiffers) {
   // An up-to-date file is left alone.
   const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
   fs::last_write_time(*path, old_time);
-  ASSERT_TRUE(write_pi_extension(data));
+  ASSERT_TRUE(write_pi_extension(data, test::program_tools()));
   EXPECT_EQ(fs::last_write_time(*path), old_time);
 
   // A changed one is replaced by a new file, not written through.
   qc::test::write_text(*path, "// edited by hand\n");
   struct stat before {};
   ::stat(path->c_str(), &before);
-  ASSERT_TRUE(write_pi_extension(data));
-  EXPECT_EQ(read_text(*path), pi_extension_content());
+  ASSERT_TRUE(write_pi_extension(data, test::program_tools()));
+  EXPECT_EQ(read_text(*path), pi_extension_content(test::program_tools()));
   struct stat after {};
   ::stat(path->c_str(), &after);
   EXPECT_NE(before.st_ino, after.st_ino);
 
   // A folder that is too open is closed; a folder that is a link is refused.
   ::chmod((data / "pi").c_str(), 0755);
-  ASSERT_TRUE(write_pi_extension(data));
+  ASSERT_TRUE(write_pi_extension(data, test::program_tools()));
   EXPECT_EQ(mode_of(data / "pi"), 0700u);
   const fs::path other = dir.path() / "other";
   fs::create_directories(other / "elsewhere");
   fs::create_directory_symlink(other / "elsewhere", other / "pi");
-  EXPECT_FALSE(write_pi_extension(other));
+  EXPECT_FALSE(write_pi_extension(other, test::program_tools()));
   EXPECT_FALSE(fs::exists(other / "elsewhere" / "quorline-code.js"));
 }
 
@@ -122,7 +122,7 @@ TEST(PiExtension, MadeOncePerProcessAndAbsentWithoutADataFolder) {
 TEST(PiExtension, WithoutAnEndpointItRegistersNothingYetSwitchesOtherSubagentToolsOff) {
   qc::test::TempDir dir;
   const fs::path file = dir.path() / "quorline-code.mjs";
-  qc::test::write_text(file, pi_extension_content());
+  qc::test::write_text(file, pi_extension_content(test::program_tools()));
   process::Environment env;
   env.set("QUORLINE_CODE_MCP_URL", "http://127.0.0.1:1/mcp");  // nothing may be sent here
   env.set("QUORLINE_CODE_MCP_TOKEN", "");
@@ -139,12 +139,13 @@ TEST(PiExtension, LoadedAgainstTheServerItRegistersTheThreadsToolsAndForwardsCal
   test::app();
   qc::test::TempDir dir;
   McpServices services({.data_dir = [&] { return std::optional<fs::path>(dir.path()); }});
+  test::add_program_tools(services.tools());
   std::vector<std::string> seen;
   services.tool_calls().set_handler([&](ToolCallRequest r) {
     seen.push_back(r.thread + " " + r.name + " " + json::write_compact(r.arguments));
     r.reply.answer(*json::read(R"({"taskId":"t-9","status":"completed"})").value);
   });
-  ASSERT_TRUE(services.set_thread_tools("pi-thread", {true, false}));
+  ASSERT_TRUE(services.set_thread_tools("pi-thread", test::groups(true, false)));
   auto endpoint = services.endpoint_for_thread("pi-thread");
   ASSERT_TRUE(endpoint);
   auto path = services.pi_extension_path();
@@ -165,8 +166,8 @@ TEST(PiExtension, LoadedAgainstTheServerItRegistersTheThreadsToolsAndForwardsCal
   EXPECT_EQ(out["registered"][1]["name"], "task_status");
   EXPECT_EQ(out["registered"][1]["label"], "Get a task's status");
   EXPECT_EQ(json::write_compact(out["registered"][0]["parameters"]),
-            json::write_compact(tool_catalogue(true, false)[0]["inputSchema"]));
-  EXPECT_EQ(out["prompt"], "BASE\n\n" + orchestrator_prompt_sections(true, false));
+            json::write_compact(test::catalogue(true, false)[0]["inputSchema"]));
+  EXPECT_EQ(out["prompt"], "BASE\n\n" + test::sections(true, false));
   EXPECT_EQ(json::write_compact(out["result"]["details"]), R"({"taskId":"t-9","status":"completed"})");
   EXPECT_EQ(out["result"]["content"][0]["text"], "{\n  \"taskId\": \"t-9\",\n  \"status\": \"completed\"\n}");
   EXPECT_EQ(seen, (std::vector<std::string>{R"(pi-thread task_status {"taskId":"t-9"})"}));
@@ -176,6 +177,7 @@ TEST(McpServicesWiring, TheLaunchGetsTheEndpointOnlyThroughItsHooks) {
   test::app();
   qc::test::TempDir dir;
   McpServices services({.data_dir = [&] { return std::optional<fs::path>(dir.path()); }});
+  test::add_program_tools(services.tools());
   agents::LaunchServices launch_services;
   launch_services.environment = process::Environment();
   launch_services.environment.set("PATH", "/usr/bin:/bin");
@@ -186,20 +188,19 @@ TEST(McpServicesWiring, TheLaunchGetsTheEndpointOnlyThroughItsHooks) {
   claude.instance.kind = Provider::Claude;
   claude.instance.binary = "/bin/true";
   claude.thread_id = "thread-c";
-  claude.delegation = true;
+  claude.tool_groups = test::groups(true, false);
   auto plan = agents::plan_launch(claude, launch_services);
   ASSERT_TRUE(plan) << plan.error().text();
   const auto token = services.endpoint_for_thread("thread-c")->token;
   ASSERT_TRUE(plan->mcp_config);
   EXPECT_NE(plan->mcp_config->find("Bearer " + token), std::string::npos);
   for (const auto& arg : plan->command.args) EXPECT_EQ(arg.find(token), std::string::npos) << arg;
-  EXPECT_EQ(services.thread_tools("thread-c"), (McpThreadTools{true, false}));
+  EXPECT_EQ(services.thread_tools("thread-c"), test::groups(true, false));
 
   agents::LaunchRequest pi = claude;
   pi.instance.kind = Provider::Pi;
   pi.thread_id = "thread-p";
-  pi.devices = true;
-  pi.delegation = false;
+  pi.tool_groups = test::groups(false, true);
   auto pi_plan = agents::plan_launch(pi, launch_services);
   ASSERT_TRUE(pi_plan) << pi_plan.error().text();
   const auto& args = pi_plan->command.args;
@@ -207,7 +208,7 @@ TEST(McpServicesWiring, TheLaunchGetsTheEndpointOnlyThroughItsHooks) {
   ASSERT_NE(ext, args.end());
   EXPECT_EQ(*std::next(ext), (dir.path() / "pi" / "quorline-code.js").string());
   EXPECT_EQ(pi_plan->command.env.get("QUORLINE_CODE_MCP_TOKEN"), services.endpoint_for_thread("thread-p")->token);
-  EXPECT_EQ(services.thread_tools("thread-p"), (McpThreadTools{false, true}));
+  EXPECT_EQ(services.thread_tools("thread-p"), test::groups(false, true));
 }
 
 TEST(McpServicesWiring, WithoutAServerAgentsStartWithoutEndpointAndNothingIsRetried) {
@@ -217,6 +218,7 @@ TEST(McpServicesWiring, WithoutAServerAgentsStartWithoutEndpointAndNothingIsRetr
                           ++tried;
                           return std::optional<std::string>();
                         }}});
+  test::add_program_tools(services.tools());
   agents::LaunchServices launch_services;
   launch_services.environment = process::Environment();
   launch_services.environment.set("PATH", "/usr/bin:/bin");
@@ -226,7 +228,7 @@ TEST(McpServicesWiring, WithoutAServerAgentsStartWithoutEndpointAndNothingIsRetr
   claude.instance.kind = Provider::Claude;
   claude.instance.binary = "/bin/true";
   claude.thread_id = "thread-c";
-  claude.delegation = true;
+  claude.tool_groups = test::groups(true, false);
   for (int launch = 0; launch < 2; ++launch) {
     auto plan = agents::plan_launch(claude, launch_services);
     ASSERT_TRUE(plan) << plan.error().text();
@@ -236,7 +238,7 @@ TEST(McpServicesWiring, WithoutAServerAgentsStartWithoutEndpointAndNothingIsRetr
   }
   EXPECT_EQ(services.server(), nullptr);
   EXPECT_FALSE(services.endpoint_for_thread("thread-c"));
-  EXPECT_EQ(services.thread_tools("thread-c"), (McpThreadTools{false, false}));
+  EXPECT_EQ(services.thread_tools("thread-c"), test::groups(false, false));
   EXPECT_EQ(tried, 1);
 }
 

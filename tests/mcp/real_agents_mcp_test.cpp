@@ -14,6 +14,7 @@
 #include "json/json.h"
 #include "mcp/mcp_services.h"
 #include "mcp/mcp_test_support.h"
+#include "mcp/program_tools.h"
 #include "process/run_capture.h"
 #include "support/stub_agents.h"
 #include "support/stub_model_server.h"
@@ -76,6 +77,7 @@ class RealAgentTools : public ::testing::Test {
 
     mcp = std::make_unique<McpServices>(
         McpServices::Options{.data_dir = [this] { return std::optional<std::filesystem::path>(tree.dir("data")); }});
+    test::add_program_tools(mcp->tools());
     // Stands in for the workspace: answers from the UI thread, as the router will.
     mcp->tool_calls().set_handler([this](ToolCallRequest r) {
       r.reply.answer(json::Value::object({{"taskId", "task-7"}, {"status", "running"}, {"waitTimedOut", false}}));
@@ -96,7 +98,7 @@ class RealAgentTools : public ::testing::Test {
     l.cwd = tree.dir("project");
     l.thread_id = "thread-" + std::string(wire_name(l.instance.kind));
     l.model = std::move(model);
-    l.delegation = true;
+    l.tool_groups = test::groups(true, false);
     return l;
   }
 

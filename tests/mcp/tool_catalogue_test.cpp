@@ -1,11 +1,12 @@
-// The tool definitions, the catalogue and its jcode form, and the prompt sections, byte for
-// byte against golden files written from the definitions' tables.
+// The tool definitions, the catalogue of a thread's groups and its jcode form, and the prompt
+// sections, byte for byte against golden files written from the definitions' tables; and the
+// registry's names.
 
 #include <gtest/gtest.h>
 
 #include "json/json.h"
 #include "mcp/mcp_test_support.h"
-#include "mcp/prompt_sections.h"
+#include "mcp/program_tools.h"
 #include "mcp/tool_catalogue.h"
 
 namespace qc::mcp {
@@ -32,7 +33,7 @@ TEST(ToolDefinitions, EachMatchesItsGoldenFileByteForByte) {
 }
 
 TEST(ToolCatalogue, FlagsChooseTheGroupsDelegationFirst) {
-  EXPECT_EQ(json::write_indented(tool_catalogue(true, true)), read_text(golden_path("tool_catalogue.json")));
+  EXPECT_EQ(json::write_indented(test::catalogue(true, true)), read_text(golden_path("tool_catalogue.json")));
   struct Case {
     bool delegation, devices;
     std::vector<std::string> names;
@@ -44,14 +45,16 @@ TEST(ToolCatalogue, FlagsChooseTheGroupsDelegationFirst) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> names;
-    for (const auto& n : tool_names(tool_catalogue(c.delegation, c.devices))) names.push_back(n.get<std::string>());
+    for (const auto& n : tool_names(test::catalogue(c.delegation, c.devices))) names.push_back(n.get<std::string>());
     EXPECT_EQ(names, c.names) << c.delegation << c.devices;
   }
 }
 
 TEST(ToolCatalogue, JcodeConfigurationCarriesTheCatalogueAsCustomTools) {
-  EXPECT_EQ(json::write_indented(jcode_tool_config(true, true)), read_text(golden_path("jcode_tool_config.json")));
-  EXPECT_EQ(json::write_compact(jcode_tool_config(false, false)), R"({"disabled":["swarm","schedule"],"custom":[]})");
+  EXPECT_EQ(json::write_indented(jcode_tool_config(test::program_tools(), test::groups(true, true))),
+            read_text(golden_path("jcode_tool_config.json")));
+  EXPECT_EQ(json::write_compact(jcode_tool_config(test::program_tools(), test::groups(false, false))),
+            R"({"disabled":["swarm","schedule"],"custom":[]})");
   // A definition missing members gives nulls rather than dropping keys.
   json::Value partial = json::Value::array({json::Value::object({{"title", "x"}})});
   EXPECT_EQ(json::write_compact(custom_tool_definitions(partial)),
@@ -76,9 +79,15 @@ TEST(ToolCatalogue, NamesAreRecognisedBareOrBehindEitherPrefix) {
       {"mcp__quorline_code__device_close", std::nullopt, "device_close"},
       {"", std::nullopt, std::nullopt},
   };
+  // The registered tool of the name, when it is in that group.
+  const auto in_group = [](std::string_view name, std::string_view group) -> std::optional<std::string_view> {
+    const Tool* tool = test::program_tools().find(name);
+    if (!tool || tool->group != group) return std::nullopt;
+    return tool->definition["name"].get_ref<const std::string&>();
+  };
   for (const auto& c : cases) {
-    EXPECT_EQ(delegation_tool_by_name(c.name), c.delegation) << c.name;
-    EXPECT_EQ(device_tool_by_name(c.name), c.device) << c.name;
+    EXPECT_EQ(in_group(c.name, kDelegationGroup), c.delegation) << c.name;
+    EXPECT_EQ(in_group(c.name, kDeviceGroup), c.device) << c.name;
   }
 }
 
@@ -87,10 +96,10 @@ TEST(PromptSections, SectionsMatchTheirGoldenTextsAndJoinWithABlankLine) {
   const std::string devices = read_text(golden_path("devices_section.md"));
   ASSERT_FALSE(subagents.empty());
   ASSERT_FALSE(devices.empty());
-  EXPECT_EQ(orchestrator_prompt_sections(true, false), subagents);
-  EXPECT_EQ(orchestrator_prompt_sections(false, true), devices);
-  EXPECT_EQ(orchestrator_prompt_sections(true, true), subagents + "\n\n" + devices);
-  EXPECT_EQ(orchestrator_prompt_sections(false, false), "");
+  EXPECT_EQ(test::sections(true, false), subagents);
+  EXPECT_EQ(test::sections(false, true), devices);
+  EXPECT_EQ(test::sections(true, true), subagents + "\n\n" + devices);
+  EXPECT_EQ(test::sections(false, false), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "browser/browser_launch.h"
 #include "jobs/jobs.h"
 #include "session/support/pump.h"
 #include "session/support/session_fixture.h"
@@ -40,8 +41,13 @@ class JcodePeerSession : public test::SessionFixture {
       instance.args = args;
       return instance;
     };
-    svc.jcode_tool_config = [](bool, bool) { return parse(R"({"disabled":["swarm","schedule"],"custom":[]})"); };
-    svc.prompt_sections = [](bool delegation, bool) { return delegation ? "You may delegate." : ""; };
+    svc.jcode_tool_config = [](const std::vector<std::string>&) {
+      return parse(R"({"disabled":["swarm","schedule"],"custom":[]})");
+    };
+    svc.prompt_sections = [](const std::vector<std::string>& groups) {
+      return test::offers(groups, "delegation") ? "You may delegate." : "";
+    };
+    svc.launch_contributions.push_back(test::delegation_group());
     if (adjust) adjust(svc);
     ThreadSetup setup = test::test_setup();
     setup.provider = Provider::Jcode;
@@ -104,10 +110,12 @@ TEST_F(JcodePeerSession, TurnsGoOutAfterTheHandshakeAndTheFirstCarriesTheReminde
 TEST_F(JcodePeerSession, TheBrowserParagraphRidesOnTheFirstMessageWhenTheToolIsThere) {
   for (bool found : {true, false}) {
     auto s = start({}, [found](SessionServices& svc) {
-      svc.agent_browser = [](const std::string&) { return true; };
-      svc.find_agent_browser = [found]() -> std::optional<std::string> {
+      browser::BrowserLaunchServices browser;
+      browser.allowed = [](const std::string&) { return true; };
+      browser.find_tool = [found]() -> std::optional<std::string> {
         return found ? std::optional<std::string>("/opt/ab/agent-browser") : std::nullopt;
       };
+      svc.launch_contributions.push_back(browser::browser_launch(browser));
     });
     if (!found) {
       EXPECT_FALSE(test::jcode_protocol(*s).pending_system_reminder);

@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <random>
 
+#include "modules/module_host.h"
 #include "store/thread_files.h"
+#include "workspace/module_hooks.h"
 #include "workspace/workspace_saving.h"
 
 extern char** environ;
@@ -331,10 +333,13 @@ class ReleaseProbe : public MessageSink {
 TEST_F(Saving, QuitSavesThenReleasesTheAgentsThenStopsDeviceSupport) {
   seed(3);
   std::vector<std::string> log;
-  auto s = services();
-  s.stop_device_support = [&] {
+  // A module's quit hook, as the device module stops device support there.
+  modules::ModuleHost pool;
+  pool.emplace<QuitHook>(QuitHook{[&] {
     log.push_back(std::string("device support") + (std::filesystem::exists(app_dir / "state.json") ? " after the state" : ""));
-  };
+  }});
+  auto s = services();
+  s.modules = &pool;
   auto w = std::make_unique<Workspace>(std::nullopt, std::move(s));
   w->start();
   jobs.wait_idle();

@@ -1,7 +1,6 @@
 // A data folder from a last run starts a headless workspace.
 #include "workspace_fixture.h"
 
-#include "mcp/tool_catalogue.h"
 #include "workspace/delegated_children.h"
 #include "workspace/delegation_links.h"
 #include "workspace/workspace_saving.h"
@@ -203,10 +202,10 @@ TEST(ChildSummary, TakesTheFirstNonBlankLineOfTheNewestAnswer) {
 
 TEST(DelegatedChild, ResultsAndToolNames) {
   // The calls relinked at start-up: delegate_task bare or behind either prefix of our server.
-  EXPECT_EQ(mcp::delegation_tool_by_name("delegate_task"), "delegate_task");
-  EXPECT_EQ(mcp::delegation_tool_by_name("mcp__quorline_code__delegate_task"), "delegate_task");
-  EXPECT_EQ(mcp::delegation_tool_by_name("mcp__quorline-code__delegate_task"), "delegate_task");
-  EXPECT_FALSE(mcp::delegation_tool_by_name("mcp__other__delegate_task"));
+  EXPECT_TRUE(is_delegate_task_call("delegate_task"));
+  EXPECT_TRUE(is_delegate_task_call("mcp__quorline_code__delegate_task"));
+  EXPECT_TRUE(is_delegate_task_call("mcp__quorline-code__delegate_task"));
+  EXPECT_FALSE(is_delegate_task_call("mcp__other__delegate_task"));
   EXPECT_EQ(child_thread_id_in_result(R"({"childThreadId":"c"})"), "c");
   EXPECT_EQ(child_thread_id_in_result("not json"), std::nullopt);
   EXPECT_EQ(child_thread_id_in_result(R"(["childThreadId"])"), std::nullopt);

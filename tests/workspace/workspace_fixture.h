@@ -73,8 +73,6 @@ class WorkspaceFixture : public ::testing::Test {
     s.jobs = &jobs;
     s.streaming = [] { return Streaming::Tokens; };
     s.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
-    s.agent_browser = [](const std::string&) { return false; };
-    s.device_tools = [](const std::string&) { return false; };
     s.provider_instance = [](const std::string& id, Provider kind) {
       ProviderInstance p;
       p.id = id;

@@ -53,7 +53,7 @@ class AgentBackend {
   // the thread may use tools.
   virtual void wire_tools(const LaunchRequest& launch, const std::optional<McpEndpoint>& endpoint,
                           const LaunchServices& services, LaunchPlan& plan) const = 0;
-  // Whether the browser paragraph goes onto the command line ("--append-system-prompt").
+  // Whether the launch's paragraphs go onto the command line ("--append-system-prompt").
   virtual bool takes_system_prompt() const = 0;
 
   // --- one-shot runs

@@ -130,9 +130,9 @@ std::string path_with_first(const std::string& folder, const std::optional<std::
   return folder + ":" + *search_path;
 }
 
-void prepend_device_bin_to_path(process::Command& command, const std::string& device_bin_dir) {
+void prepend_device_bin_to_path(process::Environment& env, const std::string& device_bin_dir) {
   if (device_bin_dir.find(':') != std::string::npos) return;
-  command.env.set("PATH", path_with_first(device_bin_dir, command.env.get("PATH")));
+  env.set("PATH", path_with_first(device_bin_dir, env.get("PATH")));
 }
 
 }  // namespace qc::agents

@@ -59,7 +59,8 @@ std::optional<std::string> default_device_bin_dir();
 // search path adds none.
 std::string path_with_first(const std::string& folder, const std::optional<std::string>& search_path);
 
-// Puts the device tools' folder first on the command's PATH; unchanged when the folder holds ":".
-void prepend_device_bin_to_path(process::Command& command, const std::string& device_bin_dir);
+// Puts the device tools' folder first on the environment's PATH; unchanged when the folder
+// holds ":".
+void prepend_device_bin_to_path(process::Environment& env, const std::string& device_bin_dir);
 
 }  // namespace qc::agents

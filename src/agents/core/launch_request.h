@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "agents/core/agent_program.h"
+#include "agents/core/launch_contribution.h"
 #include "core/permission_mode.h"
 #include "core/reasoning_level.h"
 #include "process/child_process.h"
@@ -21,9 +23,10 @@ struct LaunchRequest {
   std::string thread_id;
   std::optional<std::string> model;
   std::optional<std::string> resume;
-  std::optional<std::string> browser_session;
-  bool delegation = false;
-  bool devices = false;
+  // What the program's modules add: the MCP tool groups the agent is offered, and each
+  // contribution's variables and paragraph, in their order.
+  std::vector<std::string> tool_groups;
+  std::vector<LaunchAddition> additions;
   PermissionMode permission_mode = PermissionMode::Default;
   std::optional<ReasoningLevel> effort;
 };
@@ -34,20 +37,16 @@ struct McpEndpoint {
 };
 
 // The neighbours of the launch. An empty function means that service is absent: no MCP server,
-// no Pi extension file, no browser tool, no device folder; the launch then goes on without it.
+// no Pi extension file; the launch then goes on without it.
 struct LaunchServices {
   // The workbench's own environment, which the agent's is made from.
   process::Environment environment = process::Environment::current();
   SecretsLoader secrets = default_secrets_loader();
   // Records the thread's tool groups with the MCP server (started on demand); false when the
   // server is absent.
-  std::function<bool(const std::string& thread_id, bool delegation, bool devices)> set_mcp_thread_tools;
+  std::function<bool(const std::string& thread_id, const std::vector<std::string>& groups)> set_mcp_thread_tools;
   std::function<std::optional<McpEndpoint>(const std::string& thread_id)> mcp_endpoint_for_thread;
   std::function<std::optional<std::string>()> pi_extension_path;
-  // Sets the browser session in the command's environment and returns the paragraph for the
-  // agent's system prompt; none when the browser tool is not installed.
-  std::function<std::optional<std::string>(process::Command& command, const std::string& session)> agent_browser_env;
-  std::optional<std::string> device_bin_dir = default_device_bin_dir();
   // Parent of the private folder that holds Claude Rido's MCP configuration; empty picks
   // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
   std::string private_root;

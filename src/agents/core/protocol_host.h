@@ -100,12 +100,10 @@ class ProtocolHost {
   virtual void take_initialize_reply(const json::Value& reply) = 0;
 
   // --- what the app offers the agent
-  // The app's tools for the thread's flags; none when the app offers none.
+  // The app's tools for the thread's tool groups; none when the app offers none.
   virtual std::optional<json::Value> app_tools() = 0;
   // The prompt sections that describe those tools; empty when none go.
   virtual std::string prompt_sections() = 0;
-  // The browser tool's path; none when it isn't installed.
-  virtual std::optional<std::string> browser_tool() = 0;
   // Follows the transcript's swarms while one runs (AgentProtocol::ask_swarm_progress).
   virtual void ensure_swarm_poller() = 0;
 };

@@ -1,5 +1,5 @@
 // The thread's requests to jcode: the handshake of each new process, turns and steering with the
-// reminder on the first message, the live controls and the answers to the app's tool calls.
+// reminder (the app's tool sections, then the launch's paragraphs) on the first message, the live controls and the answers to the app's tool calls.
 
 #include "agents/jcode/jcode_protocol.h"
 #include "agents/jcode/jcode_requests.h"
@@ -42,9 +42,7 @@ void JcodeProtocol::start(const agents::LaunchRequest& launch) {
   awaiting_attach.clear();
   session.reset();
   model_provider.reset();
-  pending_system_reminder.reset();
-  if (launch.browser_session)
-    if (auto tool = host_.browser_tool()) pending_system_reminder = browser_paragraph(*tool, *launch.browser_session);
+  pending_system_reminder = agents::joined_paragraphs(launch.additions);
   requests.clear();
   messages_.clear();
   tools_stale = false;

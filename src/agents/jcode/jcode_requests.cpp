@@ -108,11 +108,11 @@ Request peek_session(std::string_view session_id) {
   return r;
 }
 
-std::optional<std::string> system_reminder(std::string_view orchestrator_sections, std::string_view browser_paragraph) {
+std::optional<std::string> system_reminder(std::string_view orchestrator_sections, std::string_view paragraphs) {
   std::string text(orchestrator_sections);
-  if (!browser_paragraph.empty()) {
+  if (!paragraphs.empty()) {
     if (!text.empty()) text += "\n\n";
-    text += browser_paragraph;
+    text += paragraphs;
   }
   if (text.empty()) return std::nullopt;
   return text;
@@ -145,24 +145,6 @@ std::vector<json::Value> cancel_client_requests(std::string_view session_id) {
   cancel_request["session_id"] = std::string(session_id);
   requests.push_back(std::move(cancel_request));
   return requests;
-}
-
-std::string browser_paragraph(std::string_view tool_path, std::string_view session) {
-  std::string text =
-      "The user's app has a browser panel showing a shared headless browser that you drive with the "
-      "`agent-browser` CLI at `";
-  text += tool_path;
-  text += "`. Its session is `";
-  text += session;
-  text += "`; pass `--session ";
-  text += session;
-  text +=
-      "` to every command. The user watches the browser live and may click and type in it too. Core commands: "
-      "`open <url>`, `snapshot -i` (interactive elements with @refs), `click @e2`, `fill @e3 \"text\"`, "
-      "`screenshot [path]`, `get url`, `back|forward|reload`; `skills get core` has the full guide. Use it to "
-      "check web pages you build or need to see, and leave the page open when you're done so the user can look "
-      "at it. Prefer it over your own browser tool for pages the user should see.";
-  return text;
 }
 
 std::string error_notice_text(const std::optional<std::string>& label, std::string_view message) {

@@ -48,13 +48,9 @@ Request peek_session(std::string_view session_id);
 // [[media type, base64], ...] in attachment order; an empty array without images.
 json::Value image_list(const std::vector<AgentImage>& images);
 
-// The "system_reminder" of a "send_message": the orchestrator sections, then the browser
-// paragraph, joined by two line feeds; none when both are empty.
-std::optional<std::string> system_reminder(std::string_view orchestrator_sections, std::string_view browser_paragraph);
-
-// The paragraph that tells a jcode agent about the shared browser: the tool's path and the
-// session it passes on every command.
-std::string browser_paragraph(std::string_view tool_path, std::string_view session);
+// The "system_reminder" of a "send_message": the orchestrator sections, then the launch's
+// paragraphs, joined by two line feeds; none when both are empty.
+std::optional<std::string> system_reminder(std::string_view orchestrator_sections, std::string_view paragraphs);
 
 // The envelope of a session's request: the body, then "session_id" when given, "v":1 and "id".
 json::Value envelope(const json::Value& body, std::optional<std::string_view> session_id, std::uint64_t id);

@@ -92,18 +92,18 @@ Result<LaunchPlan> plan_launch(const LaunchRequest& launch, const LaunchServices
   plan.command.cwd = launch.cwd;
   plan.command.args = kind.launch_arguments(launch, split_launch_args(launch.instance.args));
 
-  // MCP wiring: only where the server is there and the thread offers tools.
-  const bool server = services.set_mcp_thread_tools &&
-                      services.set_mcp_thread_tools(launch.thread_id, launch.delegation, launch.devices);
+  // MCP wiring: only where the server is there and the thread is offered tools.
+  const bool server = services.set_mcp_thread_tools && services.set_mcp_thread_tools(launch.thread_id, launch.tool_groups);
   std::optional<McpEndpoint> endpoint;
-  if (server && (launch.delegation || launch.devices) && services.mcp_endpoint_for_thread) {
+  if (server && !launch.tool_groups.empty() && services.mcp_endpoint_for_thread) {
     endpoint = services.mcp_endpoint_for_thread(launch.thread_id);
   }
   kind.wire_tools(launch, endpoint, services, plan);
 
-  if (launch.devices && services.device_bin_dir) prepend_device_bin_to_path(plan.command, *services.device_bin_dir);
-  if (kind.takes_system_prompt() && launch.browser_session && services.agent_browser_env) {
-    if (auto paragraph = services.agent_browser_env(plan.command, *launch.browser_session)) {
+  for (const auto& addition : launch.additions)
+    if (addition.environment) addition.environment(plan.command.env);
+  if (kind.takes_system_prompt()) {
+    if (auto paragraph = joined_paragraphs(launch.additions)) {
       plan.command.args.emplace_back("--append-system-prompt");
       plan.command.args.push_back(std::move(*paragraph));
     }

@@ -4,6 +4,8 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "actions/actions.h"
+#include "catalog/catalog.h"
+#include "modules/module_host.h"
 #include "settings/settings_engine.h"
 #include "ui/settings/settings_view.h"
 #include "ui/workspace/window_actions.h"

@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "json/json.h"
-#include "mcp/tool_catalogue.h"
+#include "workspace/delegation_links.h"
 #include "session/session.h"
 
 namespace qc::sidebar {
 namespace {
 
-bool is_delegate(std::string_view name) {
-  const auto d = mcp::delegation_tool_by_name(name);
-  return d && *d == "delegate_task";
-}
+bool is_delegate(std::string_view name) { return is_delegate_task_call(name); }
 
 SubagentState run_state(ToolState s) {
   switch (s) {

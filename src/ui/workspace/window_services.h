@@ -1,6 +1,6 @@
 #pragma once
 // What the window's core and every feature registered with it may use: the application's services
-// (the App fills them in main; tests give their own).
+// and its module pool (the App fills them in main; tests give their own).
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -9,21 +9,18 @@
 
 namespace qc {
 class Workspace;
-namespace catalog {
-class Catalog;
-}
 namespace jobs {
 class Jobs;
 }
 namespace settings {
 class SettingsService;
 }
+namespace modules {
+class ModuleHost;
+}
 namespace toolkit {
 class AppHooks;
 class KeyMap;
-}
-namespace usage {
-class UsageBarService;
 }
 }  // namespace qc
 
@@ -35,11 +32,11 @@ struct WindowServices {
   settings::SettingsService* settings = nullptr;
   jobs::Jobs* jobs = nullptr;
   toolkit::KeyMap* key_map = nullptr;
-  catalog::Catalog* catalog = nullptr;
+  // The program's modules: features find the services they use there by type (the catalog, the
+  // usage bar); none, or one without them, in most tests.
+  const modules::ModuleHost* modules = nullptr;
   // The application's quit handlers (features end their own work there); none in most tests.
   toolkit::AppHooks* hooks = nullptr;
-  // The chat's usage bar: the Codex reading and its refresh.
-  ::qc::usage::UsageBarService* usage_bar = nullptr;
   // The application's clipboard and URL opener by default.
   std::function<void(const QString&)> clipboard;
   std::function<void(const QUrl&)> open_url;

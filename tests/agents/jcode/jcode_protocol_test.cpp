@@ -75,9 +75,10 @@ TEST_F(JcodeEvents, ARefusedAttachContinuesInANewSessionThatGetsTheHeldRequests)
 
 TEST_F(JcodeEvents, TheAppsToolsAreConfiguredOnAttachAndAgainAfterABusyRefusal) {
   SessionServices with_tools = services();
-  with_tools.jcode_tool_config = [](bool delegation, bool devices) {
-    return json::Value{{"delegation", delegation}, {"devices", devices}};
+  with_tools.jcode_tool_config = [](const std::vector<std::string>& groups) {
+    return json::Value{{"delegation", test::offers(groups, "delegation")}, {"devices", test::offers(groups, "devices")}};
   };
+  with_tools.launch_contributions.push_back(test::delegation_group());
   auto s = std::make_unique<Session>("t-j", test::test_setup(Provider::Jcode), 0, with_tools);
   attach(*s);
   feed(*s, {R"({"ev":"attached","session":{"session_id":"own"}})"});
@@ -261,9 +262,10 @@ TEST_F(JcodeEvents, AnAppToolCallReachesTheWorkspaceAfterTheUpdateAndIsAnswered)
 
 TEST_F(JcodeEvents, TheFirstMessageAfterAStartCarriesTheReminder) {
   SessionServices with_sections = services();
-  with_sections.prompt_sections = [](bool delegation, bool) {
-    return delegation ? std::string("Delegate with delegate_task.") : std::string();
+  with_sections.prompt_sections = [](const std::vector<std::string>& groups) {
+    return test::offers(groups, "delegation") ? std::string("Delegate with delegate_task.") : std::string();
   };
+  with_sections.launch_contributions.push_back(test::delegation_group());
   auto s = std::make_unique<Session>("t-r", test::test_setup(Provider::Jcode), 0, with_sections);
   s->status = SessionStatus::Idle;
   attach(*s);

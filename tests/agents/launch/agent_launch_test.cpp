@@ -21,7 +21,6 @@ using Words = std::vector<std::string>;
 LaunchServices bare_services() {
   LaunchServices s;
   s.secrets = [] { return std::map<std::string, std::string>{}; };
-  s.device_bin_dir.reset();
   s.environment = process::Environment();
   s.environment.set("PATH", "/usr/bin:/bin");
   s.environment.set("HOME", "/home/u");
@@ -30,8 +29,10 @@ LaunchServices bare_services() {
 
 LaunchServices with_mcp(std::vector<std::string>* registered = nullptr) {
   auto s = bare_services();
-  s.set_mcp_thread_tools = [registered](const std::string& thread, bool delegation, bool devices) {
-    if (registered) registered->push_back(thread + ":" + (delegation ? "d" : "-") + (devices ? "v" : "-"));
+  s.set_mcp_thread_tools = [registered](const std::string& thread, const std::vector<std::string>& groups) {
+    std::string entry = thread + ":";
+    for (const auto& g : groups) entry += g == "delegation" ? "d" : g == "devices" ? "v" : "?";
+    if (registered) registered->push_back(entry);
     return true;
   };
   s.mcp_endpoint_for_thread = [](const std::string&) {
@@ -82,7 +83,7 @@ TEST(PlanLaunch, CommandLinesByKind) {
     s.permission_mode = PermissionMode::Plan;
     s.instance.auto_compact = "400,000";
     s.instance.args = "--debug 'two words'";
-    s.delegation = true;
+    s.tool_groups = {"delegation"};
     cases.push_back({"claude full", s, with_mcp(),
                      concat(kClaudeFixed, {"plan", "--model", "claude-sonnet-4-5", "--effort", "high", "--settings",
                                            "{\"autoCompactWindow\":400000}", "--debug", "two words", "--mcp-config", "",
@@ -97,7 +98,7 @@ TEST(PlanLaunch, CommandLinesByKind) {
   }
   {
     auto s = launch_for(Provider::Claude, "/opt/claude");
-    s.delegation = true;
+    s.tool_groups = {"delegation"};
     cases.push_back({"claude, server absent", s, bare_services(), concat(kClaudeFixed, {"default"})});
   }
   {
@@ -126,19 +127,15 @@ TEST(PlanLaunch, CommandLinesByKind) {
     s.effort = ReasoningLevel::High;
     s.resume = "ignored";
     s.instance.args = "--verbose";
-    s.browser_session = "quorline-t1";
+    s.additions.push_back({{}, std::string("P")});  // jcode takes it with its first message
     auto services = with_mcp();
-    services.agent_browser_env = [](process::Command&, const std::string&) { return std::optional<std::string>("P"); };
     cases.push_back({"jcode", s, services, {"--verbose", "--no-update", "api", "--stdio"}});
   }
   {
     auto s = launch_for(Provider::Claude, "/opt/claude");
-    s.browser_session = "quorline-t1";
+    s.additions.push_back({[](process::Environment& env) { env.set("AGENT_BROWSER_SESSION", "quorline-t1"); },
+                           std::string("Use the browser.")});
     auto services = bare_services();
-    services.agent_browser_env = [](process::Command& c, const std::string& session) {
-      c.env.set("AGENT_BROWSER_SESSION", session);
-      return std::optional<std::string>("Use the browser.");
-    };
     cases.push_back({"claude browser", s, services,
                      concat(kClaudeFixed, {"default", "--append-system-prompt", "Use the browser."})});
   }
@@ -154,12 +151,13 @@ TEST(PlanLaunch, CommandLinesByKind) {
 TEST(PlanLaunch, McpWiringAndEnvironment) {
   std::vector<std::string> registered;
   auto claude = launch_for(Provider::Claude, "/opt/claude");
-  claude.devices = true;
+  // As the device module gives a project that allows device tools: the group, its folder first.
+  claude.tool_groups = {"devices"};
+  claude.additions.push_back({[](process::Environment& env) { prepend_device_bin_to_path(env, "/data/device/bin"); }, {}});
   auto services = with_mcp(&registered);
-  services.device_bin_dir = "/data/device/bin";
   auto plan = plan_launch(claude, services);
   ASSERT_TRUE(plan.has_value());
-  EXPECT_EQ(registered, Words{"t1:-v"});
+  EXPECT_EQ(registered, Words{"t1:v"});
   EXPECT_EQ(*plan->mcp_config,
             "{\"mcpServers\":{\"quorline-code\":{\"type\":\"http\",\"url\":\"http://127.0.0.1:4711/mcp\","
             "\"headers\":{\"Authorization\":\"Bearer tok\"},\"timeout\":3900000}}}");
@@ -168,12 +166,12 @@ TEST(PlanLaunch, McpWiringAndEnvironment) {
 
   // Pi gets the endpoint in two variables; without tools they are removed even when inherited.
   auto pi = launch_for(Provider::Pi, "/opt/pi");
-  pi.delegation = true;
+  pi.tool_groups = {"delegation"};
   auto p = plan_launch(pi, with_mcp());
   EXPECT_EQ(p->command.env.get("QUORLINE_CODE_MCP_URL"), "http://127.0.0.1:4711/mcp");
   EXPECT_EQ(p->command.env.get("QUORLINE_CODE_MCP_TOKEN"), "tok");
   EXPECT_EQ(p->command.env.get("PATH"), "/opt:/usr/bin:/bin");
-  pi.delegation = false;
+  pi.tool_groups.clear();
   auto inherited = with_mcp();
   inherited.environment.set("QUORLINE_CODE_MCP_URL", "stale");
   inherited.environment.set("QUORLINE_CODE_MCP_TOKEN", "stale");
@@ -340,7 +338,7 @@ TEST(LaunchAgent, ClaudeGetsTheMcpConfigurationInAPrivateFile) {
                           "for a; do echo \"arg:$a\"; done; "
                           "while [ $# -gt 0 ]; do [ \"$1\" = --mcp-config ] && cat \"$2\" && echo; shift; done; "
                           "exec sleep 60"));
-  launch.delegation = true;
+  launch.tool_groups = {"delegation"};
   auto services = with_mcp();
   services.private_root = t.dir("run");
   EventLog log;

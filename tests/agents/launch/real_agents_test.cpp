@@ -100,9 +100,9 @@ TEST_F(RealAgent, ClaudeStartsAnswersInitializeAndEndsATurn) {
   LaunchRequest launch = launch_in_project(claude_instance(peer.program), "1", "claude-stub-model");
   launch.permission_mode = PermissionMode::Default;
   launch.effort = ReasoningLevel::Low;
-  launch.delegation = true;
+  launch.tool_groups = {"delegation"};
   // The MCP endpoint points at the stub, which only notes how it was called.
-  services.set_mcp_thread_tools = [](const std::string&, bool, bool) { return true; };
+  services.set_mcp_thread_tools = [](const std::string&, const std::vector<std::string>&) { return true; };
   services.mcp_endpoint_for_thread = [url = stub->url()](const std::string&) {
     return std::optional<McpEndpoint>(McpEndpoint{url + "/mcp", "thread-token-1"});
   };

@@ -205,8 +205,6 @@ std::unique_ptr<Session> make_session() {
   SessionServices services;
   services.streaming = [] { return Streaming::Paragraphs; };
   services.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
-  services.agent_browser = [](const std::string&) { return false; };
-  services.device_tools = [](const std::string&) { return false; };
   services.launch.environment = process::Environment();
   services.launch.environment.set("PATH", "/nonexistent");
   ThreadSetup setup;

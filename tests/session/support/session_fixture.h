@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,21 @@ inline json::Value parse(std::string_view text) {
   auto parsed = json::read(text);
   if (!parsed) ADD_FAILURE() << "bad JSON in the test: " << text << ": " << parsed.error.text();
   return parsed ? std::move(*parsed.value) : json::Value();
+}
+
+// The tool groups a launch contribution gives, as the delegation module's does: "delegation" for
+// a thread that is no delegated child.
+inline agents::LaunchContribution delegation_group() {
+  agents::LaunchContribution c;
+  c.tool_group = [](const agents::LaunchFacts& facts) -> std::optional<std::string> {
+    if (facts.delegated_child) return std::nullopt;
+    return std::string("delegation");
+  };
+  return c;
+}
+
+inline bool offers(const std::vector<std::string>& groups, std::string_view group) {
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 inline ThreadSetup test_setup(Provider provider = Provider::Claude) {
@@ -58,8 +74,6 @@ class SessionFixture : public ::testing::Test {
     SessionServices s;
     s.streaming = [this] { return streaming; };
     s.limited_thread_handling = [this] { return limited; };
-    s.agent_browser = [](const std::string&) { return false; };
-    s.device_tools = [](const std::string&) { return false; };
     // No agent program can be found: a start fails at once.
     s.launch.environment = process::Environment();
     s.launch.environment.set("PATH", "/nonexistent");

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "browser/agent_env.h"
+#include "browser/browser_launch.h"
 #include "browser/browser_command.h"
 #include "browser/browser_tool.h"
 #include "support/stub_agents.h"
@@ -79,7 +80,10 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
   adjust = [&](WorkspaceServices& s) {
     s.session_services = [this, instance] {
       SessionServices ss = session_services();
-      ss.agent_browser = [](const std::string&) { return true; };
+      // The browser module's launch contribution, for a project that allows the browser.
+      browser::BrowserLaunchServices launch = browser::BrowserLaunchServices::defaults();
+      launch.allowed = [](const std::string&) { return true; };
+      ss.launch_contributions.push_back(browser::browser_launch(launch));
       ss.provider_instance = [instance](const std::string&, Provider) { return instance; };
       // The tool's variables; a PATH without the tool, which the launch adds.
       ss.launch.environment = process::Environment::current();
@@ -87,9 +91,6 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
       ss.launch.environment.set("HOME", env.tree.dir("agent-home"));
       ss.launch.secrets = qc::test::stub_secrets(instance.id);
       ss.launch.private_root = env.tree.dir("run");
-      ss.launch.agent_browser_env = [](process::Command& c, const std::string& session) {
-        return browser::agent_browser_env(c, session);
-      };
       return ss;
     };
     s.draft_setup = [instance](const std::string& project, const Session*) {

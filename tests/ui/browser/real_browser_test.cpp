@@ -12,9 +12,12 @@
 #include "browser/browser_command.h"
 #include "browser/browser_tool.h"
 #include "browser/browser_watch.h"
+#include "modules/module_host.h"
 #include "support/event_pump.h"
+#include "ui/browser/browser_module.h"
 #include "ui/browser/browser_panel.h"
 #include "ui/browser/real_browser.h"
+#include "workspace/module_hooks.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -157,12 +160,12 @@ class RealBrowserThreads : public qc::test::WorkspaceFixture {
 TEST_F(RealBrowserThreads, TheWatchSeesTheSessionAndDeletingTheThreadClosesIt) {
   const std::filesystem::path project = root.path() / "app";
   std::filesystem::create_directories(project);
-  auto ws = std::make_unique<Workspace>(project.string(), [this] {
+  // The browser module's hook, as the program registers it.
+  modules::ModuleHost pool;
+  pool.emplace<ThreadHooks>(browser_thread_hooks(jobs));
+  auto ws = std::make_unique<Workspace>(project.string(), [this, &pool] {
     WorkspaceServices s = services();
-    // As the program does: the close waits for the tool, off the writer's lane.
-    s.thread_file_removed = [this](const std::string& id) {
-      jobs.run_long("browser-close", [session = browser::session_name(id)] { browser::close_browser_session(session); });
-    };
+    s.modules = &pool;
     return s;
   }());
   ws->start();

@@ -1,7 +1,7 @@
 #include "ui/chat/transcript/tool_summary.h"
 
 #include "json/json.h"
-#include "mcp/tool_catalogue.h"
+#include "mcp/tool_registry.h"
 #include "text/ascii_case.h"
 #include "text/text_cut.h"
 #include "timeline/timeline_helpers.h"
@@ -30,8 +30,16 @@ const json::Value* member(const json::Value& input, std::string_view key) {
   return it == input.end() ? nullptr : &*it;
 }
 
+// The app's tool of that name, bare or behind either prefix, when it is one of `names`.
+std::optional<std::string_view> app_tool(std::string_view name, std::initializer_list<std::string_view> names) {
+  const std::string_view bare = mcp::bare_tool_name(name);
+  for (auto known : names)
+    if (bare == known) return known;
+  return std::nullopt;
+}
+
 std::optional<ToolSummary> delegation_summary(std::string_view name, const json::Value& input) {
-  const auto tool = mcp::delegation_tool_by_name(name);
+  const auto tool = app_tool(name, {"delegate_task", "task_status", "task_cancel", "orchestrator_capabilities"});
   if (!tool) return std::nullopt;
   ToolSummary s{"icons/bot.svg", {}, ToolKind::Other};
   if (*tool == "task_cancel") {
@@ -48,7 +56,7 @@ std::optional<ToolSummary> delegation_summary(std::string_view name, const json:
 }
 
 std::optional<ToolSummary> device_summary(std::string_view name, const json::Value& input) {
-  const auto tool = mcp::device_tool_by_name(name);
+  const auto tool = app_tool(name, {"device_list", "device_open", "device_screenshot", "device_close"});
   if (!tool) return std::nullopt;
   std::optional<std::string> target = first_string_field(input, {"deviceId"});
   if (!target) {

@@ -3,11 +3,14 @@
 #include <QtCore/QPointer>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include "catalog/catalog.h"
+#include "modules/module_host.h"
 #include "ui/chat/view/chat_pane.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/start_screen.h"
 #include "ui/chat/view/switch_provider.h"
 #include "ui/workspace/window_actions.h"
+#include "usage/usage_bar_service.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_ChatViewPlugin)
@@ -32,8 +35,8 @@ void ChatFeature::attach(ui::FeatureHost& host) {
   panel.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/ChatView/ChatView.qml"));
   panel.make = [h](Session* thread) -> QObject* {
     const ui::WindowServices& s = h->services();
-    auto* pane = new ChatPane(s.workspace, thread, s.catalog, s.jobs);
-    pane->view().set_usage_bar(s.usage_bar);
+    auto* pane = new ChatPane(s.workspace, thread, s.modules ? s.modules->find<catalog::Catalog>() : nullptr, s.jobs);
+    pane->view().set_usage_bar(s.modules ? s.modules->find<usage::UsageBarService>() : nullptr);
     // The start screen's "Add project": the project palette.
     QObject::connect(&pane->start_screen(), &StartScreenModel::addProjectRequested, pane,
                      [host = ui::HostPointer(*h)] {

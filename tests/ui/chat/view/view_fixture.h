@@ -38,8 +38,6 @@ struct ViewFixture {
     services.launch.environment.set("PATH", "/nonexistent");
     services.launch.environment.set("HOME", "/nonexistent");
     services.streaming = [] { return Streaming::Tokens; };
-    services.agent_browser = [](const std::string&) { return false; };
-    services.device_tools = [](const std::string&) { return false; };
     session = std::make_unique<Session>("t-1", setup, 1000, services);
     session->status = SessionStatus::Idle;
     if (with_agent) {

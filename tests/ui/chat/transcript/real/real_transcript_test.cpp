@@ -81,8 +81,6 @@ TEST(RealTranscript, ApproveInTheDockRunsTheToolAndTheTurnFoldsAndRestores) {
   services.provider_instance = [instance](const std::string&, Provider) { return instance; };
   services.streaming = [] { return Streaming::Paragraphs; };
   services.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
-  services.agent_browser = [](const std::string&) { return false; };
-  services.device_tools = [](const std::string&) { return false; };
   services.launch.environment = process::Environment();
   services.launch.environment.set("HOME", tree.dir("home"));
   services.launch.environment.set("PATH", "/usr/local/bin:/usr/bin:/bin");

@@ -95,8 +95,6 @@ TEST(ProviderPeer, ANewInstancesSensitiveKeyReachesTheRealClaude) {
   s.provider_instance = [instance](const std::string&, Provider) { return instance; };
   s.streaming = [] { return Streaming::Paragraphs; };
   s.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
-  s.agent_browser = [](const std::string&) { return false; };
-  s.device_tools = [](const std::string&) { return false; };
   s.launch.environment = process::Environment();
   s.launch.environment.set("HOME", tree.dir("home"));
   s.launch.environment.set("PATH", "/usr/local/bin:/usr/bin:/bin");

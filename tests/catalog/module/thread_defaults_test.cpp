@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/catalog.h"
-#include "main/thread_defaults.h"
+#include "catalog/module/thread_defaults.h"
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
 #include "support/event_pump.h"

@@ -1,9 +1,15 @@
-// The delegation tools as an agent's calls reach the workspace: routing and its errors, the
-// child thread and its card line, task_status and task_cancel, and the waiting delegate_task.
+// The delegation tools as an agent's calls reach them through the tool router, with the module
+// registered as the program registers it: routing and its errors, the child thread and its card
+// line, task_status and task_cancel, and the waiting delegate_task.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 
+#include "delegation/delegated_tasks.h"
+#include "delegation/delegation_module.h"
+#include "device/device_module.h"
+#include "mcp/tool_registry.h"
+#include "modules/module_host.h"
 #include "workspace/thread_status.h"
 #include "workspace/tool_router.h"
 #include "workspace/workspace_fixture.h"
@@ -16,7 +22,7 @@ using json::Value;
 // One reply channel whose answer the test reads without waiting.
 struct Answer {
   std::shared_ptr<mcp::detail::ReplyState> state = std::make_shared<mcp::detail::ReplyState>();
-  RouterReply reply() { return RouterReply(mcp::ToolReply(state)); }
+  mcp::RouterReply reply() { return mcp::RouterReply(mcp::ToolReply(state)); }
   std::optional<mcp::ToolAnswer> now() {
     std::lock_guard lock(state->mu);
     return state->answer;
@@ -25,7 +31,10 @@ struct Answer {
 
 class Delegation : public WorkspaceFixture {
  protected:
+  modules::ModuleHost pool;
+  DelegatedTasks* tasks = nullptr;
   std::unique_ptr<Workspace> w;
+  std::unique_ptr<ToolRouter> router;
   std::map<std::string, int> codes;  // status codes the test sets by thread id
   std::vector<ProviderInstance> instances;
   Session* parent = nullptr;
@@ -45,6 +54,11 @@ class Delegation : public WorkspaceFixture {
     off.id = "off";
     off.enabled = false;
     instances = {claude, other, pi, off};
+    pool.emplace<mcp::ToolRegistry>();
+    pool.add(std::make_unique<DelegationServices>(DelegationServices{[this] { return instances; }, {}}));
+    pool.add_module(std::make_unique<DelegationModule>());
+    pool.add_module(std::make_unique<DeviceModule>());
+    tasks = pool.find<DelegatedTasks>();
     std::filesystem::create_directories(root.path() / "project");
     w = start_with_rules((root.path() / "project").string());
     parent = w->active();
@@ -57,13 +71,15 @@ class Delegation : public WorkspaceFixture {
 
   std::unique_ptr<Workspace> start_with_rules(std::string project) {
     auto s = services();
-    s.provider_instances = [this] { return instances; };
+    s.modules = &pool;
     s.status_code = [this](const Session& session) {
       auto it = codes.find(session.id);
       return it != codes.end() ? it->second : status_code(session);
     };
     s.notice_tools = [] { return NoticeTools{}; };
     auto workspace = std::make_unique<Workspace>(std::move(project), std::move(s));
+    pool.add_shared(*workspace);
+    router = std::make_unique<ToolRouter>(*workspace, *pool.find<mcp::ToolRegistry>());
     workspace->start();
     jobs.wait_idle();
     return workspace;
@@ -78,7 +94,7 @@ class Delegation : public WorkspaceFixture {
 
   mcp::ToolAnswer call(Session* caller, const std::string& tool, Value arguments) {
     Answer a;
-    w->handle_tool_call(caller ? caller->id : "no-such-thread", tool, arguments, a.reply());
+    router->route(caller ? caller->id : "no-such-thread", tool, arguments, a.reply());
     auto got = a.now();
     EXPECT_TRUE(got) << tool << " was not answered at once";
     return got ? *got : mcp::ToolAnswer(Failure("unanswered"));
@@ -112,9 +128,13 @@ TEST_F(Delegation, RoutingRefusesWithTheTextsAgentsSee) {
       {nullptr, "delegate_task", Value::object({{"task", "x"}}), "The thread calling this is gone from Quorline Rido."},
       {child, "orchestrator_capabilities", Value::object(),
        "A subagent can't delegate tasks of its own; do the work yourself."},
-      {child, "no_such_tool", Value::object(), "A subagent can't delegate tasks of its own; do the work yourself."},
+      {child, "no_such_tool", Value::object(), "Quorline Rido has no tool named no_such_tool."},
       {parent, "mcp__quorline-code__frobnicate", Value::object(),
        "Quorline Rido has no tool named mcp__quorline-code__frobnicate."},
+      // The device tools have a handler of their own, which has no device host to ask yet.
+      {parent, "device_open", Value::object({{"platform", "ios"}}), "Quorline Rido has no tool named device_open."},
+      {child, "mcp__quorline_code__device_list", Value::object(),
+       "Quorline Rido has no tool named mcp__quorline_code__device_list."},
       {parent, "delegate_task", Value::object({{"task", "   "}}), "delegate_task needs a task."},
       {parent, "delegate_task", Value::object({{"task", 7}}), "delegate_task needs a task."},
       {parent, "delegate_task", Value::object({{"task", "x"}, {"target", {{"providerInstanceId", " gone "}}}}),
@@ -241,21 +261,21 @@ TEST_F(Delegation, WaitEndsOnceByTheChildOrTheTimer) {
   // Answered by the child's end: no message to the parent, the timer later finds nothing.
   Answer waiting;
   pending_call("Wait for me");
-  w->handle_tool_call(parent->id, "delegate_task",
+  router->route(parent->id, "delegate_task",
                       Value::object({{"task", "Wait for me"}, {"mode", "wait"}, {"timeoutMs", 150}}), waiting.reply());
-  EXPECT_EQ(w->delegation_wait_count(), 1u);
+  EXPECT_EQ(tasks->wait_count(), 1u);
   Session* child = w->threads().back();
   ASSERT_TRUE(child->delegation);
   codes[child->id] = 1;  // a question keeps the wait
   child->notify();
-  EXPECT_EQ(w->delegation_wait_count(), 1u);
+  EXPECT_EQ(tasks->wait_count(), 1u);
   finish(child, 2, "Finished waiting.");
   auto answer = waiting.now();
   ASSERT_TRUE(answer && *answer);
   EXPECT_EQ((**answer)["status"], "completed");
   EXPECT_EQ((**answer)["waitTimedOut"], false);
   EXPECT_EQ((**answer)["summary"], "Finished waiting.");
-  EXPECT_EQ(w->delegation_wait_count(), 0u);
+  EXPECT_EQ(tasks->wait_count(), 0u);
   for (const auto& q : parent->queue) {
     EXPECT_EQ(q.text.find("[Quorline Rido] Delegated task"), std::string::npos);
   }
@@ -267,13 +287,13 @@ TEST_F(Delegation, WaitEndsOnceByTheChildOrTheTimer) {
 
   // Answered by the timer: timed out, the child goes on.
   Answer timed;
-  w->handle_tool_call(parent->id, "delegate_task", Value::object({{"task", "Slow"}, {"mode", "wait"}, {"timeoutMs", 60.9}}),
+  router->route(parent->id, "delegate_task", Value::object({{"task", "Slow"}, {"mode", "wait"}, {"timeoutMs", 60.9}}),
                       timed.reply());
   Session* slow = w->threads().back();
   codes[slow->id] = 0;
   QElapsedTimer clock_timer;
   clock_timer.start();
-  while (w->delegation_wait_count() > 0 && clock_timer.elapsed() < 5000) QCoreApplication::processEvents();
+  while (tasks->wait_count() > 0 && clock_timer.elapsed() < 5000) QCoreApplication::processEvents();
   auto late = timed.now();
   ASSERT_TRUE(late && *late);
   EXPECT_EQ((**late)["waitTimedOut"], true);

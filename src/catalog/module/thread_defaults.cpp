@@ -1,4 +1,4 @@
-#include "main/thread_defaults.h"
+#include "catalog/module/thread_defaults.h"
 
 #include "catalog/catalog.h"
 #include "catalog/model_choice.h"

@@ -1,10 +1,36 @@
-#include "mcp/tool_catalogue.h"
+#include "delegation/delegation_tools.h"
+
 #include "mcp/tool_schema.h"
 
-namespace qc::mcp {
+namespace qc {
 
-using detail::property;
-using detail::tool;
+using mcp::schema::property;
+using mcp::schema::tool;
+
+namespace {
+
+constexpr std::string_view kSubagents =
+    "## Quorline Rido subagents\n"
+    "\n"
+    "Quorline Rido runs this conversation and offers app-owned subagents through its `delegate_task`, "
+    "`task_status`, `task_cancel` and `orchestrator_capabilities` tools. Tool names may carry a prefix, such as "
+    "`mcp__quorline-code__delegate_task`; they work the same.\n"
+    "\n"
+    "- `delegate_task` starts a child agent of this thread, working in the same folder. It sees only the task you "
+    "give it, none of this conversation, so make the task self-contained: the goal, the files and facts that "
+    "matter, and what to report back. The user watches it work in Quorline Rido's subagents panel.\n"
+    "- The child runs this thread's agent and model unless `target` names others. `orchestrator_capabilities` "
+    "lists every agent (provider instance) and model the app has, so a task can go to another agent entirely.\n"
+    "- Use `delegate_task` for subagent work; other subagent tools may be switched off. For independent pieces of "
+    "work, start several tasks so they run in parallel.\n"
+    "- `mode` defaults to `async`: the call returns a `taskId` at once, and the child's result arrives in this "
+    "thread as a message once it finishes. Carry on with other work, or end your turn instead of polling. Use "
+    "`task_status` only when you need a result mid-turn. `mode: \"wait\"` blocks until the child is done or "
+    "`timeoutMs` runs out; the child keeps working after a timeout.\n"
+    "- `task_cancel` stops a task. For a further round of work, call `delegate_task` again with the full context: "
+    "the brief, what came back and what's still open.";
+
+}  // namespace
 
 json::Value delegation_tool_definitions() {
   json::Value tools = json::Value::array();
@@ -55,4 +81,15 @@ json::Value delegation_tool_definitions() {
   return tools;
 }
 
-}  // namespace qc::mcp
+std::string subagents_section() { return std::string(kSubagents); }
+
+void add_delegation_tools(mcp::ToolRegistry& registry, DelegationHandlers handlers) {
+  registry.add_group({std::string(kDelegationGroup), subagents_section(), /*by_default=*/true});
+  mcp::ToolHandler* in_order[] = {&handlers.delegate_task, &handlers.task_status, &handlers.task_cancel,
+                                  &handlers.orchestrator_capabilities};
+  std::size_t i = 0;
+  for (auto& definition : delegation_tool_definitions())
+    registry.add({std::string(kDelegationGroup), std::move(definition), std::move(*in_order[i++])});
+}
+
+}  // namespace qc

@@ -1,10 +1,28 @@
-#include "mcp/tool_catalogue.h"
+#include "device/device_tools.h"
+
 #include "mcp/tool_schema.h"
 
-namespace qc::mcp {
+namespace qc {
 
-using detail::property;
-using detail::tool;
+using mcp::schema::property;
+using mcp::schema::tool;
+
+namespace {
+
+constexpr std::string_view kDevices =
+    "## Quorline Rido devices\n"
+    "\n"
+    "Quorline Rido also offers `device_*` tools for iOS Simulators and Android Emulators on this machine. For "
+    "mobile verification, call `device_list`, then `device_open` so the user can watch the device in their Device "
+    "panel; its result explains how to drive the device. Driving happens through the `agent-device` CLI, using the "
+    "exact launcher path returned by `device_open`. Keep the host config and session flags returned by "
+    "`device_open` on every command so concurrent devices stay independent: prefer `agent-device snapshot -i` refs "
+    "over coordinates, and use `device_screenshot` when you need to see the screen. Prefer these tools and "
+    "`agent-device` for opening and driving devices. Platform tools such as `xcrun simctl` and `adb` remain "
+    "available for anything they do not cover, such as builds, logs, or port forwarding. If `device_list` reports "
+    "a platform as unavailable, say so.";
+
+}  // namespace
 
 json::Value device_tool_definitions() {
   json::Value tools = json::Value::array();
@@ -53,4 +71,11 @@ json::Value device_tool_definitions() {
   return tools;
 }
 
-}  // namespace qc::mcp
+std::string devices_section() { return std::string(kDevices); }
+
+void add_device_tools(mcp::ToolRegistry& registry, const mcp::ToolHandler& handler) {
+  registry.add_group({std::string(kDeviceGroup), devices_section(), /*by_default=*/false});
+  for (auto& definition : device_tool_definitions()) registry.add({std::string(kDeviceGroup), std::move(definition), handler});
+}
+
+}  // namespace qc

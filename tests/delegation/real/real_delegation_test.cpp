@@ -6,8 +6,11 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "delegation/delegated_tasks.h"
+#include "delegation/delegation_module.h"
 #include "jobs/jobs.h"
 #include "mcp/mcp_services.h"
+#include "modules/module_host.h"
 #include "process/run_capture.h"
 #include "support/event_pump.h"
 #include "support/scoped_env.h"
@@ -15,6 +18,7 @@
 #include "support/stub_model_server.h"
 #include "support/temp_tree.h"
 #include "support/test_peers.h"
+#include "workspace/tool_router.h"
 #include "workspace/workspace.h"
 
 namespace qc {
@@ -79,17 +83,22 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
   mcp::McpServices mcp(
       mcp::McpServices::Options{.data_dir = [&] { return std::optional<std::filesystem::path>(tree.dir("mcp")); }});
   jobs::Jobs jobs;
+  // The delegation module as the program registers it, over the test's instance.
+  modules::ModuleHost pool;
+  pool.add_shared(mcp.tools());
+  pool.add(std::make_unique<DelegationServices>(
+      DelegationServices{[&] { return std::vector<ProviderInstance>{claude}; }, {}}));
+  pool.add_module(std::make_unique<DelegationModule>());
 
   WorkspaceServices services;
   services.jobs = &jobs;
+  services.modules = &pool;
   services.session_services = [&] {
     SessionServices s;
     s.jobs = &jobs;
     s.provider_instance = [claude](const std::string&, Provider) { return claude; };
     s.streaming = [] { return Streaming::Tokens; };
     s.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
-    s.agent_browser = [](const std::string&) { return false; };
-    s.device_tools = [](const std::string&) { return false; };
     s.text_model_is_empty = [](const std::string&) { return true; };
     s.launch.environment = process::Environment();
     s.launch.environment.set("HOME", tree.dir("home"));
@@ -108,7 +117,6 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
     setup.project = p;
     return setup;
   };
-  services.provider_instances = [&] { return std::vector<ProviderInstance>{claude}; };
   services.continue_after_restart = [] { return false; };
   services.now = [] { return std::chrono::steady_clock::now(); };
   services.wall_ms = [] { return now_millis(); };
@@ -118,8 +126,11 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
   services.tick_interval_ms = 0;
 
   Workspace workspace(project, std::move(services));
-  mcp.tool_calls().set_handler([&workspace](mcp::ToolCallRequest request) {
-    workspace.handle_tool_call(request.thread, request.name, request.arguments, RouterReply(std::move(request.reply)));
+  pool.add_shared(workspace);
+  ToolRouter router(workspace, mcp.tools());
+  mcp.tool_calls().set_handler([&router](mcp::ToolCallRequest request) {
+    router.route(request.thread, request.name, std::move(request.arguments),
+                 mcp::RouterReply(std::move(request.reply)));
   });
   workspace.start();
   ASSERT_TRUE(test::pump_until([&] { return workspace.is_ready(); }, 20000));
