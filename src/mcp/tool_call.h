@@ -71,7 +71,7 @@ class ToolCallWait {
   std::shared_ptr<detail::ReplyState> state_;
 };
 
-// What every call gets while no workspace routes the tools.
+// What a call of a tool the app does not have gets, and every call while nothing routes them.
 ToolAnswer unavailable_tool(const std::string& name);
 
 }  // namespace qc::mcp

@@ -1,6 +1,6 @@
 #pragma once
 // The channel of tool calls from the MCP connection threads to the UI thread. Whoever routes
-// the tools (the workspace) sets the handler; until then every call is answered as a tool the
+// the tools (the tool router) sets the handler; until then every call is answered as a tool the
 // program does not have, through the same path.
 //
 // Each call is posted on its own rather than batched: calls are few, and each one blocks an
