@@ -1,7 +1,8 @@
 // A module made for the test, registered with one line beside the program's modules, brings a
-// service, an MCP tool, a launch contribution and a panel; the real program starts with it and
-// each one works: the panel shows the service's text in the real frame, a thread's agent program
-// gets the variable in its environment, and the tool answers through the real MCP server.
+// service, an MCP tool, a launch contribution, a settings page and a panel; the real program
+// starts with it and each one works: the panel shows the service's text in the real frame, the
+// page opens from the settings search, a thread's agent program gets the variable in its
+// environment, and the tool answers through the real MCP server.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -25,6 +26,10 @@
 #include "support/temp_dir.h"
 #include "support/test_peers.h"
 #include "text/white_space.h"
+#include "ui/settings/settings_view.h"
+#include "ui/settings/widgets/row_parts.h"
+#include "ui/settings/widgets/settings_page.h"
+#include "ui/settings/widgets/settings_page_entry.h"
 #include "ui/workspace/feature_host.h"
 #include "ui/workspace/frame_model.h"
 #include "ui/workspace/window_feature.h"
@@ -47,6 +52,25 @@ class ProbeModel : public QObject {
 
  private:
   QString label_;
+};
+
+// Its settings page: one section with one row, which the service names.
+class ProbePage : public ui::SettingsPage {
+ public:
+  explicit ProbePage(const ProbeService* service) : service_(service) {}
+  std::vector<ui::SettingsSectionData> sections(ui::PageHost&) override {
+    ui::SettingRowData row;
+    row.id = QStringLiteral("probe-greeting");
+    row.label = QString::fromStdString(service_ ? service_->greeting : std::string());
+    row.parts.push_back(ui::switch_part(QStringLiteral("probe-switch"), false));
+    ui::SettingsSectionData section;
+    section.title = QStringLiteral("Probe");
+    section.rows.push_back(std::move(row));
+    return {std::move(section)};
+  }
+
+ private:
+  const ProbeService* service_;
 };
 
 class ProbeFeature : public ui::Feature {
@@ -96,6 +120,17 @@ class ProbeModule : public modules::Module {
     };
     host.emplace<agents::LaunchContribution>(std::move(launch));
 
+    ui::SettingsPageEntry page;
+    page.id = "probe";
+    page.title = "Probe";
+    page.icon = "icons/blocks.svg";
+    page.place = 45;
+    page.search = {{.id = "probe-greeting", .title = "Probe greeting", .keywords = "okapi"}};
+    page.make = [](const modules::ModuleHost& pool) -> std::unique_ptr<ui::SettingsPage> {
+      return std::make_unique<ProbePage>(pool.find<ProbeService>());
+    };
+    host.emplace<ui::SettingsPageEntry>(std::move(page));
+
     host.emplace<ui::WindowFeature>(ui::WindowFeature{[](const modules::ModuleHost& pool) -> std::unique_ptr<ui::Feature> {
       return std::make_unique<ProbeFeature>(pool.find<ProbeService>());
     }});
@@ -133,7 +168,7 @@ json::Value run_sdk_client(const std::string& url, const std::string& token, con
   return parsed ? *parsed.value : json::Value();
 }
 
-TEST(ProgramModules, AModuleOfItsOwnBringsAServiceAToolALaunchContributionAndAPanel) {
+TEST(ProgramModules, AModuleOfItsOwnBringsAServiceAToolALaunchContributionAPageAndAPanel) {
   const test::Peer sdk = test::mcp_sdk_peer();
   REQUIRE_PEER(sdk, "The MCP SDK");
   test::TempDir home;
@@ -179,6 +214,17 @@ TEST(ProgramModules, AModuleOfItsOwnBringsAServiceAToolALaunchContributionAndAPa
   QQuickItem* label = nullptr;
   ASSERT_TRUE(test::pump_until([&] { return (label = shown_item(window->contentItem(), "probe-label")) != nullptr; }));
   EXPECT_EQ(label->property("text").toString().toStdString(), service->greeting);
+
+  // The page opens from the settings search, on its row.
+  ui::SettingsView* settings = app.modules().find<ui::SettingsView>();
+  ASSERT_NE(settings, nullptr);
+  settings->setSearchText(QStringLiteral("okapi"));
+  ASSERT_EQ(settings->result_rows().rows().size(), 1u);
+  EXPECT_EQ(settings->result_rows().rows()[0].page_title, "Probe");
+  settings->openHighlightedResult();
+  EXPECT_EQ(settings->page(), "probe");
+  EXPECT_EQ(settings->target_id(), "probe-greeting");
+  EXPECT_TRUE(settings->placeholder().isEmpty());
 
   // The launch of the thread's agent gets the variable, and the tool group with the MCP server.
   Session* thread = workspace->active();
