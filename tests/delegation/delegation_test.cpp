@@ -10,6 +10,7 @@
 #include "device/device_module.h"
 #include "mcp/tool_registry.h"
 #include "modules/module_host.h"
+#include "session/support/session_fixture.h"
 #include "workspace/thread_status.h"
 #include "workspace/tool_router.h"
 #include "workspace/workspace_fixture.h"
@@ -155,6 +156,30 @@ TEST_F(Delegation, RoutingRefusesWithTheTextsAgentsSee) {
     EXPECT_EQ(answer.error().text(), c.error) << c.tool << " " << c.arguments.dump();
   }
   EXPECT_EQ(w->threads().size(), threads_before) << "a refused call made a thread";
+}
+
+// A jcode agent calls the tools in its own protocol: the same router and handlers answer, and the
+// answer goes back to its thread's agent as the tool's result.
+TEST_F(Delegation, AJcodeAgentsOwnCallsGoThroughTheRouterToo) {
+  const auto project = w->project_of(parent);
+  ASSERT_TRUE(project);
+  auto made = std::make_unique<Session>("t-jcode", test_setup(Provider::Jcode), 0, w->session_services());
+  RecordedInput input;
+  made->attach_agent(std::make_unique<RecordedInput>(input));
+  jcode_protocol(*made).session = "own";
+  Session* jcode = w->add_thread(*project, std::move(made));
+
+  emit jcode->app_tool_called(AppToolCall{"k1", "mcp__quorline-code__orchestrator_capabilities", Value::object()});
+  ASSERT_EQ(input.lines->size(), 1u);
+  const Value& answer = input.lines->back();
+  EXPECT_EQ(answer["req"], "tool_result");
+  EXPECT_EQ(answer["call_id"], "k1");
+  EXPECT_EQ(answer["error"], nullptr);
+  EXPECT_NE(answer["output"].get<std::string>().find("\"providerInstances\""), std::string::npos) << answer.dump();
+
+  emit jcode->app_tool_called(AppToolCall{"k2", "frobnicate", Value::object()});
+  ASSERT_EQ(input.lines->size(), 2u);
+  EXPECT_EQ(input.lines->back()["error"], "Quorline Rido has no tool named frobnicate.");
 }
 
 TEST_F(Delegation, ChildInheritsByInstanceAndKindAndJoinsTheParentsCard) {
