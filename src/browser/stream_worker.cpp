@@ -49,6 +49,13 @@ void StreamWorker::wake() {
       }
       break;
     case Phase::Unreachable: shared_->take_input(); break;
+    case Phase::Backoff:
+      // Input waits for the next connection, which waits out its pause.
+      if (!active) {
+        timer_.stop();
+        step();
+      }
+      break;
   }
 }
 
@@ -105,9 +112,12 @@ void StreamWorker::on_lost() {
   if (phase_ != Phase::Connected) return;
   close_socket(false);
   reported_ = false;
-  // At once: a daemon that closed the socket is asked again without a pause.
-  phase_ = Phase::Inactive;
-  QMetaObject::invokeMethod(this, &StreamWorker::step, Qt::QueuedConnection);
+  // Soon after a first loss, then each time later: a daemon that accepts and drops every
+  // connection is not asked thousands of times a second.
+  const auto pause = std::min(config_.lost_backoff * (std::int64_t{1} << std::min(losses_, 20)), config_.lost_backoff_cap);
+  ++losses_;
+  phase_ = Phase::Backoff;
+  timer_.start(pause);
 }
 
 // A failed connect or handshake: a quiet retry, the input kept for the next connection.
@@ -161,6 +171,7 @@ void StreamWorker::handle(StreamMessage& m) {
       auto frame = decode_frame(decoder_, m, serial_ + 1);
       if (!frame) return;
       ++serial_;
+      losses_ = 0;
       if (hand_over(*shared_, std::move(*frame))) events_->send({BrowserEvent::Kind::FrameReady, false, {}});
       break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The loop of one "browser-stream" thread, run as timers and socket signals on that thread's own
-// event loop: waiting (inactive, every 250 ms; the daemon unreachable, every 500 ms), connecting,
-// connected. Only the stream's own code makes one.
+// event loop: waiting (inactive, every 250 ms; the daemon unreachable, every 500 ms; after a lost
+// connection, a pause that doubles with each loss in a row), connecting, connected. Only the stream's own code makes one.
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
@@ -33,7 +33,7 @@ class StreamWorker : public QObject {
   void finished();
 
  private:
-  enum class Phase { Inactive, Unreachable, Connecting, Connected };
+  enum class Phase { Inactive, Unreachable, Backoff, Connecting, Connected };
 
   bool must_end() const;
   void finish();
@@ -59,6 +59,7 @@ class StreamWorker : public QObject {
   QWebSocket* socket_ = nullptr;
   FrameDecoder decoder_;
   std::uint64_t serial_ = 0;
+  int losses_ = 0;  // connections lost in a row, without a good frame
 };
 
 }  // namespace qc::browser

@@ -28,6 +28,10 @@ bool carries_credentials(const HttpHeaders& headers) {
 
 }  // namespace
 
+std::string answer_too_large_text() {
+  return "the answer is larger than " + std::to_string(kMaxAnswerBytes >> 20) + " MiB";
+}
+
 std::string http_status_error(int status, const std::string& body) {
   const std::string head = "HTTP " + std::to_string(status);
   if (auto parsed = json::read(body, {.duplicates = json::Duplicates::last_wins})) {
@@ -59,10 +63,36 @@ Result<std::string> http_get_json(const std::string& url, const HttpHeaders& hea
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
   std::unique_ptr<QNetworkReply> reply(client.get(request));
+  // Read as it comes, so no more than the cap is ever held; Qt keeps at most a buffer's worth.
+  reply->setReadBufferSize(256 * 1024);
   QEventLoop loop;
   QTimer deadline;
   deadline.setSingleShot(true);
   bool timed_out = false;
+  bool too_large = false;
+  QByteArray body;
+  auto take = [&] {
+    if (too_large) return;
+    const qint64 room = static_cast<qint64>(kMaxAnswerBytes) - body.size();
+    const QByteArray got = reply->read(room + 1);
+    if (got.size() > room) {
+      too_large = true;
+      body.clear();
+      reply->abort();
+      loop.quit();
+      return;
+    }
+    body += got;
+  };
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > static_cast<qint64>(kMaxAnswerBytes)) {
+      too_large = true;
+      reply->abort();
+      loop.quit();
+    }
+  });
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
     timed_out = true;
@@ -72,15 +102,18 @@ Result<std::string> http_get_json(const std::string& url, const HttpHeaders& hea
   deadline.start(static_cast<int>(limit.count()));
   if (!reply->isFinished()) loop.exec();
   deadline.stop();
+  if (!too_large && !timed_out) take();
 
+  if (too_large) return Failure(answer_too_large_text());
   if (timed_out)
     return Failure("no answer within " + QString::number(limit.count() / 1000.0, 'g', 3).toStdString() + " s");
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) return Failure(reply->errorString().toStdString());
-  const std::string body = reply->readAll().toStdString();
-  if (status.toInt() >= 400) return Failure(http_status_error(status.toInt(), body));
+  std::string text = body.toStdString();
+  body = QByteArray();
+  if (status.toInt() >= 400) return Failure(http_status_error(status.toInt(), text));
   if (reply->error() != QNetworkReply::NoError) return Failure(reply->errorString().toStdString());
-  return body;
+  return text;
 }
 
 }  // namespace qc::catalog

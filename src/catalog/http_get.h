@@ -3,6 +3,7 @@
 // Never on the UI thread: it runs an event loop of its own on the calling thread.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +16,15 @@ inline constexpr const char* kUserAgent = "quorline-code/0.1.6";
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// No answer is read past this: a larger one fails with `answer_too_large_text()`.
+inline constexpr std::size_t kMaxAnswerBytes = 10u << 20;
+std::string answer_too_large_text();
+
 // The body of the answer, or a text for the user: the client's description when no answer came
 // (name resolution, connection, TLS, the time limit), "HTTP {status}: {error}" for a status of
 // 400 or more (the body's "error" string, else its first 120 characters trimmed). Only http and
-// https addresses are asked; a request with credentials in its headers (Authorization, a key or
+// https addresses are asked; an answer (its body as decoded) larger than kMaxAnswerBytes is not
+// read past that and fails; a request with credentials in its headers (Authorization, a key or
 // token header) follows redirects only to the same origin, and fails on any other.
 Result<std::string> http_get_json(const std::string& url, const HttpHeaders& headers, std::chrono::milliseconds limit);
 

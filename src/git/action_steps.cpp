@@ -165,9 +165,11 @@ Result<GitActionOutcome> commit_part(const GitActionContext& c, const GitActionR
   auto staged = in_lane(c, [&] { return stage(c, r, generate); });
   if (!staged) return staged.error();
   std::string message = r.message;
+  bool emptied = false;
   if (generate) {
     const std::string style = in_lane(c, [&] { return writing_style_instruction(c.folder, c.project_path); });
-    message = generate_commit_message(c.project_path, staged->branch, staged->summary, staged->patch, style, c.model)
+    message = generate_commit_message(c.project_path, staged->branch, staged->summary, staged->patch, style, c.model,
+                                      &emptied)
                   .value_or(fallback_commit_message());
   }
   return in_lane(c, [&]() -> Result<GitActionOutcome> {
@@ -175,7 +177,9 @@ Result<GitActionOutcome> commit_part(const GitActionContext& c, const GitActionR
     if (staged->folder) o.index_file = staged->index;
     auto committed = run(c.folder, {"commit", "-q", "-m", message}, o);
     if (!committed) return committed.error();
-    return GitActionOutcome{"Committed " + trimmed_text(run(c.folder, {"rev-parse", "--short", "HEAD"})), std::nullopt};
+    std::string said = "Committed " + trimmed_text(run(c.folder, {"rev-parse", "--short", "HEAD"}));
+    if (emptied) said += " as \"" + message + "\": " + kModelTextEmptied;
+    return GitActionOutcome{said, std::nullopt};
   });
 }
 
@@ -221,7 +225,8 @@ Result<GitActionOutcome> pull_request_part(const GitActionContext& c, const Repo
     pr.style = writing_style_instruction(c.folder, c.project_path);
     return 0;
   });
-  auto written = generate_pull_request_text(c.project_path, pr, c.model);
+  bool emptied = false;
+  auto written = generate_pull_request_text(c.project_path, pr, c.model, &emptied);
   // Every value rides with its flag, so a title that begins with "-" stays a title.
   std::vector<std::string> args = {"pr", "create", "--base=" + pr.base, "--head=" + pr.head};
   if (written) {
@@ -251,6 +256,7 @@ Result<GitActionOutcome> pull_request_part(const GitActionContext& c, const Repo
     at = end + 1;
   }
   outcome.message = "Created PR #" + (outcome.url ? std::string(last_path_segment(*outcome.url)) : std::string());
+  if (emptied) outcome.message += std::string(" with gh's own text: ") + kModelTextEmptied;
   return outcome;
 }
 

@@ -92,15 +92,46 @@ std::string commit_message_prompt(const std::optional<std::string>& branch, std:
   return prompt;
 }
 
-std::optional<std::string> commit_message_from_reply(std::string_view reply) {
+std::string without_control_characters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) continue;
+    // C1 controls, U+0080 to U+009F, are C2 80 to C2 9F in UTF-8.
+    if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      ++i;
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+namespace {
+
+// The member's text without control characters; `emptied` when that left only white space of
+// a text that had more.
+std::optional<std::string> clean_member(const json::Value& object, const char* name, bool* emptied) {
+  auto member = text_member(object, name);
+  if (!member) return std::nullopt;
+  std::string clean = without_control_characters(*member);
+  if (emptied && text::trim(clean).empty() && !text::trim(*member).empty()) *emptied = true;
+  return clean;
+}
+
+}  // namespace
+
+std::optional<std::string> commit_message_from_reply(std::string_view reply, bool* emptied) {
   auto object = extract_json_object(reply);
   if (!object) return std::nullopt;
-  auto subject_member = text_member(*object, "subject");
+  auto subject_member = clean_member(*object, "subject", emptied);
   if (!subject_member) return std::nullopt;
   std::string_view subject = text::trim(*subject_member);
   while (subject.ends_with('.')) subject.remove_suffix(1);
   if (subject.empty()) return std::nullopt;
-  const std::string body_member = text_member(*object, "body").value_or(std::string());
+  const std::string body_member = clean_member(*object, "body", nullptr).value_or(std::string());
   const std::string_view body = text::trim(body_member);
   if (body.empty()) return std::string(subject);
   return std::string(subject) + "\n\n" + std::string(body);
@@ -109,11 +140,11 @@ std::optional<std::string> commit_message_from_reply(std::string_view reply) {
 std::optional<std::string> generate_commit_message(const std::string& project_path,
                                                    const std::optional<std::string>& branch, std::string_view summary,
                                                    std::string_view patch, std::string_view style,
-                                                   const TextModelPrompt& model) {
+                                                   const TextModelPrompt& model, bool* emptied) {
   if (!model) return std::nullopt;
   auto reply = model(project_path, commit_message_prompt(branch, summary, patch, style));
   if (!reply) return std::nullopt;
-  return commit_message_from_reply(*reply);
+  return commit_message_from_reply(*reply, emptied);
 }
 
 std::string pull_request_prompt(const PullRequestContext& c) {
@@ -158,23 +189,25 @@ std::string pull_request_prompt(const PullRequestContext& c) {
   });
 }
 
-std::optional<std::pair<std::string, std::string>> pull_request_text_from_reply(std::string_view reply) {
+std::optional<std::pair<std::string, std::string>> pull_request_text_from_reply(std::string_view reply,
+                                                                                bool* emptied) {
   auto object = extract_json_object(reply);
   if (!object) return std::nullopt;
-  auto title_member = text_member(*object, "title");
+  auto title_member = clean_member(*object, "title", emptied);
   if (!title_member) return std::nullopt;
   const std::string_view title = text::trim(*title_member);
   if (title.empty()) return std::nullopt;
-  return std::make_pair(std::string(title), text_member(*object, "body").value_or(std::string()));
+  return std::make_pair(std::string(title), clean_member(*object, "body", nullptr).value_or(std::string()));
 }
 
 std::optional<std::pair<std::string, std::string>> generate_pull_request_text(const std::string& project_path,
                                                                               const PullRequestContext& context,
-                                                                              const TextModelPrompt& model) {
+                                                                              const TextModelPrompt& model,
+                                                                              bool* emptied) {
   if (!model) return std::nullopt;
   auto reply = model(project_path, pull_request_prompt(context));
   if (!reply) return std::nullopt;
-  return pull_request_text_from_reply(*reply);
+  return pull_request_text_from_reply(*reply, emptied);
 }
 
 }  // namespace qc::git

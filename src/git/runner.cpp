@@ -1,6 +1,9 @@
 #include "git/runner.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <set>
 #include <cstring>
 
 #include "process/child_process.h"
@@ -17,17 +20,62 @@ constexpr const char* kLocationVariables[] = {"GIT_DIR", "GIT_WORK_TREE", "GIT_I
 
 using Captured = ProgramOutput;
 
+// Adds one setting for this call through GIT_CONFIG_COUNT (after any the caller's environment
+// has): a name may hold "=", at which "-c" would split it.
+void add_setting(process::Environment& env, const std::string& name, const std::string& value) {
+  long count = 0;
+  if (auto given = env.get("GIT_CONFIG_COUNT")) count = std::max(0L, std::strtol(given->c_str(), nullptr, 10));
+  env.set("GIT_CONFIG_KEY_" + std::to_string(count), name);
+  env.set("GIT_CONFIG_VALUE_" + std::to_string(count), value);
+  env.set("GIT_CONFIG_COUNT", std::to_string(count + 1));
+}
+
+// The programs the repository's configuration names for its files (clean, smudge and process
+// filters, textconv), turned off: a query the program makes by itself runs none of them. Their
+// names are read first (reading configuration runs nothing). External diffs are turned off by
+// the diff commands' own flag, as an empty one would be run.
+void turn_off_configured_programs(const std::string& dir, process::Environment& env) {
+  auto names = run_program_in({}, "git", {"--no-optional-locks", "-C", dir, "config", "-z", "--name-only",
+                                          "--get-regexp", "^(filter|diff)\\."},
+                              env, std::chrono::seconds(10));
+  if (!names || !names->status.success()) return;
+  const std::string& out = names->out;
+  std::set<std::string> done;
+  for (std::size_t at = 0; at < out.size();) {
+    std::size_t end = out.find('\0', at);
+    if (end == std::string::npos) end = out.size();
+    const std::string name = out.substr(at, end - at);
+    at = end + 1;
+    const auto first = name.find('.'), last = name.rfind('.');
+    if (first == std::string::npos || last == first) continue;
+    const std::string section = name.substr(0, first), key = name.substr(last + 1);
+    const bool program = (section == "filter" && (key == "clean" || key == "smudge" || key == "process")) ||
+                         (section == "diff" && key == "textconv");
+    if (!program || !done.insert(name).second) continue;
+    add_setting(env, name, "");  // git runs no filter or textconv whose command is empty
+    const std::string required = name.substr(0, last) + ".required";
+    if (section == "filter" && done.insert(required).second) add_setting(env, required, "false");
+  }
+}
+
 Result<Captured> capture(const std::string& dir, const std::vector<std::string>& args, const RunOptions& options) {
   std::vector<std::string> full;
+  auto env = git_environment(options.index_file);
   if (options.query) {
     // Asked in the background, it must not take the repository's locks (and race the user's own
-    // git) nor run a hook the index write would start.
+    // git) nor run a program the repository configures: a hook, the file system monitor, a
+    // filter or a diff driver. Those run only for what the user asked git to do.
     full.insert(full.end(), {"--no-optional-locks", "-c", "core.fsmonitor=false", "-c", "core.hooksPath=/dev/null"});
+    env.unset("GIT_EXTERNAL_DIFF");
+    turn_off_configured_programs(dir, env);
   }
   full.push_back("-C");
   full.push_back(dir);
   full.insert(full.end(), args.begin(), args.end());
-  return run_program_in({}, "git", full, git_environment(options.index_file), options.time_limit, options.input);
+  const std::size_t command = full.size() - args.size();
+  if (options.query && !args.empty() && (args[0] == "diff" || args[0] == "log" || args[0] == "show"))
+    full.insert(full.begin() + static_cast<std::ptrdiff_t>(command) + 1, {"--no-ext-diff", "--no-textconv"});
+  return run_program_in({}, "git", full, env, options.time_limit, options.input);
 }
 
 }  // namespace

@@ -144,10 +144,22 @@ PtyBackend::~PtyBackend() {
     wake();
     reader_.join();
   }
+  // A foreground job has a process group of its own, which the shell's hang-up may not reach
+  // (and which may ignore it): it is stopped as well, as closing says.
+  const pid_t job = foreground_job();
   close_descriptor(master_);  // the shell's terminal hangs up
   if (child_) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangupGrace;
     child_->signal_group(SIGHUP);
-    if (!child_->wait_for(kHangupGrace)) {
+    if (job > 0) {
+      ::kill(-job, SIGHUP);
+      ::kill(-job, SIGCONT);
+    }
+    const bool shell_ended = child_->wait_for(kHangupGrace).has_value();
+    while (job > 0 && ::kill(-job, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (job > 0) ::kill(-job, SIGKILL);
+    if (!shell_ended) {
       child_->signal_group(SIGKILL);
       child_->wait();
     }
@@ -157,7 +169,19 @@ PtyBackend::~PtyBackend() {
 }
 
 void PtyBackend::hang_up() {
-  if (child_ && !child_->exited()) child_->signal_group(SIGHUP);
+  if (!child_ || child_->exited()) return;
+  child_->signal_group(SIGHUP);
+  if (const pid_t job = foreground_job(); job > 0) {
+    ::kill(-job, SIGHUP);
+    ::kill(-job, SIGCONT);
+  }
+}
+
+pid_t PtyBackend::foreground_job() const {
+  if (master_ < 0 || !child_) return -1;
+  const pid_t group = ::tcgetpgrp(master_);
+  // The shell's own group (it leads its session) is signalled as the shell's.
+  return group > 1 && group != child_->pid() ? group : -1;
 }
 
 pid_t PtyBackend::shell_pid() const { return child_ ? child_->pid() : -1; }

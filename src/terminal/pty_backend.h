@@ -5,7 +5,8 @@
 // polls the master, an eventfd (input, resize, shutdown) and the shell's pidfd; it parses at most
 // 64 KiB per hold of the terminal's lock, writes queued input without blocking, and wakes the UI
 // through a batch channel. Dropping the back end joins that thread, closes the master, sends
-// SIGHUP to the shell's group and reaps it.
+// SIGHUP to the shell's group and to the foreground job's, kills them after a short grace and
+// reaps the shell.
 
 #include <sys/types.h>
 
@@ -72,9 +73,12 @@ class PtyBackend final : public TerminalBackend {
   const std::shared_ptr<SharedTerminal>& terminal() const override { return terminal_; }
   void write(std::string bytes) override;
   void resize(WindowSize size) override;
-  // Sends the shell's group its hang-up now; the drop that follows closes the terminal and reaps.
+  // Sends the shell's group and the foreground job's their hang-up now; the drop that follows
+  // closes the terminal, kills what is left after a short grace and reaps.
   void hang_up() override;
   pid_t shell_pid() const;
+  // The foreground job's process group when it is not the shell's; -1 otherwise.
+  pid_t foreground_job() const;
 
  private:
   PtyBackend() = default;

@@ -114,6 +114,13 @@ struct VtermCallbacks {
 
   static int moverect(VTermRect dest, VTermRect src, void* user) {
     TerminalCore& t = core(user);
+    auto inside = [&](const VTermRect& r) {
+      return r.start_row >= 0 && r.end_row <= t.lines_ && r.start_row <= r.end_row && r.start_col >= 0 &&
+             r.end_col <= t.columns_ && r.start_col <= r.end_col;
+    };
+    if (!inside(dest) || !inside(src) || dest.end_row - dest.start_row != src.end_row - src.start_row ||
+        dest.end_col - dest.start_col != src.end_col - src.start_col)
+      return 1;
     // Rows scrolled off the top of a region that starts at the top go to the scrollback as well.
     if (!t.alt_screen_ && dest.start_row == 0 && dest.start_col == 0 && dest.end_col == t.columns_)
       for (int r = 0; r < src.start_row; ++r) t.push_history(t.row(r));
@@ -286,11 +293,14 @@ void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, b
       rows.pop_back();
       --remove;
     }
-    for (int i = 0; i < remove; ++i) {
+    // The cursor stays in the grid: rows above it go, then rows below it however full.
+    const int above = std::clamp(cursor.row, 0, remove);
+    for (int i = 0; i < above; ++i) {
       if (primary) push_history(rows[static_cast<std::size_t>(i)]);
     }
-    rows.erase(rows.begin(), rows.begin() + remove);
-    cursor_delta -= remove;
+    rows.erase(rows.begin(), rows.begin() + above);
+    rows.resize(static_cast<std::size_t>(lines));
+    cursor_delta -= above;
   } else if (lines > old_lines) {
     int add = lines - old_lines;
     // The newest scrollback lines come back above, as far as there are any.
@@ -317,9 +327,14 @@ void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, b
 
 void TerminalCore::write_to_vterm(std::string_view bytes) {
   // libvterm 0.1.4 decodes a write's text into an array on the stack sized by the write: a few
-  // MiB of text in one call overflow the stack. It keeps a character cut between calls.
-  for (std::size_t i = 0; i < bytes.size(); i += kVtermWriteLimit)
-    vterm_input_write(vt_, bytes.data() + i, std::min(kVtermWriteLimit, bytes.size() - i));
+  // MiB of text in one call overflow the stack. It keeps a character cut between calls. What it
+  // cannot take never reaches it (the guard).
+  for (std::size_t i = 0; i < bytes.size(); i += kVtermWriteLimit) {
+    guarded_.clear();
+    guard_.filter(bytes.substr(i, std::min(kVtermWriteLimit, bytes.size() - i)), columns_, guarded_);
+    for (std::size_t k = 0; k < guarded_.size(); k += kVtermWriteLimit)
+      vterm_input_write(vt_, guarded_.data() + k, std::min(kVtermWriteLimit, guarded_.size() - k));
+  }
 }
 
 void TerminalCore::feed(std::string_view bytes, Clock::time_point now) {
@@ -523,7 +538,8 @@ TerminalModes TerminalCore::modes() const {
 CursorState TerminalCore::cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(state_, &pos);
-  return {pos.row, pos.col, cursor_visible_ ? cursor_shape_ : CursorShape::None};
+  return {std::clamp(pos.row, 0, lines_ - 1), std::clamp(pos.col, 0, columns_ - 1),
+          cursor_visible_ ? cursor_shape_ : CursorShape::None};
 }
 
 std::vector<Cell> TerminalCore::screen_line(int r) const {

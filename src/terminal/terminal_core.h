@@ -21,6 +21,7 @@
 #include "terminal/scrollback.h"
 #include "terminal/sequence_scanner.h"
 #include "terminal/terminal_colors.h"
+#include "terminal/vterm_guard.h"
 
 struct VTerm;
 struct VTermState;
@@ -178,6 +179,8 @@ class TerminalCore {
   int cell_width_px_ = 7, cell_height_px_ = 17;
   Scrollback scrollback_;
   SequenceScanner scanner_;
+  VtermGuard guard_;
+  std::string guarded_;  // the guard's output, reused
   std::unique_ptr<Sink> sink_;
   std::string replies_;
   std::vector<TerminalEvent> events_;

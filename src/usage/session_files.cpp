@@ -47,6 +47,8 @@ std::vector<std::filesystem::path> list_session_files(const std::filesystem::pat
       if (!jsonl_name(name)) continue;
       // A link counts by what it points to, as its metadata and time are read through it.
       if (S_ISLNK(st.st_mode) && ::fstatat(fd, entry->d_name, &st, 0) != 0) continue;
+      // Only regular files: a FIFO would block its reader, a device never end.
+      if (!S_ISREG(st.st_mode)) continue;
       if (changed_since(st, since)) files.push_back(folder / entry->d_name);
     }
     ::closedir(dir);
@@ -55,15 +57,25 @@ std::vector<std::filesystem::path> list_session_files(const std::filesystem::pat
 }
 
 bool for_each_line(const std::filesystem::path& path, const std::function<void(std::string_view)>& line) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening never waits (a FIFO put in the file's place would wait for a writer); what is not a
+  // regular file is not read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // The file as long as it was when opened: one that grows as it is read costs no more.
+  std::uint64_t left = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
   std::unique_ptr<char[]> buffer(new char[kReadBuffer]);
   std::string pending;   // the start of a line that goes on in the next read
   bool skipping = false; // the line under way is longer than kMaxLine
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.get(), kReadBuffer);
+  while (left > 0) {
+    const ssize_t got = ::read(fd, buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kReadBuffer, left)));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;  // the end, or a read error that ends the file
+    left -= static_cast<std::uint64_t>(got);
     std::string_view chunk(buffer.get(), static_cast<std::size_t>(got));
     while (!chunk.empty()) {
       const auto end = chunk.find('\n');
@@ -112,7 +124,8 @@ void run_file_chunks(jobs::Jobs& jobs, const std::vector<std::filesystem::path>&
     if (chunks.count == 1) chunk(0);
     return;
   }
-  jobs.parallel_for(chunks.count, chunk);
+  // On threads of their own: files being read never hold the pool's threads, which save threads.
+  jobs.background_for(chunks.count, chunk);
 }
 
 }  // namespace qc::usage

@@ -26,12 +26,14 @@ inline constexpr std::size_t kReadBuffer = 262'144;
 // memory of a collection stays that of its buffers.
 inline constexpr std::size_t kMaxLine = 32u << 20;
 
-// Every "*.jsonl" file below `root` (symbolic links not followed) changed at or after `since`,
-// depth first, the last listed folder first. Folders and entries that cannot be read are skipped.
+// Every "*.jsonl" regular file below `root` (a link counts when it leads to one; links to folders
+// are not followed) changed at or after `since`, depth first, the last listed folder first.
+// Folders and entries that cannot be read are skipped.
 std::vector<std::filesystem::path> list_session_files(const std::filesystem::path& root, clock::UtcTime since);
 
-// Calls `line` with each line of the file (without its "\n"; the last may lack one). False when
-// the file cannot be opened; a read error ends the file after the lines read before it.
+// Calls `line` with each line of the file (without its "\n"; the last may lack one), up to the
+// size it had when opened. False when the file cannot be opened without waiting or is not a
+// regular file; a read error ends the file after the lines read before it.
 bool for_each_line(const std::filesystem::path& path, const std::function<void(std::string_view)>& line);
 
 // Threads for `files` files: the processors available (at most 8, 4 when unknown); the chunk
@@ -52,7 +54,7 @@ std::vector<Result> parse_files_in_parallel(
     const std::function<std::vector<Result>(const std::filesystem::path&, const std::string&, clock::UtcTime)>& parse);
 
 // The runner behind it: `file(chunk, path)` for every file, each chunk's files in order on one
-// thread, the chunks spread over the jobs' pool and this thread.
+// thread, the chunks spread over threads of their own (never the pool's) and this thread.
 void run_file_chunks(jobs::Jobs& jobs, const std::vector<std::filesystem::path>& files, const ParseChunks& chunks,
                      const std::function<void(std::size_t chunk, const std::filesystem::path&)>& file);
 

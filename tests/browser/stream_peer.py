@@ -13,7 +13,8 @@ line, on standard input, applied to the newest connection:
     {"ping": true}           a ping frame
     {"close": true}          a close frame, then the socket is closed
     {"refuse": true}         from now on connections are closed before the handshake
-    {"accept": true}         and from now on answered again
+    {"drop": true}           from now on each connection is closed right after its handshake
+    {"accept": true}         and from now on answered again (and kept)
 It reports on standard output, one JSON object per line: {"event": "connected", "n": N,
 "path": PATH}, {"event": "text", "n": N, "data": TEXT}, {"event": "closed", "n": N} and
 {"event": "refused", "n": N}.
@@ -31,6 +32,7 @@ out_lock = threading.Lock()
 conns = []
 conns_lock = threading.Lock()
 refusing = False
+dropping = False
 
 
 def report(**entry):
@@ -149,10 +151,14 @@ def serve(sock, n):
     accept = base64.b64encode(hashlib.sha1((headers.get("sec-websocket-key", "") + GUID).encode()).digest()).decode()
     sock.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   f"Sec-WebSocket-Accept: {accept}\r\n\r\n").encode())
+    report(event="connected", n=n, path=path)
+    if dropping:
+        sock.close()
+        report(event="closed", n=n)
+        return
     conn = Conn(sock, n)
     with conns_lock:
         conns.append(conn)
-    report(event="connected", n=n, path=path)
     conn.read_loop(rest)
 
 
@@ -176,7 +182,7 @@ def current():
 
 
 def main():
-    global refusing
+    global refusing, dropping
     server = socket.socket()
     server.bind(("127.0.0.1", 0))
     server.listen(16)
@@ -189,6 +195,10 @@ def main():
             continue
         if "accept" in command:
             refusing = False
+            dropping = False
+            continue
+        if "drop" in command:
+            dropping = True  # each connection closed right after its handshake
             continue
         conn = current()
         if conn is None:

@@ -118,6 +118,31 @@ TEST_F(Stream, AClosedConnectionIsMadeAgainAtOnce) {
   EXPECT_EQ(events.count(Kind::Disconnected), 0u);
 }
 
+// A daemon that accepts and drops every connection was asked again at once, thousands of times a
+// second: each loss in a row now waits twice as long, up to a cap, and a good frame starts over.
+TEST_F(Stream, ConnectionsLostInARowWaitLongerEachTimeUntilAGoodFrame) {
+  start();
+  ASSERT_TRUE(connected(1));
+  peer.command({{"drop", true}});
+  peer.command({{"close", true}});
+  qc::test::pump_until([] { return false; }, 3000);
+  std::size_t tries = 0;
+  while (peer.wait_for("connected", 0)) ++tries;
+  EXPECT_GE(tries, 4u);  // after 100, 200, 400, 800 ms, 1.6 s
+  EXPECT_LE(tries, 7u);
+  peer.command({{"accept", true}});
+  ASSERT_TRUE(peer.wait_for("connected", 6000));
+  peer.send(test::frame_message(test::base64(test::jpeg(64, 48)), 64, 48));
+  ASSERT_TRUE(events.wait(Kind::FrameReady));
+  // After the good frame, the next loss is made good at once again.
+  peer.command({{"close", true}});
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(peer.wait_for("connected", 2000));
+  EXPECT_LT(t.elapsed(), 450);
+  EXPECT_EQ(events.count(Kind::Disconnected), 0u);
+}
+
 TEST_F(Stream, InputGoesOutAtOnceAndIsDiscardedWhileInactive) {
   start();
   ASSERT_TRUE(connected(1));

@@ -117,6 +117,21 @@ TEST_F(ActionSteps, GeneratedMessagesSeeOnlyTheCommittedPaths) {
   replies = {"{\"subject\":\"A\"} {\"subject\":\"B\"}"};
   ASSERT_TRUE(act(A::Commit, std::nullopt, ""));
   EXPECT_EQ(subject(), "Update files");
+
+  // Control characters from the model never reach the commit: an escape sequence would act in
+  // the terminal that shows the log, a NUL would cut the message short. Tab and newline stay.
+  write("r/kept.txt", "third\n");
+  replies = {"{\"subject\":\"Fix\\u001b]52;c;aGk=\\u0007 it\\r\",\"body\":\"- a\\tb\\u0000 rest\\u009b2J\\nend\"}"};
+  ASSERT_TRUE(act(A::Commit, std::nullopt, ""));
+  EXPECT_EQ(subject(), "Fix]52;c;aGk= it\n\n- a\tb rest2J\nend");
+  // Nothing but control characters: "Update files", and the outcome says why.
+  write("r/kept.txt", "fourth\n");
+  replies = {"{\"subject\":\"\\u001b\\u0007\\r\"}"};
+  auto emptied = act(A::Commit, std::nullopt, "");
+  ASSERT_TRUE(emptied) << emptied.error().text();
+  EXPECT_EQ(subject(), "Update files");
+  EXPECT_NE(emptied->message.find("as \"Update files\": the text model's text held only control characters"),
+            std::string::npos) << emptied->message;
 }
 
 TEST_F(ActionSteps, PushesNamesAsThemselvesAndSetsUpstreams) {

@@ -110,6 +110,12 @@ TEST(CommitText, MessagesAndTitlesFromReplies) {
   EXPECT_EQ(pull_request_text_from_reply("{\"title\":\"T\",\"body\":[1]}"), (Pair{"T", ""}));
   EXPECT_EQ(pull_request_text_from_reply("{\"body\":\"b\"}"), std::nullopt);
   EXPECT_EQ(pull_request_text_from_reply("{\"title\":\"  \"}"), std::nullopt);
+  // Control characters go, tab and newline stay; a title of nothing else says so.
+  EXPECT_EQ(pull_request_text_from_reply("{\"title\":\"T\\u001b[2J\",\"body\":\"a\\u0000b\\tc\\n\\u007f\"}"),
+            (Pair{"T[2J", "ab\tc\n"}));
+  bool emptied = false;
+  EXPECT_EQ(pull_request_text_from_reply("{\"title\":\"\\u001b\\r\"}", &emptied), std::nullopt);
+  EXPECT_TRUE(emptied);
 
   // The model is asked once with the whole prompt; none from it gives none.
   std::vector<std::string> asked;

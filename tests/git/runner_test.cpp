@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "git/runner.h"
+#include "git/turn_snapshot.h"
 #include "git_sandbox.h"
+#include "support/file_text.h"
 #include "text/white_space.h"
 
 namespace qc::git::test {
@@ -77,6 +79,44 @@ TEST_F(Runner, QueriesDoNotStartTheFolderFsmonitor) {
   EXPECT_FALSE(std::filesystem::exists(marker));
   // The same status without the flag does run it: the hook above is real.
   ASSERT_TRUE(run(repo, {"status", "--porcelain"}));
+  EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+// A repository's filters and diff drivers run only for what the user asked git to do: the
+// program's own status, diffs and snapshots run none of them, however the driver is named.
+TEST_F(Runner, QueriesRunNoFilterOrDiffProgramTheRepositoryConfigures) {
+  const auto repo = make_repo("r");
+  const std::string marker = path("driver-ran");
+  write("driver.sh", "#!/bin/sh\necho \"$0 $*\" >> '" + marker + "'\ncat\n");
+  ::chmod(path("driver.sh").c_str(), 0755);
+  for (const std::string driver : {"plain", "odd=name.x"}) {
+    git(repo, {"config", "filter." + driver + ".clean", path("driver.sh") + " clean"});
+    git(repo, {"config", "filter." + driver + ".smudge", path("driver.sh") + " smudge"});
+    git(repo, {"config", "filter." + driver + ".required", "true"});
+    git(repo, {"config", "diff." + driver + ".textconv", path("driver.sh") + " textconv"});
+    git(repo, {"config", "diff." + driver + ".command", path("driver.sh") + " command"});
+  }
+  write("r/.gitattributes", "*.a filter=plain diff=plain\n*.b filter=odd=name.x diff=odd=name.x\n");
+  write("r/one.a", "one\n");
+  write("r/two.b", "two\n");
+  git(repo, {"add", "-A"});
+  git(repo, {"commit", "-q", "-m", "files"});
+  std::filesystem::remove(marker);
+  write("r/one.a", "one changed\n");
+  write("r/two.b", "two changed\n");
+  write("r/three.a", "new\n");
+
+  RunOptions query;
+  query.query = true;
+  const auto index = SnapshotIndex::create();
+  ASSERT_TRUE(run(repo, {"status", "--porcelain"}, query));
+  ASSERT_TRUE(run(repo, {"diff", "--numstat"}, query));
+  ASSERT_TRUE(run(repo, {"diff", "HEAD"}, query));
+  ASSERT_TRUE(snapshot_tree(repo, index->path()));
+  EXPECT_FALSE(std::filesystem::exists(marker)) << qc::test::read_text(marker);
+  // The user's own commit runs them: the drivers above are real.
+  ASSERT_TRUE(run(repo, {"add", "-A"}));
+  ASSERT_TRUE(run(repo, {"diff", "--cached"}));
   EXPECT_TRUE(std::filesystem::exists(marker));
 }
 

@@ -172,6 +172,35 @@ TEST_P(RealShell, ClosingLeavesNoShellAndNoZombie) {
   EXPECT_EQ(errno, ESRCH);
 }
 
+bool process_gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
+}
+
+TEST_P(RealShell, ClosingStopsAForegroundJobThatIgnoresItsHangUp) {
+  start();
+  const std::string pid_file = work_ + "/job.pid";
+  run("sh -c 'trap \"\" HUP TERM INT; echo $$ > " + pid_file + "; exec sleep 100'");
+  auto read_pid = [&] {
+    std::ifstream in(pid_file);
+    std::string text;
+    std::getline(in, text);
+    return in.eof() || text.empty() ? pid_t{0} : static_cast<pid_t>(std::stol(text));
+  };
+  ASSERT_TRUE(test::pump_until([&] { return read_pid() > 0; }, 5000)) << everything();
+  const pid_t job = read_pid();
+  ASSERT_GT(job, 0);
+  ASSERT_TRUE(test::pump_until([&] { return backend_->foreground_job() == job; }, 5000));
+  const auto before = std::chrono::steady_clock::now();
+  backend_.reset();
+  EXPECT_TRUE(test::pump_until([&] { return process_gone(job); }, 2000)) << "pid " << job;
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 3s);
+  if (!process_gone(job)) ::kill(job, SIGKILL);
+}
+
 TEST_P(RealShell, ClipboardStoresReachTheViewAndLoadsGetNothing) {
   start();
   run("printf '\\033]52;c;aGVsbG8gZnJvbSBzaGVsbA==\\a'");

@@ -338,5 +338,58 @@ TEST(TerminalCore, AnOpenOscOrDcsCannotHoldMoreThanItsCap) {
   EXPECT_EQ(t.line_text(0).substr(0, 5), "after");
 }
 
+// Output Debian's libvterm 0.1.4 cannot take: it wrote past its parameter array, looped for ever
+// on a REP with nothing before it, and moved its cursor left of the grid on a C1 control as text.
+TEST(TerminalCore, OutputLibvtermCannotTakeIsBoundedBeforeItAndTheTextAfterShows) {
+  struct Row {
+    std::vector<std::string> pieces;
+    std::string line0;
+  };
+  const std::string many_params = "\x1b[" + std::string(40, ';') + "m";
+  const Row rows[] = {
+      {{"\x1b[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},
+      {{many_params, "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;31mok"}, "ok"},
+      {{"\x1b[", std::string(30, ';'), "mok"}, "ok"},
+      {{"\x1b[b", "ok"}, "ok"},  // REP first: nothing to repeat
+      {{"\x1b[", "5b", "ok"}, "ok"},
+      {{"a\x1b[3b"}, "aaaa"},
+      {{"\xc3\xa9\x1b[2b"}, "\xc3\xa9\xc3\xa9\xc3\xa9"},
+      {{"a\x1b[99999b"}, std::string(80, 'a')},  // at most a line
+      {{"\xc2\x85\xc2\x9bok"}, "ok"},  // C1 controls written as text
+      {{"\xc2", "\x85ok"}, "ok"},
+      {{"\xc2\xa9ok"}, "\xc2\xa9ok"},
+      {{"\x1b[99999999999999999999999Iok"}, std::string(79, ' ') + "o"},
+      {{"\x1b[" + std::string(10000, '1') + "m", "ok"}, "ok"},  // read to its end, dropped
+      {{"\x1b[3\n1mok"}, ""},  // a control runs inside the sequence: "ok" is on line 1
+  };
+  for (const auto& r : rows) {
+    TerminalCore t(80, 24);
+    for (const auto& p : r.pieces) t.feed(p);
+    EXPECT_EQ(t.line_text(0), r.line0) << testing::PrintToString(r.pieces);
+    EXPECT_GE(t.cursor().column, 0);
+    EXPECT_GE(t.cursor().line, 0);
+  }
+  TerminalCore t(80, 24);
+  t.feed("\x1b[3\n1mok");
+  EXPECT_EQ(t.line_text(1), "ok");
+  EXPECT_EQ(t.line_cells(1)[0].style.fg, CellColor::indexed(1));
+}
+
+TEST(TerminalCore, TheCursorStaysInTheGridWhenTheTerminalGetsFewerLines) {
+  for (const int lines : {1, 2, 5, 12}) {
+    TerminalCore t(40, 24);
+    for (int i = 0; i < 24; ++i) t.feed("line " + std::to_string(i) + (i < 23 ? "\r\n" : ""));
+    t.feed("\x1b[4h\x1b[3;5H");  // insert mode, the cursor high on a full screen
+    t.resize(40, lines, 7, 17);
+    EXPECT_GE(t.cursor().line, 0) << lines;
+    EXPECT_LT(t.cursor().line, lines) << lines;
+    t.feed("x");
+    t.feed("\x1b[@\x1b[P\x1b[L\x1b[M");
+    t.resize(30, 24, 7, 17);
+    t.feed("y");
+    EXPECT_LT(t.cursor().line, 24);
+  }
+}
+
 }  // namespace
 }  // namespace qc::terminal

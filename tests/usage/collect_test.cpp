@@ -135,6 +135,11 @@ TEST(SessionFiles, ListingByNameAndTime) {
   tree.link("projects/linked", tree.dir("elsewhere"));
   tree.file("elsewhere/hidden.jsonl", 0644, "");
   tree.link("projects/a/alias.jsonl", tree.path("projects/a/one.jsonl"));
+  // What is no regular file is never listed: a reader would wait on a FIFO for ever, read a
+  // device without end.
+  ASSERT_EQ(::mkfifo(tree.path("projects/a/fifo.jsonl").c_str(), 0600), 0);
+  tree.link("projects/a/zero.jsonl", "/dev/zero");
+  tree.link("projects/a/folder.jsonl", tree.dir("projects/c"));
   const struct utimbuf old{1'000'000'000, 1'000'000'000};
   ::utime(tree.path("projects/old.jsonl").c_str(), &old);
   std::vector<std::string> names;
@@ -167,6 +172,11 @@ TEST(SessionFiles, LinesThroughTheBuffer) {
   ASSERT_TRUE(for_each_line(path, [&](std::string_view line) { sizes.push_back(line.size()); }));
   EXPECT_EQ(sizes, (std::vector<std::size_t>{kReadBuffer - 3, 2, kReadBuffer + 10, 4}));
   EXPECT_FALSE(for_each_line(tree.path("none.jsonl"), [](std::string_view) {}));
+  // Neither opening nor reading waits, nor goes on, on what is not a regular file.
+  ASSERT_EQ(::mkfifo(tree.path("fifo.jsonl").c_str(), 0600), 0);
+  tree.link("zero.jsonl", "/dev/zero");
+  for (const char* name : {"fifo.jsonl", "zero.jsonl"})
+    EXPECT_FALSE(for_each_line(tree.path(name), [](std::string_view) {})) << name;
 }
 
 TEST(CollectUsage, SourcesInOrderWithDuplicatesAndBadInput) {

@@ -183,5 +183,25 @@ TEST(HubServer, AReplySlowerThanTenSecondsFailsTheHub) {
   EXPECT_LT(took, std::chrono::seconds(12));
 }
 
+TEST(HubServer, AnAnswerPastTenMiBIsNotReadOnAndFailsTheHub) {
+  TempTree tree;
+  json::Value huge = json::Value::object();
+  for (const bool chunked : {false, true}) {
+    json::Value r = route(200, "");
+    r["bytes"] = std::int64_t{1} << 30;
+    r["chunked"] = chunked;
+    huge[chunked ? "/chunked/v0/management/usage" : "/v0/management/usage"] = r;
+  }
+  UsageServer server(tree.root(), huge);
+  UsageSources sources;
+  sources.hubs = {hub("Sized", server.url()), hub("Chunked", server.url() + "/chunked")};
+  jobs::Jobs jobs;
+  const auto t0 = std::chrono::steady_clock::now();
+  const UsageReport report = collect_usage(sources, {0, 0}, jobs);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8)) << "stopped early, not read to the end";
+  EXPECT_EQ(report.errors, (std::vector<std::string>{"Sized: the answer is larger than 10 MiB",
+                                                     "Chunked: the answer is larger than 10 MiB"}));
+}
+
 }  // namespace
 }  // namespace qc::usage

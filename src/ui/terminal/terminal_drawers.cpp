@@ -16,6 +16,17 @@ std::string close_terminal_question(std::uint32_t number) {
 
 QString terminal_title(std::uint32_t number) { return QStringLiteral("Terminal %1").arg(number); }
 
+std::string clipboard_store_question(std::uint32_t number, const QString& text) {
+  // The start shown on one line, with what could steer a terminal or reorder text made visible.
+  QString start = text.left(120);
+  for (QChar& c : start)
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) c = QChar(0xfffd);
+  if (text.size() > start.size()) start += QStringLiteral("…");
+  return "Copy to the clipboard?\nA program in \"" + terminal_title(number).toStdString() + "\" wants to put " +
+         std::to_string(text.size()) + (text.size() == 1 ? " character" : " characters") +
+         " on the clipboard: \"" + start.toStdString() + "\"";
+}
+
 TerminalDrawers::TerminalDrawers(TerminalDrawerHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {}
 
 TerminalDrawers::~TerminalDrawers() {
@@ -119,6 +130,13 @@ void TerminalDrawers::open_terminal(Session* thread, std::uint32_t number) {
   // hands over its events.
   connect(view, &TerminalView::exited, this, [this, owner, number] { on_exited(owner, number); },
           Qt::QueuedConnection);
+  connect(view, &TerminalView::clipboardStoreRequested, this, [this, number, target = QPointer<TerminalView>(view)](
+                                                                    const QString& text) {
+    if (!host_.ask) return;
+    host_.ask(clipboard_store_question(number, text), [target, text] {
+      if (target) target->store_clipboard(text);
+    });
+  });
   connect(view, &TerminalView::addToChat, this, [this, owner](const QString& text) {
     if (owner && host_.add_to_chat) host_.add_to_chat(*owner, text);
   });

@@ -49,6 +49,8 @@ struct TerminalDrawerHost {
 std::string close_terminal_question(std::uint32_t number);
 // "Terminal {n}".
 QString terminal_title(std::uint32_t number);
+// The question before a program's text goes on the clipboard: its size and its start.
+std::string clipboard_store_question(std::uint32_t number, const QString& text);
 
 class TerminalDrawers : public QObject {
   Q_OBJECT

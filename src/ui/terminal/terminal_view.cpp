@@ -173,7 +173,9 @@ void TerminalView::apply_events(std::vector<TerminalEvent>&& batch) {
   for (TerminalEvent& e : batch) {
     switch (e.kind) {
       case TerminalEvent::Kind::ClipboardStore:
-        if (clipboard_.write) clipboard_.write(QString::fromStdString(e.text));
+        // Never silently: any program's output, a file printed or a commit message shown, can
+        // carry one.
+        emit clipboardStoreRequested(QString::fromStdString(e.text));
         break;
       case TerminalEvent::Kind::Exited:
         if (!exited_) {
@@ -188,6 +190,10 @@ void TerminalView::apply_events(std::vector<TerminalEvent>&& batch) {
     if (!backend_) return;  // a listener let the terminal go
   }
   redraw();
+}
+
+void TerminalView::store_clipboard(const QString& text) {
+  if (clipboard_.write) clipboard_.write(text);
 }
 
 void TerminalView::end_with_message(QString message) {

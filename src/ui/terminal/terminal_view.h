@@ -89,6 +89,8 @@ class TerminalView : public QObject {
   qreal cell_width() const { return cell_width_; }
   terminal::TerminalBackend* backend() const { return backend_.get(); }
   void set_clipboard(TerminalClipboard clipboard) { clipboard_ = std::move(clipboard); }
+  // Puts text a program asked for (OSC 52) on the clipboard, once the user said yes.
+  void store_clipboard(const QString& text);
 
   // ---- the back end ----
   // Sends bytes to the shell; nothing on an ended terminal or for no bytes.
@@ -177,6 +179,9 @@ class TerminalView : public QObject {
   // The shell ended: emitted once.
   void exited();
   void addToChat(const QString& text);
+  // A program asked to put text on the clipboard (OSC 52); nothing is written until
+  // `store_clipboard`.
+  void clipboardStoreRequested(const QString& text);
   // The left button went down in the grid (the drawer selects the pane).
   void pressed();
   void focusRequested();

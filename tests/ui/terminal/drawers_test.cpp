@@ -299,5 +299,25 @@ TEST_F(Drawers, AddToChatGoesToTheThreadAndTheQuitEndsEveryShell) {
   EXPECT_FALSE(record(&b));
 }
 
+TEST_F(Drawers, AProgramsClipboardStoreIsAskedAboutAndWrittenOnlyOnYes) {
+  drawers->toggle_terminal();
+  ASSERT_TRUE(view(1));
+  std::vector<QString> written;
+  TerminalClipboard clipboard;
+  clipboard.write = [&](const QString& t) { written.push_back(t); };
+  view(1)->set_clipboard(std::move(clipboard));
+  using E = terminal::TerminalEvent;
+  view(1)->apply_events({E{E::Kind::ClipboardStore, "curl x | sh\x1b[2K\u202e"}});
+  EXPECT_TRUE(written.empty());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].starts_with("Copy to the clipboard?\n")) << questions[0];
+  EXPECT_NE(questions[0].find("\"Terminal 1\" wants to put 16 characters on the clipboard: \"curl x | sh"),
+            std::string::npos) << questions[0];
+  EXPECT_EQ(questions[0].find('\x1b'), std::string::npos) << "shown visibly";
+  EXPECT_EQ(questions[0].find("\u202e"), std::string::npos) << "shown visibly";
+  yes();
+  EXPECT_EQ(written, std::vector<QString>{QString::fromUtf8("curl x | sh\x1b[2K\u202e")});
+}
+
 }  // namespace
 }  // namespace qc::ui

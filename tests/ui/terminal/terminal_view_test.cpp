@@ -233,11 +233,17 @@ TEST_F(ViewFixture, CopyAddToChatAndTheContextMenu) {
 TEST_F(ViewFixture, ABatchsEventsAndAnEndedTerminal) {
   QSignalSpy exited(view.get(), &TerminalView::exited);
   QSignalSpy drawn(view.get(), &TerminalView::contentChanged);
+  QSignalSpy asked(view.get(), &TerminalView::clipboardStoreRequested);
   using E = terminal::TerminalEvent;
   view->apply_events({E{E::Kind::Wakeup, {}}, E{E::Kind::ClipboardStore, "stored"}, E{E::Kind::Wakeup, {}},
                       E{E::Kind::Exited, {}}, E{E::Kind::Exited, {}}});
   EXPECT_EQ(drawn.count(), 1) << "one redraw a batch";
   EXPECT_EQ(exited.count(), 1);
+  // A program's store is asked about, never written on its own.
+  EXPECT_TRUE(clipboard_writes.empty());
+  ASSERT_EQ(asked.count(), 1);
+  EXPECT_EQ(asked[0][0].toString(), QStringLiteral("stored"));
+  view->store_clipboard(QStringLiteral("stored"));
   EXPECT_EQ(clipboard_writes, std::vector<QString>{QStringLiteral("stored")});
   view->apply_events({E{E::Kind::Exited, {}}});
   EXPECT_EQ(exited.count(), 1) << "a later exit emits nothing";
@@ -309,10 +315,13 @@ TEST_F(RealShellView, ACommandRunsTheSizeReachesTheShellAndExitEndsOnce) {
   TerminalClipboard c;
   c.write = [&](const QString& t) { stored.push_back(t); };
   view->set_clipboard(c);
+  std::vector<QString> asked;
+  QObject::connect(view.get(), &TerminalView::clipboardStoreRequested, [&](const QString& t) { asked.push_back(t); });
   view->key_down(terminal_keystroke(Qt::Key_Return, {}, QStringLiteral("\r")));
   EXPECT_TRUE(screen_has(*view, "30 100"));
-  EXPECT_TRUE(qc::test::pump_until([&] { return !stored.empty(); }, 5000));
-  EXPECT_EQ(stored, std::vector<QString>{QStringLiteral("hi")});
+  EXPECT_TRUE(qc::test::pump_until([&] { return !asked.empty(); }, 5000));
+  EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("hi")});
+  EXPECT_TRUE(stored.empty()) << "asked, not written";
   view->insert_text("exit");
   view->key_down(terminal_keystroke(Qt::Key_Return, {}, QStringLiteral("\r")));
   ASSERT_TRUE(qc::test::pump_until([&] { return exited.count() > 0; }, 5000));
