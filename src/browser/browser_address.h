@@ -13,4 +13,10 @@ namespace qc::browser {
 // trimmed text. None for blank text. No search fallback: any text becomes an address.
 std::optional<std::string> normalize_browser_address(std::string_view typed);
 
+// An address as the field shows it: controls and the invisible marks that reorder or hide text
+// (bidi embeddings, overrides and isolates such as U+202E, zero-width characters, U+FEFF) are
+// percent-encoded, as browsers show them, so "…exe\u202Efdp." cannot pass for "….pdf". The
+// address still opens the same page.
+std::string visible_address(std::string_view url);
+
 }  // namespace qc::browser

@@ -1,5 +1,9 @@
 #include "mcp/mcp_server.h"
 
+#include <algorithm>
+#include <cctype>
+#include <deque>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -13,6 +17,7 @@
 
 #include "mcp/http_connection.h"
 #include "mcp/mcp_methods.h"
+#include "text/white_space.h"
 #include "store/remote_key.h"
 
 namespace qc::mcp {
@@ -22,6 +27,7 @@ struct McpServer::Connection {
   int wake_fd = -1;  // a second handle of the socket, to shut it down from the listener
   bool done = false;
   bool trusted = false;  // showed a valid token
+  std::string owner;     // the thread whose token it showed
   bool evicted = false;
   std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
   ~Connection() {
@@ -134,20 +140,18 @@ std::size_t McpServer::open_connections() const {
 bool McpServer::make_room_for_stranger() {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(connections_mu_);
-  std::size_t trusted = 0, fresh = 0;
+  std::size_t fresh = 0;
   std::vector<Connection*> proven;  // strangers that had time to show a token and did not, oldest first
   for (auto& c : connections_) {
-    if (c.done) continue;
-    if (c.trusted) {
-      ++trusted;
-    } else if (!c.evicted) {
+    if (c.done || c.trusted) continue;
+    if (!c.evicted) {
       if (now - c.since < options_.stranger_grace)
         ++fresh;
       else
         proven.push_back(&c);
     }
   }
-  if (trusted >= options_.max_connections || fresh >= options_.max_new_connections) return false;
+  if (fresh >= options_.max_new_connections) return false;
   // An agent shows its token within moments of connecting, so only older strangers make room.
   for (std::size_t i = 0; proven.size() - i >= options_.max_strangers && i < proven.size(); ++i) {
     // Its thread sees the end of input at once and goes.
@@ -157,25 +161,130 @@ bool McpServer::make_room_for_stranger() {
   return true;
 }
 
-bool McpServer::trust(Connection* self) {
+bool McpServer::trust(Connection* self, const std::string& thread) {
   std::lock_guard lock(connections_mu_);
   if (self->trusted) return true;
-  std::size_t trusted = 0;
-  for (const auto& c : connections_) trusted += !c.done && c.trusted ? 1 : 0;
-  if (trusted >= options_.max_connections) return false;
+  std::size_t same = 0;
+  for (const auto& c : connections_) same += !c.done && c.trusted && c.owner == thread ? 1 : 0;
+  if (same >= options_.max_connections_per_token) return false;
   self->trusted = true;
+  self->owner = thread;
+  return true;
+}
+
+struct McpServer::Waiting {
+  int fd;
+  std::chrono::steady_clock::time_point until;
+};
+
+namespace {
+
+// The token of a request head, read as the connection's reader reads it (lines trimmed, an
+// empty one ends the head).
+std::optional<std::string> peeked_token(std::string_view bytes) {
+  std::optional<std::string> token;
+  bool first = true;
+  for (std::size_t at = 0;;) {
+    const std::size_t stop = bytes.find('\n', at);
+    if (stop == std::string_view::npos) return token;
+    const std::string_view line = text::trim(bytes.substr(at, stop - at));
+    at = stop + 1;
+    if (first) {
+      first = false;
+      continue;
+    }
+    if (line.empty()) return token;
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string name(text::trim(line.substr(0, colon)));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view value = text::trim(line.substr(colon + 1));
+    if (name != "authorization") continue;
+    token.reset();
+    if (value.starts_with("Bearer ")) token = std::string(value.substr(7));
+  }
+}
+
+}  // namespace
+
+bool McpServer::settle_waiting(int fd) {
+  char buffer[kLineLimit];
+  const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+    ::close(fd);
+    return true;
+  }
+  if (n < 0) return false;
+  const auto token = peeked_token(std::string_view(buffer, static_cast<std::size_t>(n)));
+  if (token && thread_for_token(*token)) {
+    // A thread's own call: served whatever the strangers do (its token's bound still holds).
+    if (!start_connection(fd)) ::close(fd);
+    return true;
+  }
+  // A head cut short is refused too: it would keep the lobby's poll awake, and an agent sends
+  // its head in one write.
+  HttpConnection refused(fd, ::dup(fd), stop_fd_, std::chrono::milliseconds(1000));
+  refused.respond("503 Service Unavailable", error_body("too many connections"));
+  return true;
+}
+
+bool McpServer::start_connection(int fd) {
+  std::lock_guard lock(connections_mu_);
+  auto& c = connections_.emplace_back();
+  c.wake_fd = ::dup(fd);
+  try {
+    c.thread = std::thread([this, fd, self = &c] {
+      pthread_setname_np(pthread_self(), "mcp-connection");
+      serve(fd, self);
+      std::lock_guard done_lock(connections_mu_);
+      // The last handle: the client sees the connection end now, not at the next accept.
+      if (self->wake_fd >= 0) ::close(self->wake_fd);
+      self->wake_fd = -1;
+      self->done = true;
+    });
+  } catch (const std::system_error&) {
+    connections_.pop_back();
+    return false;
+  }
   return true;
 }
 
 void McpServer::accept_loop() {
+  std::deque<Waiting> lobby;  // oldest first
+  std::vector<pollfd> fds;
+  auto refuse = [this](int fd) {
+    HttpConnection refused(fd, ::dup(fd), stop_fd_, std::chrono::milliseconds(1000));
+    refused.respond("503 Service Unavailable", error_body("too many connections"));
+  };
   for (;;) {
-    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
+    fds.assign({{listen_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}});
+    for (const Waiting& w : lobby) fds.push_back({w.fd, POLLIN, 0});
+    int timeout = -1;
+    if (!lobby.empty()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(lobby.front().until - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::max<long>(0, left.count()));
+    }
+    if (::poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
       ::usleep(10000);
       continue;
     }
-    if (fds[1].revents) return;
+    if (fds[1].revents) {
+      for (const Waiting& w : lobby) ::close(w.fd);
+      return;
+    }
+    // The lobby first: a thread's request waiting there goes before the next stranger.
+    std::vector<int> settled;
+    for (std::size_t i = 2; i < fds.size(); ++i)
+      if (fds[i].revents && settle_waiting(fds[i].fd)) settled.push_back(fds[i].fd);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(lobby, [&](const Waiting& w) {
+      if (std::find(settled.begin(), settled.end(), w.fd) != settled.end()) return true;
+      if (w.until > now) return false;
+      refuse(w.fd);
+      return true;
+    });
+    if (!(fds[0].revents & POLLIN)) continue;
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       // Out of descriptors and the like: pause briefly rather than spin on the same error.
@@ -183,27 +292,14 @@ void McpServer::accept_loop() {
       continue;
     }
     reap_finished();
-    if (!make_room_for_stranger()) {
-      HttpConnection refused(fd, ::dup(fd), stop_fd_, std::chrono::milliseconds(1000));
-      refused.respond("503 Service Unavailable", error_body("too many connections"));
+    if (make_room_for_stranger()) {
+      if (!start_connection(fd)) ::close(fd);
       continue;
     }
-    std::lock_guard lock(connections_mu_);
-    auto& c = connections_.emplace_back();
-    c.wake_fd = ::dup(fd);
-    try {
-      c.thread = std::thread([this, fd, self = &c] {
-        pthread_setname_np(pthread_self(), "mcp-connection");
-        serve(fd, self);
-        std::lock_guard done_lock(connections_mu_);
-        // The last handle: the client sees the connection end now, not at the next accept.
-        if (self->wake_fd >= 0) ::close(self->wake_fd);
-        self->wake_fd = -1;
-        self->done = true;
-      });
-    } catch (const std::system_error&) {
-      connections_.pop_back();
-      ::close(fd);
+    lobby.push_back({fd, std::chrono::steady_clock::now() + options_.lobby_wait});
+    while (lobby.size() > options_.max_lobby) {
+      refuse(lobby.front().fd);
+      lobby.pop_front();
     }
   }
 }
@@ -240,7 +336,7 @@ void McpServer::serve(int fd, Connection* self) {
     std::optional<std::string> thread;
     if (head.token) thread = thread_for_token(*head.token);
     if (thread && !trusted) {
-      if (!trust(self)) {
+      if (!trust(self, *thread)) {
         conn.respond("503 Service Unavailable", error_body("too many connections"));
         return;
       }

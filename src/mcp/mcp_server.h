@@ -31,8 +31,9 @@ struct McpServerOptions {
   // A connection that showed a valid token and then sent no byte for this long, between or
   // inside requests, is closed.
   std::chrono::milliseconds idle_timeout = std::chrono::minutes(5);
-  // Clients beyond this many connections that showed a valid token are answered 503 and closed.
-  std::size_t max_connections = 32;
+  // A token's connections beyond this many are answered 503 and closed. Each thread's token is
+  // bounded alone (an SDK client may hold several), never by a count shared with other threads.
+  std::size_t max_connections_per_token = 32;
   // A connection that has not shown a valid token gets this long for each whole request, head
   // and body, however the bytes trickle in.
   std::chrono::milliseconds stranger_deadline = std::chrono::seconds(3);
@@ -41,8 +42,13 @@ struct McpServerOptions {
   // younger than that is never closed for room (an agent shows its token at once).
   std::size_t max_strangers = 32;
   std::chrono::milliseconds stranger_grace = std::chrono::milliseconds(500);
-  // Connections younger than `stranger_grace` beyond this many are answered 503 and closed.
+  // Connections younger than `stranger_grace` beyond this many wait in the lobby: a connection
+  // there whose request shows a valid token within `lobby_wait` is served, any other is answered
+  // 503 and closed, and so is the oldest when more than `max_lobby` wait. So a flood of
+  // connections never refuses a thread's own calls.
   std::size_t max_new_connections = 256;
+  std::size_t max_lobby = 1024;
+  std::chrono::milliseconds lobby_wait = std::chrono::seconds(1);
   // A request without a known token whose body is larger is answered 401 without reading it.
   std::size_t unauthorised_body_limit = 64u << 10;
   // The source of tokens (48 hex digits from the system's random source); none when it fails.
@@ -78,14 +84,19 @@ class McpServer {
   McpServer(int listen_fd, int stop_fd, int port, ToolCallSender calls, const ToolRegistry& tools,
             McpServerOptions options);
 
+  struct Waiting;
   void accept_loop();
+  // Serves the connection on a thread of its own; false when none could be made.
+  bool start_connection(int fd);
+  // A connection in the lobby has bytes: true when it is settled (served or refused).
+  bool settle_waiting(int fd);
   void serve(int fd, Connection* self);
   void reap_finished();
-  // False when the agents' places or the new connections' are all taken; else closes the oldest
-  // strangers past their grace when theirs are.
+  // False when the new connections' places are all taken; else closes the oldest strangers past
+  // their grace when theirs are.
   bool make_room_for_stranger();
-  // Counts the connection among the agents' unless their places are all taken.
-  bool trust(Connection* self);
+  // Counts the connection among its token's unless their places are all taken.
+  bool trust(Connection* self, const std::string& thread);
   std::optional<std::string> thread_for_token(const std::string& token) const;
   ToolAnswer call_tool(const std::string& thread, std::string name, json::Value arguments);
 

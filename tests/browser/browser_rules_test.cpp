@@ -295,6 +295,18 @@ TEST(BrowserAddress, CompletesTheSchemeFromTheHost) {
   for (const auto& [typed, want] : cases) EXPECT_EQ(normalize_browser_address(typed), want) << typed;
 }
 
+TEST(BrowserAddress, MarksThatReorderOrHideTextAreShownVisibly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://x.dev/invoice\xe2\x80\xae" "fdp.exe", "https://x.dev/invoice%E2%80%AEfdp.exe"},  // U+202E
+      {"https://x.dev/\xe2\x81\xa6" "a\xe2\x81\xa9", "https://x.dev/%E2%81%A6a%E2%81%A9"},  // isolates
+      {"https://x.dev/a\xe2\x80\x8b" "b\xef\xbb\xbf", "https://x.dev/a%E2%80%8Bb%EF%BB%BF"},  // zero width, BOM
+      {"https://x.dev/\x1b[2J\xc2\x9b", "https://x.dev/%1B[2J%C2%9B"},
+      {"https://b\xc3\xbc" "cher.de/caf\xc3\xa9", "https://b\xc3\xbc" "cher.de/caf\xc3\xa9"},  // letters stay
+      {"https://x.dev/\xe2", "https://x.dev/\xe2"},
+  };
+  for (const auto& [url, want] : cases) EXPECT_EQ(visible_address(url), want) << url;
+}
+
 TEST(Base64, IsStrictStandardBase64) {
   std::string out;
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {

@@ -196,12 +196,13 @@ TEST_F(Transport, ABodyCutShortEndsTheConnectionWithoutAResponse) {
   EXPECT_EQ(conn.pending(), "");
 }
 
-TEST(TransportLimits, ConnectionsBeyondTheCapAreTurnedAway) {
+TEST(TransportLimits, ATokensConnectionsBeyondItsCapAreTurnedAwayAndOtherThreadsStayServed) {
   test::app();
   ToolCallChannel channel;
-  auto server = McpServer::start(channel.sender(), test::program_tools(), {.max_connections = 3});
+  auto server = McpServer::start(channel.sender(), test::program_tools(), {.max_connections_per_token = 3});
   ASSERT_NE(server, nullptr);
   const std::string bearer = "Bearer " + server->endpoint_for_thread("t")->token;
+  const std::string other = "Bearer " + server->endpoint_for_thread("u")->token;
   std::vector<RawClient> open;
   for (int i = 0; i < 3; ++i) {
     open.emplace_back(server->port());
@@ -209,18 +210,53 @@ TEST(TransportLimits, ConnectionsBeyondTheCapAreTurnedAway) {
     ASSERT_TRUE(open.back().read_response());
   }
   RawClient extra(server->port());
+  ASSERT_TRUE(extra.send(post(kPing, bearer)));
   auto refused = extra.read_response();
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status(), "503 Service Unavailable");
   EXPECT_TRUE(extra.closed_by_server());
-  // Once one goes, a new client is served again.
+  // Another thread's calls are bounded by its own count.
+  std::vector<RawClient> others;
+  for (int i = 0; i < 3; ++i) {
+    others.emplace_back(server->port());
+    ASSERT_TRUE(others.back().send(post(kPing, other)));
+    auto served = others.back().read_response();
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status(), "200 OK");
+  }
+  // Once one goes, a new client of the token is served again.
   open.front() = RawClient(-1);  // closes the first
-  for (int i = 0; i < 200 && server->open_connections() >= 3; ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 200 && server->open_connections() >= 6; ++i) std::this_thread::sleep_for(10ms);
   RawClient later(server->port());
   ASSERT_TRUE(later.send(post(kPing, bearer)));
   auto served = later.read_response();
   ASSERT_TRUE(served);
   EXPECT_EQ(served->status(), "200 OK");
+}
+
+// A flood of new connections fills the strangers' places: a thread's own call is still
+// answered, a stranger's is not.
+TEST(TransportLimits, AConnectionFloodNeverRefusesAThreadsOwnCalls) {
+  test::app();
+  ToolCallChannel channel;
+  auto server = McpServer::start(channel.sender(), test::program_tools(), {.max_new_connections = 16, .max_lobby = 64});
+  ASSERT_NE(server, nullptr);
+  const std::string bearer = "Bearer " + server->endpoint_for_thread("t")->token;
+  std::vector<RawClient> flood;
+  for (int i = 0; i < 200; ++i) flood.emplace_back(server->port());
+  for (int round = 0; round < 5; ++round) {
+    for (int i = 0; i < 40; ++i) flood.emplace_back(server->port());
+    RawClient agent(server->port());
+    ASSERT_TRUE(agent.send(post(kPing, bearer)));
+    auto answer = agent.read_response();
+    ASSERT_TRUE(answer) << round;
+    EXPECT_EQ(answer->status(), "200 OK") << round;
+  }
+  RawClient stranger(server->port());
+  ASSERT_TRUE(stranger.send(post(kPing, "Bearer guess")));
+  auto refused = stranger.read_response();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status(), "503 Service Unavailable");
 }
 
 TEST(TransportLimits, IdleConnectionsAreClosedBetweenAndInsideRequests) {

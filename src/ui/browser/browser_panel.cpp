@@ -91,7 +91,7 @@ void BrowserPanel::apply_events(std::vector<BrowserEvent>&& batch) {
       case BrowserEvent::Kind::Url:
         // The user's typing is never overwritten.
         if (!address_typed_) {
-          address_ = QString::fromStdString(e.text);
+          address_ = QString::fromStdString(browser::visible_address(e.text));
           emit addressChanged();
         }
         break;
@@ -130,7 +130,7 @@ void BrowserPanel::copyInstallCommand() {
 void BrowserPanel::submit_address(const QString& typed) {
   const auto url = browser::normalize_browser_address(typed.toStdString());
   if (!url) return;
-  address_ = QString::fromStdString(*url);
+  address_ = QString::fromStdString(browser::visible_address(*url));
   address_typed_ = false;
   emit addressChanged();
   error_.reset();

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   channel.set_handler([](qc::mcp::ToolCallRequest request) {
     request.reply.answer(qc::json::Value::object({{"status", "running"}}));
   });
-  auto server = qc::mcp::McpServer::start(channel.sender(), g_tools, {.max_connections = 64});
+  auto server = qc::mcp::McpServer::start(channel.sender(), g_tools, {.max_connections_per_token = 64});
   if (!server) return 1;
   g_server = server.get();
   g_bearer = "Bearer " + server->endpoint_for_thread("bench")->token;

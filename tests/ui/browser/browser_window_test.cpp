@@ -119,6 +119,12 @@ TEST_F(BrowserWindow, TheErrorLineStaysUntilTheNextAddressWhichTakesTheKeysToThe
   panel->apply_events({{Kind::Url, false, "http://localhost:8000/b"}});
   scene->settle();
   EXPECT_EQ(item("browser-address")->property("text").toString(), "http://localhost:8000/b");
+  // A mark that reverses what follows it shows as itself.
+  panel->apply_events({{Kind::Url, false, "http://localhost:8000/b\xe2\x80\xae" "fdp.exe"}});
+  scene->settle();
+  EXPECT_EQ(item("browser-address")->property("text").toString(), "http://localhost:8000/b%E2%80%AEfdp.exe");
+  panel->apply_events({{Kind::Url, false, "http://localhost:8000/b"}});
+  scene->settle();
   ASSERT_TRUE(scene->click("browser-address"));
   scene->type("x");
   panel->apply_events({{Kind::Url, false, "http://localhost:8000/c"}});
