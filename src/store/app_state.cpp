@@ -8,6 +8,11 @@
 #include "store/read_file.h"
 
 namespace qc {
+
+namespace {
+// A state.json that is a link is written through it: the link stays, as settings.json's does.
+constexpr WriteOptions kStateWrite{.through_link = true};
+}  // namespace
 namespace {
 
 using json::path_value;
@@ -135,19 +140,19 @@ AppState load_app_state() {
     // copy beside it fails the same way, and so does the save, which says so).
     if (error) {
       report_line("couldn't read " + path->string() + ": " + error.message() + "; it is not replaced");
-      file_writer(*path).keep_rejected();
+      file_writer(*path, kStateWrite).keep_rejected();
     }
     return {};
   }
   if (auto state = parse_app_state(*text)) return std::move(*state);
-  file_writer(*path).keep_rejected();
+  file_writer(*path, kStateWrite).keep_rejected();
   return {};
 }
 
 void save_app_state(const AppState& state, std::uint64_t version) {
   auto path = app_state_path();
   if (!path) return;
-  auto& writer = file_writer(*path);
+  auto& writer = file_writer(*path, kStateWrite);
   std::string reason;
   auto value = app_state_value(state, &reason);
   if (!value) {
@@ -163,7 +168,7 @@ void save_app_state(const AppState& state, std::uint64_t version) {
 std::optional<SaveFailure> last_app_state_save_failure() {
   auto path = app_state_path();
   if (!path) return std::nullopt;
-  return file_writer(*path).last_failure();
+  return file_writer(*path, kStateWrite).last_failure();
 }
 
 }  // namespace qc

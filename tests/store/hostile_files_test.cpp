@@ -347,6 +347,22 @@ TEST_F(LinkedSettings, ASaveGoesThroughTheLinkToItsFile) {
   }
 }
 
+TEST_F(LinkedSettings, AStateFileThatIsALinkIsSavedThroughItAndKeepsTheLink) {
+  const fs::path end = dotfiles / "state.json";
+  fs::create_directories(dotfiles);
+  fs::create_directories(app_dir);
+  fs::create_symlink("../../dotfiles/state.json", state_file);
+  qc::AppState state;
+  state.active = "t1";
+  qc::save_app_state(state);
+  EXPECT_FALSE(qc::last_app_state_save_failure());
+  EXPECT_EQ(type_of(state_file), S_IFLNK);
+  EXPECT_EQ(fs::read_symlink(state_file), fs::path("../../dotfiles/state.json"));
+  EXPECT_EQ(type_of(end), S_IFREG);
+  EXPECT_EQ(qc::load_app_state().active, std::optional<std::string>("t1"));
+  EXPECT_FALSE(exists_entry(qc::temporary_path(end)));
+}
+
 TEST_F(LinkedSettings, ARejectedFileIsKeptBesideTheLinkBeforeItsFileIsReplaced) {
   const fs::path end = dotfiles / "settings.json";
   const std::string bad = R"({"theme_mode": "blue", "providers": [{"id": "work"}]})";
