@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Builds the fuzz targets with clang (libFuzzer and AddressSanitizer) and runs each for a while
-on a seed corpus made from the tests' fixtures.
+"""Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
+and runs each for a while on a seed corpus made from the tests' fixtures and the inputs that once
+broke the program (seeds/ beside this script).
 
 run_fuzz.py BUILD_DIR [--seconds N] [--jobs J] [--only NAME]
 
@@ -18,20 +19,37 @@ import subprocess
 import sys
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# Each target: its source, the sources it needs beyond the common modules, and their packages.
 TARGETS = {
-    "strict_read": "tests/fuzz/targets/strict_read.cpp",
-    "fast_read": "tests/fuzz/targets/fast_read.cpp",
-    "record_read": "tests/fuzz/targets/record_read.cpp",
-    "agent_line": "tests/fuzz/targets/agent_line.cpp",
+    "strict_read": ("tests/fuzz/targets/strict_read.cpp", [], []),
+    "fast_read": ("tests/fuzz/targets/fast_read.cpp", [], []),
+    "record_read": ("tests/fuzz/targets/record_read.cpp", [], []),
+    "agent_line": ("tests/fuzz/targets/agent_line.cpp", [], []),
+    "terminal_core": ("tests/fuzz/targets/terminal_core.cpp",
+                      ["src/terminal/" + f for f in ("terminal_core.cpp", "scrollback.cpp", "sequence_scanner.cpp",
+                                                     "terminal_colors.cpp", "vterm_guard.cpp")],
+                      ["Qt6Core", "vterm"]),
+    "usage_readers": ("tests/fuzz/targets/usage_readers.cpp",
+                      ["src/usage/" + f for f in ("claude_logs.cpp", "pi_logs.cpp", "hub_usage.cpp", "codex_limits.cpp",
+                                                  "log_lines.cpp", "prices.cpp")]
+                      + ["src/clock/" + f for f in ("date_time.cpp",)]
+                      + ["src/catalog/plan_limits.cpp"],
+                      ["Qt6Core"]),
+    "browser_stream": ("tests/fuzz/targets/browser_stream.cpp",
+                       ["src/browser/" + f for f in ("stream_message.cpp", "frame_decode.cpp", "browser_stream.cpp")],
+                       ["Qt6Core", "Qt6Gui", "libturbojpeg"]),
+    "settings_state": ("tests/fuzz/targets/settings_state.cpp", [], []),
 }
 MODULES = ["text", "json", "core", "store", "records"]
 EXTRA_SOURCES = ["src/agents/core/agent_event.cpp"]
-FLAGS = ["-std=c++20", "-O1", "-g1", "-fno-omit-frame-pointer", "-I" + os.path.join(SOURCE, "src")]
+FLAGS = ["-std=c++20", "-O1", "-g1", "-fno-omit-frame-pointer", "-fPIC", "-ffunction-sections", "-fdata-sections",
+         "-I" + os.path.join(SOURCE, "src")]
+SANITIZERS = "address,undefined"
 SKIP = 77
 
 
-def pkg_flags(*args):
-    return subprocess.run(["pkg-config", *args, "simdjson"], check=True, capture_output=True, text=True).stdout.split()
+def pkg_flags(*args, packages=("simdjson",)):
+    return subprocess.run(["pkg-config", *args, *packages], check=True, capture_output=True, text=True).stdout.split()
 
 
 def compile_unit(clang, sources, out, cflags):
@@ -57,7 +75,7 @@ def seeds(corpus):
     os.makedirs(corpus, exist_ok=True)
     found = []
     for pattern in ("tests/records/fixtures/**/*.json", "tests/**/fixtures/**/*.jsonl", "tests/**/golden/**/*.json",
-                    "tests/session/fixtures/**/*"):
+                    "tests/session/fixtures/**/*", "tests/fuzz/seeds/**/*"):
         found += glob.glob(os.path.join(SOURCE, pattern), recursive=True)
     for path in sorted(set(found)):
         if not os.path.isfile(path) or os.path.getsize(path) > 1 << 20:
@@ -94,32 +112,44 @@ def main():
     out = os.path.join(os.path.abspath(args.build), "fuzz")
     objects_dir = os.path.join(out, "obj")
     os.makedirs(objects_dir, exist_ok=True)
-    cflags = FLAGS + pkg_flags("--cflags") + ["-fsanitize=fuzzer-no-link,address"]
+    names = [args.only] if args.only else list(TARGETS)
+    packages = sorted({p for n in names for p in TARGETS[n][2]})
+    cflags = (FLAGS + pkg_flags("--cflags", packages=["simdjson", *packages])
+              + ["-fsanitize=fuzzer-no-link," + SANITIZERS, "-fno-sanitize-recover=all"])
     units = []
     for module in MODULES:
         sources = sorted(glob.glob(os.path.join(SOURCE, "src", module, "*.cpp")))
         units.append((sources, os.path.join(objects_dir, module + ".o")))
     for extra in EXTRA_SOURCES:
         units.append(([os.path.join(SOURCE, extra)], os.path.join(objects_dir, os.path.basename(extra)[:-4] + ".o")))
-    names = [args.only] if args.only else list(TARGETS)
+    library_count = len(units)
+    extras = sorted({f for n in names for f in TARGETS[n][1]})
+    for extra in extras:
+        units.append(([os.path.join(SOURCE, extra)], os.path.join(objects_dir, extra.replace("/", "_")[:-4] + ".o")))
     for name in names:
-        units.append(([os.path.join(SOURCE, TARGETS[name])], os.path.join(objects_dir, "target_" + name + ".o")))
+        units.append(([os.path.join(SOURCE, TARGETS[name][0])], os.path.join(objects_dir, "target_" + name + ".o")))
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         objects = list(pool.map(lambda u: compile_unit(clang, u[0], u[1], cflags), units))
-    library = objects[: len(MODULES) + len(EXTRA_SOURCES)]
+    library = objects[:library_count]
+    extra_objects = dict(zip(extras, objects[library_count:library_count + len(extras)]))
 
     corpus_seed = seeds(os.path.join(out, "seeds"))
     failed = []
     for name in names:
         binary = os.path.join(out, name)
-        subprocess.run([clang, "-fsanitize=fuzzer,address", os.path.join(objects_dir, "target_" + name + ".o"),
-                        *library, *pkg_flags("--libs"), "-o", binary], check=True)
+        own = [extra_objects[f] for f in TARGETS[name][1]]
+        # Only what the target reaches is linked (sections no call leads to are dropped).
+        subprocess.run([clang, "-fsanitize=fuzzer," + SANITIZERS, "-fuse-ld=lld", "-Wl,--gc-sections",
+                        os.path.join(objects_dir, "target_" + name + ".o"), *own, *library,
+                        *pkg_flags("--libs", packages=["simdjson", *TARGETS[name][2]]), "-o", binary], check=True)
         corpus = os.path.join(out, "corpus", name)
         findings = os.path.join(out, "findings", name)
         os.makedirs(corpus, exist_ok=True)
         os.makedirs(findings, exist_ok=True)
+        # An input that takes more than 10 s is a hang (the terminal's once looped for ever).
         run = subprocess.run([binary, corpus, corpus_seed, "-max_total_time=%d" % args.seconds, "-rss_limit_mb=4096",
-                              "-max_len=65536", "-artifact_prefix=" + findings + "/", "-print_final_stats=1"],
+                              "-max_len=65536", "-timeout=10", "-artifact_prefix=" + findings + "/",
+                              "-print_final_stats=1"],
                              capture_output=True, text=True)
         stats = [l for l in run.stderr.splitlines() if l.startswith("stat::number_of_executed_units")]
         print("%s: exit %d, %s" % (name, run.returncode, stats[0].split(":")[-1].strip() + " runs" if stats else "?"))
