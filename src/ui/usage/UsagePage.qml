@@ -155,6 +155,8 @@ Column {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: modelData
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.pointSize: 12.5 * 0.75
                     color: ActivePalette.text_secondary
                 }
