@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -67,7 +68,7 @@ bool for_each_line(const std::filesystem::path& path, const std::function<void(s
     return false;
   }
   // The file as long as it was when opened: one that grows as it is read costs no more.
-  std::uint64_t left = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
+  std::uint64_t left = std::min(static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)), kMaxFileBytes);
   std::unique_ptr<char[]> buffer(new char[kReadBuffer]);
   std::string pending;   // the start of a line that goes on in the next read
   bool skipping = false; // the line under way is longer than kMaxLine

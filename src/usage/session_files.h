@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <thread>
 #include <filesystem>
@@ -25,6 +26,9 @@ inline constexpr std::size_t kReadBuffer = 262'144;
 // A longer line is skipped whole, unread: no usage line of an agent comes near it, and the
 // memory of a collection stays that of its buffers.
 inline constexpr std::size_t kMaxLine = 32u << 20;
+// No more of one file is read: a log that large is not an agent's, and a sparse file of a
+// terabyte costs no more than this.
+inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
 // Every "*.jsonl" regular file below `root` (a link counts when it leads to one; links to folders
 // are not followed) changed at or after `since`, depth first, the last listed folder first.
@@ -32,7 +36,7 @@ inline constexpr std::size_t kMaxLine = 32u << 20;
 std::vector<std::filesystem::path> list_session_files(const std::filesystem::path& root, clock::UtcTime since);
 
 // Calls `line` with each line of the file (without its "\n"; the last may lack one), up to the
-// size it had when opened. False when the file cannot be opened without waiting or is not a
+// size it had when opened and at most kMaxFileBytes. False when the file cannot be opened without waiting or is not a
 // regular file; a read error ends the file after the lines read before it.
 bool for_each_line(const std::filesystem::path& path, const std::function<void(std::string_view)>& line);
 
