@@ -19,7 +19,8 @@ import subprocess
 import sys
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-# Each target: its source, the sources it needs beyond the common modules, and their packages.
+# Each target: its source, the sources it needs beyond the common modules, their packages, and
+# the longest input it is given.
 TARGETS = {
     "strict_read": ("tests/fuzz/targets/strict_read.cpp", [], []),
     "fast_read": ("tests/fuzz/targets/fast_read.cpp", [], []),
@@ -28,7 +29,7 @@ TARGETS = {
     "terminal_core": ("tests/fuzz/targets/terminal_core.cpp",
                       ["src/terminal/" + f for f in ("terminal_core.cpp", "scrollback.cpp", "sequence_scanner.cpp",
                                                      "terminal_colors.cpp", "vterm_guard.cpp")],
-                      ["Qt6Core", "vterm"]),
+                      ["Qt6Core", "vterm"], 4096),  # each resize reflows the scrollback: short inputs
     "usage_readers": ("tests/fuzz/targets/usage_readers.cpp",
                       ["src/usage/" + f for f in ("claude_logs.cpp", "pi_logs.cpp", "hub_usage.cpp", "codex_limits.cpp",
                                                   "log_lines.cpp", "prices.cpp")]
@@ -147,8 +148,9 @@ def main():
         os.makedirs(corpus, exist_ok=True)
         os.makedirs(findings, exist_ok=True)
         # An input that takes more than 10 s is a hang (the terminal's once looped for ever).
+        max_len = TARGETS[name][3] if len(TARGETS[name]) > 3 else 65536
         run = subprocess.run([binary, corpus, corpus_seed, "-max_total_time=%d" % args.seconds, "-rss_limit_mb=4096",
-                              "-max_len=65536", "-timeout=10", "-artifact_prefix=" + findings + "/",
+                              "-max_len=%d" % max_len, "-timeout=10", "-artifact_prefix=" + findings + "/",
                               "-print_final_stats=1"],
                              capture_output=True, text=True)
         stats = [l for l in run.stderr.splitlines() if l.startswith("stat::number_of_executed_units")]
