@@ -79,8 +79,8 @@ struct StreamConfig {
   std::chrono::milliseconds inactive_poll{250};
   std::chrono::milliseconds retry{500};
   std::chrono::milliseconds connect_limit{5000};  // the connection and the handshake
-  // After a connection is lost: this long before the next, doubled with each loss in a row up
-  // to the cap; a good frame starts it over.
+  // After a connection is lost: the next at once, then this long before each, doubled with each
+  // loss in a row up to the cap; a good frame starts it over.
   std::chrono::milliseconds lost_backoff{100};
   std::chrono::milliseconds lost_backoff_cap{5000};
   static StreamConfig from_environment();

@@ -112,9 +112,12 @@ void StreamWorker::on_lost() {
   if (phase_ != Phase::Connected) return;
   close_socket(false);
   reported_ = false;
-  // Soon after a first loss, then each time later: a daemon that accepts and drops every
-  // connection is not asked thousands of times a second.
-  const auto pause = std::min(config_.lost_backoff * (std::int64_t{1} << std::min(losses_, 20)), config_.lost_backoff_cap);
+  // At once after a first loss (a daemon that closed the socket is asked again without a pause),
+  // then later each time: one that accepts and drops every connection is not asked thousands of
+  // times a second.
+  const auto pause = losses_ == 0 ? std::chrono::milliseconds(0)
+                                  : std::min(config_.lost_backoff * (std::int64_t{1} << std::min(losses_ - 1, 20)),
+                                             config_.lost_backoff_cap);
   ++losses_;
   phase_ = Phase::Backoff;
   timer_.start(pause);

@@ -1,7 +1,7 @@
 #pragma once
 // The loop of one "browser-stream" thread, run as timers and socket signals on that thread's own
-// event loop: waiting (inactive, every 250 ms; the daemon unreachable, every 500 ms; after a lost
-// connection, a pause that doubles with each loss in a row), connecting, connected. Only the stream's own code makes one.
+// event loop: waiting (inactive, every 250 ms; the daemon unreachable, every 500 ms; after lost
+// connections in a row, a pause that doubles with each), connecting, connected. Only the stream's own code makes one.
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>

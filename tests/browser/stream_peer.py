@@ -151,14 +151,15 @@ def serve(sock, n):
     accept = base64.b64encode(hashlib.sha1((headers.get("sec-websocket-key", "") + GUID).encode()).digest()).decode()
     sock.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   f"Sec-WebSocket-Accept: {accept}\r\n\r\n").encode())
-    report(event="connected", n=n, path=path)
     if dropping:
+        report(event="connected", n=n, path=path)
         sock.close()
         report(event="closed", n=n)
         return
     conn = Conn(sock, n)
     with conns_lock:
         conns.append(conn)
+    report(event="connected", n=n, path=path)
     conn.read_loop(rest)
 
 

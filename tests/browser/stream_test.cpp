@@ -128,8 +128,8 @@ TEST_F(Stream, ConnectionsLostInARowWaitLongerEachTimeUntilAGoodFrame) {
   qc::test::pump_until([] { return false; }, 3000);
   std::size_t tries = 0;
   while (peer.wait_for("connected", 0)) ++tries;
-  EXPECT_GE(tries, 4u);  // after 100, 200, 400, 800 ms, 1.6 s
-  EXPECT_LE(tries, 7u);
+  EXPECT_GE(tries, 4u);  // at once, then after 100, 200, 400, 800 ms, 1.6 s
+  EXPECT_LE(tries, 8u);
   peer.command({{"accept", true}});
   ASSERT_TRUE(peer.wait_for("connected", 6000));
   peer.send(test::frame_message(test::base64(test::jpeg(64, 48)), 64, 48));
