@@ -194,7 +194,9 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
         }
         out += kGuardEsc;
         out += c;
-        state_ = c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_' ? State::String : State::Ground;
+        state_ = c == 'P'                                         ? State::DcsCommand
+                 : c == ']' || c == 'X' || c == '^' || c == '_' ? State::String
+                                                                  : State::Ground;
         continue;
       }
       if (esc_held_) out += kGuardEsc;
@@ -209,6 +211,11 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
     }
     if (state_ == State::String) {
       out += c;
+      continue;
+    }
+    if (state_ == State::DcsCommand) {
+      out += c;
+      if (u >= 0x40 && u <= 0x7e) state_ = State::String;  // the DCS's final byte: its string follows
       continue;
     }
     if (state_ == State::Csi) {

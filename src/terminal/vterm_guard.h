@@ -24,7 +24,9 @@ class VtermGuard {
   void filter(std::string_view bytes, int columns, std::string& out);
 
  private:
-  enum class State : std::uint8_t { Ground, Csi, String };
+  // DcsCommand: after "ESC P", up to the DCS's final byte. libvterm does not count it as a
+  // string, so an ESC there starts a sequence of its own (a CSI too).
+  enum class State : std::uint8_t { Ground, Csi, DcsCommand, String };
   void on_csi_final(char final_char, int columns, std::string& out);
   void note_text(std::string_view run);
 
