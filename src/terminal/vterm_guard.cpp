@@ -183,15 +183,18 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
       continue;
     }
     if (in_esc_) {
+      // libvterm starts a CSI at "ESC [" whatever came before: in a string, after an escape's
+      // intermediates, in a DCS's command.
+      if (c == '[') {
+        in_esc_ = esc_held_ = false;
+        state_ = State::Csi;
+        csi_.assign("\x1b[");
+        csi_phase_ = 0;
+        csi_overflow_ = false;
+        continue;
+      }
       if (esc_intermediates_ == 0 && u >= 0x40 && u < 0x60 && (state_ != State::String || c == '\\')) {
         in_esc_ = esc_held_ = false;
-        if (c == '[') {
-          state_ = State::Csi;
-          csi_.assign("\x1b[");
-          csi_phase_ = 0;
-          csi_overflow_ = false;
-          continue;
-        }
         out += kGuardEsc;
         out += c;
         state_ = c == 'P'                                         ? State::DcsCommand

@@ -348,7 +348,14 @@ TEST(TerminalCore, OutputLibvtermCannotTakeIsBoundedBeforeItAndTheTextAfterShows
   const std::string many_params = "\x1b[" + std::string(40, ';') + "m";
   const Row rows[] = {
       {{"\x1b[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},
-      {{"\x1bP\x1b[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},  // a CSI inside a DCS's command (the fuzzer's)
+      // A CSI where libvterm starts one too: in a DCS's command, after an escape's intermediate,
+      // inside a string (the fuzzer's).
+      {{"\x1bP\x1b[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},
+      {{"\x1b\"\x1b[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},
+      {{"\x1b\"[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},
+      {{"\x1b]0;\x1b[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},
+      {{"\x1b[?;;;;;;;;;;;;;;;;;;;;;;;;;;;h", "ok"}, "ok"},
+      {{"\x1b[>;;;;;;;;;;;;;;;;;;;;;;c", "ok"}, "ok"},
       {{many_params, "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;31mok"}, "ok"},
       {{"\x1b[", std::string(30, ';'), "mok"}, "ok"},
       {{"\x1b[b", "ok"}, "ok"},  // REP first: nothing to repeat
