@@ -8,6 +8,7 @@ namespace qc::terminal {
 namespace {
 
 constexpr char kGuardEsc = '\x1b';
+constexpr char kCancel = '\x18';  // CAN: libvterm leaves any sequence or string
 
 bool is_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x2f; }
 bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7e; }
@@ -72,7 +73,9 @@ void VtermGuard::on_csi_final(char final_char, int columns, std::string& out) {
   original.swap(csi_);
 
   if (final_char == 'b' && leader.empty() && intermediates.empty()) {
-    // REP, done here: libvterm's loops for ever when nothing was printed before it.
+    // REP, done here: libvterm's loops for ever when nothing was printed before it. A CAN first
+    // ends whatever libvterm was in, as it never sees this CSI.
+    out += kCancel;
     out += controls;
     if (last_char_.empty()) return;
     const long asked = list.front().present && list.front().value > 0 ? list.front().value : 1;
@@ -232,10 +235,13 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
         continue;
       }
       state_ = State::Ground;
-      if (is_final(u) && !csi_overflow_)
+      if (is_final(u) && !csi_overflow_) {
         on_csi_final(c, columns, out);
-      else
-        csi_.clear();  // libvterm never saw it, so there is nothing to end
+      } else {
+        // Dropped unseen; a CAN ends whatever libvterm was in (an ESC it saw before, a string).
+        csi_.clear();
+        out += kCancel;
+      }
       csi_overflow_ = false;
       continue;
     }

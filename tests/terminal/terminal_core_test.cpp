@@ -356,6 +356,9 @@ TEST(TerminalCore, OutputLibvtermCannotTakeIsBoundedBeforeItAndTheTextAfterShows
       {{"\x1b]0;\x1b[;;;;;;;;;;;;;;;;;;;;m", "ok"}, "ok"},
       {{"\x1b[?;;;;;;;;;;;;;;;;;;;;;;;;;;;h", "ok"}, "ok"},
       {{"\x1b[>;;;;;;;;;;;;;;;;;;;;;;c", "ok"}, "ok"},
+      // A CSI ended by a byte it cannot hold is dropped: libvterm, which saw the ESC, must not
+      // read the REP after it as its own (the fuzzer's: it looped for ever).
+      {{"\x1b\x9c[\x9c\x9c[b", "ok"}, "\xef\xbf\xbd[bok"},
       {{many_params, "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;31mok"}, "ok"},
       {{"\x1b[", std::string(30, ';'), "mok"}, "ok"},
       {{"\x1b[b", "ok"}, "ok"},  // REP first: nothing to repeat
