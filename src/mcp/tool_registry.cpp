@@ -1,12 +1,11 @@
 #include "mcp/tool_registry.h"
 
 #include <algorithm>
-#include <array>
+
+#include "timeline/tool_names.h"
 
 namespace qc::mcp {
 namespace {
-
-constexpr std::array<std::string_view, 2> kPrefixes = {"mcp__quorline-code__", "mcp__quorline_code__"};
 
 bool listed(const ToolGroups& groups, std::string_view name) {
   return std::find(groups.begin(), groups.end(), name) != groups.end();
@@ -14,11 +13,7 @@ bool listed(const ToolGroups& groups, std::string_view name) {
 
 }  // namespace
 
-std::string_view bare_tool_name(std::string_view name) {
-  for (auto prefix : kPrefixes)
-    if (name.starts_with(prefix)) return name.substr(prefix.size());
-  return name;
-}
+std::string_view bare_tool_name(std::string_view name) { return qc::bare_tool_name(name); }
 
 bool ToolRegistry::has_group(std::string_view name) const {
   return std::any_of(groups_.begin(), groups_.end(), [&](const ToolGroup& g) { return g.name == name; });

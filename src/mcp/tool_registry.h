@@ -77,8 +77,8 @@ class ToolRegistry {
   bool sealed_ = false;
 };
 
-// The name without the one prefix the agents put before our tools ("mcp__quorline-code__" or
-// "mcp__quorline_code__"), when it has one.
+// The name without the one prefix the agents put before our tools, when it has one (the
+// timeline's rule, timeline/tool_names.h).
 std::string_view bare_tool_name(std::string_view name);
 
 }  // namespace qc::mcp

@@ -54,9 +54,9 @@ std::optional<std::string> text_field(const json::Value& input, const char* key)
   return std::nullopt;
 }
 
-std::optional<transcript::ToolSummary> summarise(const std::optional<ToolPair>& tool, std::string_view folder) {
+std::optional<ToolSummary> summarise(const std::optional<ToolPair>& tool, std::string_view folder) {
   if (!tool) return std::nullopt;
-  return transcript::tool_summary(tool->first, tool->second, folder);
+  return tool_summary(tool->first, tool->second, folder);
 }
 
 SubagentRow call_row(const item::Tool& tool, std::uint64_t now_ms, std::string_view folder) {

@@ -11,7 +11,7 @@
 
 #include "session/session_types.h"
 #include "timeline/timeline_item.h"
-#include "ui/chat/transcript/tool_summary.h"
+#include "timeline/tool_summary.h"
 
 namespace qc {
 class Session;
@@ -32,7 +32,7 @@ struct SubagentRow {
   std::optional<std::uint64_t> tokens;
   std::uint64_t tool_uses = 0;
   std::optional<std::uint64_t> elapsed_ms;
-  std::optional<transcript::ToolSummary> activity;
+  std::optional<ToolSummary> activity;
   std::optional<std::string> summary;
   std::optional<std::string> child_thread;
   std::optional<StopTarget> stop;

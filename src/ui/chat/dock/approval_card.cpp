@@ -2,7 +2,7 @@
 
 #include "json/json.h"
 #include "ui/chat/transcript/tool_entry.h"
-#include "ui/chat/transcript/tool_summary.h"
+#include "timeline/tool_summary.h"
 
 namespace qc::dock {
 
@@ -31,7 +31,7 @@ std::string approval_title(std::string_view name) {
 }
 
 std::string approval_detail(const item::Tool& tool) {
-  if (auto v = transcript::first_string_field(tool.input,
+  if (auto v = first_string_field(tool.input,
                                               {"command", "file_path", "notebook_path", "path", "pattern", "url"}))
     return *v;
   if (tool.input.is_object() && tool.input.empty()) return tool.name;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "timeline/timeline_item.h"
-#include "ui/chat/transcript/tool_summary.h"
+#include "timeline/tool_summary.h"
 
 namespace qc::transcript {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "timeline/timeline_helpers.h"
-#include "ui/chat/transcript/tool_summary.h"
+#include "timeline/tool_summary.h"
 
 namespace qc::transcript {
 

@@ -7,7 +7,7 @@
 namespace qc::transcript {
 namespace {
 
-TimelineItem tool(std::string name, std::string input = "{}", ToolState state = ToolState::Done) {
+TimelineItem tool_item(std::string name, std::string input = "{}", ToolState state = ToolState::Done) {
   item::Tool t;
   t.name = std::move(name);
   t.input = *json::read(input).value;
@@ -18,14 +18,14 @@ TimelineItem tool(std::string name, std::string input = "{}", ToolState state = 
 TimelineItem text(std::string s) { return TimelineItem{item::Assistant{std::move(s), 0, {}}}; }
 
 TimelineItem question_call() {
-  TimelineItem i = tool("AskUserQuestion");
+  TimelineItem i = tool_item("AskUserQuestion");
   i.as<item::Tool>()->questions = QuestionSet{};
   return i;
 }
 
 TEST(WorkGroups, Spans) {
-  const Items items{text("a"), tool("Read"), tool("TodoWrite"), tool("Bash"), tool("ExitPlanMode"), tool("Read"),
-                    question_call(), tool("Grep"), text("b"), tool("Grep")};
+  const Items items{text("a"), tool_item("Read"), tool_item("TodoWrite"), tool_item("Bash"), tool_item("ExitPlanMode"), tool_item("Read"),
+                    question_call(), tool_item("Grep"), text("b"), tool_item("Grep")};
   EXPECT_EQ(work_group_span(items, 3), (std::vector<std::size_t>{1, 3}));  // a todo update does not break a run
   EXPECT_EQ(work_group_span(items, 1), (std::vector<std::size_t>{1, 3}));
   EXPECT_EQ(work_group_span(items, 5), (std::vector<std::size_t>{5}));  // a plan and a question split
@@ -53,7 +53,7 @@ TEST(WorkGroups, CountedTitlesAndIcons) {
     std::vector<std::size_t> members;
     for (const auto& n : c.names) {
       members.push_back(items.size());
-      items.push_back(tool(n));
+      items.push_back(tool_item(n));
     }
     items.push_back(text("done"));
     const auto header = work_group_header(items, members, "/w", true);
@@ -64,8 +64,8 @@ TEST(WorkGroups, CountedTitlesAndIcons) {
 }
 
 TEST(WorkGroups, LiveHeaderFollowsTheCurrentCall) {
-  Items items{tool("Read"), tool("Bash", R"({"command":"FOO=1 sudo /usr/bin/npm test"})", ToolState::Running),
-              tool("TodoWrite")};
+  Items items{tool_item("Read"), tool_item("Bash", R"({"command":"FOO=1 sudo /usr/bin/npm test"})", ToolState::Running),
+              tool_item("TodoWrite")};
   auto header = work_group_header(items, {0, 1}, "/w", true);
   EXPECT_TRUE(header.live);
   EXPECT_TRUE(header.running);
@@ -79,7 +79,7 @@ TEST(WorkGroups, LiveHeaderFollowsTheCurrentCall) {
   EXPECT_TRUE(header.faded_red_icon());
 
   // Pi names it "bash": the member's summary, not a program name.
-  items[1] = tool("bash", R"({"command":"npm test"})", ToolState::Running);
+  items[1] = tool_item("bash", R"({"command":"npm test"})", ToolState::Running);
   EXPECT_EQ(work_group_header(items, {0, 1}, "/w", true).title, "npm test");
   // The turn ended: the counted summary.
   EXPECT_EQ(work_group_header(items, {0, 1}, "/w", false).title, "Ran 1 command and read 1 file");

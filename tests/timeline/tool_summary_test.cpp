@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "json/json.h"
-#include "ui/chat/transcript/tool_summary.h"
+#include "timeline/tool_summary.h"
 
-namespace qc::transcript {
+namespace qc {
 namespace {
 
 json::Value parse(std::string_view text) { return *json::read(text).value; }
@@ -80,4 +80,4 @@ TEST(ToolSummary, DetailCutsLinesAndLength) {
 }
 
 }  // namespace
-}  // namespace qc::transcript
+}  // namespace qc

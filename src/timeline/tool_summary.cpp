@@ -1,12 +1,12 @@
-#include "ui/chat/transcript/tool_summary.h"
+#include "timeline/tool_summary.h"
 
 #include "json/json.h"
-#include "mcp/tool_registry.h"
 #include "text/ascii_case.h"
 #include "text/text_cut.h"
 #include "timeline/timeline_helpers.h"
+#include "timeline/tool_names.h"
 
-namespace qc::transcript {
+namespace qc {
 
 namespace {
 
@@ -32,7 +32,7 @@ const json::Value* member(const json::Value& input, std::string_view key) {
 
 // The app's tool of that name, bare or behind either prefix, when it is one of `names`.
 std::optional<std::string_view> app_tool(std::string_view name, std::initializer_list<std::string_view> names) {
-  const std::string_view bare = mcp::bare_tool_name(name);
+  const std::string_view bare = bare_tool_name(name);
   for (auto known : names)
     if (bare == known) return known;
   return std::nullopt;
@@ -238,4 +238,4 @@ ToolSummary tool_summary(std::string_view name, const json::Value& input, std::s
   return s;
 }
 
-}  // namespace qc::transcript
+}  // namespace qc

@@ -1,6 +1,6 @@
 #pragma once
-// The one line a tool call shows in the transcript: an icon, a short sentence and its kind,
-// from the call's name and input alone.
+// The one line a tool call shows (in the transcript, the dock, a subagent's row): an icon, a
+// short sentence and its kind, from the call's name and input alone.
 
 #include <cstdint>
 #include <initializer_list>
@@ -10,7 +10,7 @@
 
 #include "json/value_fwd.h"
 
-namespace qc::transcript {
+namespace qc {
 
 enum class ToolKind : std::uint8_t { Read, Edit, Run, Web, Search, Other };
 
@@ -36,4 +36,4 @@ std::string summary_line(std::string_view text);
 // input as compact JSON; its first line, cut to 160 characters with "…" when anything was cut.
 std::string tool_detail(std::string_view name, const json::Value& input);
 
-}  // namespace qc::transcript
+}  // namespace qc
