@@ -4,8 +4,10 @@ set(QC_PCH_CORE <string> <vector> <map> <memory> <optional> <functional> <nlohma
 set(QC_PCH_QT ${QC_PCH_CORE} <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtCore/QVariant>
     <QtCore/QList> <QtCore/QTimer>)
 
+# Warnings are errors: a build prints none. An exception is local to the code a library's header
+# forces it on, and says why.
 function(qc_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror)
 endfunction()
 
 # Each precompiled header is built once, by a host target, and reused by every module or test

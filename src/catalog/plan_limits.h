@@ -29,9 +29,9 @@ struct PlanLimit {
 
 // What the usage tracker's Codex reading left for the usage bar (owned by the usage tracker).
 struct UsageBarState {
-  std::optional<std::vector<PlanLimit>> limits;  // the last successful reading
-  std::optional<std::string> error;              // the last failed one; cleared by a success
-  std::optional<std::chrono::steady_clock::time_point> fetched_at;  // when the last reading ended
+  std::optional<std::vector<PlanLimit>> limits{};  // the last successful reading
+  std::optional<std::string> error{};              // the last failed one; cleared by a success
+  std::optional<std::chrono::steady_clock::time_point> fetched_at{};  // when the last reading ended
   bool fetching = false;
 };
 

@@ -46,10 +46,10 @@ enum class MenuCommand : std::uint8_t {
 // What a chosen entry runs, with the data captured when the menu was built.
 struct MenuAction {
   MenuCommand command = MenuCommand::None;
-  std::vector<std::uint64_t> threads;  // the workspace's keys of the threads acted on
-  std::optional<std::size_t> project;
-  std::optional<std::string> text;
-  std::optional<std::uint64_t> time_ms;  // wall clock, milliseconds since the epoch
+  std::vector<std::uint64_t> threads{};  // the workspace's keys of the threads acted on
+  std::optional<std::size_t> project{};
+  std::optional<std::string> text{};
+  std::optional<std::uint64_t> time_ms{};  // wall clock, milliseconds since the epoch
   bool flag = false;
   bool operator==(const MenuAction&) const = default;
 };

@@ -320,7 +320,9 @@ TEST(Base64, IsStrictStandardBase64) {
   for (const auto& [text, want] : cases) {
     const bool ok = decode_base64(text, out);
     EXPECT_EQ(ok, want.has_value()) << text;
-    if (ok && want) EXPECT_EQ(out, *want) << text;
+    if (ok && want) {
+      EXPECT_EQ(out, *want) << text;
+    }
   }
 }
 

@@ -136,7 +136,9 @@ TEST(JsonWrite, PiecesOfAnEscapedTextJoinToTheWholeText) {
       }));
       joined += '"';
       ASSERT_EQ(joined, whole) << "piece " << piece;
-      if (piece >= 4) EXPECT_LE(pieces, text.size() / (piece - 3) + 1);
+      if (piece >= 4) {
+        EXPECT_LE(pieces, text.size() / (piece - 3) + 1);
+      }
     }
   }
   int calls = 0;

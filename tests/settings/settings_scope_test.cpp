@@ -66,7 +66,9 @@ TEST(Scope, TargetsAndNoticesFollowTheSelection) {
     const ScopedSettings scoped = compute_scoped_settings(world.local, c.scope, true, world.entries);
     EXPECT_EQ(target_names(scoped), c.targets) << c.name;
     EXPECT_EQ(scoped.notice, c.notice) << c.name;
-    if (c.notice) EXPECT_EQ(scoped.settings, world.local) << c.name;
+    if (c.notice) {
+      EXPECT_EQ(scoped.settings, world.local) << c.name;
+    }
   }
 }
 

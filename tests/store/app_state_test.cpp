@@ -26,8 +26,6 @@ qc::AppState sample() {
   return s;
 }
 
-}  // namespace
-
 TEST_F(AppStateFile, WrittenFormHasAllKeysInOrder) {
   qc::save_app_state(qc::AppState{});
   EXPECT_EQ(read_text(file),
@@ -177,3 +175,5 @@ TEST_F(AppStateFile, NoDataFolder) {
   EXPECT_EQ(qc::load_app_state(), qc::AppState{});
   EXPECT_FALSE(std::filesystem::exists(data));
 }
+
+}  // namespace

@@ -13,8 +13,6 @@ class Secrets : public StoreTest {
   std::filesystem::path file = config_dir / "secrets.json";
 };
 
-}  // namespace
-
 TEST(SecretKeys, NamesAreTrimmedScopesAreNot) {
   EXPECT_EQ(qc::secret_key("claude", "  API_KEY\t"), "claude/API_KEY");
   EXPECT_EQ(qc::secret_key(" claude ", "K"), " claude /K");
@@ -113,3 +111,5 @@ TEST_F(Secrets, FailedSaveIsPrintedAndKept) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->path, file);
 }
+
+}  // namespace

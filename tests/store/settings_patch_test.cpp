@@ -156,7 +156,9 @@ TEST(SettingsPatches, KeySets) {
   for (auto key : settings_keys()) {
     environment += is_environment_setting(key);
     project += is_project_setting(key);
-    if (is_project_setting(key)) EXPECT_TRUE(is_environment_setting(key)) << key;
+    if (is_project_setting(key)) {
+      EXPECT_TRUE(is_environment_setting(key)) << key;
+    }
   }
   EXPECT_EQ(environment, 27);
   EXPECT_EQ(project, 21);

@@ -63,8 +63,6 @@ class ThreadFiles : public StoreTest {
   }
 };
 
-}  // namespace
-
 TEST_F(ThreadFiles, MissingFolderListsNothingQuietly) {
   auto [ids, lines] = list_sorted();
   EXPECT_TRUE(ids.empty());
@@ -220,3 +218,5 @@ TEST_F(ThreadFiles, ManyFilesKeepTheListingOrder) {
   for (auto& r : records) ids.push_back(r.id);
   EXPECT_EQ(ids, listed_order);
 }
+
+}  // namespace

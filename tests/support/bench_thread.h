@@ -22,7 +22,12 @@ inline SavedThread bench_thread(std::size_t n, const std::string& project, std::
   for (std::size_t i = 0; i < items; ++i) {
     switch (i % 4) {
       case 0: t.items.push_back({SavedItem::User{"Please look at file " + std::to_string(i) + " and fix it.", {}, 1}}); break;
-      case 1: t.items.push_back({SavedItem::Assistant{std::string(1500, 'a' + char(i % 26)) + "\n\nDone."}}); break;
+      case 1: {
+        std::string reply(1500, char('a' + i % 26));
+        reply += "\n\nDone.";
+        t.items.push_back({SavedItem::Assistant{std::move(reply)}});
+        break;
+      }
       case 2: {
         SavedItem::Tool tool;
         tool.id = "call-" + std::to_string(i);

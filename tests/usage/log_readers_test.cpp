@@ -211,7 +211,9 @@ TEST(ModelPrice, NormalisedIdsAndTheirRows) {
   for (const Case& c : cases) {
     const auto id = normalize_model_id(c.model);
     EXPECT_EQ(id.has_value(), c.normalised != nullptr) << c.model;
-    if (id && c.normalised) EXPECT_EQ(*id, c.normalised) << c.model;
+    if (id && c.normalised) {
+      EXPECT_EQ(*id, c.normalised) << c.model;
+    }
     const auto price = model_price(c.model);
     EXPECT_EQ(price ? std::optional<std::string_view>(price->prefix) : std::nullopt, c.prefix) << c.model;
   }

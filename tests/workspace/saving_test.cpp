@@ -326,7 +326,6 @@ class ReleaseProbe : public MessageSink {
   std::string id_;
   std::filesystem::path file_;
 };
-}  // namespace
 
 // At quit the thread records and the state are written before any agent's handle goes, the
 // handles go project by project in the threads' order, and device support is stopped last.
@@ -355,3 +354,5 @@ TEST_F(Saving, QuitSavesThenReleasesTheAgentsThenStopsDeviceSupport) {
   w->quit();
   EXPECT_EQ(log.size(), 3u) << "once";
 }
+
+}  // namespace

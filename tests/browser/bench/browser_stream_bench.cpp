@@ -55,7 +55,9 @@ const char* kSizes[] = {"720p", "1080p"};
 
 std::vector<std::string> frames(int size) {
   std::vector<std::string> out;
-  std::ifstream f(std::string(QC_BENCH_DIR) + "/frames-" + kSizes[size] + ".jsonl");
+  std::string file = QC_BENCH_DIR;
+  file.append("/frames-").append(kSizes[size]).append(".jsonl");
+  std::ifstream f(file);
   for (std::string line; std::getline(f, line);)
     if (!line.empty()) out.push_back(line);
   return out;

@@ -407,10 +407,11 @@ TEST_F(PaletteModel, RowsModelFollowsEveryRebuild) {
       EXPECT_EQ(model.data(at, PaletteRowsModel::LabelRole).toString().toStdString(), want[std::size_t(i)].label) << q;
       const bool opens = i == 0 || want[std::size_t(i - 1)].group != want[std::size_t(i)].group;
       EXPECT_EQ(model.data(at, PaletteRowsModel::HeaderRole).toString().isEmpty(), !opens) << q << " row " << i;
-      if (opens)  // the group's title in capitals
+      if (opens) {  // the group's title in capitals
         EXPECT_EQ(model.data(at, PaletteRowsModel::HeaderRole).toString(),
                   QString::fromStdString(want[std::size_t(i)].group).toUpper())
             << q;
+      }
     }
   }
 }

@@ -175,8 +175,11 @@ TEST_F(Legacy, ArchiveAsksAgainWithinThreeSeconds) {
   advance(std::chrono::milliseconds(3000));
   model->setVisibleRange(0, 10);
   model->tick();  // the tick redraws the expired row
-  for (const auto& r : model->rows().rows())
-    if (r.thread == t[2]) EXPECT_FALSE(r.as<LegacyThreadView>().armed);
+  for (const auto& r : model->rows().rows()) {
+    if (r.thread == t[2]) {
+      EXPECT_FALSE(r.as<LegacyThreadView>().armed);
+    }
+  }
   // "Archive" again asks again.
   model->legacyArchive(id(t[2]));
   EXPECT_TRUE(armed(t[2]));

@@ -11,9 +11,10 @@ namespace {
 
 void expect_drawn(const std::vector<MenuEntry>& entries, const std::string& menu) {
   for (const MenuEntry& e : entries) {
-    if (!e.icon.empty())
+    if (!e.icon.empty()) {
       EXPECT_TRUE(icon_assets().load(QString::fromStdString("icons/" + e.icon + ".svg")).has_data())
           << menu << ": " << e.label << " [" << e.icon << "]";
+    }
     expect_drawn(e.children, menu);
   }
 }

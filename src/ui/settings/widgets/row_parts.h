@@ -17,11 +17,11 @@ namespace qc::ui {
 struct RowMenuEntry {
   enum class Kind : std::uint8_t { Item, Heading, Info, Separator };
   Kind kind = Kind::Item;
-  QString label;
+  QString label{};
   bool disabled = false;
   bool checked = false;
-  QString icon;         // before the label, when set
-  QString description;  // a muted line under the label, when set
+  QString icon{};         // before the label, when set
+  QString description{};  // a muted line under the label, when set
   friend bool operator==(const RowMenuEntry&, const RowMenuEntry&) = default;
 };
 

@@ -17,12 +17,17 @@ TEST(BlockLayout, TopsAndBlockAtAgreeWithASum) {
     for (std::size_t i = 0; i < ref.size(); ++i) {
       ASSERT_NEAR(layout.top(i), top, 1e-6) << i;
       // The start of a block's slot, its middle and the last of its spacing belong to it.
-      for (double y : {top, top + (ref[i] + layout.spacing()) / 2, top + ref[i] + layout.spacing() - 0.01})
-        if (ref[i] + layout.spacing() > 0.02) ASSERT_EQ(layout.block_at(y), i) << "y " << y;
+      for (double y : {top, top + (ref[i] + layout.spacing()) / 2, top + ref[i] + layout.spacing() - 0.01}) {
+        if (ref[i] + layout.spacing() > 0.02) {
+          ASSERT_EQ(layout.block_at(y), i) << "y " << y;
+        }
+      }
       top += ref[i] + layout.spacing();
     }
     ASSERT_NEAR(layout.total(), ref.empty() ? 0 : top - layout.spacing(), 1e-6);
-    if (!ref.empty()) ASSERT_EQ(layout.block_at(top + 1000), ref.size() - 1);
+    if (!ref.empty()) {
+      ASSERT_EQ(layout.block_at(top + 1000), ref.size() - 1);
+    }
     ASSERT_EQ(layout.block_at(-5), 0u);
   };
   for (int round = 0; round < 60; ++round) {

@@ -41,8 +41,11 @@ TEST(ChatViewSend, DeliverOrQueueByTheTable) {
     SCOPED_TRACE(testing::Message() << c.busy << static_cast<int>(c.follow_up) << c.alternate);
     EXPECT_EQ(f.user_items(), c.delivered ? 1u : 0u);
     ASSERT_EQ(f.session->queue.size(), c.delivered ? 0u : 1u);
-    if (!c.delivered) EXPECT_EQ(f.session->queue[0].text, "hello");  // trimmed
-    if (c.delivered) EXPECT_FALSE(f.written->empty());
+    if (!c.delivered) {
+      EXPECT_EQ(f.session->queue[0].text, "hello");  // trimmed
+    } else {
+      EXPECT_FALSE(f.written->empty());
+    }
     EXPECT_EQ(f.view.composer_text(), "");
   }
 }
