@@ -68,7 +68,7 @@ class Actions : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Actions is an attached property")
-  QML_ATTACHED(Actions)
+  QML_ATTACHED(qc::toolkit::Actions)  // in full: QML tools find the type by its qualified name
   Q_PROPERTY(QObject* table READ table WRITE setTable NOTIFY tableChanged)
 
  public:

@@ -20,7 +20,7 @@ class KeyContext : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("KeyContext is an attached property")
-  QML_ATTACHED(KeyContext)
+  QML_ATTACHED(qc::toolkit::KeyContext)  // in full: QML tools find the type by its qualified name
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
 
  public:

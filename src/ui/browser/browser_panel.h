@@ -47,7 +47,7 @@ inline constexpr const char* kInstallCommand = "npm install -g agent-browser && 
 
 class BrowserPanel : public QObject {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(BrowserPanelModel)  // the view is BrowserPanel.qml
   QML_UNCREATABLE("made by the browser feature")
   // Which notice stands where the page would: "missing", "starting", "no-page", or "" while
   // frames come (a live page before its first frame still reads "starting").

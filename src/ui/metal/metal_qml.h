@@ -16,7 +16,8 @@ namespace qc::metal {
 
 class ThemeState;
 
-class ActivePalette : public PaletteObject {
+// The base named in full: QML's type registrar finds a base class only by its qualified name.
+class ActivePalette : public qc::metal::PaletteObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON

@@ -19,7 +19,7 @@ namespace qc::palette {
 
 class PaletteOverlay : public QObject {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(PaletteOverlayModel)  // the view is PaletteOverlay.qml
   QML_UNCREATABLE("made by the palette feature")
   Q_PROPERTY(QObject* palette READ palette_object NOTIFY paletteChanged)
   Q_PROPERTY(bool open READ is_open NOTIFY paletteChanged)

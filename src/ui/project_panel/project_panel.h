@@ -30,7 +30,7 @@ bool project_panel_shown(bool panel_open, bool surface_shown, bool focus_is_proj
 
 class ProjectPanel : public QObject {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(ProjectPanelModel)  // the view is ProjectPanel.qml
   QML_UNCREATABLE("made by the project panel feature")
   Q_PROPERTY(bool projectIsGit READ project_is_git NOTIFY changed)
   Q_PROPERTY(QString projectBranch READ project_branch NOTIFY changed)

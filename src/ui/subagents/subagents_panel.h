@@ -22,7 +22,7 @@ namespace qc::ui {
 
 class SubagentsPanel : public QObject {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(SubagentsPanelModel)  // the view is SubagentsPanel.qml
   QML_UNCREATABLE("made by the subagents feature")
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
   Q_PROPERTY(int running READ running NOTIFY changed)

@@ -44,7 +44,7 @@ struct SurfaceRowView {
 
 class SurfacePicker : public QObject {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(SurfacePickerModel)  // the view is SurfacePicker.qml
   QML_UNCREATABLE("made by the surfaces feature")
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 

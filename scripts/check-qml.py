@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Runs qmllint over every QML module of the build and fails on the warnings that point at real
+mistakes.
+
+The modules come from the build's qml_modules.txt (CMake writes it: "module <uri>", then its
+"files" and "resources", each a ";" list). Each module is linted with the levels below, against
+the build's QML folder and Qt's, and with its resources (so relative paths resolve as at run
+time). Every warning left fails the check, printed as "file:line:column: message".
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import subprocess
+import sys
+
+# qmllint 6.4's categories, each with the level it runs at. A warning fails the check; info is
+# printed by qmllint only and decides nothing; disable runs no check at all.
+LEVELS = [
+    # Names and types that do not resolve: a name looked up through the context chain (a
+    # delegate's modelData, a parent file's id), an unknown type, attached type or import, a
+    # property or method a type does not have, a binding of the wrong type.
+    ("unqualified", "warning"),
+    ("type", "warning"),
+    ("property", "warning"),
+    ("import", "warning"),
+    ("alias", "warning"),
+    ("required", "warning"),
+    ("signal", "warning"),
+    ("inheritance-cycle", "warning"),
+    ("with", "warning"),
+    ("deprecated", "warning"),
+    ("deferred-property-id", "warning"),
+    ("plugin", "warning"),
+    # Left off: whether qmlcachegen could compile a binding to C++. The build compiles QML to
+    # byte code only (CMakeLists.txt), so those bindings never are.
+    ("compiler", "disable"),
+    # Left off: checks written for Qt Quick Controls' own styles (no bindings in a control's
+    # delegates and the like); the kit's controls are built as ordinary items.
+    ("controls-sanity", "disable"),
+    # Left off: a hint about reusing a parent's attached object, a cost and no mistake.
+    ("multiple-attached-objects", "disable"),
+    # Shown, not failing: an import too many or a string over lines costs nothing at run time.
+    ("unused-imports", "info"),
+    ("multiline-strings", "info"),
+]
+
+ID = re.compile(r"\bid\s*:\s*([A-Za-z_][A-Za-z0-9_]*)")
+
+
+def read_modules(path):
+    modules = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition(" ")
+            if key == "module":
+                modules.append({"uri": value, "files": [], "resources": []})
+            elif key in ("files", "resources") and modules:
+                modules[-1][key] = [v for v in value.split(";") if v]
+    return modules
+
+
+def file_ids(path, cache={}):
+    if path not in cache:
+        with open(path, encoding="utf-8") as f:
+            cache[path] = set(ID.findall(f.read()))
+    return cache[path]
+
+
+def excused(path, warning):
+    """qmllint 6.4 calls every id of a file used inside one of its components (a delegate, a
+    Loader's component) an unqualified access. The engine resolves those: a component sees the
+    ids of the file it is written in. Qt 6.5's "pragma ComponentBehavior: Bound" would tell
+    qmllint so, but Qt 6.4's engine then refuses to make a Loader's component ("Cannot
+    instantiate bound component outside its creation context"). Such an id is let through;
+    any other unqualified name fails."""
+    if warning.get("message") != "Unqualified access":
+        return False
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start = warning.get("charOffset", -1)
+    name = text[start:start + warning.get("length", 0)] if start >= 0 else ""
+    return name in file_ids(path)
+
+
+def lint(qmllint, imports, module):
+    if not module["files"]:
+        return []
+    cmd = [qmllint, "--bare", "--json", "-"]
+    for path in imports:
+        cmd += ["-I", os.path.abspath(path)]
+    for qrc in module["resources"]:
+        cmd += ["--resource", qrc]
+    for category, level in LEVELS:
+        cmd += ["--" + category, level]
+    cmd += module["files"]
+    run = subprocess.run(cmd, capture_output=True, text=True, cwd=os.path.dirname(module["files"][0]))
+    try:
+        report = json.loads(run.stdout)
+    except json.JSONDecodeError:
+        return [f"{module['uri']}: qmllint gave no report (status {run.returncode}): {run.stderr.strip()}"]
+    out = []
+    for entry in report.get("files", []):
+        path = entry["filename"]
+        for w in entry.get("warnings", []):
+            if w.get("type") not in ("warning", "critical") or excused(path, w):
+                continue
+            out.append(f"{path}:{w.get('line', 0)}:{w.get('column', 0)}: {w.get('message', '')}")
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--qmllint", default="qmllint")
+    parser.add_argument("-I", dest="imports", action="append", default=[])
+    parser.add_argument("modules")
+    args = parser.parse_args()
+    modules = read_modules(args.modules)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        results = list(pool.map(lambda m: lint(args.qmllint, args.imports, m), modules))
+    failures = sorted({line for result in results for line in result})
+    for line in failures:
+        print(line)
+    files = sum(len(m["files"]) for m in modules)
+    print(f"qmllint: {len(failures)} warning(s) in {len(modules)} modules, {files} files")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
