@@ -9,15 +9,10 @@ Item {
     id: root
     property int item: -1
     property QtObject transcript
+    // The turn's card, made by the transcript's model.
+    property TurnChangesCard card: null
     objectName: Metal.indexedId("turn-changes", root.item)
     implicitHeight: cardBox.implicitHeight + 16
-
-    TurnChangesCard {
-        id: card
-        session: root.transcript ? root.transcript.session : null
-        turn: root.item
-        palette: ActivePalette
-    }
 
     Rectangle {
         id: cardBox
@@ -41,25 +36,25 @@ Item {
                 spacing: 12
                 Text {
                     objectName: Metal.indexedId("changes-title", root.item)
-                    text: card.title
+                    text: root.card ? root.card.title : ""
                     font.pixelSize: 12
                     font.weight: Font.Medium
                     color: ActivePalette.text_primary
                 }
                 RowLayout {
                     spacing: 8
-                    Text { text: card.added; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: card.addedColor }
-                    Text { text: card.removed; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: card.removedColor }
+                    Text { text: root.card ? root.card.added : ""; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: root.card ? root.card.addedColor : "transparent" }
+                    Text { text: root.card ? root.card.removed : ""; font.pointSize: 11.5 * 0.75; font.family: "Geist Mono"; color: root.card ? root.card.removedColor : "transparent" }
                 }
                 Item { Layout.fillWidth: true }
                 MetalButton {
                     objectName: Metal.indexedId("changes-toggle-all", root.item)
-                    visible: card.hasFolders
+                    visible: !!root.card && root.card.hasFolders
                     size: Metal.Small
                     style: Metal.Ghost
                     icon: "chevrons-up-down"
-                    tooltip: card.toggleAllTooltip
-                    onClicked: card.toggleAllFolders()
+                    tooltip: root.card ? root.card.toggleAllTooltip : ""
+                    onClicked: root.card.toggleAllFolders()
                 }
                 MetalButton {
                     objectName: Metal.indexedId("changes-open-diff", root.item)
@@ -71,7 +66,7 @@ Item {
                 }
             }
             Repeater {
-                model: card.rows
+                model: root.card ? root.card.rows : null
                 delegate: Rectangle {
                     id: rowBox
                     required property changeRowView modelData
@@ -80,14 +75,14 @@ Item {
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
-                    Layout.bottomMargin: index === card.rows.count - 1 ? 8 : 0
+                    Layout.bottomMargin: root.card && index === root.card.rows.count - 1 ? 8 : 0
                     implicitHeight: 28
                     radius: 8
                     Accessible.role: Accessible.Button
                     Accessible.name: rowBox.modelData.name
                     Accessible.onPressAction: rowBox.activate()
                     function activate() {
-                        const path = card.activate(rowBox.index)
+                        const path = root.card.activate(rowBox.index)
                         if (path.length > 0) root.transcript.openDiff(root.item, path)
                     }
                     color: rowMouse.containsMouse ? ActivePalette.hover_veil : "transparent"

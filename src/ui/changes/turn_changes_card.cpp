@@ -30,13 +30,16 @@ void TurnChangesCard::set_session(Session* session) {
       if (turn == turn_) rebuild();
     });
   }
-  tree_ = changes() ? build_change_tree(changes()->files) : ChangeTree{};
-  rebuild();
+  reload();
 }
 
 void TurnChangesCard::set_turn(int turn) {
   if (turn < 0 || static_cast<std::uint64_t>(turn) == turn_) return;
   turn_ = static_cast<std::uint64_t>(turn);
+  reload();
+}
+
+void TurnChangesCard::reload() {
   tree_ = changes() ? build_change_tree(changes()->files) : ChangeTree{};
   rebuild();
 }

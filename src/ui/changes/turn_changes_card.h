@@ -53,6 +53,7 @@ struct ChangeRowView {
 class TurnChangesCard : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("made by the transcript for a turn that changed files")
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY changed)
   Q_PROPERTY(int turn READ turn WRITE set_turn NOTIFY changed)
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY changed)
@@ -70,8 +71,12 @@ class TurnChangesCard : public QObject {
 
   void set_session(Session* session);
   void set_turn(int turn);
+  // Reads the turn's changes again (the session replaced them).
+  void reload();
   int turn() const { return static_cast<int>(turn_); }
   void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+  // Follows a PaletteObject (its owner's, the window's ActivePalette).
+  void set_palette_object(QObject* o) { palette_.set_object(o); }
 
   QString title() const;
   QString added() const;
@@ -95,7 +100,6 @@ class TurnChangesCard : public QObject {
   QObject* session_object() const;
   void set_session_object(QObject* o);
   QObject* palette_object() const { return palette_.object(); }
-  void set_palette_object(QObject* o) { palette_.set_object(o); }
   QObject* rows_object() { return &rows_; }
   const TurnChanges* changes() const;
   void rebuild();

@@ -52,6 +52,7 @@ struct TurnDiffState {
 class TurnDiffPanel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("made by the chat pane")
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
   Q_PROPERTY(bool open READ is_open NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)

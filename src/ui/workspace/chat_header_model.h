@@ -37,6 +37,7 @@ inline constexpr std::string_view kTerminalSurfaceId = "terminal-panel";
 class ChatHeaderModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("made by the frame")
   Q_PROPERTY(QObject* frame READ frame_object WRITE set_frame NOTIFY changed)
   Q_PROPERTY(bool showSidebarButton READ show_sidebar_button NOTIFY changed)
   Q_PROPERTY(bool breadcrumbShown READ breadcrumb_shown NOTIFY changed)

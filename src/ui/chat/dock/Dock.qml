@@ -5,47 +5,28 @@ import Quorline.Metal
 import Quorline.ChatDock
 
 // The dock above the composer: the queue, the notices, the one request that waits for the
-// user, the agent's task list and the stash. What each button does is the model's.
+// user, the agent's task list and the stash. What each button does is the model's (DockModel,
+// made with the thread's chat pane).
 Item {
     id: root
 
-    property QtObject session: null
-    property QtObject workspace: null
-    property alias composerText: dock.composerText
-    property alias currentBranch: dock.currentBranch
-    // The chat view that keeps this thread's stash.
-    property alias stashSource: dock.stashSource
-    readonly property alias model: dock
+    property DockModel model: null
+    // The model's colours follow the window's palette.
+    Binding { target: root.model; property: "palette"; value: ActivePalette; when: root.model !== null }
 
-    // For the composer and the workspace.
-    signal composerTextRequested(string text)
-    signal editQueuedRequested(int index, string text, var attachments)
-    signal implementPlanRequested(string plan)
-    signal restoreBranchRequested(string branch)
-
-    implicitHeight: dock.empty ? 0 : content.implicitHeight
+    implicitHeight: !root.model || root.model.empty ? 0 : content.implicitHeight
     focus: true
     // A digit answers the question card's option of that number.
     Keys.onPressed: (event) => {
-        if (event.key >= Qt.Key_1 && event.key <= Qt.Key_9 && dock.card === "question")
-            event.accepted = dock.answerDigit(event.key - Qt.Key_0)
-    }
-
-    DockModel {
-        id: dock
-        session: root.session
-        palette: ActivePalette
-        onComposerTextRequested: (text) => root.composerTextRequested(text)
-        onEditQueuedRequested: (index, text, files) => root.editQueuedRequested(index, text, files)
-        onImplementPlanRequested: (plan) => root.implementPlanRequested(plan)
-        onRestoreBranchRequested: (branch) => root.restoreBranchRequested(branch)
+        if (event.key >= Qt.Key_1 && event.key <= Qt.Key_9 && root.model && root.model.card === "question")
+            event.accepted = root.model.answerDigit(event.key - Qt.Key_0)
     }
 
     // Made while the dock shows something: an empty dock (most of the time, and at start) carries
     // none of its cards.
     Loader {
         id: content
-        active: !dock.empty
+        active: !!root.model && !root.model.empty
         x: 22
         width: parent.width - 44
         sourceComponent: Component {
@@ -60,21 +41,21 @@ Item {
 
                     // ---- the stash panel, in place of everything else ----
                     DockCard {
-                        visible: dock.stashOpen
+                        visible: root.model.stashOpen
                         Layout.fillWidth: true
                         SectionHeader {
                             objectName: "stash-header"
                             icon: "bookmark"
                             title: "Stash"
-                            count: String(dock.stash.length)
+                            count: String(root.model.stash.length)
                             open: true
                             tooltip: "Close stash"
-                            onClicked: dock.toggleStash()
+                            onClicked: root.model.toggleStash()
                         }
                         Text {
-                            visible: dock.stash.length === 0
+                            visible: root.model.stash.length === 0
                             leftPadding: 28; rightPadding: 28; topPadding: 8; bottomPadding: 8
-                            text: dock.stashEmptyText
+                            text: root.model.stashEmptyText
                             font.pixelSize: 12
                             color: ActivePalette.text_muted
                         }
@@ -83,7 +64,7 @@ Item {
                             width: parent.width
                             height: Math.min(384, contentHeight)
                             clip: true
-                            model: dock.stashOpen ? dock.stash : []
+                            model: root.model.stashOpen ? root.model.stash : []
                             delegate: Rectangle {
                                 required property var modelData
                                 objectName: Metal.indexedId("stashed", modelData.index)
@@ -91,7 +72,7 @@ Item {
                                 height: 24
                                 radius: 4
                                 color: stashMouse.containsMouse || modelData.selected ? ActivePalette.hover_veil : "transparent"
-                                MouseArea { id: stashMouse; anchors.fill: parent; hoverEnabled: true; onClicked: dock.restoreStashed(parent.modelData.index) }
+                                MouseArea { id: stashMouse; anchors.fill: parent; hoverEnabled: true; onClicked: root.model.restoreStashed(parent.modelData.index) }
                                 RowLayout {
                                     anchors.fill: parent
                                     spacing: 4
@@ -103,7 +84,7 @@ Item {
                                     MetalButton {
                                         objectName: Metal.indexedId("stashed-delete", modelData.index)
                                         icon: "x"; tooltip: "Delete stashed prompt"; size: Metal.Small; style: Metal.Ghost
-                                        onClicked: dock.deleteStashed(modelData.index)
+                                        onClicked: root.model.deleteStashed(modelData.index)
                                     }
                                 }
                             }
@@ -113,7 +94,7 @@ Item {
                     // ---- the queue ----
                     DockCard {
                         id: queueCard
-                        visible: !dock.stashOpen && dock.queue.length > 0
+                        visible: !root.model.stashOpen && root.model.queue.length > 0
                         Layout.fillWidth: true
                         property int dragFrom: -1
                         property int dropAt: -1
@@ -121,19 +102,19 @@ Item {
                             objectName: "queue-header"
                             icon: "list-ordered"
                             title: "Queued"
-                            count: String(dock.queue.length)
-                            open: dock.queueExpanded
-                            onClicked: dock.toggleQueue()
+                            count: String(root.model.queue.length)
+                            open: root.model.queueExpanded
+                            onClicked: root.model.toggleQueue()
                         }
                         Column {
                             id: queueList
                             objectName: "queue-list"
-                            visible: dock.queueExpanded
+                            visible: root.model.queueExpanded
                             width: parent.width
                             spacing: 1
                             Repeater {
                                 id: queueRows
-                                model: dock.queueExpanded ? dock.queue : []
+                                model: root.model.queueExpanded ? root.model.queue : []
                                 Rectangle {
                                     id: queued
                                     required property var modelData
@@ -173,7 +154,7 @@ Item {
                                                     cursorShape: Qt.SizeAllCursor
                                                     onPressed: (mouse) => {
                                                         queueCard.dragFrom = queued.index
-                                                        ghost.text = dock.queuedGhostText(queued.index)
+                                                        ghost.text = root.model.queuedGhostText(queued.index)
                                                     }
                                                     onPositionChanged: (mouse) => {
                                                         const p = mapToItem(root, mouse.x, mouse.y)
@@ -181,7 +162,7 @@ Item {
                                                         ghost.y = p.y - ghost.height / 2
                                                         ghost.visible = true
                                                         const q = mapToItem(queueList, mouse.x, mouse.y)
-                                                        queueCard.dropAt = Math.max(0, Math.min(dock.queue.length - 1, Math.floor(q.y / 25)))
+                                                        queueCard.dropAt = Math.max(0, Math.min(root.model.queue.length - 1, Math.floor(q.y / 25)))
                                                     }
                                                     // The move rebuilds the rows, this one included: it goes last.
                                                     onReleased: {
@@ -190,7 +171,7 @@ Item {
                                                         ghost.visible = false
                                                         queueCard.dragFrom = -1
                                                         queueCard.dropAt = -1
-                                                        if (dropped && to >= 0) dock.moveQueued(from, to)
+                                                        if (dropped && to >= 0) root.model.moveQueued(from, to)
                                                     }
                                                 }
                                             }
@@ -206,13 +187,13 @@ Item {
                                             visible: queued.modelData.editing
                                             objectName: Metal.indexedId("queued-cancel", queued.index)
                                             label: "Cancel"; size: Metal.Small; style: Metal.Ghost
-                                            onClicked: dock.cancelQueuedEdit()
+                                            onClicked: root.model.cancelQueuedEdit()
                                         }
                                         MetalButton {
                                             visible: queued.modelData.editShown
                                             objectName: Metal.indexedId("queued-edit", queued.index)
                                             icon: "pencil"; tooltip: queued.modelData.editTooltip; size: Metal.Small; style: Metal.Ghost
-                                            onClicked: dock.editQueued(queued.index)
+                                            onClicked: root.model.editQueued(queued.index)
                                         }
                                         MetalButton {
                                             visible: !queued.modelData.editing
@@ -220,13 +201,13 @@ Item {
                                             icon: "corner-up-right"; label: "Steer"; tooltip: queued.modelData.steerTooltip
                                             size: Metal.Small; style: Metal.Ghost
                                             disabled: !queued.modelData.canSteer
-                                            onClicked: dock.steerQueued(queued.index)
+                                            onClicked: root.model.steerQueued(queued.index)
                                         }
                                         MetalButton {
                                             visible: !queued.modelData.editing
                                             objectName: Metal.indexedId("queued-remove", queued.index)
                                             icon: "x"; tooltip: "Remove from queue"; size: Metal.Small; style: Metal.Ghost
-                                            onClicked: dock.removeQueued(queued.index)
+                                            onClicked: root.model.removeQueued(queued.index)
                                         }
                                     }
                                 }
@@ -236,11 +217,11 @@ Item {
 
                     // ---- notices: the front one on a card, the others behind a peek strip ----
                     ColumnLayout {
-                        visible: !dock.stashOpen && dock.notices.length > 0
+                        visible: !root.model.stashOpen && root.model.notices.length > 0
                         Layout.fillWidth: true
                         spacing: 0
                         Repeater {
-                            model: dock.stackedNotices
+                            model: root.model.stackedNotices
                             DockCard {
                                 id: stackedCard
                                 required property var modelData
@@ -251,7 +232,7 @@ Item {
                         }
                         Rectangle {
                             objectName: "notice-peek"
-                            visible: dock.noticePeek
+                            visible: root.model.noticePeek
                             Layout.fillWidth: true
                             Layout.leftMargin: 8
                             Layout.rightMargin: 8
@@ -265,7 +246,7 @@ Item {
                             ToolTip.text: "Show other notices"
                             ToolTip.visible: peekMouse.containsMouse
                             ToolTip.delay: 600
-                            MouseArea { id: peekMouse; anchors.fill: parent; hoverEnabled: true; onClicked: dock.toggleNotices() }
+                            MouseArea { id: peekMouse; anchors.fill: parent; hoverEnabled: true; onClicked: root.model.toggleNotices() }
                         }
                         DockCard {
                             Layout.fillWidth: true
@@ -275,40 +256,39 @@ Item {
 
                     // ---- the request card ----
                     DockCard {
-                        visible: !dock.stashOpen && dock.card === "plan"
+                        visible: !root.model.stashOpen && root.model.card === "plan"
                         Layout.fillWidth: true
                         RowLayout {
-                            objectName: Metal.indexedId("plan-ready", dock.plan.item)
+                            objectName: Metal.indexedId("plan-ready", root.model.plan.item)
                             width: parent.width
                             spacing: 4
                             Item { implicitWidth: 24; implicitHeight: 24 }
                             Text { text: "Plan ready"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_muted }
-                            Text { Layout.fillWidth: true; text: dock.plan.title; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_primary }
+                            Text { Layout.fillWidth: true; text: root.model.plan.title; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_primary }
                             MetalButton {
                                 objectName: "plan-ready-refine"
                                 label: "Refine"
                                 size: Metal.Compact
-                                disabled: !dock.plan.canRefine
+                                disabled: !root.model.plan.canRefine
                                 tooltip: "Send the composer's text as feedback on the plan"
-                                onClicked: dock.refinePlan()
+                                onClicked: root.model.refinePlan()
                             }
                             MetalButton {
                                 objectName: "plan-ready-implement"
                                 label: "Implement"
                                 size: Metal.Compact
                                 style: Metal.Primary
-                                onClicked: dock.implementPlan()
+                                onClicked: root.model.implementPlan()
                             }
                             MetalButton {
                                 objectName: "plan-ready-new-thread"
                                 icon: "message-square-plus"
                                 tooltip: "Implement in a new thread"
                                 size: Metal.Compact
-                                onClicked: dock.implementPlanInNewThread()
+                                onClicked: root.model.implementPlanInNewThread()
                             }
                         }
                     }
-                    // These cards have a `dock` of their own, which inside them hides the model's id.
                     ApprovalCard {
                         visible: !root.model.stashOpen && root.model.card === "approval"
                         Layout.fillWidth: true
@@ -322,17 +302,17 @@ Item {
                         question: root.model.question
                     }
                     DockCard {
-                        visible: !dock.stashOpen && dock.card === "extension"
+                        visible: !root.model.stashOpen && root.model.card === "extension"
                         Layout.fillWidth: true
                         SectionHeader { title: "Question"; chevron: false }
                         Column {
                             width: parent.width
                             leftPadding: 28
                             spacing: 2
-                            Text { width: parent.width - 32; wrapMode: Text.Wrap; text: dock.extension.title; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
-                            Text { visible: dock.extension.message !== ""; width: parent.width - 32; wrapMode: Text.Wrap; text: dock.extension.message; font.pixelSize: 12; color: ActivePalette.text_muted }
+                            Text { width: parent.width - 32; wrapMode: Text.Wrap; text: root.model.extension.title; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
+                            Text { visible: root.model.extension.message !== ""; width: parent.width - 32; wrapMode: Text.Wrap; text: root.model.extension.message; font.pixelSize: 12; color: ActivePalette.text_muted }
                             Repeater {
-                                model: dock.extension.options
+                                model: root.model.extension.options
                                 OptionRow {
                                     required property var modelData
                                     required property int index
@@ -340,7 +320,7 @@ Item {
                                     width: parent.width - 32
                                     label: modelData.label
                                     number: modelData.number
-                                    onClicked: dock.chooseExtensionOption(index)
+                                    onClicked: root.model.chooseExtensionOption(index)
                                 }
                             }
                         }
@@ -348,31 +328,31 @@ Item {
 
                     // ---- the agent's task list ----
                     DockCard {
-                        visible: !dock.stashOpen && dock.tasks.shown
+                        visible: !root.model.stashOpen && root.model.tasks.shown
                         Layout.fillWidth: true
                         SectionHeader {
                             objectName: "tasks-summary"
                             icon: "list-todo"
                             title: "Tasks"
-                            extra: dock.tasks.current
-                            count: dock.tasks.count
-                            countColor: dock.tasks.countColor
-                            open: dock.tasksExpanded
-                            onClicked: dock.toggleTasks()
+                            extra: root.model.tasks.current
+                            count: root.model.tasks.count
+                            countColor: root.model.tasks.countColor
+                            open: root.model.tasksExpanded
+                            onClicked: root.model.toggleTasks()
                             // One segment per step, sharing 80 px, 2 px apart.
                             Row {
                                 objectName: "tasks-progress"
-                                visible: dock.tasks.segments.length > 0
+                                visible: root.model.tasks.segments.length > 0
                                 width: 80
                                 height: 3
                                 spacing: 2
                                 Repeater {
-                                    model: dock.tasks.segments
+                                    model: root.model.tasks.segments
                                     Rectangle {
                                         required property color modelData
                                         required property int index
                                         objectName: Metal.indexedId("task-segment", index)
-                                        width: (80 - 2 * (dock.tasks.segments.length - 1)) / dock.tasks.segments.length
+                                        width: (80 - 2 * (root.model.tasks.segments.length - 1)) / root.model.tasks.segments.length
                                         height: 3
                                         radius: 1.5
                                         color: modelData
@@ -382,10 +362,10 @@ Item {
                         }
                         Column {
                             objectName: "tasks-list"
-                            visible: dock.tasksExpanded
+                            visible: root.model.tasksExpanded
                             width: parent.width
                             Repeater {
-                                model: dock.tasksExpanded ? dock.tasks.todos : []
+                                model: root.model.tasksExpanded ? root.model.tasks.todos : []
                                 RowLayout {
                                     required property var modelData
                                     required property int index
@@ -434,7 +414,7 @@ Item {
 
                 // ---- the stash badge ----
                 DockCard {
-                    visible: !dock.stashOpen && dock.showStashBadge
+                    visible: !root.model.stashOpen && root.model.showStashBadge
                     Layout.alignment: Qt.AlignBottom
                     implicitWidth: badge.implicitWidth + 12
                     Item {
@@ -446,13 +426,13 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             Image { sourceSize: Qt.size(12, 12); source: Metal.iconSource("bookmark", ActivePalette.text_muted) }
-                            Text { text: "Stash"; font.pixelSize: 12; color: dock.stashLabelColor }
-                            Text { text: String(dock.stash.length); font.pixelSize: 11; color: dock.stashCountColor }
+                            Text { text: "Stash"; font.pixelSize: 12; color: root.model.stashLabelColor }
+                            Text { text: String(root.model.stash.length); font.pixelSize: 11; color: root.model.stashCountColor }
                         }
-                        ToolTip.text: dock.stashTooltip
+                        ToolTip.text: root.model.stashTooltip
                         ToolTip.visible: badgeMouse.containsMouse
                         ToolTip.delay: 600
-                        MouseArea { id: badgeMouse; anchors.fill: parent; hoverEnabled: true; onClicked: dock.toggleStash() }
+                        MouseArea { id: badgeMouse; anchors.fill: parent; hoverEnabled: true; onClicked: root.model.toggleStash() }
                     }
                 }
             }

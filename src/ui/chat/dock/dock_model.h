@@ -37,6 +37,7 @@ std::string queued_ghost_text(std::string_view first_line);
 class DockModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("made by the chat pane")
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
   Q_PROPERTY(QString composerText READ composer_text WRITE set_composer_text NOTIFY composerTextChanged)
   // The chat view whose stash the dock shows (a StashSource); without one there is no stash.

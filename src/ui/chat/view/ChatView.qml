@@ -14,7 +14,8 @@ Item {
     objectName: "chat-view"
     KeyContext.name: "ChatView"
     Actions.table: view ? view.actions : null
-    // The thread's pane (ChatPane): its chat view's model, diff panel and start screen.
+    // The thread's pane (ChatPane): its chat view's model, transcript, dock, diff panel and
+    // start screen.
     property QtObject model
     readonly property QtObject view: model ? model.view : null
     readonly property QtObject session: model ? model.session : null
@@ -53,11 +54,8 @@ Item {
                 id: transcript
                 anchors.fill: parent
                 visible: !!root.view && root.view.hasItems && !root.diffPanel.open
-                session: root.session
-                foldTurns: root.view ? root.view.foldTurns : false
-                showCosts: root.view ? root.view.showCosts : false
+                model: root.model ? root.model.transcript : null
                 maxRowWidth: root.view ? root.view.maxWidth : 736
-                onOpenDiff: (turn, path) => root.diffPanel.openDiff(turn, path)
                 // Scrolled away from the end, the composer may fold to one line (not while the
                 // list only catches up with new rows).
                 onFollowingChanged: if (root.view) root.view.setScrolledAway(!following)
@@ -85,6 +83,7 @@ Item {
         ComposerStack {
             Layout.fillWidth: true
             view: root.view
+            dock: root.model ? root.model.dock : null
         }
     }
 }

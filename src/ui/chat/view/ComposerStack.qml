@@ -9,6 +9,8 @@ Item {
     id: root
     objectName: "composer-stack"
     property QtObject view
+    // The thread's DockModel (its chat pane's).
+    property DockModel dock: null
     implicitWidth: 0
     implicitHeight: column.implicitHeight + 20
 
@@ -35,12 +37,7 @@ Item {
             height: childrenRect.height
             Dock {
                 width: parent.width
-                session: root.view.session
-                workspace: root.view.workspace
-                onComposerTextRequested: (text) => root.view.setComposerText(text)
-                stashSource: root.view
-                onEditQueuedRequested: (index, text, files) => root.view.editQueued(index)
-                onImplementPlanRequested: (plan) => root.view.startPlanThread(plan)
+                model: root.dock
             }
         }
         CommandMenu {

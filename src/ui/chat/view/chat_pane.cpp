@@ -1,6 +1,8 @@
 #include "ui/chat/view/chat_pane.h"
 
 #include "ui/changes/turn_diff_panel.h"
+#include "ui/chat/dock/dock_model.h"
+#include "ui/chat/transcript/view/transcript_model.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/start_screen.h"
 
@@ -8,8 +10,8 @@ namespace qc::chat {
 
 ChatPane::ChatPane(Workspace* workspace, Session* session, catalog::Catalog* catalog, jobs::Jobs* jobs,
                    QObject* parent)
-    : QObject(parent), view_(new ChatView(this)), diff_(new transcript::TurnDiffPanel(this)),
-      start_(new StartScreenModel(this)) {
+    : QObject(parent), view_(new ChatView(this)), transcript_(new transcript::TranscriptModel(this)),
+      dock_(new dock::DockModel(this)), diff_(new transcript::TurnDiffPanel(this)), start_(new StartScreenModel(this)) {
   view_->set_catalog(catalog);
   if (jobs) view_->set_jobs(jobs);
   view_->set_workspace(workspace);
@@ -19,14 +21,30 @@ ChatPane::ChatPane(Workspace* workspace, Session* session, catalog::Catalog* cat
   start_->set_workspace_object(workspace);
   start_->set_session_object(session);
   start_->set_view_object(view_);
+
+  // The transcript folds turns and shows costs as the view's settings say; a changes card opens
+  // its diff in the panel that takes the transcript's place.
+  auto follow_settings = [this] {
+    transcript_->set_fold_turns(view_->fold_turns());
+    transcript_->set_show_costs(view_->show_costs());
+  };
+  follow_settings();
+  connect(view_, &ChatView::transcriptSettingsChanged, transcript_, follow_settings);
+  transcript_->set_session(session);
+  connect(transcript_, &transcript::TranscriptModel::openDiffRequested, diff_,
+          [this](int turn, const QString& path) { diff_->openDiff(turn, path); });
+
+  // The dock shows the view's stash and hands the composer what its buttons ask for.
+  dock_->set_stash_source_object(view_);
+  dock_->set_session(session);
+  connect(dock_, &dock::DockModel::composerTextRequested, view_, &ChatView::setComposerText);
+  connect(dock_, &dock::DockModel::editQueuedRequested, view_, [this](int index) { view_->editQueued(index); });
+  connect(dock_, &dock::DockModel::implementPlanRequested, view_, &ChatView::startPlanThread);
 }
 
 ChatPane::~ChatPane() = default;
 
 Session* ChatPane::session() const { return view_->session(); }
-QObject* ChatPane::view_object() const { return view_; }
-QObject* ChatPane::diff_panel_object() const { return diff_; }
-QObject* ChatPane::start_screen_object() const { return start_; }
 QObject* ChatPane::session_object() const { return view_->session(); }
 
 }  // namespace qc::chat

@@ -97,6 +97,7 @@ class ChatView : public QObject, public dock::StashSource {
   Q_OBJECT
   Q_INTERFACES(qc::dock::StashSource)
   QML_NAMED_ELEMENT(ChatViewModel)
+  QML_UNCREATABLE("made by the chat pane")
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
   Q_PROPERTY(QObject* workspace READ workspace_object WRITE set_workspace_object NOTIFY sessionChanged)
   Q_PROPERTY(QObject* catalog READ catalog_object WRITE set_catalog_object NOTIFY sessionChanged)

@@ -67,6 +67,7 @@ struct ProjectMenuRow {
 class StartScreenModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("made by the chat pane")
   Q_PROPERTY(QObject* workspace READ workspace_object WRITE set_workspace_object NOTIFY changed)
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY changed)
   Q_PROPERTY(QObject* view READ view_object WRITE set_view_object NOTIFY changed)

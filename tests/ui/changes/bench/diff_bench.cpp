@@ -204,18 +204,23 @@ int main(int argc, char** argv) {
     for (int f = 0; f < kFiles; ++f)
       session->turn_changes.back().second.files.push_back(
           {"src/module" + std::to_string(f) + "/file.cpp", kLinesPerFile, 0});
+    // The thread's diff panel, made as its chat pane makes it; it outlives the window.
+    transcript::TurnDiffPanel diff_panel;
+    transcript::TurnDiffPanel* panel = &diff_panel;
     Window d(R"QML(
 import QtQuick
 import QtQuick.Window
 import Quorline.Metal
 import Quorline.Changes
 Window {
+    id: root
     width: 900; height: 800
-    TurnDiffPanel { id: panel; objectName: "panel"; palette: ActivePalette }
-    DiffView { anchors.fill: parent; panel: panel }
+    property TurnDiffPanel panel: null
+    Binding { target: root.panel; property: "palette"; value: ActivePalette; when: root.panel !== null }
+    DiffView { anchors.fill: parent; panel: root.panel }
 }
 )QML", theme);
-    auto* panel = d.object<transcript::TurnDiffPanel>("panel");
+    d.root->setProperty("panel", QVariant::fromValue(static_cast<QObject*>(panel)));
     Settings settings;
     settings.diff_collapsed = false;
     settings.hide_whitespace = false;

@@ -130,12 +130,14 @@ class StashOwner : public QObject, public StashSource {
 // A session whose agent input is recorded, in a dock window whose stash a StashOwner keeps.
 struct DockScene {
   metal::ThemeState theme;
+  StashOwner stash;
+  // The view model, made as the chat pane makes it, and gone after the window that shows it.
+  DockModel model;
+  DockModel* dock = &model;
   std::unique_ptr<QmlScene> scene;
   std::unique_ptr<Session> session = idle_session();
   RecordedInput input;
   std::shared_ptr<std::vector<json::Value>> lines = input.lines;
-  DockModel* dock = nullptr;
-  StashOwner stash;
 
   DockScene() {
     set_theme(theme, "graphite", true);
@@ -145,10 +147,9 @@ struct DockScene {
   }
   bool ok() { return scene->ok(); }
   void show() {
-    QQuickItem* view = scene->item("dock-view");
-    view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
-    view->setProperty("stashSource", QVariant::fromValue(static_cast<QObject*>(&stash)));
-    dock = qobject_cast<DockModel*>(view->property("model").value<QObject*>());
+    model.set_stash_source_object(&stash);
+    model.set_session(session.get());
+    scene->item("dock-view")->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&model)));
     settle(*scene);
   }
   std::string last_behaviour() const {
@@ -325,9 +326,8 @@ TEST(DockWindow, NoticesStackBehindAPeekAndSayWhatTheyAre) {
   d.session->limit_resets = 4'000'000'000'000ull;
   d.show();
   QmlScene& s = *d.scene;
-  QQuickItem* view = s.item("dock-view");
-  view->setProperty("currentBranch", "feature");
-  view->setProperty("composerText", "ship it");
+  d.dock->set_current_branch("feature");
+  d.dock->set_composer_text("ship it");
   settle(s);
 
   ASSERT_EQ(d.dock->notices().size(), 3);
@@ -388,7 +388,7 @@ TEST(DockWindow, PlanReadyRefinesWithTheComposerTextOrImplements) {
   QSignalSpy cleared(d.dock, &DockModel::composerTextRequested);
   ASSERT_TRUE(click(s, "plan-ready-refine"));
   EXPECT_EQ(d.session->items[1].as<item::Tool>()->permission->permission, PermissionState::Pending);
-  s.item("dock-view")->setProperty("composerText", "  keep the old API  ");
+  d.dock->set_composer_text("  keep the old API  ");
   settle(s);
   ASSERT_TRUE(click(s, "plan-ready-refine"));
   EXPECT_EQ(cleared.count(), 1);

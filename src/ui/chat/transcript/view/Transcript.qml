@@ -10,18 +10,14 @@ import Quorline.Transcript
 Item {
     id: root
 
-    property QtObject session: null
-    property alias foldTurns: rows.foldTurns
-    property alias showCosts: rows.showCosts
+    // The thread's TranscriptModel, made with its chat pane.
+    property TranscriptModel model: null
     // The widest a row gets (the chat width setting).
     property real maxRowWidth: 736
-    readonly property alias model: rows
     readonly property alias list: list
     property bool following: true
-
-    signal notification(string kind, string text)
-    // A turn's changes card asked for its diff (an empty path: the whole turn).
-    signal openDiff(int turn, string path)
+    // The rows' colours follow the window's palette.
+    Binding { target: root.model; property: "palette"; value: ActivePalette; when: root.model !== null }
 
     function scrollToEnd() {
         following = true
@@ -32,7 +28,7 @@ Item {
         if (following) list.positionViewAtEnd()
     }
     function revealItem(item) {
-        const row = rows.reveal(item)
+        const row = root.model ? root.model.reveal(item) : -1
         if (row >= 0) {
             list.positionViewAtIndex(row, ListView.Beginning)
             following = list.atYEnd
@@ -40,13 +36,11 @@ Item {
         return row
     }
 
-    TranscriptModel {
-        id: rows
-        session: root.session
-        palette: ActivePalette
-        // A fold or unfold keeps the row the user acted on in view, where following the end
-        // would have moved it away.
-        onKeepInView: (row) => {
+    // A fold or unfold keeps the row the user acted on in view, where following the end would
+    // have moved it away.
+    Connections {
+        target: root.model
+        function onKeepInView(row) {
             if (row < 0) return
             root.following = false
             Qt.callLater(() => {
@@ -54,15 +48,13 @@ Item {
                 root.following = list.atYEnd
             })
         }
-        onNotification: (kind, text) => root.notification(kind, text)
-        onOpenDiffRequested: (turn, path) => root.openDiff(turn, path)
     }
 
     ListView {
         id: list
         objectName: "transcript"
         anchors.fill: parent
-        model: rows
+        model: root.model
         clip: true
         reuseItems: true
         cacheBuffer: 600
@@ -76,20 +68,20 @@ Item {
         // only binds the new row's data, where one shared pool would make a row's content again.
         delegate: DelegateChooser {
             role: "kind"
-            DelegateChoice { roleValue: "user"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "assistant"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "empty"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "tool"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "group"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "notice"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "error"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "delegated"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "questions"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "plan"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "extension"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "task"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { roleValue: "changes"; TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
-            DelegateChoice { TranscriptRow { width: list.width; transcript: rows; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "user"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "assistant"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "empty"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "tool"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "group"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "notice"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "error"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "delegated"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "questions"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "plan"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "extension"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "task"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { roleValue: "changes"; TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
+            DelegateChoice { TranscriptRow { width: list.width; transcript: root.model; maxWidth: root.maxRowWidth } }
         }
         // A drag or the wheel that leaves the end stops following; reaching it again resumes.
         onMovementStarted: root.following = false

@@ -14,6 +14,7 @@ Item {
     required property int item
     required property transcriptRowView row
     required property QtObject blocks
+    required property TurnChangesCard changes
     property QtObject transcript: null
     property real maxWidth: 736
 
@@ -143,6 +144,6 @@ Item {
     }
     Component {
         id: changesRow
-        ChangesCard { item: root.item; transcript: root.transcript }
+        ChangesCard { item: root.item; transcript: root.transcript; card: root.changes }
     }
 }

@@ -17,6 +17,7 @@
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/chat/transcript/small_rows.h"
 #include "ui/chat/transcript/tool_entry.h"
+#include "ui/changes/turn_changes_card.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
@@ -193,7 +194,13 @@ void TranscriptModel::set_palette_object(QObject* o) {
 }
 
 void TranscriptModel::repaint() {
+  for (auto& [turn, card] : changes_cards_) follow_palette(*card);
   if (!shown_.empty()) emit dataChanged(index(0), index(static_cast<int>(shown_.size()) - 1), {RowRole});
+}
+
+void TranscriptModel::follow_palette(TurnChangesCard& card) const {
+  if (QObject* palette = palette_.object()) card.set_palette_object(palette);
+  else card.set_palette(palette_.palette());
 }
 
 void TranscriptModel::set_session_object(QObject* session) { set_session(qobject_cast<Session*>(session)); }
@@ -233,7 +240,7 @@ int TranscriptModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> TranscriptModel::roleNames() const {
-  return {{KindRole, "kind"}, {ItemRole, "item"}, {RowRole, "row"}, {BlocksRole, "blocks"}};
+  return {{KindRole, "kind"}, {ItemRole, "item"}, {RowRole, "row"}, {BlocksRole, "blocks"}, {ChangesRole, "changes"}};
 }
 
 QVariant TranscriptModel::data(const QModelIndex& index, int role) const {
@@ -245,6 +252,8 @@ QVariant TranscriptModel::data(const QModelIndex& index, int role) const {
     case ItemRole: return static_cast<int>(item);
     case RowRole: return QVariant::fromValue(row_view(item));
     case BlocksRole: return QVariant::fromValue(static_cast<QObject*>(blocks_for(item)));
+    case ChangesRole:
+      return QVariant::fromValue(static_cast<QObject*>(rows_[item].kind == RowKind::TurnChanges ? changes_card(item) : nullptr));
   }
   return {};
 }
@@ -277,6 +286,7 @@ void TranscriptModel::rebuild() {
   rows_.clear();
   shown_.clear();
   blocks_.clear();
+  changes_cards_.clear();
   if (session_) {
     const Items& items = session_->items;
     awaiting_ = awaiting_user();
@@ -361,6 +371,9 @@ void TranscriptModel::on_items_updated(const ItemChanges& changes) {
     for (std::size_t t : turn_changes_) add_item(t);
   }
   refresh(std::move(ranges), touched);
+  // A turn whose changes came again reads them again.
+  for (std::size_t c : touched)
+    if (auto it = changes_cards_.find(c); it != changes_cards_.end()) it->second->reload();
   // A reply or plan whose blocks exist follows its text.
   for (std::size_t c : touched) {
     auto it = blocks_.find(c);
@@ -558,6 +571,19 @@ TranscriptRowView TranscriptModel::row_view(std::size_t i) const {
     case RowKind::Empty: break;
   }
   return m;
+}
+
+TurnChangesCard* TranscriptModel::changes_card(std::size_t turn_end) const {
+  if (!session_ || !turn_changes_.count(turn_end)) return nullptr;
+  auto& card = changes_cards_[turn_end];
+  if (!card) {
+    card = std::make_unique<TurnChangesCard>();
+    QQmlEngine::setObjectOwnership(card.get(), QQmlEngine::CppOwnership);
+    follow_palette(*card);
+    card->set_turn(static_cast<int>(turn_end));
+    card->set_session(session_);
+  }
+  return card.get();
 }
 
 BlockListModel* TranscriptModel::blocks_for(std::size_t i) const {

@@ -31,6 +31,7 @@ struct ItemChanges;
 namespace qc::transcript {
 
 class BlockListModel;
+class TurnChangesCard;
 
 // The blocks of a reply that are near the viewport, the ones a view makes items for: a window
 // onto the block list with each block's index and top. It moves with the viewport and grows at
@@ -163,6 +164,7 @@ class BlockListModel : public QAbstractListModel {
 class TranscriptModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("made by the chat pane")
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
   Q_PROPERTY(bool foldTurns READ fold_turns WRITE set_fold_turns NOTIFY foldTurnsChanged)
   Q_PROPERTY(bool showCosts READ show_costs WRITE set_show_costs NOTIFY showCostsChanged)
@@ -172,8 +174,8 @@ class TranscriptModel : public QAbstractListModel {
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY paletteChanged)
 
  public:
-  // The row role is a TranscriptRowView.
-  enum Role { KindRole = Qt::UserRole + 1, ItemRole, RowRole, BlocksRole };
+  // The row role is a TranscriptRowView; a turn's changes row has its card (TurnChangesCard).
+  enum Role { KindRole = Qt::UserRole + 1, ItemRole, RowRole, BlocksRole, ChangesRole };
 
   explicit TranscriptModel(QObject* parent = nullptr);
   ~TranscriptModel() override;
@@ -234,6 +236,9 @@ class TranscriptModel : public QAbstractListModel {
   std::size_t last_changed_rows() const { return last_changed_; }
   std::size_t last_moved_rows() const { return last_moved_; }
   const BlockListModel* blocks_of(std::size_t item) const;
+  // The changes card of the turn that ends at `turn_end`, made on first sight; null for an item
+  // that ends no turn with changes.
+  TurnChangesCard* changes_card(std::size_t turn_end) const;
   void refresh_working_text();
 
  signals:
@@ -258,8 +263,9 @@ class TranscriptModel : public QAbstractListModel {
   void gather_facts();
   bool awaiting_user() const;
   BlockListModel* blocks_for(std::size_t item) const;
-  // Another palette: every shown row's colours change.
+  // Another palette: every shown row's colours change, and the changes cards'.
   void repaint();
+  void follow_palette(TurnChangesCard& card) const;
   // Drops the oldest blocks that no view shows any more.
   void drop_unseen_blocks() const;
 
@@ -277,6 +283,8 @@ class TranscriptModel : public QAbstractListModel {
   };
   mutable std::unordered_map<std::size_t, Blocks> blocks_;
   mutable std::uint64_t blocks_clock_ = 0;
+  // The changes cards, one per turn with changes, kept until the rows are built again.
+  mutable std::unordered_map<std::size_t, std::unique_ptr<TurnChangesCard>> changes_cards_;
   mutable bool drop_queued_ = false;
   bool awaiting_ = false;
   std::size_t last_changed_ = 0, last_moved_ = 0;

@@ -40,9 +40,10 @@ import Quorline.ChatDock
 Window {
     width: 760; height: 720
     color: ActivePalette.window_bg
-    property QtObject thread: null
-    Transcript { objectName: "transcript-view"; session: thread; anchors.fill: parent; anchors.bottomMargin: dock.height + 12 }
-    Dock { id: dock; objectName: "dock-view"; session: thread; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.bottomMargin: 12 }
+    property TranscriptModel transcript: null
+    property DockModel dock: null
+    Transcript { objectName: "transcript-view"; model: transcript; anchors.fill: parent; anchors.bottomMargin: dockView.height + 12 }
+    Dock { id: dockView; objectName: "dock-view"; model: dock; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.bottomMargin: 12 }
 }
 )QML";
 
@@ -97,14 +98,19 @@ TEST(RealTranscript, ApproveInTheDockRunsTheToolAndTheTurnFoldsAndRestores) {
   ASSERT_TRUE(session->agent_running());
   ASSERT_TRUE(pump_until([&] { return session->status != SessionStatus::Starting; }));
 
+  // The thread's transcript and dock models, made as its chat pane makes them.
+  TranscriptModel transcript_model;
+  dock::DockModel dock_model;
+  transcript_model.set_session(session.get());
+  dock_model.set_session(session.get());
   metal::ThemeState theme;
   QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Real.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-  scene.root()->setProperty("thread", QVariant::fromValue(static_cast<QObject*>(session.get())));
+  scene.root()->setProperty("transcript", QVariant::fromValue(static_cast<QObject*>(&transcript_model)));
+  scene.root()->setProperty("dock", QVariant::fromValue(static_cast<QObject*>(&dock_model)));
   settle(scene);
 
-  auto* dock = qobject_cast<dock::DockModel*>(scene.item("dock-view")->property("model").value<QObject*>());
-  ASSERT_NE(dock, nullptr);
+  auto* dock = &dock_model;
   session->send_message("Please run the command.", {});
   ASSERT_TRUE(pump_until([&] { return dock->card() == "approval" || session->status == SessionStatus::Exited; }));
   ASSERT_EQ(dock->card().toStdString(), "approval") << session->items.size();
@@ -130,7 +136,7 @@ TEST(RealTranscript, ApproveInTheDockRunsTheToolAndTheTurnFoldsAndRestores) {
   EXPECT_EQ(session->items[call].as<item::Tool>()->state, ToolState::Done);
 
   // The finished turn folds: its header shows, the tool call is hidden, the answer shows.
-  auto* transcript = qobject_cast<TranscriptModel*>(scene.item("transcript-view")->property("model").value<QObject*>());
+  auto* transcript = &transcript_model;
   // (The header rides on the turn's first item, here the call itself, whose own row is hidden.)
   EXPECT_EQ(transcript->display_row(call).kind, RowKind::Empty);
   std::size_t turn_end = 0;

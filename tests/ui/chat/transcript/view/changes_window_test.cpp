@@ -15,6 +15,7 @@
 #include "timeline_fixture.h"
 #include "ui/changes/diff_line_item.h"
 #include "ui/changes/turn_diff_panel.h"
+#include "ui/chat/transcript/view/transcript_model.h"
 #include "ui/metal/qml_scene.h"
 
 namespace qc::transcript {
@@ -31,18 +32,36 @@ import Quorline.Transcript
 import Quorline.Changes
 
 Window {
+    id: root
     width: 760; height: 560
     color: ActivePalette.window_bg
-    TurnDiffPanel { id: panel; objectName: "panel"; palette: ActivePalette }
+    property TurnDiffPanel panel: null
+    property TranscriptModel transcript: null
+    Binding { target: root.panel; property: "palette"; value: ActivePalette; when: root.panel !== null }
     Transcript {
         objectName: "transcript-view"
         anchors.fill: parent
-        visible: !panel.open
-        onOpenDiff: (turn, path) => panel.openDiff(turn, path)
+        visible: !root.panel || !root.panel.open
+        model: root.transcript
     }
-    DiffView { anchors.fill: parent; visible: panel.open; panel: panel }
+    DiffView { anchors.fill: parent; visible: !!root.panel && root.panel.open; panel: root.panel }
 }
 )QML";
+
+// A thread's transcript and diff panel, made and joined as its chat pane makes them, for the
+// scene to show.
+struct ChangesViews {
+  TurnDiffPanel panel;
+  TranscriptModel transcript;
+  ChangesViews() {
+    QObject::connect(&transcript, &TranscriptModel::openDiffRequested, &panel,
+                     [this](int turn, const QString& path) { panel.openDiff(turn, path); });
+  }
+  void show(QmlScene& scene) {
+    scene.root()->setProperty("panel", QVariant::fromValue(static_cast<QObject*>(&panel)));
+    scene.root()->setProperty("transcript", QVariant::fromValue(static_cast<QObject*>(&transcript)));
+  }
+};
 
 class ChangesWindow : public git::test::GitSandbox {
  protected:
@@ -91,19 +110,20 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   auto head = git::snapshot_tree(repo, index->path());
   ASSERT_TRUE(base && head);
 
+  auto s = turn_session(repo, "Split the lexer out", TurnChanges{*base, *head, {{"README", 1, 0}, {"src/parser.cpp", 3, 1}}});
+  ChangesViews views;
   metal::ThemeState theme;
   QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-  auto s = turn_session(repo, "Split the lexer out", TurnChanges{*base, *head, {{"README", 1, 0}, {"src/parser.cpp", 3, 1}}});
-  auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
-  ASSERT_NE(panel, nullptr);
+  views.show(scene);
+  auto* panel = &views.panel;
   Settings settings;
   settings.diff_collapsed = false;
   settings.hide_whitespace = false;
   panel->set_settings_reader([&] { return settings; });
   panel->save_side_by_side = [](bool) {};
   panel->set_session(s.get());
-  scene.item("transcript-view")->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  views.transcript.set_session(s.get());
   settle(scene);
 
   // Folders first: "src" folded above README; unfolding it shows its file one level in.
@@ -165,11 +185,13 @@ TEST_F(ChangesWindow, FoldingAFileFarDownKeepsTheListWhereItIs) {
   }
   auto head = git::snapshot_tree(repo, index->path());
   ASSERT_TRUE(base && head);
+  auto s = turn_session(repo, "Write thirty files", TurnChanges{*base, *head, files});
+  ChangesViews views;
   metal::ThemeState theme;
   QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
-  auto s = turn_session(repo, "Write thirty files", TurnChanges{*base, *head, files});
-  auto* panel = qobject_cast<TurnDiffPanel*>(scene.object("panel"));
+  views.show(scene);
+  auto* panel = &views.panel;
   Settings settings;
   settings.diff_collapsed = false;
   panel->set_settings_reader([&] { return settings; });

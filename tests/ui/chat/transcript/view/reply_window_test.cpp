@@ -117,21 +117,22 @@ void stream(Session& s, std::size_t item, const std::string& delta) {
 
 struct ReplyScene {
   metal::ThemeState theme;
+  // The thread's transcript model, made as its chat pane makes it; it outlives the scene's rows.
+  TranscriptModel rows;
   QmlScene scene{kReplyWindowScene, QUrl(QStringLiteral("qrc:/test/ReplyWindow.qml")), &theme};
   std::unique_ptr<Session> session = idle_session();
   QQuickItem* view = nullptr;
   QQuickItem* list = nullptr;
-  TranscriptModel* model = nullptr;
+  TranscriptModel* model = &rows;
 
   void open() {
     ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
     view = scene.item("transcript-view");
-    view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(session.get())));
+    rows.set_session(session.get());
+    view->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&rows)));
     settle_reply(scene);
     list = scene.item("transcript");
-    model = qobject_cast<TranscriptModel*>(view->property("model").value<QObject*>());
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(model, nullptr);
   }
   // A finished reply of `text`, shown from its end; its view.
   QQuickItem* open_at_end(const std::string& text) {

@@ -71,15 +71,15 @@ void mixed_thread(Session& s) {
 TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   metal::ThemeState theme;
   set_theme(theme, "graphite", true);
+  TranscriptModel rows;  // as the thread's chat pane makes it; it outlives the scene's rows
   QmlScene scene(kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   auto s = idle_session();
   mixed_thread(*s);
   QQuickItem* view = scene.item("transcript-view");
-  view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  rows.set_session(s.get());
+  view->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&rows)));
   settle_scene(scene);
-  auto* model = qobject_cast<TranscriptModel*>(view->property("model").value<QObject*>());
-  ASSERT_NE(model, nullptr);
 
   // The first turn is folded: its header's toggle opens it, the group shows, then its entries.
   ASSERT_NE(scene.item("turn-fold-toggle:6"), nullptr);
@@ -149,12 +149,14 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
 TEST(TranscriptWindow, NothingIsDrawnOnceTheRowsStopMoving) {
   metal::ThemeState theme;
   set_theme(theme, "graphite", true);
+  TranscriptModel rows;  // as the thread's chat pane makes it; it outlives the scene's rows
   QmlScene scene(kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   auto s = idle_session();
   mixed_thread(*s);
   QQuickItem* view = scene.item("transcript-view");
-  view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  rows.set_session(s.get());
+  view->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&rows)));
   settle_scene(scene);
   // Frames the window went through (an animation ticks in each, whether or not it paints).
   int frames = 0;
@@ -190,6 +192,7 @@ namespace {
 TEST(TranscriptWindow, AttachmentRowsShrinkInsideTheMessage) {
   metal::ThemeState theme;
   set_theme(theme, "graphite", true);
+  TranscriptModel rows;  // as the thread's chat pane makes it; it outlives the scene's rows
   QmlScene scene(kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
   ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
   auto s = idle_session();
@@ -197,7 +200,8 @@ TEST(TranscriptWindow, AttachmentRowsShrinkInsideTheMessage) {
   message.as<item::User>()->attachments = {"a.png", std::string(300, 'n') + ".txt", "c.pdf"};
   add(*s, std::move(message), assistant("Seen."), turn_end(1000));
   QQuickItem* view = scene.item("transcript-view");
-  view->setProperty("session", QVariant::fromValue(static_cast<QObject*>(s.get())));
+  rows.set_session(s.get());
+  view->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&rows)));
   settle_scene(scene);
   QQuickItem* bubble = scene.item("user-message:0");
   QQuickItem* first = scene.item("attachment:0");

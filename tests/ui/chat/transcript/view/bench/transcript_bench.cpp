@@ -19,6 +19,7 @@
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
 #include "ui/chat/transcript/view/timeline_fixture.h"
+#include "ui/chat/transcript/view/transcript_model.h"
 #include "ui/metal/theme.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
   std::printf("thread: %zu items, %s renderer\n", session->items.size(), gl ? "OpenGL" : "software");
 
   // ---- the transcript ----
+  // The thread's model, made as its chat pane makes it; it outlives the window.
+  transcript::TranscriptModel rows;
   const long before = rss_kib();
   Window t(R"QML(
 import QtQuick
@@ -148,11 +151,14 @@ Window { width: 900; height: 800; Transcript { objectName: "view"; anchors.fill:
   QQuickItem* view = t.find("view");
   // What the engine, the QML types and an empty view take, apart from the rows.
   const long empty_view = rss_kib() - before;
-  const double paint = first_paint(t, [&] { view->setProperty("session", QVariant::fromValue<QObject*>(session.get())); });
+  const double paint = first_paint(t, [&] {
+    rows.set_session(session.get());
+    view->setProperty("model", QVariant::fromValue<QObject*>(&rows));
+  });
   const long first_frame_memory = rss_kib() - before;
   QQuickItem* list = t.find("transcript");
   {
-    auto* model = qobject_cast<QAbstractItemModel*>(view->property("model").value<QObject*>());
+    auto* model = &rows;
     QElapsedTimer rt;
     rt.start();
     for (int r = 0; r < model->rowCount(); ++r) (void)model->data(model->index(r, 0), Qt::UserRole + 3);
