@@ -15,6 +15,7 @@
               X(ToggleBrowser) X(ToggleTerminal) X(NewTerminal) X(SplitTerminal) X(SplitTerminalVertical)              \
                   X(CloseTerminal) X(Interrupt) X(ToggleModelPicker) X(ComposerEffort) X(ComposerMode) X(ComposerHost) \
                       X(ComposerWorkspace) X(ComposerBranch) X(ComposerPreviousWorktree) X(ComposerStash)              \
+                          X(ComposerEditLastQueued) X(ComposerTogglePlan) X(ComposerSteerQueued)                       \
                           X(FindInThread) X(TerminalCopy) X(TerminalPaste) X(SelectPrevious) X(SelectNext) X(Dismiss)  \
                               X(PaletteBack) X(Quit) X(CloseSettings)
 

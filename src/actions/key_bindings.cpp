@@ -64,6 +64,11 @@ std::vector<toolkit::KeyBindingRow> default_key_bindings() {
       bind<TerminalCopy>("ctrl-shift-c", "Terminal"),              // 52
       bind<TerminalPaste>("ctrl-shift-v", "Terminal"),             // 53
       bind<TerminalPaste>("shift-insert", "Terminal"),             // 54
+      // The composer's own keys: only its input answers them (another field in the chat view,
+      // the find bar's, takes them as typing).
+      bind<ComposerEditLastQueued>("alt-up", "ChatView > Input"),         // 55
+      bind<ComposerTogglePlan>("shift-tab", "ChatView > Input"),          // 56
+      bind<ComposerSteerQueued>("ctrl-shift-enter", "ChatView > Input"),  // 57
   };
 }
 

@@ -8,7 +8,7 @@
 
 namespace qc::actions {
 
-// The 56 bindings of the program, in table order.
+// The 57 bindings of the program, in table order.
 std::vector<toolkit::KeyBindingRow> default_key_bindings();
 // The 12 bindings that hand workspace shortcuts and the focus keys to a terminal as input.
 std::vector<toolkit::KeyBindingRow> terminal_passthrough_bindings();

@@ -9,7 +9,7 @@
 namespace qc::actions {
 namespace {
 
-TEST(Actions, RegistryHoldsExactlyTheProgramsFortyFive) {
+TEST(Actions, RegistryHoldsExactlyTheProgramsFortyEight) {
   toolkit::ActionRegistry registry;
   register_actions(registry);
   register_actions(registry);  // a second call adds nothing
@@ -25,9 +25,9 @@ TEST(Actions, RegistryHoldsExactlyTheProgramsFortyFive) {
     EXPECT_EQ(r.build(nullptr)->name(), r.name);
     EXPECT_EQ(r.build(nullptr)->type_id(), r.type_id);
   }
-  EXPECT_EQ(ours.size(), 45u);
-  EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()).size(), 45u);
-  EXPECT_EQ(action_names().size(), 45u);
+  EXPECT_EQ(ours.size(), 48u);
+  EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()).size(), 48u);
+  EXPECT_EQ(action_names().size(), 48u);
   for (const char* name : {"quorline_code::ToggleSidebar", "quorline_code::FocusSearch", "quorline_code::OpenProject",
                            "quorline_code::UndoThreadAction", "quorline_code::ComposerPreviousWorktree",
                            "quorline_code::PaletteBack", "quorline_code::Quit", "quorline_code::CloseSettings"})

@@ -9,7 +9,7 @@ namespace qc::actions {
 namespace {
 
 TEST(KeyBindings, TheTableParsesWithItsTwoBatchesInOrder) {
-  EXPECT_EQ(default_key_bindings().size(), 54u);
+  EXPECT_EQ(default_key_bindings().size(), 57u);
   const auto passthrough = terminal_passthrough_bindings();
   EXPECT_EQ(passthrough.size(), 14u);
   for (const auto& b : passthrough) {
@@ -20,9 +20,9 @@ TEST(KeyBindings, TheTableParsesWithItsTwoBatchesInOrder) {
   register_actions(registry);
   toolkit::KeyMap map;
   ASSERT_EQ(bind_key_bindings(map), std::nullopt);
-  ASSERT_EQ(map.bindings().size(), 68u);
-  EXPECT_EQ(map.bindings()[53].keystroke_text, "shift-insert");
-  EXPECT_EQ(map.bindings()[54].keystroke_text, "ctrl-k");
+  ASSERT_EQ(map.bindings().size(), 71u);
+  EXPECT_EQ(map.bindings()[56].keystroke_text, "ctrl-shift-enter");
+  EXPECT_EQ(map.bindings()[57].keystroke_text, "ctrl-k");
   // End-of-file and delete-word reach the shell: masked in the terminal, bound to nothing else.
   for (const char* key : {"ctrl-d", "ctrl-w"}) {
     const auto rows = std::count_if(map.bindings().begin(), map.bindings().end(),
@@ -70,6 +70,9 @@ TEST(KeyBindings, LabelsOfTheDefaultTable) {
       {UndoThreadAction::static_type_id(), "", ""},  // no global row
       {ToggleModelPicker::static_type_id(), "ChatView", "Ctrl+Shift+M"},
       {ComposerStash::static_type_id(), "ChatView", "Ctrl+S"},
+      {ComposerEditLastQueued::static_type_id(), "ChatView > Input", "Alt+\u2191"},
+      {ComposerTogglePlan::static_type_id(), "ChatView > Input", "Shift+Tab"},
+      {ComposerSteerQueued::static_type_id(), "ChatView > Input", "Ctrl+Shift+Enter"},
       {Interrupt::static_type_id(), "ChatView", "Esc"},
       {SelectPrevious::static_type_id(), "CommandPalette > Input", "\u2191"},
       {SelectNext::static_type_id(), "CommandPalette > Input", "\u2193"},

@@ -38,8 +38,15 @@ TurnDiffPanel::TurnDiffPanel(QObject* parent) : QObject(parent) {
   });
 }
 
+void TurnDiffPanel::set_key_map(const toolkit::KeyMap* keys) {
+  if (key_map_ == keys) return;
+  key_map_ = keys;
+  emit changed();
+}
+
 QString TurnDiffPanel::close_key() const {
-  return QString::fromStdString(toolkit::shortcut_label<actions::Interrupt>(toolkit::engine_key_map(this), "ChatView"));
+  const toolkit::KeyMap* keys = key_map_ ? key_map_ : toolkit::engine_key_map(this);
+  return QString::fromStdString(toolkit::shortcut_label<actions::Interrupt>(keys, "ChatView"));
 }
 
 Session* TurnDiffPanel::session() const { return session_; }

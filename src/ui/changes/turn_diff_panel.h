@@ -27,6 +27,9 @@
 
 namespace qc {
 class Session;
+namespace toolkit {
+class KeyMap;
+}
 namespace jobs {
 class Jobs;
 }
@@ -85,6 +88,9 @@ class TurnDiffPanel : public QObject {
   Session* session() const;
   // Where the diff is read; without jobs (and none from the engine) it is read in place.
   void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
+  // The key map the close key is named from: the one given, else the engine's of a panel made
+  // in QML.
+  void set_key_map(const toolkit::KeyMap* keys);
   void set_settings_reader(SettingsReader reader) { settings_ = std::move(reader); }
   // How the diff is read (git::read_diff by default); a benchmark hands over git's output in hand.
   using DiffReader = std::function<Result<std::vector<git::DiffFile>>(
@@ -144,6 +150,7 @@ class TurnDiffPanel : public QObject {
 
   QPointer<Session> session_;
   jobs::Jobs* jobs_ = nullptr;
+  const toolkit::KeyMap* key_map_ = nullptr;
   SettingsReader settings_;
   DiffReader reader_;
   std::optional<TurnDiffState> state_;

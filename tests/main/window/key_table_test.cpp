@@ -12,6 +12,7 @@
 
 #include "agents/core/message_sink.h"
 #include "git/runner.h"
+#include "session/thread_commands.h"
 #include "main/window/program_window.h"
 #include "store/settings_store.h"
 #include "toolkit/action_handler.h"
@@ -489,41 +490,69 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       {52, Qt::Key_C, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalCopy::static_type_id())},
       {53, Qt::Key_V, kCtrlShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
       {54, Qt::Key_Insert, kShift, Keys::Terminal, nullptr, in_stand_in(TerminalPaste::static_type_id())},
+      {55, Qt::Key_Up, Qt::AltModifier, Keys::Composer,
+       [&] {
+         t1->queue = {{"first", {}}, {"the last one", {}}};
+         t1->notify();
+       },
+       [&] {
+         EXPECT_EQ(chat()->composer_text(), "the last one");
+         EXPECT_EQ(chat()->editing_queued(), std::optional<std::size_t>(1));
+         chat()->cancel_queued_edit();
+         t1->queue.clear();
+       }},
+      {56, Qt::Key_Backtab, kShift, Keys::Composer,
+       [&] {
+         window->settings().update([](Settings& s) { s.plan_mode = true; });
+         ASSERT_NE(t1->permission_mode, PermissionMode::Plan);
+       },
+       [&] {
+         EXPECT_EQ(t1->permission_mode, PermissionMode::Plan);
+         t1->commands().set_plan_mode(false);
+       }},
+      {57, Qt::Key_Return, kCtrlShift, Keys::Composer,
+       [&] {
+         t1->attach_agent(std::make_unique<QuietAgent>());
+         t1->status = SessionStatus::Working;
+         t1->queue = {{"steer with this", {}}};
+         t1->notify();
+       },
+       [&] { EXPECT_TRUE(t1->queue.empty()) << "the queued message went into the running turn"; }},
       // In a terminal these keys are the shell's: no workspace action, the terminal gets them.
-      {55, Qt::Key_K, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_K)},
-      {56, Qt::Key_U, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_U)},
-      {57, Qt::Key_Z, kCtrl, Keys::Terminal, something_to_undo,
+      {58, Qt::Key_K, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_K)},
+      {59, Qt::Key_U, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_U)},
+      {60, Qt::Key_Z, kCtrl, Keys::Terminal, something_to_undo,
        [&] {
          typed_in_terminal(Qt::Key_Z)();
          EXPECT_TRUE(t2->settled) << "nothing was undone";
        }},
-      {58, Qt::Key_O, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_O)},
-      {59, Qt::Key_N, kCtrlShift, Keys::Terminal, note_threads,
+      {61, Qt::Key_O, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_O)},
+      {62, Qt::Key_N, kCtrlShift, Keys::Terminal, note_threads,
        [&] {
          typed_in_terminal(Qt::Key_N)();
          EXPECT_EQ(threads_now(), threads_before);
        }},
-      {60, Qt::Key_N, kCtrlAlt, Keys::Terminal, note_threads,
+      {63, Qt::Key_N, kCtrlAlt, Keys::Terminal, note_threads,
        [&] {
          typed_in_terminal(Qt::Key_N)();
          EXPECT_EQ(threads_now(), threads_before);
        }},
-      {61, Qt::Key_S, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_S)},
-      {62, Qt::Key_P, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_P)},
-      {63, Qt::Key_A, kCtrlAlt, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_A)},
-      {64, Qt::Key_A, kCtrlAltShift, Keys::Terminal, [&] { set_theme(ThemeMode::Light); },
+      {64, Qt::Key_S, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_S)},
+      {65, Qt::Key_P, kCtrlShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_P)},
+      {66, Qt::Key_A, kCtrlAlt, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_A)},
+      {67, Qt::Key_A, kCtrlAltShift, Keys::Terminal, [&] { set_theme(ThemeMode::Light); },
        [&] {
          typed_in_terminal(Qt::Key_A)();
          EXPECT_EQ(theme(), ThemeMode::Light);
        }},
-      {65, Qt::Key_Tab, kNone, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Tab)},
-      {66, Qt::Key_Backtab, kShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Backtab)},
-      {67, Qt::Key_D, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_D)},
-      {68, Qt::Key_W, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_W)},
+      {68, Qt::Key_Tab, kNone, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Tab)},
+      {69, Qt::Key_Backtab, kShift, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_Backtab)},
+      {70, Qt::Key_D, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_D)},
+      {71, Qt::Key_W, kCtrl, Keys::Terminal, nullptr, typed_in_terminal(Qt::Key_W)},
   };
 
   // The terminal's rows reach the stand-in above.
-  const std::set<int> not_hosted = {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68};
+  const std::set<int> not_hosted = {50, 51, 52, 53, 54, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
   const auto& bindings = bound_keys.map.bindings();
   std::set<int> covered;
   for (const Row& r : rows) covered.insert(r.row);

@@ -1,8 +1,8 @@
 #include "ui/chat/dock/approval_card.h"
 
 #include "json/json.h"
-#include "ui/chat/transcript/tool_entry.h"
 #include "timeline/tool_summary.h"
+#include "ui/chat/transcript/tool_entry.h"
 
 namespace qc::dock {
 
@@ -31,8 +31,7 @@ std::string approval_title(std::string_view name) {
 }
 
 std::string approval_detail(const item::Tool& tool) {
-  if (auto v = first_string_field(tool.input,
-                                              {"command", "file_path", "notebook_path", "path", "pattern", "url"}))
+  if (auto v = first_string_field(tool.input, {"command", "file_path", "notebook_path", "path", "pattern", "url"}))
     return *v;
   if (tool.input.is_object() && tool.input.empty()) return tool.name;
   return transcript::pretty_json(tool.input);

@@ -83,6 +83,14 @@ QObject* DockModel::session_object() const { return session_.data(); }
 QObject* DockModel::palette_object() const { return palette_.object(); }
 void DockModel::set_palette_object(QObject* o) { palette_.set_object(o); }
 void DockModel::set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+
+void DockModel::set_key_map(const toolkit::KeyMap* keys) {
+  if (key_map_ == keys) return;
+  key_map_ = keys;
+  emit changed();
+}
+
+const toolkit::KeyMap* DockModel::key_map() const { return key_map_ ? key_map_ : toolkit::engine_key_map(this); }
 void DockModel::set_session_object(QObject* session) { set_session(qobject_cast<Session*>(session)); }
 
 void DockModel::set_session(Session* session) {
@@ -270,20 +278,22 @@ QList<QueuedView> DockModel::queue() const {
   const std::size_t n = session_->queue.size();
   const bool working = session_->status == SessionStatus::Working;
   const bool editable = session_->commands().runs_here();
+  // The last message's edit and the first one's steer have keys in the composer.
+  const std::string edit_key = toolkit::shortcut_label<actions::ComposerEditLastQueued>(key_map(), "ChatView > Input");
+  const std::string steer_key = toolkit::shortcut_label<actions::ComposerSteerQueued>(key_map(), "ChatView > Input");
   for (std::size_t i = 0; i < n; ++i) {
     const QueuedMessage& q = session_->queue[i];
     const bool editing = editing_queued_ == i;
     out.push_back({qs(queued_first_line(q.text)), qs(q.text), static_cast<int>(q.attachments.size()), editing, editable,
                    !editing && editable, working,
-                   i + 1 == n ? QStringLiteral("Edit in the composer (Alt+↑)") : QStringLiteral("Edit in the composer"),
-                   i == 0 ? QStringLiteral("Send as a steer instead (Ctrl+Shift+Enter)")
-                          : QStringLiteral("Send as a steer instead")});
+                   qs(toolkit::with_shortcut("Edit in the composer", i + 1 == n ? edit_key : std::string())),
+                   qs(toolkit::with_shortcut("Send as a steer instead", i == 0 ? steer_key : std::string()))});
   }
   return out;
 }
 
 QString DockModel::stash_empty_text() const {
-  const std::string key = toolkit::shortcut_label<actions::ComposerStash>(toolkit::engine_key_map(this), "ChatView");
+  const std::string key = toolkit::shortcut_label<actions::ComposerStash>(key_map(), "ChatView");
   if (key.empty()) return QStringLiteral("Nothing stashed yet.");
   return qs("Nothing stashed yet. Press " + key + " with a prompt in the composer to stash it.");
 }

@@ -22,6 +22,9 @@
 namespace qc {
 class Session;
 struct ItemChanges;
+namespace toolkit {
+class KeyMap;
+}
 }  // namespace qc
 
 namespace qc::dock {
@@ -92,6 +95,10 @@ class DockModel : public QObject {
   QObject* palette_object() const;
   void set_palette_object(QObject* palette);
   void set_palette(const metal::Palette& palette);
+  // The key map the texts name shortcuts from: the one given, else the engine's of a dock made
+  // in QML.
+  void set_key_map(const toolkit::KeyMap* keys);
+  const toolkit::KeyMap* key_map() const;
 
   QString card() const;
   ApprovalCardView approval() const;
@@ -185,6 +192,7 @@ class DockModel : public QObject {
   StashSource* stash_source_ = nullptr;  // stash_owner_ as its interface
   QMetaObject::Connection stash_conn_;
   StashState stash_;  // the owner's, as last announced
+  const toolkit::KeyMap* key_map_ = nullptr;
   QString composer_text_, current_branch_;
   std::optional<std::size_t> editing_queued_;
   std::optional<std::pair<std::size_t, std::size_t>> folded_question_;

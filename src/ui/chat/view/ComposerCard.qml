@@ -86,7 +86,8 @@ Item {
                         objectName: "composer-input"
                         KeyContext.name: "Input"
                         cursorDelegate: Caret {}
-                        // Escape closes the stash panel or the completion menu here first.
+                        // The composer's actions: Escape closes the stash panel or the completion menu
+                        // here first; Alt+Up, Shift+Tab and Ctrl+Shift+Enter are its own keys.
                         Actions.table: root.view.composerActions
                         wrapMode: TextEdit.Wrap
                         font.pixelSize: 14

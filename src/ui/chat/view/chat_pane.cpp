@@ -8,12 +8,19 @@
 
 namespace qc::chat {
 
-ChatPane::ChatPane(Workspace* workspace, Session* session, catalog::Catalog* catalog, jobs::Jobs* jobs,
-                   QObject* parent)
-    : QObject(parent), view_(new ChatView(this)), transcript_(new transcript::TranscriptModel(this)),
-      dock_(new dock::DockModel(this)), diff_(new transcript::TurnDiffPanel(this)), start_(new StartScreenModel(this)) {
+ChatPane::ChatPane(Workspace* workspace, Session* session, catalog::Catalog* catalog, jobs::Jobs* jobs, QObject* parent)
+    : QObject(parent),
+      view_(new ChatView(this)),
+      transcript_(new transcript::TranscriptModel(this)),
+      dock_(new dock::DockModel(this)),
+      diff_(new transcript::TurnDiffPanel(this)),
+      start_(new StartScreenModel(this)) {
   view_->set_catalog(catalog);
-  if (jobs) view_->set_jobs(jobs);
+  if (jobs) {
+    view_->set_jobs(jobs);
+    transcript_->set_jobs(jobs);
+    diff_->set_jobs(jobs);
+  }
   view_->set_workspace(workspace);
   view_->set_session(session);
   diff_->set_session(session);
@@ -43,6 +50,12 @@ ChatPane::ChatPane(Workspace* workspace, Session* session, catalog::Catalog* cat
 }
 
 ChatPane::~ChatPane() = default;
+
+void ChatPane::set_key_map(const toolkit::KeyMap* keys) {
+  view_->set_key_map(keys);
+  dock_->set_key_map(keys);
+  diff_->set_key_map(keys);
+}
 
 Session* ChatPane::session() const { return view_->session(); }
 QObject* ChatPane::session_object() const { return view_->session(); }

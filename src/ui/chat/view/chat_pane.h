@@ -15,6 +15,9 @@ class Catalog;
 namespace jobs {
 class Jobs;
 }
+namespace toolkit {
+class KeyMap;
+}
 namespace transcript {
 class TranscriptModel;
 class TurnDiffPanel;
@@ -50,6 +53,9 @@ class ChatPane : public QObject {
   ChatPane(Workspace* workspace, Session* session, catalog::Catalog* catalog, jobs::Jobs* jobs,
            QObject* parent = nullptr);
   ~ChatPane() override;
+
+  // The key map its views name shortcuts from (the window's).
+  void set_key_map(const toolkit::KeyMap* keys);
 
   ChatView& view() { return *view_; }
   transcript::TranscriptModel& transcript() { return *transcript_; }

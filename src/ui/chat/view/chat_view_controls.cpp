@@ -220,10 +220,16 @@ ComposerFooter ChatView::footer() const {
   } else if (working) {
     const bool steer = s.follow_up == FollowUp::Steer;
     m.send_icon = steer ? QStringLiteral("icons/corner-up-right.svg") : QStringLiteral("icons/list-plus.svg");
-    const QString alt = send_key_has_modifier(s.send_shortcut, composer_text()) ? QStringLiteral("Ctrl+Shift+Enter")
-                                                                               : QStringLiteral("Ctrl+Enter");
-    m.send_tooltip = QStringLiteral("Click to %1, Ctrl-click or %2 to %3")
-                         .arg(steer ? "steer" : "queue", alt, steer ? "queue" : "steer");
+    // With a modifier on the send key the opposite send is the composer's own key, as bound.
+    const std::string alt = send_key_has_modifier(s.send_shortcut, composer_text())
+                                ? toolkit::shortcut_label<actions::ComposerSteerQueued>(key_map(), "ChatView > Input")
+                                : std::string("Ctrl+Enter");
+    const QString now = steer ? QStringLiteral("steer") : QStringLiteral("queue");
+    const QString other = steer ? QStringLiteral("queue") : QStringLiteral("steer");
+    m.send_tooltip =
+        alt.empty()
+            ? QStringLiteral("Click to %1, Ctrl-click to %2").arg(now, other)
+            : QStringLiteral("Click to %1, Ctrl-click or %2 to %3").arg(now, QString::fromStdString(alt), other);
   }
   // A multi-question prompt: previous and next or submit, in place of send.
   bool question_buttons = false;

@@ -1,5 +1,6 @@
-// The view's actions (the popovers, stash, find, Escape's cascade) and the composer's own keys:
-// the stash panel, queue editing, plan mode, the completion menu, recall, Enter by the send shortcut.
+// The view's actions (the popovers, stash, find, Escape's cascade), the composer's actions
+// (queue editing, plan mode, steering) and the keys the composer takes as input: the stash
+// panel, the completion menu, recall, Enter by the send shortcut.
 #include <QQmlEngine>
 #include <QTextCursor>
 
@@ -37,6 +38,31 @@ void ChatView::add_actions() {
   on(FindInThread(), [this] { open_find(); });
   composer_actions_.on<Interrupt>([this] {
     if (!composer_escape()) return false;
+    notify();
+    return true;
+  });
+  // The composer's own keys. While the stash panel lists prompts, its Up and Enter are the
+  // panel's (on_key_down): these keys pass on to it then.
+  const auto stash_listed = [this] { return stash_open_ && !stash_.empty(); };
+  composer_actions_.on<ComposerEditLastQueued>([this, stash_listed] {
+    if (stash_listed() || !session_ || session_->queue.empty()) return false;
+    edit_queued_message(session_->queue.size() - 1);
+    notify();
+    return true;
+  });
+  composer_actions_.on<ComposerTogglePlan>([this] {
+    if (!settings_().plan_mode) return false;
+    toggle_plan_mode();
+    notify();
+    return true;
+  });
+  // The alternate send, or on an empty composer the next queued message into the running turn.
+  composer_actions_.on<ComposerSteerQueued>([this, stash_listed] {
+    if (stash_listed()) return false;
+    if (!session_ || session_->queue.empty() || !text::is_blank(composer_text()))
+      send_composer(true);
+    else
+      steer_next_queued();
     notify();
     return true;
   });
@@ -99,28 +125,6 @@ bool ChatView::on_key_down(const KeyPress& k) {
       delete_stashed_prompt(std::min(stash_selection_, n - 1));
       return true;
     }
-  }
-
-  // Alt+Up edits the last queued message.
-  if (up && k.alt && !k.ctrl) {
-    if (!session_ || session_->queue.empty()) return false;
-    edit_queued_message(session_->queue.size() - 1);
-    return true;
-  }
-
-  // Shift+Tab toggles plan mode.
-  if ((k.key == Qt::Key_Backtab || (tab && k.shift)) && settings_().plan_mode) {
-    toggle_plan_mode();
-    return true;
-  }
-
-  // Ctrl+Shift+Enter: the alternate send, or the next queued message into the running turn.
-  if (enter && k.ctrl && k.shift) {
-    if (!session_ || session_->queue.empty() || !text::is_blank(composer_text()))
-      send_composer(true);
-    else
-      steer_next_queued();
-    return true;
   }
 
   // The completion menu.

@@ -54,6 +54,9 @@ const std::vector<KeyBindingEntry>& catalogue() {
       {"settings.open", "Settings: Toggle", {"quorline_code::OpenSettings"}},
       {"settings.close", "Settings: Close", {"quorline_code::CloseSettings"}},
       {"app.quit", "App: Quit", {"quorline_code::Quit"}},
+      {"composer.editLastQueued", "Composer: Edit Last Queued Message", {"quorline_code::ComposerEditLastQueued"}},
+      {"composer.togglePlan", "Composer: Toggle Plan Mode", {"quorline_code::ComposerTogglePlan"}},
+      {"composer.steerQueued", "Composer: Steer Next Queued Message", {"quorline_code::ComposerSteerQueued"}},
   };
   return entries;
 }

@@ -21,7 +21,7 @@ struct KeyBindingEntry {
   std::string_view label;  // "Sidebar: Toggle"
   std::vector<std::string_view> actions;  // qualified action names, matched exactly
 };
-// The 40 entries, in their order.
+// The 43 entries, in their order.
 std::span<const KeyBindingEntry> key_binding_catalogue();
 
 struct ComposerKeyEntry {
@@ -59,7 +59,7 @@ std::span<const std::string_view> key_group_titles();
 // The group of a row by the namespace of its id; "Other" for any namespace not in the table.
 std::string_view key_binding_group(std::string_view id);
 
-// The 46 key-binding rows of the settings search (the catalogue, then the composer keys): found
+// The 49 key-binding rows of the settings search (the catalogue, then the composer keys): found
 // by label and by the words of their id, leading to the Keybindings page's section.
 const std::vector<ui::SettingsSearchRow>& key_binding_search_entries();
 

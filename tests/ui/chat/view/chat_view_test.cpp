@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include "ui/chat/dock/dock_model.h"
 #include "view_fixture.h"
 
 namespace qc::chat::test {
@@ -233,6 +234,63 @@ TEST(ChatViewKeys, UpRecallsAndStashKeys) {
   EXPECT_EQ(f.view.stash_selection(), 1u);
   EXPECT_TRUE(f.key(Qt::Key_Backspace, Qt::ControlModifier));
   EXPECT_EQ(f.view.stash().size(), 1u);
+}
+
+// The composer's own keys (editing the last queued message, plan mode, steering) are the key
+// map's: a press reaches them through their bindings, and the dock's and the footer's tooltips
+// name the keys as bound.
+TEST(ChatViewKeys, TheComposersOwnKeysAreTheKeyMapsAndNamedAsBound) {
+  toolkit::KeyMap rebound;
+  ASSERT_FALSE(
+      rebound.add_bindings({toolkit::bind<actions::ComposerEditLastQueued>("alt-e", "ChatView > Input"),
+                            toolkit::bind<actions::ComposerTogglePlan>("ctrl-p", "ChatView > Input"),
+                            toolkit::bind<actions::ComposerSteerQueued>("ctrl-alt-enter", "ChatView > Input")}));
+  struct Case {
+    bool rebind;
+    int edit_key, plan_key, steer_key;
+    Qt::KeyboardModifiers edit_mods, plan_mods, steer_mods;
+    const char *edit_label, *steer_label;
+  } cases[] = {
+      {false, Qt::Key_Up, Qt::Key_Backtab, Qt::Key_Return, Qt::AltModifier, Qt::ShiftModifier,
+       Qt::ControlModifier | Qt::ShiftModifier, "Alt+\u2191", "Ctrl+Shift+Enter"},
+      {true, Qt::Key_E, Qt::Key_P, Qt::Key_Return, Qt::AltModifier, Qt::ControlModifier,
+       Qt::ControlModifier | Qt::AltModifier, "Alt+E", "Ctrl+Alt+Enter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit_label);
+    ViewFixture f;
+    if (c.rebind) {
+      f.keys.map = rebound;
+      f.view.set_key_map(&f.keys.map);
+    }
+    qc::dock::DockModel dock;
+    dock.set_key_map(&f.keys.map);
+    dock.set_session(f.session.get());
+    f.settings.plan_mode = true;
+    f.settings.follow_up = FollowUp::Steer;
+    f.settings.send_shortcut = SendShortcut::ModEnter;
+    f.session->status = SessionStatus::Working;
+    f.session->queue = {{"one", {}}, {"two", {}}};
+    f.session->notify();
+
+    const auto queue = dock.queue();
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(queue[1].edit_tooltip.toStdString(), std::string("Edit in the composer (") + c.edit_label + ")");
+    EXPECT_EQ(queue[0].edit_tooltip.toStdString(), "Edit in the composer");
+    EXPECT_EQ(queue[0].steer_tooltip.toStdString(), std::string("Send as a steer instead (") + c.steer_label + ")");
+    EXPECT_EQ(queue[1].steer_tooltip.toStdString(), "Send as a steer instead");
+    f.type("more");
+    EXPECT_EQ(f.view.footer().send_tooltip.toStdString(),
+              std::string("Click to steer, Ctrl-click or ") + c.steer_label + " to queue");
+
+    EXPECT_TRUE(f.key(c.plan_key, c.plan_mods));
+    EXPECT_EQ(f.session->permission_mode, PermissionMode::Plan);
+    f.type("");
+    EXPECT_TRUE(f.key(c.steer_key, c.steer_mods));  // the first queued message into the turn
+    ASSERT_EQ(f.session->queue.size(), 1u);
+    EXPECT_TRUE(f.key(c.edit_key, c.edit_mods));
+    EXPECT_EQ(f.view.composer_text(), "two");
+  }
 }
 
 // Find reads a plan up for approval in its "plan" argument, lower-cased past ASCII.

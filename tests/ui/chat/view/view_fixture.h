@@ -58,7 +58,16 @@ struct ViewFixture {
     for (const auto& i : session->items) n += i.is<item::User>();
     return n;
   }
-  bool key(int k, Qt::KeyboardModifiers m = {}) { return view.keyPress(k, static_cast<int>(m)); }
+  // A key press in the composer as the window's dispatcher hands it on: the key map's binding
+  // for the composer's place runs its action, and a key no handler takes is the composer's input.
+  bool key(int k, Qt::KeyboardModifiers m = {}) {
+    const std::vector<toolkit::ContextEntry> chain = {
+        {nullptr, "Workspace"}, {nullptr, "ChatView"}, {nullptr, "Input"}};
+    const toolkit::KeyBinding* binding = keys.map.match(toolkit::keystrokes_for_event(k, m), chain);
+    if (binding && binding->action->type_id() != toolkit::NoAction::static_type_id() && act(*binding->action))
+      return true;
+    return view.keyPress(k, static_cast<int>(m));
+  }
   // An action as it reaches the view with the keys in the composer: the composer's handlers,
   // then the view's.
   bool act(const toolkit::Action& action) {

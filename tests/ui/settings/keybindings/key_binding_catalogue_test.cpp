@@ -31,7 +31,7 @@ const KeyBindingRow* find_row(const std::vector<KeyBindingRow>& rows, std::strin
 }
 
 TEST(KeyBindingCatalogue, TablesHoldTheirEntriesOnce) {
-  ASSERT_EQ(key_binding_catalogue().size(), 40u);
+  ASSERT_EQ(key_binding_catalogue().size(), 43u);
   ASSERT_EQ(composer_key_entries().size(), 6u);
   std::set<std::string_view> ids, actions;
   for (const KeyBindingEntry& e : key_binding_catalogue()) {
@@ -46,10 +46,10 @@ TEST(KeyBindingCatalogue, TablesHoldTheirEntriesOnce) {
   EXPECT_EQ(key_binding_catalogue()[37].label, "Settings: Toggle");
   EXPECT_EQ(key_binding_catalogue()[16].id, "thread.copyReference");
   const auto search = key_binding_search_entries();
-  ASSERT_EQ(search.size(), 46u);
+  ASSERT_EQ(search.size(), 49u);
   EXPECT_EQ(search[0].title, "Sidebar: Toggle");
   EXPECT_EQ(search[0].keywords, "sidebar.toggle");
-  EXPECT_EQ(search[45].title, "Model Picker: Jump");
+  EXPECT_EQ(search[48].title, "Model Picker: Jump");
   for (const auto& e : search) {
     EXPECT_EQ(e.id, "keybindings");
     EXPECT_TRUE(e.binding);
@@ -226,7 +226,8 @@ TEST(KeyBindingsPage, SortsByLabelBytesAndFiltersByLabelWhenIdOrKeys) {
     EXPECT_TRUE(r.when == "Always" || r.when.starts_with("always")) << r.label << " " << r.when;
   EXPECT_FALSE(filter("always").empty());
   for (const auto& r : filter("composerfocus")) EXPECT_TRUE(r.when.starts_with("composerFocus")) << r.label;
-  EXPECT_EQ(filter("composerfocus").size(), 5u + 11u) << "the composer's five and the ChatView bindings";
+  EXPECT_EQ(filter("composerfocus").size(), 5u + 11u + 3u)
+      << "the composer's five, the ChatView bindings and the composer input's own three";
   for (const auto& r : filter("+")) {
     bool long_sequence = false;
     for (const auto& s : r.keys) long_sequence |= s.size() >= 2;
@@ -234,9 +235,10 @@ TEST(KeyBindingsPage, SortsByLabelBytesAndFiltersByLabelWhenIdOrKeys) {
   }
   for (const auto& r : filter("app.")) EXPECT_TRUE(r.id.starts_with("app.")) << r.label;
   const auto alternate = filter("ctrl+shift+enter");
-  ASSERT_EQ(alternate.size(), 0u) << "Ctrl+Enter is the alternate under the Enter shortcut";
+  ASSERT_EQ(alternate.size(), 1u) << "Ctrl+Enter is the alternate under the Enter shortcut";
+  EXPECT_EQ(alternate[0].id, "composer.steerQueued") << "Ctrl+Shift+Enter steers the next queued message";
   const auto with_enter = filter("enter");
-  EXPECT_EQ(with_enter.size(), 3u);
+  EXPECT_EQ(with_enter.size(), 4u) << "send, new line, the alternate and the steer";
   EXPECT_TRUE(filter("no such binding").empty());
 }
 
@@ -261,8 +263,9 @@ TEST(KeyBindingsPage, GroupsInTheirOrderAndAnEmptySearchShowsTheNote) {
   EXPECT_EQ(first.element_id, "keybinding-commandPalette.toggle-Always");
 
   page.setQuery(QStringLiteral("ctrl+shift+enter"));
-  ASSERT_EQ(page.rows_of(2).rows().size(), 1u) << "under Ctrl+Enter the alternate is Ctrl+Shift+Enter";
+  ASSERT_EQ(page.rows_of(2).rows().size(), 2u) << "under Ctrl+Enter the alternate is Ctrl+Shift+Enter";
   EXPECT_EQ(page.rows_of(2).rows()[0].id, "composer.sendAlternate");
+  EXPECT_EQ(page.rows_of(2).rows()[1].id, "composer.steerQueued");
   for (int g : {0, 1, 3, 4, 5, 6, 7}) EXPECT_FALSE(groups[std::size_t(g)].shown) << g;
 
   page.setQuery(QStringLiteral("zzz"));
@@ -327,9 +330,9 @@ TEST(SettingsSearchExamples, QueriesGiveTheirOrderedTitlesAndScores) {
 
 TEST(SettingsSearchExamples, KeybindingsListsThePageThenEveryCandidateInOrder) {
   const auto hits = search("keybindings");
-  ASSERT_EQ(hits.size(), 47u);
+  ASSERT_EQ(hits.size(), 50u);
   EXPECT_EQ(hits[0], (Hit{"Keybindings", 5}));
-  for (std::size_t i = 0; i < 46; ++i)
+  for (std::size_t i = 0; i < 49; ++i)
     EXPECT_EQ(hits[i + 1], (Hit{std::string(key_binding_search_entries()[i].title), 1})) << i;
 }
 

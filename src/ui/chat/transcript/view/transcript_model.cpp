@@ -14,10 +14,10 @@
 #include "session/session.h"
 #include "session/thread_commands.h"
 #include "text/white_space.h"
+#include "ui/changes/turn_changes_card.h"
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/chat/transcript/small_rows.h"
 #include "ui/chat/transcript/tool_entry.h"
-#include "ui/changes/turn_changes_card.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
@@ -199,8 +199,10 @@ void TranscriptModel::repaint() {
 }
 
 void TranscriptModel::follow_palette(TurnChangesCard& card) const {
-  if (QObject* palette = palette_.object()) card.set_palette_object(palette);
-  else card.set_palette(palette_.palette());
+  if (QObject* palette = palette_.object())
+    card.set_palette_object(palette);
+  else
+    card.set_palette(palette_.palette());
 }
 
 void TranscriptModel::set_session_object(QObject* session) { set_session(qobject_cast<Session*>(session)); }
@@ -253,7 +255,8 @@ QVariant TranscriptModel::data(const QModelIndex& index, int role) const {
     case RowRole: return QVariant::fromValue(row_view(item));
     case BlocksRole: return QVariant::fromValue(static_cast<QObject*>(blocks_for(item)));
     case ChangesRole:
-      return QVariant::fromValue(static_cast<QObject*>(rows_[item].kind == RowKind::TurnChanges ? changes_card(item) : nullptr));
+      return QVariant::fromValue(
+          static_cast<QObject*>(rows_[item].kind == RowKind::TurnChanges ? changes_card(item) : nullptr));
   }
   return {};
 }
@@ -718,7 +721,7 @@ void TranscriptModel::savePlan(int item, bool to_workspace) {
     const bool ok = message.starts_with("Plan saved");
     emit notification(ok ? QStringLiteral("success") : QStringLiteral("error"), qs(message));
   };
-  if (jobs::Jobs* jobs = metal::jobs_of(qmlEngine(this))) {
+  if (jobs::Jobs* jobs = jobs_ ? jobs_ : metal::jobs_of(qmlEngine(this))) {
     jobs->run(this, std::move(work), std::move(done));
   } else {
     done(work());  // no jobs (a scene without the app): the write is small and local

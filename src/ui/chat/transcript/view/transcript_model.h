@@ -26,6 +26,9 @@
 namespace qc {
 class Session;
 struct ItemChanges;
+namespace jobs {
+class Jobs;
+}
 }  // namespace qc
 
 namespace qc::transcript {
@@ -196,6 +199,8 @@ class TranscriptModel : public QAbstractListModel {
   QObject* palette_object() const { return palette_.object(); }
   void set_palette_object(QObject* o);
   void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+  // Where a plan is saved; without jobs (and none from the engine) it is written in place.
+  void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
   // What the row of an item shows.
   TranscriptRowView row_view(std::size_t item) const;
 
@@ -290,6 +295,7 @@ class TranscriptModel : public QAbstractListModel {
   std::size_t last_changed_ = 0, last_moved_ = 0;
   QString working_text_;
   QTimer working_timer_;
+  jobs::Jobs* jobs_ = nullptr;
   QMetaObject::Connection items_connection_;
   metal::PaletteLink palette_{this, [this] { repaint(); }};
 };
