@@ -31,7 +31,6 @@ LEVELS = [
     ("inheritance-cycle", "warning"),
     ("with", "warning"),
     ("deprecated", "warning"),
-    ("deferred-property-id", "warning"),
     ("plugin", "warning"),
     # Left off: whether qmlcachegen could compile a binding to C++. The build compiles QML to
     # byte code only (CMakeLists.txt), so those bindings never are.
@@ -41,6 +40,10 @@ LEVELS = [
     ("controls-sanity", "disable"),
     # Left off: a hint about reusing a parent's attached object, a cost and no mistake.
     ("multiple-attached-objects", "disable"),
+    # Shown, not failing: an id inside a control's contentItem or background makes Qt Quick
+    # Controls build it at once instead of when first needed; the kit's popups name their
+    # parts on purpose, a cost and no mistake.
+    ("deferred-property-id", "info"),
     # Shown, not failing: an import too many or a string over lines costs nothing at run time.
     ("unused-imports", "info"),
     ("multiline-strings", "info"),
@@ -68,13 +71,27 @@ def file_ids(path, cache={}):
     return cache[path]
 
 
+# Warnings qmllint 6.4 gives on code that is right, each by its exact text.
+MISREAD = {
+    # Qt.size() is typed as QSizeF, which the engine converts to a QSize property (an Image's
+    # sourceSize) as it assigns it.
+    "Cannot assign binding of type QSizeF to QSize",
+    # Qt.callLater is a method of the Qt object; 6.4's type information lists it as a value.
+    'Property "callLater" is a QJSValue property. It may or may not be a method. Use a regular '
+    "Q_INVOKABLE instead.",
+}
+
+
 def excused(path, warning):
-    """qmllint 6.4 calls every id of a file used inside one of its components (a delegate, a
-    Loader's component) an unqualified access. The engine resolves those: a component sees the
-    ids of the file it is written in. Qt 6.5's "pragma ComponentBehavior: Bound" would tell
-    qmllint so, but Qt 6.4's engine then refuses to make a Loader's component ("Cannot
-    instantiate bound component outside its creation context"). Such an id is let through;
-    any other unqualified name fails."""
+    """A warning qmllint 6.4 gives on right code (MISREAD), or an id of the file used inside one
+    of its components. qmllint 6.4 calls every such use (in a delegate, a Loader's component)
+    an unqualified access, yet the engine resolves it: a component sees the ids of the file it
+    is written in. Qt 6.5's "pragma ComponentBehavior: Bound" would tell qmllint so, but Qt
+    6.4's engine then refuses to make a Loader's component ("Cannot instantiate bound component
+    outside its creation context"). Such an id is let through; any other unqualified name
+    fails."""
+    if warning.get("message") in MISREAD:
+        return True
     if warning.get("message") != "Unqualified access":
         return False
     with open(path, encoding="utf-8") as f:

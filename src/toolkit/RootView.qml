@@ -26,6 +26,7 @@ RootViewBase {
         Repeater {
             model: root.toasts
             delegate: Rectangle {
+                id: toast
                 objectName: "toast"
                 required property int toastId
                 required property string kind
@@ -39,7 +40,7 @@ RootViewBase {
                 radius: 8
                 color: root.look.toastBackground
                 border.width: 1
-                border.color: borderColor
+                border.color: toast.borderColor
                 Column {
                     id: toastColumn
                     anchors.fill: parent
@@ -49,7 +50,7 @@ RootViewBase {
                         objectName: "toast-title"
                         visible: text.length > 0
                         width: parent.width
-                        text: title
+                        text: toast.title
                         color: root.look.toastTitle
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -58,35 +59,35 @@ RootViewBase {
                         objectName: "toast-message"
                         visible: text.length > 0
                         width: parent.width
-                        text: message
+                        text: toast.message
                         color: root.look.toastText
                         wrapMode: Text.Wrap
                     }
                     Item {
-                        visible: actionLabel.length > 0
+                        visible: toast.actionLabel.length > 0
                         width: parent.width
                         height: visible ? 32 : 0
                         Rectangle {
-                            objectName: actionId
+                            objectName: toast.actionId
                             y: 6
                             width: actionText.implicitWidth + 20
                             height: 26
                             radius: 6
                             color: "transparent"
                             border.width: 1
-                            border.color: borderColor
+                            border.color: toast.borderColor
                             Text {
                                 id: actionText
                                 anchors.centerIn: parent
-                                text: actionLabel
+                                text: toast.actionLabel
                                 color: root.look.toastTitle
                                 font.bold: true
                             }
-                            TapHandler { onTapped: root.toasts.triggerAction(toastId) }
+                            TapHandler { onTapped: root.toasts.triggerAction(toast.toastId) }
                         }
                     }
                 }
-                TapHandler { onTapped: root.toasts.dismiss(toastId) }
+                TapHandler { onTapped: root.toasts.dismiss(toast.toastId) }
             }
         }
     }

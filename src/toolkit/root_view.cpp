@@ -26,7 +26,7 @@ void RootViewBase::set_palette(const metal::Palette* palette) {
   emit lookChanged();
 }
 
-QVariantMap RootViewBase::look() const { return root_view_look_map(root_view_look(*palette_)); }
+RootViewLook RootViewBase::look() const { return root_view_look(*palette_); }
 
 RootViewBase::~RootViewBase() { attach_to(nullptr); }
 

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 
 #include "toolkit/dialog_model.h"
+#include "toolkit/root_view_look.h"
 #include "toolkit/toast_model.h"
 
 class QQuickWindow;
@@ -21,7 +22,7 @@ class RootViewBase : public QQuickItem {
   Q_PROPERTY(qc::toolkit::ToastModel* toasts READ toasts CONSTANT)
   Q_PROPERTY(qc::toolkit::DialogModel* dialog READ dialog CONSTANT)
   // The toasts' and the dialog's colours (root_view_look), from the active palette.
-  Q_PROPERTY(QVariantMap look READ look NOTIFY lookChanged)
+  Q_PROPERTY(qc::toolkit::RootViewLook look READ look NOTIFY lookChanged)
 
  public:
   explicit RootViewBase(QQuickItem* parent = nullptr);
@@ -33,7 +34,7 @@ class RootViewBase : public QQuickItem {
   // The palette the toasts and the dialog are drawn in (Bone until set); the theme sets it.
   void set_palette(const metal::Palette* palette);
   const metal::Palette& palette() const { return *palette_; }
-  QVariantMap look() const;
+  RootViewLook look() const;
 
  signals:
   void lookChanged();

@@ -32,23 +32,6 @@ RootViewLook root_view_look(const metal::Palette& p) {
   return l;
 }
 
-QVariantMap root_view_look_map(const RootViewLook& l) {
-  return {{QStringLiteral("toastBackground"), l.toast_background},
-          {QStringLiteral("toastTitle"), l.toast_title},
-          {QStringLiteral("toastText"), l.toast_text},
-          {QStringLiteral("dialogBackground"), l.dialog_background},
-          {QStringLiteral("dialogBorder"), l.dialog_border},
-          {QStringLiteral("dialogTitle"), l.dialog_title},
-          {QStringLiteral("dialogText"), l.dialog_text},
-          {QStringLiteral("scrim"), l.scrim},
-          {QStringLiteral("cancelFace"), l.cancel_face},
-          {QStringLiteral("cancelPressed"), l.cancel_pressed},
-          {QStringLiteral("cancelText"), l.cancel_text},
-          {QStringLiteral("confirmFace"), l.confirm_face},
-          {QStringLiteral("confirmPressed"), l.confirm_pressed},
-          {QStringLiteral("confirmText"), l.confirm_text}};
-}
-
 QColor toast_border_color(const QString& kind, const metal::Palette& p) {
   if (kind == QLatin1String("error")) return qcolor(p.danger_text);
   if (kind == QLatin1String("warning")) return qcolor(p.warning);

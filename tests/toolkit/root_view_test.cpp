@@ -175,7 +175,7 @@ TEST(RootView, ToastsAndTheDialogTakeThePalettesColours) {
   EXPECT_EQ(borders_changed, 1);
   const RootViewLook dark = root_view_look(metal::graphite());
   EXPECT_LT(dark.toast_background.lightnessF(), 0.3);
-  EXPECT_EQ(root->look().value("toastBackground").value<QColor>(), dark.toast_background);
+  EXPECT_EQ(root->look().toast_background, dark.toast_background);
   EXPECT_TRUE(QTest::qWaitFor([&] { return near(pixel_inside(), dark.toast_background); }, 1000));
 }
 

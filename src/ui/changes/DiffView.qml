@@ -211,9 +211,19 @@ Item {
                             id: content
                             y: edge.padTop
                             width: parent.width
-                            // The content's row, by its context object (the Loader).
                             property diffRowView edgeRow: edge.modelData
                             sourceComponent: edgeRow.kind === "pair" ? pairEdge : edgeRow.kind === "note" ? noteEdge : lineEdge
+                            Component {
+                                id: lineEdge
+                                DiffLineItem {
+                                    row: content.edgeRow
+                                    height: 18
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                            }
+                            Component { id: pairEdge; PairRow { modelData: content.edgeRow } }
+                            Component { id: noteEdge; NoteRow { row: content.edgeRow } }
                         }
                     }
                 }
@@ -222,12 +232,6 @@ Item {
         Item { Layout.fillHeight: true; visible: !list.visible }
     }
 
-    Component {
-        id: lineEdge
-        DiffLineItem { row: edgeRow; height: 18; Accessible.role: Accessible.StaticText; Accessible.name: text }
-    }
-    Component { id: pairEdge; PairRow { modelData: edgeRow } }
-    Component { id: noteEdge; NoteRow { row: edgeRow } }
 
     // The old and the new half of a side-by-side line, a divider between them.
     component PairRow: Item {

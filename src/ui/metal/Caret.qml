@@ -5,7 +5,8 @@ import Quorline.Metal
 // built-in one (the text's colour, one pixel wide), blinking by CaretBlink's rule.
 Rectangle {
     id: caret
-    readonly property Item field: parent
+    // A TextInput or a TextEdit: they share what the caret reads, but no type.
+    readonly property var field: parent
     width: 1
     color: field ? field.color : "black"
     visible: blink.shown

@@ -15,8 +15,12 @@ Loader {
         return item
     }
     function follow() {
-        if (wanted) take(initial())
-        else if (!keep) source = ""
+        if (wanted) {
+            const properties = initial  // a function, called only now
+            take(properties())
+        } else if (!keep) {
+            source = ""
+        }
     }
     onWantedChanged: follow()
     Component.onCompleted: follow()

@@ -3,16 +3,20 @@ import Quorline.Metal
 
 // One footer hint: its keycaps side by side, then what they do.
 Row {
+    id: root
     property var keys: []
     property string label: ""
     spacing: 4
     Repeater {
-        model: parent.keys
-        Keycap { label: modelData }
+        model: root.keys
+        Keycap {
+            required property string modelData
+            label: modelData
+        }
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: parent.label
+        text: root.label
         font.pixelSize: 12
         color: ActivePalette.text_muted
     }

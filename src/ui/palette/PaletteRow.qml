@@ -28,13 +28,13 @@ Column {
     signal clicked()
 
     Text {
-        visible: header.length > 0
+        visible: row.header.length > 0
         width: row.width
         leftPadding: 10
         rightPadding: 10
-        topPadding: firstHeader ? 4 : 10
+        topPadding: row.firstHeader ? 4 : 10
         bottomPadding: 4
-        text: header
+        text: row.header
         font.family: "Geist Mono"
         font.pointSize: 9.5 * 0.75
         lineHeight: 12
@@ -48,9 +48,9 @@ Column {
         implicitHeight: Math.max(36, line.implicitHeight + 12)
         height: implicitHeight
         radius: 10
-        color: actionable && (row.highlighted || hover.hovered) ? ActivePalette.hover_veil : "transparent"
+        color: row.actionable && (row.highlighted || hover.hovered) ? ActivePalette.hover_veil : "transparent"
 
-        HoverHandler { id: hover; cursorShape: actionable ? Qt.PointingHandCursor : Qt.ArrowCursor }
+        HoverHandler { id: hover; cursorShape: row.actionable ? Qt.PointingHandCursor : Qt.ArrowCursor }
         MouseArea { anchors.fill: parent; onClicked: row.clicked() }
 
         RowLayout {
@@ -64,17 +64,17 @@ Column {
                 Layout.preferredWidth: 20
                 Layout.preferredHeight: 20
                 CountBadge {
-                    visible: monogram.length > 0
+                    visible: row.monogram.length > 0
                     anchors.centerIn: parent
                     label: row.monogram
                     index: row.hue
                 }
                 Icon {
-                    visible: monogram.length === 0 && icon.length > 0
+                    visible: row.monogram.length === 0 && row.icon.length > 0
                     anchors.centerIn: parent
                     name: row.icon
                     size: 16
-                    color: iconTint.length > 0 ? iconTint : ActivePalette.text_soft
+                    color: row.iconTint.length > 0 ? row.iconTint : ActivePalette.text_soft
                 }
             }
             ColumnLayout {
@@ -85,34 +85,34 @@ Column {
                     Layout.fillWidth: true
                     spacing: 0
                     Text {
-                        text: label
+                        text: row.label
                         font.pointSize: 13.5 * 0.75
-                        color: actionable ? ActivePalette.text_primary : ActivePalette.text_secondary
+                        color: row.actionable ? ActivePalette.text_primary : ActivePalette.text_secondary
                     }
                     Text {
-                        visible: labelSuffix.length > 0
+                        visible: row.labelSuffix.length > 0
                         Layout.fillWidth: true
-                        text: labelSuffix
+                        text: row.labelSuffix
                         elide: Text.ElideRight
                         font.pointSize: 13.5 * 0.75
                         font.weight: 600
-                        color: actionable ? ActivePalette.text_primary : ActivePalette.text_secondary
+                        color: row.actionable ? ActivePalette.text_primary : ActivePalette.text_secondary
                     }
-                    Item { Layout.fillWidth: labelSuffix.length === 0 }
+                    Item { Layout.fillWidth: row.labelSuffix.length === 0 }
                 }
                 RowLayout {
-                    visible: detail.length > 0
+                    visible: row.detail.length > 0
                     Layout.fillWidth: true
                     spacing: 4
                     Icon {
-                        visible: detailIcon.length > 0
-                        name: detailIcon
+                        visible: row.detailIcon.length > 0
+                        name: row.detailIcon
                         size: 12
                         color: ActivePalette.text_muted
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: detail
+                        text: row.detail
                         elide: Text.ElideRight
                         font.pixelSize: 12
                         color: ActivePalette.text_muted
@@ -121,7 +121,7 @@ Column {
             }
             MonoPill { visible: row.caption.length > 0; caption: row.caption }
             Rectangle {
-                visible: badge.length > 0
+                visible: row.badge.length > 0
                 implicitWidth: badgeText.implicitWidth + 12
                 implicitHeight: badgeText.implicitHeight + 2
                 radius: 5
@@ -129,22 +129,22 @@ Column {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: badge
+                    text: row.badge
                     font.pixelSize: 11
                     color: row.badgeTextColor
                 }
             }
             Text {
-                visible: hint.length > 0
+                visible: row.hint.length > 0
                 Layout.minimumWidth: 48
                 horizontalAlignment: Text.AlignRight
-                text: hint
+                text: row.hint
                 font.pixelSize: 12
                 color: ActivePalette.text_muted
             }
             Keycap { visible: row.shortcut.length > 0; label: row.shortcut }
             Icon {
-                visible: opensPage
+                visible: row.opensPage
                 name: "chevron-right"
                 size: 16
                 color: ActivePalette.text_muted

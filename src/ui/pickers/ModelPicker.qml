@@ -54,44 +54,45 @@ Item {
                     Repeater {
                         model: root.picker ? root.picker.rail : []
                         delegate: Column {
+                            id: railButton
                             required property railButtonView modelData
                             required property int index
                             spacing: 2
                             Rectangle {
-                                objectName: "rail-" + modelData.id
+                                objectName: "rail-" + railButton.modelData.id
                                 Accessible.role: Accessible.Button
-                                Accessible.name: modelData.tooltip
+                                Accessible.name: railButton.modelData.tooltip
                                 Accessible.onPressAction: root.picker.selectRail(modelData.id)
                                 width: 36; height: 36; radius: 8
                                 color: railMouse.containsMouse ? Qt.alpha(ActivePalette.text_primary, 0.10) : "transparent"
                                 ProviderIcon {
-                                    visible: !modelData.favorites
+                                    visible: !railButton.modelData.favorites
                                     anchors.centerIn: parent
                                     size: 20
-                                    path: modelData.icon; tint: modelData.iconTint
+                                    path: railButton.modelData.icon; tint: railButton.modelData.iconTint
                                 }
                                 Icon {
-                                    visible: modelData.favorites
+                                    visible: railButton.modelData.favorites
                                     anchors.centerIn: parent
                                     size: 20
                                     path: "icons/star-fill.svg"
                                     color: ActivePalette.text_primary
                                 }
                                 Rectangle {
-                                    visible: modelData.selected
+                                    visible: railButton.modelData.selected
                                     x: 0; width: 3; height: 20; radius: 1.5
                                     anchors.verticalCenter: parent.verticalCenter
                                     color: ActivePalette.success
                                 }
                                 Rectangle {
-                                    visible: modelData.badge.length > 0
+                                    visible: railButton.modelData.badge.length > 0
                                     anchors.right: parent.right; anchors.bottom: parent.bottom
                                     width: Math.max(12, badgeText.implicitWidth + 4); height: 12; radius: 6
                                     color: ActivePalette.popover_bg
                                     Text {
                                         id: badgeText
                                         anchors.centerIn: parent
-                                        text: modelData.badge
+                                        text: railButton.modelData.badge
                                         font.pixelSize: 7; font.weight: 600
                                         color: ActivePalette.text_muted
                                     }
@@ -104,10 +105,10 @@ Item {
                                     onClicked: root.picker.selectRail(modelData.id)
                                 }
                                 ToolTip.visible: railMouse.containsMouse
-                                ToolTip.text: modelData.tooltip
+                                ToolTip.text: railButton.modelData.tooltip
                             }
                             Rectangle {
-                                visible: index === 0
+                                visible: railButton.index === 0
                                 width: 36; height: 1
                                 color: ActivePalette.divider
                             }

@@ -17,6 +17,8 @@ namespace qc::pickers {
 
 class AccessPicker : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(AccessPickerModel)
+  QML_UNCREATABLE("made by the chat view")
   Q_PROPERTY(QList<qc::pickers::OptionRowView> rows READ rows NOTIFY rowsChanged)
  public:
   // `current_model` gives the thread's current model entry (the picker's current entry).
@@ -46,6 +48,8 @@ struct ReasoningOffer {
 
 class ReasoningPicker : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(ReasoningPickerModel)
+  QML_UNCREATABLE("made by the chat view")
   Q_PROPERTY(QList<qc::pickers::OptionRowView> rows READ rows NOTIFY rowsChanged)
  public:
   ReasoningPicker(Session& session, std::function<std::vector<ReasoningOffer>()> offers, QObject* parent = nullptr);

@@ -23,6 +23,8 @@ namespace qc::pickers {
 
 class ModelPicker : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(ModelPickerModel)  // the view is ModelPicker.qml
+  QML_UNCREATABLE("made by the chat view")
   Q_PROPERTY(QString searchText READ search_text WRITE set_search_text NOTIFY viewChanged)
   Q_PROPERTY(bool searching READ searching NOTIFY viewChanged)
   Q_PROPERTY(QList<qc::pickers::RailButtonView> rail READ rail NOTIFY viewChanged)

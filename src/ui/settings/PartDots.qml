@@ -3,10 +3,11 @@ import Quorline.Metal
 
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 Row {
+    id: root
     readonly property Item slot: parent
     spacing: 3
     Repeater {
-        model: slot.part.choices
+        model: root.slot.part.choices
         delegate: Rectangle {
             required property var modelData
             width: 8

@@ -3,6 +3,7 @@ import Quorline.Metal
 
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 Rectangle {
+    id: root
     readonly property Item slot: parent
     readonly property color tint: slot.part.checked === true ? ActivePalette.success_text : ActivePalette.text_muted
     objectName: "platform-" + slot.part.label
@@ -13,7 +14,7 @@ Rectangle {
     Text {
         id: pillText
         anchors.centerIn: parent
-        text: slot.part.label
+        text: root.slot.part.label
         color: parent.tint
         font.pixelSize: 11
         font.weight: Font.Medium

@@ -3,6 +3,7 @@ import Quorline.Metal
 
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 Row {
+    id: root
     readonly property Item slot: parent
     objectName: slot.partId
     spacing: 6
@@ -14,7 +15,7 @@ Row {
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: slot.part.text
+        text: root.slot.part.text
         color: ActivePalette.text_muted
         font.pixelSize: 12
     }

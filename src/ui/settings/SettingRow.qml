@@ -120,6 +120,7 @@ Item {
             Repeater {
                 model: row.tags.length > 0 ? row.tags : 0
                 delegate: Rectangle {
+                    id: scopeTag
                     required property string modelData
                     readonly property color tint: modelData === "Override" ? ActivePalette.info_text
                                                                            : ActivePalette.warning_text
@@ -140,7 +141,7 @@ Item {
                         id: tagText
                         x: tagIcon.x + tagIcon.width + 4
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData
+                        text: scopeTag.modelData
                         color: parent.tint
                         font.pixelSize: 11
                         font.weight: Font.Medium
@@ -150,7 +151,7 @@ Item {
                         hoverEnabled: true
                         ToolTip.visible: containsMouse
                         ToolTip.delay: 600
-                        ToolTip.text: modelData === "Override" ? "This project overrides the environment's value."
+                        ToolTip.text: scopeTag.modelData === "Override" ? "This project overrides the environment's value."
                                                                : row.mixedTooltip
                     }
                 }

@@ -146,6 +146,7 @@ Rectangle {
                     Repeater {
                         model: root.model ? root.model.navigation : null
                         delegate: Rectangle {
+                            id: settingsPage
                             required property string page
                             required property string title
                             required property string icon
@@ -170,21 +171,21 @@ Rectangle {
                                 anchors.rightMargin: 12
                                 spacing: 10
                                 Image {
-                                    source: Metal.iconSource(icon, parent.parent.ink)
+                                    source: Metal.iconSource(settingsPage.icon, parent.parent.ink)
                                     sourceSize: Qt.size(15, 15)
                                 }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: title
+                                    text: settingsPage.title
                                     color: parent.parent.ink
                                     font.pointSize: 13.5 * 0.75
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
                                 Text {
-                                    objectName: "settings-badge-" + title
-                                    visible: badge.length > 0
-                                    text: badge
+                                    objectName: "settings-badge-" + settingsPage.title
+                                    visible: settingsPage.badge.length > 0
+                                    text: settingsPage.badge
                                     color: ActivePalette.text_muted
                                     font.family: "Geist Mono"
                                     font.pointSize: 10.5 * 0.75
@@ -213,6 +214,7 @@ Rectangle {
                     Repeater {
                         model: root.model ? root.model.results : null
                         delegate: Rectangle {
+                            id: settingsResult
                             required property int index
                             required property string title
                             required property string pageTitle
@@ -234,18 +236,18 @@ Rectangle {
                                 spacing: 10
                                 Image {
                                     opacity: 0.8
-                                    source: Metal.iconSource(icon, ActivePalette.text_secondary)
+                                    source: Metal.iconSource(settingsResult.icon, ActivePalette.text_secondary)
                                     sourceSize: Qt.size(14, 14)
                                 }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: title
+                                    text: settingsResult.title
                                     color: ActivePalette.text_primary
                                     font.pixelSize: 13
                                     elide: Text.ElideRight
                                 }
                                 Text {
-                                    text: pageTitle
+                                    text: settingsResult.pageTitle
                                     color: ActivePalette.text_muted
                                     font.pixelSize: 11
                                 }

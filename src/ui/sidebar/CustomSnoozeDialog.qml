@@ -195,6 +195,7 @@ Item {
                 year: calendar.year
                 locale: Qt.locale("en_US")
                 delegate: Rectangle {
+                    id: snoozeDay
                     required property var model
                     readonly property bool chosen: !!root.form && root.form.isChosen(model.year, model.month + 1, model.day)
                     readonly property bool allowed: !!root.form && root.form.dayAllowed(model.year, model.month + 1, model.day)
@@ -206,9 +207,9 @@ Item {
                     color: chosen ? ActivePalette.hover_veil : "transparent"
                     Text {
                         anchors.centerIn: parent
-                        text: model.day
+                        text: snoozeDay.model.day
                         font.pixelSize: 12
-                        color: allowed ? ActivePalette.text_primary : ActivePalette.text_muted
+                        color: snoozeDay.allowed ? ActivePalette.text_primary : ActivePalette.text_muted
                     }
                     MouseArea {
                         anchors.fill: parent

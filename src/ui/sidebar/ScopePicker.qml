@@ -62,6 +62,7 @@ Popup {
             clip: true
             model: root.sidebar ? root.sidebar.scopeChoices : []
             delegate: Rectangle {
+                id: scopeChoice
                 required property scopeChoice modelData
                 required property int index
                 objectName: "scope-choice-" + index
@@ -76,20 +77,20 @@ Popup {
                 Row {
                     x: 8; spacing: 8
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    Icon { visible: modelData.folderShown; path: "icons/folder.svg"; size: 15; color: ActivePalette.text_secondary }
-                    CountBadge { visible: modelData.badgeShown; label: modelData.monogram; index: modelData.colorIndex
+                    Icon { visible: scopeChoice.modelData.folderShown; path: "icons/folder.svg"; size: 15; color: ActivePalette.text_secondary }
+                    CountBadge { visible: scopeChoice.modelData.badgeShown; label: scopeChoice.modelData.monogram; index: scopeChoice.modelData.colorIndex
                                  anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    Text { text: modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary
+                    Text { text: scopeChoice.modelData.label; font.pixelSize: 13; color: ActivePalette.text_primary
                            elide: Text.ElideRight; width: 150 }
-                    MonoPill { visible: modelData.pillShown; caption: modelData.pill }
+                    MonoPill { visible: scopeChoice.modelData.pillShown; caption: scopeChoice.modelData.pill }
                 }
                 MetalButton {
-                    visible: modelData.settingsShown
-                    objectName: "scope-settings-" + modelData.project
+                    visible: scopeChoice.modelData.settingsShown
+                    objectName: "scope-settings-" + scopeChoice.modelData.project
                     anchors.right: parent.right; anchors.rightMargin: 4
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     size: Metal.Small; style: Metal.Ghost
-                    icon: "settings-2"; tooltip: modelData.settingsTooltip
+                    icon: "settings-2"; tooltip: scopeChoice.modelData.settingsTooltip
                     onClicked: root.sidebar.openProjectSettings(modelData.project)
                 }
             }

@@ -224,13 +224,14 @@ Item {
             Instantiator {
                 model: menu.entries.presets
                 delegate: MenuItem {
+                    id: snoozePreset
                     required property snoozeChoice modelData
                     required property int index
                     objectName: "snooze-preset-" + index
                     contentItem: Row {
                         spacing: 16
-                        Text { text: modelData.label; color: ActivePalette.text_primary; font.pixelSize: 13; width: 120 }
-                        Text { text: modelData.hint; color: ActivePalette.text_muted; font.pixelSize: 12 }
+                        Text { text: snoozePreset.modelData.label; color: ActivePalette.text_primary; font.pixelSize: 13; width: 120 }
+                        Text { text: snoozePreset.modelData.hint; color: ActivePalette.text_muted; font.pixelSize: 12 }
                     }
                     onTriggered: root.sidebar.snooze(root.thread.threadId, index)
                 }

@@ -58,10 +58,11 @@ Column {
         Repeater {
             model: root.model.hubs
             Column {
+                id: hub
                 required property var modelData
                 required property int index
                 width: parent.width
-                Divider { visible: index > 0; x: 16; width: parent.width - 32 }
+                Divider { visible: hub.index > 0; x: 16; width: parent.width - 32 }
                 RowLayout {
                     x: 18
                     width: parent.width - 36
@@ -75,11 +76,11 @@ Column {
                         id: hubText
                         Layout.fillWidth: true
                         spacing: 3
-                        Text { text: modelData.name; font.pixelSize: 14; font.weight: Font.Medium; color: ActivePalette.text_primary }
-                        Text { text: modelData.detail; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_muted }
+                        Text { text: hub.modelData.name; font.pixelSize: 14; font.weight: Font.Medium; color: ActivePalette.text_primary }
+                        Text { text: hub.modelData.detail; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_muted }
                     }
                     MetalButton {
-                        objectName: Metal.indexedId("remove-hub", index)
+                        objectName: Metal.indexedId("remove-hub", hub.index)
                         label: "Remove"
                         size: Metal.Compact
                         onClicked: root.model.remove(index)

@@ -38,6 +38,7 @@ Column {
         Repeater {
             model: root.card.rows
             Column {
+                id: usageLimitRow
                 required property var modelData
                 required property int index
                 objectName: Metal.indexedId("usage-limit-row", index)
@@ -49,11 +50,11 @@ Column {
                     x: 18
                     width: parent.width - 36
                     spacing: 8
-                    Text { text: modelData.label; font.pixelSize: 14; font.weight: Font.Medium; color: ActivePalette.text_primary }
-                    MonoPill { visible: modelData.active; caption: "Active" }
+                    Text { text: usageLimitRow.modelData.label; font.pixelSize: 14; font.weight: Font.Medium; color: ActivePalette.text_primary }
+                    MonoPill { visible: usageLimitRow.modelData.active; caption: "Active" }
                     Item { Layout.fillWidth: true }
                     Text {
-                        text: modelData.used
+                        text: usageLimitRow.modelData.used
                         font.family: "Geist Mono"
                         font.pointSize: 12.5 * 0.75
                         color: ActivePalette.text_secondary
@@ -68,16 +69,16 @@ Column {
                     gradientTo: ActivePalette.well_bottom
                     shadows: ActivePalette.well_shadow
                     Rectangle {
-                        width: parent.width * modelData.fraction
+                        width: parent.width * usageLimitRow.modelData.fraction
                         height: parent.height
                         radius: 4
-                        color: modelData.color
+                        color: usageLimitRow.modelData.color
                     }
                 }
                 Text {
                     x: 18
-                    visible: modelData.reset !== ""
-                    text: modelData.reset
+                    visible: usageLimitRow.modelData.reset !== ""
+                    text: usageLimitRow.modelData.reset
                     font.pointSize: 12.5 * 0.75
                     color: ActivePalette.text_muted
                 }

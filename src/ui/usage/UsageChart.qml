@@ -57,6 +57,7 @@ Rectangle {
                 Repeater {
                     model: root.model.chartYTicks
                     Item {
+                        id: yTick
                         required property var modelData
                         width: plot.width
                         y: plot.height - modelData.position * plot.height
@@ -66,7 +67,7 @@ Rectangle {
                             width: chart.axis - 8
                             y: -height / 2
                             horizontalAlignment: Text.AlignRight
-                            text: modelData.text
+                            text: yTick.modelData.text
                             font.family: "Geist Mono"
                             font.pointSize: 10.5 * 0.75
                             color: ActivePalette.text_muted

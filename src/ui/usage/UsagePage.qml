@@ -47,12 +47,13 @@ Column {
                         Repeater {
                             model: root.model.providerMenu
                             Column {
+                                id: providerEntry
                                 required property var modelData
                                 required property int index
                                 width: menuSurface.width - 8
-                                Divider { visible: modelData.separatorBefore; width: parent.width }
+                                Divider { visible: providerEntry.modelData.separatorBefore; width: parent.width }
                                 Rectangle {
-                                    objectName: Metal.indexedId("usage-provider-menu", index)
+                                    objectName: Metal.indexedId("usage-provider-menu", providerEntry.index)
                                     width: parent.width
                                     height: 28
                                     radius: 10
@@ -60,12 +61,12 @@ Column {
                                     Text {
                                         x: 10
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: modelData.label
+                                        text: providerEntry.modelData.label
                                         font.pointSize: 12.5 * 0.75
                                         color: ActivePalette.text_primary
                                     }
                                     Image {
-                                        visible: modelData.checked
+                                        visible: providerEntry.modelData.checked
                                         anchors.right: parent.right
                                         anchors.rightMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
@@ -139,6 +140,7 @@ Column {
         Repeater {
             model: root.model.problems
             RowLayout {
+                id: usageProblem
                 required property string modelData
                 required property int index
                 objectName: Metal.indexedId("usage-problem", index)
@@ -154,7 +156,7 @@ Column {
                     id: problemText
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: modelData
+                    text: usageProblem.modelData
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     font.pointSize: 12.5 * 0.75
@@ -220,20 +222,21 @@ Column {
                 Repeater {
                     model: root.model.sourceRows
                     RowLayout {
+                        id: usageSource
                         required property var modelData
                         required property int index
                         objectName: Metal.indexedId("usage-source", index)
                         width: parent.width
                         spacing: 10
-                        Rectangle { width: 8; height: 8; radius: 4; color: modelData.dot }
-                        Text { text: modelData.name; font.pointSize: 13.5 * 0.75; font.weight: Font.Medium; color: ActivePalette.text_primary }
-                        Text { text: modelData.sessions; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_muted }
+                        Rectangle { width: 8; height: 8; radius: 4; color: usageSource.modelData.dot }
+                        Text { text: usageSource.modelData.name; font.pointSize: 13.5 * 0.75; font.weight: Font.Medium; color: ActivePalette.text_primary }
+                        Text { text: usageSource.modelData.sessions; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_muted }
                         Item { Layout.fillWidth: true }
-                        Text { text: modelData.value; font.family: "Geist Mono"; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_primary }
+                        Text { text: usageSource.modelData.value; font.family: "Geist Mono"; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_primary }
                         Text {
                             Layout.preferredWidth: 200
                             horizontalAlignment: Text.AlignRight
-                            text: modelData.detail
+                            text: usageSource.modelData.detail
                             font.pointSize: 12.5 * 0.75
                             color: ActivePalette.text_muted
                         }
@@ -269,6 +272,7 @@ Column {
                 Repeater {
                     model: root.model.totals
                     Column {
+                        id: usageTile
                         required property var modelData
                         required property int index
                         objectName: Metal.indexedId("usage-tile", index)
@@ -277,8 +281,8 @@ Column {
                         bottomPadding: 14
                         leftPadding: 18
                         spacing: 6
-                        MonoCaption { caption: modelData.caption }
-                        Text { text: modelData.value; font.family: "Geist Mono"; font.pixelSize: 16; font.weight: Font.Medium; color: ActivePalette.text_primary }
+                        MonoCaption { caption: usageTile.modelData.caption }
+                        Text { text: usageTile.modelData.value; font.family: "Geist Mono"; font.pixelSize: 16; font.weight: Font.Medium; color: ActivePalette.text_primary }
                     }
                 }
             }
@@ -326,14 +330,15 @@ Column {
                     Repeater {
                         model: root.model.legend
                         Row {
+                            id: usageLegend
                             required property var modelData
                             required property int index
                             objectName: Metal.indexedId("usage-legend", index)
                             spacing: 7
-                            Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 8; height: 8; radius: 4; color: modelData.color }
-                            Text { text: modelData.label; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_secondary }
-                            Text { text: modelData.value; font.family: "Geist Mono"; font.pixelSize: 12; color: ActivePalette.text_primary }
-                            Text { text: modelData.share; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_muted }
+                            Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 8; height: 8; radius: 4; color: usageLegend.modelData.color }
+                            Text { text: usageLegend.modelData.label; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_secondary }
+                            Text { text: usageLegend.modelData.value; font.family: "Geist Mono"; font.pixelSize: 12; color: ActivePalette.text_primary }
+                            Text { text: usageLegend.modelData.share; font.pointSize: 12.5 * 0.75; color: ActivePalette.text_muted }
                         }
                     }
                 }
@@ -378,6 +383,7 @@ Column {
             Repeater {
                 model: root.model.breakdownRows
                 RowLayout {
+                    id: usageBreakdownRow
                     required property var modelData
                     required property int index
                     objectName: Metal.indexedId("usage-breakdown-row", index)
@@ -387,7 +393,7 @@ Column {
                     spacing: 12
                     Text {
                         Layout.preferredWidth: 20
-                        text: modelData.rank
+                        text: usageBreakdownRow.modelData.rank
                         font.family: "Geist Mono"
                         font.pointSize: 11.5 * 0.75
                         color: ActivePalette.text_muted
@@ -399,7 +405,7 @@ Column {
                         Text {
                             width: parent.width
                             elide: Text.ElideRight
-                            text: modelData.name
+                            text: usageBreakdownRow.modelData.name
                             font.pixelSize: 13
                             font.weight: Font.Medium
                             color: ActivePalette.text_primary
@@ -409,21 +415,21 @@ Column {
                             height: 3
                             radius: 1.5
                             color: ActivePalette.surface_sunken
-                            Rectangle { width: parent.width * modelData.fraction; height: 3; radius: 1.5; color: "#d97757" }
+                            Rectangle { width: parent.width * usageBreakdownRow.modelData.fraction; height: 3; radius: 1.5; color: "#d97757" }
                         }
                     }
                     Text {
                         Layout.preferredWidth: 84
                         horizontalAlignment: Text.AlignRight
-                        text: modelData.cost
+                        text: usageBreakdownRow.modelData.cost
                         font.family: "Geist Mono"
                         font.pixelSize: 12
-                        color: modelData.priced ? ActivePalette.text_primary : ActivePalette.text_muted
+                        color: usageBreakdownRow.modelData.priced ? ActivePalette.text_primary : ActivePalette.text_muted
                     }
                     Text {
                         Layout.preferredWidth: 60
                         horizontalAlignment: Text.AlignRight
-                        text: modelData.share
+                        text: usageBreakdownRow.modelData.share
                         font.family: "Geist Mono"
                         font.pixelSize: 12
                         color: ActivePalette.text_secondary
@@ -431,7 +437,7 @@ Column {
                     Text {
                         Layout.preferredWidth: 70
                         horizontalAlignment: Text.AlignRight
-                        text: modelData.tokens
+                        text: usageBreakdownRow.modelData.tokens
                         font.family: "Geist Mono"
                         font.pixelSize: 12
                         color: ActivePalette.text_primary

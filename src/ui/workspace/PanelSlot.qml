@@ -10,6 +10,7 @@ Repeater {
     // While held, the panels keep their room but are not loaded yet.
     property bool held: false
     delegate: Loader {
+        id: panel
         required property string panelId
         required property url component
         required property QtObject panelModel
@@ -18,8 +19,8 @@ Repeater {
         enabled: shown
         anchors.fill: slot.sizing === 0 ? parent : undefined
         // A loader given a size sizes its panel: only when asked.
-        Binding on height { when: slot.sizing === 1 && parent !== null; value: parent ? parent.height : 0 }
-        Binding on width { when: slot.sizing === 1 && parent !== null; value: parent ? parent.width : 0 }
+        Binding on height { when: slot.sizing === 1 && panel.parent !== null; value: panel.parent ? panel.parent.height : 0 }
+        Binding on width { when: slot.sizing === 1 && panel.parent !== null; value: panel.parent ? panel.parent.width : 0 }
         readonly property bool waiting: slot.held
         function load() { setSource(component, {objectName: panelId, model: panelModel}) }
         onWaitingChanged: if (!waiting && status === Loader.Null) load()

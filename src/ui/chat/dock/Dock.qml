@@ -66,6 +66,7 @@ Item {
                             clip: true
                             model: root.model.stashOpen ? root.model.stash : []
                             delegate: Rectangle {
+                                id: stashed
                                 required property var modelData
                                 objectName: Metal.indexedId("stashed", modelData.index)
                                 width: ListView.view.width
@@ -78,11 +79,11 @@ Item {
                                     spacing: 4
                                     Item { implicitWidth: 24; implicitHeight: 24
                                         Image { anchors.centerIn: parent; sourceSize: Qt.size(12, 12); source: Metal.iconSource("file-code", ActivePalette.text_muted) } }
-                                    Text { Layout.fillWidth: true; text: modelData.preview; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_secondary }
-                                    Text { visible: modelData.attachments > 0; text: String(modelData.attachments); font.pixelSize: 12; color: ActivePalette.text_muted }
-                                    Text { text: modelData.time; font.pixelSize: 12; color: ActivePalette.text_muted }
+                                    Text { Layout.fillWidth: true; text: stashed.modelData.preview; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_secondary }
+                                    Text { visible: stashed.modelData.attachments > 0; text: String(stashed.modelData.attachments); font.pixelSize: 12; color: ActivePalette.text_muted }
+                                    Text { text: stashed.modelData.time; font.pixelSize: 12; color: ActivePalette.text_muted }
                                     MetalButton {
-                                        objectName: Metal.indexedId("stashed-delete", modelData.index)
+                                        objectName: Metal.indexedId("stashed-delete", stashed.modelData.index)
                                         icon: "x"; tooltip: "Delete stashed prompt"; size: Metal.Small; style: Metal.Ghost
                                         onClicked: root.model.deleteStashed(modelData.index)
                                     }
@@ -367,6 +368,7 @@ Item {
                             Repeater {
                                 model: root.model.tasksExpanded ? root.model.tasks.todos : []
                                 RowLayout {
+                                    id: taskStep
                                     required property var modelData
                                     required property int index
                                     objectName: Metal.indexedId("task-step", index)
@@ -380,22 +382,22 @@ Item {
                                         Image {
                                             anchors.centerIn: parent
                                             sourceSize: Qt.size(12, 12)
-                                            opacity: modelData.iconOpacity
-                                            source: Metal.iconSource(modelData.icon, modelData.iconColor)
+                                            opacity: taskStep.modelData.iconOpacity
+                                            source: Metal.iconSource(taskStep.modelData.icon, modelData.iconColor)
                                         }
                                     }
                                     Text {
                                         Layout.fillWidth: true
                                         Layout.topMargin: 4
                                         Layout.bottomMargin: 4
-                                        text: modelData.text
+                                        text: taskStep.modelData.text
                                         wrapMode: Text.Wrap
                                         font.pixelSize: 13
-                                        opacity: modelData.textOpacity
-                                        color: modelData.textColor
+                                        opacity: taskStep.modelData.textOpacity
+                                        color: taskStep.modelData.textColor
                                     }
                                     Text {
-                                        visible: modelData.now
+                                        visible: taskStep.modelData.now
                                         Layout.alignment: Qt.AlignTop
                                         Layout.topMargin: 6
                                         Layout.preferredWidth: 48

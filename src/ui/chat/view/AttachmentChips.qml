@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.ChatView
 
 // Attached images as chips, other files as rows with their size; each can be removed.
 ColumnLayout {
     id: root
-    property QtObject view
+    property ChatViewModel view
     spacing: 8
 
     Flow {
@@ -15,21 +16,22 @@ ColumnLayout {
         Repeater {
             model: root.view.attachedImages
             delegate: Rectangle {
+                id: attachmentImage
                 required property var modelData
                 objectName: Metal.indexedId("attachment-image", modelData.index)
                 width: 64; height: 64; radius: 8
                 color: ActivePalette.surface_sunken
                 Image {
                     anchors.fill: parent; anchors.margins: 2
-                    source: modelData.source
+                    source: attachmentImage.modelData.source
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                 }
                 MetalButton {
-                    objectName: Metal.indexedId("remove-image", modelData.index)
+                    objectName: Metal.indexedId("remove-image", attachmentImage.modelData.index)
                     anchors.top: parent.top; anchors.right: parent.right
                     icon: "icons/close.svg"
-                    tooltip: modelData.removeTooltip
+                    tooltip: attachmentImage.modelData.removeTooltip
                     size: Metal.Small
                     style: Metal.Ghost
                     onClicked: root.view.removeAttachment(modelData.index)
@@ -40,17 +42,18 @@ ColumnLayout {
     Repeater {
         model: root.view.attachedFiles
         delegate: RowLayout {
+            id: attachmentFile
             required property var modelData
             objectName: Metal.indexedId("attachment-file", modelData.index)
             Layout.fillWidth: true
             spacing: 8
             Icon { name: "file"; size: 14; color: ActivePalette.text_muted }
-            Text { text: modelData.name; font.pixelSize: 13; color: ActivePalette.text_primary; elide: Text.ElideMiddle; Layout.fillWidth: true }
-            Text { text: modelData.size; font.pixelSize: 12; color: ActivePalette.text_muted }
+            Text { text: attachmentFile.modelData.name; font.pixelSize: 13; color: ActivePalette.text_primary; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            Text { text: attachmentFile.modelData.size; font.pixelSize: 12; color: ActivePalette.text_muted }
             MetalButton {
-                objectName: Metal.indexedId("remove-file", modelData.index)
+                objectName: Metal.indexedId("remove-file", attachmentFile.modelData.index)
                 icon: "icons/close.svg"
-                tooltip: modelData.removeTooltip
+                tooltip: attachmentFile.modelData.removeTooltip
                 size: Metal.Small
                 style: Metal.Ghost
                 onClicked: root.view.removeAttachment(modelData.index)

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.ChatView
 
 // The branch picker: search, the refs with their marker, a row to create a branch, the
 // "Start from origin" switch for a planned worktree, and the counts.
 Rectangle {
     id: root
     objectName: "branch-popover"
-    property QtObject picker
+    property BranchPicker picker
     width: 320
     height: Math.min(368, column.implicitHeight)
     radius: 14
@@ -42,6 +43,7 @@ Rectangle {
             clip: true
             model: root.picker ? root.picker.rows : []
             delegate: Rectangle {
+                id: branchRef
                 required property var modelData
                 required property int index
                 objectName: "branch-ref-" + index
@@ -60,14 +62,14 @@ Rectangle {
                     spacing: 8
                     Text {
                         Layout.fillWidth: true
-                        text: modelData.name
+                        text: branchRef.modelData.name
                         elide: Text.ElideRight
                         font.pixelSize: 13
                         color: ActivePalette.text_primary
                     }
                     Text {
-                        visible: modelData.marker !== ""
-                        text: modelData.marker
+                        visible: branchRef.modelData.marker !== ""
+                        text: branchRef.modelData.marker
                         font.pixelSize: 10
                         opacity: 0.6
                         color: ActivePalette.text_muted

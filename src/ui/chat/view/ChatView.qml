@@ -16,11 +16,11 @@ Item {
     Actions.table: view ? view.actions : null
     // The thread's pane (ChatPane): its chat view's model, transcript, dock, diff panel and
     // start screen.
-    property QtObject model
-    readonly property QtObject view: model ? model.view : null
+    property ChatPane model
+    readonly property ChatViewModel view: model ? model.view : null
     readonly property QtObject session: model ? model.session : null
-    readonly property QtObject diffPanel: model ? model.diffPanel : null
-    readonly property QtObject startScreen: model ? model.startScreen : null
+    readonly property TurnDiffPanel diffPanel: model ? model.diffPanel : null
+    readonly property StartScreenModel startScreen: model ? model.startScreen : null
     // Scrolls the transcript to a timeline item (a subagent's call).
     function revealItem(item) { return transcript.revealItem(item) }
     Connections {

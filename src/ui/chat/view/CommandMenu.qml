@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.ChatView
 
 // The "@", "$" and "/" candidates above the card while a trigger is active, or the line that
 // says nothing matched.
 Item {
     id: root
-    property QtObject view
+    property ChatViewModel view
     readonly property var rows: view.menuRows
     readonly property string emptyText: view.menuEmptyText
     visible: rows.length > 0 || emptyText.length > 0
@@ -46,6 +47,7 @@ Item {
         model: root.rows
         currentIndex: root.view.menuSelection
         delegate: Rectangle {
+            id: commandMenuItem
             required property var modelData
             required property int index
             objectName: "command-menu-item:" + index
@@ -61,17 +63,17 @@ Item {
                 anchors.rightMargin: 8
                 spacing: 8
                 Image {
-                    visible: modelData.icon !== ""
+                    visible: commandMenuItem.modelData.icon !== ""
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16
                     sourceSize: Qt.size(16, 16)
-                    source: modelData.icon !== "" ? Metal.iconSource(modelData.icon, ActivePalette.text_muted) : ""
+                    source: commandMenuItem.modelData.icon !== "" ? Metal.iconSource(modelData.icon, ActivePalette.text_muted) : ""
                 }
                 Row {
                     Layout.maximumWidth: list.width * 0.45
                     Text {
-                        visible: modelData.prefix !== ""
-                        text: modelData.prefix
+                        visible: commandMenuItem.modelData.prefix !== ""
+                        text: commandMenuItem.modelData.prefix
                         textFormat: Text.PlainText
                         font: name.font
                         color: ActivePalette.text_muted
@@ -80,24 +82,24 @@ Item {
                         id: name
                         width: Math.min(implicitWidth, list.width * 0.45 - x)
                         elide: Text.ElideRight
-                        text: modelData.label
+                        text: commandMenuItem.modelData.label
                         textFormat: Text.PlainText
-                        font.pixelSize: modelData.mention ? 12 : 13.5
-                        font.weight: modelData.mention ? Font.Medium : Font.Normal
+                        font.pixelSize: commandMenuItem.modelData.mention ? 12 : 13.5
+                        font.weight: commandMenuItem.modelData.mention ? Font.Medium : Font.Normal
                         color: ActivePalette.text_primary
                     }
                 }
                 Text {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
-                    text: modelData.description
+                    text: commandMenuItem.modelData.description
                     elide: Text.ElideRight
                     font.pixelSize: 12
                     color: ActivePalette.text_muted
                 }
                 MonoPill {
-                    visible: modelData.pill !== ""
-                    caption: modelData.pill
+                    visible: commandMenuItem.modelData.pill !== ""
+                    caption: commandMenuItem.modelData.pill
                 }
             }
             TapHandler { onTapped: root.view.acceptMenuRow(index) }

@@ -4,12 +4,13 @@ import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Assets
 import Quorline.Toolkit
+import Quorline.ChatView
 
 // The rounded card the user writes in: whole, or collapsed to one line while the transcript is
 // scrolled away. Its width feeds the controls row's fit of the next frame.
 Item {
     id: root
-    property QtObject view
+    property ChatViewModel view
     readonly property bool isCollapsed: view.collapsed
     height: isCollapsed ? 48 : card.implicitHeight
 

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Toolkit
+import Quorline.ChatView
 
 // A composer popover: open exactly while the view's open popover is `code`, anchored at its
 // bottom-left corner above `anchorItem`. Its body is made the first time it opens and kept: a
 // view has eight of them and most are never opened.
 Popup {
     id: root
-    property QtObject view
+    property ChatViewModel view
     property int code: -1
     property Item anchorItem
     default property Component body

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.ChatDock
+import Quorline.ChatView
 
 // Under the transcript: the status line, the dock (hosted), the completion menu, the card and
 // the usage row, centred and capped by the chat width setting.
 Item {
     id: root
     objectName: "composer-stack"
-    property QtObject view
+    property ChatViewModel view
     // The thread's DockModel (its chat pane's).
     property DockModel dock: null
     implicitWidth: 0

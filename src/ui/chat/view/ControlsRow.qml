@@ -3,12 +3,13 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Pickers
+import Quorline.ChatView
 
 // Model, reasoning, access and Plan/Build chips; what does not fit is shrunk to its icon and
 // then folded into the overflow popover (the model decides which).
 Item {
     id: root
-    property QtObject view
+    property ChatViewModel view
     readonly property var c: view.controls
     implicitHeight: 28
     clip: false

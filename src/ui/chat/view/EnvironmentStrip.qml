@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.ChatView
 
 // Tucked under the card: where the thread runs (machine, checkout kind), its pull request and
 // its branch. Before the first message the machine and checkout are choices too.
 Rectangle {
     id: root
     objectName: "environment-strip"
-    property QtObject view
+    property ChatViewModel view
     readonly property var s: view.strip
     visible: s.shown
     height: visible ? 44 : 0

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.ChatView
 
 // Find in thread: the query, "n of m", previous and next.
 Rectangle {
     id: root
     objectName: "find-bar"
-    property QtObject view
+    property ChatViewModel view
     implicitHeight: visible ? 40 : 0
     color: ActivePalette.panel_top
     // Closing the bar drops its query in the view, so the field lets go of it too: the bar opens

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.ChatView
 
 // The card's footer: attach, the context meter, and send, stop or the plan's buttons.
 RowLayout {
     id: root
-    property QtObject view
+    property ChatViewModel view
     readonly property var f: view.footer
     // The card has two footers (collapsed and full): only the one shown carries the ids.
     function tag(name) { return root.visible ? name : "" }

@@ -1,11 +1,12 @@
 import QtQuick
 import Quorline.Metal
 import Quorline.Pickers
+import Quorline.ChatView
 
 // The folded controls as plain lists: reasoning, Mode (Chat or Plan) and Access.
 PopoverSurface {
     id: root
-    property QtObject view
+    property ChatViewModel view
     width: Math.max(160, implicitWidth)
 
     Repeater {

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.ChatView
 
 // While the thread's worktree is made: the steps, the error, the details, and the ways out.
 ColumnLayout {
     id: root
     objectName: "setup-panel"
-    property QtObject view
+    property ChatViewModel view
     readonly property var p: view.setupPanel
     visible: p.shown
     spacing: 0
@@ -30,6 +31,7 @@ ColumnLayout {
     Repeater {
         model: root.p.steps
         delegate: RowLayout {
+            id: stepLine
             required property var modelData
             Layout.fillWidth: true
             Layout.leftMargin: 20
@@ -38,11 +40,11 @@ ColumnLayout {
             spacing: 10
             Item {
                 implicitWidth: 16; implicitHeight: 16
-                StatusLed { objectName: "setup-led" + modelData.kind; anchors.centerIn: parent; visible: modelData.running }
-                Icon { anchors.centerIn: parent; path: modelData.icon; size: 14; color: modelData.color; visible: modelData.icon !== "" }
+                StatusLed { objectName: "setup-led" + stepLine.modelData.kind; anchors.centerIn: parent; visible: stepLine.modelData.running }
+                Icon { anchors.centerIn: parent; path: stepLine.modelData.icon; size: 14; color: stepLine.modelData.color; visible: stepLine.modelData.icon !== "" }
             }
-            Text { Layout.fillWidth: true; text: modelData.name; elide: Text.ElideRight; font.pixelSize: 13; color: modelData.color }
-            Text { visible: modelData.time !== ""; text: modelData.time; font.pixelSize: 12; color: ActivePalette.text_muted }
+            Text { Layout.fillWidth: true; text: stepLine.modelData.name; elide: Text.ElideRight; font.pixelSize: 13; color: stepLine.modelData.color }
+            Text { visible: stepLine.modelData.time !== ""; text: stepLine.modelData.time; font.pixelSize: 12; color: ActivePalette.text_muted }
         }
     }
     Text {
@@ -57,11 +59,12 @@ ColumnLayout {
     Repeater {
         model: root.p.details
         delegate: RowLayout {
+            id: detailLine
             required property var modelData
             Layout.leftMargin: 42
             spacing: 12
-            Text { Layout.preferredWidth: 48; text: modelData.label; font.pixelSize: 12; color: ActivePalette.text_secondary }
-            Text { text: modelData.value; font.pixelSize: 12; font.family: "Geist Mono"; color: ActivePalette.text_muted; elide: Text.ElideRight }
+            Text { Layout.preferredWidth: 48; text: detailLine.modelData.label; font.pixelSize: 12; color: ActivePalette.text_secondary }
+            Text { text: detailLine.modelData.value; font.pixelSize: 12; font.family: "Geist Mono"; color: ActivePalette.text_muted; elide: Text.ElideRight }
         }
     }
     RowLayout {

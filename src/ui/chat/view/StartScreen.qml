@@ -10,7 +10,7 @@ import Quorline.ChatView
 Item {
     id: root
     objectName: "start-screen"
-    property QtObject model
+    property StartScreenModel model
 
     ColumnLayout {
         anchors.fill: parent
@@ -115,20 +115,21 @@ Item {
             clip: true
             model: root.model ? root.model.menuRows : []
             delegate: Item {
+                id: projectMenu
                 required property var modelData
                 required property int index
                 width: list.width
                 height: modelData.separator ? 9 : 30
                 objectName: "project-menu-" + index
                 Rectangle {
-                    visible: modelData.separator
+                    visible: projectMenu.modelData.separator
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
                     height: 1
                     color: ActivePalette.divider
                 }
                 Rectangle {
-                    visible: !modelData.separator
+                    visible: !projectMenu.modelData.separator
                     anchors.fill: parent
                     radius: 8
                     color: rowMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
@@ -138,20 +139,20 @@ Item {
                         anchors.rightMargin: 8
                         spacing: 8
                         Icon {
-                            visible: modelData.icon.length > 0
-                            name: modelData.icon
+                            visible: projectMenu.modelData.icon.length > 0
+                            name: projectMenu.modelData.icon
                             size: 14
                             color: ActivePalette.text_secondary
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: modelData.label
+                            text: projectMenu.modelData.label
                             elide: Text.ElideRight
                             font.pixelSize: 13
                             color: ActivePalette.text_primary
                         }
                         Icon {
-                            visible: modelData.checked
+                            visible: projectMenu.modelData.checked
                             name: "check"
                             size: 14
                             color: ActivePalette.text_primary

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Assets
+import Quorline.ChatView
 
 // A snoozed or settled thread says so above its composer, with the way back.
 Item {
     id: root
     objectName: "status-line"
-    property QtObject view
+    property ChatViewModel view
     readonly property var line: view.statusLine
     visible: line.shown
     height: visible ? row.implicitHeight + 8 : 0

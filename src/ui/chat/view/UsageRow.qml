@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.ChatView
 
 // Under the card: the plan limits (opening the usage popover) and the context and speed.
 Item {
     id: root
     objectName: "usage-row"
-    property QtObject view
+    property ChatViewModel view
     readonly property var u: view.usage
     visible: u.shown
     height: visible ? 28 : 0
@@ -47,13 +48,14 @@ Item {
                 Repeater {
                     model: root.u.chips
                     Row {
+                        id: usageChip
                         required property var modelData
                         required property int index
                         objectName: Metal.indexedId("usage-chip", index)
                         spacing: 6
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.label
+                            text: usageChip.modelData.label
                             font.pixelSize: 12
                             color: ActivePalette.text_muted
                         }
@@ -62,13 +64,13 @@ Item {
                             width: 44; height: 4; radius: 2
                             color: Qt.alpha(ActivePalette.text_muted, 0.22)
                             Rectangle {
-                                width: parent.width * modelData.fraction; height: parent.height; radius: 2
-                                color: modelData.barColor
+                                width: parent.width * usageChip.modelData.fraction; height: parent.height; radius: 2
+                                color: usageChip.modelData.barColor
                             }
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.percent
+                            text: usageChip.modelData.percent
                             font.pixelSize: 12
                             color: ActivePalette.text_secondary
                         }
@@ -134,6 +136,7 @@ Item {
             Repeater {
                 model: panel.p.rows
                 Item {
+                    id: usageWindow
                     required property var modelData
                     required property int index
                     objectName: Metal.indexedId("usage-window", index)
@@ -146,21 +149,21 @@ Item {
                         spacing: 5
                         RowLayout {
                             width: parent.width
-                            Text { text: modelData.label; font.pointSize: 9.375; color: ActivePalette.text_primary }
+                            Text { text: usageWindow.modelData.label; font.pointSize: 9.375; color: ActivePalette.text_primary }
                             Item { Layout.fillWidth: true }
-                            Text { text: modelData.used; font.pointSize: 9.375; color: ActivePalette.text_secondary }
+                            Text { text: usageWindow.modelData.used; font.pointSize: 9.375; color: ActivePalette.text_secondary }
                         }
                         Rectangle {
                             width: parent.width; height: 5; radius: 2.5
                             color: Qt.alpha(ActivePalette.text_muted, 0.18)
                             Rectangle {
-                                width: parent.width * modelData.fraction; height: parent.height; radius: 2.5
-                                color: modelData.barColor
+                                width: parent.width * usageWindow.modelData.fraction; height: parent.height; radius: 2.5
+                                color: usageWindow.modelData.barColor
                             }
                         }
                         Text {
-                            visible: modelData.reset !== ""
-                            text: modelData.reset
+                            visible: usageWindow.modelData.reset !== ""
+                            text: usageWindow.modelData.reset
                             font.pointSize: 8.625
                             color: ActivePalette.text_muted
                         }

@@ -52,6 +52,8 @@ struct BranchRow {
 
 class BranchPicker : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the chat view")
   Q_PROPERTY(QString searchText READ search_text WRITE set_search_text NOTIFY changed)
   Q_PROPERTY(QList<qc::chat::BranchRow> rows READ rows NOTIFY changed)
   Q_PROPERTY(int highlighted READ highlighted NOTIFY changed)

@@ -117,9 +117,9 @@ void ChatView::set_workspace_object(QObject* o) {
 }
 QObject* ChatView::catalog_object() const { return catalog_.data(); }
 void ChatView::set_catalog_object(QObject* o) { set_catalog(qobject_cast<catalog::Catalog*>(o)); }
-QObject* ChatView::model_picker_object() const { return model_picker_.get(); }
-QObject* ChatView::access_picker_object() const { return access_picker_.get(); }
-QObject* ChatView::reasoning_picker_object() const { return reasoning_picker_.get(); }
+pickers::ModelPicker* ChatView::model_picker_object() const { return model_picker_.get(); }
+pickers::AccessPicker* ChatView::access_picker_object() const { return access_picker_.get(); }
+pickers::ReasoningPicker* ChatView::reasoning_picker_object() const { return reasoning_picker_.get(); }
 
 void ChatView::set_session(Session* session) {
   // A view made in QML works with its engine's jobs (git listings, the "@" index).

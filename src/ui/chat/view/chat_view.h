@@ -67,6 +67,10 @@ class KeyMap;
 }
 }  // namespace qc
 
+Q_MOC_INCLUDE("ui/changes/turn_diff_panel.h")
+Q_MOC_INCLUDE("ui/pickers/access_picker.h")
+Q_MOC_INCLUDE("ui/pickers/model_picker.h")
+
 namespace qc::chat {
 
 class ComposerHighlighter;
@@ -101,9 +105,9 @@ class ChatView : public QObject, public dock::StashSource {
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
   Q_PROPERTY(QObject* workspace READ workspace_object WRITE set_workspace_object NOTIFY sessionChanged)
   Q_PROPERTY(QObject* catalog READ catalog_object WRITE set_catalog_object NOTIFY sessionChanged)
-  Q_PROPERTY(QObject* modelPicker READ model_picker_object NOTIFY sessionChanged)
-  Q_PROPERTY(QObject* accessPicker READ access_picker_object NOTIFY sessionChanged)
-  Q_PROPERTY(QObject* reasoningPicker READ reasoning_picker_object NOTIFY sessionChanged)
+  Q_PROPERTY(qc::pickers::ModelPicker* modelPicker READ model_picker_object NOTIFY sessionChanged)
+  Q_PROPERTY(qc::pickers::AccessPicker* accessPicker READ access_picker_object NOTIFY sessionChanged)
+  Q_PROPERTY(qc::pickers::ReasoningPicker* reasoningPicker READ reasoning_picker_object NOTIFY sessionChanged)
   Q_PROPERTY(int cursorPosition READ cursor_position WRITE set_cursor_position NOTIFY changed)
   Q_PROPERTY(QString placeholder READ placeholder_text NOTIFY changed)
   Q_PROPERTY(bool hasItems READ has_items NOTIFY changed)
@@ -132,13 +136,13 @@ class ChatView : public QObject, public dock::StashSource {
   Q_PROPERTY(int menuSelection READ menu_selection NOTIFY changed)
   Q_PROPERTY(QString menuEmptyText READ menu_empty_text NOTIFY changed)
   Q_PROPERTY(qc::chat::StripView strip READ strip NOTIFY changed)
-  Q_PROPERTY(QObject* branchPicker READ branch_picker_object CONSTANT)
+  Q_PROPERTY(qc::chat::BranchPicker* branchPicker READ branch_picker_object CONSTANT)
   Q_PROPERTY(QList<qc::chat::OverflowRow> overflowRows READ overflow_rows NOTIFY changed)
   Q_PROPERTY(bool findOpen READ find_open NOTIFY changed)
   Q_PROPERTY(QString findStatus READ find_status NOTIFY changed)
   Q_PROPERTY(bool stashOpen READ stash_open NOTIFY changed)
   Q_PROPERTY(int stashCount READ stash_count NOTIFY changed)
-  Q_PROPERTY(QObject* diffPanel READ diff_panel_object WRITE set_diff_panel_object NOTIFY sessionChanged)
+  Q_PROPERTY(qc::transcript::TurnDiffPanel* diffPanel READ diff_panel_object NOTIFY sessionChanged)
   // The palette the view's colours come from (a PaletteObject, the window's ActivePalette).
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY sessionChanged)
   // The view's actions (`Actions.table`): on its root item, on the composer's input (Escape's
@@ -391,12 +395,11 @@ class ChatView : public QObject, public dock::StashSource {
   void set_workspace_object(QObject* o);
   QObject* catalog_object() const;
   void set_catalog_object(QObject* o);
-  QObject* model_picker_object() const;
-  QObject* access_picker_object() const;
-  QObject* reasoning_picker_object() const;
-  QObject* branch_picker_object() { return &branch_picker_; }
-  QObject* diff_panel_object() const;
-  void set_diff_panel_object(QObject* o);
+  pickers::ModelPicker* model_picker_object() const;
+  pickers::AccessPicker* access_picker_object() const;
+  pickers::ReasoningPicker* reasoning_picker_object() const;
+  BranchPicker* branch_picker_object() { return &branch_picker_; }
+  transcript::TurnDiffPanel* diff_panel_object() const;
   QObject* palette_object() const;
   void set_palette_object(QObject* o);
   void on_palette_changed();

@@ -29,10 +29,6 @@ void ChatView::set_diff_panel(transcript::TurnDiffPanel* panel) {
     if (self) self->write_settings_([on](Settings& s) { s.diff_side_by_side = on; });
   };
 }
-QObject* ChatView::diff_panel_object() const { return diff_panel_.data(); }
-void ChatView::set_diff_panel_object(QObject* o) {
-  set_diff_panel(qobject_cast<transcript::TurnDiffPanel*>(o));
-  emit sessionChanged();
-}
+transcript::TurnDiffPanel* ChatView::diff_panel_object() const { return diff_panel_.data(); }
 
 }  // namespace qc::chat

@@ -51,7 +51,7 @@ Flickable {
         }
         // A theme change repaints the page in the new colours.
         readonly property int paletteRevision: ActivePalette.revision
-        onPaletteRevisionChanged: update()
+        onPaletteRevisionChanged: rows.update()
     }
 
     // The search jump's pulse over the first project's header, the section "archive" (at the

@@ -68,10 +68,11 @@ Item {
         Repeater {
             model: row.keys
             delegate: Row {
+                id: sequence
                 required property var modelData
                 spacing: 3
                 Repeater {
-                    model: modelData
+                    model: sequence.modelData
                     delegate: Keycap {
                         required property string modelData
                         label: modelData

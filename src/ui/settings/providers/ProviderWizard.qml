@@ -132,6 +132,7 @@ Popup {
                         {kind: 1, id: "pi", name: "Pi", icon: "icons/pi.svg"},
                         {kind: 2, id: "jcode", name: "jcode", icon: "icons/feather.svg"}]
                 delegate: Rectangle {
+                    id: wizardKind
                     required property var modelData
                     readonly property bool chosen: wizard.w.kind === modelData.kind
                     objectName: "wizard-kind-" + modelData.id
@@ -150,15 +151,15 @@ Popup {
                         x: 14
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
-                        RadioDot { anchors.verticalCenter: parent.verticalCenter; checked: chosen }
+                        RadioDot { anchors.verticalCenter: parent.verticalCenter; checked: wizardKind.chosen }
                         Image {
                             anchors.verticalCenter: parent.verticalCenter
-                            source: Metal.iconSource(modelData.icon, ActivePalette.text_primary)
+                            source: Metal.iconSource(wizardKind.modelData.icon, ActivePalette.text_primary)
                             sourceSize: Qt.size(18, 18)
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.name
+                            text: wizardKind.modelData.name
                             color: ActivePalette.text_primary
                             font.pointSize: 13.5 * 0.75
                             font.weight: Font.Medium

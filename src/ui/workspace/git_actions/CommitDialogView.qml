@@ -93,16 +93,17 @@ ColumnLayout {
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.model ? root.model.files : []
                 delegate: RowLayout {
+                    id: fileRow
                     required property commitFileView modelData
                     required property int index
                     width: fileList.width
                     height: 24
                     spacing: 8
                     CheckBox {
-                        objectName: Metal.indexedId("commit-file", index)
-                        Accessible.name: "Include " + modelData.path
+                        objectName: Metal.indexedId("commit-file", fileRow.index)
+                        Accessible.name: "Include " + fileRow.modelData.path
                         visible: root.model.editing
-                        checked: modelData.included
+                        checked: fileRow.modelData.included
                         onClicked: root.model.toggleFile(index)
                         padding: 0
                         scale: 0.65
@@ -111,26 +112,26 @@ ColumnLayout {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: modelData.path
+                        text: fileRow.modelData.path
                         elide: Text.ElideMiddle
                         font.family: "Geist Mono"
                         font.pixelSize: 12
-                        color: modelData.pathColor
+                        color: fileRow.modelData.pathColor
                     }
                     Text {
-                        visible: modelData.included
-                        text: modelData.added
+                        visible: fileRow.modelData.included
+                        text: fileRow.modelData.added
                         font.family: "Geist Mono"; font.pixelSize: 12
                         color: root.model.addedColor
                     }
                     Text {
-                        visible: modelData.included
-                        text: modelData.removed
+                        visible: fileRow.modelData.included
+                        text: fileRow.modelData.removed
                         font.family: "Geist Mono"; font.pixelSize: 12
                         color: root.model.removedColor
                     }
                     Text {
-                        visible: !modelData.included
+                        visible: !fileRow.modelData.included
                         text: "Excluded"
                         font.family: "Geist Mono"; font.pixelSize: 12
                         color: ActivePalette.text_muted

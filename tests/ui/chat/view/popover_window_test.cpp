@@ -1,7 +1,7 @@
 // The composer's new popovers in an offscreen window, by element id: the usage popover and its
 // source rows, the context meter's card and "Compact context", the stash badge of the hosted
-// dock, and the strip's workspace popover over a real workspace and repository (screenshots in
-// the build folder).
+// dock, and the strip's popovers over a real workspace and repository: the workspace popover,
+// and both opening upward from the strip (screenshots in the build folder).
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -157,6 +157,59 @@ TEST(PopoverWindow, TheDockShowsTheViewsStash) {
 }
 
 using StripWindow = test::ListeningWorkspace;
+
+// The strip sits at the bottom of the window: its popovers open upward, into the window, not
+// below the strip and out of it.
+TEST_F(StripWindow, ItsPopoversOpenUpwardFromTheirButton) {
+  const auto app = root.path() / "app";
+  std::filesystem::create_directories(app);
+  git::RunOptions quiet;
+  ASSERT_TRUE(git::run(app.string(), {"init", "-q", "-b", "main"}, quiet));
+  ASSERT_TRUE(git::run(
+      app.string(),
+      {"-c", "user.name=t", "-c", "user.email=t@example.com", "commit", "-q", "--allow-empty", "-m", "start"}, quiet));
+  AppState state;
+  state.projects = {{app, "app", 1}};
+  write_state(state);
+  auto ws = start_listening();
+  Session* draft = ws->new_draft(*ws->find_project(app.string()));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        jobs.wait_idle();
+        return ws->projects()[*ws->find_project(app.string())].git.has_value();
+      },
+      5000));
+  Window w(ws.get(), draft);
+  ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
+  w.model->refresh();
+  settle(w.scene);
+  struct Case {
+    const char* button;
+    const char* popover;
+    bool right_aligned;
+  } cases[] = {{"strip-workspace", "workspace-popover", false}, {"strip-branch", "branch-popover", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.popover);
+    ASSERT_TRUE(w.scene.click(c.button));
+    settle(w.scene);
+    QQuickItem* button = w.scene.item(c.button);
+    QQuickItem* popover = w.scene.item(c.popover);
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->isVisible());
+    const QRectF b = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF p = popover->mapRectToScene(QRectF(0, 0, popover->width(), popover->height()));
+    EXPECT_LE(p.bottom(), b.top()) << "the popover ends above its button";
+    EXPECT_GE(p.top(), 0) << "and stays inside the window";
+    if (c.right_aligned) {
+      EXPECT_NEAR(p.right(), b.right(), 1);
+    } else {
+      EXPECT_NEAR(p.left(), b.left(), 1);
+    }
+    shoot(w.scene, QStringLiteral("strip-") + c.popover);
+    ASSERT_TRUE(w.scene.click(c.button));  // closes it again
+    settle(w.scene);
+  }
+}
 
 TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
   const auto app = root.path() / "app", tree = root.path() / "wt-old";

@@ -56,7 +56,7 @@ TEST(KeyBindingCatalogue, TablesHoldTheirEntriesOnce) {
   }
   // As the Keybindings page registers them: each leads into it and ranks as a key binding.
   const auto& registered = test::program_search_rows(1);
-  ASSERT_EQ(registered.size(), 46u);
+  ASSERT_EQ(registered.size(), 49u);
   for (const auto& e : registered) {
     EXPECT_EQ(e.page, "keybindings");
     EXPECT_EQ(e.kind, 1);

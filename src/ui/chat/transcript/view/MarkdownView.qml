@@ -191,6 +191,7 @@ Item {
                 Component {
                     id: editable
                     TextEdit {
+                        id: editableText
                         width: block.width - block.indent
                         readOnly: true
                         selectByMouse: false
@@ -210,7 +211,7 @@ Item {
                         Component.onCompleted: showSelection()
                         Connections {
                             target: root
-                            function onSelectionRevisionChanged() { showSelection() }
+                            function onSelectionRevisionChanged() { editableText.showSelection() }
                         }
                     }
                 }
