@@ -76,6 +76,10 @@ MISREAD = {
     # Qt.size() is typed as QSizeF, which the engine converts to a QSize property (an Image's
     # sourceSize) as it assigns it.
     "Cannot assign binding of type QSizeF to QSize",
+    # A QStringList is a list of strings, with an array's length and methods; 6.4 knows no
+    # members of it.
+    'Property "length" not found on type "QStringList"',
+    'Property "join" not found on type "QStringList"',
     # Qt.callLater is a method of the Qt object; 6.4's type information lists it as a value.
     'Property "callLater" is a QJSValue property. It may or may not be a method. Use a regular '
     "Q_INVOKABLE instead.",

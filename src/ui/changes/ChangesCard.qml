@@ -8,7 +8,6 @@ import Quorline.Changes
 Item {
     id: root
     property int item: -1
-    property QtObject transcript
     // The turn's card, made by the transcript's model.
     property TurnChangesCard card: null
     objectName: Metal.indexedId("turn-changes", root.item)
@@ -62,7 +61,7 @@ Item {
                     icon: "file-diff"
                     label: "Open diff"
                     tooltip: "Open the full diff"
-                    onClicked: root.transcript.openDiff(root.item, "")
+                    onClicked: root.card.openDiff("")
                 }
             }
             Repeater {
@@ -83,7 +82,7 @@ Item {
                     Accessible.onPressAction: rowBox.activate()
                     function activate() {
                         const path = root.card.activate(rowBox.index)
-                        if (path.length > 0) root.transcript.openDiff(root.item, path)
+                        if (path.length > 0) root.card.openDiff(path)
                     }
                     color: rowMouse.containsMouse ? ActivePalette.hover_veil : "transparent"
                     RowLayout {

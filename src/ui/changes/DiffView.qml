@@ -11,7 +11,7 @@ import Quorline.Changes
 Item {
     id: root
     objectName: "diff-view"
-    property QtObject panel
+    property TurnDiffPanel panel
     Actions.table: root.panel ? root.panel.actions : null
     focus: visible
 

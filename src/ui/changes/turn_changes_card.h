@@ -92,9 +92,12 @@ class TurnChangesCard : public QObject {
   // A row: a folder folds or unfolds; a file answers its path for the diff view (else empty).
   Q_INVOKABLE QString activate(int row);
   Q_INVOKABLE void toggleAllFolders();
+  // "Open diff" (an empty path: the whole turn) or a file row's diff.
+  Q_INVOKABLE void openDiff(const QString& path) { emit diffRequested(static_cast<int>(turn_), path); }
 
  signals:
   void changed();
+  void diffRequested(int turn, const QString& path);
 
  private:
   QObject* session_object() const;

@@ -6,7 +6,7 @@ import Quorline.Pickers
 // The access popover: one row per offered mode.
 PopoverSurface {
     id: root
-    property QtObject picker: null
+    property AccessPickerModel picker: null
     Repeater {
         model: root.picker ? root.picker.rows : []
         delegate: OptionRow {

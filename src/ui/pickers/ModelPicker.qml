@@ -8,7 +8,7 @@ import Quorline.Pickers
 // picker object's; this lays them out and forwards input.
 Item {
     id: root
-    property QtObject picker: null
+    property ModelPickerModel picker: null
 
     width: 360
     height: Math.min(346, Math.max(rail.implicitHeight, main.implicitHeight))

@@ -8,7 +8,7 @@ import Quorline.Pickers
 Rectangle {
     id: root
     property modelRowView row
-    property QtObject picker: null
+    property ModelPickerModel picker: null
 
     objectName: "model-" + row.key
     Accessible.role: Accessible.ListItem

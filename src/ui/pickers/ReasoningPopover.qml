@@ -5,7 +5,7 @@ import Quorline.Pickers
 // The reasoning popover's frame around the rows of the chat view's reasoning list.
 PopoverSurface {
     id: root
-    property QtObject picker: null
+    property ReasoningPickerModel picker: null
     Repeater {
         model: root.picker ? root.picker.rows : []
         delegate: OptionRow {

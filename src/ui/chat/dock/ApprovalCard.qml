@@ -8,7 +8,7 @@ import Quorline.ChatDock
 // request, what "always allow" would add, and the decisions.
 DockCard {
     id: root
-    property QtObject dock: null
+    property DockModel dock: null
     property approvalCardView approval
     readonly property alias a: root.approval
     readonly property int item: approval.item

@@ -13,7 +13,7 @@ ShadowBox {
     shadows: ActivePalette.small_raised_shadow
     Rectangle {
         anchors.fill: parent
-        radius: parent.radius
+        radius: root.radius
         visible: root.tinted
         color: Qt.rgba(ActivePalette.warning_text.r, ActivePalette.warning_text.g, ActivePalette.warning_text.b, 0.06)
     }

@@ -8,7 +8,7 @@ import Quorline.ChatDock
 RowLayout {
     id: root
     property noticeView notice
-    property QtObject dock: null
+    property DockModel dock: null
     width: parent ? parent.width : implicitWidth
     spacing: 4
     Item {

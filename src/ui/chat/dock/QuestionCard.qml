@@ -7,7 +7,7 @@ import Quorline.ChatDock
 // or its digit key; folded to its header on a click.
 DockCard {
     id: root
-    property QtObject dock: null
+    property DockModel dock: null
     property questionCardView question
     readonly property alias q: root.question
 

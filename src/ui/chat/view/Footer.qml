@@ -185,7 +185,7 @@ RowLayout {
         disabled: !root.f.sendEnabled
         style: Metal.Primary
         // Ctrl-click sends the other way (queue or steer).
-        onClicked: root.view.send((sendMods.modifiers & Qt.ControlModifier) !== 0)
+        onClicked: root.view.send((sendMods.point.modifiers & Qt.ControlModifier) !== 0)
         HoverHandler { id: sendMods }
     }
 }

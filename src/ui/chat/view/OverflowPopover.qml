@@ -12,43 +12,43 @@ PopoverSurface {
     Repeater {
         model: root.view ? root.view.overflowRows : []
         delegate: Loader {
-            required property var modelData
+            id: entry
+            required property overflowRow modelData
             width: root.width - 8
             sourceComponent: modelData.kind === "heading" ? heading
                            : modelData.kind === "separator" ? separator
                            : modelData.kind === "reasoning" ? reasoning : option
-            property var row: modelData
-        }
-    }
-    Component {
-        id: heading
-        Text {
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-            leftPadding: 8; topPadding: 6; bottomPadding: 4
-            text: parent.row.label
-            font.pixelSize: 12
-            font.weight: Font.Medium
-            color: ActivePalette.text_muted
+            Component {
+                id: heading
+                Text {
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    leftPadding: 8; topPadding: 6; bottomPadding: 4
+                    text: entry.modelData.label
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    color: ActivePalette.text_muted
+                }
+            }
+            Component {
+                id: option
+                OptionRow {
+                    objectName: entry.modelData.id
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: label
+                    Accessible.checkable: true
+                    Accessible.checked: selected
+                    Accessible.onPressAction: root.view.chooseOverflowRow(entry.modelData.id)
+                    label: entry.modelData.label
+                    selected: entry.modelData.selected
+                    onClicked: root.view.chooseOverflowRow(entry.modelData.id)
+                }
+            }
         }
     }
     Component {
         id: separator
         Item { implicitHeight: 9; Divider { x: 8; y: 4; width: parent.width - 16 } }
-    }
-    Component {
-        id: option
-        OptionRow {
-            objectName: parent.row.id
-            Accessible.role: Accessible.RadioButton
-            Accessible.name: label
-            Accessible.checkable: true
-            Accessible.checked: selected
-            Accessible.onPressAction: root.view.chooseOverflowRow(parent.row.id)
-            label: parent.row.label
-            selected: parent.row.selected
-            onClicked: root.view.chooseOverflowRow(parent.row.id)
-        }
     }
     Component {
         id: reasoning

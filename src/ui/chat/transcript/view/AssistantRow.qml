@@ -8,11 +8,11 @@ ColumnLayout {
     id: root
     property int item: -1
     property transcriptRowView row
-    property QtObject blocks: null
-    property QtObject transcript: null
+    property BlockListModel blocks: null
+    property TranscriptModel transcript: null
     // The list the row scrolls in and the row's place in it: the reply makes items near the
     // viewport only.
-    property Item viewport: null
+    property Flickable viewport: null
     property real rowY: 0
     spacing: 0
     HoverHandler { id: hover }
@@ -52,7 +52,7 @@ ColumnLayout {
         id: answerMeta
         Item {
             implicitHeight: 32
-            implicitWidth: meta.item ? meta.item.implicitWidth : 1
+            implicitWidth: meta.item ? (meta.item as Item).implicitWidth : 1
             Loader {
                 id: meta
                 y: 8

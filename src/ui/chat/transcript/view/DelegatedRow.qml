@@ -9,7 +9,7 @@ ColumnLayout {
     id: root
     property int item: -1
     property transcriptRowView row
-    property QtObject transcript: null
+    property TranscriptModel transcript: null
     spacing: 4
 
     Rectangle {

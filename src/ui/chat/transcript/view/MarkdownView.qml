@@ -1,19 +1,20 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Transcript
 
 // A reply's markdown, one delegate per block near the viewport: a long reply makes items only
 // for what is on screen and lays the rest out by height. A streaming reply changes its last
 // blocks only, so only they are laid out again. Links open only as http(s) (the model decides).
 Item {
     id: root
-    property QtObject blocks: null
-    property QtObject transcript: null
+    property BlockListModel blocks: null
+    property TranscriptModel transcript: null
     property string idName: "assistant"
     property int item: -1
     // The list this view scrolls in (none: every block has its item) and where the view's row
     // lies in it, so that the viewport is known when either moves.
-    property Item viewport: null
+    property Flickable viewport: null
     property real rowY: 0
     // What stands under the blocks (a reply's copy button and time), drawn in the blocks' own
     // layer, so that far down a huge reply it stays exactly where the last blocks are.
@@ -104,13 +105,14 @@ Item {
                 required property bool continues
                 required property bool continued
                 readonly property real indent: listDepth * 18 + quoteDepth * 14
+                // The loader of a text block's text (set by the block while it is one).
+                property Loader textLoader: null
                 function textItem() {
-                    const inner = content.item && content.item.textLoader ? content.item.textLoader.item : null
-                    return inner
+                    return block.textLoader ? block.textLoader.item : null
                 }
                 y: blockY
                 width: root.width
-                implicitHeight: content.item ? content.item.implicitHeight : 0
+                implicitHeight: content.item ? (content.item as Item).implicitHeight : 0
                 height: implicitHeight
                 function report() {
                     if (content.item && root.blocks) root.blocks.setBlockHeight(block.blockIndex, block.implicitHeight)
@@ -147,8 +149,8 @@ Item {
                 Component {
                     id: textBlock
                     Item {
-                        readonly property alias textLoader: textLoader
-                        implicitHeight: textLoader.item ? textLoader.item.implicitHeight : 0
+                        Binding { target: block; property: "textLoader"; value: textLoader }
+                        implicitHeight: textLoader.item ? (textLoader.item as Item).implicitHeight : 0
                         Loader {
                             id: textLoader
                             sourceComponent: blockHover.hovered || root.hasSelection || dragArea.pressed ? editable : plain

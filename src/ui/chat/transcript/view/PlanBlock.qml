@@ -10,8 +10,8 @@ ShadowBox {
     id: root
     property int item: -1
     property transcriptRowView row
-    property QtObject blocks: null
-    property QtObject transcript: null
+    property BlockListModel blocks: null
+    property TranscriptModel transcript: null
     objectName: Metal.indexedId("plan-block", root.item)
     implicitHeight: body.implicitHeight + 40
     radius: 22

@@ -10,7 +10,7 @@ ColumnLayout {
     id: root
     property int item: -1
     property toolEntryView entry
-    property QtObject transcript: null
+    property TranscriptModel transcript: null
     spacing: 0
 
     Rectangle {

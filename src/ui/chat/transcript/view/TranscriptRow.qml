@@ -13,9 +13,9 @@ Item {
     required property string kind
     required property int item
     required property transcriptRowView row
-    required property QtObject blocks
+    required property BlockListModel blocks
     required property TurnChangesCard changes
-    property QtObject transcript: null
+    property TranscriptModel transcript: null
     property real maxWidth: 736
 
     implicitHeight: column.implicitHeight + (root.kind === "user" && root.item === 0 ? 16 : 0)
@@ -144,6 +144,6 @@ Item {
     }
     Component {
         id: changesRow
-        ChangesCard { item: root.item; transcript: root.transcript; card: root.changes }
+        ChangesCard { item: root.item; card: root.changes }
     }
 }

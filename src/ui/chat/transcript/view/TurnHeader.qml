@@ -7,7 +7,7 @@ import Quorline.Transcript
 Item {
     id: root
     property turnHeaderView header
-    property QtObject transcript: null
+    property TranscriptModel transcript: null
     objectName: Metal.indexedId("turn-fold", header.turnEnd)
     implicitHeight: line.implicitHeight + 12
     HoverHandler { id: hover }

@@ -9,7 +9,7 @@ ColumnLayout {
     id: root
     property int item: -1
     property transcriptRowView row
-    property QtObject transcript: null
+    property TranscriptModel transcript: null
     spacing: 4
     HoverHandler { id: hover }
     // The bubble is as wide as its longest line, at most 80 % of the row.
@@ -92,7 +92,7 @@ ColumnLayout {
     Item {
         Layout.alignment: Qt.AlignRight
         Layout.rightMargin: 4
-        implicitWidth: meta.item ? meta.item.implicitWidth : 1
+        implicitWidth: meta.item ? (meta.item as Item).implicitWidth : 1
         implicitHeight: 24
         Loader {
             id: meta

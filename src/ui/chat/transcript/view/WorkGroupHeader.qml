@@ -8,7 +8,7 @@ Rectangle {
     id: root
     property int item: -1
     property transcriptRowView row
-    property QtObject transcript: null
+    property TranscriptModel transcript: null
     objectName: Metal.indexedId("work-group", root.item)
     implicitHeight: 24
     radius: 8

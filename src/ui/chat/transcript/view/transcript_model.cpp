@@ -585,6 +585,7 @@ TurnChangesCard* TranscriptModel::changes_card(std::size_t turn_end) const {
     follow_palette(*card);
     card->set_turn(static_cast<int>(turn_end));
     card->set_session(session_);
+    connect(card.get(), &TurnChangesCard::diffRequested, this, &TranscriptModel::openDiffRequested);
   }
   return card.get();
 }

@@ -79,7 +79,7 @@ class BlockListModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by TranscriptModel")
-  Q_PROPERTY(QObject* window READ window_object CONSTANT)
+  Q_PROPERTY(qc::transcript::BlockWindowModel* window READ window_object CONSTANT)
   Q_PROPERTY(double contentHeight READ content_height NOTIFY contentHeightChanged)
   // Between two blocks; a piece of a long code block is drawn up over it, joined to the one above.
   Q_PROPERTY(double spacing READ spacing CONSTANT)
@@ -120,7 +120,7 @@ class BlockListModel : public QAbstractListModel {
   // The whole code block a block is a piece of (its own code when it is one piece).
   Q_INVOKABLE QString codeOf(int block) const;
   Q_INVOKABLE void copyCode(int block) const;
-  QObject* window_object() { return &window_; }
+  BlockWindowModel* window_object() { return &window_; }
   const BlockWindowModel& window() const { return window_; }
   const BlockLayout& layout() const { return layout_; }
 
@@ -228,8 +228,6 @@ class TranscriptModel : public QAbstractListModel {
   // Makes an item show (its turn unfolded, its group expanded) and returns its row, for find
   // and reveal.
   Q_INVOKABLE int reveal(int item);
-  // A turn's changes card: the whole turn's diff (empty path) or one file's.
-  Q_INVOKABLE void openDiff(int turn_end, const QString& path) { emit openDiffRequested(turn_end, path); }
 
   // Blocks kept beyond those a view is bound to.
   static constexpr std::size_t kKeptBlocks = 64;
@@ -257,6 +255,7 @@ class TranscriptModel : public QAbstractListModel {
   void keepInView(int row);
   // "success" or "error", and the text of the window's notification.
   void notification(const QString& kind, const QString& text);
+  // A turn's changes card asked for the whole turn's diff (an empty path) or one file's.
   void openDiffRequested(int turn_end, const QString& path);
 
  private:
