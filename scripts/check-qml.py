@@ -80,6 +80,14 @@ MISREAD = {
     # members of it.
     'Property "length" not found on type "QStringList"',
     'Property "join" not found on type "QStringList"',
+    # The submenu's entry, read in one of its items: 6.4 types the id of a Menu that adds
+    # properties as the bare Menu inside the Menu's delegates.
+    'Property "entry" not found on type "QQuickMenu"',
+    # A url value has its string in toString(); 6.4 knows no members of QUrl.
+    'Property "toString" not found on type "QUrl"',
+    # Qt Quick Controls' calendar types take a QLocale, which 6.4's type information lacks.
+    'No type found for property "locale". This may be due to a missing import statement or incomplete qmltypes '
+    "files.",
     # Qt.callLater is a method of the Qt object; 6.4's type information lists it as a value.
     'Property "callLater" is a QJSValue property. It may or may not be a method. Use a regular '
     "Q_INVOKABLE instead.",

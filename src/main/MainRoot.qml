@@ -6,7 +6,7 @@ import Quorline.Workspace
 RootView {
     id: root
     objectName: "root-view"
-    property QtObject frame
+    property FrameModel frame
 
     Workspace {
         anchors.fill: parent

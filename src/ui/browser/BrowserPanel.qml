@@ -11,7 +11,7 @@ import Quorline.Browser
 // place. Its left edge drags the width every thread's panel shares. The panel decides everything.
 FocusScope {
     id: root
-    property QtObject model
+    property BrowserPanelModel model
     readonly property string notice: model ? model.notice : ""
 
     width: model ? model.panelWidth : 420

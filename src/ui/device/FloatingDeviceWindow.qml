@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
 import Quorline.Metal
+import Quorline.Device
 
 // The device panel detached over the chat column: a handle that moves it, its device view, and
 // eight edges that resize it. Where it sits and every drag step are the model's; presses are
 // forwarded in the window's coordinates.
 ShadowBox {
     id: root
-    property QtObject model: null
+    property FloatingDevice model: null
     readonly property Item space: Window.window ? Window.window.contentItem : null
     // The slot it floats in (its loader's parent): the chat column.
     readonly property Item area: parent ? parent.parent : null

@@ -31,7 +31,8 @@ Item {
     // Whether the label is set; a dropdown sets it for an empty label too, keeping the padding.
     property bool hasLabel: label.length > 0
 
-    signal clicked()
+    // The keyboard modifiers held at the click (none from a screen reader).
+    signal clicked(int modifiers)
 
     implicitHeight: measures.height
     implicitWidth: hasLabel ? row.implicitWidth + 2 * measures.padding : measures.height
@@ -95,13 +96,13 @@ Item {
         hoverEnabled: !root.disabled
         enabled: !root.disabled
         cursorShape: root.look.pointer ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: if (root.look.clickable) root.clicked()
+        onClicked: (click) => { if (root.look.clickable) root.clicked(click.modifiers) }
     }
 
     // Screen readers (and the desktop tests) see a button by its label, else its tooltip.
     Accessible.role: Accessible.Button
     Accessible.name: root.hasLabel ? root.label : root.tooltip
-    Accessible.onPressAction: if (!root.disabled && root.look.clickable) root.clicked()
+    Accessible.onPressAction: if (!root.disabled && root.look.clickable) root.clicked(Qt.NoModifier)
 
     // Shown only once the tooltip's own text is set: the shared tooltip takes the text it has when
     // it shows, so a text that arrives under the pointer (a closing popover's trigger) would

@@ -1,10 +1,11 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Palette
 
 // The command palette's place over the window: a backdrop that closes it, and the palette.
 Rectangle {
     id: root
-    property QtObject model
+    property PaletteOverlayModel model
     color: ActivePalette.dark ? "#66000000" : "#29000000"
     MouseArea { anchors.fill: parent; onPressed: root.model.close() }
     Item {

@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Assets
 import Quorline.Toolkit
+import Quorline.Palette
 
 // The command palette's panel: the query row, the grouped results and the key hints. Every
 // decision is the palette model's; this file lays it out and forwards keys and clicks.
 Item {
     id: root
     objectName: "command-palette"
-    property QtObject model
+    property CommandPalette model
     KeyContext.name: "CommandPalette"
     Actions.table: root.model ? root.model.actions : null
     implicitWidth: 600

@@ -21,7 +21,7 @@ class PaletteOverlay : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(PaletteOverlayModel)  // the view is PaletteOverlay.qml
   QML_UNCREATABLE("made by the palette feature")
-  Q_PROPERTY(QObject* palette READ palette_object NOTIFY paletteChanged)
+  Q_PROPERTY(qc::palette::CommandPalette* palette READ palette NOTIFY paletteChanged)
   Q_PROPERTY(bool open READ is_open NOTIFY paletteChanged)
 
  public:
@@ -31,7 +31,6 @@ class PaletteOverlay : public QObject {
 
   bool is_open() const { return palette_ != nullptr; }
   CommandPalette* palette() const { return palette_.get(); }
-  QObject* palette_object() const { return palette_.get(); }
   const PaletteServices& services() const { return services_; }
 
   // Opens a fresh palette on the page, in place of one still open.

@@ -3,13 +3,14 @@ import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.GitActions
 import Quorline.Workspace
+import Quorline.ProjectPanel
 
 // Where the focused project and the active thread live: the environment, the folder, the editor
 // to open it in, the branch (a switcher for a local folder), the changes, the pull request and
 // the thread's cost. The git quick action comes with the source-control views.
 PanelCard {
     id: root
-    readonly property QtObject frame: model
+    readonly property ProjectPanelModel frame: model as ProjectPanelModel
 
     ColumnLayout {
         x: 0; y: 6

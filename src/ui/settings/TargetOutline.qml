@@ -32,7 +32,7 @@ Item {
         border.width: 2
         border.color: Qt.rgba(ActivePalette.primary_top.r, ActivePalette.primary_top.g, ActivePalette.primary_top.b, 0.7)
         opacity: 0
-        property real t: 0
+        property real t  // 0, then the animation's
         NumberAnimation on t { id: pulse; from: 0; to: 1; duration: 1300; running: false }
         onTChanged: opacity = Math.pow(Math.sin(2 * Math.PI * t), 2)
     }

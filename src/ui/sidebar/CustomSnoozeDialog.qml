@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.Sidebar
 
 // The custom snooze dialog around its form: date and time, or a duration from now.
 Item {
     id: root
-    property QtObject form: null
+    property CustomSnoozeModel form: null
     visible: !!form
     anchors.fill: parent
     // It holds the keys while open, so Escape closes it rather than reaching the chat.

@@ -11,7 +11,7 @@ import "tones.js" as Tones
 // shows is the row's (`GroupRowView`).
 Item {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     required property groupRowView group
     readonly property bool hovered: hover.hovered
     readonly property groupLook look: hovered ? root.group.hover : root.group.rest
@@ -20,8 +20,8 @@ Item {
     property bool pooled: false
     ListView.onPooled: {
         pooled = true
-        if (projectMenu.item) projectMenu.item.close()
-        if (newThreadMenu.item) newThreadMenu.item.close()
+        if (projectMenu.item) (projectMenu.item as LegacyProjectMenu).close()
+        if (newThreadMenu.item) (newThreadMenu.item as Menu).close()
     }
     ListView.onReused: pooled = false
     visible: !pooled

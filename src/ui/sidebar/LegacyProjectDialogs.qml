@@ -8,7 +8,7 @@ import Quorline.Sidebar
 // each saves to the project it was opened for, whatever happened to the list meanwhile.
 Item {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     anchors.fill: parent
 
     function openRename(project) { rename.openFor(project) }

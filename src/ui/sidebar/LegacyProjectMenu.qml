@@ -9,7 +9,7 @@ import "tones.js" as Tones
 // or a submenu of the group's projects. The entries are the sidebar model's (projectMenu).
 Menu {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     property int group: 0
     property list<projectMenuEntryView> entries
     objectName: "legacy-project-menu-" + group

@@ -10,7 +10,7 @@ import "tones.js" as Tones
 // card is the plain rows' own.
 Item {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     required property legacyThreadView legacyThread
     readonly property bool hovered: hover.hovered
     readonly property legacyThreadLook look: hovered ? root.legacyThread.hover : root.legacyThread.rest

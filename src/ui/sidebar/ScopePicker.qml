@@ -9,8 +9,8 @@ import "tones.js" as Tones
 // The project-scope picker under the sidebar's header (`header`), made when it first opens.
 Popup {
     id: root
-    property QtObject sidebar
-    property Item header
+    property SidebarModel sidebar
+    property SidebarHeader header
     readonly property sidebarHeaderView look: header.look
     objectName: "scope-picker"
     visible: root.look.pickerOpen

@@ -11,8 +11,8 @@ import "tones.js" as Tones
 Item {
     id: root
     objectName: "sidebar"
-    property QtObject model
-    readonly property QtObject sidebar: model
+    property SidebarModel model
+    readonly property SidebarModel sidebar: model
 
     function focusSearch() { header.searchField.forceActiveFocus() }
     Connections {
@@ -75,8 +75,9 @@ Item {
                     ListView.onPooled: pooled = true
                     ListView.onReused: pooled = false
                     visible: !pooled
-                    sidebar: root.sidebar
                     row: subagent
+                    onOpenRequested: (key) => root.sidebar.openSubagent(key)
+                    onStopRequested: (key) => root.sidebar.stopSubagent(key)
                     width: ListView.view ? ListView.view.width : 260
                 }
             }
@@ -188,7 +189,8 @@ Item {
                 anchors.fill: parent
                 enabled: shelfItem.shelf.droppable
                 keys: ["quorline-thread"]
-                readonly property string dragged: drag.source && drag.source.threadId !== undefined ? drag.source.threadId : ""
+                readonly property ThreadDragCard card: drag.source as ThreadDragCard
+                readonly property string dragged: card ? card.threadId : ""
                 readonly property bool takes: containsDrag && root.sidebar.dropChanges(dragged, shelfItem.shelf.dropMode)
                 onDropped: if (takes) root.sidebar.dropThread(dragged, shelfItem.shelf.dropMode)
             }

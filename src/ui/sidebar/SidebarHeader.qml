@@ -10,7 +10,7 @@ import "tones.js" as Tones
 // and the ordering options.
 Item {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     property alias searchField: search
     // Read once per change of the model's state; every control below binds to it.
     readonly property sidebarHeaderView look: sidebar ? sidebar.header : emptyLook
@@ -108,7 +108,7 @@ Item {
                     icon: "square-pen"
                     opacity: root.look.newThreadOpacity
                     tooltip: root.look.newThreadTooltip
-                    onClicked: root.sidebar.newThread((Qt.application.keyboardModifiers & Qt.ShiftModifier) !== 0)
+                    onClicked: (modifiers) => root.sidebar.newThread((modifiers & Qt.ShiftModifier) !== 0)
                 }
             }
             MetalButton {

@@ -6,7 +6,7 @@ import Quorline.Sidebar
 // The sidebar's ordering options, rebuilt from the settings each time it opens.
 Popup {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     property list<optionEntry> entries
     objectName: "sidebar-options-menu"
     width: 220

@@ -1,11 +1,12 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Sidebar
 
 // The custom snooze dialog over the window: its own file, made while it is open (closed, it was a
 // good part of the window's objects at start). It takes the keys while open.
 Item {
     id: root
-    property QtObject model
+    property SnoozeDialog model
     readonly property bool open: !!model && model.form !== null
     PartLoader {
         id: dialog
@@ -16,7 +17,7 @@ Item {
         focus: wanted
         initial: () => ({form: root.model.form})
         onLoaded: {
-            item.closed.connect(() => root.model.close())
+            (dialog.item as CustomSnoozeDialog).closed.connect(() => root.model.close())
             dialog.forceActiveFocus()
         }
         Binding {

@@ -6,11 +6,13 @@ import "tones.js" as Tones
 
 // A subagent's row under its thread's row or in the subagents panel: light, label, state text,
 // time and stop control, then its current activity, summary and counts. What it shows is the
-// row's (`SubagentRowView`); a click opens it (the model decides where).
+// row's (`SubagentRowView`); a click asks its host to open it, the stop control to stop it (the
+// host's model decides what that does).
 Item {
     id: root
-    property QtObject sidebar
     property subagentRowView row
+    signal openRequested(string rowKey)
+    signal stopRequested(string rowKey)
     // Under a thread row the row is indented to its title; the subagents panel uses less.
     property int indent: 30
 
@@ -28,7 +30,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.sidebar.openSubagent(root.row.rowKey)
+        onClicked: root.openRequested(root.row.rowKey)
     }
 
     Column {
@@ -87,7 +89,7 @@ Item {
                 icon: "square"
                 tooltip: root.row.stopTooltip
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                onClicked: root.sidebar.stopSubagent(root.row.rowKey)
+                onClicked: root.stopRequested(root.row.rowKey)
             }
         }
         Row {

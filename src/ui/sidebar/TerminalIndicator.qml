@@ -15,7 +15,7 @@ Item {
         size: 14
         path: "icons/terminal.svg"
         color: ActivePalette.success
-        property real t: 0
+        property real t  // 0, then the animation's
         NumberAnimation on t { objectName: "terminal-pulse-" + root.threadId; from: 0; to: 1; duration: 1600
                                loops: Animation.Infinite; running: root.visible }
         readonly property real s: Math.sin(2 * Math.PI * t)

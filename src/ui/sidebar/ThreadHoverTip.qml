@@ -8,7 +8,7 @@ import Quorline.Sidebar
 ToolTip {
     id: tip
     property Item owner
-    property QtObject sidebar
+    property SidebarModel sidebar
     property string threadId
     property bool shown: false
     objectName: "hover-card-" + threadId

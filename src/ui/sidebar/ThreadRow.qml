@@ -10,7 +10,7 @@ import "tones.js" as Tones
 // look the pointer calls for and forwards input.
 Item {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     required property threadRowView thread
     // A handler sees the pointer over the row's buttons too, so the actions never flicker away
     // under the pointer that is about to press them.
@@ -19,14 +19,14 @@ Item {
     // The menu is made when first asked for: most rows never open it.
     function openSnooze() {
         snoozeLoader.active = true
-        snoozeLoader.item.popup()
+        (snoozeLoader.item as Menu).popup()
     }
     HoverHandler { id: rowHover }
     // A row waiting in the list's pool shows no thread, answers to none and has its menu closed.
     property bool pooled: false
     ListView.onPooled: {
         pooled = true
-        if (snoozeLoader.item) snoozeLoader.item.close()
+        if (snoozeLoader.item) (snoozeLoader.item as Menu).close()
     }
     ListView.onReused: pooled = false
     visible: !pooled
@@ -80,22 +80,12 @@ Item {
         preventStealing: drag.active
         onReleased: dragProxy.Drag.drop()
     }
-    // What the pointer carries while a row is dragged: the title on a raised card.
-    Rectangle {
+    // What the pointer carries while a row is dragged.
+    ThreadDragCard {
         id: dragProxy
-        property string threadId: root.thread.threadId
-        visible: Drag.active
-        width: Math.min(240, dragTitle.implicitWidth + 24); height: dragTitle.implicitHeight + 12
-        radius: 12
-        gradient: Gradient {
-            GradientStop { position: 0; color: ActivePalette.raised_top }
-            GradientStop { position: 1; color: ActivePalette.raised_bottom }
-        }
+        threadId: root.thread.threadId
+        title: root.thread.title
         Drag.active: mouse.drag.active
-        Drag.keys: ["quorline-thread"]
-        // Laid out only while dragged: a resting row does not measure its title twice.
-        Text { id: dragTitle; anchors.centerIn: parent; text: dragProxy.Drag.active ? root.thread.title : ""; color: ActivePalette.text_primary
-               font.pixelSize: 13; font.weight: Font.Medium; elide: Text.ElideRight; width: Math.min(implicitWidth, 216) }
         states: State {
             when: dragProxy.Drag.active
             ParentChange { target: dragProxy; parent: root.ListView.view ? root.ListView.view : root }
@@ -106,7 +96,8 @@ Item {
         anchors.fill: parent
         enabled: root.thread.droppable
         keys: ["quorline-thread"]
-        readonly property string dragged: drag.source && drag.source.threadId !== undefined ? drag.source.threadId : ""
+        readonly property ThreadDragCard card: drag.source as ThreadDragCard
+        readonly property string dragged: card ? card.threadId : ""
         // Asked only under a drag: a row being made or put away may not have its sidebar yet.
         readonly property bool takes: containsDrag && !!root.sidebar
                                       && root.sidebar.dropChanges(dragged, root.thread.dropMode, root.thread.threadId)

@@ -1,12 +1,13 @@
 import QtQuick
 import Quorline.Metal
 import Quorline.Toolkit
+import Quorline.Sidebar
 
 // A thread row's title, or the inline rename field while the model renames that thread. The
 // plain and the grouped rows share it.
 Item {
     id: root
-    property QtObject sidebar
+    property SidebarModel sidebar
     property string title
     property bool renaming: false
     property real titleOpacity: 1

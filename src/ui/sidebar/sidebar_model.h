@@ -5,6 +5,7 @@
 // menu and the keys. QML only lays these out and forwards input here.
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -78,6 +79,8 @@ struct SidebarServices {
 
 class SidebarModel : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the sidebar feature")
   Q_PROPERTY(qc::sidebar::SidebarRows* rows READ rows_object CONSTANT)
   Q_PROPERTY(qc::sidebar::SidebarHeaderView header READ header NOTIFY stateChanged)
   Q_PROPERTY(QString searchText READ search_text WRITE set_search_text NOTIFY stateChanged)

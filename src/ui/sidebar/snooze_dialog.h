@@ -19,7 +19,7 @@ class SnoozeDialog : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the sidebar feature")
-  Q_PROPERTY(QObject* form READ form_object NOTIFY formChanged)
+  Q_PROPERTY(qc::sidebar::CustomSnoozeModel* form READ form NOTIFY formChanged)
 
  public:
   using Snooze = std::function<void(const std::vector<std::uint64_t>& threads, CustomSnoozeModel::Clock::time_point)>;
@@ -31,7 +31,6 @@ class SnoozeDialog : public QObject {
   Q_INVOKABLE void close();
   bool is_open() const { return form_ != nullptr; }
   CustomSnoozeModel* form() const { return form_.get(); }
-  QObject* form_object() const { return form_.get(); }
 
  signals:
   void formChanged();

@@ -3,12 +3,14 @@ import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Sidebar
 import Quorline.Workspace
+import Quorline.Subagents
 
 // What the active thread's subagents are doing: the running ones, then the finished ones.
 PanelCard {
     id: root
-    readonly property var rows: model ? model.rows : []
-    readonly property int running: model ? model.running : 0
+    readonly property SubagentsPanelModel panel: model as SubagentsPanelModel
+    readonly property var rows: panel ? panel.rows : []
+    readonly property int running: panel ? panel.running : 0
 
     ColumnLayout {
         anchors.fill: parent
@@ -21,13 +23,13 @@ PanelCard {
             spacing: 10
             Image { Layout.preferredWidth: 16; Layout.preferredHeight: 16; source: Metal.iconSource("bot", ActivePalette.text_soft) }
             Text { Layout.fillWidth: true; text: "Subagents"; font.pointSize: 13.5 * 0.75; font.weight: Font.Medium; color: ActivePalette.text_primary }
-            MonoPill { objectName: "subagents-working"; visible: root.running > 0; caption: root.model ? root.model.workingPill : "" }
+            MonoPill { objectName: "subagents-working"; visible: root.running > 0; caption: root.panel ? root.panel.workingPill : "" }
             MetalButton {
                 objectName: "close-subagents"
                 icon: "x"
                 tooltip: "Close subagents"
                 style: Metal.Ghost
-                onClicked: root.model.close()
+                onClicked: root.panel.close()
             }
         }
         Divider { Layout.fillWidth: true; Layout.leftMargin: 8; Layout.rightMargin: 8; Layout.topMargin: 4; Layout.bottomMargin: 4 }
@@ -67,15 +69,16 @@ PanelCard {
                         required property subagentRowView modelData
                         Layout.fillWidth: true
                         indent: 8
-                        sidebar: root.model
                         row: modelData
+                        onOpenRequested: (key) => root.panel.openSubagent(key)
+                        onStopRequested: (key) => root.panel.stopSubagent(key)
                     }
                 }
                 MonoCaption {
                     objectName: "subagents-finished-title"
                     visible: root.rows.length > root.running
                     Layout.topMargin: 8; Layout.leftMargin: 10; Layout.bottomMargin: 4
-                    caption: root.model ? root.model.finishedTitle : ""
+                    caption: root.panel ? root.panel.finishedTitle : ""
                 }
                 Repeater {
                     model: root.rows.filter(r => !r.running)
@@ -83,8 +86,9 @@ PanelCard {
                         required property subagentRowView modelData
                         Layout.fillWidth: true
                         indent: 8
-                        sidebar: root.model
                         row: modelData
+                        onOpenRequested: (key) => root.panel.openSubagent(key)
+                        onStopRequested: (key) => root.panel.stopSubagent(key)
                     }
                 }
             }

@@ -9,13 +9,14 @@ import Quorline.Workspace
 PanelCard {
     id: root
     KeyContext.name: "SurfacePicker"
+    readonly property SurfacePickerModel picker: model as SurfacePickerModel
     // The picker takes the letter keys while it shows.
     focus: visible
     onVisibleChanged: if (visible) forceActiveFocus()
     Component.onCompleted: if (visible) forceActiveFocus()
     Keys.onPressed: (event) => {
         const key = event.key === Qt.Key_Escape ? "escape" : event.text
-        if (root.model.key(key, event.modifiers)) event.accepted = true
+        if (root.picker.key(key, event.modifiers)) event.accepted = true
     }
 
     ColumnLayout {
@@ -32,7 +33,7 @@ PanelCard {
             color: ActivePalette.text_primary
         }
         Repeater {
-            model: root.model ? root.model.rows : []
+            model: root.picker ? root.picker.rows : []
             delegate: Rectangle {
                 id: row
                 required property surfaceRowView modelData
@@ -80,7 +81,7 @@ PanelCard {
                     enabled: row.active
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.model.open(row.modelData.surface)
+                    onClicked: root.picker.open(row.modelData.surface)
                 }
             }
         }

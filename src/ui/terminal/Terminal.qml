@@ -12,7 +12,7 @@ import Quorline.Workspace
 FocusScope {
     id: root
     objectName: "terminal"
-    property QtObject view
+    property TerminalView view
     KeyContext.name: "Terminal"
     Actions.table: view ? view.actions : null
     clip: true

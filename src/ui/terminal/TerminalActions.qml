@@ -1,11 +1,12 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Terminal
 
 // The drawer's four buttons: split side by side, split stacked, a new terminal, close the active
 // one. Their element ids start with `prefix`.
 Row {
     id: root
-    property QtObject model
+    property TerminalDrawerModel model
     property string prefix
     spacing: 2
 

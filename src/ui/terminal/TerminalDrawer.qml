@@ -10,7 +10,7 @@ import Quorline.Terminal
 // 144 px list of every terminal by group stands at the right; without any, the empty state.
 Item {
     id: root
-    property QtObject model
+    property TerminalDrawerModel model
     readonly property bool asPanel: objectName === "terminal-panel"
     implicitWidth: 520
 
@@ -84,7 +84,7 @@ Item {
                         id: pane
                         required property int index
                         required property int number
-                        required property QtObject view
+                        required property TerminalView view
                         required property bool divider
                         required property bool active
                         readonly property bool stacked: root.model !== null && root.model.vertical

@@ -431,7 +431,6 @@ void TerminalView::closeMenu() {
   emit menuChanged();
 }
 
-QObject* TerminalView::menu_object() const { return menu_.get(); }
 
 // ---- drawing ----
 

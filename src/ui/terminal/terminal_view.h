@@ -66,7 +66,7 @@ class TerminalView : public QObject {
   // TerminalCopy and TerminalPaste, on the terminal's element.
   Q_PROPERTY(QObject* actions READ actions CONSTANT)
   // The context menu while it is open; null otherwise.
-  Q_PROPERTY(QObject* menu READ menu_object NOTIFY menuChanged)
+  Q_PROPERTY(qc::ui::MenuListModel* menu READ menu NOTIFY menuChanged)
   Q_PROPERTY(qreal menuX READ menu_x NOTIFY menuChanged)
   Q_PROPERTY(qreal menuY READ menu_y NOTIFY menuChanged)
 
@@ -148,7 +148,6 @@ class TerminalView : public QObject {
   void open_menu(QPointF at);
   Q_INVOKABLE void closeMenu();
   MenuListModel* menu() const { return menu_.get(); }
-  QObject* menu_object() const;
   QPointF menu_at() const { return menu_at_; }
   qreal menu_x() const { return menu_at_.x(); }
   qreal menu_y() const { return menu_at_.y(); }

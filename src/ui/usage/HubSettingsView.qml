@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Toolkit
+import Quorline.Usage
 
 // The usage-hub editor: the configured hubs with their Remove buttons, and the form that adds
 // one. Everything shown comes from `model` (a HubSettings).
 Column {
     id: root
-    property QtObject model
+    property HubSettings model
     objectName: "usage-providers"
     spacing: 10
 

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Shapes
 import Quorline.Metal
+import Quorline.Usage
 
 // The chart card: the title and range, then an area of the range's slots, its y scale and slot
 // labels, and on hover the slot's long label and value. The view model gives every point.
 Rectangle {
     id: root
-    property QtObject model
+    property UsageView model
     objectName: "usage-chart-card"
     implicitHeight: column.implicitHeight
     radius: 18

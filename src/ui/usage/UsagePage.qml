@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Usage
 
 // The usage page of the settings window: the header with the provider, the reading state and
 // Refresh; the tab and range controls; the problems of the last collection; and the body of the
 // tab. Everything shown comes from `model` (a UsageView).
 Column {
     id: root
-    property QtObject model
+    property UsageView model
     objectName: "usage-page"
     spacing: 24
     readonly property bool limitsTab: model.tab === 2

@@ -3,13 +3,14 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Quorline.Metal
 import Quorline.Toolkit
+import Quorline.Workspace
 
 // The strip above the chat: breadcrumb, parent, title (plain, button or rename field) and the
 // panel toggles. Every decision is the header model's.
 ColumnLayout {
     id: root
-    property QtObject header
-    property QtObject frame
+    property ChatHeaderModel header
+    property FrameModel frame
     spacing: 0
 
     Item {

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Workspace
 
 // The confirmation dialog over the whole window: a click on the backdrop or Escape cancels.
 Item {
     id: root
-    property QtObject dialog: null
+    property ConfirmDialogModel dialog: null
     visible: !!dialog && dialog.open
     anchors.fill: parent
     focus: visible

@@ -7,7 +7,7 @@ import Quorline.Workspace
 // buttons. Escape and a click on the backdrop dismiss it.
 Item {
     id: root
-    property QtObject dialog: null
+    property FrameDialogModel dialog: null
     readonly property bool shown: !!dialog && dialog.open
     visible: shown
     anchors.fill: parent

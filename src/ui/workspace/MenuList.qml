@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Window
 import Quorline.Metal
+import Quorline.Workspace
 
 // One level of a context menu over a MenuListModel: rows of items, separators and submenus.
 // A submenu opens beside its row; choosing an item hands it to the model, which closes the menu.
 Rectangle {
     id: root
-    property QtObject menu: null
+    property MenuListModel menu: null
     property int openRow: -1
     // The widest row's own width, within the menu's minimum and maximum.
     readonly property real naturalWidth: {

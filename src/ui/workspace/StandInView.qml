@@ -1,11 +1,12 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Workspace
 
 // What a surface shows until its feature is built: its name, that it is not built yet, and a
 // close button; Escape closes it too.
 FocusScope {
     id: root
-    property QtObject model
+    property StandIn model
     // The keys come here when it opens, so its Escape reaches it.
     onVisibleChanged: if (visible) forceActiveFocus()
     Component.onCompleted: if (visible) forceActiveFocus()

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Quorline.Metal
 import Quorline.Toolkit
+import Quorline.Workspace
 
 // The main window's content: the sidebar column, the chat card (header, the thread's main view or
 // the empty state, the drawer under it, the right panel beside it), the page that replaces them,
@@ -11,8 +12,8 @@ import Quorline.Toolkit
 Rectangle {
     id: root
     objectName: "workspace"
-    property QtObject frame
-    readonly property QtObject header: frame ? frame.header : null
+    property FrameModel frame
+    readonly property ChatHeaderModel header: frame ? frame.header : null
     color: ActivePalette.window_bg
 
     Component.onCompleted: frame.attachRoot(root)

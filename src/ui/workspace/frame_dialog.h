@@ -57,7 +57,7 @@ class FrameDialogModel : public QObject {
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(int width READ width NOTIFY changed)
   Q_PROPERTY(QUrl component READ component NOTIFY changed)
-  Q_PROPERTY(QObject* content READ content NOTIFY changed)
+  Q_PROPERTY(qc::ui::DialogContent* content READ content_model NOTIFY changed)
 
  public:
   using QObject::QObject;

@@ -108,7 +108,7 @@ FrameModel::~FrameModel() {
   }
 }
 
-QObject* FrameModel::header_object() const { return header_.get(); }
+ChatHeaderModel* FrameModel::header_object() const { return header_.get(); }
 
 void FrameModel::add_feature(std::unique_ptr<Feature> feature) {
   feature->attach(*this);

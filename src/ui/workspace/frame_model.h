@@ -84,12 +84,12 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(QString undoButtonText READ undo_button_text NOTIFY activeThreadChanged)
   // The actions the features answer, on the window's root item (`Actions.table`).
   Q_PROPERTY(QObject* actions READ actions CONSTANT)
-  Q_PROPERTY(QObject* headerMenu READ header_menu NOTIFY headerMenuChanged)
+  Q_PROPERTY(qc::ui::MenuListModel* headerMenu READ header_menu_model NOTIFY headerMenuChanged)
   Q_PROPERTY(qreal headerMenuX READ header_menu_x NOTIFY headerMenuChanged)
   Q_PROPERTY(qreal headerMenuY READ header_menu_y NOTIFY headerMenuChanged)
-  Q_PROPERTY(QObject* confirmDialog READ confirm_dialog CONSTANT)
-  Q_PROPERTY(QObject* frameDialog READ frame_dialog CONSTANT)
-  Q_PROPERTY(QObject* header READ header_object CONSTANT)
+  Q_PROPERTY(qc::ui::ConfirmDialogModel* confirmDialog READ confirm_dialog_model CONSTANT)
+  Q_PROPERTY(qc::ui::FrameDialogModel* frameDialog READ frame_dialog_model CONSTANT)
+  Q_PROPERTY(qc::ui::ChatHeaderModel* header READ header_object CONSTANT)
   // The panels of each slot that have been made.
   Q_PROPERTY(QObject* sidebarPanels READ sidebar_panels CONSTANT)
   Q_PROPERTY(QObject* mainPanels READ main_panels CONSTANT)
@@ -151,7 +151,7 @@ class FrameModel : public QObject, public FeatureHost {
   std::optional<std::string> shortcut_label(toolkit::ActionTypeId action, std::string_view context = {}) const override;
   using FeatureHost::shortcut_label;
   ChatHeaderModel& header() { return *header_; }
-  QObject* header_object() const;
+  ChatHeaderModel* header_object() const;
 
   // ---- layout ----
   qreal viewport_width() const override { return viewport_w_; }
@@ -221,8 +221,6 @@ class FrameModel : public QObject, public FeatureHost {
   // A feature's dialog with content and footer buttons of its own (the commit dialog).
   void show_dialog(QString title, int width, QUrl component, DialogContent* content) override;
   FrameDialogModel* frame_dialog_model() { return &dialog_; }
-  QObject* frame_dialog() { return &dialog_; }
-  QObject* confirm_dialog() { return &confirm_; }
   QString undo_label() const;
   QString undo_button_text() const;
   toolkit::ActionTable* actions() { return &actions_; }

@@ -185,7 +185,6 @@ RowLayout {
         disabled: !root.f.sendEnabled
         style: Metal.Primary
         // Ctrl-click sends the other way (queue or steer).
-        onClicked: root.view.send((sendMods.point.modifiers & Qt.ControlModifier) !== 0)
-        HoverHandler { id: sendMods }
+        onClicked: (modifiers) => root.view.send((modifiers & Qt.ControlModifier) !== 0)
     }
 }

@@ -9,7 +9,7 @@ import Quorline.GitActions
 // totals and the optional message. The footer buttons are the frame dialog's.
 ColumnLayout {
     id: root
-    property QtObject model: null
+    property CommitDialog model: null
     objectName: "commit-dialog"
     spacing: 12
     Binding { target: root.model; property: "palette"; value: ActivePalette; when: !!root.model }

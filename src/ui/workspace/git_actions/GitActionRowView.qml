@@ -8,7 +8,7 @@ import Quorline.GitActions
 // action with its time, or the quick button with the options dropdown.
 Item {
     id: root
-    property QtObject row: null
+    property GitActionRow row: null
     implicitHeight: 32
     Binding { target: root.row; property: "palette"; value: ActivePalette; when: !!root.row }
 

@@ -46,7 +46,8 @@ std::pair<std::uint64_t, std::uint64_t> included_totals(const std::vector<FileCh
 // "({} of {})" when some file is left out, else empty.
 std::string included_count_text(std::size_t included, std::size_t total);
 
-class CommitDialog : public DialogContent {
+// The base named in full: QML's type registrar finds a base class only by its qualified name.
+class CommitDialog : public qc::ui::DialogContent {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Opened by the git quick actions")

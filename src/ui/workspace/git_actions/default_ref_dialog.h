@@ -12,7 +12,8 @@
 
 namespace qc::ui {
 
-class DefaultRefDialog : public DialogContent {
+// The base named in full: QML's type registrar finds a base class only by its qualified name.
+class DefaultRefDialog : public qc::ui::DialogContent {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Opened by the git quick actions")
