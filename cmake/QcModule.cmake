@@ -59,6 +59,10 @@ function(qc_module target)
   target_compile_options(${target} PRIVATE -fPIC)
   if(M_QT)
     set_target_properties(${target} PROPERTIES QC_PCH qc_pch_qt QC_PCH_QUICK qc_pch_quick)
+    # At the end of its folder's list, where the build rules of its metadata must be made (and
+    # a module may have turned its moc off by then).
+    # (A deferred call's arguments are read when it runs: the target's name is written in now.)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qc_metatypes ${target})")
   else()
     set_target_properties(${target} PROPERTIES QC_PCH qc_pch_core)
   endif()
@@ -114,6 +118,15 @@ function(qc_benchmark target)
   set_target_properties(${target} PROPERTIES QC_PCH qc_pch_qt QC_PCH_QUICK qc_pch_quick)
   qc_warnings(${target})
   set_property(GLOBAL APPEND PROPERTY QC_MOC_TARGETS ${target})
+endfunction()
+
+# qc_metatypes(<target>): a Qt module's classes described for the QML modules that link it, whose
+# type information then knows the C++ bases and the types they register from it (QML_FOREIGN).
+function(qc_metatypes target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    qt6_extract_metatypes(${target})
+  endif()
 endfunction()
 
 # qc_unity_mocs(): the moc output of each module, test and benchmark compiles inside the target's

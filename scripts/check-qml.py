@@ -83,6 +83,8 @@ MISREAD = {
     # The submenu's entry, read in one of its items: 6.4 types the id of a Menu that adds
     # properties as the bare Menu inside the Menu's delegates.
     'Property "entry" not found on type "QQuickMenu"',
+    # Qt.application is the Qt Quick application, which has the font; 6.4 types it as the QML one.
+    'Property "font" not found on type "QQmlApplication"',
     # A url value has its string in toString(); 6.4 knows no members of QUrl.
     'Property "toString" not found on type "QUrl"',
     # Qt Quick Controls' calendar types take a QLocale, which 6.4's type information lacks.

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Settings
 
 // "Colors & themes": the three colour-scheme cards and the theme families with their swatches.
 Column {
     id: colors
-    property QtObject view
+    property SettingsView view
     property bool active: true
     spacing: 24
 
@@ -173,7 +174,7 @@ Column {
                                     required property string tooltip
                                     required property bool dark
                                     required property bool current
-                                    readonly property QtObject pal: Metal.themePalette(themeId, dark)
+                                    readonly property PaletteObject pal: Metal.themePalette(themeId, dark)
                                     objectName: "theme-" + themeId
                                     Accessible.role: Accessible.Button
                                     Accessible.name: tooltip

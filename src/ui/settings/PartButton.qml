@@ -3,7 +3,7 @@ import Quorline.Metal
 
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 MetalButton {
-    readonly property Item slot: parent
+    readonly property RowPartView slot: parent as RowPartView
     objectName: slot.partId
     size: slot.part.label.length > 0 ? Metal.Regular : Metal.Compact
     style: slot.part.label.length > 0 ? Metal.Default : Metal.Ghost

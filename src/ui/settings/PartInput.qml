@@ -3,7 +3,7 @@ import Quorline.Metal
 
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 SettingsInput {
-    readonly property Item slot: parent
+    readonly property RowPartView slot: parent as RowPartView
     objectName: slot.partId
     accessibleName: slot.rowLabel
     width: slot.part.width > 0 ? slot.part.width : 288

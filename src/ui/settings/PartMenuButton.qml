@@ -5,17 +5,18 @@ import Quorline.Metal
 // made when it first opens.
 MetalButton {
     id: opener
-    readonly property Item slot: parent
+    readonly property RowPartView slot: parent as RowPartView
     objectName: slot.partId
     label: slot.part.label
     icon: slot.part.icon
     caret: true
     disabled: slot.part.disabled === true
-    selected: menuLoader.item !== null && menuLoader.item.opened
+    selected: menuLoader.item !== null && (menuLoader.item as EntryMenu).opened
     onClicked: {
         menuLoader.active = true
-        if (menuLoader.item.opened) menuLoader.item.close()
-        else menuLoader.item.open()
+        const menu = menuLoader.item as EntryMenu
+        if (menu.opened) menu.close()
+        else menu.open()
     }
     Loader {
         id: menuLoader

@@ -4,7 +4,7 @@ import Quorline.Metal
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 Rectangle {
     id: root
-    readonly property Item slot: parent
+    readonly property RowPartView slot: parent as RowPartView
     readonly property color tint: slot.part.checked === true ? ActivePalette.success_text : ActivePalette.text_muted
     objectName: "platform-" + slot.part.label
     width: pillText.implicitWidth + 14

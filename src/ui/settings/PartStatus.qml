@@ -4,7 +4,7 @@ import Quorline.Metal
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 Row {
     id: root
-    readonly property Item slot: parent
+    readonly property RowPartView slot: parent as RowPartView
     objectName: slot.partId
     spacing: 6
     Image {

@@ -3,7 +3,7 @@ import Quorline.Metal
 
 // A part of a setting row drawn by its Loader (RowPartView): `slot` is that Loader.
 Toggle {
-    readonly property Item slot: parent
+    readonly property RowPartView slot: parent as RowPartView
     objectName: slot.partId
     Accessible.role: Accessible.CheckBox
     Accessible.name: slot.rowLabel

@@ -1,5 +1,6 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Settings
 
 // One part of a row's control line, drawn by its kind; its clicks go to the settings view with
 // the row's id and the part's element id. Each kind is a file of its own (Part*.qml): the engine
@@ -7,7 +8,7 @@ import Quorline.Metal
 Loader {
     id: slot
     property var part: ({})  // a RowPartObject, or the same names in a map (a note's or footer's part)
-    property QtObject view
+    property SettingsView view
     property string rowId
     property string idSuffix
     property string rowLabel  // what the part's accessible name says

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorline.Metal
+import Quorline.Settings
 
 // "Applying settings for" [project] "across"/"on" [environment]: the scope of the scoped pages.
 RowLayout {
     id: bar
-    property QtObject view
+    property SettingsView view
     objectName: "settings-scope"
     spacing: 6
 

@@ -1,11 +1,12 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Settings
 
 // A section's header on the page: its badge, title (or the fold's toggle) and action, then its
 // description.
 Column {
     id: head
-    property QtObject view
+    property SettingsView view
     property string sectionId
     property string title
     property string description

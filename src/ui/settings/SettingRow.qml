@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quorline.Metal
+import Quorline.Settings
 
 // One setting row: label with its tags and reset button, description, note and lock reason, and
 // its control line beside it (or under it when the window is narrow), then an optional footer.
@@ -8,7 +9,7 @@ import Quorline.Metal
 // the rows it already has.
 Item {
     id: row
-    property QtObject view
+    property SettingsView view
     property string rowId
     property string rowKind: "row"
     property string label
@@ -18,7 +19,7 @@ Item {
     property int leadingSize: 14
     property string leadingTone: "muted"
     property string lineTone: "muted"
-    property QtObject partList  // the control line's parts (RowPartList)
+    property RowPartList partList  // the control line's parts
     property var noteParts: []
     property var footer: []
     property bool resettable
@@ -46,8 +47,8 @@ Item {
 
     objectName: "row-" + rowId
     // A Loader left unsized takes its item's size; sized, it would size the item to itself.
-    implicitHeight: isLine ? (lineText.item ? lineText.item.height : 0)
-                           : 12 + bodyHeight + (hasFooter ? 4 + (footerBox.item ? footerBox.item.height : 0) : 12)
+    implicitHeight: isLine ? (lineText.item ? (lineText.item as Item).height : 0)
+                           : 12 + bodyHeight + (hasFooter ? 4 + (footerBox.item ? (footerBox.item as Item).height : 0) : 12)
     height: implicitHeight
 
     function reportBounds() {

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt.labs.qmlmodels
 import Quorline.Metal
+import Quorline.Settings
 
 // The page as one list of entries (section headers, rows, a section's own content), made as they
 // come into view and reused as they scroll by: a page of a thousand rows (the archive) makes
@@ -8,7 +9,7 @@ import Quorline.Metal
 // reuse is hidden, so neither a reader of the accessibility tree nor a click finds it.
 ListView {
     id: list
-    property QtObject view
+    property SettingsView view
     property real bodyWidth: 896
     property real gap: 32  // between two sections
     readonly property real bodyX: Math.max(24, (width - bodyWidth) / 2)
@@ -80,7 +81,7 @@ ListView {
                 required property int leadingSize
                 required property string leadingTone
                 required property string lineTone
-                required property QtObject partList
+                required property RowPartList partList
                 required property var noteParts
                 required property var footer
                 required property bool resettable
@@ -357,7 +358,7 @@ ListView {
                     id: contentItem
                     y: contentEntry.gapAbove
                     width: parent.width
-                    height: body.item ? body.item.height : moduleBody.item ? moduleBody.item.height : 0
+                    height: body.item ? (body.item as Item).height : moduleBody.item ? (moduleBody.item as Item).height : 0
                     Loader {
                         id: moduleBody
                         width: parent.width

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Quorline.Metal
 import Quorline.Toolkit
+import Quorline.Settings
 
 // The settings window in place of the workspace: the navigation column with the search, and the
 // page with its breadcrumb, restore button and sections. Everything shown comes from `model`.
 Rectangle {
     id: root
-    property QtObject model
+    property SettingsView model
     // The page draws its sections itself (the Archive page's threads) in place of the page list.
     readonly property bool rowsDrawn: model !== null && model.rowsDrawn
     readonly property Flickable pageScroll: rowsDrawn ? archiveRows : scroll
@@ -38,7 +39,10 @@ Rectangle {
             const bottom = s.originY + s.contentHeight + s.bottomMargin - s.height
             s.contentY = Math.max(top, Math.min(y, bottom))
         }
-        function onSectionRequested(index) { root.pageScroll.positionViewAtIndex(index, ListView.Beginning) }
+        function onSectionRequested(index) {
+            if (root.rowsDrawn) archiveRows.positionViewAtIndex(index, ListView.Beginning)
+            else scroll.positionViewAtIndex(index, ListView.Beginning)
+        }
         function onScrollToTopRequested() {
             scroll.contentY = scroll.originY - scroll.topMargin
             archiveRows.contentY = archiveRows.originY - archiveRows.topMargin
@@ -171,13 +175,13 @@ Rectangle {
                                 anchors.rightMargin: 12
                                 spacing: 10
                                 Image {
-                                    source: Metal.iconSource(settingsPage.icon, parent.parent.ink)
+                                    source: Metal.iconSource(settingsPage.icon, settingsPage.ink)
                                     sourceSize: Qt.size(15, 15)
                                 }
                                 Text {
                                     Layout.fillWidth: true
                                     text: settingsPage.title
-                                    color: parent.parent.ink
+                                    color: settingsPage.ink
                                     font.pointSize: 13.5 * 0.75
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight

@@ -1,11 +1,12 @@
 import QtQuick
 import Quorline.Metal
+import Quorline.Settings
 
 // The jump target's pulse over an element with the search target's id, and where that element
 // was laid out (in the page's content), so the page can scroll to it.
 Item {
     id: outline
-    property QtObject view
+    property SettingsView view
     property string targetId
     property real radius: 10
     readonly property bool hit: targetId.length > 0 && view !== null && view.targetId === targetId

@@ -6,7 +6,8 @@
 
 namespace qc::ui {
 
-class ArchiveRowsItem : public ArchiveRowsView {
+// The base named in full: QML's type registrar finds a base class only by its qualified name.
+class ArchiveRowsItem : public qc::ui::ArchiveRowsView {
   Q_OBJECT
   QML_NAMED_ELEMENT(ArchiveRowsView)
 

@@ -7,7 +7,7 @@ import Quorline.Settings
 // button and context menu go to the settings view as the page list's rows send them.
 Flickable {
     id: page
-    property QtObject view
+    property SettingsView view
     property real bodyWidth: 896
     property real gap: 32
     objectName: "settings-scroll"

@@ -8,7 +8,7 @@ import Quorline.Settings
 // with one row per process of the program's tree and INT and KILL for each but the program.
 Column {
     id: root
-    property QtObject page
+    property DiagnosticsPage page
     spacing: 40
 
     component Header: Item {

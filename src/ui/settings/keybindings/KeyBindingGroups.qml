@@ -7,7 +7,7 @@ import Quorline.Settings
 // the situation it applies in and its keycaps.
 Column {
     id: root
-    property QtObject page
+    property KeyBindingsPage page
     spacing: 32
 
     Repeater {

@@ -6,7 +6,7 @@ import Quorline.Settings
 // note that says so.
 Column {
     id: root
-    property QtObject page
+    property KeyBindingsPage page
     spacing: 4
 
     Item {

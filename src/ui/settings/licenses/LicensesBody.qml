@@ -8,8 +8,8 @@ import Quorline.Settings
 // per notice that unfolds its text and opens its source.
 Column {
     id: root
-    property QtObject page
-    property QtObject view
+    property LicensesPage page
+    property SettingsView view
     spacing: 10
 
     Connections {

@@ -7,7 +7,7 @@ import Quorline.Settings
 // makes it sensitive, removal), and the note on where sensitive values go.
 Column {
     id: root
-    property QtObject page
+    property ProvidersPage page
     readonly property var p: page ? page.page : ({})
 
     Item {

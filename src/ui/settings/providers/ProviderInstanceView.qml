@@ -8,7 +8,7 @@ import Quorline.Settings
 // runtime fields, environment variables and models.
 Column {
     id: root
-    property QtObject page
+    property ProvidersPage page
     readonly property var p: page ? page.page : ({})
     readonly property int seed: page ? page.seed : 0
     topPadding: 16

@@ -18,7 +18,7 @@ Rectangle {
     required property bool update
     required property bool enabled
     required property bool selected
-    property QtObject page
+    property ProvidersPage page
     objectName: "provider-" + instanceId
     Accessible.role: Accessible.ListItem
     Accessible.name: name

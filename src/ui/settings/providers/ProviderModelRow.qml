@@ -19,7 +19,7 @@ Column {
     required property bool first
     required property bool last
     required property bool renaming
-    property QtObject page
+    property ProvidersPage page
     property int seed: 0
     readonly property var p: page ? page.page : ({})
 

@@ -9,7 +9,7 @@ import Quorline.Settings
 // moves, its custom edits and its switch.
 Column {
     id: root
-    property QtObject page
+    property ProvidersPage page
     readonly property var p: page ? page.page : ({})
     readonly property int seed: page ? page.seed : 0
     spacing: 8

@@ -9,7 +9,7 @@ import Quorline.Settings
 // accent), Config (program, home folder, arguments). A press on the dimmed area closes it.
 Popup {
     id: wizard
-    property QtObject page
+    property ProvidersPage page
     readonly property var w: page ? page.wizard : ({})
     readonly property int step: w.step || 0
     readonly property int seed: page ? page.seed : 0

@@ -8,7 +8,7 @@ import Quorline.Settings
 // selected one beside them; and the add-provider wizard above the window while it is open.
 Rectangle {
     id: root
-    property QtObject page
+    property ProvidersPage page
     readonly property bool wide: width >= 768
     implicitHeight: wide ? Math.max(512, Math.max(list.implicitHeight, pane.implicitHeight))
                          : list.implicitHeight + 1 + pane.implicitHeight
@@ -89,7 +89,7 @@ Rectangle {
         Text {
             id: empty
             objectName: "no-providers"
-            visible: root.page === null || !root.page.page.hasSelection
+            visible: root.page === null || !root.page.hasSelection
             padding: 18
             text: "No providers."
             color: ActivePalette.text_muted
@@ -97,7 +97,7 @@ Rectangle {
         }
         ProviderInstanceView {
             id: instance
-            visible: root.page !== null && root.page.page.hasSelection
+            visible: root.page !== null && root.page.hasSelection
             width: pane.width
             page: root.page
         }

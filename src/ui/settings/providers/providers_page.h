@@ -113,6 +113,8 @@ class ProvidersPage : public QObject {
   Q_OBJECT
   Q_PROPERTY(QObject* instances READ instances CONSTANT)
   Q_PROPERTY(QVariantMap page READ page NOTIFY changed)
+  // An instance is chosen: its fields show.
+  Q_PROPERTY(bool hasSelection READ has_selection NOTIFY changed)
   Q_PROPERTY(QObject* envRows READ env_rows CONSTANT)
   Q_PROPERTY(QObject* modelGroups READ model_groups CONSTANT)
   Q_PROPERTY(QVariantMap wizard READ wizard NOTIFY changed)
@@ -126,6 +128,7 @@ class ProvidersPage : public QObject {
   QObject* env_rows() const { return env_list_; }
   QObject* model_groups() const { return group_list_; }
   QVariantMap page() const { return page_; }
+  bool has_selection() const { return entry() != nullptr; }
   QVariantMap wizard() const { return wizard_view_; }
   int seed() const { return seed_; }
   QObject* palette_object() const { return palette_.object(); }

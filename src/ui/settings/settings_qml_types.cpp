@@ -1,0 +1,1 @@
+#include "ui/settings/settings_qml_types.h"
