@@ -5,7 +5,9 @@ mistakes.
 The modules come from the build's qml_modules.txt (CMake writes it: "module <uri>", then its
 "files" and "resources", each a ";" list). Each module is linted with the levels below, against
 the build's QML folder and Qt's, and with its resources (so relative paths resolve as at run
-time). Every warning left fails the check, printed as "file:line:column: message".
+time). Every warning left fails the check, printed as "file:line:column: message"; so does a
+file that names a C++ type of a module it does not import, which qmllint 6.4 lets through and
+the engine refuses.
 """
 import argparse
 import concurrent.futures
@@ -115,6 +117,42 @@ def excused(path, warning):
     return name in file_ids(path)
 
 
+def cpp_types(imports, uri):
+    """The C++ types a module registers ("Name" -> uri), from its type information."""
+    found = {}
+    for base in imports:
+        folder = os.path.join(base, *uri.split("."))
+        if not os.path.isdir(folder):
+            continue
+        for name in os.listdir(folder):
+            if name.endswith(".qmltypes"):
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    for export in re.findall(r'"' + re.escape(uri) + r'/([A-Z]\w*) \d', f.read()):
+                        found[export] = uri
+    return found
+
+
+def unimported(modules, imports):
+    """qmllint 6.4 lets a file name a C++ type of its own module without importing it; the engine
+    does not (the folder's implicit import brings its QML files only): "X is not a type"."""
+    types = {}
+    for m in modules:
+        types.update(cpp_types(imports, m["uri"]))
+    out = []
+    for m in modules:
+        for path in m["files"]:
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            imported = set(re.findall(r"^import\s+([\w.]+)", text, re.M))
+            for line_no, line in enumerate(text.split("\n"), 1):
+                code = line.split("//")[0]
+                for name in re.findall(r"\b(?:property\s+|as\s+|^\s*)([A-Z]\w*)\b", code):
+                    uri = types.get(name)
+                    if uri and uri not in imported:
+                        out.append(f"{path}:{line_no}:1: {name} is a type of {uri}, which the file does not import")
+    return out
+
+
 def lint(qmllint, imports, module):
     if not module["files"]:
         return []
@@ -150,7 +188,7 @@ def main():
     modules = read_modules(args.modules)
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(lambda m: lint(args.qmllint, args.imports, m), modules))
-    failures = sorted({line for result in results for line in result})
+    failures = sorted({line for result in results for line in result} | set(unimported(modules, args.imports)))
     for line in failures:
         print(line)
     files = sum(len(m["files"]) for m in modules)
