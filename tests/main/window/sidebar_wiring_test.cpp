@@ -146,8 +146,9 @@ TEST_F(SidebarWiring, NewThreadButtonOpensTheProjectListTheSidebarChose) {
   EXPECT_EQ(command_palette()->current_page().kind, palette::PalettePage::Kind::NewThread);
   EXPECT_EQ(ws->threads().size(), before) << "no thread before a project is chosen";
   window->palette()->close();
-  sb->newThread(true);
   settle();
+  // Shift-click starts the thread at once.
+  ASSERT_TRUE(scene().click("new-thread", Qt::LeftButton, Qt::ShiftModifier));
   EXPECT_FALSE(palette_open());
   EXPECT_EQ(ws->threads().size(), before + 1);
   settings_store::reset_for_tests();

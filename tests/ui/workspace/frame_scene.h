@@ -102,9 +102,9 @@ Window {
     return i ? i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint() : QPoint();
   }
   // Clicks the centre of an element; false when it is missing or hidden.
-  bool click(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
+  bool click(const QString& name, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {}) {
     if (!shown(name)) return false;
-    QTest::mouseClick(window_, button, {}, centre(name));
+    QTest::mouseClick(window_, button, modifiers, centre(name));
     settle();
     return true;
   }

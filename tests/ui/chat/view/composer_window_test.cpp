@@ -100,6 +100,32 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp now");
 }
 
+// While the agent works, a click on send follows the follow-up setting (here: queue) and a
+// Ctrl-click does the other (the button hands its handler the click's modifiers).
+TEST(ComposerWindow, ACtrlClickOnSendGoesTheOtherWay) {
+  struct Case {
+    Qt::KeyboardModifiers modifiers;
+    bool delivered;
+  } cases[] = {{Qt::NoModifier, false}, {Qt::ControlModifier, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.modifiers));
+    WindowFixture f;
+    ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+    f.settings.follow_up = FollowUp::Queue;
+    f.session->status = SessionStatus::Working;
+    f.model->set_composer_text("and then this");
+    settle(f.scene);
+    QQuickItem* send = f.scene.item("send");
+    ASSERT_TRUE(send && send->isVisible());
+    QTest::mouseClick(f.scene.window(), Qt::LeftButton, c.modifiers,
+                      send->mapToScene(QPointF(send->width() / 2, send->height() / 2)).toPoint());
+    settle(f.scene);
+    EXPECT_EQ(f.user_items(), c.delivered ? 1u : 0u);
+    EXPECT_EQ(f.session->queue.size(), c.delivered ? 0u : 1u);
+    EXPECT_EQ(f.model->composer_text(), "");
+  }
+}
+
 // The window drops a thread's view before the pane it showed (the pane is deleted later): the
 // pane outlives its composer and takes the composer of a view made anew.
 TEST(ComposerWindow, ThePaneOutlivesItsView) {
