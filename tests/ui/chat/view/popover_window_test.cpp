@@ -172,7 +172,7 @@ TEST_F(StripWindow, ItsPopoversOpenUpwardFromTheirButton) {
   state.projects = {{app, "app", 1}};
   write_state(state);
   auto ws = start_listening();
-  Session* draft = ws->new_draft(*ws->find_project(app.string()));
+  Session* draft = ws->new_thread(*ws->find_project(app.string()));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         jobs.wait_idle();
