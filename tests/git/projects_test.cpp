@@ -213,7 +213,7 @@ TEST_F(AddProjects, InjectionsRunNothing) {
   const auto parent = root() / "projects";
   const std::string marker = path("pwned");
   for (const std::string& url : {"ext::sh -c touch% " + marker, "--upload-pack=touch " + marker + " x/r",
-                                "-c core.sshCommand=touch " + marker + " host:r"}) {
+                                 "-c core.sshCommand=touch " + marker + " host:r"}) {
     auto result = clone_or_init_project(ProjectSource{ProjectSource::Url{url}}, parent, root());
     EXPECT_FALSE(result) << url;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The settings pages' own objects as the settings window's QML names them (their modules have
 // no QML module of their own): typed, QML reads what they hold, and qmllint checks it.
-#include <QtCore/QObject>
 #include <QtQml/qqml.h>  // QML_FOREIGN names what qqmlregistration.h leaves out
+#include <QtCore/QObject>
 
 #include "ui/settings/diagnostics/diagnostics_page.h"
 #include "ui/settings/keybindings/key_bindings_page.h"

@@ -4,8 +4,8 @@
 // selection, inline rename, the settle confirmation, dragging between sections, the options
 // menu and the keys. QML only lays these out and forwards input here.
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>

@@ -12,8 +12,8 @@
 
 #include "agents/core/message_sink.h"
 #include "git/runner.h"
-#include "session/thread_commands.h"
 #include "main/window/program_window.h"
+#include "session/thread_commands.h"
 #include "store/settings_store.h"
 #include "toolkit/action_handler.h"
 #include "toolkit/key_context.h"
