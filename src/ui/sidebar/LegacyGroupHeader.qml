@@ -40,8 +40,8 @@ Item {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
         onClicked: (m) => {
-            if (m.button === Qt.RightButton) projectMenu.take({sidebar: root.sidebar}).openFor(root.group.group)
-            else root.sidebar.toggleGroup(root.group.group)
+            if (m.button === Qt.RightButton) projectMenu.take({model: root.sidebar.projects}).openFor(root.group.group)
+            else root.sidebar.groups.toggleGroup(root.group.group)
         }
     }
 
@@ -112,12 +112,12 @@ Item {
             visible: root.look.newThreadShown
             size: Metal.Small
             icon: "square-pen"
-            tooltip: root.sidebar ? root.sidebar.groupNewThreadTooltip : ""
+            tooltip: root.sidebar ? root.sidebar.groups.newThreadTooltip : ""
             onClicked: {
                 // A group of one project starts its thread at once; a bigger one asks where.
                 newThreadMenu.wanted = true
                 const menu = newThreadMenu.item
-                menu.choices = root.sidebar.groupNewThread(root.group.group)
+                menu.choices = root.sidebar.groups.groupNewThread(root.group.group)
                 if (menu.choices.length > 0) menu.popup()
             }
         }
@@ -133,7 +133,7 @@ Item {
             delegate: MenuItem {
                 required property projectChoice modelData
                 text: modelData.label
-                onTriggered: root.sidebar.newThreadInProject(modelData.project)
+                onTriggered: root.sidebar.groups.newThreadInProject(modelData.project)
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

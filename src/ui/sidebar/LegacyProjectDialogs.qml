@@ -4,11 +4,12 @@ import Quorline.Metal
 import Quorline.Sidebar
 
 // The project menu's two dialogs: renaming a project and choosing its grouping. Texts and saving
-// are the sidebar model's (renameDialog, groupingDialog, saveProjectNameFor, saveProjectGroupingFor);
+// are the project menus' part of the sidebar model (`model`: renameDialog, groupingDialog,
+// saveProjectNameFor, saveProjectGroupingFor);
 // each saves to the project it was opened for, whatever happened to the list meanwhile.
 Item {
     id: root
-    property SidebarModel sidebar
+    property SidebarProjectMenus model
     anchors.fill: parent
 
     function openRename(project) { rename.openFor(project) }
@@ -29,13 +30,13 @@ Item {
         objectName: "rename-project-dialog"
         property renameDialog facts
         function openFor(p) {
-            facts = root.sidebar.renameDialog(p)
+            facts = root.model.renameDialog(p)
             input.text = facts.name
             open()
             input.forceActiveFocus()
             input.selectAll()
         }
-        function save() { root.sidebar.saveProjectNameFor(facts.path, facts.host, facts.remote, input.text); close() }
+        function save() { root.model.saveProjectNameFor(facts.path, facts.host, facts.remote, input.text); close() }
         modal: true
         x: (root.width - width) / 2
         y: 80
@@ -77,7 +78,7 @@ Item {
         property int chosen: 0
         readonly property groupingChoice choice: facts.choice(chosen)
         function openFor(p) {
-            facts = root.sidebar.groupingDialog(p)
+            facts = root.model.groupingDialog(p)
             chosen = facts.chosen
             open()
         }
@@ -118,7 +119,7 @@ Item {
                    wrapMode: Text.Wrap; font.pixelSize: 12; color: ActivePalette.text_muted }
             Footer {
                 prefix: "project-grouping"
-                onSave: { root.sidebar.saveProjectGroupingFor(grouping.facts.path, grouping.choice.value); grouping.close() }
+                onSave: { root.model.saveProjectGroupingFor(grouping.facts.path, grouping.choice.value); grouping.close() }
                 onCancel: grouping.close()
             }
         }

@@ -6,10 +6,11 @@ import Quorline.Sidebar
 import "tones.js" as Tones
 
 // The project menu of a group header: five commands, each an item for a group of one project
-// or a submenu of the group's projects. The entries are the sidebar model's (projectMenu).
+// or a submenu of the group's projects. The entries are the project menus' part of the sidebar
+// model (`model`, projectMenu).
 Menu {
     id: root
-    property SidebarModel sidebar
+    property SidebarProjectMenus model
     property int group: 0
     property list<projectMenuEntryView> entries
     objectName: "legacy-project-menu-" + group
@@ -17,7 +18,7 @@ Menu {
 
     function openFor(g) {
         group = g
-        entries = sidebar.projectMenu(g)
+        entries = model.projectMenu(g)
         popup()
     }
 
@@ -47,7 +48,7 @@ Menu {
             enabled: entry.enabled
             icon.source: Metal.iconSource(entry.icon, Tones.color(ActivePalette, entry.iconTone))
             palette.windowText: Tones.color(ActivePalette, entry.labelTone)
-            onTriggered: root.sidebar.runProjectCommand(entry.command, entry.project)
+            onTriggered: root.model.runProjectCommand(entry.command, entry.project)
         }
     }
     Component {
@@ -63,7 +64,7 @@ Menu {
                     text: modelData.label
                     enabled: modelData.enabled
                     palette.windowText: Tones.color(ActivePalette, subMenu.entry.labelTone)
-                    onTriggered: root.sidebar.runProjectCommand(subMenu.entry.command, modelData.project)
+                    onTriggered: root.model.runProjectCommand(subMenu.entry.command, modelData.project)
                 }
             }
         }

@@ -38,10 +38,10 @@ Item {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
-        onPressed: (m) => { if (m.button === Qt.RightButton) root.sidebar.rightPressed(root.legacyThread.threadId) }
+        onPressed: (m) => { if (m.button === Qt.RightButton) root.sidebar.hover.rightPressed(root.legacyThread.threadId) }
         onClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.legacyThread.threadId, m.modifiers, 1) }
         onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.legacyThread.threadId, m.modifiers, 2) }
-        onExited: root.sidebar.pointerLeft(root.legacyThread.threadId)
+        onExited: root.sidebar.hover.pointerLeft(root.legacyThread.threadId)
     }
     // The hover card, made only under the pointer.
     Loader {
@@ -49,7 +49,7 @@ Item {
         sourceComponent: Component {
             ThreadHoverTip {
                 owner: root
-                sidebar: root.sidebar
+                model: root.sidebar ? root.sidebar.hover : null
                 threadId: root.legacyThread.threadId
                 shown: root.hovered && root.legacyThread.hoverCard
             }
@@ -74,7 +74,7 @@ Item {
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         ThreadTitle {
-            sidebar: root.sidebar
+            model: root.sidebar ? root.sidebar.rename : null
             title: root.legacyThread.title
             renaming: root.legacyThread.renaming
             titleOpacity: root.legacyThread.titleOpacity
@@ -131,7 +131,7 @@ Item {
             icon: "archive"
             label: "Archive"
             disabled: root.legacyThread.archiveDisabled
-            onClicked: root.sidebar.legacyArchive(root.legacyThread.threadId)
+            onClicked: root.sidebar.groups.legacyArchive(root.legacyThread.threadId)
         }
         MetalButton {
             id: confirm
@@ -141,7 +141,7 @@ Item {
             visible: root.look.confirmShown
             size: Metal.Small
             label: "Confirm"
-            onClicked: root.sidebar.legacyConfirmArchive(root.legacyThread.threadId)
+            onClicked: root.sidebar.groups.legacyConfirmArchive(root.legacyThread.threadId)
         }
     }
 }

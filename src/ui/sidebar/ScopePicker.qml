@@ -6,10 +6,11 @@ import Quorline.Sidebar
 import Quorline.Toolkit
 import "tones.js" as Tones
 
-// The project-scope picker under the sidebar's header (`header`), made when it first opens.
+// The project-scope picker under the sidebar's header (`header`), made when it first opens; the
+// header's part of the sidebar model (`model`) decides it.
 Popup {
     id: root
-    property SidebarModel sidebar
+    property SidebarHeaderModel model
     property SidebarHeader header
     readonly property sidebarHeaderView look: header.look
     objectName: "scope-picker"
@@ -19,12 +20,12 @@ Popup {
     padding: 4
     // Escape is the field's Dismiss, through the key map.
     closePolicy: Popup.CloseOnPressOutside
-    onClosed: if (root.look.pickerOpen) root.sidebar.dismissScopePicker()
+    onClosed: if (root.look.pickerOpen) root.model.dismissScopePicker()
     onOpened: scopeSearch.forceActiveFocus()
     background: PopoverSurface {}
     contentItem: Column {
         KeyContext.name: "ScopePicker"
-        Actions.table: root.sidebar ? root.sidebar.scopeActions : null
+        Actions.table: root.model ? root.model.scopeActions : null
         spacing: 1
         Rectangle {
             width: parent.width; height: 32; radius: 10
@@ -40,9 +41,9 @@ Popup {
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 font.pixelSize: 13
                 color: ActivePalette.text_primary
-                text: root.sidebar ? root.sidebar.scopeQuery : ""
-                onTextEdited: root.sidebar.scopeQuery = text
-                onAccepted: root.sidebar.selectScopeChoice(root.sidebar.searchSelection)
+                text: root.model ? root.model.scopeQuery : ""
+                onTextEdited: root.model.scopeQuery = text
+                onAccepted: root.model.selectScopeChoice(root.model.searchSelection)
                 Text { visible: root.look.scopePlaceholder; text: "Search projects..."; color: ActivePalette.text_muted
                        font: parent.font }
             }
@@ -60,7 +61,7 @@ Popup {
             height: Math.min(320, contentHeight)
             spacing: 1
             clip: true
-            model: root.sidebar ? root.sidebar.scopeChoices : []
+            model: root.model ? root.model.scopeChoices : []
             delegate: Rectangle {
                 id: scopeChoice
                 required property scopeChoice modelData
@@ -72,8 +73,8 @@ Popup {
                 MouseArea { id: choiceMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
                             acceptedButtons: Qt.LeftButton | Qt.RightButton
                             onPressed: (mouse) => { if (mouse.button === Qt.RightButton)
-                                                        root.sidebar.openSettingsFromScopeChoice() }
-                            onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) root.sidebar.selectScopeChoice(index) } }
+                                                        root.model.openSettingsFromScopeChoice() }
+                            onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) root.model.selectScopeChoice(index) } }
                 Row {
                     x: 8; spacing: 8
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
@@ -91,7 +92,7 @@ Popup {
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     size: Metal.Small; style: Metal.Ghost
                     icon: "settings-2"; tooltip: scopeChoice.modelData.settingsTooltip
-                    onClicked: root.sidebar.openProjectSettings(modelData.project)
+                    onClicked: root.model.openProjectSettings(modelData.project)
                 }
             }
         }

@@ -7,7 +7,8 @@ import Qt.labs.qmlmodels
 import "tones.js" as Tones
 
 // The sidebar: header, then the thread list (sections and shelves, or the search hits). The
-// `sidebar` object (SidebarModel) decides everything; this lays it out and forwards input.
+// `sidebar` object (SidebarModel) and its parts decide everything; this lays it out and forwards
+// input to the part that owns it.
 Item {
     id: root
     objectName: "sidebar"
@@ -22,13 +23,14 @@ Item {
 
     SidebarHeader {
         id: header
-        sidebar: root.sidebar
+        model: root.sidebar ? root.sidebar.header : null
+        options: root.sidebar ? root.sidebar.options : null
         width: root.width
     }
 
     ListView {
         id: list
-        objectName: root.sidebar ? root.sidebar.header.listName : "threads"
+        objectName: root.sidebar ? root.sidebar.header.look.listName : "threads"
         anchors.top: header.bottom
         anchors.bottom: root.bottom
         x: 8
@@ -76,8 +78,8 @@ Item {
                     ListView.onReused: pooled = false
                     visible: !pooled
                     row: subagent
-                    onOpenRequested: (key) => root.sidebar.openSubagent(key)
-                    onStopRequested: (key) => root.sidebar.stopSubagent(key)
+                    onOpenRequested: (key) => root.sidebar.rowActions.openSubagent(key)
+                    onStopRequested: (key) => root.sidebar.rowActions.stopSubagent(key)
                     width: ListView.view ? ListView.view.width : 260
                 }
             }
@@ -91,9 +93,9 @@ Item {
     // The project menu's dialogs, made when one is first asked for.
     PartLoader { id: projectDialogs; anchors.fill: parent; part: Qt.resolvedUrl("LegacyProjectDialogs.qml") }
     Connections {
-        target: root.sidebar
-        function onRenameProjectRequested(project) { projectDialogs.take({sidebar: root.sidebar}).openRename(project) }
-        function onProjectGroupingRequested(project) { projectDialogs.take({sidebar: root.sidebar}).openGrouping(project) }
+        target: root.sidebar ? root.sidebar.projects : null
+        function onRenameProjectRequested(project) { projectDialogs.take({model: root.sidebar.projects}).openRename(project) }
+        function onProjectGroupingRequested(project) { projectDialogs.take({model: root.sidebar.projects}).openGrouping(project) }
     }
 
     component ListDivider: Item {
@@ -133,7 +135,7 @@ Item {
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             cursorShape: Qt.PointingHandCursor
-            onClicked: (m) => m.button === Qt.RightButton ? root.sidebar.rightPressed(draftItem.draft.threadId)
+            onClicked: (m) => m.button === Qt.RightButton ? root.sidebar.hover.rightPressed(draftItem.draft.threadId)
                                                            : root.sidebar.activateRow(draftItem.draft.threadId)
         }
         Column {
@@ -149,7 +151,7 @@ Item {
                     objectName: "discard-draft-" + draftItem.draft.threadId
                     opacity: draftItem.look.controls
                     size: Metal.Small; style: Metal.Ghost; icon: "x"; tooltip: "Discard draft"
-                    onClicked: root.sidebar.discardDraft(draftItem.draft.threadId)
+                    onClicked: root.sidebar.rowActions.discardDraft(draftItem.draft.threadId)
                 }
             }
             Text { text: draftItem.draft.text; width: parent.width; elide: Text.ElideRight; font.pixelSize: 14
@@ -191,8 +193,8 @@ Item {
                 keys: ["quorline-thread"]
                 readonly property ThreadDragCard card: drag.source as ThreadDragCard
                 readonly property string dragged: card ? card.threadId : ""
-                readonly property bool takes: containsDrag && root.sidebar.dropChanges(dragged, shelfItem.shelf.dropMode)
-                onDropped: if (takes) root.sidebar.dropThread(dragged, shelfItem.shelf.dropMode)
+                readonly property bool takes: containsDrag && root.sidebar.drops.dropChanges(dragged, shelfItem.shelf.dropMode)
+                onDropped: if (takes) root.sidebar.drops.dropThread(dragged, shelfItem.shelf.dropMode)
             }
         }
     }
@@ -235,7 +237,7 @@ Item {
             objectName: "empty-add-project"
             anchors.horizontalCenter: parent.horizontalCenter
             icon: "plus"; label: "Add project"
-            onClicked: root.sidebar.addProject()
+            onClicked: root.sidebar.header.addProject()
         }
     }
 
@@ -252,7 +254,7 @@ Item {
         radius: 12
         color: Tones.color(ActivePalette, hitMouse.containsMouse ? hit.hover.face : hit.rest.face)
         MouseArea { id: hitMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                    onClicked: root.sidebar.clickHit(hitItem.hit.index) }
+                    onClicked: root.sidebar.header.clickHit(hitItem.hit.index) }
         Row {
             x: 10; spacing: 10; width: parent.width - 20
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
@@ -302,7 +304,7 @@ Item {
         Text { x: 32; anchors.verticalCenter: parent.verticalCenter; text: legacyMoreItem.note.text; font.pixelSize: 12
                color: Tones.color(ActivePalette, legacyMoreItem.note.rest.text) }
         MouseArea { id: legacyMoreMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                    onClicked: root.sidebar.toggleGroupMore(legacyMoreItem.note.group) }
+                    onClicked: root.sidebar.groups.toggleGroupMore(legacyMoreItem.note.group) }
     }
 
     component LegacyNoneRow: Item {

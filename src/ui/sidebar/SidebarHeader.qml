@@ -10,10 +10,12 @@ import "tones.js" as Tones
 // and the ordering options.
 Item {
     id: root
-    property SidebarModel sidebar
+    // The header's part of the sidebar model, and its options menu's.
+    property SidebarHeaderModel model
+    property SidebarOptions options
     property alias searchField: search
     // Read once per change of the model's state; every control below binds to it.
-    readonly property sidebarHeaderView look: sidebar ? sidebar.header : emptyLook
+    readonly property sidebarHeaderView look: model ? model.look : emptyLook
     property sidebarHeaderView emptyLook
     implicitHeight: headerRow.height + 8
     readonly property real rowHeight: headerRow.height
@@ -28,7 +30,7 @@ Item {
         Rectangle {
             id: searchBox
             KeyContext.name: "SidebarSearch"
-            Actions.table: root.sidebar ? root.sidebar.searchActions : null
+            Actions.table: root.model ? root.model.searchActions : null
             width: parent.width - actions.width - 4
             height: 32
             radius: 12
@@ -47,9 +49,9 @@ Item {
                 font.pixelSize: 13
                 color: ActivePalette.text_primary
                 clip: true
-                text: root.sidebar ? root.sidebar.searchText : ""
-                onTextEdited: root.sidebar.searchText = text
-                onAccepted: root.sidebar.openHighlightedHit()
+                text: root.model ? root.model.searchText : ""
+                onTextEdited: root.model.searchText = text
+                onAccepted: root.model.openHighlightedHit()
                 Text { visible: root.look.searchPlaceholder; text: "Search"; color: ActivePalette.text_muted; font: parent.font }
             }
             MetalButton {
@@ -60,7 +62,7 @@ Item {
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 size: Metal.Small; style: Metal.Ghost
                 icon: "x"; tooltip: "Clear thread search"
-                onClicked: { root.sidebar.dismissSearch(); search.forceActiveFocus() }
+                onClicked: { root.model.dismissSearch(); search.forceActiveFocus() }
             }
         }
         Row {
@@ -77,7 +79,7 @@ Item {
                     size: Metal.Compact; style: Metal.Ghost
                     icon: "folder"; tooltip: root.look.scopeTooltip
                     selected: root.look.pickerOpen
-                    onClicked: root.sidebar.toggleScopePicker()
+                    onClicked: root.model.toggleScopePicker()
                 }
                 Rectangle {
                     visible: root.look.scoped
@@ -86,7 +88,7 @@ Item {
                     color: Tones.color(ActivePalette, scopeMouse.containsMouse ? root.look.scopeHoverFace : root.look.scopeFace)
                     CountBadge { anchors.centerIn: parent; label: root.look.scopeMonogram; index: root.look.scopeColorIndex }
                     MouseArea { id: scopeMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                                onClicked: root.sidebar.toggleScopePicker() }
+                                onClicked: root.model.toggleScopePicker() }
                     ToolTip.visible: scopeMouse.containsMouse
                     ToolTip.text: root.look.scopeTooltip
                 }
@@ -96,7 +98,7 @@ Item {
                 objectName: "add-project"
                 size: Metal.Compact; style: Metal.Ghost
                 icon: "folder-plus"; tooltip: "Add project"
-                onClicked: root.sidebar.addProject()
+                onClicked: root.model.addProject()
             }
             Item {
                 objectName: "new-thread-tip"
@@ -108,7 +110,7 @@ Item {
                     icon: "square-pen"
                     opacity: root.look.newThreadOpacity
                     tooltip: root.look.newThreadTooltip
-                    onClicked: (modifiers) => root.sidebar.newThread((modifiers & Qt.ShiftModifier) !== 0)
+                    onClicked: (modifiers) => root.model.newThread((modifiers & Qt.ShiftModifier) !== 0)
                 }
             }
             MetalButton {
@@ -116,7 +118,7 @@ Item {
                 objectName: "sidebar-options"
                 size: Metal.Compact; style: Metal.Ghost
                 icon: "arrow-up-down"; tooltip: "Sidebar options"
-                onClicked: optionsMenu.take({sidebar: root.sidebar, y: optionsButton.height + 4}).open()
+                onClicked: optionsMenu.take({model: root.options, y: optionsButton.height + 4}).open()
                 PartLoader { id: optionsMenu; part: Qt.resolvedUrl("SidebarOptionsMenu.qml") }
             }
         }
@@ -126,6 +128,6 @@ Item {
     PartLoader {
         part: Qt.resolvedUrl("ScopePicker.qml")
         wanted: root.look.pickerOpen
-        initial: () => ({sidebar: root.sidebar, header: root})
+        initial: () => ({model: root.model, header: root})
     }
 }

@@ -6,12 +6,12 @@ import Quorline.Sidebar
 // The sidebar's ordering options, rebuilt from the settings each time it opens.
 Popup {
     id: root
-    property SidebarModel sidebar
+    property SidebarOptions model  // the options' part of the sidebar model
     property list<optionEntry> entries
     objectName: "sidebar-options-menu"
     width: 220
     padding: 4
-    onAboutToShow: entries = sidebar.optionsMenu()
+    onAboutToShow: entries = model.optionsMenu()
     background: PopoverSurface {}
     contentItem: Column {
         spacing: 1
@@ -40,7 +40,7 @@ Popup {
                     Text { visible: entry.modelData.checked; anchors.right: parent.right; anchors.rightMargin: 8
                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined; text: "✓"; color: ActivePalette.text_primary }
                     MouseArea { id: checkMouse; anchors.fill: parent; hoverEnabled: true
-                                onClicked: { root.sidebar.chooseOption(entry.index); root.close() } }
+                                onClicked: { root.model.chooseOption(entry.index); root.close() } }
                 }
                 Row {
                     visible: entry.modelData.stepperShown
@@ -48,7 +48,7 @@ Popup {
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     MetalButton { objectName: "visible-threads-decrease"; size: Metal.Small; icon: "minus"
                                   tooltip: "Decrease visible thread count"
-                                  onClicked: { root.sidebar.stepVisibleThreads(-1); root.entries = root.sidebar.optionsMenu() } }
+                                  onClicked: { root.model.stepVisibleThreads(-1); root.entries = root.model.optionsMenu() } }
                     Rectangle {
                         width: 40; height: 24; radius: 8
                         color: ActivePalette.surface_sunken
@@ -58,7 +58,7 @@ Popup {
                     }
                     MetalButton { objectName: "visible-threads-increase"; size: Metal.Small; icon: "plus"
                                   tooltip: "Increase visible thread count"
-                                  onClicked: { root.sidebar.stepVisibleThreads(1); root.entries = root.sidebar.optionsMenu() } }
+                                  onClicked: { root.model.stepVisibleThreads(1); root.entries = root.model.optionsMenu() } }
                 }
             }
         }

@@ -8,7 +8,7 @@ import Quorline.Sidebar
 ToolTip {
     id: tip
     property Item owner
-    property SidebarModel sidebar
+    property SidebarHoverCards model  // the hover cards' part of the sidebar model
     property string threadId
     property bool shown: false
     objectName: "hover-card-" + threadId
@@ -17,7 +17,7 @@ ToolTip {
     x: 12
     y: owner ? owner.height + 2 : 0
     // The facts are read as the card opens, so a rename or a new status since the pointer came shows.
-    onAboutToShow: card.facts = sidebar.hoverFacts(threadId)
+    onAboutToShow: card.facts = model.hoverFacts(threadId)
     contentItem: HoverCard {
         id: card
         objectName: "hover-card-facts-" + tip.threadId

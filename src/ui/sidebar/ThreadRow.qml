@@ -6,8 +6,8 @@ import Quorline.Sidebar
 import "tones.js" as Tones
 
 // One thread row, full (three lines) or compact (one line, by kind). What it shows is the row's
-// (`ThreadRowView`), what a click does the sidebar model's; this lays the row out, picks the
-// look the pointer calls for and forwards input.
+// (`ThreadRowView`), what a click does the sidebar model's and its parts'; this lays the row out,
+// picks the look the pointer calls for and forwards input.
 Item {
     id: root
     property SidebarModel sidebar
@@ -67,7 +67,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
         drag.target: root.thread.draggable ? dragProxy : null
         onPressed: (m) => {
-            if (m.button === Qt.RightButton) root.sidebar.rightPressed(root.thread.threadId)
+            if (m.button === Qt.RightButton) root.sidebar.hover.rightPressed(root.thread.threadId)
             // The card hangs from the pressed point, so the drop lands where the pointer is.
             dragProxy.x = 0
             dragProxy.y = 0
@@ -75,7 +75,7 @@ Item {
         }
         onClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.thread.threadId, m.modifiers, 1) }
         onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.thread.threadId, m.modifiers, 2) }
-        onExited: root.sidebar.pointerLeft(root.thread.threadId)
+        onExited: root.sidebar.hover.pointerLeft(root.thread.threadId)
         // A row being dragged keeps the pointer: the list must not take it for a flick.
         preventStealing: drag.active
         onReleased: dragProxy.Drag.drop()
@@ -100,8 +100,8 @@ Item {
         readonly property string dragged: card ? card.threadId : ""
         // Asked only under a drag: a row being made or put away may not have its sidebar yet.
         readonly property bool takes: containsDrag && !!root.sidebar
-                                      && root.sidebar.dropChanges(dragged, root.thread.dropMode, root.thread.threadId)
-        onDropped: if (takes) root.sidebar.dropThread(dragged, root.thread.dropMode)
+                                      && root.sidebar.drops.dropChanges(dragged, root.thread.dropMode, root.thread.threadId)
+        onDropped: if (takes) root.sidebar.drops.dropThread(dragged, root.thread.dropMode)
     }
 
     // The hover card, made only under the pointer.
@@ -110,7 +110,7 @@ Item {
         sourceComponent: Component {
             ThreadHoverTip {
                 owner: root
-                sidebar: root.sidebar
+                model: root.sidebar ? root.sidebar.hover : null
                 threadId: root.thread.threadId
                 shown: root.hovered && root.thread.hoverCard && !mouse.drag.active
             }
@@ -130,7 +130,7 @@ Item {
                 visible: root.thread.badgeShown
                 threadId: root.thread.threadId
                 badge: root.thread.statusBadge
-                onDismissWoke: root.sidebar.dismissWoke(root.thread.threadId)
+                onDismissWoke: root.sidebar.rowActions.dismissWoke(root.thread.threadId)
             }
             Text {
                 visible: root.thread.ageShown
@@ -170,28 +170,28 @@ Item {
                         icon: "check"
                         label: root.thread.settleLabel
                         tooltip: root.thread.settleTooltip
-                        onClicked: root.sidebar.settle(root.thread.threadId)
+                        onClicked: root.sidebar.rowActions.settle(root.thread.threadId)
                     }
                     MetalButton {
                         visible: root.thread.discardShown
                         objectName: "discard-unsent-" + root.thread.threadId
                         size: Metal.Small; style: Metal.Ghost
                         icon: "x"; tooltip: "Discard draft"
-                        onClicked: root.sidebar.discardUnsent(root.thread.threadId)
+                        onClicked: root.sidebar.rowActions.discardUnsent(root.thread.threadId)
                     }
                     MetalButton {
                         visible: root.thread.wakeShown
                         objectName: "wake-thread-" + root.thread.threadId
                         size: Metal.Small; style: Metal.Ghost
                         icon: "alarm-clock-off"
-                        onClicked: root.sidebar.wake(root.thread.threadId)
+                        onClicked: root.sidebar.rowActions.wake(root.thread.threadId)
                     }
                     MetalButton {
                         visible: root.thread.unsettleShown
                         objectName: "unsettle-thread-" + root.thread.threadId
                         size: Metal.Small; style: Metal.Ghost
                         icon: "undo-2"; tooltip: "Un-settle thread"
-                        onClicked: root.sidebar.unsettle(root.thread.threadId)
+                        onClicked: root.sidebar.rowActions.unsettle(root.thread.threadId)
                     }
                 }
             }
@@ -211,7 +211,7 @@ Item {
             width: 220
             // Read as it opens: the presets' times are those of that moment.
             property snoozeMenu entries
-            onAboutToShow: entries = root.sidebar.snoozeMenu(root.thread.threadId)
+            onAboutToShow: entries = root.sidebar.rowActions.snoozeMenu(root.thread.threadId)
             Instantiator {
                 model: menu.entries.presets
                 delegate: MenuItem {
@@ -224,13 +224,13 @@ Item {
                         Text { text: snoozePreset.modelData.label; color: ActivePalette.text_primary; font.pixelSize: 13; width: 120 }
                         Text { text: snoozePreset.modelData.hint; color: ActivePalette.text_muted; font.pixelSize: 12 }
                     }
-                    onTriggered: root.sidebar.snooze(root.thread.threadId, index)
+                    onTriggered: root.sidebar.rowActions.snooze(root.thread.threadId, index)
                 }
                 onObjectAdded: (index, object) => menu.insertItem(index, object)
                 onObjectRemoved: (index, object) => menu.removeItem(object)
             }
             MenuSeparator {}
-            MenuItem { objectName: "snooze-custom"; text: menu.entries.custom; onTriggered: root.sidebar.customSnooze(root.thread.threadId) }
+            MenuItem { objectName: "snooze-custom"; text: menu.entries.custom; onTriggered: root.sidebar.rowActions.customSnooze(root.thread.threadId) }
         }
     }
 
@@ -274,7 +274,7 @@ Item {
                                     Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
                                            color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
                                     MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                                                onClicked: root.sidebar.unpin(root.thread.threadId) }
+                                                onClicked: root.sidebar.rowActions.unpin(root.thread.threadId) }
                                 }
                             }
                         }
@@ -282,7 +282,7 @@ Item {
                     Item {
                         width: parent.width; height: 24
                         ThreadTitle {
-                            sidebar: root.sidebar
+                            model: root.sidebar ? root.sidebar.rename : null
                             title: root.thread.title
                             renaming: root.thread.renaming
                             titleOpacity: root.thread.titleOpacity
@@ -375,7 +375,7 @@ Item {
                         spacing: 6
                         opacity: root.thread.titleGroupOpacity
                         ThreadTitle {
-                            sidebar: root.sidebar
+                            model: root.sidebar ? root.sidebar.rename : null
                             title: root.thread.title
                             renaming: root.thread.renaming
                             titleOpacity: root.thread.titleOpacity

@@ -7,7 +7,7 @@ import Quorline.Sidebar
 // plain and the grouped rows share it.
 Item {
     id: root
-    property SidebarModel sidebar
+    property SidebarRowRename model  // the rename part of the sidebar model
     property string title
     property bool renaming: false
     property real titleOpacity: 1
@@ -35,7 +35,7 @@ Item {
         sourceComponent: Component {
             Rectangle {
                 KeyContext.name: "InlineRename"
-                Actions.table: root.sidebar ? root.sidebar.renameActions : null
+                Actions.table: root.model ? root.model.renameActions : null
                 anchors.fill: parent
                 radius: 6
                 color: ActivePalette.surface_sunken
@@ -55,10 +55,10 @@ Item {
                     property bool done: false
                     // Both of a row's titles rename; the one of the layout shown takes the keys.
                     Component.onCompleted: if (visible) { text = root.title; selectAll(); forceActiveFocus() }
-                    onAccepted: { done = true; root.sidebar.finishRename(text) }
+                    onAccepted: { done = true; root.model.finishRename(text) }
                     // A rename the model ended (cancelled) took the field away first: only focus
                     // lost while still renaming commits.
-                    onActiveFocusChanged: if (!activeFocus && root.renaming && !done) { done = true; root.sidebar.finishRename(text) }
+                    onActiveFocusChanged: if (!activeFocus && root.renaming && !done) { done = true; root.model.finishRename(text) }
                 }
             }
         }

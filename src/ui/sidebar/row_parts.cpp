@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/sidebar/sidebar_sections.h"
+#include "workspace/workspace_utils.h"
 
 namespace qc::sidebar {
 
@@ -46,5 +47,7 @@ Raised selection_look(bool active, bool multi_selected) {
   if (multi_selected && !active) return {tone(u"info_text", 0.14), tone(u"info_text", 0.08)};
   return {tone(u"raised_top"), tone(u"raised_bottom")};
 }
+
+int project_color_index(const std::string& project_name) { return int(stable_str_hash(project_name) % 6); }
 
 }  // namespace qc::sidebar

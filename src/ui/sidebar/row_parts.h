@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace qc::sidebar {
 
@@ -74,5 +75,8 @@ struct Raised {
   Tone top, bottom;
 };
 Raised selection_look(bool active, bool multi_selected);
+
+// The colour (0..5) of a project's badge, the same for every row that shows its name.
+int project_color_index(const std::string& project_name);
 
 }  // namespace qc::sidebar

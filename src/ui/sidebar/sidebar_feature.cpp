@@ -164,12 +164,12 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
   });
   // A double click renames in the row, which asks the window: the header renames while the row
   // cannot be seen.
-  model->set_rename_router([h](Session& s) {
+  model->rename().set_router([h](Session& s) {
     if (Workspace* w = h->workspace()) h->trigger(ui::RenameThread(w->thread_key(&s), true));
   });
   host.on_action<ui::RenameThread>([h, model](const ui::RenameThread& rename) {
     if (!rename.in_row || !h->sidebar_open() || h->page_shown()) return false;
-    model->startRenameByKey(rename.thread);
+    model->rename().startRenameByKey(rename.thread);
     return true;
   });
   // Next, previous and Ctrl+digit walk the threads as the sidebar shows them.

@@ -117,4 +117,13 @@ std::string terminal_processes_text(std::size_t count) {
   return std::to_string(count) + " terminal process" + (count == 1 ? "" : "es") + " running";
 }
 
+std::string_view provider_label(Provider provider) {
+  switch (provider) {
+    case Provider::Claude: return "Claude";
+    case Provider::Pi: return "Pi";
+    case Provider::Jcode: return "jcode";
+  }
+  return "";
+}
+
 }  // namespace qc::sidebar

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "clock/ages.h"
+#include "core/provider.h"
 #include "timeline/timeline_helpers.h"
 
 namespace qc::sidebar {
@@ -47,5 +48,8 @@ bool is_web_address(std::string_view text);
 
 // "1 terminal process running", "2 terminal processes running".
 std::string terminal_processes_text(std::size_t count);
+
+// The agent kind as a row and the hover card name it: "Claude", "Pi", "jcode".
+std::string_view provider_label(Provider provider);
 
 }  // namespace qc::sidebar

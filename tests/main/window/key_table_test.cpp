@@ -244,9 +244,9 @@ class KeyTable : public sidebar::test::SidebarFixture {
     window->palette()->close();
     settings_window().close();
     if (frame->header().renaming()) frame->header().cancelRename();
-    sb->dismissSearch();
-    if (sb->scope_picker_open()) sb->dismissScopePicker();
-    sb->cancelRename();
+    sb->header().dismissSearch();
+    if (sb->header().scope_picker_open()) sb->header().dismissScopePicker();
+    sb->rename().cancelRename();
     while (ws->undo().undo_thread_action()) {}
     t1->status = SessionStatus::Idle;
     t1->interrupt_requested = false;
@@ -284,7 +284,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
     ASSERT_TRUE(chat());
     EXPECT_FALSE(chat()->open_popover());
     EXPECT_FALSE(chat()->find_open());
-    EXPECT_TRUE(sb->search_text().isEmpty());
+    EXPECT_TRUE(sb->header().search_text().isEmpty());
   }
   QString terminal_input() { return item("terminal-stand-in")->property("input").toString(); }
 };
@@ -453,35 +453,35 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
        [&] { EXPECT_EQ(command_palette()->depth(), 1); }},
       {42, Qt::Key_Up, kNone, Keys::SidebarSearch,
        [&] {
-         sb->set_search_text(QStringLiteral("Thread"));
-         sb->stepSearchSelection(1);
-         ASSERT_EQ(sb->search_selection(), 1);
+         sb->header().set_search_text(QStringLiteral("Thread"));
+         sb->header().stepSearchSelection(1);
+         ASSERT_EQ(sb->header().search_selection(), 1);
        },
-       [&] { EXPECT_EQ(sb->search_selection(), 0); }},
-      {43, Qt::Key_Down, kNone, Keys::SidebarSearch, [&] { sb->set_search_text(QStringLiteral("Thread")); },
-       [&] { EXPECT_EQ(sb->search_selection(), 1); }},
-      {44, Qt::Key_Escape, kNone, Keys::SidebarSearch, [&] { sb->set_search_text(QStringLiteral("Thread")); },
-       [&] { EXPECT_TRUE(sb->search_text().isEmpty()); }},
+       [&] { EXPECT_EQ(sb->header().search_selection(), 0); }},
+      {43, Qt::Key_Down, kNone, Keys::SidebarSearch, [&] { sb->header().set_search_text(QStringLiteral("Thread")); },
+       [&] { EXPECT_EQ(sb->header().search_selection(), 1); }},
+      {44, Qt::Key_Escape, kNone, Keys::SidebarSearch, [&] { sb->header().set_search_text(QStringLiteral("Thread")); },
+       [&] { EXPECT_TRUE(sb->header().search_text().isEmpty()); }},
       {45, Qt::Key_Up, kNone, Keys::ScopePicker,
        [&] {
-         sb->toggleScopePicker();
-         sb->stepScopeSelection(1);
-         ASSERT_EQ(sb->search_selection(), 1);
+         sb->header().toggleScopePicker();
+         sb->header().stepScopeSelection(1);
+         ASSERT_EQ(sb->header().search_selection(), 1);
        },
-       [&] { EXPECT_EQ(sb->search_selection(), 0); }},
-      {46, Qt::Key_Down, kNone, Keys::ScopePicker, [&] { sb->toggleScopePicker(); },
-       [&] { EXPECT_EQ(sb->search_selection(), 1); }},
-      {47, Qt::Key_Escape, kNone, Keys::ScopePicker, [&] { sb->toggleScopePicker(); },
-       [&] { EXPECT_FALSE(sb->scope_picker_open()); }},
+       [&] { EXPECT_EQ(sb->header().search_selection(), 0); }},
+      {46, Qt::Key_Down, kNone, Keys::ScopePicker, [&] { sb->header().toggleScopePicker(); },
+       [&] { EXPECT_EQ(sb->header().search_selection(), 1); }},
+      {47, Qt::Key_Escape, kNone, Keys::ScopePicker, [&] { sb->header().toggleScopePicker(); },
+       [&] { EXPECT_FALSE(sb->header().scope_picker_open()); }},
       // The header's rename field here, the sidebar row's below.
       {48, Qt::Key_Escape, kNone, Keys::HeaderRename, [&] { frame->header().start_rename(t1); },
        [&] {
          EXPECT_FALSE(frame->header().renaming());
          EXPECT_EQ(t1->title, "Thread t1");
        }},
-      {48, Qt::Key_Escape, kNone, Keys::SidebarRename, [&] { sb->startRename(QString::fromStdString(t1->id)); },
+      {48, Qt::Key_Escape, kNone, Keys::SidebarRename, [&] { sb->rename().startRename(QString::fromStdString(t1->id)); },
        [&] {
-         EXPECT_TRUE(sb->renaming_id().isEmpty());
+         EXPECT_TRUE(sb->rename().renaming_id().isEmpty());
          EXPECT_EQ(t1->title, "Thread t1");
        }},
       {49, Qt::Key_J, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(drawer_open()); }},

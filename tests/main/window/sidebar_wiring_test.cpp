@@ -72,7 +72,7 @@ class SidebarWiring : public sidebar::test::SidebarFixture {
 TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   open();
   // "Custom…" in a row's snooze menu, and the workspace's own request for the dialog.
-  sb->customSnooze(id(older));
+  sb->row_actions().customSnooze(id(older));
   settle();
   ASSERT_TRUE(window->snooze_form());
   EXPECT_TRUE(shown("custom-snooze"));
@@ -87,7 +87,7 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   EXPECT_FALSE(window->snooze_form()) << "nothing to snooze, no dialog";
 
   // The scope picker's settings button: the settings page at that project.
-  sb->toggleScopePicker();
+  sb->header().toggleScopePicker();
   settle();
   ASSERT_TRUE(click(QStringLiteral("scope-settings-%1").arg(api)));
   EXPECT_TRUE(settings_open());
@@ -106,7 +106,7 @@ TEST_F(SidebarWiring, SnoozeSettingsAndAddProjectOpenTheWindowsDialogs) {
   EXPECT_EQ(command_palette()->current_page().kind, palette::PalettePage::Kind::Sources);
   EXPECT_TRUE(shown("palette-host"));
   frame->trigger(OpenPalette("theme"));
-  sb->addProject();
+  sb->header().addProject();
   ASSERT_TRUE(command_palette());
   EXPECT_EQ(command_palette()->current_page().kind, palette::PalettePage::Kind::Sources)
       << "an open palette turns to the new-project page";
@@ -159,7 +159,7 @@ TEST_F(SidebarWiring, RemovingAProjectAsksThenRemovesOnlyOnConfirm) {
   const std::string path = ws->projects()[app].path;
   const std::string gone = older->id, kept = newer->id;
   const auto listed = [&] { return ws->find_project(path).has_value(); };
-  sb->runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
+  sb->projects().runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
   settle();
   ASSERT_TRUE(shown("confirm-dialog"));
   EXPECT_NE(frame->confirm_dialog_model()->title().indexOf("Remove project"), -1);
@@ -167,7 +167,7 @@ TEST_F(SidebarWiring, RemovingAProjectAsksThenRemovesOnlyOnConfirm) {
   ASSERT_TRUE(click("confirm-dialog-cancel"));
   EXPECT_TRUE(listed()) << "cancelled: the project stays";
 
-  sb->runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
+  sb->projects().runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
   settle();
   ASSERT_TRUE(click("confirm-dialog-confirm"));
   EXPECT_FALSE(listed());
@@ -181,7 +181,7 @@ TEST_F(SidebarWiring, TheWorktreeQuestionsCancelRemovesTheProjectAndKeepsTheWork
   older->worktree = Worktree{wt, "feature", root.path() / "app"};
   open();
   const std::string path = ws->projects()[app].path;
-  sb->runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
+  sb->projects().runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
   settle();
   ASSERT_TRUE(click("confirm-dialog-confirm"));
   ASSERT_TRUE(shown("confirm-dialog")) << "the worktree is asked about next";
@@ -214,16 +214,16 @@ TEST_F(SidebarWiring, KeysWalkTheSidebarsOrderAndItsHintsFollowCtrl) {
 TEST_F(SidebarWiring, DoubleClickRenamesInTheRowUnlessTheSettingsPageIsOpen) {
   open();
   sb->clickRow(id(older), 0, 2);
-  EXPECT_EQ(sb->renaming_id(), id(older));
+  EXPECT_EQ(sb->rename().renaming_id(), id(older));
   EXPECT_FALSE(frame->header().renaming()) << "the row renames, not the header";
-  sb->cancelRename();
+  sb->rename().cancelRename();
   frame->header().cancelRename();
 
   ws->focus_thread(api, newer);
   frame->trigger<actions::OpenSettings>();
   settle();
   sb->clickRow(id(older), 0, 2);
-  EXPECT_TRUE(sb->renaming_id().isEmpty()) << "the row is hidden under the settings page";
+  EXPECT_TRUE(sb->rename().renaming_id().isEmpty()) << "the row is hidden under the settings page";
   ASSERT_TRUE(frame->header().renaming());
   EXPECT_EQ(frame->header().rename_key(), ws->thread_key(older));
   EXPECT_EQ(ws->active(), older) << "the thread opens first, its header renames";
@@ -236,7 +236,7 @@ TEST_F(SidebarWiring, TheRowMenusChoiceKeepsTheKeysItGave) {
   ws->focus_thread(app, older);
   settle();
   auto choose = [&](const std::string& label) {
-    sb->rightPressed(id(older));
+    sb->hover().rightPressed(id(older));
     settle();
     const std::vector<std::string> labels = menu_labels();
     const auto at = std::find(labels.begin(), labels.end(), label);
@@ -249,9 +249,9 @@ TEST_F(SidebarWiring, TheRowMenusChoiceKeepsTheKeysItGave) {
     return f ? f->objectName().toStdString() : std::string();
   };
   choose("Rename thread");
-  ASSERT_EQ(sb->renaming_id(), id(older));
+  ASSERT_EQ(sb->rename().renaming_id(), id(older));
   EXPECT_EQ(focused(), "rename-input");
-  sb->cancelRename();
+  sb->rename().cancelRename();
   frame->header().cancelRename();
   settle();
 
@@ -263,7 +263,7 @@ TEST_F(SidebarWiring, GroupedRowsOpenTheGroupedMenu) {
   grouped = true;
   open();
   ASSERT_TRUE(sb->grouped());
-  sb->rightPressed(id(older));
+  sb->hover().rightPressed(id(older));
   settle();
   const std::vector<std::string> want = [&] {
     std::vector<std::string> out;

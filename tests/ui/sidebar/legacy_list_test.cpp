@@ -131,17 +131,17 @@ TEST_F(Legacy, LimitsShowMoreAndTheActiveThread) {
   // The stored limit is read as 1..15.
   for (auto [stored, shown] : {std::pair{0u, 1u}, {40u, 8u}, {3u, 3u}}) {
     order.visible_threads = stored;
-    const auto groups = model->legacy_groups();
+    const auto groups = model->groups().legacy_groups();
     EXPECT_EQ(groups[0].listed.size(), shown + (shown < 8 ? 1 : 0)) << stored;  // plus the active eighth
   }
   order.visible_threads = 6;
 
-  model->toggleGroupMore(0);
+  model->groups().toggleGroupMore(0);
   EXPECT_EQ(legacy_keys().size(), 12u);
   EXPECT_EQ(note(more)->text, "Show less");
 
   // Collapsed: only the active thread stays; a group without it shows its header alone.
-  model->toggleGroup(0);
+  model->groups().toggleGroup(0);
   EXPECT_TRUE(model->state().collapsed_projects.count(ws->projects()[p].path));
   EXPECT_EQ(legacy_keys(), (std::vector<QString>{"legacy-group", id(t[7]), "legacy-group", "legacy-no-threads"}));
   ws->focus_thread(empty, nullptr);
@@ -151,7 +151,7 @@ TEST_F(Legacy, LimitsShowMoreAndTheActiveThread) {
   EXPECT_TRUE(view<GroupRowView>(head)->badge);
   EXPECT_EQ(view<GroupRowView>(head)->led, 0);
   EXPECT_TRUE(view<GroupRowView>(head)->pulse);
-  model->toggleGroup(0);
+  model->groups().toggleGroup(0);
   EXPECT_FALSE(view<GroupRowView>(head)->badge);  // an open group shows no light
 }
 
@@ -161,17 +161,17 @@ TEST_F(Legacy, ArchiveAsksAgainWithinThreeSeconds) {
   auto t = threads(p, 3, "t");
   auto armed = [&](Session* s) { return view<LegacyThreadView>("legacy-thread:" + id(s))->armed; };
 
-  model->legacyArchive(id(t[0]));
+  model->groups().legacyArchive(id(t[0]));
   EXPECT_TRUE(armed(t[0]));
-  model->legacyArchive(id(t[1]));  // arming another row replaces the first
+  model->groups().legacyArchive(id(t[1]));  // arming another row replaces the first
   EXPECT_FALSE(armed(t[0]));
   EXPECT_TRUE(armed(t[1]));
-  model->legacyConfirmArchive(id(t[0]));
+  model->groups().legacyConfirmArchive(id(t[0]));
   EXPECT_FALSE(t[0]->settled);
-  model->legacyConfirmArchive(id(t[1]));
+  model->groups().legacyConfirmArchive(id(t[1]));
   EXPECT_TRUE(t[1]->settled);
 
-  model->legacyArchive(id(t[2]));
+  model->groups().legacyArchive(id(t[2]));
   advance(std::chrono::milliseconds(3000));
   model->setVisibleRange(0, 10);
   model->tick();  // the tick redraws the expired row
@@ -181,21 +181,21 @@ TEST_F(Legacy, ArchiveAsksAgainWithinThreeSeconds) {
     }
   }
   // "Archive" again asks again.
-  model->legacyArchive(id(t[2]));
+  model->groups().legacyArchive(id(t[2]));
   EXPECT_TRUE(armed(t[2]));
   EXPECT_FALSE(t[2]->settled);
   // A "Confirm" clicked after its 3 s but before the row was drawn again still settles.
   advance(std::chrono::milliseconds(3500));
-  model->legacyConfirmArchive(id(t[2]));
+  model->groups().legacyConfirmArchive(id(t[2]));
   EXPECT_TRUE(t[2]->settled);
   ws->thread_actions().unsettle_thread(t[2]);
 
   confirm_archive = false;
   t[2]->status = SessionStatus::Working;
-  model->legacyArchive(id(t[2]));
+  model->groups().legacyArchive(id(t[2]));
   EXPECT_FALSE(t[2]->settled);  // not while a turn runs
   t[2]->status = SessionStatus::Idle;
-  model->legacyArchive(id(t[2]));
+  model->groups().legacyArchive(id(t[2]));
   EXPECT_TRUE(t[2]->settled);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Legacy, KeyboardOrderWalksTheGroups) {
   auto ta = threads(a, 2, "a");
   auto tb = threads(b, 1, "b");
   ws->focus_thread(a, ta[0]);
-  model->toggleGroup(1);  // collapsed without the active thread: it adds nothing
+  model->groups().toggleGroup(1);  // collapsed without the active thread: it adds nothing
   EXPECT_EQ(model->thread_order(), (std::vector<Session*>{ta[0], ta[1]}));
   ws->focus_thread(b, tb[0]);
   EXPECT_EQ(model->thread_order(), (std::vector<Session*>{ta[0], ta[1], tb[0]}));
@@ -262,29 +262,29 @@ TEST_F(LegacyMenu, RenameGroupingAndCopyPath) {
   const auto b = project("lib");
   const std::string path = ws->projects()[a].path;
 
-  model->saveProjectName(int(a), "  my app  ");
+  model->projects().saveProjectName(int(a), "  my app  ");
   EXPECT_EQ(ws->projects()[a].name, "my app");
   EXPECT_EQ(view<GroupRowView>("legacy-group:" + QString::fromStdString(path))->monogram, "MA");
-  model->saveProjectName(int(a), "   ");
+  model->projects().saveProjectName(int(a), "   ");
   EXPECT_EQ(ws->projects()[a].name, "my app");
 
   // The dialog starts at the project's own entry; saving the global rule removes it.
-  EXPECT_EQ(model->groupingDialog(int(a)).selection, -1);
-  EXPECT_EQ(model->groupingDialog(int(a)).choice(0).trigger, "Use global default (Group by repository)");
-  model->saveProjectGrouping(int(a), int(ProjectGrouping::Separate));
+  EXPECT_EQ(model->projects().groupingDialog(int(a)).selection, -1);
+  EXPECT_EQ(model->projects().groupingDialog(int(a)).choice(0).trigger, "Use global default (Group by repository)");
+  model->projects().saveProjectGrouping(int(a), int(ProjectGrouping::Separate));
   EXPECT_EQ(grouping_overrides.at(path), ProjectGrouping::Separate);
-  EXPECT_EQ(model->groupingDialog(int(a)).selection, int(ProjectGrouping::Separate));
-  EXPECT_EQ(model->groupingDialog(int(a)).chosen, 3);  // after the global rule and the two others
-  model->saveProjectGrouping(int(a), -1);
+  EXPECT_EQ(model->projects().groupingDialog(int(a)).selection, int(ProjectGrouping::Separate));
+  EXPECT_EQ(model->projects().groupingDialog(int(a)).chosen, 3);  // after the global rule and the two others
+  model->projects().saveProjectGrouping(int(a), -1);
   EXPECT_FALSE(grouping_overrides.count(path));
 
-  model->runProjectCommand(int(ProjectCommand::CopyPath), int(b));
+  model->projects().runProjectCommand(int(ProjectCommand::CopyPath), int(b));
   EXPECT_EQ(copied, std::vector<std::string>{ws->projects()[b].path});
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].title, "Path copied");
   EXPECT_EQ(toasts[0].message, ws->projects()[b].path);
 
-  const auto menu = model->projectMenu(0);
+  const auto menu = model->projects().projectMenu(0);
   ASSERT_EQ(menu.size(), 5);
   EXPECT_EQ(menu[4].label, "Remove");
 }

@@ -133,8 +133,8 @@ TEST_F(Sidebar, SearchPutsTitleHitsFirstAndFoldsCaseAlike) {
   Session* by_pr = thread(p, "pr thread");
   by_pr->pull_request = PullRequest{123, "https://forge.example/pull/123", "OPEN"};
 
-  model->set_search_text("  école ");
-  auto hits = model->hits();
+  model->header().set_search_text("  école ");
+  auto hits = model->header().hits();
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].entry.thread, by_title);
   EXPECT_FALSE(hits[0].snippet);
@@ -142,16 +142,16 @@ TEST_F(Sidebar, SearchPutsTitleHitsFirstAndFoldsCaseAlike) {
   EXPECT_EQ(hits[1].snippet, "We moved the ÉCOLE module");
   EXPECT_EQ(keys(), (std::vector<QString>{"hit:" + id(by_title), "hit:" + id(by_message)}));
 
-  model->set_search_text("#12");
-  ASSERT_EQ(model->hits().size(), 1u);
-  EXPECT_EQ(model->hits()[0].entry.thread, by_pr);
+  model->header().set_search_text("#12");
+  ASSERT_EQ(model->header().hits().size(), 1u);
+  EXPECT_EQ(model->header().hits()[0].entry.thread, by_pr);
   // One character never searches the messages.
-  model->set_search_text("w");
-  EXPECT_EQ(model->hits().size(), 1u);  // "École rewrite"
-  model->set_search_text("zzz");
+  model->header().set_search_text("w");
+  EXPECT_EQ(model->header().hits().size(), 1u);  // "École rewrite"
+  model->header().set_search_text("zzz");
   EXPECT_EQ(keys(), std::vector<QString>{"no-hits"});
-  model->set_search_text("   ");
-  EXPECT_FALSE(model->searching());
+  model->header().set_search_text("   ");
+  EXPECT_FALSE(model->header().searching());
   EXPECT_EQ(keys().size(), 4u);  // three rows and the Settled shelf
 }
 
@@ -160,37 +160,37 @@ TEST_F(Sidebar, SearchKeysWrapOpenAndDismiss) {
   Session* a = thread(p, "alpha one", wall - 1000);
   Session* b = thread(p, "alpha two", wall - 2000);
   Session* c = thread(p, "alpha three", wall - 3000);
-  model->set_search_text("alpha");
-  model->stepSearchSelection(-1);
-  EXPECT_EQ(model->search_selection(), 2);
-  model->stepSearchSelection(1);
-  EXPECT_EQ(model->search_selection(), 0);
-  model->stepSearchSelection(1);
+  model->header().set_search_text("alpha");
+  model->header().stepSearchSelection(-1);
+  EXPECT_EQ(model->header().search_selection(), 2);
+  model->header().stepSearchSelection(1);
+  EXPECT_EQ(model->header().search_selection(), 0);
+  model->header().stepSearchSelection(1);
   EXPECT_TRUE(view<HitRowView>("hit:" + id(b))->highlighted);
-  model->openHighlightedHit();
+  model->header().openHighlightedHit();
   EXPECT_EQ(ws->active(), b);
   // A shrinking hit list starts stepping from its last hit.
-  model->stepSearchSelection(1);
-  model->set_search_text("alpha t");
-  EXPECT_EQ(model->search_selection(), 0);
-  model->dismissSearch();
-  EXPECT_EQ(model->search_text(), "");
+  model->header().stepSearchSelection(1);
+  model->header().set_search_text("alpha t");
+  EXPECT_EQ(model->header().search_selection(), 0);
+  model->header().dismissSearch();
+  EXPECT_EQ(model->header().search_text(), "");
   (void)a;
   (void)c;
 }
 
 TEST_F(Sidebar, NewThreadTooltipsNameTheKeysAsBound) {
   project("app");
-  EXPECT_EQ(model->new_thread_tooltip(), "New thread (Ctrl+N)");
+  EXPECT_EQ(model->header().new_thread_tooltip(), "New thread (Ctrl+N)");
   project("api");
-  EXPECT_EQ(model->new_thread_tooltip(),
+  EXPECT_EQ(model->header().new_thread_tooltip(),
             "New thread (Ctrl+N)\nNew thread in current project: Shift+click (Ctrl+Shift+N)");
-  EXPECT_EQ(model->group_new_thread_tooltip(), "New thread (Ctrl+N)");
+  EXPECT_EQ(model->groups().new_thread_tooltip(), "New thread (Ctrl+N)");
   // Without a key map the tooltips name no keys.
   SidebarServices plain = sidebar_services();
   plain.key_map = nullptr;
   SidebarModel unbound(*ws, plain);
-  EXPECT_EQ(unbound.new_thread_tooltip(), "New thread\nNew thread in current project: Shift+click");
+  EXPECT_EQ(unbound.header().new_thread_tooltip(), "New thread\nNew thread in current project: Shift+click");
 }
 
 TEST_F(Sidebar, ScopeChoicesFilterByNameAndNarrowTheList) {
@@ -198,26 +198,26 @@ TEST_F(Sidebar, ScopeChoicesFilterByNameAndNarrowTheList) {
   const auto web = project("Web app");
   thread(api, "in api");
   Session* in_web = thread(web, "in web");
-  auto choices = model->scope_choices();
+  auto choices = model->header().scope_choices();
   EXPECT_EQ(choices, (std::vector<int>{-1, int(api), int(web)}));
-  model->toggleScopePicker();
-  model->set_scope_query("WEB");
-  EXPECT_EQ(model->scope_choices(), (std::vector<int>{int(web)}));
-  model->set_scope_query("nothing");
-  EXPECT_TRUE(model->scope_choices().empty());
-  model->stepScopeSelection(1);
-  EXPECT_EQ(model->search_selection(), 0);
-  model->selectScopeChoice(0);  // nothing to choose: stays open
-  EXPECT_TRUE(model->scope_picker_open());
-  model->set_scope_query("");
-  model->stepScopeSelection(-1);
-  EXPECT_EQ(model->search_selection(), 2);
+  model->header().toggleScopePicker();
+  model->header().set_scope_query("WEB");
+  EXPECT_EQ(model->header().scope_choices(), (std::vector<int>{int(web)}));
+  model->header().set_scope_query("nothing");
+  EXPECT_TRUE(model->header().scope_choices().empty());
+  model->header().stepScopeSelection(1);
+  EXPECT_EQ(model->header().search_selection(), 0);
+  model->header().selectScopeChoice(0);  // nothing to choose: stays open
+  EXPECT_TRUE(model->header().scope_picker_open());
+  model->header().set_scope_query("");
+  model->header().stepScopeSelection(-1);
+  EXPECT_EQ(model->header().search_selection(), 2);
   model->clickRow(id(in_web), Qt::ControlModifier, 1);
-  model->selectScopeChoice(model->search_selection());
-  EXPECT_FALSE(model->scope_picker_open());
+  model->header().selectScopeChoice(model->header().search_selection());
+  EXPECT_FALSE(model->header().scope_picker_open());
   EXPECT_TRUE(model->selected_threads().empty());
   EXPECT_EQ(keys(), (std::vector<QString>{"thread:" + id(in_web), "settled-shelf"}));
-  EXPECT_EQ(model->header().scope_tooltip, "Filter threads by project: Web app");
+  EXPECT_EQ(model->header().look().scope_tooltip, "Filter threads by project: Web app");
   EXPECT_EQ(ws->app_state().project_scope.has_value(), true);
 }
 
@@ -335,7 +335,7 @@ TEST_F(Sidebar, RowActionsCanBeUndone) {
          s->pinned = true;
          return s;
        },
-       [&](Session* s) { model->unpin(id(s)); }, [](Session* s) { return !s->pinned; }},
+       [&](Session* s) { model->row_actions().unpin(id(s)); }, [](Session* s) { return !s->pinned; }},
       {"snooze",
        [&] {
          Session* s = thread(p, "to snooze");
@@ -343,7 +343,7 @@ TEST_F(Sidebar, RowActionsCanBeUndone) {
          return s;
        },
        [&](Session* s) {
-         model->snooze(id(s), 0);
+         model->row_actions().snooze(id(s), 0);
          EXPECT_EQ(ws->active(), other);
        },
        [&](Session* s) { return s->snoozed_until && *s->snoozed_until > wall; }},
@@ -353,7 +353,7 @@ TEST_F(Sidebar, RowActionsCanBeUndone) {
          drafts[s] = {"half a thought", 0};
          return s;
        },
-       [&](Session* s) { model->discardDraft(id(s)); },
+       [&](Session* s) { model->row_actions().discardDraft(id(s)); },
        [&](Session* s) { return ws->find_thread(s->id) == nullptr; }},
   };
   for (const Case& c : cases) {
@@ -376,7 +376,7 @@ TEST_F(Sidebar, TheFocusMovesOnWithinTheShownList) {
   Session* a2 = thread(app, "a2", wall - 2000);
   model->state().project_scope = std::make_pair(ws->projects()[app].path, std::optional<std::string>());
   ws->focus_thread(app, a1);
-  model->settle(id(a1));
+  model->row_actions().settle(id(a1));
   EXPECT_TRUE(a1->settled);
   EXPECT_EQ(ws->active(), a2);
 }
@@ -385,23 +385,23 @@ TEST_F(Sidebar, InlineRenameRefusesBlankTitlesAndKeepsTheSame) {
   const auto p = project("app");
   Session* s = thread(p, "Old title");
   model->clickRow(id(s), 0, 2);
-  EXPECT_EQ(model->renaming_id(), id(s));
+  EXPECT_EQ(model->rename().renaming_id(), id(s));
   EXPECT_TRUE(thread_view(s)->renaming);
-  model->finishRename(QString::fromUtf8(" \u3000 "));
+  model->rename().finishRename(QString::fromUtf8(" \u3000 "));
   EXPECT_EQ(s->title, "Old title");
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].message, "Thread title cannot be empty");
-  EXPECT_EQ(model->renaming_id(), "");
+  EXPECT_EQ(model->rename().renaming_id(), "");
 
-  model->startRename(id(s));
-  model->finishRename("  Old title ");
+  model->rename().startRename(id(s));
+  model->rename().finishRename("  Old title ");
   EXPECT_FALSE(s->title_custom);
-  model->startRename(id(s));
-  model->cancelRename();
-  model->finishRename("ignored");  // no rename in progress
+  model->rename().startRename(id(s));
+  model->rename().cancelRename();
+  model->rename().finishRename("ignored");  // no rename in progress
   EXPECT_EQ(s->title, "Old title");
-  model->startRename(id(s));
-  model->finishRename(QString::fromUtf8("New title\u00a0"));
+  model->rename().startRename(id(s));
+  model->rename().finishRename(QString::fromUtf8("New title\u00a0"));
   EXPECT_EQ(s->title, "New title");
   EXPECT_TRUE(s->title_custom);
   EXPECT_EQ(toasts.size(), 1u);
@@ -413,7 +413,7 @@ TEST_F(Sidebar, SettleConfirmationEndsVisiblyAfterThreeSeconds) {
   Session* a = thread(p, "a", wall - 1000);
   Session* b = thread(p, "b", wall - 2000);
   model->setVisibleRange(0, 10);
-  model->settle(id(a));
+  model->row_actions().settle(id(a));
   EXPECT_TRUE(thread_view(a)->armed);
   EXPECT_FALSE(a->settled);
 
@@ -425,17 +425,17 @@ TEST_F(Sidebar, SettleConfirmationEndsVisiblyAfterThreeSeconds) {
   model->tick();
   // The row stops offering "Confirm" by itself, so its button never says what it no longer does.
   EXPECT_FALSE(model->rows().rows()[0].as<ThreadRowView>().armed);
-  model->settle(id(a));
+  model->row_actions().settle(id(a));
   EXPECT_FALSE(a->settled);  // re-armed only
   advance(std::chrono::milliseconds(1000));
-  model->settle(id(b));
+  model->row_actions().settle(id(b));
   EXPECT_FALSE(thread_view(a)->armed);
   EXPECT_TRUE(thread_view(b)->armed);
-  model->settle(id(b));
+  model->row_actions().settle(id(b));
   EXPECT_TRUE(b->settled);
 
   confirm_settle = false;
-  model->settle(id(a));
+  model->row_actions().settle(id(a));
   EXPECT_TRUE(a->settled);
 }
 
@@ -457,24 +457,24 @@ TEST_F(Sidebar, DropsPinUnpinAndSettleByMode) {
       {s, 0, true}, {s, 1, true}, {s, 2, false}, {pinned, 0, false}, {pinned, 1, true},
       {plain, 0, true}, {plain, 1, false}, {plain, 2, true}, {plain, 3, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(model->dropChanges(id(c.thread), c.mode), c.changes) << c.thread->title << c.mode;
+  for (const Case& c : cases) EXPECT_EQ(model->drops().dropChanges(id(c.thread), c.mode), c.changes) << c.thread->title << c.mode;
 
-  model->dropThread(id(s), 0);
+  model->drops().dropThread(id(s), 0);
   EXPECT_FALSE(s->settled);
   EXPECT_FALSE(s->snoozed_until && *s->snoozed_until > wall);
   EXPECT_TRUE(s->pinned);
 
-  model->dropThread(id(pinned), 1);
+  model->drops().dropThread(id(pinned), 1);
   ASSERT_EQ(asked.size(), 1u);  // unpinning asks first
   EXPECT_TRUE(pinned->pinned);
   answers[0]();
   EXPECT_FALSE(pinned->pinned);
 
-  model->dropThread(id(plain), 2);
+  model->drops().dropThread(id(plain), 2);
   EXPECT_TRUE(plain->settled);
   const auto settled_at = plain->settled_at;
   advance(std::chrono::milliseconds(5000));
-  model->dropThread(id(plain), 2);
+  model->drops().dropThread(id(plain), 2);
   EXPECT_EQ(plain->settled_at, settled_at);
 }
 
@@ -573,11 +573,11 @@ TEST_F(Sidebar, RowsShowStatusAgeBranchAndHints) {
   EXPECT_EQ(model->rows().rows()[0].as<ThreadRowView>().status_label, "Working 1m");
 
   // A pull request whose address is no web address never reaches the opener.
-  model->openPullRequest(id(failed));
+  model->row_actions().openPullRequest(id(failed));
   failed->pull_request->url = "https://forge.example/o/r/pull/7";
-  model->openPullRequest(id(failed));
+  model->row_actions().openPullRequest(id(failed));
   EXPECT_EQ(opened, std::vector<std::string>{"https://forge.example/o/r/pull/7"});
-  EXPECT_EQ(model->hoverFacts(id(failed)).trouble, "Error occurred");
+  EXPECT_EQ(model->hover().hoverFacts(id(failed)).trouble, "Error occurred");
 }
 
 // A woke thread whose last turn failed: the full row tells the failure, a compact row (ordinary
@@ -627,21 +627,21 @@ TEST_F(Sidebar, KeysStepThroughTheOrderAndOptionsWriteSettings) {
   model->openByPlace(1);
   EXPECT_EQ(ws->active(), b);
 
-  auto menu = model->optionsMenu();
+  auto menu = model->options().optionsMenu();
   ASSERT_EQ(menu.size(), 11);
   EXPECT_TRUE(menu[2].checked);  // "Created at" for projects
-  model->chooseOption(7);
+  model->options().chooseOption(7);
   EXPECT_EQ(order.thread_order, ThreadOrder::Created);
   order.visible_threads = 40;
-  EXPECT_EQ(model->optionsMenu()[10].value, "40");
-  model->stepVisibleThreads(-1);
+  EXPECT_EQ(model->options().optionsMenu()[10].value, "40");
+  model->options().stepVisibleThreads(-1);
   EXPECT_EQ(order.visible_threads, 15u);
 
-  auto presets = model->snoozeMenu(id(a));
+  auto presets = model->row_actions().snoozeMenu(id(a));
   ASSERT_FALSE(presets.presets.isEmpty());
   EXPECT_EQ(presets.presets[0].label, "In 1 hour");
   EXPECT_EQ(presets.custom, QString::fromUtf8("Custom\u2026"));
-  model->snooze(id(a), 0);
+  model->row_actions().snooze(id(a), 0);
   EXPECT_EQ(a->snoozed_until, wall + 3'600'000);
   EXPECT_EQ(model->sections().snoozed.size(), 1u);
 }
@@ -668,13 +668,13 @@ TEST_F(Sidebar, DraftRowsPreviewAndDiscard) {
   EXPECT_TRUE(view<DraftRowView>("draft:" + id(text))->selected);
   EXPECT_EQ(keys()[2], "divider");
   EXPECT_TRUE(thread_view(started)->unsent_draft);
-  model->discardUnsent(id(started));
+  model->row_actions().discardUnsent(id(started));
   EXPECT_FALSE(thread_view(started)->unsent_draft);
   EXPECT_TRUE(ws->project_of(started));
 
   // Discarding the active draft starts a new thread in its project.
   const auto before = ws->threads().size();
-  model->discardDraft(id(text));
+  model->row_actions().discardDraft(id(text));
   EXPECT_FALSE(row("draft:" + id(text)));
   EXPECT_EQ(ws->threads().size(), before);  // one gone, one new
   ASSERT_TRUE(ws->active());
@@ -696,26 +696,26 @@ TEST_F(Sidebar, HoverFactsNameTheModelMachineAndTrouble) {
   limited->limit_resets = wall + 60'000;
   Session* plain = thread(p, "plain");
 
-  auto facts = model->hoverFacts(id(pi));
+  auto facts = model->hover().hoverFacts(id(pi));
   EXPECT_EQ(facts.model, QString::fromUtf8("local/llama · Pi"));
   EXPECT_TRUE(facts.model_shown);
   EXPECT_EQ(facts.environment, "devbox");
   EXPECT_EQ(facts.environment_icon, "icons/laptop.svg");
   EXPECT_FALSE(facts.remote);
   EXPECT_FALSE(facts.trouble_shown);
-  facts = model->hoverFacts(id(limited));
+  facts = model->hover().hoverFacts(id(limited));
   EXPECT_EQ(facts.trouble, "Usage limit reached");
   EXPECT_EQ(facts.trouble_tone, tone(u"warning_text"));
-  facts = model->hoverFacts(id(plain));
+  facts = model->hover().hoverFacts(id(plain));
   EXPECT_FALSE(facts.model_shown);
   EXPECT_FALSE(facts.branch_shown);
   // A right press hides the card over that row until the pointer leaves it.
-  model->rightPressed(id(plain));
-  EXPECT_EQ(model->context_menu_id(), id(plain));
-  model->pointerLeft(id(pi));
-  EXPECT_EQ(model->context_menu_id(), id(plain));
-  model->pointerLeft(id(plain));
-  EXPECT_EQ(model->context_menu_id(), "");
+  model->hover().rightPressed(id(plain));
+  EXPECT_EQ(model->hover().context_menu_id(), id(plain));
+  model->hover().pointerLeft(id(pi));
+  EXPECT_EQ(model->hover().context_menu_id(), id(plain));
+  model->hover().pointerLeft(id(plain));
+  EXPECT_EQ(model->hover().context_menu_id(), "");
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(SidebarWindow, GroupedRowRenamesInPlaceAndShowsTheHoverCard) {
   const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
   QTest::mouseDClick(scene->window(), Qt::LeftButton, {}, at);
   settle();
-  ASSERT_EQ(model->renaming_id(), id(b));
+  ASSERT_EQ(model->rename().renaming_id(), id(b));
   QQuickItem* input = rename_input();
   ASSERT_TRUE(input);
   EXPECT_TRUE(input->hasActiveFocus());
@@ -187,10 +187,10 @@ TEST_F(SidebarWindow, GroupedRowRenamesInPlaceAndShowsTheHoverCard) {
   QTest::keyClick(scene->window(), Qt::Key_Return);
   settle();
   EXPECT_EQ(b->title, "Beta renamed");
-  EXPECT_EQ(model->renaming_id(), "");
+  EXPECT_EQ(model->rename().renaming_id(), "");
   EXPECT_FALSE(rename_input());
 
-  model->startRename(id(b));
+  model->rename().startRename(id(b));
   settle();
   ASSERT_TRUE(rename_input());
   rename_input()->setProperty("text", "Thrown away");
@@ -214,10 +214,10 @@ TEST_F(SidebarWindow, GroupedRowRenamesInPlaceAndShowsTheHoverCard) {
   QTest::mousePress(scene->window(), Qt::RightButton, {}, at);
   QTest::mouseRelease(scene->window(), Qt::RightButton, {}, at);
   settle();
-  EXPECT_EQ(model->context_menu_id(), id(b));
+  EXPECT_EQ(model->hover().context_menu_id(), id(b));
   EXPECT_FALSE(item(card) && item(card)->isVisible());
   hover("legacy-thread-" + id(a));
-  EXPECT_EQ(model->context_menu_id(), "");
+  EXPECT_EQ(model->hover().context_menu_id(), "");
 }
 
 // A right click on a group's header opens its project menu; Copy Path copies, and Rename opens
@@ -246,7 +246,7 @@ TEST_F(SidebarWindow, GroupProjectMenuAndRenameDialog) {
   EXPECT_FALSE(item("rename-project-input") && item("rename-project-input")->isVisible());
 
   // Group into...: the trigger starts at the global rule; a choice is saved only by Save.
-  model->runProjectCommand(int(ProjectCommand::Grouping), int(p));
+  model->projects().runProjectCommand(int(ProjectCommand::Grouping), int(p));
   settle();
   ASSERT_TRUE(item("grouping-rule"));
   EXPECT_EQ(item("grouping-rule")->property("label").toString(), "Use global default (Group by repository)");
@@ -269,7 +269,7 @@ TEST_F(SidebarWindow, ProjectDialogsSaveToTheProjectTheyWereOpenedFor) {
   open();
   const std::string second_path = ws->projects()[second].path;
 
-  model->runProjectCommand(int(ProjectCommand::Rename), int(first));
+  model->projects().runProjectCommand(int(ProjectCommand::Rename), int(first));
   settle();
   ASSERT_TRUE(item("rename-project-input") && item("rename-project-input")->isVisible());
   ws->remove_project_with_threads(first, false);
@@ -278,13 +278,13 @@ TEST_F(SidebarWindow, ProjectDialogsSaveToTheProjectTheyWereOpenedFor) {
   ASSERT_TRUE(click("rename-project-save"));
   EXPECT_EQ(ws->projects()[0].name, "second");
 
-  model->runProjectCommand(int(ProjectCommand::Grouping), 0);
+  model->projects().runProjectCommand(int(ProjectCommand::Grouping), 0);
   settle();
   ASSERT_TRUE(click("grouping-rule"));
   ASSERT_TRUE(click("grouping-choice-2"));
   ASSERT_TRUE(click("project-grouping-save"));
   EXPECT_EQ(grouping_overrides.at(second_path), ProjectGrouping::Separate);
-  model->runProjectCommand(int(ProjectCommand::Rename), 0);
+  model->projects().runProjectCommand(int(ProjectCommand::Rename), 0);
   settle();
   item("rename-project-input")->setProperty("text", " still second ");
   ASSERT_TRUE(click("rename-project-save"));
@@ -339,7 +339,7 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
   QTest::mouseDClick(scene->window(), Qt::LeftButton, {}, at);
   settle();
-  ASSERT_EQ(model->renaming_id(), id(b));
+  ASSERT_EQ(model->rename().renaming_id(), id(b));
   QQuickItem* input = nullptr;
   for (QQuickItem* c : row->findChildren<QQuickItem*>())
     if (c->objectName() == "rename-input" && c->isVisible()) input = c;
@@ -360,27 +360,27 @@ TEST_F(SidebarWindow, RowsShelvesActionsRenameAndSearchByElementId) {
   QDir().mkpath(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots");
   (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar-search.png");
   ASSERT_TRUE(click("clear-search"));
-  EXPECT_EQ(model->search_text(), "");
+  EXPECT_EQ(model->header().search_text(), "");
   ASSERT_TRUE(item("threads"));
 
   // The scope picker lists the project and narrows the list to it; its field takes Up, Down and
   // Escape through the key map.
   ASSERT_TRUE(click("project-scope"));
-  EXPECT_TRUE(model->scope_picker_open());
+  EXPECT_TRUE(model->header().scope_picker_open());
   ASSERT_EQ(scene->window()->activeFocusItem(), item("scope-search"));
   QTest::keyClick(scene->window(), Qt::Key_Down);
   settle();
-  EXPECT_EQ(model->search_selection(), 1);
+  EXPECT_EQ(model->header().search_selection(), 1);
   QTest::keyClick(scene->window(), Qt::Key_Up);
   settle();
-  EXPECT_EQ(model->search_selection(), 0);
+  EXPECT_EQ(model->header().search_selection(), 0);
   QTest::keyClick(scene->window(), Qt::Key_Escape);
   settle();
-  EXPECT_FALSE(model->scope_picker_open());
+  EXPECT_FALSE(model->header().scope_picker_open());
   ASSERT_TRUE(click("project-scope"));
-  EXPECT_TRUE(model->scope_picker_open());
+  EXPECT_TRUE(model->header().scope_picker_open());
   ASSERT_TRUE(click("scope-choice-1"));
-  EXPECT_FALSE(model->scope_picker_open());
+  EXPECT_FALSE(model->header().scope_picker_open());
   EXPECT_TRUE(model->state().project_scope.has_value());
   (void)scene->grab().save(QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots/sidebar.png");
 }
@@ -459,16 +459,16 @@ TEST_F(SidebarWindow, SearchFieldKeysStepOpenAndDismiss) {
   ASSERT_TRUE(item("search-hit-1"));
   QTest::keyClick(scene->window(), Qt::Key_Up);  // wraps to the last hit
   settle();
-  EXPECT_EQ(model->search_selection(), 1);
+  EXPECT_EQ(model->header().search_selection(), 1);
   QTest::keyClick(scene->window(), Qt::Key_Return);
   settle();
   EXPECT_EQ(ws->active(), two);
   QTest::keyClick(scene->window(), Qt::Key_Down);
   settle();
-  EXPECT_EQ(model->search_selection(), 0);
+  EXPECT_EQ(model->header().search_selection(), 0);
   QTest::keyClick(scene->window(), Qt::Key_Escape);
   settle();
-  EXPECT_EQ(model->search_text(), "");
+  EXPECT_EQ(model->header().search_text(), "");
   EXPECT_EQ(item("sidebar-search")->property("text").toString(), "");
   ASSERT_TRUE(item("threads"));
 }

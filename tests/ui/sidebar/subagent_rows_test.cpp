@@ -236,7 +236,7 @@ TEST_F(SidebarSubagents, RunningSubagentsUnderTheirThread) {
   // No background task id: nothing to stop but the turn's call.
   EXPECT_EQ(view<SubagentRowView>(second)->stop_tooltip, "");
 
-  model->openSubagent(first);
+  model->row_actions().openSubagent(first);
   EXPECT_EQ(ws->active(), child);
 
   // The tick redraws the time of a row in sight.
@@ -245,7 +245,7 @@ TEST_F(SidebarSubagents, RunningSubagentsUnderTheirThread) {
   model->tick();
   EXPECT_EQ(view<SubagentRowView>(first)->trailing, "1m 6s");
 
-  model->openSubagent(second);
+  model->row_actions().openSubagent(second);
   EXPECT_EQ(ws->active(), parent);
 }
 

@@ -55,7 +55,7 @@ void BM_OneThreadChangesGrouped(benchmark::State& state) {
   w.grouped = true;
   w.model->rebuild();
   std::vector<Session*> listed;  // the second row of each group
-  for (const auto& g : w.model->legacy_groups()) listed.push_back(g.listed.at(1).thread);
+  for (const auto& g : w.model->groups().legacy_groups()) listed.push_back(g.listed.at(1).thread);
   std::size_t i = 0;
   for (auto _ : state) {
     Session* s = listed[i++ % listed.size()];
@@ -97,9 +97,9 @@ BENCHMARK(BM_SubagentProgresses)->Unit(benchmark::kMicrosecond);
 void BM_SearchAllThreads(benchmark::State& state) {
   World& w = world();
   for (auto _ : state) {
-    w.model->set_search_text("parser 9");
+    w.model->header().set_search_text("parser 9");
     benchmark::DoNotOptimize(w.model->rows().rows().size());
-    w.model->set_search_text("");
+    w.model->header().set_search_text("");
   }
 }
 BENCHMARK(BM_SearchAllThreads)->Unit(benchmark::kMillisecond);
