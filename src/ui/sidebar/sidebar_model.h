@@ -77,6 +77,8 @@ class SidebarModel : public QObject {
 
   // Builds the rows now (otherwise a change is drawn at the next frame's rebuild).
   Q_INVOKABLE void rebuild();
+  // Whether a change waits for the next frame's rebuild.
+  bool rebuild_pending() const { return rebuild_timer_.isActive(); }
   // The shared tick: time texts and the settle confirmation of the rows in sight.
   Q_INVOKABLE void tick();
   // The rows the list shows, inclusive; the tick redraws only these.

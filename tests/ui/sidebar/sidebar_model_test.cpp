@@ -516,7 +516,13 @@ TEST_F(Sidebar, OnlyTheSettingsOfItsRowsRebuildTheList) {
   for (int i = 0; i < 5; ++i) thread(p, "t" + std::to_string(i), wall - 1000 * std::uint64_t(i + 1));
   settings::SettingsService service(jobs);
   QObject::connect(&service, &settings::SettingsService::changed, ws.get(), &Workspace::settings_changed);
-  QTest::qWait(50);
+  // Waits for what is posted to arrive and for the frame's rebuild it asked for, if any, to have run.
+  auto rebuilt = [&] {
+    QCoreApplication::sendPostedEvents();
+    return QTest::qWaitFor([&] { return !model->rebuild_pending(); }, 5000);
+  };
+  jobs.wait_idle();  // the new threads' jobs and their deliveries
+  ASSERT_TRUE(rebuilt());
   model->rebuild();  // what the new threads asked for, done before counting (not left to a late timer)
   model->rows().reset_counts();
   const auto& c = model->rows().counts();
@@ -526,14 +532,14 @@ TEST_F(Sidebar, OnlyTheSettingsOfItsRowsRebuildTheList) {
     s.dark_theme = "dracula";
   });
   service.update([](Settings& s) { s.show_costs = !s.show_costs; });
-  QTest::qWait(50);  // well past the rebuild's frame
+  ASSERT_TRUE(rebuilt());  // none was asked for, or it ran
   EXPECT_EQ(c.applied, 0u) << "a theme change rebuilt the sidebar";
   EXPECT_EQ(c.changed + c.inserted + c.removed + c.moved + c.reset, 0u);
 
   compact = true;  // what the sidebar reads of compact_threads
   service.update([](Settings& s) { s.compact_threads = true; });
   service.update([](Settings& s) { s.thread_order = ThreadOrder::Created; });
-  QTest::qWait(50);
+  ASSERT_TRUE(rebuilt());
   EXPECT_EQ(c.applied, 1u) << "two changes of its keys within a frame: one rebuild";
   EXPECT_EQ(c.changed, 5u) << "every row made compact";
   jobs.wait_idle();
