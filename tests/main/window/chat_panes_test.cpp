@@ -102,12 +102,12 @@ TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt)
   EXPECT_EQ(window->chat(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->chat() && window->scene().shown("composer-input"); }, 5000));
   window->scene().settle();
-  EXPECT_EQ(window->chat()->view().composer_text(), "hi there");
+  EXPECT_EQ(window->chat()->view().composer().text(), "hi there");
   ASSERT_NE(w->activeFocusItem(), nullptr);
   EXPECT_EQ(w->activeFocusItem()->objectName(), "composer-input");
   // From then on the keys go straight to it.
   QTest::keyClick(w, '!');
-  EXPECT_EQ(window->chat()->view().composer_text(), "hi there!");
+  EXPECT_EQ(window->chat()->view().composer().text(), "hi there!");
   window.reset();
   jobs.wait_idle();
 }

@@ -755,12 +755,12 @@ TEST_F(FrameWindow, TheActiveComposerHasTheKeysWithoutAClick) {
     EXPECT_EQ(f->objectName(), "composer-input");
     chat::ChatPane* pane = window->chat();
     ASSERT_TRUE(pane);
-    pane->view().set_composer_text("");
+    pane->view().composer().set_text("");
     QTest::keyClick(w, Qt::Key_H);
     QTest::keyClick(w, Qt::Key_I);
     settle();
-    EXPECT_EQ(pane->view().composer_text(), "hi");
-    pane->view().set_composer_text("");
+    EXPECT_EQ(pane->view().composer().text(), "hi");
+    pane->view().composer().set_text("");
   };
   typed_reaches_composer("at start");
 
@@ -814,15 +814,15 @@ TEST_F(FrameWindow, SmallestWindowWithALongThreadKeepsTheComposerUsable) {
   ASSERT_TRUE(w->activeFocusItem());
   EXPECT_EQ(w->activeFocusItem()->objectName(), "composer-input");
   // Scrolled away the empty composer folds to one line; typing into it unfolds it.
-  view.setScrolledAway(false);
-  view.setScrolledAway(true);
+  view.composer().setScrolledAway(false);
+  view.composer().setScrolledAway(true);
   settle();
-  EXPECT_TRUE(view.collapsed());
+  EXPECT_TRUE(view.composer().collapsed());
   QTest::keyClick(w, Qt::Key_H);
   QTest::keyClick(w, Qt::Key_I);
   settle();
-  EXPECT_EQ(view.composer_text(), "hi");
-  EXPECT_FALSE(view.collapsed());
+  EXPECT_EQ(view.composer().text(), "hi");
+  EXPECT_FALSE(view.composer().collapsed());
   EXPECT_TRUE(shown("composer-card"));
 }
 

@@ -259,8 +259,8 @@ class KeyTable : public sidebar::test::SidebarFixture {
     if (!frame->panel_shown("project-panel")) frame->trigger<ToggleProjectPanel>();
     if (drawer_open()) frame->trigger<ToggleTerminal>();
     if (chat::ChatView* v = chat()) {
-      for (int i = 0; i < 3 && (v->find_open() || v->open_popover()); ++i) v->actions()->run(Interrupt());
-      v->set_composer_text("");
+      for (int i = 0; i < 3 && (v->find().is_open() || v->open_popover()); ++i) v->actions()->run(Interrupt());
+      v->composer().set_text("");
     }
     copied_text().clear();
     stand_in_actions.clear();
@@ -283,7 +283,7 @@ class KeyTable : public sidebar::test::SidebarFixture {
     EXPECT_EQ(quits, 0);
     ASSERT_TRUE(chat());
     EXPECT_FALSE(chat()->open_popover());
-    EXPECT_FALSE(chat()->find_open());
+    EXPECT_FALSE(chat()->find().is_open());
     EXPECT_TRUE(sb->header().search_text().isEmpty());
   }
   QString terminal_input() { return item("terminal-stand-in")->property("input").toString(); }
@@ -418,14 +418,14 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
       {31, Qt::Key_X, kCtrlShift, Keys::Composer, on_a_draft, popover_is(chat::ComposerPopover::Workspace)},
       {32, Qt::Key_H, kCtrlShift, Keys::Composer, on_a_draft, popover_is(chat::ComposerPopover::Environment)},
       {33, Qt::Key_L, kCtrlShift, Keys::Composer, on_a_draft, [&] { EXPECT_EQ(draft->worktree, old_tree); }},
-      {34, Qt::Key_S, kCtrl, Keys::Composer, [&] { chat()->set_composer_text("an idea"); },
+      {34, Qt::Key_S, kCtrl, Keys::Composer, [&] { chat()->composer().set_text("an idea"); },
        [&] {
-         EXPECT_EQ(chat()->composer_text(), "");
-         ASSERT_FALSE(chat()->stash().empty());
-         EXPECT_EQ(chat()->stash().back().text, "an idea");
+         EXPECT_EQ(chat()->composer().text(), "");
+         ASSERT_FALSE(chat()->stash().entries().empty());
+         EXPECT_EQ(chat()->stash().entries().back().text, "an idea");
        }},
-      {35, Qt::Key_F, kCtrl, Keys::ChatView, nullptr, [&] { EXPECT_TRUE(chat()->find_open()); }},
-      {36, Qt::Key_F, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(chat()->find_open()); }},
+      {35, Qt::Key_F, kCtrl, Keys::ChatView, nullptr, [&] { EXPECT_TRUE(chat()->find().is_open()); }},
+      {36, Qt::Key_F, kCtrl, Keys::Composer, nullptr, [&] { EXPECT_TRUE(chat()->find().is_open()); }},
       {37, Qt::Key_Escape, kNone, Keys::Settings, nullptr, [&] { expect_untouched(); }},
       {38, Qt::Key_Up, kNone, Keys::Palette,
        [&] {
@@ -496,9 +496,9 @@ TEST_F(KeyTable, EveryRowReachesItsHandler) {
          t1->notify();
        },
        [&] {
-         EXPECT_EQ(chat()->composer_text(), "the last one");
-         EXPECT_EQ(chat()->editing_queued(), std::optional<std::size_t>(1));
-         chat()->cancel_queued_edit();
+         EXPECT_EQ(chat()->composer().text(), "the last one");
+         EXPECT_EQ(chat()->composer().editing_queued(), std::optional<std::size_t>(1));
+         chat()->composer().cancel_queued_edit();
          t1->queue.clear();
        }},
       {56, Qt::Key_Backtab, kShift, Keys::Composer,
@@ -593,18 +593,18 @@ TEST_F(KeyTable, KeysNoHandlerTakesGoOnAsInput) {
   QQuickItem* composer = focused();
   for (char c : std::string("draft")) QTest::keyClick(scene().window(), c);
   settle();
-  ASSERT_EQ(chat()->composer_text(), "draft");
+  ASSERT_EQ(chat()->composer().text(), "draft");
   ASSERT_TRUE(ws->undo().undo_log().empty());
   QTest::keyClick(scene().window(), Qt::Key_Z, kCtrl);  // nothing to undo: the field's own undo
   settle();
-  EXPECT_EQ(chat()->composer_text(), "");
+  EXPECT_EQ(chat()->composer().text(), "");
   EXPECT_EQ(focused(), composer);
 
   // FindInThread belongs to a chat view: in the settings window it finds nothing.
   ASSERT_TRUE(put_keys(Keys::Settings));
   QTest::keyClick(scene().window(), Qt::Key_F, kCtrl);
   settle();
-  EXPECT_FALSE(chat()->find_open());
+  EXPECT_FALSE(chat()->find().is_open());
   EXPECT_EQ(focused(), item("settings-window"));
   settings_window().close();
 
@@ -612,7 +612,7 @@ TEST_F(KeyTable, KeysNoHandlerTakesGoOnAsInput) {
   EXPECT_FALSE(toolkit::dispatch_action(scene().window(), TerminalCopy()));
   EXPECT_TRUE(stand_in_actions.empty());
   EXPECT_TRUE(toolkit::dispatch_action(scene().window(), FindInThread()));
-  EXPECT_TRUE(chat()->find_open());
+  EXPECT_TRUE(chat()->find().is_open());
 }
 
 }  // namespace

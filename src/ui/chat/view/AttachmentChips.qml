@@ -7,14 +7,15 @@ import Quorline.ChatView
 // Attached images as chips, other files as rows with their size; each can be removed.
 ColumnLayout {
     id: root
-    property ChatViewModel view
+    // The view's composer, whose attachments these are.
+    property ComposerModel model
     spacing: 8
 
     Flow {
         Layout.fillWidth: true
         spacing: 8
         Repeater {
-            model: root.view.attachedImages
+            model: root.model.attachedImages
             delegate: Rectangle {
                 id: attachmentImage
                 required property var modelData
@@ -34,13 +35,13 @@ ColumnLayout {
                     tooltip: attachmentImage.modelData.removeTooltip
                     size: Metal.Small
                     style: Metal.Ghost
-                    onClicked: root.view.removeAttachment(modelData.index)
+                    onClicked: root.model.removeAttachment(modelData.index)
                 }
             }
         }
     }
     Repeater {
-        model: root.view.attachedFiles
+        model: root.model.attachedFiles
         delegate: RowLayout {
             id: attachmentFile
             required property var modelData
@@ -56,7 +57,7 @@ ColumnLayout {
                 tooltip: attachmentFile.modelData.removeTooltip
                 size: Metal.Small
                 style: Metal.Ghost
-                onClicked: root.view.removeAttachment(modelData.index)
+                onClicked: root.model.removeAttachment(modelData.index)
             }
         }
     }

@@ -40,8 +40,8 @@ Item {
         LateLoader {
             Layout.fillWidth: true
             wanted: visible
-            visible: !!root.view && root.view.findOpen
-            sourceComponent: Component { FindBar { view: root.view } }
+            visible: !!root.view && root.view.find.open
+            sourceComponent: Component { FindBar { model: root.view.find } }
         }
 
         Item {
@@ -58,7 +58,7 @@ Item {
                 maxRowWidth: root.view ? root.view.maxWidth : 736
                 // Scrolled away from the end, the composer may fold to one line (not while the
                 // list only catches up with new rows).
-                onFollowingChanged: if (root.view) root.view.setScrolledAway(!following)
+                onFollowingChanged: if (root.view) root.view.composer.setScrolledAway(!following)
             }
             Loader {
                 anchors.fill: parent
@@ -76,6 +76,9 @@ Item {
             Connections {
                 target: root.view
                 function onFollowEnd() { transcript.scrollToEnd() }
+            }
+            Connections {
+                target: root.view ? root.view.find : null
                 function onScrollToItem(i) { transcript.revealItem(i) }
             }
         }

@@ -7,9 +7,10 @@ import Quorline.ChatView
 // says nothing matched.
 Item {
     id: root
-    property ChatViewModel view
-    readonly property var rows: view.menuRows
-    readonly property string emptyText: view.menuEmptyText
+    // The view's completion menu.
+    property CommandMenuModel model
+    readonly property var rows: model.rows
+    readonly property string emptyText: model.emptyText
     visible: rows.length > 0 || emptyText.length > 0
     height: !visible ? 0 : rows.length > 0 ? Math.min(list.contentHeight, 288) + 8 : emptyLine.implicitHeight
     // Set in from the column's edges like the dock's cards, on the same raised card.
@@ -45,7 +46,7 @@ Item {
         anchors.margins: 4
         clip: true
         model: root.rows
-        currentIndex: root.view.menuSelection
+        currentIndex: root.model.selection
         delegate: Rectangle {
             id: commandMenuItem
             required property var modelData
@@ -102,7 +103,7 @@ Item {
                     caption: commandMenuItem.modelData.pill
                 }
             }
-            TapHandler { onTapped: root.view.acceptMenuRow(index) }
+            TapHandler { onTapped: root.model.acceptRow(index) }
         }
     }
 }

@@ -11,18 +11,23 @@ import Quorline.ChatView
 Item {
     id: root
     property ChatViewModel view
-    readonly property bool isCollapsed: view.collapsed
+    // The view's composer: the text, its form and its keys.
+    readonly property ComposerModel composer: view.composer
+    readonly property bool isCollapsed: composer.collapsed
     height: isCollapsed ? 48 : card.implicitHeight
 
-    onWidthChanged: view.controlsWidth = width
+    onWidthChanged: view.controls.width = width
     Component.onCompleted: {
-        view.attachComposer(input.textDocument)
-        view.controlsWidth = width
+        composer.attachComposer(input.textDocument)
+        view.controls.width = width
     }
 
     Connections {
-        target: root.view
+        target: root.composer
         function onCursorRequested(position) { input.cursorPosition = position }
+    }
+    Connections {
+        target: root.view
         function onFocusComposer() { input.forceActiveFocus() }
     }
 
@@ -32,8 +37,8 @@ Item {
         anchors.fill: parent
         implicitHeight: content.implicitHeight + 2
         radius: 24
-        opacity: root.view.approvalWaiting ? 0.92 : 1
-        border.width: dropArea.containsDrag ? 1 : (input.activeFocus && !root.view.approvalWaiting ? 1 : 0)
+        opacity: root.composer.approvalWaiting ? 0.92 : 1
+        border.width: dropArea.containsDrag ? 1 : (input.activeFocus && !root.composer.approvalWaiting ? 1 : 0)
         border.color: Qt.alpha(ActivePalette.success, dropArea.containsDrag ? 0.7 : 0.4)
         gradient: Gradient {
             GradientStop { position: 0; color: dropArea.containsDrag ? ActivePalette.hover_veil : ActivePalette.panel_top }
@@ -43,11 +48,11 @@ Item {
         DropArea {
             id: dropArea
             anchors.fill: parent
-            onDropped: (drop) => { if (drop.hasUrls) root.view.addAttachmentUrls(drop.urls) }
+            onDropped: (drop) => { if (drop.hasUrls) root.composer.addAttachmentUrls(drop.urls) }
         }
         TapHandler {
             enabled: root.isCollapsed
-            onTapped: root.view.expandComposer()
+            onTapped: root.composer.expand()
         }
 
         ColumnLayout {
@@ -62,8 +67,8 @@ Item {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.topMargin: 16
-                view: root.view
-                visible: !root.isCollapsed && root.view.attachmentRows.length > 0
+                model: root.composer
+                visible: !root.isCollapsed && root.composer.attachmentRows.length > 0
             }
 
             RowLayout {
@@ -71,7 +76,7 @@ Item {
                 Layout.leftMargin: 16
                 Layout.rightMargin: root.isCollapsed ? 8 : 16
                 Layout.topMargin: root.isCollapsed ? 0 : 16
-                Layout.bottomMargin: root.isCollapsed ? 0 : (root.view.approvalWaiting ? 16 : 8)
+                Layout.bottomMargin: root.isCollapsed ? 0 : (root.composer.approvalWaiting ? 16 : 8)
                 Layout.preferredHeight: root.isCollapsed ? 46 : -1
 
                 ScrollView {
@@ -79,8 +84,8 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
                     readonly property real rowHeight: input.font.pixelSize * 1.25
-                    Layout.preferredHeight: Math.max(root.view.minRows * rowHeight,
-                                                     Math.min(root.view.maxRows * rowHeight, input.contentHeight))
+                    Layout.preferredHeight: Math.max(root.composer.minRows * rowHeight,
+                                                     Math.min(root.composer.maxRows * rowHeight, input.contentHeight))
                     clip: true
                     TextArea {
                         id: input
@@ -89,25 +94,25 @@ Item {
                         cursorDelegate: Caret {}
                         // The composer's actions: Escape closes the stash panel or the completion menu
                         // here first; Alt+Up, Shift+Tab and Ctrl+Shift+Enter are its own keys.
-                        Actions.table: root.view.composerActions
+                        Actions.table: root.composer.actions
                         wrapMode: TextEdit.Wrap
                         font.pixelSize: 14
                         font.family: "Geist"
                         color: ActivePalette.text_primary
-                        placeholderText: root.view.placeholder
+                        placeholderText: root.composer.placeholder
                         placeholderTextColor: ActivePalette.text_muted
                         selectByMouse: true
                         padding: 0
                         background: null
-                        onCursorPositionChanged: root.view.cursorPosition = cursorPosition
+                        onCursorPositionChanged: root.composer.cursorPosition = cursorPosition
                         Keys.onPressed: (event) => {
-                            if (root.view.keyPress(event.key, event.modifiers)) event.accepted = true
+                            if (root.composer.keyPress(event.key, event.modifiers)) event.accepted = true
                         }
-                        onActiveFocusChanged: if (activeFocus) root.view.expandComposer()
+                        onActiveFocusChanged: if (activeFocus) root.composer.expand()
                         TapHandler {
                             acceptedButtons: Qt.RightButton
                             onTapped: (point) => {
-                                contextMenu.entries = root.view.contextMenu(!input.readOnly && input.enabled,
+                                contextMenu.entries = root.composer.contextMenu(!input.readOnly && input.enabled,
                                                                             input.selectionStart < input.selectionEnd)
                                 contextMenu.popup()
                             }
@@ -138,25 +143,25 @@ Item {
                 Loader {
                     active: root.isCollapsed
                     visible: active
-                    sourceComponent: Component { Footer { view: root.view } }
+                    sourceComponent: Component { Footer { model: root.view.footer } }
                 }
             }
 
             RowLayout {
                 objectName: "composer-bottom-bar"
-                visible: !root.isCollapsed && !root.view.approvalWaiting
+                visible: !root.isCollapsed && !root.composer.approvalWaiting
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.bottomMargin: 16
-                Layout.topMargin: root.view.questionPending ? 8 : 0
+                Layout.topMargin: root.composer.questionPending ? 8 : 0
                 ControlsRow {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
                     view: root.view
                 }
                 Footer {
-                    view: root.view
+                    model: root.view.footer
                 }
             }
         }

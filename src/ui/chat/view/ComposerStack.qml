@@ -24,13 +24,13 @@ Item {
         // Made while the thread's worktree is being set up.
         Loader {
             width: column.width
-            active: root.view.setupPanel.shown
+            active: root.view.setupPanel.panel.shown
             visible: active
-            sourceComponent: Component { SetupPanel { view: root.view } }
+            sourceComponent: Component { SetupPanel { model: root.view.setupPanel } }
         }
         StatusLine {
             width: column.width
-            view: root.view
+            model: root.view.statusLine
         }
         Item {
             objectName: "dock-host"
@@ -43,7 +43,7 @@ Item {
         }
         CommandMenu {
             width: column.width
-            view: root.view
+            model: root.view.menu
         }
         Item {
             width: column.width
@@ -54,7 +54,7 @@ Item {
                 x: 22
                 y: card.height - 16
                 width: parent.width - 44
-                visible: root.view.strip.shown
+                visible: root.view.strip.bar.shown
                 wanted: visible
                 sourceComponent: Component { EnvironmentStrip { view: root.view } }
             }

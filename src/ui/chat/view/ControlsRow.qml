@@ -10,7 +10,9 @@ import Quorline.ChatView
 Item {
     id: root
     property ChatViewModel view
-    readonly property var c: view.controls
+    // The view's controls row; the popovers are the view's.
+    readonly property ControlsRowModel controls: view.controls
+    readonly property var c: controls.chips
     implicitHeight: 28
     clip: false
 
@@ -21,7 +23,7 @@ Item {
         label: "Open provider settings"
         size: Metal.Compact
         style: Metal.Ghost
-        onClicked: root.view.openProviderSettings()
+        onClicked: root.controls.openProviderSettings()
     }
 
     RowLayout {
@@ -80,7 +82,7 @@ Item {
             selected: root.c.planActive
             size: Metal.Compact
             style: Metal.Ghost
-            onClicked: root.view.togglePlan()
+            onClicked: root.controls.togglePlan()
         }
         MetalButton {
             id: moreChip
@@ -108,24 +110,24 @@ Item {
         code: 0
         anchorItem: modelChip
         // The keys are in its search field: Escape closes it there (the popover's actions).
-        ModelPicker { objectName: "model-popover"; picker: root.view.modelPicker }
+        ModelPicker { objectName: "model-popover"; picker: root.controls.modelPicker }
     }
     ComposerPopup {
         view: root.view
         code: 1
         anchorItem: traitsChip
-        ReasoningPopover { objectName: "traits-popover"; picker: root.view.reasoningPicker }
+        ReasoningPopover { objectName: "traits-popover"; picker: root.controls.reasoningPicker }
     }
     ComposerPopup {
         view: root.view
         code: 2
         anchorItem: accessChip
-        AccessPopover { objectName: "access-popover"; picker: root.view.accessPicker }
+        AccessPopover { objectName: "access-popover"; picker: root.controls.accessPicker }
     }
     ComposerPopup {
         view: root.view
         code: 3
         anchorItem: moreChip
-        OverflowPopover { objectName: "overflow-popover"; view: root.view }
+        OverflowPopover { objectName: "overflow-popover"; model: root.controls }
     }
 }

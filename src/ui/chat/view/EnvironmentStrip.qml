@@ -10,7 +10,9 @@ Rectangle {
     id: root
     objectName: "environment-strip"
     property ChatViewModel view
-    readonly property var s: view.strip
+    // The view's strip; the popovers are the view's.
+    readonly property EnvironmentStripModel strip: view.strip
+    readonly property var s: strip.bar
     visible: s.shown
     height: visible ? 44 : 0
     // Only the bottom corners show: the top 16 px lie under the composer card.
@@ -37,7 +39,7 @@ Rectangle {
             caret: root.s.environment.interactive
             size: Metal.Small
             style: Metal.Ghost
-            onClicked: root.view.stripButtonClicked(4)
+            onClicked: root.strip.buttonClicked(4)
         }
         Rectangle {
             visible: envButton.visible && wsButton.visible
@@ -55,14 +57,14 @@ Rectangle {
             caret: root.s.workspace.interactive
             size: Metal.Small
             style: Metal.Ghost
-            onClicked: root.view.stripButtonClicked(5)
+            onClicked: root.strip.buttonClicked(5)
         }
         Item { Layout.fillWidth: true }
         MetalButton {
             objectName: "strip-pull-request"
             visible: root.s.prShown
             iconColor: root.s.prColor
-            onClicked: root.view.openPullRequest()
+            onClicked: root.strip.openPullRequest()
             icon: "icons/git-pull-request.svg"
             label: root.s.prLabel
             tooltip: root.s.prTooltip
@@ -78,7 +80,7 @@ Rectangle {
             caret: root.s.branch.interactive
             size: Metal.Small
             style: Metal.Ghost
-            onClicked: root.view.stripButtonClicked(6)
+            onClicked: root.strip.buttonClicked(6)
         }
     }
 
@@ -91,7 +93,7 @@ Rectangle {
             width: 220
             Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Run on"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             Repeater {
-                model: root.view.environmentRows
+                model: root.strip.environmentRows
                 OptionRowLite {
                     required property var modelData
                     required property int index
@@ -101,7 +103,7 @@ Rectangle {
                     label: modelData.label
                     selected: modelData.selected
                     disabled: !modelData.enabled
-                    onClicked: root.view.chooseEnvironmentRow(index)
+                    onClicked: root.strip.chooseEnvironmentRow(index)
                 }
             }
         }
@@ -113,7 +115,7 @@ Rectangle {
         PopoverSurface {
             id: wsMenu
             objectName: "workspace-popover"
-            readonly property var menu: root.view.workspaceMenu
+            readonly property var menu: root.strip.workspaceMenu
             width: menu.previous ? 336 : 220
             Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Workspace"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             OptionRowLite {
@@ -122,7 +124,7 @@ Rectangle {
                 icon: wsMenu.menu.localIcon
                 label: wsMenu.menu.localLabel
                 selected: wsMenu.menu.localSelected
-                onClicked: root.view.chooseWorkspaceRow("workspace-local")
+                onClicked: root.strip.chooseWorkspaceRow("workspace-local")
             }
             OptionRowLite {
                 objectName: "workspace-worktree"
@@ -130,7 +132,7 @@ Rectangle {
                 icon: "icons/folder-git-2.svg"
                 label: "New worktree"
                 selected: wsMenu.menu.worktreeSelected
-                onClicked: root.view.chooseWorkspaceRow("workspace-worktree")
+                onClicked: root.strip.chooseWorkspaceRow("workspace-worktree")
             }
             OptionRowLite {
                 objectName: "workspace-previous"
@@ -139,7 +141,7 @@ Rectangle {
                 icon: "icons/rotate-ccw-clock.svg"
                 label: "Previous worktree"
                 detail: wsMenu.menu.previousBranch
-                onClicked: root.view.chooseWorkspaceRow("workspace-previous")
+                onClicked: root.strip.chooseWorkspaceRow("workspace-previous")
             }
         }
     }
@@ -149,6 +151,6 @@ Rectangle {
         anchorItem: branchButton
         // Opens upward like the others: the strip sits at the bottom of the window.
         x: branchButton.width - width
-        BranchPopover { picker: root.view.branchPicker }
+        BranchPopover { picker: root.strip.branchPicker }
     }
 }

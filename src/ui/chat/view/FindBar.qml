@@ -8,7 +8,8 @@ import Quorline.ChatView
 Rectangle {
     id: root
     objectName: "find-bar"
-    property ChatViewModel view
+    // The view's find bar.
+    property FindBarModel model
     implicitHeight: visible ? 40 : 0
     color: ActivePalette.panel_top
     // Closing the bar drops its query in the view, so the field lets go of it too: the bar opens
@@ -29,11 +30,11 @@ Rectangle {
             Layout.fillWidth: true
             placeholderText: "Find in thread"
             color: ActivePalette.text_primary
-            onTextChanged: root.view.setFindQuery(text)
-            Keys.onReturnPressed: (event) => root.view.jumpToMatch(!(event.modifiers & Qt.ShiftModifier))
+            onTextChanged: root.model.setQuery(text)
+            Keys.onReturnPressed: (event) => root.model.jumpToMatch(!(event.modifiers & Qt.ShiftModifier))
         }
-        Text { objectName: "find-status"; text: root.view.findStatus; font.pixelSize: 12; color: ActivePalette.text_muted }
-        MetalButton { objectName: "find-previous"; icon: "icons/chevron-up.svg"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.jumpToMatch(false) }
-        MetalButton { objectName: "find-next"; icon: "icons/chevron-down.svg"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.jumpToMatch(true) }
+        Text { objectName: "find-status"; text: root.model.status; font.pixelSize: 12; color: ActivePalette.text_muted }
+        MetalButton { objectName: "find-previous"; icon: "icons/chevron-up.svg"; size: Metal.Small; style: Metal.Ghost; onClicked: root.model.jumpToMatch(false) }
+        MetalButton { objectName: "find-next"; icon: "icons/chevron-down.svg"; size: Metal.Small; style: Metal.Ghost; onClicked: root.model.jumpToMatch(true) }
     }
 }

@@ -7,8 +7,9 @@ import Quorline.ChatView
 // The card's footer: attach, the context meter, and send, stop or the plan's buttons.
 RowLayout {
     id: root
-    property ChatViewModel view
-    readonly property var f: view.footer
+    // The view's footer.
+    property FooterModel model
+    readonly property var f: model.buttons
     // The card has two footers (collapsed and full): only the one shown carries the ids.
     function tag(name) { return root.visible ? name : "" }
     spacing: 4
@@ -20,7 +21,7 @@ RowLayout {
         tooltip: "Attach files"
         size: Metal.Compact
         style: Metal.Ghost
-        onClicked: root.view.pickAttachments()
+        onClicked: root.model.pickAttachments()
     }
     Item {
         id: meter
@@ -108,7 +109,7 @@ RowLayout {
                         icon: "minimize-2"
                         label: "Compact context"
                         size: Metal.Small
-                        onClicked: { card.visible = false; root.view.compactContext() }
+                        onClicked: { card.visible = false; root.model.compactContext() }
                     }
                 }
             }
@@ -119,7 +120,7 @@ RowLayout {
         visible: root.f.refineShown
         label: "Refine"
         style: Metal.Primary
-        onClicked: root.view.send(false)
+        onClicked: root.model.send(false)
     }
     // Implement here, or from the menu in a new thread: one split button.
     RowLayout {
@@ -129,7 +130,7 @@ RowLayout {
             objectName: "plan-implement"
             label: "Implement"
             style: Metal.Primary
-            onClicked: root.view.send(false)
+            onClicked: root.model.send(false)
         }
         MetalButton {
             id: implementMore
@@ -146,7 +147,7 @@ RowLayout {
             MenuItem {
                 objectName: root.tag("implement-in-new-thread")
                 text: "Implement in a new thread"
-                onTriggered: root.view.implementPlanInNewThread()
+                onTriggered: root.model.implementPlanInNewThread()
             }
         }
     }
@@ -156,7 +157,7 @@ RowLayout {
         icon: "icons/square.svg"
         tooltip: "Interrupt"
         style: Metal.Danger
-        onClicked: root.view.stop()
+        onClicked: root.model.stop()
     }
     MetalButton {
         objectName: root.tag("question-previous")
@@ -165,7 +166,7 @@ RowLayout {
         label: root.f.previousLabel
         tooltip: root.f.previousTooltip
         size: Metal.Compact
-        onClicked: root.view.previousQuestion()
+        onClicked: root.model.previousQuestion()
     }
     MetalButton {
         objectName: root.tag("question-advance")
@@ -174,7 +175,7 @@ RowLayout {
         disabled: !root.f.advanceEnabled
         size: Metal.Compact
         style: Metal.Primary
-        onClicked: root.view.advanceQuestion()
+        onClicked: root.model.advanceQuestion()
     }
     MetalButton {
         id: sendButton
@@ -185,6 +186,6 @@ RowLayout {
         disabled: !root.f.sendEnabled
         style: Metal.Primary
         // Ctrl-click sends the other way (queue or steer).
-        onClicked: (modifiers) => root.view.send((modifiers & Qt.ControlModifier) !== 0)
+        onClicked: (modifiers) => root.model.send((modifiers & Qt.ControlModifier) !== 0)
     }
 }

@@ -6,11 +6,12 @@ import Quorline.ChatView
 // The folded controls as plain lists: reasoning, Mode (Chat or Plan) and Access.
 PopoverSurface {
     id: root
-    property ChatViewModel view
+    // The controls row whose folded controls these are.
+    property ControlsRowModel model
     width: Math.max(160, implicitWidth)
 
     Repeater {
-        model: root.view ? root.view.overflowRows : []
+        model: root.model ? root.model.overflowRows : []
         delegate: Loader {
             id: entry
             required property overflowRow modelData
@@ -38,10 +39,10 @@ PopoverSurface {
                     Accessible.name: label
                     Accessible.checkable: true
                     Accessible.checked: selected
-                    Accessible.onPressAction: root.view.chooseOverflowRow(entry.modelData.id)
+                    Accessible.onPressAction: root.model.chooseOverflowRow(entry.modelData.id)
                     label: entry.modelData.label
                     selected: entry.modelData.selected
-                    onClicked: root.view.chooseOverflowRow(entry.modelData.id)
+                    onClicked: root.model.chooseOverflowRow(entry.modelData.id)
                 }
             }
         }
@@ -54,7 +55,7 @@ PopoverSurface {
         id: reasoning
         Column {
             Repeater {
-                model: root.view.reasoningPicker ? root.view.reasoningPicker.rows : []
+                model: root.model.reasoningPicker ? root.model.reasoningPicker.rows : []
                 delegate: OptionRow {
                     required property optionRowView modelData
                     required property int index
@@ -63,10 +64,10 @@ PopoverSurface {
                     Accessible.name: label
                     Accessible.checkable: true
                     Accessible.checked: selected
-                    Accessible.onPressAction: root.view.reasoningPicker.choose(index)
+                    Accessible.onPressAction: root.model.reasoningPicker.choose(index)
                     label: modelData.label
                     selected: modelData.selected
-                    onClicked: root.view.reasoningPicker.choose(index)
+                    onClicked: root.model.reasoningPicker.choose(index)
                 }
             }
         }

@@ -8,8 +8,9 @@ import Quorline.ChatView
 ColumnLayout {
     id: root
     objectName: "setup-panel"
-    property ChatViewModel view
-    readonly property var p: view.setupPanel
+    // The view's setup panel.
+    property SetupPanelModel model
+    readonly property var p: model.panel
     visible: p.shown
     spacing: 0
 
@@ -72,8 +73,8 @@ ColumnLayout {
         Layout.topMargin: 6
         Layout.bottomMargin: 8
         spacing: 4
-        MetalButton { objectName: "setup-details"; label: "Details"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-details") }
-        MetalButton { objectName: "setup-local"; visible: root.p.running; icon: "icons/laptop.svg"; label: "Work locally"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-local") }
-        MetalButton { objectName: "setup-cancel"; visible: root.p.running; label: "Cancel"; size: Metal.Small; style: Metal.Ghost; onClicked: root.view.setupButton("setup-cancel") }
+        MetalButton { objectName: "setup-details"; label: "Details"; size: Metal.Small; style: Metal.Ghost; onClicked: root.model.press("setup-details") }
+        MetalButton { objectName: "setup-local"; visible: root.p.running; icon: "icons/laptop.svg"; label: "Work locally"; size: Metal.Small; style: Metal.Ghost; onClicked: root.model.press("setup-local") }
+        MetalButton { objectName: "setup-cancel"; visible: root.p.running; label: "Cancel"; size: Metal.Small; style: Metal.Ghost; onClicked: root.model.press("setup-cancel") }
     }
 }

@@ -8,8 +8,9 @@ import Quorline.ChatView
 Item {
     id: root
     objectName: "status-line"
-    property ChatViewModel view
-    readonly property var line: view.statusLine
+    // The view's status line.
+    property StatusLineModel model
+    readonly property var line: model.line
     visible: line.shown
     height: visible ? row.implicitHeight + 8 : 0
 
@@ -35,7 +36,7 @@ Item {
             font.underline: actionHover.hovered
             color: actionHover.hovered ? ActivePalette.text_primary : ActivePalette.text_muted
             HoverHandler { id: actionHover; cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: root.view.statusLineAction() }
+            TapHandler { onTapped: root.model.act() }
         }
     }
 }

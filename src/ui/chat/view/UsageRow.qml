@@ -9,7 +9,9 @@ Item {
     id: root
     objectName: "usage-row"
     property ChatViewModel view
-    readonly property var u: view.usage
+    // The view's usage row; the popover is the view's.
+    readonly property UsageRowModel usage: view.usage
+    readonly property var u: usage.line
     visible: u.shown
     height: visible ? 28 : 0
 
@@ -118,7 +120,7 @@ Item {
         PopoverSurface {
             id: panel
             objectName: "usage-popover"
-            readonly property var p: root.view.usagePanel
+            readonly property var p: root.usage.panel
             width: 300
             Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
             Text {
@@ -177,21 +179,21 @@ Item {
                 width: parent.width
                 label: "Claude"
                 selected: panel.p.claudeSelected
-                onClicked: root.view.chooseUsageRow("usage-source-Claude")
+                onClicked: root.usage.chooseUsageRow("usage-source-Claude")
             }
             OptionRowLite {
                 objectName: "usage-source-Codex"
                 width: parent.width
                 label: "Codex"
                 selected: panel.p.codexSelected
-                onClicked: root.view.chooseUsageRow("usage-source-Codex")
+                onClicked: root.usage.chooseUsageRow("usage-source-Codex")
             }
             Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }
             OptionRowLite {
                 objectName: "usage-bar-hide"
                 width: parent.width
                 label: "Hide usage bar"
-                onClicked: root.view.chooseUsageRow("usage-bar-hide")
+                onClicked: root.usage.chooseUsageRow("usage-bar-hide")
             }
         }
     }

@@ -69,7 +69,7 @@ void ChatFeature::attach(ui::FeatureHost& host) {
   host.on_action<ui::AppendToComposer>([h](const ui::AppendToComposer& add) {
     Workspace* ws = h->workspace();
     Session* thread = ws ? ws->find_thread(add.thread) : nullptr;
-    if (ChatPane* pane = thread ? chat_pane(*h, thread) : nullptr) pane->view().append_to_composer(add.text);
+    if (ChatPane* pane = thread ? chat_pane(*h, thread) : nullptr) pane->view().composer().append(add.text);
     return true;
   });
 }

@@ -42,11 +42,12 @@ ChatPane::ChatPane(Workspace* workspace, Session* session, catalog::Catalog* cat
           [this](int turn, const QString& path) { diff_->openDiff(turn, path); });
 
   // The dock shows the view's stash and hands the composer what its buttons ask for.
-  dock_->set_stash_source_object(view_);
+  ComposerModel* composer = &view_->composer();
+  dock_->set_stash_source_object(&view_->stash());
   dock_->set_session(session);
-  connect(dock_, &dock::DockModel::composerTextRequested, view_, &ChatView::setComposerText);
-  connect(dock_, &dock::DockModel::editQueuedRequested, view_, [this](int index) { view_->editQueued(index); });
-  connect(dock_, &dock::DockModel::implementPlanRequested, view_, &ChatView::startPlanThread);
+  connect(dock_, &dock::DockModel::composerTextRequested, composer, &ComposerModel::setText);
+  connect(dock_, &dock::DockModel::editQueuedRequested, composer, [composer](int index) { composer->editQueued(index); });
+  connect(dock_, &dock::DockModel::implementPlanRequested, composer, &ComposerModel::startPlanThread);
 }
 
 ChatPane::~ChatPane() = default;

@@ -97,15 +97,15 @@ void StartScreenModel::continue_in(std::size_t project) {
   if (!workspace_ || !session_ || first_user_message_text(session_->items)) return;
   CarriedDraft draft;
   if (view_) {
-    draft.text = view_->composer_text();
-    draft.attachments = view_->attachments();
+    draft.text = view_->composer().text();
+    draft.attachments = view_->composer().attachments();
   }
   // The thread must be the one shown: the workspace continues its active thread.
   if (workspace_->active() != session_) return;
   Session* before = session_;
   Session* made = workspace_->continue_draft_in(project, std::move(draft));
   // The draft went on with the new thread; a refused move keeps it here.
-  if (made && made != before && view_) view_->clear_draft();
+  if (made && made != before && view_) view_->composer().clear_draft();
 }
 
 void StartScreenModel::moveToProject(const QString& path, const QString& host) {

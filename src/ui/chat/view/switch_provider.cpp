@@ -54,9 +54,9 @@ Session* switch_provider(ChatView& view, std::string_view instance, std::string_
   setup.reasoning = next.reasoning;
   // An empty thread gives way to the new one, and its view may go with it.
   const QPointer<ChatView> guard(&view);
-  Session* made = workspace->start_with_draft(*project, std::move(setup), {view.composer_text(), view.attachments()});
+  Session* made = workspace->start_with_draft(*project, std::move(setup), {view.composer().text(), view.composer().attachments()});
   // The draft went on with the new thread; a refused start keeps it here.
-  if (made && guard) guard->clear_draft();
+  if (made && guard) guard->composer().clear_draft();
   return made;
 }
 

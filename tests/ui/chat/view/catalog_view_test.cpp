@@ -21,26 +21,26 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   ViewFixture f;
   f.session->model = "sonnet";
   f.view.set_catalog(catalog.get());
-  EXPECT_EQ(f.view.controls().model_label, "Sonnet");
-  EXPECT_EQ(f.view.controls().model_tooltip, "Sonnet · Ctrl+Shift+M");
+  EXPECT_EQ(f.view.controls().chips().model_label, "Sonnet");
+  EXPECT_EQ(f.view.controls().chips().model_tooltip, "Sonnet · Ctrl+Shift+M");
 
   EXPECT_TRUE(f.act(actions::ToggleModelPicker()));
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
   // The open picker is not covered by its chip's tooltip; the others keep theirs.
-  EXPECT_EQ(f.view.controls().model_tooltip, "");
-  EXPECT_NE(f.view.controls().access_tooltip, "");
+  EXPECT_EQ(f.view.controls().chips().model_tooltip, "");
+  EXPECT_NE(f.view.controls().chips().access_tooltip, "");
   f.view.set_popover_open(ComposerPopover::Access, true);
-  EXPECT_EQ(f.view.controls().access_tooltip, "");
-  EXPECT_EQ(f.view.controls().model_tooltip, "Sonnet · Ctrl+Shift+M");
+  EXPECT_EQ(f.view.controls().chips().access_tooltip, "");
+  EXPECT_EQ(f.view.controls().chips().model_tooltip, "Sonnet · Ctrl+Shift+M");
   f.view.set_popover_open(ComposerPopover::Model, true);
-  auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.property("modelPicker").value<QObject*>());
+  auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.controls().property("modelPicker").value<QObject*>());
   ASSERT_NE(picker, nullptr);
   const auto before = f.written->size();
   picker->on_choose(pickers::test::model("claude", "opus", "Opus", Provider::Claude));
   EXPECT_FALSE(f.view.open_popover());
   EXPECT_EQ(f.session->model, "opus");
   EXPECT_GT(f.written->size(), before);  // the running agent is told
-  EXPECT_EQ(f.view.controls().model_label, "Opus");
+  EXPECT_EQ(f.view.controls().chips().model_label, "Opus");
 
   // Another agent kind: the workspace is asked for a new thread.
   std::vector<std::string> switched;
@@ -64,7 +64,7 @@ TEST(ChatViewCatalog, TheModelPickerLeavesOutHiddenModels) {
   ViewFixture f;
   f.view.set_catalog(catalog.get());
   ASSERT_TRUE(f.act(actions::ToggleModelPicker()));  // opens on the thread's instance
-  auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.property("modelPicker").value<QObject*>());
+  auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.controls().property("modelPicker").value<QObject*>());
   ASSERT_NE(picker, nullptr);
   const auto keys = [&] {
     std::vector<std::string> out;
@@ -84,22 +84,22 @@ TEST(ChatViewCatalog, SlashMenuFromTheAgentsCommands) {
   ViewFixture f;
   f.view.set_catalog(catalog.get());
   f.type("/m");
-  const auto rows = f.view.menu_rows();
+  const auto rows = f.view.menu().rows();
   ASSERT_EQ(rows.size(), 2);  // "model" and "memory" start with m
   EXPECT_EQ(rows[0].label, "/model");
   EXPECT_TRUE(f.key(Qt::Key_Down));
-  EXPECT_EQ(f.view.menu_selection(), 1);
+  EXPECT_EQ(f.view.menu().selection(), 1);
   EXPECT_TRUE(f.key(Qt::Key_Up));
   EXPECT_TRUE(f.key(Qt::Key_Return));  // "/model": the word goes, the picker opens
-  EXPECT_EQ(f.view.composer_text(), "");
+  EXPECT_EQ(f.view.composer().text(), "");
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
   EXPECT_EQ(f.user_items(), 0u);
 
   f.type("/rev");
   EXPECT_TRUE(f.key(Qt::Key_Tab));
-  EXPECT_EQ(f.view.composer_text(), "/review ");
+  EXPECT_EQ(f.view.composer().text(), "/review ");
   f.type("later /rev");  // not at the start of a line: no menu, Enter sends
-  EXPECT_TRUE(f.view.menu_rows().isEmpty());
+  EXPECT_TRUE(f.view.menu().rows().isEmpty());
 }
 
 TEST(ChatViewCatalog, SkillsUnderTheDollarAndInTheSlashMenu) {
@@ -108,37 +108,37 @@ TEST(ChatViewCatalog, SkillsUnderTheDollarAndInTheSlashMenu) {
   f.view.set_catalog(catalog.get());
   // "$" lists only the user's own (skills), anywhere in the text.
   f.type("please $");
-  auto rows = f.view.menu_rows();
+  auto rows = f.view.menu().rows();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0].label, "$ship-it");
   EXPECT_EQ(rows[0].pill, "Personal Skill");
   EXPECT_EQ(rows[1].description, "[path]");  // no description: the hint
   f.type("please $ti");
   EXPECT_TRUE(f.key(Qt::Key_Tab));
-  EXPECT_EQ(f.view.composer_text(), "please $tidy ");
+  EXPECT_EQ(f.view.composer().text(), "please $tidy ");
   f.type("$zzz");
-  EXPECT_TRUE(f.view.menu_rows().isEmpty());
-  EXPECT_EQ(f.view.menu_empty_text(), "No skills found. Try / to browse provider commands.");
+  EXPECT_TRUE(f.view.menu().rows().isEmpty());
+  EXPECT_EQ(f.view.menu().empty_text(), "No skills found. Try / to browse provider commands.");
 
   // Under "/" the skills follow the commands, marked, while the setting allows them.
   f.type("/");
-  rows = f.view.menu_rows();
+  rows = f.view.menu().rows();
   ASSERT_EQ(rows.size(), 5);
   EXPECT_EQ(rows[3].prefix, "/skill:");
   EXPECT_EQ(rows[3].label, "ship-it");
   EXPECT_EQ(rows[3].pill, "Personal");
   f.settings.slash_skills = false;
   f.type("/s");
-  EXPECT_TRUE(f.view.menu_rows().isEmpty());
-  EXPECT_EQ(f.view.menu_empty_text(), "No matching command.");
+  EXPECT_TRUE(f.view.menu().rows().isEmpty());
+  EXPECT_EQ(f.view.menu().empty_text(), "No matching command.");
 }
 
 TEST(ChatViewCatalog, NoEnabledProvider) {
   auto catalog = make_catalog(false);
   ViewFixture f;
   f.view.set_catalog(catalog.get());
-  EXPECT_EQ(f.view.placeholder(), "Enable a provider in Settings to send a message");
-  EXPECT_TRUE(f.view.controls().no_provider);
+  EXPECT_EQ(f.view.composer().placeholder(), "Enable a provider in Settings to send a message");
+  EXPECT_TRUE(f.view.controls().chips().no_provider);
 }
 
 }  // namespace

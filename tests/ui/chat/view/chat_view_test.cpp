@@ -38,7 +38,7 @@ TEST(ChatViewSend, DeliverOrQueueByTheTable) {
     f.settings.follow_up = c.follow_up;
     if (c.busy) f.session->status = SessionStatus::Working;
     f.type("  hello  ");
-    f.view.send_composer(c.alternate);
+    f.view.composer().send(c.alternate);
     SCOPED_TRACE(testing::Message() << c.busy << static_cast<int>(c.follow_up) << c.alternate);
     EXPECT_EQ(f.user_items(), c.delivered ? 1u : 0u);
     ASSERT_EQ(f.session->queue.size(), c.delivered ? 0u : 1u);
@@ -47,26 +47,26 @@ TEST(ChatViewSend, DeliverOrQueueByTheTable) {
     } else {
       EXPECT_FALSE(f.written->empty());
     }
-    EXPECT_EQ(f.view.composer_text(), "");
+    EXPECT_EQ(f.view.composer().text(), "");
   }
 }
 
 TEST(ChatViewSend, AFailedDeliveryGivesTheComposerItsTextAndAttachments) {
   ViewFixture f(/*with_agent=*/false);
-  f.view.add_attachments({"/tmp/a.txt", "/tmp/b.png", "/tmp/a.txt"});
-  EXPECT_EQ(f.view.attachments().size(), 2u);
+  f.view.composer().add_attachments({"/tmp/a.txt", "/tmp/b.png", "/tmp/a.txt"});
+  EXPECT_EQ(f.view.composer().attachments().size(), 2u);
   f.type("please work");
-  f.view.send_composer(false);
-  EXPECT_EQ(f.view.composer_text(), "please work");
-  EXPECT_EQ(f.view.attachments(), (std::vector<std::filesystem::path>{"/tmp/a.txt", "/tmp/b.png"}));
+  f.view.composer().send(false);
+  EXPECT_EQ(f.view.composer().text(), "please work");
+  EXPECT_EQ(f.view.composer().attachments(), (std::vector<std::filesystem::path>{"/tmp/a.txt", "/tmp/b.png"}));
 
   // A draft typed meanwhile is kept; the failed message goes to the stash.
   ViewFixture g(false);
   g.type("first");
-  g.view.send_composer(false);
-  ASSERT_EQ(g.view.composer_text(), "first");
-  g.view.send_composer(false);  // fails again: the composer was emptied by the send itself
-  EXPECT_EQ(g.view.composer_text(), "first");
+  g.view.composer().send(false);
+  ASSERT_EQ(g.view.composer().text(), "first");
+  g.view.composer().send(false);  // fails again: the composer was emptied by the send itself
+  EXPECT_EQ(g.view.composer().text(), "first");
 }
 
 TEST(ChatViewSend, ASteeredQueuedMessageStaysQueuedUntilSent) {
@@ -75,7 +75,7 @@ TEST(ChatViewSend, ASteeredQueuedMessageStaysQueuedUntilSent) {
   f.session->queue.push_back({"queued one", {}});
   EXPECT_TRUE(f.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier));
   ASSERT_EQ(f.session->queue.size(), 1u);  // the agent could not take it
-  EXPECT_EQ(f.view.composer_text(), "");
+  EXPECT_EQ(f.view.composer().text(), "");
 
   ViewFixture g;
   g.session->status = SessionStatus::Working;
@@ -106,21 +106,21 @@ TEST(ChatViewSend, SteeringAMirrorsQueueAsksItsHost) {
 
 TEST(ChatViewSend, PlanApprovalQueueEditsAndBlankSends) {
   ViewFixture f;
-  f.view.send_composer(false);  // blank: nothing
+  f.view.composer().send(false);  // blank: nothing
   EXPECT_EQ(f.user_items(), 0u);
 
   push_request(*f.session, "Bash");
-  EXPECT_EQ(f.view.placeholder(), "Resolve this approval request to continue");
+  EXPECT_EQ(f.view.composer().placeholder(), "Resolve this approval request to continue");
   f.type("text");
-  f.view.send_composer(false);
-  EXPECT_EQ(f.view.composer_text(), "text");  // waits for the approval
+  f.view.composer().send(false);
+  EXPECT_EQ(f.view.composer().text(), "text");  // waits for the approval
   EXPECT_EQ(f.user_items(), 0u);
 
   ViewFixture p;
   push_request(*p.session, "ExitPlanMode");
-  EXPECT_EQ(p.view.placeholder(), "Add feedback to refine the plan, or leave this blank to implement it");
+  EXPECT_EQ(p.view.composer().placeholder(), "Add feedback to refine the plan, or leave this blank to implement it");
   p.type("  smaller steps ");
-  p.view.send_composer(false);
+  p.view.composer().send(false);
   EXPECT_EQ(p.user_items(), 1u);  // feedback sent, the plan denied
   EXPECT_NE(p.session->items[0].as<item::Tool>()->permission->permission, PermissionState::Pending);
 
@@ -128,13 +128,13 @@ TEST(ChatViewSend, PlanApprovalQueueEditsAndBlankSends) {
   q.session->status = SessionStatus::Working;
   q.session->queue = {{"one", {}}, {"two", {}}, {"three", {}}};
   EXPECT_TRUE(q.key(Qt::Key_Up, Qt::AltModifier));  // the last queued message
-  EXPECT_EQ(q.view.composer_text(), "three");
-  q.view.edit_queued_message(1);
+  EXPECT_EQ(q.view.composer().text(), "three");
+  q.view.composer().edit_queued_message(1);
   q.type("TWO");
-  q.view.send_composer(false);
+  q.view.composer().send(false);
   ASSERT_EQ(q.session->queue.size(), 3u);
   EXPECT_EQ(q.session->queue[1].text, "TWO");
-  EXPECT_FALSE(q.view.editing_queued());
+  EXPECT_FALSE(q.view.composer().editing_queued());
 }
 
 TEST(ChatViewKeys, EnterBySendShortcut) {
@@ -165,32 +165,32 @@ TEST(ChatViewKeys, EnterBySendShortcut) {
 
 TEST(ChatViewKeys, EscapeCascadeAndTheDismissedMenu) {
   ViewFixture f;
-  f.view.set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
-  f.view.open_find();
+  f.view.menu().set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
+  f.view.find().open();
   f.view.toggle_popover(ComposerPopover::Model);
   f.type("some text");
   EXPECT_TRUE(f.act(actions::Interrupt()));
-  EXPECT_FALSE(f.view.find_open());
+  EXPECT_FALSE(f.view.find().is_open());
   EXPECT_TRUE(f.view.open_popover());
   EXPECT_TRUE(f.act(actions::Interrupt()));
   EXPECT_FALSE(f.view.open_popover());
-  EXPECT_EQ(f.view.composer_text(), "some text");
+  EXPECT_EQ(f.view.composer().text(), "some text");
 
   // The composer's own Escape closes the menu before anything else; the text stays.
-  f.view.open_find();
+  f.view.find().open();
   f.type("see @ma");
-  ASSERT_TRUE(f.view.active_trigger());
-  EXPECT_EQ(f.view.menu_rows().size(), 1);
+  ASSERT_TRUE(f.view.menu().active_trigger());
+  EXPECT_EQ(f.view.menu().rows().size(), 1);
   EXPECT_TRUE(f.act(actions::Interrupt()));
-  EXPECT_FALSE(f.view.active_trigger());
-  EXPECT_TRUE(f.view.find_open());
-  EXPECT_EQ(f.view.composer_text(), "see @ma");
+  EXPECT_FALSE(f.view.menu().active_trigger());
+  EXPECT_TRUE(f.view.find().is_open());
+  EXPECT_EQ(f.view.composer().text(), "see @ma");
   f.type("see @mai");  // one more character: the menu is back
-  EXPECT_TRUE(f.view.active_trigger());
+  EXPECT_TRUE(f.view.menu().active_trigger());
   EXPECT_TRUE(f.key(Qt::Key_Tab));
-  EXPECT_EQ(f.view.composer_text(), "see @src/main.cpp ");
+  EXPECT_EQ(f.view.composer().text(), "see @src/main.cpp ");
   EXPECT_TRUE(f.act(actions::Interrupt()));  // closes find
-  EXPECT_FALSE(f.view.find_open());
+  EXPECT_FALSE(f.view.find().is_open());
 
   // Nothing left to close: Escape interrupts the running turn.
   f.session->status = SessionStatus::Working;
@@ -202,38 +202,38 @@ TEST(ChatViewKeys, EscapeCascadeAndTheDismissedMenu) {
 TEST(ChatViewKeys, UpRecallsAndStashKeys) {
   ViewFixture f;
   f.type("first");
-  f.view.send_composer(false);
+  f.view.composer().send(false);
   f.session->status = SessionStatus::Idle;
   f.type("second");
-  f.view.send_composer(false);
+  f.view.composer().send(false);
   f.session->status = SessionStatus::Idle;
   EXPECT_TRUE(f.key(Qt::Key_Up));
-  EXPECT_EQ(f.view.composer_text(), "second");
+  EXPECT_EQ(f.view.composer().text(), "second");
   EXPECT_TRUE(f.key(Qt::Key_Up));
-  EXPECT_EQ(f.view.composer_text(), "first");
+  EXPECT_EQ(f.view.composer().text(), "first");
   EXPECT_TRUE(f.key(Qt::Key_Down));
   EXPECT_TRUE(f.key(Qt::Key_Down));
-  EXPECT_EQ(f.view.composer_text(), "");
+  EXPECT_EQ(f.view.composer().text(), "");
 
   // Ctrl+S stashes a draft as typed; on an empty composer it opens the panel.
   f.type("  draft  ");
   EXPECT_TRUE(f.act(actions::ComposerStash()));
-  EXPECT_EQ(f.view.composer_text(), "");
-  ASSERT_EQ(f.view.stash().size(), 1u);
-  EXPECT_EQ(f.view.stash()[0].text, "  draft  ");
-  EXPECT_FALSE(f.view.stash_open());
+  EXPECT_EQ(f.view.composer().text(), "");
+  ASSERT_EQ(f.view.stash().entries().size(), 1u);
+  EXPECT_EQ(f.view.stash().entries()[0].text, "  draft  ");
+  EXPECT_FALSE(f.view.stash().is_open());
   EXPECT_TRUE(f.act(actions::ComposerStash()));
-  EXPECT_TRUE(f.view.stash_open());
-  f.view.set_composer_text("other");
-  f.view.restore_stashed_prompt(0);  // the two change places
-  EXPECT_EQ(f.view.composer_text(), "  draft  ");
-  ASSERT_EQ(f.view.stash().size(), 1u);
-  EXPECT_EQ(f.view.stash()[0].text, "other");
+  EXPECT_TRUE(f.view.stash().is_open());
+  f.view.composer().set_text("other");
+  f.view.stash().restore_stashed_prompt(0);  // the two change places
+  EXPECT_EQ(f.view.composer().text(), "  draft  ");
+  ASSERT_EQ(f.view.stash().entries().size(), 1u);
+  EXPECT_EQ(f.view.stash().entries()[0].text, "other");
   EXPECT_TRUE(f.act(actions::ComposerStash()));  // stash the draft again
   EXPECT_TRUE(f.act(actions::ComposerStash()));  // open the panel
-  EXPECT_EQ(f.view.stash_selection(), 1u);
+  EXPECT_EQ(f.view.stash().selection(), 1u);
   EXPECT_TRUE(f.key(Qt::Key_Backspace, Qt::ControlModifier));
-  EXPECT_EQ(f.view.stash().size(), 1u);
+  EXPECT_EQ(f.view.stash().entries().size(), 1u);
 }
 
 // The composer's own keys (editing the last queued message, plan mode, steering) are the key
@@ -280,7 +280,7 @@ TEST(ChatViewKeys, TheComposersOwnKeysAreTheKeyMapsAndNamedAsBound) {
     EXPECT_EQ(queue[0].steer_tooltip.toStdString(), std::string("Send as a steer instead (") + c.steer_label + ")");
     EXPECT_EQ(queue[1].steer_tooltip.toStdString(), "Send as a steer instead");
     f.type("more");
-    EXPECT_EQ(f.view.footer().send_tooltip.toStdString(),
+    EXPECT_EQ(f.view.footer().buttons().send_tooltip.toStdString(),
               std::string("Click to steer, Ctrl-click or ") + c.steer_label + " to queue");
 
     EXPECT_TRUE(f.key(c.plan_key, c.plan_mods));
@@ -289,7 +289,7 @@ TEST(ChatViewKeys, TheComposersOwnKeysAreTheKeyMapsAndNamedAsBound) {
     EXPECT_TRUE(f.key(c.steer_key, c.steer_mods));  // the first queued message into the turn
     ASSERT_EQ(f.session->queue.size(), 1u);
     EXPECT_TRUE(f.key(c.edit_key, c.edit_mods));
-    EXPECT_EQ(f.view.composer_text(), "two");
+    EXPECT_EQ(f.view.composer().text(), "two");
   }
 }
 
@@ -299,11 +299,11 @@ TEST(ChatViewFind, APlanIsFoundByItsText) {
   f.session->push_tool_item("plan-1", "ExitPlanMode", *json::read(R"({"plan":"Rewrite the ÜBER parser"})").value);
   f.session->push_tool_item("edit-1", "Edit", *json::read(R"({"plan":"über parser too"})").value);
   f.session->notify();
-  f.view.open_find();
-  f.view.setFindQuery(QStringLiteral("über parser"));
-  ASSERT_TRUE(f.view.find());
-  EXPECT_EQ(f.view.find()->matches, std::vector<std::size_t>{0}) << "only the plan's argument is read";
-  EXPECT_EQ(f.view.find_status(), "1 of 1");
+  f.view.find().open();
+  f.view.find().setQuery(QStringLiteral("über parser"));
+  ASSERT_TRUE(f.view.find().state());
+  EXPECT_EQ(f.view.find().state()->matches, std::vector<std::size_t>{0}) << "only the plan's argument is read";
+  EXPECT_EQ(f.view.find().status(), "1 of 1");
 }
 
 TEST(ChatViewKeys, DigitsAnswerAWaitingQuestionOnAnEmptyComposer) {
@@ -314,7 +314,7 @@ TEST(ChatViewKeys, DigitsAnswerAWaitingQuestionOnAnEmptyComposer) {
   q.request_id = "r1";
   f.session->items.push_back({q});
   f.session->notify();
-  EXPECT_EQ(f.view.placeholder(), "Choose an option above");
+  EXPECT_EQ(f.view.composer().placeholder(), "Choose an option above");
   EXPECT_FALSE(f.key(Qt::Key_3));  // no third option
   f.type("x");
   EXPECT_FALSE(f.key(Qt::Key_2));  // the composer has text: the digit is typed
@@ -327,8 +327,8 @@ TEST(ChatViewControls, FoldAccessThenReasoningIntoTheOverflow) {
   ViewFixture f;
   f.settings.plan_mode = true;
   auto shown = [&](qreal width) {
-    f.view.set_controls_width(width);
-    const auto c = f.view.controls();
+    f.view.controls().set_width(width);
+    const auto c = f.view.controls().chips();
     return std::tuple(c.reasoning_shown, c.access_shown, c.overflow);
   };
   EXPECT_EQ(shown(0), std::tuple(true, true, false));
@@ -339,35 +339,35 @@ TEST(ChatViewControls, FoldAccessThenReasoningIntoTheOverflow) {
   f.view.toggle_popover(ComposerPopover::Traits);
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Overflow);
   // Picking an access mode in plan mode only changes what "Chat" returns to.
-  f.view.toggle_plan_mode();
+  f.view.controls().toggle_plan_mode();
   EXPECT_EQ(f.session->permission_mode, PermissionMode::Plan);
-  f.view.chooseOverflowRow("overflow-access-auto");
+  f.view.controls().chooseOverflowRow("overflow-access-auto");
   EXPECT_EQ(f.session->permission_mode, PermissionMode::Plan);
   EXPECT_EQ(f.session->mode_before_plan, PermissionMode::Auto);
-  f.view.chooseOverflowRow("mode-chat");
+  f.view.controls().chooseOverflowRow("mode-chat");
   EXPECT_EQ(f.session->permission_mode, PermissionMode::Auto);
 
   ViewFixture pi(true, Provider::Pi);
-  EXPECT_EQ(pi.view.controls().access_label, "Full access");
+  EXPECT_EQ(pi.view.controls().chips().access_label, "Full access");
   // Its chip says why the access is full: Pi has no approval prompts.
-  EXPECT_EQ(pi.view.controls().access_tooltip, "Pi runs its tools without asking; it has no approval prompts.");
-  EXPECT_FALSE(pi.view.controls().plan_shown);
+  EXPECT_EQ(pi.view.controls().chips().access_tooltip, "Pi runs its tools without asking; it has no approval prompts.");
+  EXPECT_FALSE(pi.view.controls().chips().plan_shown);
 }
 
 TEST(ChatViewControls, ContextWindowOfZeroIsUnknown) {
   ViewFixture f;
   f.session->context_tokens = 500;
   f.session->context_window = 0;
-  EXPECT_FALSE(f.view.footer().context_known);
-  EXPECT_EQ(f.view.usage().context_label, "500 context");
-  EXPECT_FALSE(f.view.usage().separator) << "no speed yet";
+  EXPECT_FALSE(f.view.footer().buttons().context_known);
+  EXPECT_EQ(f.view.usage().line().context_label, "500 context");
+  EXPECT_FALSE(f.view.usage().line().separator) << "no speed yet";
   f.session->context_window = 1000;
-  EXPECT_EQ(f.view.footer().context_text, "50%");
+  EXPECT_EQ(f.view.footer().buttons().context_text, "50%");
   f.session->output_rate = 41.6;
-  EXPECT_EQ(f.view.usage().speed_label, "42 tok/s");
-  EXPECT_TRUE(f.view.usage().separator);
+  EXPECT_EQ(f.view.usage().line().speed_label, "42 tok/s");
+  EXPECT_TRUE(f.view.usage().line().separator);
   f.settings.usage_bar = UsageBar::Off;
-  EXPECT_FALSE(f.view.usage().shown);
+  EXPECT_FALSE(f.view.usage().line().shown);
 }
 
 TEST(ChatViewAttachments, ChipsRowsAndSizes) {
@@ -378,9 +378,9 @@ TEST(ChatViewAttachments, ChipsRowsAndSizes) {
     return dir / name;
   };
   ViewFixture f;
-  f.view.add_attachments({write("shot.PNG", 10), write("notes.txt", 2048), write("archive.tar.gz", 3 * 1024 * 1024),
+  f.view.composer().add_attachments({write("shot.PNG", 10), write("notes.txt", 2048), write("archive.tar.gz", 3 * 1024 * 1024),
                           write("plan #2 50%.png", 1)});
-  const auto rows = f.view.attachment_rows();
+  const auto rows = f.view.composer().attachment_rows();
   ASSERT_EQ(rows.size(), 4);
   EXPECT_TRUE(rows[0].image);
   EXPECT_EQ(rows[0].size, "10 B");
@@ -394,37 +394,37 @@ TEST(ChatViewAttachments, ChipsRowsAndSizes) {
   EXPECT_EQ(QFileInfo(rows[3].source.toLocalFile()).fileName(), "plan #2 50%.png");
   // Images are chips, other files rows; each keeps its index among the attachments.
   std::vector<int> images, files;
-  for (const auto& c : f.view.attached_images()) images.push_back(c.index);
-  for (const auto& c : f.view.attached_files()) files.push_back(c.index);
+  for (const auto& c : f.view.composer().attached_images()) images.push_back(c.index);
+  for (const auto& c : f.view.composer().attached_files()) files.push_back(c.index);
   EXPECT_EQ(images, (std::vector<int>{0, 3}));
   EXPECT_EQ(files, (std::vector<int>{1, 2}));
-  f.view.removeAttachment(1);
-  f.view.removeAttachment(2);
-  EXPECT_EQ(f.view.attachments().size(), 2u);
+  f.view.composer().removeAttachment(1);
+  f.view.composer().removeAttachment(2);
+  EXPECT_EQ(f.view.composer().attachments().size(), 2u);
   // Attachments alone are a message; they leave the composer with it.
-  f.view.send_composer(false);
+  f.view.composer().send(false);
   EXPECT_EQ(f.user_items(), 1u);
-  EXPECT_TRUE(f.view.attachments().empty());
+  EXPECT_TRUE(f.view.composer().attachments().empty());
   std::filesystem::remove_all(dir);
 }
 
 TEST(ChatViewStatus, SnoozedThenSettledLines) {
   ViewFixture f;
   f.type("hi");
-  f.view.send_composer(false);
+  f.view.composer().send(false);
   f.view.wall_clock = [] { return std::uint64_t{1'000'000}; };
-  EXPECT_FALSE(f.view.status_line().shown);
+  EXPECT_FALSE(f.view.status_line().line().shown);
   f.session->settled = true;
   f.session->snoozed_until = 1'000'000;  // ends exactly now: over
-  EXPECT_EQ(f.view.status_line().action, "Un-settle");
+  EXPECT_EQ(f.view.status_line().line().action, "Un-settle");
   f.session->snoozed_until = 2'000'000;
-  EXPECT_TRUE(f.view.status_line().shown);
-  EXPECT_EQ(f.view.status_line().action, "Wake now");
-  f.view.statusLineAction();
+  EXPECT_TRUE(f.view.status_line().line().shown);
+  EXPECT_EQ(f.view.status_line().line().action, "Wake now");
+  f.view.status_line().act();
   EXPECT_FALSE(f.session->snoozed_until);
-  f.view.statusLineAction();
+  f.view.status_line().act();
   EXPECT_FALSE(f.session->settled);
-  EXPECT_FALSE(f.view.status_line().shown);
+  EXPECT_FALSE(f.view.status_line().line().shown);
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   ASSERT_TRUE(f.scene.click("composer-input"));
   type_keys(f.scene.window(), "# T **b** /cmd");
   settle(f.scene);
-  EXPECT_EQ(f.model->composer_text(), "# T **b** /cmd");
+  EXPECT_EQ(f.model->composer().text(), "# T **b** /cmd");
   // The heading line is bold throughout, its "#" muted; "b" strong.
-  const QTextBlock block = f.model->composer()->firstBlock();
+  const QTextBlock block = f.model->composer().document()->firstBlock();
   const auto formats = block.layout()->formats();
   ASSERT_FALSE(formats.isEmpty());
   bool bold_b = false;
@@ -66,7 +66,7 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   // Enter sends: the composer empties and the message is a row of the thread.
   QTest::keyClick(f.scene.window(), Qt::Key_Return);
   settle(f.scene);
-  EXPECT_EQ(f.model->composer_text(), "");
+  EXPECT_EQ(f.model->composer().text(), "");
   EXPECT_EQ(f.user_items(), 1u);
   auto* rows = qobject_cast<transcript::TranscriptModel*>(f.scene.item("transcript")->property("model").value<QObject*>());
   ASSERT_NE(rows, nullptr);
@@ -75,7 +75,7 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   EXPECT_TRUE(shown(f.scene, "user-message:0"));
 
   // "/" at the start opens nothing without commands; "@" with an index lists files.
-  f.model->set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
+  f.model->menu().set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
   type_keys(f.scene.window(), "look @ma");
   settle(f.scene);
   EXPECT_TRUE(f.scene.item("command-menu")->isVisible());
@@ -93,11 +93,11 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   }
   QTest::keyClick(f.scene.window(), Qt::Key_Tab);
   settle(f.scene);
-  EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp ");
+  EXPECT_EQ(f.model->composer().text(), "look @src/main.cpp ");
   EXPECT_FALSE(f.scene.item("command-menu")->isVisible());
   // Typing continues where the insertion ended.
   type_keys(f.scene.window(), "now");
-  EXPECT_EQ(f.model->composer_text(), "look @src/main.cpp now");
+  EXPECT_EQ(f.model->composer().text(), "look @src/main.cpp now");
 }
 
 // While the agent works, a click on send follows the follow-up setting (here: queue) and a
@@ -113,7 +113,7 @@ TEST(ComposerWindow, ACtrlClickOnSendGoesTheOtherWay) {
     ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
     f.settings.follow_up = FollowUp::Queue;
     f.session->status = SessionStatus::Working;
-    f.model->set_composer_text("and then this");
+    f.model->composer().set_text("and then this");
     settle(f.scene);
     QQuickItem* send = f.scene.item("send");
     ASSERT_TRUE(send && send->isVisible());
@@ -122,7 +122,7 @@ TEST(ComposerWindow, ACtrlClickOnSendGoesTheOtherWay) {
     settle(f.scene);
     EXPECT_EQ(f.user_items(), c.delivered ? 1u : 0u);
     EXPECT_EQ(f.session->queue.size(), c.delivered ? 0u : 1u);
-    EXPECT_EQ(f.model->composer_text(), "");
+    EXPECT_EQ(f.model->composer().text(), "");
   }
 }
 
@@ -134,19 +134,19 @@ TEST(ComposerWindow, ThePaneOutlivesItsView) {
   ChatPane pane(nullptr, f.session.get(), nullptr, nullptr);
   ChatView& view = pane.view();
   view.set_settings_reader([&f] { return f.settings; });
-  view.set_composer_text("carried");
+  view.composer().set_text("carried");
   const QUrl url(QStringLiteral("qrc:/test/ChatScene.qml"));
   {
     ChatScene first(pane, 520, url, &theme);
     ASSERT_TRUE(first.ok()) << first.error().toStdString();
     settle(first);
-    EXPECT_EQ(view.composer_text(), "carried") << "the composer takes the view's text";
-    view.set_composer_text("");
+    EXPECT_EQ(view.composer().text(), "carried") << "the composer takes the view's text";
+    view.composer().set_text("");
     ASSERT_TRUE(first.click("composer-input"));
     type_keys(first.window(), "**a**");
-    EXPECT_EQ(view.composer_text(), "**a**");
+    EXPECT_EQ(view.composer().text(), "**a**");
   }
-  EXPECT_EQ(view.composer_text(), "") << "the text went with its field; no older text comes back";
+  EXPECT_EQ(view.composer().text(), "") << "the text went with its field; no older text comes back";
   f.session->notify();
   ChatScene again(pane, 520, url, &theme);
   ASSERT_TRUE(again.ok()) << again.error().toStdString();
@@ -154,8 +154,8 @@ TEST(ComposerWindow, ThePaneOutlivesItsView) {
   ASSERT_TRUE(again.click("composer-input"));
   type_keys(again.window(), "**b**");
   settle(again);
-  EXPECT_EQ(view.composer_text(), "**b**");
-  EXPECT_FALSE(view.composer()->firstBlock().layout()->formats().isEmpty()) << "the new composer is styled";
+  EXPECT_EQ(view.composer().text(), "**b**");
+  EXPECT_FALSE(view.composer().document()->firstBlock().layout()->formats().isEmpty()) << "the new composer is styled";
   QTest::keyClick(again.window(), Qt::Key_Return);
   settle(again);
   EXPECT_EQ(f.user_items(), 1u);
@@ -245,8 +245,8 @@ TEST(ComposerWindow, FindBarByCtrlF) {
   for (int i = 0; i < 24; ++i) texts.push_back("filler " + std::to_string(i));
   texts.push_back("alpha two");
   for (const auto& t : texts) {
-    f.model->set_composer_text(t);
-    f.model->send_composer(false);
+    f.model->composer().set_text(t);
+    f.model->composer().send(false);
     f.session->status = SessionStatus::Idle;
   }
   settle(f.scene);
@@ -299,8 +299,8 @@ bool holds_keys(metal::testing::QmlScene& scene, const char* id) {
 TEST(ComposerWindow, TheChangesPanelTakesTheKeysAndEscapeEachTimeItOpens) {
   WindowFixture f;
   ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
-  f.model->set_composer_text("change the parser");
-  f.model->send_composer(false);
+  f.model->composer().set_text("change the parser");
+  f.model->composer().send(false);
   f.session->status = SessionStatus::Idle;
   settle(f.scene);
   ASSERT_TRUE(f.scene.click("composer-input"));
@@ -331,13 +331,13 @@ TEST(ComposerWindow, ScrollingTheTranscriptAwayFoldsTheEmptyComposer) {
   ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
   f.settings.collapse_composer = true;
   for (int i = 0; i < 20; ++i) {
-    f.model->set_composer_text("message " + std::to_string(i));
-    f.model->send_composer(false);
+    f.model->composer().set_text("message " + std::to_string(i));
+    f.model->composer().send(false);
     f.session->status = SessionStatus::Idle;
   }
   settle(f.scene);
   settle(f.scene);
-  EXPECT_FALSE(f.model->collapsed()) << "at the end, the card stays whole";
+  EXPECT_FALSE(f.model->composer().collapsed()) << "at the end, the card stays whole";
   QQuickItem* list = f.scene.item("transcript");
   ASSERT_NE(list, nullptr);
   // Two drags pull the rows down, as the user scrolling up would.
@@ -349,7 +349,7 @@ TEST(ComposerWindow, ScrollingTheTranscriptAwayFoldsTheEmptyComposer) {
     settle(f.scene);
   }
   EXPECT_FALSE(list->property("atYEnd").toBool());
-  EXPECT_TRUE(f.model->collapsed());
+  EXPECT_TRUE(f.model->composer().collapsed());
   EXPECT_TRUE(shown(f.scene, "composer-collapsed"));
 }
 

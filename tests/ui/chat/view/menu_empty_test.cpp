@@ -14,20 +14,20 @@ TEST(CompletionMenu, TheLineShownWhenNothingMatches) {
     const char* typed;
     const char* line;
   };
-  f.view.set_mention_files(f.session->cwd, {});
+  f.view.menu().set_mention_files(f.session->cwd, {});
   for (const Case& c : {Case{"see @zz", "Searching workspace files..."}, Case{"$zzz", "No skills found. Try / to browse provider commands."},
                         Case{"/zzzz", "No matching command."}}) {
     f.type(c.typed);
-    ASSERT_TRUE(f.view.active_trigger()) << c.typed;
-    EXPECT_EQ(f.view.menu_empty_text().toStdString(), c.line) << c.typed;
+    ASSERT_TRUE(f.view.menu().active_trigger()) << c.typed;
+    EXPECT_EQ(f.view.menu().empty_text().toStdString(), c.line) << c.typed;
   }
-  f.view.set_mention_files(f.session->cwd, {"src/main.cpp"});
+  f.view.menu().set_mention_files(f.session->cwd, {"src/main.cpp"});
   f.type("see @zz");
-  EXPECT_EQ(f.view.menu_empty_text().toStdString(), "No matching files or folders.");
+  EXPECT_EQ(f.view.menu().empty_text().toStdString(), "No matching files or folders.");
   f.type("see @ma");
-  EXPECT_TRUE(f.view.menu_empty_text().isEmpty()) << "a menu with rows has no such line";
+  EXPECT_TRUE(f.view.menu().empty_text().isEmpty()) << "a menu with rows has no such line";
   f.type("plain text");
-  EXPECT_TRUE(f.view.menu_empty_text().isEmpty());
+  EXPECT_TRUE(f.view.menu().empty_text().isEmpty());
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
   attach(view, *w, draft);
 
   // The candidate is looked up only while the menu is open.
-  EXPECT_FALSE(view.workspace_menu().previous);
+  EXPECT_FALSE(view.strip().workspace_menu().previous);
   view.set_popover_open(ComposerPopover::Workspace, true);
-  WorkspaceMenu menu = view.workspace_menu();
+  WorkspaceMenu menu = view.strip().workspace_menu();
   EXPECT_TRUE(menu.previous);
   EXPECT_EQ(menu.previous_branch, "feat/old");
   EXPECT_EQ(menu.local_label, "Current checkout");
@@ -65,7 +65,7 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
   EXPECT_FALSE(menu.worktree_selected);
 
   QSignalSpy focus(&view, &ChatView::focusComposer);
-  view.chooseWorkspaceRow("workspace-previous");
+  view.strip().chooseWorkspaceRow("workspace-previous");
   EXPECT_FALSE(view.open_popover());
   EXPECT_GE(focus.count(), 1);
   EXPECT_EQ(draft->worktree, old);
@@ -73,18 +73,18 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeFromTheMenuAndByKey) {
 
   // Adopted: the first row says so and the same worktree is no longer offered.
   view.set_popover_open(ComposerPopover::Workspace, true);
-  menu = view.workspace_menu();
+  menu = view.strip().workspace_menu();
   EXPECT_EQ(menu.local_label, "Current worktree");
   EXPECT_EQ(menu.local_icon, "icons/folder-git.svg");
   EXPECT_FALSE(menu.worktree_selected);
   EXPECT_FALSE(menu.previous);
 
   // "New worktree" drops the adopted one and leaves a plan.
-  view.chooseWorkspaceRow("workspace-worktree");
+  view.strip().chooseWorkspaceRow("workspace-worktree");
   EXPECT_FALSE(draft->worktree);
   ASSERT_TRUE(draft->worktree_plan);
-  EXPECT_TRUE(view.workspace_menu().worktree_selected);
-  EXPECT_FALSE(view.workspace_menu().local_selected);
+  EXPECT_TRUE(view.strip().workspace_menu().worktree_selected);
+  EXPECT_FALSE(view.strip().workspace_menu().local_selected);
 
   // Ctrl+Shift+L takes the previous worktree back.
   EXPECT_TRUE(view.actions()->run(actions::ComposerPreviousWorktree()));
@@ -108,16 +108,16 @@ TEST_F(ViewOverWorkspace, TheEnvironmentListOfThisDeviceOnly) {
   Session* draft = w->new_thread(*w->find_project(app.string()));
   ChatView view;
   attach(view, *w, draft);
-  EXPECT_TRUE(view.environment_choices().isEmpty()) << "built only while its popover is open";
+  EXPECT_TRUE(view.strip().environment_choices().isEmpty()) << "built only while its popover is open";
   view.set_popover_open(ComposerPopover::Environment, true);
-  const QList<EnvironmentChoice> rows = view.environment_choices();
+  const QList<EnvironmentChoice> rows = view.strip().environment_choices();
   ASSERT_EQ(rows.size(), 1);
   EXPECT_TRUE(rows[0].selected);
   EXPECT_TRUE(rows[0].enabled);
   EXPECT_EQ(rows[0].icon, "icons/laptop.svg");
   // Choosing the current machine keeps the thread where it is.
   const auto before = w->threads().size();
-  view.chooseEnvironmentRow(0);
+  view.strip().chooseEnvironmentRow(0);
   EXPECT_FALSE(view.open_popover());
   EXPECT_EQ(w->active(), draft);
   EXPECT_EQ(w->threads().size(), before);
@@ -164,7 +164,7 @@ TEST_F(ViewOverWorkspace, APlanImplementedInANewThreadOfTheSameProject) {
     attach(view, *w, source);
     QSignalSpy asked(&view, &ChatView::implementPlanRequested);
 
-    view.implementPlanInNewThread();
+    view.footer().implementPlanInNewThread();
     // Denied here (the agent heard it), and the plan went to a new active thread of the project.
     EXPECT_EQ(source->items[k].as<item::Tool>()->permission->permission, PermissionState::Denied);
     ASSERT_FALSE(written->empty());
@@ -189,8 +189,8 @@ TEST_F(ViewOverWorkspace, APlanNoLongerAwaitingStartsNoThread) {
   source->items[k].as<item::Tool>()->permission->permission = PermissionState::Allowed;
   ChatView view;
   attach(view, *w, source);
-  view.implement_plan_in_new_thread(k);
-  view.implement_plan_in_new_thread(k + 5);  // no such item
+  view.composer().implement_plan_in_new_thread(k);
+  view.composer().implement_plan_in_new_thread(k + 5);  // no such item
   EXPECT_EQ(w->active(), source);
   EXPECT_TRUE(written->empty());
 }
@@ -200,8 +200,8 @@ TEST_F(ViewOverWorkspace, ASettingsChangeReachesAnOpenView) {
   Session* draft = w->new_thread(*w->find_project(app.string()));
   ChatView view;
   attach(view, *w, draft);
-  QTextDocument& doc = *view.composer();
-  view.set_composer_text("# Title");
+  QTextDocument& doc = *view.composer().document();
+  view.composer().set_text("# Title");
   ASSERT_FALSE(doc.firstBlock().layout()->formats().isEmpty()) << "styled while rich_composer is on";
   settings.rich_composer = false;
   w->settings_changed({"theme_mode"});
@@ -213,11 +213,11 @@ TEST_F(ViewOverWorkspace, ASettingsChangeReachesAnOpenView) {
 TEST(ChatViewStrip, ThePullRequestBadgeOpensOnlyAWebAddress) {
   ViewFixture f;
   std::vector<std::string> opened;
-  f.view.open_url = [&](const QUrl& url) {
+  f.view.strip().open_url = [&](const QUrl& url) {
     opened.push_back(url.toString().toStdString());
     return true;
   };
-  EXPECT_FALSE(f.view.openPullRequest());  // none yet
+  EXPECT_FALSE(f.view.strip().openPullRequest());  // none yet
   struct Case {
     const char* url;
     bool opens;
@@ -230,7 +230,7 @@ TEST(ChatViewStrip, ThePullRequestBadgeOpensOnlyAWebAddress) {
   for (const auto& c : cases) {
     f.session->pull_request = PullRequest{7, c.url, "OPEN"};
     opened.clear();
-    EXPECT_EQ(f.view.openPullRequest(), c.opens) << c.url;
+    EXPECT_EQ(f.view.strip().openPullRequest(), c.opens) << c.url;
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
   }
 }
@@ -244,35 +244,35 @@ struct UsageFixture : ViewFixture {
 
 TEST(ChatViewUsage, SourceRowsWriteTheSettingAndCloseTheirPopover) {
   UsageFixture f;
-  EXPECT_TRUE(f.view.usage_panel().title.isEmpty()) << "built only while open";
+  EXPECT_TRUE(f.view.usage().panel().title.isEmpty()) << "built only while open";
   f.view.set_popover_open(ComposerPopover::Usage, true);
-  UsagePanel p = f.view.usage_panel();
+  UsagePanel p = f.view.usage().panel();
   EXPECT_EQ(p.title, "Claude plan limits");
-  EXPECT_EQ(f.view.usage().limits_tooltip, "") << "the open popover is not covered by the button's tooltip";
+  EXPECT_EQ(f.view.usage().line().limits_tooltip, "") << "the open popover is not covered by the button's tooltip";
   EXPECT_EQ(p.message, "Checking…");  // no catalog has answered
   EXPECT_TRUE(p.claude_selected);
   EXPECT_FALSE(p.codex_selected);
 
   QSignalSpy focus(&f.view, &ChatView::focusComposer);
-  f.view.chooseUsageRow("usage-source-Codex");
+  f.view.usage().chooseUsageRow("usage-source-Codex");
   EXPECT_EQ(f.settings.usage_bar, UsageBar::Codex);
   EXPECT_FALSE(f.view.open_popover());
   EXPECT_EQ(focus.count(), 1);
-  EXPECT_EQ(f.view.usage().limits_tooltip, "Codex plan limits · click for details");
-  EXPECT_EQ(f.view.usage().limits_label, "Codex limits…") << "no Codex reading yet";
+  EXPECT_EQ(f.view.usage().line().limits_tooltip, "Codex plan limits · click for details");
+  EXPECT_EQ(f.view.usage().line().limits_label, "Codex limits…") << "no Codex reading yet";
 
   // Chosen while another popover is open: that one stays.
   f.view.set_popover_open(ComposerPopover::Model, true);
-  f.view.chooseUsageRow("usage-source-Claude");
+  f.view.usage().chooseUsageRow("usage-source-Claude");
   EXPECT_EQ(f.settings.usage_bar, UsageBar::Claude);
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
 
   f.view.set_popover_open(ComposerPopover::Usage, true);
-  f.view.chooseUsageRow("usage-bar-hide");
+  f.view.usage().chooseUsageRow("usage-bar-hide");
   EXPECT_EQ(f.settings.usage_bar, UsageBar::Off);
   EXPECT_FALSE(f.view.open_popover());
-  EXPECT_FALSE(f.view.usage().shown);
-  f.view.chooseUsageRow("usage-source-Nobody");
+  EXPECT_FALSE(f.view.usage().line().shown);
+  f.view.usage().chooseUsageRow("usage-source-Nobody");
   EXPECT_EQ(f.settings.usage_bar, UsageBar::Off);
 }
 
@@ -281,7 +281,7 @@ TEST(ChatViewUsage, TheContextCardAndCompactContext) {
   f.session->context_tokens = 500;
   f.session->context_window = 0;  // unknown, not 1
   f.session->total_cost = 0.004;
-  ComposerFooter m = f.view.footer();
+  ComposerFooter m = f.view.footer().buttons();
   EXPECT_EQ(m.card_usage, "500");
   EXPECT_EQ(m.card_cost, "USD 0.0040");
   EXPECT_DOUBLE_EQ(m.context_ring, 0.01) << "any reported usage shows on the ring";
@@ -290,13 +290,13 @@ TEST(ChatViewUsage, TheContextCardAndCompactContext) {
   EXPECT_EQ(m.meter_color, metal::to_qcolor(metal::with_alpha(palette.text_muted, 0.72f)));
   f.session->context_window = 200000;
   f.session->context_tokens = 180001;
-  m = f.view.footer();
+  m = f.view.footer().buttons();
   EXPECT_TRUE(m.context_danger);
   EXPECT_EQ(m.meter_color, metal::to_qcolor(palette.danger_text));
   f.session->context_tokens.reset();
-  EXPECT_DOUBLE_EQ(f.view.footer().context_ring, 0.0);
+  EXPECT_DOUBLE_EQ(f.view.footer().buttons().context_ring, 0.0);
 
-  f.view.compactContext();
+  f.view.footer().compactContext();
   ASSERT_EQ(f.user_items(), 1u);
   EXPECT_EQ(f.session->items.back().as<item::User>()->text, "/compact");
 }
@@ -313,7 +313,7 @@ TEST(ChatViewFooter, QuestionButtonsStepThroughAMultiQuestionPrompt) {
   f.session->notify();
   auto set = [&]() -> QuestionSet& { return *f.session->items[0].as<item::Tool>()->questions; };
 
-  ComposerFooter m = f.view.footer();
+  ComposerFooter m = f.view.footer().buttons();
   ASSERT_TRUE(m.advance_shown);
   EXPECT_FALSE(m.send_shown);
   EXPECT_FALSE(m.stop_shown);
@@ -321,40 +321,40 @@ TEST(ChatViewFooter, QuestionButtonsStepThroughAMultiQuestionPrompt) {
   EXPECT_FALSE(m.previous_shown);
   EXPECT_EQ(m.advance_label, "Next question");
   EXPECT_FALSE(m.advance_enabled) << "unanswered";
-  f.view.advanceQuestion();
+  f.view.footer().advanceQuestion();
   EXPECT_EQ(set().shown, 0u);
 
   // Typed text answers the current question; the advance moves on.
   f.type("my own");
-  EXPECT_TRUE(f.view.footer().advance_enabled);
-  f.view.advanceQuestion();
+  EXPECT_TRUE(f.view.footer().buttons().advance_enabled);
+  f.view.footer().advanceQuestion();
   EXPECT_EQ(set().shown, 1u);
-  m = f.view.footer();
+  m = f.view.footer().buttons();
   EXPECT_TRUE(m.previous_shown);
   EXPECT_EQ(m.previous_label, "Previous");
   EXPECT_EQ(m.previous_icon, "");
   // Narrow, both buttons shorten; the previous one keeps its words as a tooltip.
-  f.view.set_controls_width(619);
-  m = f.view.footer();
+  f.view.controls().set_width(619);
+  m = f.view.footer().buttons();
   EXPECT_EQ(m.advance_label, "Next");
   EXPECT_EQ(m.previous_label, "");
   EXPECT_EQ(m.previous_icon, "icons/chevron-left.svg");
   EXPECT_EQ(m.previous_tooltip, "Previous question");
-  f.view.set_controls_width(620);
-  EXPECT_EQ(f.view.footer().advance_label, "Next question");
+  f.view.controls().set_width(620);
+  EXPECT_EQ(f.view.footer().buttons().advance_label, "Next question");
 
-  f.view.previousQuestion();
+  f.view.footer().previousQuestion();
   EXPECT_EQ(set().shown, 0u);
-  f.view.previousQuestion();  // already the first: nothing
+  f.view.footer().previousQuestion();  // already the first: nothing
   EXPECT_EQ(set().shown, 0u);
   set().shown = 2;
   set().chosen[1] = {0};
   f.session->notify();
-  m = f.view.footer();
+  m = f.view.footer().buttons();
   EXPECT_EQ(m.advance_label, "Submit answers");
   EXPECT_FALSE(m.advance_enabled) << "the last one is still open";
   set().chosen[2] = {1};
-  EXPECT_TRUE(f.view.footer().advance_enabled);
+  EXPECT_TRUE(f.view.footer().buttons().advance_enabled);
 }
 
 TEST(ChatViewFooter, OneOfSendStopAndThePlansButtons) {
@@ -383,7 +383,7 @@ TEST(ChatViewFooter, OneOfSendStopAndThePlansButtons) {
       f.session->notify();
     }
     f.type(c.text ? "more tests" : "");
-    const ComposerFooter m = f.view.footer();
+    const ComposerFooter m = f.view.footer().buttons();
     EXPECT_EQ(m.send_shown, c.send);
     EXPECT_EQ(m.send_enabled, c.text);
     EXPECT_EQ(m.stop_shown, c.stop);
@@ -397,39 +397,39 @@ TEST(ChatViewStash, TheDockDrawsTheViewsStashAndHandsItsClicksBack) {
   ViewFixture f;
   dock::DockModel dock;
   dock.set_session(f.session.get());
-  dock.set_stash_source_object(&f.view);
+  dock.set_stash_source_object(&f.view.stash());
   EXPECT_FALSE(dock.show_stash_badge());
 
   f.type("first idea");
   EXPECT_TRUE(f.act(actions::ComposerStash()));
   f.type("second");
   EXPECT_TRUE(f.act(actions::ComposerStash()));
-  EXPECT_EQ(f.view.composer_text(), "");
+  EXPECT_EQ(f.view.composer().text(), "");
   ASSERT_EQ(dock.stash().size(), 2);
   EXPECT_TRUE(dock.show_stash_badge());
   EXPECT_TRUE(dock.stash_fresh());
 
   // The badge opens the view's panel on the newest entry; keys and clicks agree.
   dock.toggleStash();
-  EXPECT_TRUE(f.view.stash_open());
+  EXPECT_TRUE(f.view.stash().is_open());
   EXPECT_TRUE(dock.stash_open());
-  EXPECT_EQ(f.view.stash_selection(), 1u);
+  EXPECT_EQ(f.view.stash().selection(), 1u);
   EXPECT_TRUE(dock.stash()[0].selected);
   EXPECT_TRUE(f.key(Qt::Key_Up));
   EXPECT_TRUE(dock.stash()[1].selected);
 
   // A draft typed meanwhile is not lost: it takes the restored prompt's place.
-  f.view.set_composer_text("draft");
+  f.view.composer().set_text("draft");
   dock.restoreStashed(0);
-  EXPECT_EQ(f.view.composer_text(), "first idea");
+  EXPECT_EQ(f.view.composer().text(), "first idea");
   EXPECT_FALSE(dock.stash_open());
   ASSERT_EQ(dock.stash().size(), 2);
   EXPECT_EQ(dock.stash()[0].preview, "draft");
   dock.deleteStashed(0);
-  ASSERT_EQ(f.view.stash().size(), 1u);
-  EXPECT_EQ(f.view.stash()[0].text, "draft");
+  ASSERT_EQ(f.view.stash().entries().size(), 1u);
+  EXPECT_EQ(f.view.stash().entries()[0].text, "draft");
   dock.restoreStashed(7);  // out of range: nothing
-  EXPECT_EQ(f.view.stash().size(), 1u);
+  EXPECT_EQ(f.view.stash().entries().size(), 1u);
 }
 
 }  // namespace

@@ -72,10 +72,10 @@ TEST(PopoverWindow, TheModelPickerTakesTheKeysAndGivesThemBack) {
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->objectName(), "model-search") << "typing searches at once";
   QTest::keyClick(w.scene.window(), 'o');
-  auto* picker = qvariant_cast<QObject*>(w.model->property("modelPicker"));
+  auto* picker = qvariant_cast<QObject*>(w.model->controls().property("modelPicker"));
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->property("searchText").toString(), "o");
-  EXPECT_EQ(w.model->composer_text(), "");
+  EXPECT_EQ(w.model->composer().text(), "");
   QTest::keyClick(w.scene.window(), Qt::Key_Escape);
   settle(w.scene);
   EXPECT_FALSE(w.model->open_popover());
@@ -143,17 +143,17 @@ TEST(PopoverWindow, TheDockShowsTheViewsStash) {
   for (const char* c = "an idea"; *c; ++c) QTest::keyClick(w.scene.window(), *c);
   QTest::keyClick(w.scene.window(), Qt::Key_S, Qt::ControlModifier);
   settle(w.scene);
-  EXPECT_EQ(w.model->composer_text(), "");
-  ASSERT_EQ(w.model->stash().size(), 1u);
+  EXPECT_EQ(w.model->composer().text(), "");
+  ASSERT_EQ(w.model->stash().entries().size(), 1u);
   ASSERT_TRUE(shown(w.scene, "stash-badge"));
   ASSERT_TRUE(w.scene.click("stash-badge"));
   settle(w.scene);
-  EXPECT_TRUE(w.model->stash_open());
+  EXPECT_TRUE(w.model->stash().is_open());
   ASSERT_TRUE(shown(w.scene, "stashed:0"));
   ASSERT_TRUE(w.scene.click("stashed:0"));
   settle(w.scene);
-  EXPECT_EQ(w.model->composer_text(), "an idea");
-  EXPECT_TRUE(w.model->stash().empty());
+  EXPECT_EQ(w.model->composer().text(), "an idea");
+  EXPECT_TRUE(w.model->stash().entries().empty());
 }
 
 using StripWindow = test::ListeningWorkspace;

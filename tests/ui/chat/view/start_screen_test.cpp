@@ -88,8 +88,8 @@ TEST_F(StartScreenWorkspace, ChoicesContinueTheThreadWithItsModelAndDraft) {
   ChatView view;
   view.set_workspace(w.get());
   view.set_session(draft);
-  view.set_composer_text("fix the parser");
-  view.add_attachments({app / "notes.md"});
+  view.composer().set_text("fix the parser");
+  view.composer().add_attachments({app / "notes.md"});
   StartScreenModel model;
   model.setProperty("workspace", QVariant::fromValue<QObject*>(w.get()));
   model.setProperty("session", QVariant::fromValue<QObject*>(draft));
@@ -120,8 +120,8 @@ TEST_F(StartScreenWorkspace, ChoicesContinueTheThreadWithItsModelAndDraft) {
   ChatView next;
   next.set_workspace(w.get());
   next.set_session(moved);
-  EXPECT_EQ(next.composer_text(), "fix the parser");
-  EXPECT_EQ(next.attachments(), (std::vector<std::filesystem::path>{app / "notes.md"}));
+  EXPECT_EQ(next.composer().text(), "fix the parser");
+  EXPECT_EQ(next.composer().attachments(), (std::vector<std::filesystem::path>{app / "notes.md"}));
   EXPECT_FALSE(w->take_carried_draft(moved->id)) << "a draft is taken once";
 
   // "or start without a project": the scratch folder becomes the "No project" project.

@@ -91,12 +91,12 @@ class SwitchProviderWorkspace : public qc::test::WorkspaceFixture {
     QObject::connect(raw, &ChatView::switchProvider, [raw](const QString& instance, const QString& m) {
       switch_provider(*raw, instance.toStdString(), m.toStdString());
     });
-    raw->set_composer_text("port the lexer");
-    raw->add_attachments({app / "notes.md"});
+    raw->composer().set_text("port the lexer");
+    raw->composer().add_attachments({app / "notes.md"});
     return v;
   }
   static void choose(ChatView& v, const catalog::ModelEntry& m) {
-    auto* picker = qobject_cast<pickers::ModelPicker*>(v.property("modelPicker").value<QObject*>());
+    auto* picker = qobject_cast<pickers::ModelPicker*>(v.controls().property("modelPicker").value<QObject*>());
     ASSERT_NE(picker, nullptr);
     picker->on_choose(m);
   }
@@ -121,13 +121,13 @@ TEST_F(SwitchProviderWorkspace, AnotherAgentsModelStartsANewThreadWithTheDraft) 
     EXPECT_TRUE(pi->fast_mode);
     EXPECT_EQ(pi->project, app.string());
     EXPECT_EQ(w->find_thread(claude_id) != nullptr, sent) << "only an empty thread gives way";
-    EXPECT_EQ(view->composer_text(), "");
-    EXPECT_TRUE(view->attachments().empty());
+    EXPECT_EQ(view->composer().text(), "");
+    EXPECT_TRUE(view->composer().attachments().empty());
     ChatView next;
     next.set_workspace(w.get());
     next.set_session(pi);
-    EXPECT_EQ(next.composer_text(), "port the lexer");
-    EXPECT_EQ(next.attachments(), (std::vector<std::filesystem::path>{app / "notes.md"}));
+    EXPECT_EQ(next.composer().text(), "port the lexer");
+    EXPECT_EQ(next.composer().attachments(), (std::vector<std::filesystem::path>{app / "notes.md"}));
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(SwitchProviderWorkspace, OnlyTheShownThreadWithAKnownModelSwitches) {
   Session* other = w->new_thread(*w->find_project(app.string()));
   EXPECT_EQ(switch_provider(*view, "pi", "openai/gpt-x"), nullptr) << "its thread is not the active one";
   EXPECT_EQ(w->active(), other);
-  EXPECT_EQ(view->composer_text(), "port the lexer") << "a refused switch keeps the draft";
+  EXPECT_EQ(view->composer().text(), "port the lexer") << "a refused switch keeps the draft";
 }
 
 }  // namespace

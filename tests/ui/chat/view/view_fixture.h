@@ -51,7 +51,7 @@ struct ViewFixture {
   }
 
   void type(const std::string& text) {
-    view.set_composer_text(text);
+    view.composer().set_text(text);
   }
   std::size_t user_items() const {
     std::size_t n = 0;
@@ -66,12 +66,12 @@ struct ViewFixture {
     const toolkit::KeyBinding* binding = keys.map.match(toolkit::keystrokes_for_event(k, m), chain);
     if (binding && binding->action->type_id() != toolkit::NoAction::static_type_id() && act(*binding->action))
       return true;
-    return view.keyPress(k, static_cast<int>(m));
+    return view.composer().keyPress(k, static_cast<int>(m));
   }
   // An action as it reaches the view with the keys in the composer: the composer's handlers,
   // then the view's.
   bool act(const toolkit::Action& action) {
-    return view.composer_actions()->run(action) || view.actions()->run(action);
+    return view.composer().actions()->run(action) || view.actions()->run(action);
   }
 };
 
