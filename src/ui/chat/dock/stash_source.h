@@ -1,6 +1,6 @@
 #pragma once
-// The stash the dock shows. Its owner (the chat view) keeps the prompts and the panel's state;
-// the dock draws them and hands its clicks back, so there is one stash per thread pane.
+// The stash the dock shows. Its owner (the chat view's stash) keeps the prompts and the panel's
+// state; the dock draws them and hands its clicks back, so there is one stash per thread pane.
 #include <QMetaObject>
 #include <QObject>
 

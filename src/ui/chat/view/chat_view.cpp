@@ -125,10 +125,11 @@ void ChatView::set_catalog(catalog::Catalog* catalog) {
   if (catalog_ == catalog) return;
   disconnect(catalog_conn_);
   catalog_ = catalog;
-  if (catalog_) catalog_conn_ = connect(catalog_, &catalog::Catalog::changed, this, [this] {
-    composer_.refresh_placeholder();
-    notify();
-  });
+  if (catalog_)
+    catalog_conn_ = connect(catalog_, &catalog::Catalog::changed, this, [this] {
+      composer_.refresh_placeholder();
+      notify();
+    });
   controls_.rebuild_pickers();
   composer_.refresh_placeholder();
   emit sessionChanged();

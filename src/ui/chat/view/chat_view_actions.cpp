@@ -86,7 +86,8 @@ void ChatView::toggle_popover(ComposerPopover code) {
 void ChatView::set_popover_open(ComposerPopover code, bool open) {
   if (open) {
     open_popover_ = code;
-    if (code == ComposerPopover::Model && controls_.model_picker()) controls_.model_picker()->reset_picker_for_session();
+    if (code == ComposerPopover::Model && controls_.model_picker())
+      controls_.model_picker()->reset_picker_for_session();
     if (code == ComposerPopover::Branch && session_)
       strip_.branch_picker().open(session_->cwd, session_->worktree_plan.has_value(),
                                   session_->worktree_plan && session_->worktree_plan->from_origin,

@@ -160,7 +160,8 @@ void ComposerModel::removeAttachment(int index) {
 QList<AttachmentChip> ComposerModel::attachment_rows() const {
   QList<AttachmentChip> rows;
   if (view_.facts().question) return rows;  // the attachments stay, the chips hide
-  for (std::size_t i = 0; i < attachments_.size(); ++i) rows.push_back(attachment_chip(attachments_[i], static_cast<int>(i)));
+  for (std::size_t i = 0; i < attachments_.size(); ++i)
+    rows.push_back(attachment_chip(attachments_[i], static_cast<int>(i)));
   return rows;
 }
 
@@ -202,8 +203,7 @@ void ComposerModel::follow_session(Session* session) {
   if (session) failure_conn_ = connect(session, &Session::delivery_failed, this, &ComposerModel::on_delivery_failed);
 }
 
-void ComposerModel::on_delivery_failed(const std::string& text,
-                                       const std::vector<std::filesystem::path>& attachments) {
+void ComposerModel::on_delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments) {
   // The message is not lost: into the composer when it is empty, else into the stash.
   if (text::is_blank(this->text()) && attachments_.empty())
     set_draft(text, attachments);

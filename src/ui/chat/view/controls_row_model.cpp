@@ -149,7 +149,8 @@ QList<OverflowRow> ControlsRowModel::overflow_rows() const {
                             {PermissionMode::BypassPermissions, "Full access"}};
   for (const auto& r : all) {
     if (!claude && r.mode != PermissionMode::BypassPermissions) continue;
-    option(QStringLiteral("overflow-access-") + QString::fromUtf8(wire_name(r.mode).data()), r.text, r.mode == selected);
+    option(QStringLiteral("overflow-access-") + QString::fromUtf8(wire_name(r.mode).data()), r.text,
+           r.mode == selected);
   }
   return rows;
 }

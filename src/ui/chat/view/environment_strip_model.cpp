@@ -187,8 +187,8 @@ WorkspaceMenu EnvironmentStripModel::workspace_menu() const {
   m.worktree_selected = session && session->worktree_plan.has_value();
   m.local_selected = !m.worktree_selected;
   // The candidate costs a look at every thread: only while the popover is open.
-  const auto candidate = view_.open_popover() == ComposerPopover::Workspace ? previous_worktree_candidate()
-                                                                             : std::optional<Worktree>();
+  const auto candidate =
+      view_.open_popover() == ComposerPopover::Workspace ? previous_worktree_candidate() : std::optional<Worktree>();
   m.previous = candidate.has_value();
   m.previous_branch = candidate ? qs(candidate->branch) : QString();
   return m;

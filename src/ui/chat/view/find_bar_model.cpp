@@ -17,7 +17,8 @@ bool item_matches_query(const TimelineItem& item, const std::string& query) {
   if (const auto* t = item.as<item::Tool>()) {
     // A plan up for approval is read in its "plan" argument.
     if (t->name == "ExitPlanMode" && t->input.is_object())
-      if (auto it = t->input.find("plan"); it != t->input.end() && it->is_string() && has(it->get<std::string>())) return true;
+      if (auto it = t->input.find("plan"); it != t->input.end() && it->is_string() && has(it->get<std::string>()))
+        return true;
     return has(t->name) || (t->result && has(*t->result));
   }
   if (const auto* n = item.as<item::Notice>()) return has(n->text);

@@ -68,9 +68,7 @@ ComposerFooter FooterModel::buttons() const {
       const qreal width = view_.controls().width();
       const bool narrow = width > 0 && width < 620;
       const bool last = i + 1 >= n;
-      auto answered = [&](std::size_t q) {
-        return q < n && (!text::is_blank(set.typed[q]) || !set.chosen[q].empty());
-      };
+      auto answered = [&](std::size_t q) { return q < n && (!text::is_blank(set.typed[q]) || !set.chosen[q].empty()); };
       bool all = true;
       for (std::size_t q = 0; q < n; ++q) all = all && answered(q);
       question_buttons = true;
