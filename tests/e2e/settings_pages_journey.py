@@ -209,10 +209,13 @@ def main():
         click(wait_showing("Claude E2E", "list item"))
         wait_showing("Delete instance claude-e2e", "push button")
         filter_field = reveal("Filter models", "text")
-        time.sleep(0.3)
-        models = sorted((n for n in tree.find_all(role="list item", showing=True) if n.name and
-                         in_row(n, "Move down") is not None), key=lambda n: tree.center(n)[1])
-        assert len(models) >= 2, f"the models are listed: {[n.name for n in models]}"
+
+        def listed_models():
+            rows = sorted((n for n in tree.find_all(role="list item", showing=True) if n.name and
+                           in_row(n, "Move down") is not None), key=lambda n: tree.center(n)[1])
+            return rows if len(rows) >= 2 else None
+        # The list lays its rows out after the page shows: a busy machine can be a while at it.
+        models = x.wait_for(listed_models, timeout=20, what="the instance's models listed")
         first, second = models[0].name, models[1].name
         click(filter_field)
         type_text(second)
