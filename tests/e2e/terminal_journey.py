@@ -3,15 +3,16 @@
 
 Usage: terminal_journey.py <quorline-code> <screenshot folder>
 Ctrl+J opens "Terminal 1" in the thread's folder; a command runs; Up recalls it; Ctrl+C stops
-`sleep`; Ctrl+D ends `cat`; Ctrl+Shift+D stacks "Terminal 2" under it; a drag selects text that
-Ctrl+Shift+C copies and Ctrl+Shift+V pastes into a command; the wheel scrolls back through the
-history; the menu's "Add to chat" fills the composer; the drawer's top edge drags it taller; and
+`sleep`; Ctrl+D ends `cat`; after another window had the focus, what is typed still goes to the
+shell; Ctrl+Shift+D stacks "Terminal 2" under it; a drag selects text that Ctrl+Shift+C copies
+and Ctrl+Shift+V pastes into a command; the wheel scrolls back through the history; the menu's "Add to chat" fills the composer; the drawer's top edge drags it taller; and
 `exit` closes each tab, the last one the drawer; quitting ends a shell left open. What the shell did is read back from the files its
 commands wrote. Screenshots go to the folder as terminal-*.png. Any QML warning the program prints
 fails the journey. Exits 77 (skipped) when a tool it needs is missing."""
 import json
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -91,6 +92,10 @@ def main():
     def shot(name):
         x.screenshot(display, os.path.join(shots, f"terminal-{name}.png"))
 
+    def window_active():
+        frame = tree.find(role="frame")
+        return frame is not None and frame.getState().contains(tree.pyatspi.STATE_ACTIVE)
+
     def composer_text():
         fields = tree.find_all(role="text", showing=True)
         if not fields:
@@ -138,6 +143,27 @@ def main():
         assert file_text("cat-status.txt") == "0\n"
         assert file_text("cat.txt") == "kitten\n"
         shot("one")
+
+        # Another window takes the focus, then this one gets it back: the terminal keeps the keys,
+        # so a command typed then runs in the shell and reaches no agent.
+        if shutil.which("xlogo"):
+            other = subprocess.Popen(["xlogo", "-geometry", "120x120+1200+700"], env={**os.environ, **display.env()},
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                logo = x.wait_for(lambda: x.xdotool(display, "search", "--onlyvisible", "--class", "xlogo"),
+                                  timeout=20, what="another window").split()[0]
+                x.xdotool(display, "windowfocus", "--sync", logo)
+                x.wait_for(lambda: not window_active(), timeout=20, what="the window inactive")
+                x.xdotool(display, "windowfocus", "--sync", window)
+                x.wait_for(window_active, timeout=20, what="the window active again")
+                type_line("echo back > back.txt")
+                assert file_text("back.txt") == "back\n", file_text("back.txt")
+                assert composer_text() == "", repr(composer_text())
+            finally:
+                other.terminate()
+                other.wait(10)
+        else:
+            print("xlogo missing: the window's return from another window is not tried")
 
         # Ctrl+Shift+D: Terminal 2 stacked under Terminal 1, listed beside them.
         key("ctrl+shift+d")

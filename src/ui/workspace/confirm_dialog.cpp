@@ -11,6 +11,7 @@ void ConfirmDialogModel::open(std::string_view message, bool destructive, Action
   // A question it replaces runs neither answer: a "no" can itself act (remove the project but keep
   // its worktree), and the user gave none.
   declined_ = {};
+  if (!open_) emit opening();
   const ConfirmMessage body = confirm_message(message);
   open_ = true;
   title_ = QString::fromStdString(body.title);

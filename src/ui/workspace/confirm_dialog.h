@@ -51,6 +51,8 @@ class ConfirmDialogModel : public QObject {
 
  signals:
   void changed();
+  // About to show, before its view takes the keys (nothing in QML follows it).
+  void opening();
 
  private:
   bool open_ = false;

@@ -15,6 +15,7 @@ void DialogContent::press(const QString& id) {
 FrameDialogModel::~FrameDialogModel() { delete content_.data(); }
 
 void FrameDialogModel::show(QString title, int width, QUrl component, DialogContent* content) {
+  if (!content_) emit opening();
   dismiss();
   title_ = std::move(title);
   width_ = width;

@@ -77,6 +77,8 @@ class FrameDialogModel : public QObject {
 
  signals:
   void changed();
+  // About to show, before its view takes the keys (nothing in QML follows it).
+  void opening();
 
  private:
   QString title_;

@@ -45,6 +45,11 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   });
   QQmlEngine::setObjectOwnership(&confirm_, QQmlEngine::CppOwnership);
   QQmlEngine::setObjectOwnership(&dialog_, QQmlEngine::CppOwnership);
+  // A dialog notes who has the keys before its view takes them, and gives them back when it closes.
+  connect(&confirm_, &ConfirmDialogModel::opening, this, [this] { note_keys_before(confirm_keys_); });
+  connect(&dialog_, &FrameDialogModel::opening, this, [this] { note_keys_before(dialog_keys_); });
+  connect(&confirm_, &ConfirmDialogModel::changed, this, [this] { follow_dialog_keys(confirm_.is_open(), confirm_keys_); });
+  connect(&dialog_, &FrameDialogModel::changed, this, [this] { follow_dialog_keys(dialog_.is_open(), dialog_keys_); });
   QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
   for (PanelList& list : lists_) QQmlEngine::setObjectOwnership(&list, QQmlEngine::CppOwnership);
   // The window's own state is the frame's: the views over the workspace are not redrawn for it.
@@ -506,12 +511,85 @@ void FrameModel::attachRoot(QQuickItem* root) {
 void FrameModel::keys_left_nowhere() {
   QQuickWindow* window = root_ ? root_->window() : nullptr;
   if (!window) return;
+  // An inactive window keeps its focused item for its return: the keys are not lost, and the
+  // view that had them gets them back when the window is activated again.
+  if (!window->isActive()) return;
+  QQuickItem* f = keys_holder();
+  if (!f || !f->isVisible() || !f->isEnabled()) keys_to_front();
+}
+
+QQuickItem* FrameModel::keys_holder() const {
+  QQuickWindow* window = root_ ? root_->window() : nullptr;
+  if (!window || !window->contentItem()) return nullptr;
+  QQuickItem* content = window->contentItem();
   QQuickItem* f = window->activeFocusItem();
-  if (!f || f == window->contentItem() || !f->isVisible() || !f->isEnabled()) focusMain();
+  // Inactive, the window has no active focus item: the one its focus scopes keep is the holder.
+  if (!f)
+    for (f = content; f && f->isFocusScope() && f->scopedFocusItem();) f = f->scopedFocusItem();
+  if (!f || f == content || f == content->parentItem()) return nullptr;
+  return f;
+}
+
+QQuickItem* FrameModel::panel_item(Slot slot) const {
+  if (!root_) return nullptr;
+  const auto find = [](QQuickItem* under, const QString& name, const auto& self) -> QQuickItem* {
+    for (QQuickItem* child : under->childItems()) {
+      if (child->objectName() == name) return child;
+      if (QQuickItem* found = self(child, name, self)) return found;
+    }
+    return nullptr;
+  };
+  for (const Panel* panel : focus_holders())
+    if (panel->slot == slot)
+      if (QQuickItem* item = find(root_, QString::fromStdString(panel->id), find); item && item->isVisible())
+        return item;
+  return nullptr;
+}
+
+void FrameModel::keys_to_front() {
+  // An open dialog holds the keys itself.
+  if (confirm_.is_open() || dialog_.is_open()) return;
+  if (QQuickItem* front = panel_item(Slot::Overlay)) {
+    front->forceActiveFocus();
+    return;
+  }
+  focusMain();
+}
+
+void FrameModel::note_keys_before(DialogKeys& keys) {
+  // A question that follows another at once gives the keys back to what had them before the first.
+  if (!keys.returning) keys.before = keys_holder();
+}
+
+void FrameModel::follow_dialog_keys(bool open, DialogKeys& keys) {
+  if (open == keys.open) return;
+  keys.open = open;
+  if (open) return;
+  keys.returning = true;
+  // After the dialog's view let go of them.
+  QMetaObject::invokeMethod(this, [this, &keys] { give_keys_back(keys); }, Qt::QueuedConnection);
+}
+
+void FrameModel::give_keys_back(DialogKeys& keys) {
+  if (!keys.returning || keys.open) return;
+  keys.returning = false;
+  QQuickItem* before = keys.before;
+  keys.before = nullptr;
+  if (confirm_.is_open() || dialog_.is_open()) return;
+  if (before && before->isVisible() && before->isEnabled()) {
+    before->forceActiveFocus();
+    return;
+  }
+  keys_to_front();
 }
 
 void FrameModel::focusMain() {
   Session* a = workspace_ ? workspace_->active() : nullptr;
+  // No view behind a page takes keys: the page keeps them.
+  if (QQuickItem* page = panel_item(Slot::Page)) {
+    page->forceActiveFocus();
+    return;
+  }
   if (a) {
     trigger(FocusMainView(a->id));
     return;

@@ -281,6 +281,23 @@ class FrameModel : public QObject, public FeatureHost {
   void keys_left_nowhere();
   // A thread switch: the new thread's main view takes the keys unless a page or overlay holds them.
   void keys_to_new_active();
+  // The view in front takes the keys: an overlay, else the page, else the active thread's main view.
+  void keys_to_front();
+  // The item of the panel shown in this slot that holds the keys (an overlay, the page), none when
+  // no such panel shows.
+  QQuickItem* panel_item(Slot slot) const;
+  // The item that has the keys (or will have them when the window is active again); none when
+  // they are on the window itself.
+  QQuickItem* keys_holder() const;
+  // A dialog of the frame takes the keys while it shows and gives them back to what had them.
+  struct DialogKeys {
+    bool open = false;
+    bool returning = false;  // closed, the keys not given back yet
+    QPointer<QQuickItem> before;
+  };
+  void note_keys_before(DialogKeys& keys);
+  void follow_dialog_keys(bool open, DialogKeys& keys);
+  void give_keys_back(DialogKeys& keys);
 
   WindowServices services_;
   QPointer<Workspace> workspace_;
@@ -324,6 +341,8 @@ class FrameModel : public QObject, public FeatureHost {
   QPointF header_menu_pos_;
   ConfirmDialogModel confirm_;
   FrameDialogModel dialog_;
+  DialogKeys confirm_keys_;
+  DialogKeys dialog_keys_;
   QTimer hint_timer_;
   bool number_hints_shown_ = false;
 };

@@ -954,6 +954,117 @@ TEST_F(FrameWindow, EscapeOnAMenuOrDialogClosesItAndLeavesTheTurnRunning) {
   s->status = SessionStatus::Idle;
 }
 
+// While the settings window shows, a question asked over it (the Archive page's Delete) keeps
+// every key from the hidden chat: what is typed after its answer reaches no composer, and the
+// Escape that follows closes the settings window without stopping the running turn.
+TEST_F(FrameWindow, NoKeyReachesTheChatBehindTheSettingsWindowAfterADialog) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* s = ws->active();
+  ASSERT_TRUE(s);
+  Session* other = ws->find_thread("t1");
+  ASSERT_TRUE(other && other != s);
+  QQuickWindow* w = scene().window();
+  chat::ChatPane* pane = window->chat();
+  ASSERT_TRUE(pane);
+  s->attach_agent(std::make_unique<TakesEveryMessage>());
+  struct Case {
+    const char* name;
+    Qt::Key answer;
+  };
+  // Dismissed first: the answer yes deletes the thread asked about.
+  for (const Case& c : {Case{"dismissed with Escape", Qt::Key_Escape}, Case{"answered with Enter", Qt::Key_Return}}) {
+    SCOPED_TRACE(c.name);
+    s->status = SessionStatus::Working;
+    s->interrupt_requested = false;
+    s->notify();
+    frame->actions()->run(actions::OpenSettings());
+    settle();
+    ASSERT_TRUE(settings_open());
+    ws->thread_actions().confirm_delete_threads({other});
+    settle();
+    ASSERT_TRUE(shown("confirm-dialog"));
+    QTest::keyClick(w, c.answer);
+    settle();
+    settle();
+    EXPECT_FALSE(shown("confirm-dialog"));
+    ASSERT_TRUE(settings_open());
+    QQuickItem* f = w->activeFocusItem();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f == item("settings-window") || item("settings-window")->isAncestorOf(f))
+        << "the keys went to " << f->objectName().toStdString();
+    QTest::keyClick(w, Qt::Key_Z);
+    QTest::keyClick(w, Qt::Key_Q);
+    settle();
+    EXPECT_EQ(pane->view().composer().text(), "") << "typed into the hidden composer";
+    QTest::keyClick(w, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(settings_open()) << "Escape closes the settings window";
+    EXPECT_FALSE(s->interrupt_requested) << "Escape reached the chat's cascade";
+    EXPECT_EQ(s->status, SessionStatus::Working);
+    // Back in the chat, the keys are the composer's again.
+    ASSERT_TRUE(w->activeFocusItem());
+    EXPECT_EQ(w->activeFocusItem()->objectName(), "composer-input");
+  }
+  EXPECT_FALSE(ws->find_thread("t1")) << "Enter answered yes";
+  s->status = SessionStatus::Idle;
+}
+
+// A dialog gives the keys back to the view that had them, not to the composer; and a window
+// activated again after another had the focus leaves them where they were.
+TEST_F(FrameWindow, TheViewThatHadTheKeysGetsThemBack) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* other = ws->find_thread("t1");
+  ASSERT_TRUE(other && other != ws->active());
+  QQuickWindow* w = scene().window();
+  QQuickItem* search = item("sidebar-search");
+  ASSERT_TRUE(search);
+  const auto search_has_keys = [&] {
+    QQuickItem* f = w->activeFocusItem();
+    return f && (f == search || search->isAncestorOf(f));
+  };
+  // Another window of the desktop takes the focus, then this one is activated again.
+  QWindow elsewhere;
+  elsewhere.resize(100, 100);
+  struct Case {
+    const char* name;
+    std::function<void()> away_and_back;
+  };
+  const Case cases[] = {
+      {"a confirmation answered no",
+       [&] {
+         ws->thread_actions().confirm_delete_threads({other});
+         settle();
+         ASSERT_TRUE(shown("confirm-dialog"));
+         QTest::keyClick(w, Qt::Key_Escape);
+         settle();
+         EXPECT_FALSE(shown("confirm-dialog"));
+       }},
+      {"the window activated again",
+       [&] {
+         elsewhere.show();
+         elsewhere.requestActivate();
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isActive(); }, 10000)) << "the other window is active";
+         settle();
+         w->requestActivate();
+         ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActive(); }, 10000));
+         elsewhere.hide();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    search->forceActiveFocus();
+    settle();
+    ASSERT_TRUE(search_has_keys());
+    c.away_and_back();
+    settle();
+    settle();
+    ASSERT_TRUE(w->activeFocusItem());
+    EXPECT_TRUE(search_has_keys()) << "the keys went to " << w->activeFocusItem()->objectName().toStdString();
+  }
+}
+
 TEST_F(FrameWindow, TerminalRowIsInactiveWithoutAFolder) {
   open();
   std::filesystem::remove_all(project);
