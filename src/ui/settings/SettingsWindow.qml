@@ -48,6 +48,7 @@ Rectangle {
             archiveRows.contentY = archiveRows.originY - archiveRows.topMargin
         }
         function onSearchFocusRequested() { searchInput.forceActiveFocus() }
+        function onFocusRequested() { root.forceActiveFocus() }
     }
 
     // ---- navigation column ----

@@ -432,6 +432,8 @@ void SettingsView::openResult(int index) {
   target.id = std::string(r.id);
   target.generation = jump_counter_;
   set_target(std::move(target));
+  // The page's own focus has the keys after a jump, not the emptied search field.
+  emit focusRequested();
   pending_parent_ = r.parent ? std::optional<std::string>(std::string(*r.parent)) : std::nullopt;
   render();
   // The section is made once it comes into view; then its rows report where they are.

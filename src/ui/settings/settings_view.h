@@ -432,6 +432,8 @@ class SettingsView : public QObject, public PageHost {
   void licenceSearchFocusRequested();
   // Move the keys into the search field.
   void searchFocusRequested();
+  // Move the keys to the window itself, out of its fields (a search jump): "/" searches again.
+  void focusRequested();
 
  private:
   void render_results();

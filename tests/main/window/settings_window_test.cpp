@@ -179,6 +179,38 @@ TEST_F(SettingsWindowTest, EnterOpensTheResultAndItsRowPulsesInView) {
   EXPECT_GT(brightest, 0.3) << "pulsing";
 }
 
+// After a jump, by Enter or by a click on the result, the window's own focus has the keys: "/"
+// moves them to the search again instead of typing a slash into it.
+TEST_F(SettingsWindowTest, AfterAJumpTheWindowHasTheKeysAndSlashSearches) {
+  open();
+  for (const bool by_click : {false, true}) {
+    SCOPED_TRACE(by_click ? "a click on the result" : "Enter");
+    ASSERT_TRUE(click("settings-search-input"));
+    type("thread cards");
+    settle();
+    ASSERT_TRUE(shown("settings-result:0"));
+    if (by_click)
+      ASSERT_TRUE(click("settings-result:0"));
+    else
+      key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().target_id() == "thread-cards"; }, 10000));
+    settle();
+    EXPECT_EQ(view().page(), "appearance");
+    QQuickItem* search = item("settings-search-input");
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(search->hasActiveFocus()) << "the emptied search field kept the keys";
+    QQuickItem* f = scene().window()->activeFocusItem();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f, item("settings-window")) << "the keys went to " << f->objectName().toStdString();
+    key(Qt::Key_Slash);
+    EXPECT_TRUE(search->hasActiveFocus()) << "\"/\" moves the keys to the search";
+    EXPECT_TRUE(view().search_text().isEmpty()) << "the slash is not typed";
+    view().showPage("general");  // a page switch ends the jump
+    settle();
+    ASSERT_TRUE(view().target_id().isEmpty());
+  }
+}
+
 TEST_F(SettingsWindowTest, ResetButtonsAndTheNarrowLayout) {
   open(848);
   ASSERT_TRUE(click("settings-page-Appearance"));
