@@ -3,7 +3,7 @@
 
 Usage: settings_journey.py <quorline-code> <screenshot folder>
 Opens the settings with Ctrl+,, searches "chat" and opens the first result with Enter ("Chat
-width" on the Appearance page), picks "Wide" and resets it, clicks a dark theme's swatch and sees
+width" on the Appearance page), where "/" searches again, picks "Wide" and resets it, clicks a dark theme's swatch and sees
 the window repaint, restores the defaults, and checks that a typed search survives "Back" and
 Ctrl+, while the first Escape empties it and the second closes the window. After each step the
 settings.json it left is read back and must hold exactly the expected values. Screenshots in
@@ -113,6 +113,12 @@ def main():
         time.sleep(0.3)
         shot("chat-width-pulse")
         expect(update_checks=False, theme_mode="light")
+        # After the jump the window's own focus has the keys: "/" moves them to the search, untyped.
+        key("slash")
+        x.xdotool(display, "type", "--delay", "40", "wid")
+        x.wait_for(lambda: field_text(search_field()) == "wid", what="the search holding what followed the slash")
+        key("Escape")
+        x.wait_for(lambda: field_text(search_field()) == "", what="the search emptied")
 
         # Pick "Wide", then reset it.
         click(wait_showing("Comfortable (default)", "push button"))

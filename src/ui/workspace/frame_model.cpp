@@ -48,7 +48,8 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   // A dialog notes who has the keys before its view takes them, and gives them back when it closes.
   connect(&confirm_, &ConfirmDialogModel::opening, this, [this] { note_keys_before(confirm_keys_); });
   connect(&dialog_, &FrameDialogModel::opening, this, [this] { note_keys_before(dialog_keys_); });
-  connect(&confirm_, &ConfirmDialogModel::changed, this, [this] { follow_dialog_keys(confirm_.is_open(), confirm_keys_); });
+  connect(&confirm_, &ConfirmDialogModel::changed, this,
+          [this] { follow_dialog_keys(confirm_.is_open(), confirm_keys_); });
   connect(&dialog_, &FrameDialogModel::changed, this, [this] { follow_dialog_keys(dialog_.is_open(), dialog_keys_); });
   QQmlEngine::setObjectOwnership(&actions_, QQmlEngine::CppOwnership);
   for (PanelList& list : lists_) QQmlEngine::setObjectOwnership(&list, QQmlEngine::CppOwnership);
