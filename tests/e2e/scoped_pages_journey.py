@@ -8,7 +8,8 @@ settings.json, the default note goes and the location's reset comes; the reset b
 back. The inactive-worktree switch shows the stepper at 8 and its plus makes 9. On Source Control
 it picks "Custom instructions" for the writing style, types instructions and leaves with Tab:
 they are stored. A thread archived from the sidebar is deleted from the Archive page (right-click,
-Delete, confirm): its thread file is gone. Screenshots of the four pages, in Bone and Graphite,
+Delete, confirm): its thread file is gone, and what is typed next reaches no field behind the
+settings window, whose Escape closes it. Screenshots of the four pages, in Bone and Graphite,
 with all projects and with the project selected, go to the folder as scoped-*.png. Any QML
 warning the program prints fails the journey. Exits 77 (skipped) when a tool it needs is
 missing."""
@@ -68,6 +69,10 @@ def main():
 
     def shot(name):
         x.screenshot(display, os.path.join(shots, f"scoped-{name}.png"))
+
+    def field_text(node):
+        t = node.queryText()
+        return t.getText(0, t.characterCount)
 
     def page(title):
         click(wait_showing(title, "push button"))
@@ -152,6 +157,16 @@ def main():
         click(wait_showing("Delete", "push button"))
         x.wait_for(lambda: not os.path.exists(thread_file), timeout=20, what="the thread file deleted")
         gone("Old experiment", "list item")
+        # The keys stayed with the settings window, not the chat hidden behind it: what is typed
+        # reaches no composer, and Escape closes the window.
+        x.xdotool(display, "type", "--delay", "40", "zq")
+        key("Escape")
+        gone("Appearance", "push button")
+        fields = x.wait_for(lambda: tree.find_all(role="text", showing=True), what="the chat's text fields")
+        typed = [field_text(f) for f in fields]
+        assert not any("zq" in t for t in typed), f"typed into a field behind the settings window: {typed}"
+        key("ctrl+comma")
+        wait_showing("Appearance", "push button")
 
         # Graphite, from the Appearance page, and the four pages again.
         page("Appearance")
