@@ -37,30 +37,28 @@ void VtermGuard::note_text(std::string_view run) {
 
 bool VtermGuard::on_sgr(std::vector<Param>& params) {
   // Each attribute with its colon sub-parameters is a group.
-  auto starts = [&params] {
-    std::vector<std::size_t> out;
-    for (std::size_t k = 0; k < params.size(); ++k)
-      if (k == 0 || params[k].separator != ':') out.push_back(k);
-    return out;
+  auto group_end = [&params](std::size_t k) {
+    do ++k;
+    while (k < params.size() && params[k].separator == ':');
+    return k;
   };
   auto head = [&params](std::size_t k) { return params[k].present ? params[k].value : 0; };
   bool dropped = false;
-  std::vector<std::size_t> groups = starts();
-  for (std::size_t g = groups.size(); g-- > 0;) {
-    const std::size_t k = groups[g], size = (g + 1 < groups.size() ? groups[g + 1] : params.size()) - k;
+  for (std::size_t k = 0; k < params.size();) {
+    std::size_t end = group_end(k);
+    const long v = head(k);
     // "38:2:Pi:r:g:b": libvterm would take the colour space for red.
-    if ((head(k) == 38 || head(k) == 48) && size >= 6 && head(k + 1) == 2) {
+    if ((v == 38 || v == 48) && end - k >= 6 && head(k + 1) == 2) {
       params.erase(params.begin() + static_cast<std::ptrdiff_t>(k + 2));
+      --end;
       dropped = true;
     }
-  }
-  if (dropped) groups = starts();
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const std::size_t k = groups[g], size = (g + 1 < groups.size() ? groups[g + 1] : params.size()) - k;
-    const long v = head(k);
-    if ((v == 38 || v == 48) && size == 1) {
-      // The semicolon form: its numbers are colours, not attributes.
-      if (g + 1 < groups.size()) g += head(groups[g + 1]) == 5 ? 2 : head(groups[g + 1]) == 2 ? 4 : 0;
+    const bool alone = end - k == 1;
+    k = end;
+    if ((v == 38 || v == 48) && alone && k < params.size()) {
+      // The semicolon form: the groups after it are colours, not attributes.
+      const int colours = head(k) == 5 ? 2 : head(k) == 2 ? 4 : 0;
+      for (int i = 0; i < colours && k < params.size(); ++i) k = group_end(k);
       continue;
     }
     switch (v) {
