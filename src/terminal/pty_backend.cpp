@@ -33,7 +33,7 @@ winsize to_winsize(const WindowSize& s) {
   winsize ws{};
   ws.ws_row = s.lines;
   ws.ws_col = s.columns;
-  ws.ws_xpixel = static_cast<unsigned short>(s.columns * s.cell_width);
+  ws.ws_xpixel = s.text_width > 0 ? s.text_width : static_cast<unsigned short>(s.columns * s.cell_width);
   ws.ws_ypixel = static_cast<unsigned short>(s.lines * s.cell_height);
   return ws;
 }
@@ -49,7 +49,8 @@ constexpr auto kHangupGrace = std::chrono::milliseconds(500);
 }  // namespace
 
 WindowSize window_size(unsigned columns, unsigned lines, float cell_width_px, unsigned cell_height_px) {
-  return {clamp16(lines), clamp16(columns), clamp16(std::round(cell_width_px)), clamp16(cell_height_px)};
+  return {clamp16(lines), clamp16(columns), clamp16(std::round(cell_width_px)), clamp16(cell_height_px),
+          clamp16(std::round(static_cast<double>(clamp16(columns)) * cell_width_px))};
 }
 
 std::string default_shell(const process::Environment& env) {
@@ -118,7 +119,7 @@ Result<std::unique_ptr<PtyBackend>> PtyBackend::spawn(const PtyOptions& options,
 
   self->terminal_ = std::make_shared<SharedTerminal>(std::max<int>(size.columns, 1), std::max<int>(size.lines, 1));
   self->terminal_->core.resize(self->terminal_->core.columns(), self->terminal_->core.lines(), size.cell_width,
-                               size.cell_height);
+                               size.cell_height, size.text_width);
   PtyBackend* raw = self.get();
   self->receiver_ = std::make_unique<process::BatchReceiver<TerminalEvent>>(
       [raw, handler = std::move(on_events)](std::vector<TerminalEvent>&& batch) {
@@ -205,7 +206,7 @@ void PtyBackend::resize(WindowSize size) {
   {
     std::lock_guard lock(terminal_->mu);
     terminal_->core.resize(std::max<int>(size.columns, 1), std::max<int>(size.lines, 1), size.cell_width,
-                           size.cell_height);
+                           size.cell_height, size.text_width);
   }
   {
     std::lock_guard lock(mu_);

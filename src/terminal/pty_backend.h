@@ -36,9 +36,13 @@ struct WindowSize {
   std::uint16_t columns = 80;
   std::uint16_t cell_width = 7;
   std::uint16_t cell_height = 17;
+  // The grid's width as drawn (columns × the unrounded cell width): what the pixel size reports
+  // and the pseudo-terminal's pixel width say; 0 for columns × `cell_width`.
+  std::uint16_t text_width = 0;
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
-// Clamps to what the pseudo-terminal can hold; the cell width is rounded.
+// Clamps to what the pseudo-terminal can hold; the cell width is rounded, the text width is not
+// until it is multiplied out.
 WindowSize window_size(unsigned columns, unsigned lines, float cell_width_px, unsigned cell_height_px = 17);
 
 struct PtyOptions {

@@ -64,8 +64,7 @@ struct CellStyle {
   CellColor fg = CellColor::named(NamedColor::Foreground);
   CellColor bg = CellColor::named(NamedColor::Background);
   bool bold = false, italic = false, strike = false, inverse = false, blink = false;
-  // Kept for cells made by hand: the terminal core has no faint or concealed cells.
-  bool dim = false, hidden = false;
+  bool dim = false, hidden = false;  // faint (SGR 2), concealed (SGR 8)
   std::uint8_t underline = 0;  // 0 none; any other value is one of the underline styles
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };

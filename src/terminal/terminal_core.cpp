@@ -77,6 +77,12 @@ struct VtermCallbacks {
     if (pos.row < 0 || pos.row >= t.lines_ || pos.col < 0 || pos.col >= t.columns_) return 1;
     auto& cells = t.row(pos.row);
     PackedCell& c = cells[static_cast<std::size_t>(pos.col)];
+    // Column 0 of the row below the glyph that reached the end, with no cursor move between.
+    if (t.phantom_ && pos.col == 0 && t.phantom_row_ >= 0 && pos.row == t.phantom_row_ + 1)
+      t.wrap_flag(t.phantom_row_) = 1;
+    t.phantom_ = pos.col + info->width >= t.columns_ - 1;
+    t.phantom_row_ = pos.row;
+    t.phantom_col_ = pos.col + info->width < t.columns_ ? pos.col + info->width : pos.col;
     int k = 0;
     for (; k < 6 && info->chars[k] != 0; ++k) c.chars[k] = info->chars[k];
     for (; k < 6; ++k) c.chars[k] = 0;
@@ -104,11 +110,20 @@ struct VtermCallbacks {
     const PackedCell blank = t.erased_cell();
     for (int i = 0; i < n; ++i) {
       auto& cells = t.row(i);
-      if (!t.alt_screen_) t.push_history(cells);
+      if (!t.alt_screen_) t.push_history(cells, t.wrap_flag(i) != 0);
       std::fill(cells.begin(), cells.end(), blank);
+      t.wrap_flag(i) = 0;
     }
     auto& g = t.grid();
     g.top = (g.top + n) % t.lines_;
+    t.phantom_row_ -= n;
+    return 1;
+  }
+
+  // Any move but the one its glyph made ends a pending wrap.
+  static int movecursor(VTermPos pos, VTermPos, int, void* user) {
+    TerminalCore& t = core(user);
+    if (pos.row != t.phantom_row_ || pos.col != t.phantom_col_) t.phantom_ = false;
     return 1;
   }
 
@@ -123,9 +138,13 @@ struct VtermCallbacks {
       return 1;
     // Rows scrolled off the top of a region that starts at the top go to the scrollback as well.
     if (!t.alt_screen_ && dest.start_row == 0 && dest.start_col == 0 && dest.end_col == t.columns_)
-      for (int r = 0; r < src.start_row; ++r) t.push_history(t.row(r));
+      for (int r = 0; r < src.start_row; ++r) t.push_history(t.row(r), t.wrap_flag(r) != 0);
     const int height = src.end_row - src.start_row, width = src.end_col - src.start_col;
+    const bool whole_rows = width == t.columns_;
+    if (whole_rows && t.phantom_row_ >= src.start_row && t.phantom_row_ < src.end_row)
+      t.phantom_row_ += dest.start_row - src.start_row;
     auto copy_row = [&](int i) {
+      if (whole_rows) t.wrap_flag(dest.start_row + i) = t.wrap_flag(src.start_row + i);
       const auto& from = t.row(src.start_row + i);
       auto& to = t.row(dest.start_row + i);
       if (&from == &to) {
@@ -151,6 +170,7 @@ struct VtermCallbacks {
       auto& cells = t.row(r);
       const int from = std::max(rect.start_col, 0), to = std::min(rect.end_col, t.columns_);
       if (from >= to) continue;
+      if (to == t.columns_) t.wrap_flag(r) = 0;
       if (!selective) {
         std::fill(cells.begin() + from, cells.begin() + to, blank);
         continue;
@@ -253,13 +273,15 @@ bool SelectionRange::contains(GridPoint p) const {
 TerminalCore::TerminalCore(int columns, int lines, std::size_t scrollback)
     : columns_(std::max(columns, 1)), lines_(std::max(lines, 1)), scrollback_(scrollback),
       sink_(std::make_unique<Sink>(*this)) {
-  for (Grid* g : {&primary_, &alt_})
+  for (Grid* g : {&primary_, &alt_}) {
     g->rows.assign(static_cast<std::size_t>(lines_), std::vector<PackedCell>(static_cast<std::size_t>(columns_)));
+    g->wrapped.assign(static_cast<std::size_t>(lines_), 0);
+  }
   vt_ = vterm_new(lines_, columns_);
   vterm_set_utf8(vt_, 1);
   state_ = vterm_obtain_state(vt_);
   static const VTermStateCallbacks callbacks = {
-      &VtermCallbacks::putglyph, nullptr, &VtermCallbacks::scrollrect, &VtermCallbacks::moverect,
+      &VtermCallbacks::putglyph, &VtermCallbacks::movecursor, &VtermCallbacks::scrollrect, &VtermCallbacks::moverect,
       &VtermCallbacks::erase, &VtermCallbacks::initpen, &VtermCallbacks::setpenattr, &VtermCallbacks::settermprop,
       &VtermCallbacks::bell, &VtermCallbacks::resize, &VtermCallbacks::setlineinfo,
   };
@@ -281,8 +303,13 @@ PackedCell TerminalCore::erased_cell() const {
 void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, bool primary, int& cursor_delta) {
   // Unroll the ring, so row 0 is the top.
   std::vector<std::vector<PackedCell>> rows;
+  std::vector<std::uint8_t> wraps;
   rows.reserve(static_cast<std::size_t>(old_lines));
-  for (int r = 0; r < old_lines; ++r) rows.push_back(std::move(g.rows[static_cast<std::size_t>((g.top + r) % old_lines)]));
+  for (int r = 0; r < old_lines; ++r) {
+    const auto at = static_cast<std::size_t>((g.top + r) % old_lines);
+    rows.push_back(std::move(g.rows[at]));
+    wraps.push_back(g.wrapped[at]);
+  }
   g.top = 0;
   VTermPos cursor{};
   vterm_state_get_cursorpos(state_, &cursor);
@@ -291,31 +318,41 @@ void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, b
     int remove = old_lines - lines;
     while (remove > 0 && static_cast<int>(rows.size()) - 1 > cursor.row && blank_row(rows.back())) {
       rows.pop_back();
+      wraps.pop_back();
       --remove;
     }
     // The cursor stays in the grid: rows above it go, then rows below it however full.
     const int above = std::clamp(cursor.row, 0, remove);
     for (int i = 0; i < above; ++i) {
-      if (primary) push_history(rows[static_cast<std::size_t>(i)]);
+      if (primary) push_history(rows[static_cast<std::size_t>(i)], wraps[static_cast<std::size_t>(i)] != 0);
     }
     rows.erase(rows.begin(), rows.begin() + above);
+    wraps.erase(wraps.begin(), wraps.begin() + above);
     rows.resize(static_cast<std::size_t>(lines));
+    wraps.resize(static_cast<std::size_t>(lines));
     cursor_delta -= above;
   } else if (lines > old_lines) {
     int add = lines - old_lines;
     // The newest scrollback lines come back above, as far as there are any.
     std::vector<std::vector<PackedCell>> back;
+    std::vector<std::uint8_t> back_wraps;
     while (primary && add > 0) {
       std::vector<PackedCell> cells;
       bool wrapped = false;
       if (!scrollback_.pop(cells, wrapped)) break;
       back.push_back(std::move(cells));
+      back_wraps.push_back(wrapped ? 1 : 0);
       --add;
     }
     cursor_delta += static_cast<int>(back.size());
     std::reverse(back.begin(), back.end());
+    std::reverse(back_wraps.begin(), back_wraps.end());
     rows.insert(rows.begin(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
-    for (int i = 0; i < add; ++i) rows.emplace_back();
+    wraps.insert(wraps.begin(), back_wraps.begin(), back_wraps.end());
+    for (int i = 0; i < add; ++i) {
+      rows.emplace_back();
+      wraps.push_back(0);
+    }
   }
   for (auto& r : rows) {
     const std::size_t old = r.size();
@@ -323,17 +360,41 @@ void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, b
     if (static_cast<std::size_t>(columns) < old && columns > 0 && r.back().width == 2) r.back() = PackedCell{};
   }
   g.rows = std::move(rows);
+  g.wrapped = std::move(wraps);
+}
+
+void TerminalCore::apply_mark(const GuardMark& mark) {
+  switch (mark.kind) {
+    case GuardMark::Kind::Pen:
+      pen_.dim = mark.dim;
+      pen_.hidden = mark.hidden;
+      break;
+    case GuardMark::Kind::ModeReport:
+      // 47 and 1049 are set while the alternate screen shows, as xterm reports them.
+      replies_ += "\x1b[?" + std::to_string(mark.mode) + (alt_screen_ ? ";1$y" : ";2$y");
+      break;
+  }
 }
 
 void TerminalCore::write_to_vterm(std::string_view bytes) {
   // libvterm 0.1.4 decodes a write's text into an array on the stack sized by the write: a few
   // MiB of text in one call overflow the stack. It keeps a character cut between calls. What it
-  // cannot take never reaches it (the guard).
+  // cannot take never reaches it (the guard); what the guard marks is done at its point.
+  auto write = [this](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; k += kVtermWriteLimit)
+      vterm_input_write(vt_, guarded_.data() + k, std::min(kVtermWriteLimit, to - k));
+  };
   for (std::size_t i = 0; i < bytes.size(); i += kVtermWriteLimit) {
     guarded_.clear();
-    guard_.filter(bytes.substr(i, std::min(kVtermWriteLimit, bytes.size() - i)), columns_, guarded_);
-    for (std::size_t k = 0; k < guarded_.size(); k += kVtermWriteLimit)
-      vterm_input_write(vt_, guarded_.data() + k, std::min(kVtermWriteLimit, guarded_.size() - k));
+    marks_.clear();
+    guard_.filter(bytes.substr(i, std::min(kVtermWriteLimit, bytes.size() - i)), columns_, guarded_, marks_);
+    std::size_t done = 0;
+    for (const GuardMark& mark : marks_) {
+      write(done, mark.at);
+      done = mark.at;
+      apply_mark(mark);
+    }
+    write(done, guarded_.size());
   }
 }
 
@@ -481,8 +542,8 @@ void TerminalCore::on_osc(std::string_view body, bool bel) {
 
 void TerminalCore::on_window_op(int op) {
   if (op == 14) {
-    replies_ += "\x1b[4;" + std::to_string(lines_ * cell_height_px_) + ";" +
-                std::to_string(columns_ * cell_width_px_) + "t";
+    const int width = text_width_px_ > 0 ? text_width_px_ : columns_ * cell_width_px_;
+    replies_ += "\x1b[4;" + std::to_string(lines_ * cell_height_px_) + ";" + std::to_string(width) + "t";
   } else if (op == 18) {
     replies_ += "\x1b[8;" + std::to_string(lines_) + ";" + std::to_string(columns_) + "t";
   }
@@ -494,9 +555,7 @@ void TerminalCore::on_full_reset() {
   display_offset_ = 0;
 }
 
-void TerminalCore::push_history(const std::vector<PackedCell>& cells) {
-  // libvterm keeps no soft-wrap flag: a line whose last column was written is taken to go on.
-  const bool wrapped = !cells.empty() && (cells.back().chars[0] != 0 || cells.back().width == 0);
+void TerminalCore::push_history(const std::vector<PackedCell>& cells, bool wrapped) {
   const bool full = scrollback_.size() == scrollback_.capacity();
   scrollback_.push(cells.data(), cells.size(), wrapped);
   // What is shown and selected stays where it is while new lines push the rest up.
@@ -509,13 +568,15 @@ void TerminalCore::push_history(const std::vector<PackedCell>& cells) {
   }
 }
 
-void TerminalCore::resize(int columns, int lines, int cell_width_px, int cell_height_px) {
+void TerminalCore::resize(int columns, int lines, int cell_width_px, int cell_height_px, int text_width_px) {
   cell_width_px_ = cell_width_px;
   cell_height_px_ = cell_height_px;
+  text_width_px_ = text_width_px;
   columns = std::max(columns, 1);
   lines = std::max(lines, 1);
   if (columns == columns_ && lines == lines_) return;
   selection_.reset();
+  phantom_ = false;
   if (columns != columns_) scrollback_.reflow(columns);
   vterm_set_size(vt_, lines, columns);  // its resize callback resizes the grids
   display_offset_ = std::clamp(display_offset_, 0, static_cast<int>(history_size()));
@@ -564,6 +625,12 @@ std::vector<Cell> TerminalCore::line_cells(int line) const {
   const long index = h + line;
   if (index < 0) return std::vector<Cell>(static_cast<std::size_t>(columns_));
   return scrollback_.line(static_cast<std::size_t>(index), columns_);
+}
+
+bool TerminalCore::line_wrapped(int line) const {
+  if (line >= 0) return line < lines_ && wrap_flag(line) != 0;
+  const long index = static_cast<long>(history_size()) + line;
+  return index >= 0 && scrollback_.wrapped(static_cast<std::size_t>(index));
 }
 
 std::string TerminalCore::line_text(int line) const {
@@ -672,14 +739,19 @@ std::optional<std::string> TerminalCore::selected_text() const {
     const auto cells = line_cells(line);
     const int from = range->block || line == range->start.line ? range->start.column : 0;
     const int to = range->block || line == range->end.line ? range->end.column : columns_ - 1;
+    const bool reaches_end = to >= columns_ - 1;
+    const bool continues = !range->block && reaches_end && line_wrapped(line);
+    // A wide character that did not fit left the end of the row it wrapped from unwritten.
+    int last = std::min(to, columns_ - 1);
+    if (continues)
+      while (last >= from && cells[static_cast<std::size_t>(last)].text.empty() &&
+             cells[static_cast<std::size_t>(last)].width != 0)
+        --last;
     std::string part;
-    for (int col = std::max(from, 0); col <= to && col < columns_; ++col) {
+    for (int col = std::max(from, 0); col <= last; ++col) {
       const Cell& c = cells[static_cast<std::size_t>(col)];
       if (c.width != 0) part += cell_text(c);
     }
-    const bool reaches_end = to >= columns_ - 1;
-    const bool continues = !range->block && reaches_end && !cells.empty() &&
-                           (!cells.back().text.empty() || cells.back().width == 0);
     if (!continues)
       while (!part.empty() && part.back() == ' ') part.pop_back();
     out += part;

@@ -108,7 +108,9 @@ class TerminalCore {
   std::string take_replies();
   std::vector<TerminalEvent> take_events();
 
-  void resize(int columns, int lines, int cell_width_px, int cell_height_px);
+  // `text_width_px`: the width the grid is drawn at (columns × the unrounded cell width), which
+  // size reports give; 0 takes columns × `cell_width_px`.
+  void resize(int columns, int lines, int cell_width_px, int cell_height_px, int text_width_px = 0);
   int columns() const { return columns_; }
   int lines() const { return lines_; }
   int cell_width_px() const { return cell_width_px_; }
@@ -124,6 +126,8 @@ class TerminalCore {
   // The cells of a row of the visible window (0 top), moved back by the display offset.
   std::vector<Cell> visible_row(int row) const { return line_cells(row - display_offset_); }
   std::string line_text(int line) const;
+  // The line goes on in the next one: the program's text ran past its last column.
+  bool line_wrapped(int line) const;
 
   int display_offset() const { return display_offset_; }
   void scroll_lines(int n);
@@ -156,6 +160,7 @@ class TerminalCore {
   void on_full_reset();
   struct Grid {
     std::vector<std::vector<PackedCell>> rows;
+    std::vector<std::uint8_t> wrapped;  // by ring index, as `rows`
     int top = 0;  // the ring's first row
   };
   Grid& grid() { return alt_screen_ ? alt_ : primary_; }
@@ -164,8 +169,11 @@ class TerminalCore {
   const std::vector<PackedCell>& row(int r) const {
     return grid().rows[static_cast<std::size_t>((grid().top + r) % lines_)];
   }
+  std::uint8_t& wrap_flag(int r) { return grid().wrapped[static_cast<std::size_t>((grid().top + r) % lines_)]; }
+  std::uint8_t wrap_flag(int r) const { return grid().wrapped[static_cast<std::size_t>((grid().top + r) % lines_)]; }
   PackedCell erased_cell() const;
-  void push_history(const std::vector<PackedCell>& cells);
+  void push_history(const std::vector<PackedCell>& cells, bool wrapped);
+  void apply_mark(const GuardMark& mark);
   void resize_grid(Grid& g, int old_lines, int columns, int lines, bool primary, int& cursor_delta);
   std::vector<Cell> screen_line(int row) const;
   bool is_word_char(const std::string& text) const;
@@ -176,11 +184,17 @@ class TerminalCore {
   Grid primary_, alt_;
   CellStyle pen_;
   int columns_, lines_;
-  int cell_width_px_ = 7, cell_height_px_ = 17;
+  int cell_width_px_ = 7, cell_height_px_ = 17, text_width_px_ = 0;
   Scrollback scrollback_;
   SequenceScanner scanner_;
   VtermGuard guard_;
   std::string guarded_;  // the guard's output, reused
+  std::vector<GuardMark> marks_;
+  // libvterm keeps no wrap flag: a glyph that reached the last column leaves the cursor there
+  // (the phantom column), and the next glyph, at column 0 of the row below with no cursor move
+  // between, means the row went on. Where that glyph ended, while it may still wrap.
+  bool phantom_ = false;
+  int phantom_row_ = 0, phantom_col_ = 0;
   std::unique_ptr<Sink> sink_;
   std::string replies_;
   std::vector<TerminalEvent> events_;

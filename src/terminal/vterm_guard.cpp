@@ -1,6 +1,7 @@
 #include "terminal/vterm_guard.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace qc::terminal {
@@ -34,7 +35,85 @@ void VtermGuard::note_text(std::string_view run) {
   }
 }
 
-void VtermGuard::on_csi_final(char final_char, int columns, std::string& out) {
+bool VtermGuard::on_sgr(std::vector<Param>& params) {
+  // Each attribute with its colon sub-parameters is a group.
+  auto group_end = [&params](std::size_t k) {
+    do ++k;
+    while (k < params.size() && params[k].separator == ':');
+    return k;
+  };
+  auto head = [&params](std::size_t k) { return params[k].present ? params[k].value : 0; };
+  bool dropped = false;
+  for (std::size_t k = 0; k < params.size();) {
+    std::size_t end = group_end(k);
+    const long v = head(k);
+    // "38:2:Pi:r:g:b": libvterm would take the colour space for red.
+    if ((v == 38 || v == 48) && end - k >= 6 && head(k + 1) == 2) {
+      params.erase(params.begin() + static_cast<std::ptrdiff_t>(k + 2));
+      --end;
+      dropped = true;
+    }
+    const bool alone = end - k == 1;
+    k = end;
+    if ((v == 38 || v == 48) && alone && k < params.size()) {
+      // The semicolon form: the groups after it are colours, not attributes.
+      const int colours = head(k) == 5 ? 2 : head(k) == 2 ? 4 : 0;
+      for (int i = 0; i < colours && k < params.size(); ++i) k = group_end(k);
+      continue;
+    }
+    switch (v) {
+      case 0: dim_ = hidden_ = false; break;
+      case 2: dim_ = true; break;
+      case 22: dim_ = false; break;
+      case 8: hidden_ = true; break;
+      case 28: hidden_ = false; break;
+      default: break;
+    }
+  }
+  return dropped;
+}
+
+void VtermGuard::restore_cursor(std::string& out, std::vector<GuardMark>& marks) {
+  const Charsets& want = saved_.charsets;
+  for (int i = 0; i < 4; ++i) {
+    if (charsets_.g[i] == want.g[i]) continue;
+    out += kGuardEsc;
+    out += "()*+"[i];
+    out += want.g[i];
+  }
+  if (charsets_.gl != want.gl) out += std::array<const char*, 4>{"\x0f", "\x0e", "\x1bn", "\x1bo"}[want.gl & 3];
+  if (charsets_.gr != want.gr) out += std::array<const char*, 4>{"", "\x1b~", "\x1b}", "\x1b|"}[want.gr & 3];
+  charsets_ = want;
+  if (dim_ != saved_.dim || hidden_ != saved_.hidden) {
+    dim_ = saved_.dim;
+    hidden_ = saved_.hidden;
+    marks.push_back({out.size(), GuardMark::Kind::Pen, dim_, hidden_});
+  }
+}
+
+void VtermGuard::on_escape_final(char intermediate, char final_char, std::string& out, std::vector<GuardMark>& marks) {
+  if (intermediate >= '(' && intermediate <= '+') {
+    charsets_.g[intermediate - '('] = final_char;
+    return;
+  }
+  if (intermediate != 0) return;
+  switch (final_char) {
+    case '7': save_cursor(); break;
+    case '8': restore_cursor(out, marks); break;
+    case 'c':
+      soft_reset();
+      marks.push_back({out.size(), GuardMark::Kind::Pen});
+      break;
+    case 'n': charsets_.gl = 2; break;
+    case 'o': charsets_.gl = 3; break;
+    case '~': charsets_.gr = 1; break;
+    case '}': charsets_.gr = 2; break;
+    case '|': charsets_.gr = 3; break;
+    default: break;
+  }
+}
+
+void VtermGuard::on_csi_final(char final_char, int columns, std::string& out, std::vector<GuardMark>& marks) {
   // csi_ is ESC '[' leader* (digits ; :)* intermediates* and the final byte not yet added, with
   // any controls that came inside it.
   std::string controls, leader, intermediates;
@@ -51,11 +130,6 @@ void VtermGuard::on_csi_final(char final_char, int columns, std::string& out) {
       params += static_cast<char>(c);
   }
   // Each parameter with the separator before it; values saturate.
-  struct Param {
-    char separator;
-    long value;
-    bool present;
-  };
   std::vector<Param> list{{0, 0, false}};
   bool rewrite = false;
   for (const char c : params) {
@@ -83,25 +157,60 @@ void VtermGuard::on_csi_final(char final_char, int columns, std::string& out) {
     for (long i = 0; i < count; ++i) out += last_char_;
     return;
   }
+  const bool plain = leader.empty() && intermediates.empty();
+  const bool dec_mode = leader == "?" && intermediates.empty() && (final_char == 'h' || final_char == 'l');
+  if (leader == "?" && intermediates == "$" && final_char == 'p' && list.size() == 1 &&
+      (list[0].value == 47 || list[0].value == 1049)) {
+    // DECRQM of an alternate-screen mode: libvterm knows only 1047's state.
+    out += kCancel;
+    out += controls;
+    marks.push_back({out.size(), GuardMark::Kind::ModeReport, false, false, static_cast<int>(list[0].value)});
+    return;
+  }
+  const bool dim = dim_, hidden = hidden_;
+  bool restore = false;
+  if (dec_mode) {
+    for (Param& p : list) {
+      if (p.value == 47) {
+        p.value = 1047;  // the alternate screen without the saved cursor, as 1047
+        rewrite = true;
+      }
+      if (p.value == 1048 || p.value == 1049) {
+        if (final_char == 'h') save_cursor();
+        else restore = true;
+      }
+    }
+  } else if (plain && final_char == 'm') {
+    if (on_sgr(list)) rewrite = true;
+  } else if (plain && final_char == 's') {
+    save_cursor();
+  } else if (plain && final_char == 'u') {
+    restore = true;
+  } else if (leader.empty() && intermediates == "!" && final_char == 'p') {
+    soft_reset();  // DECSTR
+  }
+
   if (!rewrite) {
     out += original;
     out += final_char;
-    return;
+  } else {
+    out += controls;
+    out += kGuardEsc;
+    out += '[';
+    out += leader;
+    const std::size_t kept = std::min<std::size_t>(list.size(), kMaxParams);
+    for (std::size_t i = 0; i < kept; ++i) {
+      if (i > 0) out += list[i].separator;
+      if (list[i].present) out += std::to_string(std::min(list[i].value, kMaxParamValue));
+    }
+    out += intermediates;
+    out += final_char;
   }
-  out += controls;
-  out += kGuardEsc;
-  out += '[';
-  out += leader;
-  const std::size_t kept = std::min<std::size_t>(list.size(), kMaxParams);
-  for (std::size_t i = 0; i < kept; ++i) {
-    if (i > 0) out += list[i].separator;
-    if (list[i].present) out += std::to_string(std::min(list[i].value, kMaxParamValue));
-  }
-  out += intermediates;
-  out += final_char;
+  if (dim != dim_ || hidden != hidden_) marks.push_back({out.size(), GuardMark::Kind::Pen, dim_, hidden_});
+  if (restore) restore_cursor(out, marks);
 }
 
-void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
+void VtermGuard::filter(std::string_view bytes, int columns, std::string& out, std::vector<GuardMark>& marks) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
@@ -174,6 +283,7 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
       if (state_ != State::String) state_ = State::Ground;
       in_esc_ = esc_held_ = true;
       esc_intermediates_ = 0;
+      esc_intermediate_ = 0;
       continue;
     }
     if (u == 0x07 && state_ == State::String) {
@@ -182,6 +292,7 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
       continue;
     }
     if (u < 0x20) {  // a C0 control runs where it is, in a sequence too
+      if (u == 0x0e || u == 0x0f) charsets_.gl = u == 0x0e ? 1 : 0;  // SO, SI
       put(c);
       continue;
     }
@@ -209,10 +320,12 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
       esc_held_ = false;
       state_ = State::Ground;
       out += c;
-      if (is_intermediate(u))
-        ++esc_intermediates_;
-      else if (u >= 0x30 && u < 0x7f)
+      if (is_intermediate(u)) {
+        if (esc_intermediates_++ == 0) esc_intermediate_ = c;
+      } else if (u >= 0x30 && u < 0x7f) {
         in_esc_ = false;
+        on_escape_final(esc_intermediates_ <= 1 ? esc_intermediate_ : '\x7f', c, out, marks);
+      }
       continue;
     }
     if (state_ == State::String) {
@@ -236,7 +349,7 @@ void VtermGuard::filter(std::string_view bytes, int columns, std::string& out) {
       }
       state_ = State::Ground;
       if (is_final(u) && !csi_overflow_) {
-        on_csi_final(c, columns, out);
+        on_csi_final(c, columns, out, marks);
       } else {
         // Dropped unseen; a CAN ends whatever libvterm was in (an ESC it saw before, a string).
         csi_.clear();

@@ -237,9 +237,10 @@ TEST(PtyBackend, ShellChoiceAndWindowSizes) {
   EXPECT_EQ(fallback[0], '/');
   env.set("SHELL", "/nonexistent/shell");
   EXPECT_EQ(default_shell(env), fallback);
-  EXPECT_EQ(window_size(80, 24, 7.2f), (WindowSize{24, 80, 7, 17}));
-  EXPECT_EQ(window_size(70000, 90000, 7.6f), (WindowSize{65535, 65535, 8, 17}));
-  EXPECT_EQ(window_size(2, 1, -3.0f), (WindowSize{1, 2, 0, 17}));
+  // The text width is what is drawn: 80 cells of 7.2 px, not of the rounded 7.
+  EXPECT_EQ(window_size(80, 24, 7.2f), (WindowSize{24, 80, 7, 17, 576}));
+  EXPECT_EQ(window_size(70000, 90000, 7.6f), (WindowSize{65535, 65535, 8, 17, 65535}));
+  EXPECT_EQ(window_size(2, 1, -3.0f), (WindowSize{1, 2, 0, 17, 0}));
 }
 
 }  // namespace

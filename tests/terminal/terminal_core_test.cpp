@@ -67,6 +67,10 @@ TEST(TerminalCore, ColourQueriesOverridesClipboardAndSizeReports) {
 
   t.feed("\x1b[18t\x1b[14t");
   EXPECT_EQ(t.take_replies(), "\x1b[8;30;100t\x1b[4;510;800t");
+  // The width drawn, where the cells are fractional: 80 columns of 7.2 px are 576, not 80 × 7.
+  t.resize(80, 24, 7, 17, 576);
+  t.feed("\x1b[14t");
+  EXPECT_EQ(t.take_replies(), "\x1b[4;408;576t");
 
   // A store reaches the clipboard; a load answers as for an empty clipboard and leaks nothing.
   t.feed("\x1b]52;c;aGVsbG8gd29ybGQ=\x07");
@@ -244,12 +248,160 @@ TEST(TerminalCore, ResizeReflowsTheScrollbackByTheWrapRule) {
   EXPECT_EQ(t.line_text(-7), "abcde");
   EXPECT_EQ(t.line_text(-3), "uvwxy");
   EXPECT_EQ(t.line_text(-2), "short");
-  // A line that exactly fills its row is taken to go on too: the rule's known limit.
+  // A line that exactly fills its row and then ends is a line of its own, wider or narrower.
   TerminalCore exact(5, 2);
   exact.feed("abcde\r\nfg\r\n\r\n\r\n");
   exact.resize(10, 2, 7, 17);
-  EXPECT_EQ(exact.line_text(-2), "abcdefg");
+  EXPECT_EQ(exact.line_text(-3), "abcde");
+  EXPECT_EQ(exact.line_text(-2), "fg");
+  exact.resize(4, 2, 7, 17);
+  EXPECT_EQ(exact.line_text(-4), "abcd");
+  EXPECT_EQ(exact.line_text(-3), "e");
+  EXPECT_EQ(exact.line_text(-2), "fg");
 }
+
+TEST(TerminalCore, ALineWrapsOnlyWhenTheTextRanPastItsEnd) {
+  struct Row {
+    const char* what;
+    std::string output;        // at 5 columns and 3 lines
+    std::vector<bool> wrapped;  // of lines 0, 1, 2
+    std::string copied;         // the whole screen selected
+  };
+  const Row rows[] = {
+      {"exactly full, then a new line", "abcde\r\nfg", {false, false, false}, "abcde\nfg\n"},
+      {"one character more", "abcdefg", {true, false, false}, "abcdefg\n"},
+      {"over two rows", "abcdefghijklm", {true, true, false}, "abcdefghijklm"},
+      {"a wide character that does not fit goes on below", "abcd\xe4\xb8\xad", {true, false, false},
+       "abcd\xe4\xb8\xad\n"},
+      {"a wide character in the last two columns", "abc\xe4\xb8\xad\r\nx", {false, false, false},
+       "abc\xe4\xb8\xad\nx\n"},
+      {"full, then the cursor moved", "abcde\x1b[2;1Hfg", {false, false, false}, "abcde\nfg\n"},
+      {"full on the last line, then a carriage return", "\r\n\r\nabcde\rxy", {false, false, false},
+       "\n\nxycde"},
+      {"wrapped on the last line: the screen scrolls", "\r\n\r\nabcdefg", {false, true, false}, "\nabcdefg"},
+      {"erased to its end, the row ends there", "abcdefg\x1b[1;3H\x1b[K", {false, false, false}, "ab\nfg\n"},
+  };
+  for (const auto& r : rows) {
+    TerminalCore t(5, 3);
+    t.feed(r.output);
+    for (int line = 0; line < 3; ++line)
+      EXPECT_EQ(t.line_wrapped(line), r.wrapped[static_cast<std::size_t>(line)]) << r.what << ", line " << line;
+    t.start_selection(SelectionType::Simple, {0, 0}, Side::Left);
+    t.update_selection({2, 4}, Side::Right);
+    EXPECT_EQ(t.selected_text(), r.copied) << r.what;
+  }
+  // The flag goes with its line into the scrollback and back.
+  TerminalCore t(5, 2);
+  t.feed("abcdefg\r\nhijkl\r\nm\r\n\r\n");
+  EXPECT_TRUE(t.line_wrapped(-4));
+  EXPECT_FALSE(t.line_wrapped(-3));
+  EXPECT_FALSE(t.line_wrapped(-2));
+  t.start_selection(SelectionType::Simple, {-4, 0}, Side::Left);
+  t.update_selection({-1, 4}, Side::Right);
+  EXPECT_EQ(t.selected_text(), "abcdefg\nhijkl\nm");
+  t.resize(5, 6, 7, 17);  // taller: the lines come back to the screen with their flags
+  EXPECT_EQ(t.line_text(0), "abcde");
+  EXPECT_TRUE(t.line_wrapped(0));
+  EXPECT_FALSE(t.line_wrapped(2));
+  t.resize(5, 2, 7, 17);
+  t.resize(9, 2, 7, 17);
+  EXPECT_EQ(t.line_text(-3), "abcdefg");
+  EXPECT_EQ(t.line_text(-2), "hijkl");
+}
+
+TEST(TerminalCore, FaintConcealedAndColonColoursReachTheCells) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> pieces;
+    bool dim, hidden;  // of the cell "A"
+    CellColor fg = CellColor::named(NamedColor::Foreground);
+    CellColor bg = CellColor::named(NamedColor::Background);
+  };
+  const Row rows[] = {
+      {"faint", {"\x1b[2mA"}, true, false},
+      {"faint cut across reads", {"\x1b[", "2", "mA"}, true, false},
+      {"bold and faint end together", {"\x1b[1;2m\x1b[22mA"}, false, false},
+      {"a reset ends faint", {"\x1b[2m\x1b[0mA"}, false, false},
+      {"an empty reset too", {"\x1b[2;8m\x1b[mA"}, false, false},
+      {"concealed", {"\x1b[8mA"}, false, true},
+      {"revealed", {"\x1b[8;2m\x1b[28mA"}, true, false},
+      {"a 256-colour index of 2 is no faint", {"\x1b[38;5;2mA"}, false, false, CellColor::indexed(2)},
+      {"nor a direct colour's 2", {"\x1b[48;2;2;8;2mA"}, false, false, CellColor::named(NamedColor::Foreground),
+       CellColor::rgb(2, 8, 2)},
+      {"the colon form with an empty colour space", {"\x1b[38:2::255:0:255mA"}, false, false,
+       CellColor::rgb(255, 0, 255)},
+      {"its background", {"\x1b[48:2::0:0:255mA"}, false, false, CellColor::named(NamedColor::Foreground),
+       CellColor::rgb(0, 0, 255)},
+      {"a colour space given", {"\x1b[38:2:0:10:20:30;2mA"}, true, false, CellColor::rgb(10, 20, 30)},
+      {"the colon form without one", {"\x1b[38:2:10:20:30mA"}, false, false, CellColor::rgb(10, 20, 30)},
+      {"an indexed colon form", {"\x1b[38:5:196mA"}, false, false, CellColor::indexed(196)},
+      {"DECRC brings faint back", {"\x1b[2m\x1b" "7\x1b[22m\x1b" "8A"}, true, false},
+      {"and its absence", {"\x1b" "7\x1b[2m\x1b" "8A"}, false, false},
+      {"leaving the alternate screen as well", {"\x1b[8m\x1b[?1049h\x1b[28m\x1b[?1049lA"}, false, true},
+      {"a full reset ends faint", {"\x1b[2m\x1b" "cA"}, false, false},
+      {"and a soft one", {"\x1b[2m\x1b[!pA"}, false, false},
+  };
+  for (const auto& r : rows) {
+    TerminalCore t(10, 2);
+    for (const auto& p : r.pieces) t.feed(p);
+    const auto cells = t.line_cells(0);
+    ASSERT_EQ(cells[0].text, "A") << r.what;
+    EXPECT_EQ(cells[0].style.dim, r.dim) << r.what;
+    EXPECT_EQ(cells[0].style.hidden, r.hidden) << r.what;
+    EXPECT_EQ(cells[0].style.fg, r.fg) << r.what;
+    EXPECT_EQ(cells[0].style.bg, r.bg) << r.what;
+  }
+  // Faint text keeps its flag in the scrollback.
+  TerminalCore t(10, 2);
+  t.feed("\x1b[2mA\x1b[0mB\r\n\r\n\r\n");
+  EXPECT_TRUE(t.line_cells(-2)[0].style.dim);
+  EXPECT_FALSE(t.line_cells(-2)[1].style.dim);
+}
+
+TEST(TerminalCore, SavedCharacterSetsTheAlternateScreenOf47AndModeReports) {
+  // DECSC keeps the character sets and the shift, DECRC brings them back.
+  struct Row {
+    const char* what;
+    std::string output;
+    std::string cell;  // what "q" became
+  };
+  const std::string line = "\xe2\x94\x80";  // the DEC line-drawing "q"
+  const Row rows[] = {
+      {"line drawing", "\x1b(0q", line},
+      {"DECRC restores ASCII", "\x1b" "7\x1b(0\x1b" "8q", "q"},
+      {"DECRC restores line drawing", "\x1b(0\x1b" "7\x1b(B\x1b" "8q", line},
+      {"the shift to G1 is restored", "\x1b)0\x1b" "7\x0e\x1b" "8q", "q"},
+      {"the shift out is kept", "\x1b)0\x0e\x1b" "7\x0f\x1b" "8q", line},
+      {"CSI s and CSI u as DECSC and DECRC", "\x1b[s\x1b(0\x1b[uq", "q"},
+      {"leaving 1049 restores", "\x1b[?1049h\x1b(0\x1b[?1049lq", "q"},
+  };
+  for (const auto& r : rows) {
+    TerminalCore t(10, 2);
+    t.feed(r.output);
+    EXPECT_EQ(t.line_cells(0)[0].text, r.cell) << r.what;
+  }
+
+  // 47 switches to the alternate screen and back, keeping the shell's screen.
+  TerminalCore t(10, 3);
+  t.feed("shell\r\n$ ");
+  t.feed("\x1b[?47h");
+  EXPECT_TRUE(t.modes().alt_screen);
+  t.feed("\x1b[Hfull screen");
+  t.feed("\x1b[?47l");
+  EXPECT_FALSE(t.modes().alt_screen);
+  EXPECT_EQ(t.line_text(0), "shell");
+  EXPECT_EQ(t.line_text(1), "$");
+
+  // DECRQM: 47 and 1049 are set while the alternate screen shows; libvterm answers the rest.
+  TerminalCore q(10, 3);
+  q.feed("\x1b[?1049$p\x1b[?47$p");
+  EXPECT_EQ(q.take_replies(), "\x1b[?1049;2$y\x1b[?47;2$y");
+  q.feed("\x1b[?1049h\x1b[?1049$p\x1b[?47$p\x1b[?25$p");
+  EXPECT_EQ(q.take_replies(), "\x1b[?1049;1$y\x1b[?47;1$y\x1b[?25;1$y");
+  q.feed("\x1b[?1049l\x1b[6n\x1b[?1049$p");  // in the order asked
+  EXPECT_EQ(q.take_replies(), "\x1b[1;1R\x1b[?1049;2$y");
+}
+
 
 TEST(TerminalCore, AColumnModeSwitchClearsAndHomesAsOnAVt100) {
   for (const char* mode : {"\x1b[?3h", "\x1b[?3l"}) {

@@ -1,6 +1,14 @@
 #include "ui/terminal/grid_layout.h"
 
+#include <cmath>
+
+#include "ui/terminal/terminal_view.h"
+
 namespace qc::ui {
+
+namespace {
+constexpr float kHollowCursorAlpha = 0.7f;
+}  // namespace
 
 using terminal::CellPaint;
 using terminal::CursorShape;
@@ -73,6 +81,7 @@ GridLayout layout_terminal_grid(const terminal::TerminalCore& core, bool focused
       out.cursor = cursor.shape;
       out.cursor_line = cursor_row;
       out.cursor_column = cursor_col;
+      out.cursor_columns = cursor_col < columns && row[static_cast<std::size_t>(cursor_col)].width == 2 ? 2 : 1;
     }
   }
 
@@ -93,6 +102,49 @@ GridLayout layout_terminal_grid(const terminal::TerminalCore& core, bool focused
       add_cell(line, cell, c, paint);
     }
     finish_line(line);
+  }
+  return out;
+}
+
+GridRects grid_rects(const GridLayout& layout, float cell_width, double dpr, bool focused) {
+  if (!(dpr > 0)) dpr = 1;
+  const double line_height = kTerminalLineHeight;
+  auto snap = [dpr](double v) { return std::round(v * dpr) / dpr; };
+  auto x_of = [&](int column) { return snap(column * static_cast<double>(cell_width)); };
+  auto y_of = [&](int line) { return snap(line * line_height); };
+  GridRects out;
+  for (std::size_t r = 0; r < layout.lines.size(); ++r) {
+    const int line = static_cast<int>(r);
+    const double top = y_of(line), bottom = y_of(line + 1);
+    for (const RectRun& rect : layout.lines[r].rects) {
+      const double left = x_of(rect.column);
+      out.backgrounds.push_back({left, top, x_of(rect.column + rect.columns) - left, bottom - top, rect.color});
+    }
+  }
+  const CursorLook look = cursor_look(layout.cursor, focused);
+  if (look == CursorLook::None) return out;
+  const double left = x_of(layout.cursor_column), right = x_of(layout.cursor_column + layout.cursor_columns);
+  const double top = y_of(layout.cursor_line), bottom = y_of(layout.cursor_line + 1);
+  const double px = 1.0;  // a logical pixel: the look the cursor has at every ratio
+  const terminal::Rgba fg = layout.colors.foreground;
+  switch (look) {
+    case CursorLook::Beam:
+      out.cursor.push_back({left, top, 2 * px, bottom - top, fg});
+      break;
+    case CursorLook::Underline:
+      out.cursor.push_back({left, bottom - 2 * px, right - left, 2 * px, fg});
+      break;
+    case CursorLook::Hollow: {
+      terminal::Rgba edge = fg;
+      edge.alpha *= kHollowCursorAlpha;
+      out.cursor.push_back({left, top, right - left, px, edge});
+      out.cursor.push_back({left, bottom - px, right - left, px, edge});
+      out.cursor.push_back({left, top + px, px, bottom - top - 2 * px, edge});
+      out.cursor.push_back({right - px, top + px, px, bottom - top - 2 * px, edge});
+      break;
+    }
+    case CursorLook::None:
+      break;
   }
   return out;
 }

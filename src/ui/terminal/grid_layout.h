@@ -38,6 +38,7 @@ struct LineLayout {
 struct GridLayout {
   std::vector<LineLayout> lines;  // top to bottom
   int cursor_line = 0, cursor_column = 0;  // viewport coordinates
+  int cursor_columns = 1;                  // 2 on a double-width character
   terminal::CursorShape cursor = terminal::CursorShape::None;
   terminal::TerminalColors colors;  // what the walk drew with
 };
@@ -50,6 +51,21 @@ GridLayout layout_terminal_grid(const terminal::TerminalCore& core, bool focused
 // How a reported cursor is drawn: a 2 px beam or underline while focused, else a hollow cell.
 enum class CursorLook : std::uint8_t { None, Beam, Underline, Hollow };
 CursorLook cursor_look(terminal::CursorShape shape, bool focused);
+
+// A rectangle the grid draws, in its logical pixels.
+struct DrawnRect {
+  double x = 0, y = 0, width = 0, height = 0;
+  terminal::Rgba color;
+  friend bool operator==(const DrawnRect&, const DrawnRect&) = default;
+};
+// The rectangles of a layout at a cell width and pixel ratio: the backgrounds line by line (drawn
+// under the text) and the cursor's (over it). Cells are fractional, so every edge is snapped to a
+// device pixel, the same edge for the cells on either side of it: neighbours meet without a seam
+// of what lies behind.
+struct GridRects {
+  std::vector<DrawnRect> backgrounds, cursor;
+};
+GridRects grid_rects(const GridLayout& layout, float cell_width, double device_pixel_ratio, bool focused);
 
 // Merges one cell into a line (the walk's step, for cells made by hand too).
 void add_cell(LineLayout& line, const terminal::Cell& cell, int column, const terminal::CellPaint& paint);

@@ -3,6 +3,8 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPen>
 
 #include <cmath>
 #include <string_view>
@@ -53,6 +55,16 @@ quint32 glyph_of(const QRawFont& raw, char32_t c) {
   return indexes[0];
 }
 
+// The weight class of a face (its OS/2 table), 400 when it has none.
+int face_weight(const QRawFont& raw) {
+  const QByteArray os2 = raw.fontTable("OS/2");
+  if (os2.size() < 6) return 400;
+  return (static_cast<unsigned char>(os2[4]) << 8) | static_cast<unsigned char>(os2[5]);
+}
+
+// FreeType's synthetic bold widens the outline by a 24th of the em.
+constexpr qreal kEmboldenPerEm = 1.0 / 24;
+
 void mix(std::uint64_t& h, std::uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
 }
@@ -69,6 +81,7 @@ LineRaster::LineRaster(float cell_width, qreal device_pixel_ratio) : cell_width_
     fonts_[static_cast<std::size_t>(i)] = f;
     raw_[static_cast<std::size_t>(i)] = QRawFont::fromFont(f);
   }
+  synthetic_bold_ = raw_[1].isValid() && face_weight(raw_[1]) < 600;
   const QFontMetricsF m(fonts_[0]);
   baseline_ = static_cast<float>(std::round((kTerminalLineHeight - (m.ascent() + m.descent())) / 2 + m.ascent()));
 }
@@ -145,7 +158,17 @@ LineRaster::Raster LineRaster::rasterize(const LineLayout& line) const {
       }
       p.drawText(QPointF(at_x, baseline_), cluster);
     }
-    if (!glyphs.empty()) {
+    if (!glyphs.empty() && run.bold && synthetic_bold_) {
+      QPainterPath outlines;
+      for (std::size_t i = 0; i < glyphs.size(); ++i)
+        outlines.addPath(face.pathForGlyph(glyphs[i]).translated(positions[i]));
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(color, face.pixelSize() * kEmboldenPerEm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(color);
+      p.drawPath(outlines);
+      p.restore();
+    } else if (!glyphs.empty()) {
       QGlyphRun g;
       g.setRawFont(face);
       g.setGlyphIndexes(QList<quint32>(glyphs.begin(), glyphs.end()));

@@ -2,7 +2,9 @@
 // A line's text runs rasterised into one image, each character on its own column: the glyphs the
 // terminal font has are placed one by one at column × cell width, and any other character (wide,
 // with combining marks, or from a fallback font) is drawn at its own column, so a fallback font's
-// advances never move the characters after it.
+// advances never move the characters after it. Bold is weight 700: no bold face of the terminal
+// font is shipped, so bold glyphs of a lighter face are emboldened here, their outlines filled and
+// stroked wider, as FreeType's synthetic bold does.
 
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -30,6 +32,8 @@ class LineRaster {
   std::uint64_t key(const LineLayout& line) const;
 
   float baseline() const { return baseline_; }
+  // Whether bold runs are emboldened (their face is lighter than 700).
+  bool synthetic_bold() const { return synthetic_bold_; }
 
  private:
   const QFont& font(bool bold, bool italic) const { return fonts_[(bold ? 1 : 0) + (italic ? 2 : 0)]; }
@@ -40,6 +44,7 @@ class LineRaster {
   std::array<QFont, 4> fonts_;
   std::array<QRawFont, 4> raw_;
   float baseline_ = 13;
+  bool synthetic_bold_ = false;
 };
 
 }  // namespace qc::ui

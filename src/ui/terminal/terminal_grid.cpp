@@ -42,12 +42,10 @@ class GridNode : public QSGNode {
   int frame = 0;
 };
 
-constexpr float kHollowAlpha = 0.7f;
-
-void add_rect(QQuickWindow* win, QSGNode* parent, const QRectF& rect, const QColor& color) {
+void add_rect(QQuickWindow* win, QSGNode* parent, const DrawnRect& rect) {
   QSGRectangleNode* node = win->createRectangleNode();
-  node->setRect(rect);
-  node->setColor(color);
+  node->setRect(QRectF(rect.x, rect.y, rect.width, rect.height));
+  node->setColor(terminal_qcolor(rect.color));
   parent->appendChildNode(node);
 }
 
@@ -144,14 +142,10 @@ QSGNode* TerminalGrid::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 
   const bool focused = hasActiveFocus();
   const GridLayout layout = view_->grid_layout(focused);  // one hold of the terminal's lock
-  const terminal::TerminalColors& colors = layout.colors;
 
-  for (std::size_t r = 0; r < layout.lines.size(); ++r)
-    for (const RectRun& rect : layout.lines[r].rects)
-      add_rect(win, node,
-               QRectF(rect.column * cw, static_cast<float>(r) * kTerminalLineHeight, rect.columns * cw,
-                      kTerminalLineHeight),
-               terminal_qcolor(rect.color));
+  // The backgrounds and the cursor, on device pixels.
+  const GridRects rects = grid_rects(layout, cw, dpr, focused);
+  for (const DrawnRect& rect : rects.backgrounds) add_rect(win, node, rect);
 
   for (std::size_t r = 0; r < layout.lines.size(); ++r) {
     const LineLayout& line = layout.lines[r];
@@ -179,30 +173,7 @@ QSGNode* TerminalGrid::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   if (node->lines.size() > 2 * layout.lines.size() + 8)
     std::erase_if(node->lines, [frame](const auto& entry) { return entry.second.frame != frame; });
 
-  const CursorLook look = cursor_look(layout.cursor, focused);
-  if (look != CursorLook::None) {
-    const float x = layout.cursor_column * cw, y = static_cast<float>(layout.cursor_line) * kTerminalLineHeight;
-    const QColor fg = terminal_qcolor(colors.foreground);
-    switch (look) {
-      case CursorLook::Beam:
-        add_rect(win, node, QRectF(x, y, 2, kTerminalLineHeight), fg);
-        break;
-      case CursorLook::Underline:
-        add_rect(win, node, QRectF(x, y + 15, cw, 2), fg);
-        break;
-      case CursorLook::Hollow: {
-        QColor edge = fg;
-        edge.setAlphaF(edge.alphaF() * kHollowAlpha);
-        add_rect(win, node, QRectF(x, y, cw, 1), edge);
-        add_rect(win, node, QRectF(x, y + kTerminalLineHeight - 1, cw, 1), edge);
-        add_rect(win, node, QRectF(x, y + 1, 1, kTerminalLineHeight - 2), edge);
-        add_rect(win, node, QRectF(x + cw - 1, y + 1, 1, kTerminalLineHeight - 2), edge);
-        break;
-      }
-      case CursorLook::None:
-        break;
-    }
-  }
+  for (const DrawnRect& rect : rects.cursor) add_rect(win, node, rect);
   ++frames_;
   QMetaObject::invokeMethod(this, &TerminalGrid::framesChanged, Qt::QueuedConnection);
   return node;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <cmath>
 
 #include "terminal/terminal_core.h"
 #include "ui/terminal/line_raster.h"
@@ -55,6 +59,13 @@ TEST(GridLayout, RunsAndRectanglesOfTheProgramsOutput) {
        {{"a", 0, 1, fg}, {"  ", 1, 2, fg, false, false, false, true}}, {}},
       {"a combining mark stays on its cell", "e\xcc\x81x\x1b[H", {{"e\xcc\x81x", 0, 2, fg}}, {}},
       {"a tab's cells are spaces", "a\tb\x1b[H", {{"a       b", 0, 9, fg}}, {}},
+      {"faint text at 70 %", "a\x1b[2mb\x1b[0m\x1b[H",
+       {{"a", 0, 1, fg}, {"b", 1, 1, Rgba{fg.r, fg.g, fg.b, 0.7f}}}, {}},
+      {"faint in a colour too", "\x1b[2;31mr\x1b[0m\x1b[H", {{"r", 0, 1, Rgba{0xff, 0x7a, 0x66, 0.7f}}}, {}},
+      {"concealed text is spaces, its background drawn", "a\x1b[8;41mbc\x1b[0md\x1b[H",
+       {{"a  d", 0, 4, fg}}, {{hex("#ff7a66"), 1, 2}}},
+      {"the colon form's colours", "\x1b[38:2::255:0:255;48:2::0:0:255mm\x1b[0m\x1b[H",
+       {{"m", 0, 1, Rgba{255, 0, 255}}}, {{Rgba{0, 0, 255}, 0, 1}}},
       {"italic, struck through and indexed colours split runs",
        "\x1b[3mi\x1b[23;9ms\x1b[29;38;5;196mr\x1b[0m\x1b[H",
        {{"i", 0, 1, fg, false, false, true}, {"s", 1, 1, fg, false, false, false, false, true},
@@ -90,9 +101,14 @@ TEST(GridLayout, CursorsByFocusAndShape) {
   EXPECT_EQ(cursor_look(g.cursor, true), CursorLook::Underline);
   g = layout_of("ab\x1b[?25l", false);  // hidden
   EXPECT_EQ(g.cursor, CursorShape::None);
-  // On the spacer half of a wide character it stands on the character.
+  // On the spacer half of a wide character it stands on the character, and covers both cells.
   g = layout_of("\xe4\xb8\xad\x1b[1;2H", false);
   EXPECT_EQ(g.cursor_column, 0);
+  EXPECT_EQ(g.cursor_columns, 2);
+  g = layout_of("\xe4\xb8\xad\x1b[1;1H", false);
+  EXPECT_EQ(g.cursor_columns, 2);
+  g = layout_of("\xe4\xb8\xad", false);  // after it: one cell
+  EXPECT_EQ(g.cursor_columns, 1);
 
   // Scrolled back past it: not drawn.
   TerminalCore core(10, 2);
@@ -103,6 +119,59 @@ TEST(GridLayout, CursorsByFocusAndShape) {
   g = layout_terminal_grid(core, false, kColors, kDark);
   EXPECT_EQ(g.lines[0].runs[0].text, "2");
   EXPECT_EQ(g.cursor, CursorShape::None);
+}
+
+TEST(GridLayout, DrawnRectanglesMeetOnDevicePixelsAndTheCursorCoversItsCharacter) {
+  // Backgrounds of three colours side by side on two lines, at fractional cell widths and ratios.
+  GridLayout g = layout_of("\x1b[41mab\x1b[42mc\x1b[44md\x1b[41m \x1b[42m \r\n\x1b[41mab\x1b[42mc\x1b[0m", false);
+  ASSERT_EQ(g.lines[0].rects.size(), 5u);
+  for (const float cw : {7.2f, 7.8f, 8.0f}) {
+    for (const double dpr : {1.0, 1.25, 1.5, 2.0}) {
+      const std::string at = "cell width " + std::to_string(cw) + ", ratio " + std::to_string(dpr);
+      const GridRects drawn = grid_rects(g, cw, dpr, false);
+      ASSERT_EQ(drawn.backgrounds.size(), 7u) << at;
+      auto on_pixel = [dpr](double v) { return std::abs(v * dpr - std::round(v * dpr)) < 1e-9; };
+      for (std::size_t i = 0; i < drawn.backgrounds.size(); ++i) {
+        const DrawnRect& r = drawn.backgrounds[i];
+        EXPECT_TRUE(on_pixel(r.x) && on_pixel(r.x + r.width) && on_pixel(r.y) && on_pixel(r.y + r.height))
+            << at << ", rectangle " << i;
+        // Within half a device pixel of its cells.
+        EXPECT_NEAR(r.width, g.lines[r.y > 0 ? 1 : 0].rects[r.y > 0 ? i - 5 : i].columns * cw, 1 / dpr) << at;
+      }
+      for (std::size_t i = 0; i + 1 < 5; ++i)  // neighbours share their edge
+        EXPECT_DOUBLE_EQ(drawn.backgrounds[i].x + drawn.backgrounds[i].width, drawn.backgrounds[i + 1].x)
+            << at << ", after " << i;
+      EXPECT_DOUBLE_EQ(drawn.backgrounds[0].y + drawn.backgrounds[0].height, drawn.backgrounds[5].y) << at;
+      EXPECT_DOUBLE_EQ(drawn.backgrounds[0].x, drawn.backgrounds[5].x) << at;
+    }
+  }
+
+  // The cursor's rectangles: a hollow cell, two cells on a wide character; its edges on pixels.
+  struct Row {
+    const char* what;
+    std::string output;
+    bool focused;
+    std::size_t count;
+    double width;  // of the first rectangle, in cells
+  };
+  const float cw = 7.2f;
+  const Row rows[] = {
+      {"hollow", "ab", false, 4, 1},
+      {"hollow on a wide character", "\xe4\xb8\xad\x1b[1;2H", false, 4, 2},
+      {"underline on a wide character", "\xe4\xb8\xad\x1b[1;1H\x1b[4 q", true, 1, 2},
+      {"a beam stays 2 px", "\xe4\xb8\xad\x1b[1;1H\x1b[6 q", true, 1, 2 / cw},
+      {"a focused block is inside its cell", "ab", true, 0, 0},
+  };
+  for (const auto& r : rows) {
+    g = layout_of(r.output, r.focused);
+    const GridRects drawn = grid_rects(g, cw, 1.0, r.focused);
+    ASSERT_EQ(drawn.cursor.size(), r.count) << r.what;
+    if (r.count == 0) continue;
+    EXPECT_NEAR(drawn.cursor[0].width, r.width * cw, 1.0) << r.what;  // within a pixel
+    if (r.count == 4) {  // the right edge ends where the top does
+      EXPECT_DOUBLE_EQ(drawn.cursor[3].x + drawn.cursor[3].width, drawn.cursor[0].x + drawn.cursor[0].width) << r.what;
+    }
+  }
 }
 
 TEST(GridLayout, SelectionsColourTheirCells) {
@@ -156,6 +225,41 @@ TEST(GridLayout, LineImagesPutEachCharacterOnItsColumn) {
   other.runs[2].foreground = Rgba{0, 255, 0};
   EXPECT_NE(raster.key(other), raster.key(line));
   EXPECT_TRUE(raster.rasterize(LineLayout{}).image.isNull());
+}
+
+TEST(GridLayout, BoldIsDrawnHeavierThanTheFacesShipped) {
+  // Only Regular and Medium are shipped: bold must not be just the Medium face.
+  const float cw = 7.2f;
+  LineRaster raster(cw, 1.0);
+  auto ink = [&](bool bold, int weight) {
+    LineLayout line;
+    line.runs = {{"mwHMe#@0", 0, 8, Rgba{255, 255, 255}, false, bold}};
+    QImage image;
+    if (weight == 0) {
+      image = raster.rasterize(line).image;
+    } else {
+      // The face itself, drawn by the text system at that weight.
+      image = QImage(100, 17, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      QFont f(QStringLiteral("Geist Mono"));
+      f.setPixelSize(12);
+      f.setWeight(static_cast<QFont::Weight>(weight));
+      p.setFont(f);
+      p.setPen(Qt::white);
+      p.drawText(QPointF(0, raster.baseline()), QString::fromLatin1("mwHMe#@0"));
+    }
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+    return sum;
+  };
+  const double regular = ink(false, 0), bold = ink(true, 0), medium = ink(false, QFont::Medium);
+  ASSERT_GT(regular, 0);
+  ASSERT_GT(medium, regular);  // the Medium face is there
+  EXPECT_TRUE(raster.synthetic_bold());
+  // Weight 700 lies as far above Medium as Medium above Regular, and more.
+  EXPECT_GT(bold - medium, medium - regular) << "regular " << regular << ", medium " << medium << ", bold " << bold;
 }
 
 TEST(GridLayout, PaletteColoursForTheTerminal) {

@@ -29,7 +29,7 @@ class RecordingBackend : public terminal::TerminalBackend {
   void resize(terminal::WindowSize size) override {
     record_->sizes.push_back(size);
     std::lock_guard lock(terminal_->mu);
-    terminal_->core.resize(size.columns, size.lines, size.cell_width, size.cell_height);
+    terminal_->core.resize(size.columns, size.lines, size.cell_width, size.cell_height, size.text_width);
   }
   void hang_up() override { ++record_->hang_ups; }
 

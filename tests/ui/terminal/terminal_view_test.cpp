@@ -251,13 +251,21 @@ TEST_F(ViewFixture, ABatchsEventsAndAnEndedTerminal) {
   // Sizes: at least 2 columns and 1 line; an unchanged size sends nothing.
   view->fit_to_bounds(QSizeF(1, 1));
   ASSERT_EQ(sent->sizes.size(), 1u);
-  EXPECT_EQ(sent->sizes[0], (terminal::WindowSize{1, 2, static_cast<std::uint16_t>(std::lround(view->cell_width())), 17}));
+  EXPECT_EQ(sent->sizes[0], (terminal::WindowSize{1, 2, static_cast<std::uint16_t>(std::lround(view->cell_width())), 17,
+                                                  static_cast<std::uint16_t>(std::lround(2 * view->cell_width()))}));
   view->fit_to_bounds(QSizeF(1, 16));
   EXPECT_EQ(sent->sizes.size(), 1u);
   view->fit_to_bounds(QSizeF(100 * view->cell_width() + 1, 30 * kTerminalLineHeight + 16));
   ASSERT_EQ(sent->sizes.size(), 2u);
   EXPECT_EQ(sent->sizes[1].columns, 100);
   EXPECT_EQ(sent->sizes[1].lines, 30);
+  // The pixel size a program asks for is the one drawn, not 100 cells of the rounded width.
+  {
+    std::lock_guard lock(grid->mu);
+    grid->core.feed("\x1b[14t");
+    EXPECT_EQ(grid->core.take_replies(),
+              "\x1b[4;510;" + std::to_string(std::lround(100 * view->cell_width())) + "t");
+  }
   view->fit_to_bounds(QSizeF(70000 * view->cell_width(), kTerminalLineHeight));
   EXPECT_EQ(sent->sizes.back().columns, 65535) << "clamped for the pseudo-terminal";
   EXPECT_EQ(view->columns(), 70000u);
