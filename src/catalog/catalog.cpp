@@ -106,6 +106,8 @@ void Catalog::apply_probe_report(const std::string& instance, ProbeReport report
     }
     if (data.account_email) entry->account_email = std::move(data.account_email);
     if (data.plan_label) entry->plan_label = std::move(data.plan_label);
+    // A key taken away is gone at the next probe, unlike a login the answer may leave out.
+    if (claude) entry->api_key_source = std::move(data.api_key_source);
     if (data.version) entry->version = std::move(data.version);
     if (data.usage) entry->usage = std::move(data.usage);
     if (!data.commands.empty()) entry->commands = std::move(data.commands);
@@ -157,6 +159,10 @@ void Catalog::apply_claude_initialize_reply(const std::string& instance, const j
   if (data.account_email && entry->account_email != data.account_email) {
     entry->account_email = std::move(data.account_email);
     entry->plan_label = std::move(data.plan_label);
+    changed = true;
+  }
+  if (data.api_key_source != entry->api_key_source) {
+    entry->api_key_source = std::move(data.api_key_source);
     changed = true;
   }
   if (!data.models.empty() && data.models != entry->probed_models) {

@@ -34,6 +34,8 @@ struct CatalogEntry {
   std::vector<SlashCommand> commands;
   std::optional<std::string> account_email;
   std::optional<std::string> plan_label;
+  // Where Claude Rido takes an API key from ("ANTHROPIC_API_KEY"), as it said at its last probe.
+  std::optional<std::string> api_key_source;
   std::optional<std::string> version;
   std::optional<std::string> latest_version;
   ProbeStatus status;

@@ -63,6 +63,9 @@ ProbeData read_claude_initialize_reply(const std::string& instance, const json::
   }
   data.account_email = reply::text(reply::at(value, {"account", "email"}));
   data.plan_label = plan_label_of(reply::at(value, {"account", "subscriptionType"}));
+  data.api_key_source = reply::text(reply::at(value, {"account", "apiKeySource"}));
+  if (data.api_key_source && (data.api_key_source->empty() || *data.api_key_source == "none"))
+    data.api_key_source.reset();
   data.version = reply::text(reply::member(value, "claude_code_version"));
   return data;
 }

@@ -18,12 +18,13 @@ struct ProbeData {
   std::vector<SlashCommand> commands;
   std::optional<std::string> account_email;
   std::optional<std::string> plan_label;
+  std::optional<std::string> api_key_source;  // Claude's "apiKeySource"; none for "none"
   std::optional<std::string> version;
   std::optional<json::Value> usage;
 };
 
 // Models (the "default" one apart, named after the alias it stands for), commands, account,
-// plan label and version of Claude Rido's answer to "initialize". A reply that is not an object
+// plan label, the API key's source and version of Claude Rido's answer to "initialize". A reply that is not an object
 // gives empty data.
 ProbeData read_claude_initialize_reply(const std::string& instance, const json::Value& reply);
 // One element of the reply's "commands"; none for a hidden ("_…") or nameless command.

@@ -38,9 +38,10 @@ TEST(ClaudeInitializeReply, RecordedFromTheRealProgram) {
   EXPECT_FALSE(data.commands[0].custom);
   for (const auto& c : data.commands) EXPECT_NE(c.name.rfind('_', 0), 0u) << c.name;
   EXPECT_EQ(data.version, "2.1.348");
-  // An API-key login reports no e-mail or plan.
+  // An API-key login reports no e-mail or plan, but where its key comes from.
   EXPECT_FALSE(data.account_email);
   EXPECT_FALSE(data.plan_label);
+  EXPECT_EQ(data.api_key_source, "ANTHROPIC_API_KEY");
   EXPECT_FALSE(data.usage);
 }
 
@@ -71,7 +72,11 @@ TEST(ClaudeInitializeReply, DefaultNamesAndAccount) {
   EXPECT_EQ(data.commands[1].name, "");
   EXPECT_EQ(data.account_email, "a@b.c");
   EXPECT_EQ(data.plan_label, "max Subscription");
+  EXPECT_FALSE(data.api_key_source);
   EXPECT_FALSE(data.version);
+  for (const char* none : {R"({"account":{"apiKeySource":"none"}})", R"({"account":{"apiKeySource":""}})",
+                           R"({"account":{"apiKeySource":3}})"})
+    EXPECT_FALSE(read_claude_initialize_reply("c", parse(none)).api_key_source) << none;
   EXPECT_EQ(
       read_claude_initialize_reply("c", parse(R"({"account":{"subscriptionType":"Max subscription"}})")).plan_label,
       "Max subscription");

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <unordered_map>
 
+#include "toolkit/menu_keys.h"
 #include "ui/metal/controls.h"
 #include "ui/metal/metal_button.h"
 #include "ui/metal/qcolor_convert.h"
@@ -148,6 +149,15 @@ QVariantMap Metal::dropdownView(const QVariantList& choices, const QVariant& cur
 QString Metal::dropdownPopoverId(const QString& triggerId) const { return dropdown_popover_id(triggerId); }
 qreal Metal::dropdownMenuMinWidth() const { return kDropdownMenuMinWidth; }
 QString Metal::indexedId(const QString& name, int index) const { return indexed_id(name, std::uint64_t(index)); }
+
+int Metal::menuStep(const QVariantList& usable, int current, int key) const {
+  std::vector<bool> flags;
+  flags.reserve(std::size_t(usable.size()));
+  for (const QVariant& u : usable) flags.push_back(u.toBool());
+  return toolkit::menu_step(flags, current, key);
+}
+
+bool Metal::menuWalkKey(int key) const { return toolkit::is_menu_walk_key(key); }
 QString Metal::copyCodeId(const QString& code) const { return copy_code_id(code); }
 
 void Metal::copyText(const QString& text) const {

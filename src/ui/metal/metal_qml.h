@@ -72,6 +72,10 @@ class Metal : public QObject {
   Q_INVOKABLE QString dropdownPopoverId(const QString& triggerId) const;
   Q_INVOKABLE qreal dropdownMenuMinWidth() const;
   Q_INVOKABLE QString indexedId(const QString& name, int index) const;
+  // A menu's keyboard walk (toolkit::menu_step): the entry `key` highlights, given which entries
+  // can be chosen; `current` for a key that walks nowhere.
+  Q_INVOKABLE int menuStep(const QVariantList& usable, int current, int key) const;
+  Q_INVOKABLE bool menuWalkKey(int key) const;
   Q_INVOKABLE QString copyCodeId(const QString& code) const;
   // Writes plain text to the clipboard.
   Q_INVOKABLE void copyText(const QString& text) const;

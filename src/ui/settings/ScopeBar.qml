@@ -37,8 +37,9 @@ RowLayout {
         property int minWidth: 220
         signal picked(int index)
         padding: 4
+        margins: 8  // inside the window, cut down to what fits there
         width: Math.max(minWidth, list.implicitWidth + 8)
-        height: Math.min(420, list.implicitHeight + 8)
+        implicitHeight: Math.min(420, list.implicitHeight + 8)
         background: Rectangle { radius: 14; color: ActivePalette.popover_bg; border.color: ActivePalette.divider }
         Flickable {
             anchors.fill: parent

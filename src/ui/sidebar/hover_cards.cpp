@@ -30,7 +30,12 @@ HoverFacts HoverCards::hoverFacts(const QString& id) const {
   else if (p.git && p.git->branch)
     f.branch = qs(*p.git->branch);
   const auto& model = s->active_model ? s->active_model : s->model;
-  if (model) f.model = qs(*model + " · " + std::string(provider_label(s->provider)));
+  if (model) {
+    // The instance's name tells two accounts of one agent apart; an unnamed one reads as its kind.
+    const auto instance =
+        sidebar_.services_.instance_label ? sidebar_.services_.instance_label(s->instance) : std::nullopt;
+    f.model = qs(*model + " · " + instance.value_or(std::string(provider_label(s->provider))));
+  }
   const std::size_t terminals = sidebar_.terminals(*s);
   if (terminals) f.terminals = qs(terminal_processes_text(terminals));
   const int code = sidebar_status_code(*s, sidebar_.services_.wall_ms(), terminals);

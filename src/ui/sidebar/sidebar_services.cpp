@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHostInfo>
 
+#include "agents/core/agent_program.h"
 #include "clock/clock.h"
 #include "process/desktop_opener.h"
 
@@ -24,6 +25,11 @@ SidebarServices SidebarServices::defaults() {
   s.open_url = [](const std::string& url) {
     // Only a checked web address gets here, so it can never read as an option.
     process::xdg_open(url);
+  };
+  s.instance_label = [](const std::string& id) -> std::optional<std::string> {
+    const auto instance = settings_store::provider_instance(id);
+    if (!instance) return std::nullopt;
+    return agents::display_name(*instance);
   };
   s.grouped = [] { return settings_store::grouped_sidebar(); };
   s.project_grouping = [](const std::string& path) { return settings_store::project_grouping_for(path); };

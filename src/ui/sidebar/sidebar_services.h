@@ -34,6 +34,9 @@ struct SidebarServices {
   DraftReader draft;
   std::function<void(Session&)> clear_draft;
   std::function<std::size_t(const Session&)> terminal_processes;
+  // The name a provider instance is shown by (its kind's label when it has none); none when the
+  // settings hold no instance of that id.
+  std::function<std::optional<std::string>(const std::string& instance)> instance_label;
   // The desktop's opener for an address (xdg-open); only web addresses reach it.
   std::function<void(const std::string&)> open_url;
   std::function<void(WorkspaceToast)> toast;

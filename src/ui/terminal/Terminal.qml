@@ -62,6 +62,8 @@ FocusScope {
         id: menu
         parent: grid
         padding: 0
+        // Opened near an edge, it moves inside the window rather than past its edge.
+        margins: 8
         background: null
         // The side panel and the drawer may both hold this terminal: the one on screen opens it.
         visible: root.visible && root.view !== null && root.view.menu !== null

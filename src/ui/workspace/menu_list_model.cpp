@@ -2,6 +2,8 @@
 
 #include <QtQml/QQmlEngine>
 
+#include "toolkit/menu_keys.h"
+
 namespace qc::ui {
 
 MenuListModel::MenuListModel(Menu menu, Choose on_choose, QObject* parent)
@@ -78,25 +80,14 @@ void MenuListModel::setHighlighted(int row) {
 }
 
 bool MenuListModel::key(int key) {
-  auto can_act = [this](int row) {
-    const MenuEntry& e = menu_.entries[static_cast<std::size_t>(row)];
-    return e.kind != MenuEntry::Kind::Separator && e.enabled;
-  };
+  if (toolkit::is_menu_walk_key(key)) {
+    std::vector<bool> usable;
+    usable.reserve(menu_.entries.size());
+    for (const MenuEntry& e : menu_.entries) usable.push_back(e.kind != MenuEntry::Kind::Separator && e.enabled);
+    setHighlighted(toolkit::menu_step(usable, highlighted_, key));
+    return true;
+  }
   switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-      const int n = count();
-      const int step = key == Qt::Key_Down ? 1 : -1;
-      int row = highlighted_ < 0 ? (step > 0 ? -1 : n) : highlighted_;
-      for (int i = 0; i < n; ++i) {
-        row = ((row + step) % n + n) % n;
-        if (can_act(row)) {
-          setHighlighted(row);
-          break;
-        }
-      }
-      return true;
-    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (highlighted_ < 0) return true;

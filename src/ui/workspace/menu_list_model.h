@@ -45,8 +45,9 @@ class MenuListModel : public QAbstractListModel {
   // The menu went away without a choice (Escape, a click outside).
   Q_INVOKABLE void dismiss();
 
-  // Keys: up and down move the highlight over the entries that can act (wrapping around),
-  // enter chooses the highlighted one, escape closes. True when the key was used.
+  // Keys: the arrows, Home, End and the page keys move the highlight over the entries that can
+  // act (toolkit::menu_step), enter chooses the highlighted one, escape closes. True when the key
+  // was used.
   Q_INVOKABLE bool key(int key);
   int highlighted() const { return highlighted_; }
   Q_INVOKABLE void setHighlighted(int row);

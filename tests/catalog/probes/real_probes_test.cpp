@@ -93,8 +93,10 @@ TEST(RealProbes, ClaudeRidoFillsTheCatalog) {
   ASSERT_FALSE(entry.commands.empty());
   EXPECT_TRUE(std::any_of(entry.commands.begin(), entry.commands.end(),
                           [](const SlashCommand& c) { return c.name == "compact" && !c.custom; }));
-  // An API-key login has no rate limits, so the usage reply is dropped.
+  // An API-key login has no rate limits, so the usage reply is dropped; it says where its key is.
   EXPECT_FALSE(entry.usage);
+  EXPECT_FALSE(entry.account_email);
+  EXPECT_EQ(entry.api_key_source, "ANTHROPIC_API_KEY");
   EXPECT_EQ(entry.probed_at, 1);
   EXPECT_TRUE(stub.requests().empty());  // asking what it offers costs no model request
 }

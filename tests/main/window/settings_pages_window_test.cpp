@@ -186,6 +186,97 @@ TEST_F(SettingsPagesWindowTest, GeneralMenusSwitchesResetsAndTheLegacyFold) {
   EXPECT_TRUE(shown("row-legacy-sidebar"));
 }
 
+// A menu longer than the window leaves room for opens inside it and scrolls: the wheel, End and
+// Down each reach its last item, which Enter then picks.
+TEST_F(SettingsPagesWindowTest, ALongMenuStaysInTheWindowAndScrollsToEveryItem) {
+  for (const char* id : {"claude", "pi"}) {
+    catalog::ProbeData data;
+    for (int i = 0; i < 16; ++i) {
+      catalog::ModelEntry m;
+      m.instance = id;
+      m.kind = std::string(id) == "pi" ? Provider::Pi : Provider::Claude;
+      m.id = std::string(id) == "pi" ? "stub/model-" + std::to_string(i) : "model-" + std::to_string(i);
+      m.resolved = m.id;
+      m.display_name = "Model " + std::to_string(i);
+      data.models.push_back(m);
+    }
+    catalog->apply_probe_report(id, catalog::ProbeReport{data, std::nullopt});
+  }
+  const int height = 520;
+  open(1280, height);
+  const QString name = QStringLiteral("dropdown-menu:default-model");
+  auto last_index = [&] {
+    int last = -1;
+    for (int i = 0; item(name + ":" + QString::number(i)); ++i) last = i;
+    return last;
+  };
+  // Whether the element shows whole inside the menu's scrolled part, and that part inside the window.
+  auto in_view = [&](const QString& element) {
+    QQuickItem* scroll = item(name + ":scroll");
+    QQuickItem* e = item(element);
+    if (!scroll || !e) return false;
+    const QRectF box = e->mapRectToItem(scroll, QRectF(0, 0, e->width(), e->height()));
+    return box.top() >= -0.5 && box.bottom() <= scroll->height() + 0.5;
+  };
+  auto open_menu = [&] {
+    if (!shown(name + ":scroll")) {
+      ASSERT_TRUE(click(QStringLiteral("default-model")));
+    }
+    ASSERT_TRUE(shown(name + ":scroll"));
+    QQuickItem* scroll = item(name + ":scroll");
+    const QRectF face = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+    EXPECT_GE(face.top(), 8.0) << "the menu opens inside the window";
+    EXPECT_LE(face.bottom(), height - 8.0) << "the menu runs past the window's bottom edge";
+  };
+  auto key = [&](Qt::Key k) {
+    QTest::keyClick(scene().window(), k);
+    settle();
+  };
+
+  open_menu();
+  if (HasFatalFailure()) return;
+  const int last = last_index();
+  ASSERT_GE(last, 32) << "a menu of the models of two instances";
+  const QString last_item = name + ":" + QString::number(last);
+  EXPECT_FALSE(in_view(last_item)) << "the window holds the whole menu: nothing to scroll";
+
+  // The wheel.
+  QQuickItem* scroll = item(name + ":scroll");
+  const QPoint over = scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2)).toPoint();
+  ulong stamp = 1000;
+  for (int turn = 0; turn < 200 && !in_view(last_item); ++turn) {
+    QWheelEvent wheel(over, scene().window()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(stamp += 100);  // a wheel's turns come apart in time
+    QCoreApplication::sendEvent(scene().window(), &wheel);
+    settle();
+  }
+  EXPECT_TRUE(in_view(last_item)) << "the wheel does not reach the last item (scrolled to "
+                                  << scroll->property("contentY").toDouble() << ")";
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(shown(name + ":scroll"));
+
+  // Down, once per item.
+  open_menu();
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(in_view(last_item)) << "it opens at its top again";
+  for (int i = 0; i < 2 * last && !in_view(last_item); ++i) key(Qt::Key_Down);
+  EXPECT_TRUE(in_view(last_item)) << "Down does not reach the last item";
+  key(Qt::Key_Escape);
+
+  // End, then Enter picks it.
+  open_menu();
+  if (HasFatalFailure()) return;
+  key(Qt::Key_End);
+  EXPECT_TRUE(in_view(last_item)) << "End does not reach the last item";
+  key(Qt::Key_Return);
+  jobs.wait_idle();
+  EXPECT_FALSE(shown(name + ":scroll"));
+  ASSERT_TRUE(settings_store::snapshot().default_model.has_value());
+  EXPECT_NE(settings_store::snapshot().default_model->find("stub/model-15"), std::string::npos)
+      << *settings_store::snapshot().default_model;
+}
+
 TEST_F(SettingsPagesWindowTest, ProvidersListPageVariablesAndTheWizard) {
   open();
   ASSERT_TRUE(click("settings-page-Providers"));

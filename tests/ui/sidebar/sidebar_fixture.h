@@ -93,6 +93,7 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     s.toast = [this](WorkspaceToast t) { toasts.push_back(std::move(t)); };
     s.confirm_archive = [this] { return confirm_archive; };
     s.machine_name = "devbox";
+    s.instance_label = SidebarServices::defaults().instance_label;  // the program's, over the settings
     s.key_map = &bound_keys.map;
     s.tick_interval_ms = 0;
     return s;

@@ -702,6 +702,31 @@ TEST_F(Sidebar, HoverFactsNameTheModelMachineAndTrouble) {
   limited->limit_resets = wall + 60'000;
   Session* plain = thread(p, "plain");
 
+  pi->instance = "pi";
+
+  // The model's line names the thread's instance: two accounts of one agent read apart.
+  settings_store::reset_for_tests();
+  settings::SettingsService service(jobs);
+  service.update([](Settings& s) {
+    ProviderInstance work;
+    work.id = "work";
+    work.kind = Provider::Claude;
+    work.name = "  Claude Work ";
+    s.providers.push_back(work);
+  });
+  struct Case {
+    std::string instance;
+    const char* want;
+  };
+  for (const Case& c : std::vector<Case>{{"work", "claude-sonnet · Claude Work"},
+                                         {"claude", "claude-sonnet · Claude"},
+                                         {"removed-since", "claude-sonnet · Claude"}}) {
+    Session* t = thread(p, "on " + c.instance);
+    t->instance = c.instance;
+    t->model = "claude-sonnet";
+    EXPECT_EQ(model->hover().hoverFacts(id(t)).model.toStdString(), c.want) << c.instance;
+  }
+
   auto facts = model->hover().hoverFacts(id(pi));
   EXPECT_EQ(facts.model, QString::fromUtf8("local/llama · Pi"));
   EXPECT_TRUE(facts.model_shown);
@@ -722,6 +747,8 @@ TEST_F(Sidebar, HoverFactsNameTheModelMachineAndTrouble) {
   EXPECT_EQ(model->hover().context_menu_id(), id(plain));
   model->hover().pointerLeft(id(plain));
   EXPECT_EQ(model->hover().context_menu_id(), "");
+  jobs.wait_idle();
+  settings_store::reset_for_tests();
 }
 
 }  // namespace

@@ -310,6 +310,19 @@ TEST_F(DrawerWindow, TheSidePanelTheEdgeTheMenuAndExit) {
   EXPECT_TRUE(QString::fromStdString(chat->appended[0].second).endsWith(QStringLiteral(":\n```\nmarker-42\n```\n")));
   EXPECT_FALSE(scene->shown("terminal-menu"));
 
+  // Opened at the grid's bottom edge, the menu stays inside the window.
+  const QPointF low = grid->mapToScene(QPointF(2 * v->cell_width(), grid->height() - 2));
+  QTest::mouseClick(scene->window(), Qt::RightButton, {}, low.toPoint());
+  scene->settle();
+  ASSERT_TRUE(scene->shown("terminal-menu"));
+  QQuickItem* menu = scene->item("terminal-menu");
+  const QRectF box = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+  EXPECT_LE(box.bottom(), scene->window()->height() - 8.0) << "the menu runs past the window's bottom edge";
+  EXPECT_GE(box.top(), 8.0);
+  QTest::keyClick(scene->window(), Qt::Key_Escape);
+  scene->settle();
+  EXPECT_FALSE(scene->shown("terminal-menu"));
+
   // `exit` closes the tab and the drawer with it.
   chat->focused.clear();
   type_line("exit");

@@ -52,6 +52,14 @@ TEST(MenuListModel, RowsChoicesAndSubmenus) {
   EXPECT_EQ(model.data(model.index(3), MenuListModel::KindRole).toString(), "submenu");
   EXPECT_FALSE(model.data(model.index(1), MenuListModel::EnabledRole).toBool());
 
+  // The keys walk the rows that can act: End the last, Home the first, Down past the others.
+  EXPECT_TRUE(model.key(Qt::Key_End));
+  EXPECT_EQ(model.highlighted(), 3);
+  EXPECT_TRUE(model.key(Qt::Key_Home));
+  EXPECT_EQ(model.highlighted(), 0);
+  EXPECT_TRUE(model.key(Qt::Key_Down));
+  EXPECT_EQ(model.highlighted(), 3);
+
   EXPECT_FALSE(model.choose(1));  // disabled
   EXPECT_FALSE(model.choose(2));  // separator
   EXPECT_FALSE(model.choose(3));  // a submenu opens, it runs nothing

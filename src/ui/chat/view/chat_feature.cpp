@@ -43,7 +43,7 @@ void ChatFeature::attach(ui::FeatureHost& host) {
                      [host = ui::HostPointer(*h)] {
                        if (host) host->trigger(ui::OpenPalette("new-project"));
                      });
-    // The model picker chose another agent's model: the thread goes on as a new thread there.
+    // The model picker chose another instance's model: the thread goes on as a new thread there.
     ChatView* view = &pane->view();
     QObject::connect(view, &ChatView::switchProvider, pane, [view](const QString& instance, const QString& model) {
       switch_provider(*view, instance.toStdString(), model.toStdString());

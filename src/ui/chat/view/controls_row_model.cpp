@@ -2,6 +2,7 @@
 // the pickers the chips open.
 #include "ui/chat/view/controls_row_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actions/actions.h"
@@ -15,10 +16,17 @@
 #include "ui/pickers/access_picker.h"
 #include "ui/pickers/access_popover.h"
 #include "ui/pickers/model_picker.h"
+#include "ui/pickers/model_picker_view.h"
 
 namespace qc::chat {
 
 namespace {
+
+std::size_t same_kind_instances(const std::vector<catalog::CatalogEntry>& entries, Provider kind) {
+  return std::size_t(std::count_if(entries.begin(), entries.end(), [kind](const catalog::CatalogEntry& e) {
+    return e.instance.enabled && e.instance.kind == kind;
+  }));
+}
 
 struct ControlFacts {
   std::string model_label;
@@ -28,9 +36,13 @@ struct ControlFacts {
   bool plan_active = false;
 };
 
-ControlFacts control_facts(const Session& s, const std::optional<catalog::ModelEntry>& entry, bool plan_setting) {
+ControlFacts control_facts(const Session& s, const std::optional<catalog::ModelEntry>& entry, bool plan_setting,
+                           const catalog::Catalog* catalog) {
   ControlFacts f;
   f.model_label = entry ? entry->display_name : s.model.value_or("Choose model");
+  // With two accounts of one agent the model's name alone does not say which one runs it.
+  if (catalog && same_kind_instances(catalog->entries(), s.provider) > 1)
+    f.model_label += " \u00b7 " + pickers::instance_display_name(catalog->entries(), s.instance);
   const auto levels = reasoning_levels(s.provider, entry, s.thinking_levels);
   const bool fast = entry && entry->fast_mode;
   f.reasoning_text = reasoning_chip_text(levels, fast, s.fast_mode, reasoning_label(s.provider, s.reasoning, entry));
@@ -58,7 +70,7 @@ ControlsFit ControlsRowModel::fit() const {
   if (!session) return {};
   const ComposerFacts cf = view_.facts();
   const Settings s = view_.settings();
-  const ControlFacts f = control_facts(*session, view_.model_entry(), s.plan_mode);
+  const ControlFacts f = control_facts(*session, view_.model_entry(), s.plan_mode, view_.catalog());
   ControlsFitInput in;
   in.controls_width = static_cast<float>(width_);
   in.reserved = reserved_controls_width(s.context_meter, cf.question.has_value(), cf.question_index,
@@ -75,7 +87,7 @@ ComposerControls ControlsRowModel::chips() const {
   c.no_provider = !view_.provider_enabled();
   const Session* session = view_.session();
   if (!session) return c;
-  const ControlFacts f = control_facts(*session, view_.model_entry(), view_.settings().plan_mode);
+  const ControlFacts f = control_facts(*session, view_.model_entry(), view_.settings().plan_mode, view_.catalog());
   const ControlsFit fit = this->fit();
   const AccessLook& look = access_look(f.access);
   const QString model = QString::fromStdString(f.model_label);
@@ -207,7 +219,9 @@ void ControlsRowModel::rebuild_pickers() {
       view_.set_popover_open(ComposerPopover::Model, false);
       Session* s = view_.session();
       if (!s) return;
-      if (m.kind == s->provider) {
+      // Another account of the same agent is another agent program: only a model of the thread's
+      // own instance is a model change; any other goes on as a new thread there.
+      if (m.instance == s->instance) {
         s->commands().set_model(m.id);
         emit view_.focusComposer();
       } else {

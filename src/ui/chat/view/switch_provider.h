@@ -1,6 +1,7 @@
 #pragma once
-// A model of another agent kind chosen in the model picker: the thread goes on as a new thread
-// on that agent, in the same project, and the draft moves into it.
+// A model of another provider instance (another agent, or another account of the same one) chosen
+// in the model picker: the thread goes on as a new thread on that instance, in the same project,
+// and the draft moves into it.
 
 #include <optional>
 #include <span>

@@ -16,6 +16,14 @@ namespace {
 
 bool hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// The kind's override variable when it is set but the instance, not the built-in one, ignores it.
+std::optional<std::string> ignored_override(const ProviderInstance& instance, const process::Environment* env) {
+  if (!env || instance.id == wire_name(instance.kind)) return std::nullopt;
+  const std::string_view variable = agents::backend(instance.kind).override_variable();
+  if (!env->get(variable)) return std::nullopt;
+  return std::string(variable);
+}
+
 }  // namespace
 
 std::vector<std::uint64_t> version_parts(std::string_view version) {
@@ -64,18 +72,24 @@ std::vector<metal::Hsla> accent_choices(const metal::Palette& p) {
           p.success,    p.warning,  p.danger_text};
 }
 
-ProviderStatus provider_status(const catalog::CatalogEntry& entry) {
+ProviderStatus provider_status(const catalog::CatalogEntry& entry, const process::Environment* env) {
   using Kind = catalog::ProbeStatus::Kind;
   switch (entry.status.kind) {
     case Kind::Off: return {Led::Off, "Disabled"};
     case Kind::Checking: return {Led::Amber, "Checking provider status"};
-    case Kind::Missing: return {Led::Red, "Not found \u00b7 CLI not detected on PATH."};
+    case Kind::Missing:
+      // The variable names a program, just not this instance's: saying only "PATH" misleads.
+      if (const auto variable = ignored_override(entry.instance, env))
+        return {Led::Red, "Not found \u00b7 " + *variable + " sets only the built-in instance's program."};
+      return {Led::Red, "Not found \u00b7 CLI not detected on PATH."};
     case Kind::Failed: return {Led::Red, "Unavailable \u00b7 " + entry.status.message};
     case Kind::Ready: break;
   }
   std::string text;
   if (entry.instance.kind == Provider::Claude)
-    text = entry.account_email ? "Authenticated" : "Not authenticated";
+    text = entry.account_email    ? "Authenticated"
+           : entry.api_key_source ? "Authenticated \u00b7 API key from " + *entry.api_key_source
+                                  : "Not authenticated";
   else
     text = entry.models.empty() ? "Needs attention \u00b7 No models configured" : "Available";
   if (entry.plan_label) text += " \u00b7 " + *entry.plan_label;
@@ -90,17 +104,20 @@ std::string account_text(const catalog::CatalogEntry& entry) {
     case Provider::Jcode: return "jcode signs in itself: run jcode login in a terminal.";
     case Provider::Claude: break;
   }
+  // An API key is an account too: no e-mail then, but Claude Rido answers.
+  if (!entry.account_email && entry.api_key_source)
+    return "Signed in with the API key from " + *entry.api_key_source + ".";
   if (!entry.account_email) return "Not signed in. Run claude in a terminal and log in, then refresh.";
   return "Signed in as " + *entry.account_email;
 }
 
-std::string display_name_note(const catalog::CatalogEntry& entry) {
+std::string display_name_note(const catalog::CatalogEntry& entry, const process::Environment* env) {
   if (entry.instance.kind == Provider::Claude && entry.account_email) {
     std::string note = "Authenticated as " + *entry.account_email;
     if (entry.plan_label) note += " \u00b7 " + *entry.plan_label;
     return note;
   }
-  return provider_status(entry).text;
+  return provider_status(entry, env).text;
 }
 
 bool is_builtin(const ProviderInstance& instance) { return instance.id == wire_name(instance.kind); }
@@ -123,6 +140,8 @@ std::string binary_status_text(const ProviderInstance& instance, const process::
   if (is_builtin(instance)) {
     const std::string_view variable = agents::backend(instance.kind).override_variable();
     if (env.get(variable)) text += " Set by " + std::string(variable) + ", which wins over this field.";
+  } else if (const auto variable = ignored_override(instance, &env); variable && !path) {
+    text += " " + *variable + " sets only the built-in instance's program.";
   }
   return text;
 }

@@ -35,11 +35,13 @@ struct ProviderStatus {
   Led led = Led::Off;
   std::string text;
 };
-ProviderStatus provider_status(const catalog::CatalogEntry& entry);
+// `env` is the program's own environment: an override variable set there that the instance does
+// not read is named when its program is not found.
+ProviderStatus provider_status(const catalog::CatalogEntry& entry, const process::Environment* env = nullptr);
 // The "Account" row's description.
 std::string account_text(const catalog::CatalogEntry& entry);
 // The "Display name" row's note: who is signed in, else the status.
-std::string display_name_note(const catalog::CatalogEntry& entry);
+std::string display_name_note(const catalog::CatalogEntry& entry, const process::Environment* env = nullptr);
 
 // Whether the instance is its kind's own ("claude" for Claude Rido): reset but never removed.
 bool is_builtin(const ProviderInstance& instance);

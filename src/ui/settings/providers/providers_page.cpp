@@ -608,7 +608,7 @@ void ProvidersPage::render() {
       row.version = QString::fromStdString(e.version.value_or(""));
       row.icon = QString::fromStdString(pickers::provider_icon_path(e.instance.kind));
       if (const auto accent = parse_accent(e.instance.accent)) row.accent = QString::fromStdString(accent_text(*accent));
-      const ProviderStatus status = provider_status(e);
+      const ProviderStatus status = provider_status(e, &services_.env);
       row.led = led_name(status.led);
       row.status = QString::fromStdString(status.text);
       row.probing = e.probing;
@@ -647,7 +647,7 @@ void ProvidersPage::render() {
         QStringLiteral("Reset %1 provider settings").arg(QString::fromStdString(agents::display_name(instance)));
     page[QStringLiteral("showRemove")] = !builtin;
     page[QStringLiteral("removeTooltip")] = QStringLiteral("Delete instance ") + QString::fromStdString(instance.id);
-    page[QStringLiteral("note")] = QString::fromStdString(display_name_note(*e));
+    page[QStringLiteral("note")] = QString::fromStdString(display_name_note(*e, &services_.env));
     page[QStringLiteral("account")] = QString::fromStdString(account_text(*e));
     page[QStringLiteral("binaryDescription")] = page_text(kind.binary_description);
     page[QStringLiteral("binaryNote")] = QString::fromStdString(binary_note_);

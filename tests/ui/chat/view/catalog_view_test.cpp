@@ -1,5 +1,5 @@
 // The chat view with a catalog: the model chip's label, a model chosen in the picker reaching
-// the session (or asking for a new thread of another agent kind), the "/" menu from the agent's
+// the session (or asking for a new thread of another instance), the "/" menu from the agent's
 // commands and "/model" opening the picker, the models hidden in the settings left out of it, and
 // the placeholder without an enabled provider.
 #include <gtest/gtest.h>
@@ -21,8 +21,9 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   ViewFixture f;
   f.session->model = "sonnet";
   f.view.set_catalog(catalog.get());
-  EXPECT_EQ(f.view.controls().chips().model_label, "Sonnet");
-  EXPECT_EQ(f.view.controls().chips().model_tooltip, "Sonnet · Ctrl+Shift+M");
+  // Two Claude accounts are on: the chip names the thread's.
+  EXPECT_EQ(f.view.controls().chips().model_label, "Sonnet · Claude");
+  EXPECT_EQ(f.view.controls().chips().model_tooltip, "Sonnet · Claude · Ctrl+Shift+M");
 
   EXPECT_TRUE(f.act(actions::ToggleModelPicker()));
   EXPECT_EQ(f.view.open_popover(), ComposerPopover::Model);
@@ -31,7 +32,7 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   EXPECT_NE(f.view.controls().chips().access_tooltip, "");
   f.view.set_popover_open(ComposerPopover::Access, true);
   EXPECT_EQ(f.view.controls().chips().access_tooltip, "");
-  EXPECT_EQ(f.view.controls().chips().model_tooltip, "Sonnet · Ctrl+Shift+M");
+  EXPECT_EQ(f.view.controls().chips().model_tooltip, "Sonnet · Claude · Ctrl+Shift+M");
   f.view.set_popover_open(ComposerPopover::Model, true);
   auto* picker = qobject_cast<pickers::ModelPicker*>(f.view.controls().property("modelPicker").value<QObject*>());
   ASSERT_NE(picker, nullptr);
@@ -40,15 +41,17 @@ TEST(ChatViewCatalog, ModelChipAndAChosenModel) {
   EXPECT_FALSE(f.view.open_popover());
   EXPECT_EQ(f.session->model, "opus");
   EXPECT_GT(f.written->size(), before);  // the running agent is told
-  EXPECT_EQ(f.view.controls().chips().model_label, "Opus");
+  EXPECT_EQ(f.view.controls().chips().model_label, "Opus · Claude");
 
-  // Another agent kind: the workspace is asked for a new thread.
+  // Another agent kind, or another account of the same one: the workspace is asked for a new thread.
   std::vector<std::string> switched;
   QObject::connect(&f.view, &ChatView::switchProvider,
                    [&](const QString& i, const QString& m) { switched.push_back((i + ":" + m).toStdString()); });
   picker->on_choose(pickers::test::model("pi", "openai/gpt-x", "GPT X", Provider::Pi));
-  EXPECT_EQ(switched, std::vector<std::string>{"pi:openai/gpt-x"});
+  picker->on_choose(pickers::test::model("work", "haiku", "Haiku", Provider::Claude));
+  EXPECT_EQ(switched, (std::vector<std::string>{"pi:openai/gpt-x", "work:haiku"}));
   EXPECT_EQ(f.session->model, "opus");
+  EXPECT_EQ(f.session->instance, "claude");
 }
 
 // A model hidden in the settings is not offered; shown again, it is, once the catalog follows

@@ -2,8 +2,13 @@
 // going on as a new thread of that agent in the same project, with the draft.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "catalog_fixture.h"
 #include "support/event_pump.h"
+#include "support/stub_agents.h"
+#include "support/stub_model_server.h"
+#include "support/test_peers.h"
 #include "ui/chat/view/chat_view.h"
 #include "ui/chat/view/switch_provider.h"
 #include "ui/pickers/model_picker.h"
@@ -142,6 +147,96 @@ TEST_F(SwitchProviderWorkspace, OnlyTheShownThreadWithAKnownModelSwitches) {
   EXPECT_EQ(switch_provider(*view, "pi", "openai/gpt-x"), nullptr) << "its thread is not the active one";
   EXPECT_EQ(w->active(), other);
   EXPECT_EQ(view->composer().text(), "port the lexer") << "a refused switch keeps the draft";
+}
+
+std::vector<std::string> environ_of(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  const std::string all(std::istreambuf_iterator<char>(f), {});
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = std::min(all.find('\0', at), all.size());
+    out.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// A model of a second account of the same agent: a thread of its own on that instance, saved
+// with the instance's id, whose real agent program runs with that instance's variables; the
+// composer names the account.
+TEST_F(SwitchProviderWorkspace, AnotherAccountOfTheSameAgentRunsItsOwnThread) {
+  const auto peer = qc::test::claude_peer();
+  REQUIRE_PEER(peer, "Claude Rido");
+  agents::test::TempTree tree;
+  agents::test::StubModelServer stub(tree.path("requests.jsonl"));
+  ASSERT_NE(stub.port(), 0) << stub.errors();
+  ProviderInstance claude = qc::test::stub_claude(tree, peer.program, stub.url());
+  claude.id = "claude";
+  ProviderInstance work = claude;
+  work.id = "work";
+  work.name = "Claude Work";
+  work.home = tree.dir("work-config");
+  work.env.push_back({"QC_ACCOUNT", "work", false});
+  const std::vector<ProviderInstance> instances = {claude, work};
+
+  WorkspaceServices svc = services();
+  svc.session_services = [this, instances, &tree] {
+    SessionServices s = session_services();
+    s.provider_instance = [instances](const std::string& id, Provider) {
+      for (const auto& i : instances)
+        if (i.id == id) return i;
+      return ProviderInstance{};
+    };
+    s.launch.environment = process::Environment();
+    s.launch.environment.set("HOME", tree.dir("home"));
+    s.launch.environment.set("PATH", "/usr/local/bin:/usr/bin:/bin");
+    s.launch.environment.set("TMPDIR", tree.dir("tmp"));
+    s.launch.environment.set("LANG", "C.UTF-8");
+    s.launch.private_root = tree.dir("run");
+    s.launch.secrets = [] {
+      return std::map<std::string, std::string>{{"claude/ANTHROPIC_API_KEY", "sk-stub-key"},
+                                                {"work/ANTHROPIC_API_KEY", "sk-stub-key"}};
+    };
+    return s;
+  };
+  w.reset();
+  w = std::make_unique<Workspace>(std::nullopt, svc);
+  w->start();
+  jobs.wait_idle();
+
+  Session* first = w->new_thread(*w->find_project(app.string()));
+  ASSERT_EQ(first->instance, "claude");
+  const std::string first_id = first->id;
+  auto view = view_of(first);
+  choose(*view, pickers::test::model("work", "haiku", "Haiku", Provider::Claude));
+
+  Session* made = w->active();
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->id, first_id) << "the thread only changed its model";
+  EXPECT_EQ(made->instance, "work");
+  EXPECT_EQ(made->provider, Provider::Claude);
+  EXPECT_EQ(made->model, std::optional<std::string>("haiku"));
+  EXPECT_EQ(made->to_record().instance, "work");
+  EXPECT_EQ(w->find_thread(first_id), nullptr) << "the empty thread gave way";
+
+  ChatView next;
+  next.set_workspace(w.get());
+  next.set_catalog(cat.get());
+  next.set_session(made);
+  EXPECT_EQ(next.composer().text(), "port the lexer");
+  EXPECT_EQ(next.controls().chips().model_label.toStdString(), "Haiku \u00b7 Claude Work");
+
+  // The agent that runs it is the Work account's.
+  const std::string account = "QC_ACCOUNT=work";
+  const std::string config = "CLAUDE_CONFIG_DIR=" + work.home;
+  auto has = [](const std::vector<std::string>& env, const std::string& entry) {
+    return std::find(env.begin(), env.end(), entry) != env.end();
+  };
+  ASSERT_TRUE(
+      qc::test::pump_until([&] { return made->agent_pid() && has(environ_of(*made->agent_pid()), account); }, 60000))
+      << (made->agent_pid() ? "the agent runs without the instance's variable" : "no agent started");
+  EXPECT_TRUE(has(environ_of(*made->agent_pid()), config));
+  for (const auto& r : stub.requests()) EXPECT_FALSE(r.contains("unexpected")) << r.dump();
 }
 
 }  // namespace

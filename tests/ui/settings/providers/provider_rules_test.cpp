@@ -102,6 +102,58 @@ TEST(ProviderRules, StatusAndAccountPerProbeState) {
   EXPECT_EQ(display_name_note(entry_of(Provider::Pi, S::missing())), "Not found \u00b7 CLI not detected on PATH.");
 }
 
+// A Claude Rido that answers with an API key is signed in; an override variable a new instance
+// does not read is named where its program is not found.
+TEST(ProviderRules, TheTextsSayWhatIsTrue) {
+  using S = catalog::ProbeStatus;
+  process::Environment with_override;
+  with_override.set("QUORLINE_CODE_CLAUDE_BIN", "/opt/claude/bin/claude");
+  const process::Environment plain;
+  struct Case {
+    const char* id;
+    S status;
+    std::optional<std::string> email, key;
+    const process::Environment* env;
+    Led led;
+    const char* status_text;
+    const char* account;
+  } cases[] = {
+      {"claude", S::ready(), {}, "ANTHROPIC_API_KEY", &plain, Led::Green,
+       "Authenticated \u00b7 API key from ANTHROPIC_API_KEY", "Signed in with the API key from ANTHROPIC_API_KEY."},
+      {"claude", S::ready(), "a@b.c", "ANTHROPIC_API_KEY", &plain, Led::Green, "Authenticated", "Signed in as a@b.c"},
+      {"claude_work", S::missing(), {}, {}, &with_override, Led::Red,
+       "Not found \u00b7 QUORLINE_CODE_CLAUDE_BIN sets only the built-in instance's program.",
+       "Not signed in. Run claude in a terminal and log in, then refresh."},
+      {"claude_work", S::missing(), {}, {}, &plain, Led::Red, "Not found \u00b7 CLI not detected on PATH.",
+       "Not signed in. Run claude in a terminal and log in, then refresh."},
+      {"claude_work", S::missing(), {}, {}, nullptr, Led::Red, "Not found \u00b7 CLI not detected on PATH.",
+       "Not signed in. Run claude in a terminal and log in, then refresh."},
+  };
+  for (const Case& c : cases) {
+    catalog::CatalogEntry e = entry_of(Provider::Claude, c.status);
+    e.instance.id = c.id;
+    e.account_email = c.email;
+    e.api_key_source = c.key;
+    const ProviderStatus s = provider_status(e, c.env);
+    EXPECT_EQ(s.led, c.led) << c.status_text;
+    EXPECT_EQ(s.text, c.status_text);
+    EXPECT_EQ(display_name_note(e, c.env), c.email ? "Authenticated as " + *c.email : std::string(c.status_text));
+    EXPECT_EQ(account_text(e), c.account) << c.status_text;
+  }
+
+  // The note under "Binary path" of a new instance says so too, and only while nothing is found.
+  ProviderInstance work;
+  work.id = "claude_work";
+  work.kind = Provider::Claude;
+  with_override.set("HOME", "/nonexistent");
+  with_override.set("PATH", "/nonexistent");
+  EXPECT_EQ(binary_status_text(work, with_override),
+            "Not found on PATH or in the usual install folders. QUORLINE_CODE_CLAUDE_BIN sets only the built-in "
+            "instance's program.");
+  work.binary = "/opt/claude/bin/claude";
+  EXPECT_EQ(binary_status_text(work, with_override), "/opt/claude/bin/claude isn't an executable file.");
+}
+
 TEST(ProviderRules, TheProgramPathsNoteOnRealFiles) {
   test::TempDir home;
   const auto bin = home.path() / "bin";
