@@ -9,6 +9,7 @@
 #include <future>
 #include <QTest>
 #include <QtQml/QQmlEngine>
+#include <QtQml/QQmlProperty>
 
 #include "git/runner.h"
 #include "main/window/program_window.h"
@@ -230,6 +231,11 @@ TEST_F(GitActionsWindow, AnEntryBlockedByAnUntrackedFileSaysWhy) {
   ASSERT_TRUE(commit);
   EXPECT_FALSE(commit->state().disabled);
   EXPECT_EQ(commit->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  // The pointer over it brings the reason up as its tooltip.
+  QTest::mouseMove(window->scene().window(), push->mapToScene(QPointF(push->width() / 2, push->height() / 2)).toPoint());
+  const auto tip = [push](const char* p) { return QQmlProperty::read(push, QString("ToolTip.") + p, qmlContext(push)); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tip("visible").toBool(); }, 30'000));
+  EXPECT_EQ(tip("text").toString(), why);
   shoot_both("git-options-blocked");
 
   // A click on it runs nothing and leaves the menu open.
