@@ -55,6 +55,30 @@ GitActionOptions git_action_options(const RepoStatus& s, bool open_pr) {
   return options;
 }
 
+std::string git_action_disabled_reason(GitAction action, const RepoStatus& s, bool open_pr) {
+  if (action == GitAction::Commit) return s.files.empty() ? "No changes to commit." : "";
+  if (action != GitAction::Push && action != GitAction::CreatePr) return {};
+  if (!s.branch) return "Detached HEAD: check out a branch before pushing.";
+  if (s.behind > 0) return "Behind upstream. Pull/rebase first.";
+  if (!s.files.empty()) {
+    // Untracked files count: a commit that left a new file out still blocks the push.
+    const std::size_t n = s.files.size();
+    return n == 1 ? "1 file is not committed yet (untracked files count too). Commit it first."
+                  : std::to_string(n) + " files are not committed yet (untracked files count too). Commit them first.";
+  }
+  if (!s.has_origin) return "Add an \"origin\" remote before pushing.";
+  if (action == GitAction::Push) {
+    if (s.upstream && s.ahead == 0) return "Nothing to push: the branch is even with " + *s.upstream + ".";
+    if (!s.upstream && s.ahead_of_default == 0) return "No local commits to push.";
+    return {};
+  }
+  if (open_pr) return "This branch already has an open pull request.";
+  if (s.ahead_of_default == 0)
+    return "No commits beyond " + (s.default_branch ? *s.default_branch : std::string("the default branch")) +
+           " to open a pull request for.";
+  return {};
+}
+
 std::string git_action_busy_text(GitAction action, std::string_view message) {
   switch (action) {
     case GitAction::Commit:

@@ -35,6 +35,8 @@ struct GitActionOptions {
   bool operator==(const GitActionOptions&) const = default;
 };
 GitActionOptions git_action_options(const RepoStatus& status, bool has_open_pull_request);
+// Why the dropdown's entry for `action` is disabled, for its tooltip; empty when it is enabled.
+std::string git_action_disabled_reason(GitAction action, const RepoStatus& status, bool has_open_pull_request);
 
 // "Generating commit message..." for a commit without a message, "Committing..." with one, and
 // the fixed text of each other kind.

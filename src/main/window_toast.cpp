@@ -9,6 +9,8 @@ toolkit::Toast window_toast(const WorkspaceToast& toast, const std::function<voi
   t.kind = QString::fromStdString(toast.kind);
   t.title = QString::fromStdString(toast.title);
   t.message = QString::fromStdString(toast.message);
+  // A failure stays until the user has read and dismissed it.
+  if (toast.kind == "error") t.lifetime_ms = 0;
   if (toast.link && sidebar::is_web_address(toast.link->url)) {
     t.action_id = QString::fromStdString(toast.link->id);
     t.action_label = QString::fromStdString(toast.link->label);
@@ -16,7 +18,7 @@ toolkit::Toast window_toast(const WorkspaceToast& toast, const std::function<voi
       if (open_url) open_url(url);
     };
     // Long enough to reach the button.
-    t.lifetime_ms = 10'000;
+    if (t.lifetime_ms > 0) t.lifetime_ms = 10'000;
   }
   return t;
 }

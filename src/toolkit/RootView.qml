@@ -45,6 +45,7 @@ RootViewBase {
                     id: toastColumn
                     anchors.fill: parent
                     anchors.margins: 10
+                    anchors.rightMargin: 26  // the close control
                     spacing: 2
                     Text {
                         objectName: "toast-title"
@@ -88,6 +89,20 @@ RootViewBase {
                     }
                 }
                 TapHandler { onTapped: root.toasts.dismiss(toast.toastId) }
+                // A toast that does not go by itself (an error) is closed here, or by a click on it.
+                Text {
+                    objectName: "toast-close"
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 8
+                    text: "\u00d7"
+                    font.pixelSize: 15
+                    color: root.look.toastText
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Dismiss"
+                    Accessible.onPressAction: root.toasts.dismiss(toast.toastId)
+                    TapHandler { onTapped: root.toasts.dismiss(toast.toastId) }
+                }
             }
         }
     }

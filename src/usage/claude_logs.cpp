@@ -1,5 +1,6 @@
 #include "usage/claude_logs.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "catalog/plan_limits.h"
@@ -30,6 +31,13 @@ std::optional<ClaudeRow> parse_claude_line(std::string_view line, const std::str
       !optional_count(*usage, "cache_creation_input_tokens", t.cache_write) ||
       !optional_count(*usage, "cache_read_input_tokens", t.cache_read))
     return std::nullopt;
+  // Which of the cache writes were kept for an hour; an unreadable split leaves them all at five
+  // minutes rather than losing the line.
+  const json::Value* split = nullptr;
+  if (optional_object(*usage, "cache_creation", split) && split) {
+    std::uint64_t hour = 0;
+    if (optional_count(*split, "ephemeral_1h_input_tokens", hour)) t.cache_write_1h = std::min(hour, t.cache_write);
+  }
   const json::Value* stamp = present_member(v, "timestamp");
   if (!stamp) return std::nullopt;
   const auto at = catalog::parse_json_timestamp(*stamp);

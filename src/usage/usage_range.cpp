@@ -54,6 +54,7 @@ void add_tokens(TokenCounts& sum, const TokenCounts& more) {
   sum.output = saturating_add(sum.output, more.output);
   sum.cache_write = saturating_add(sum.cache_write, more.cache_write);
   sum.cache_read = saturating_add(sum.cache_read, more.cache_read);
+  sum.cache_write_1h = saturating_add(sum.cache_write_1h, more.cache_write_1h);
 }
 
 bool usage_bucket_order(const UsageBucket& a, const UsageBucket& b) {

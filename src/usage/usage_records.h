@@ -37,6 +37,8 @@ struct TokenCounts {
   std::uint64_t output = 0;
   std::uint64_t cache_write = 0;  // written to the prompt cache
   std::uint64_t cache_read = 0;   // read from it
+  // Of cache_write, the tokens kept for an hour (priced above the five-minute writes).
+  std::uint64_t cache_write_1h = 0;
   std::uint64_t total() const { return input + output + cache_write + cache_read; }
   bool any() const { return input != 0 || output != 0 || cache_write != 0 || cache_read != 0; }
   friend bool operator==(const TokenCounts&, const TokenCounts&) = default;

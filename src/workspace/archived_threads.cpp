@@ -7,6 +7,8 @@
 
 namespace qc {
 
+std::uint64_t archived_at(const Session& session) { return session.settled_at.value_or(session.updated); }
+
 void archived_thread_unarchive(const ArchivedThreadHandles& h) {
   if (h.workspace && h.session) {
     h.workspace->thread_actions().restore_archived_thread(h.session);

@@ -5,6 +5,7 @@
 
 #include <QtCore/QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ namespace qc {
 
 class Session;
 class Workspace;
+
+// When the thread was archived: its settling time (archiving settles it), else its last change.
+// The Archive page lists and ages its threads by it.
+std::uint64_t archived_at(const Session& session);
 
 struct ArchivedThreadHandles {
   QPointer<Workspace> workspace;

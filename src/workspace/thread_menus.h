@@ -62,6 +62,7 @@ struct MenuEntry {
   bool enabled = true;
   bool checked = false;
   bool danger = false;  // drawn in the palette's danger colour
+  std::string tooltip;  // why a disabled entry is disabled; empty for none
   MenuAction action;
   std::vector<MenuEntry> children;  // a submenu's entries
 };

@@ -6,6 +6,7 @@
 #include "git/worktrees.h"
 #include "jobs/jobs.h"
 #include "session/thread_rules.h"
+#include "workspace/archived_threads.h"
 #include "store/thread_files.h"
 #include "workspace/branch_thread_plan.h"
 #include "workspace/thread_filters.h"
@@ -66,7 +67,7 @@ std::vector<std::pair<std::size_t, Session*>> Workspace::archived_threads() cons
     for (Session* s : projects_[i].threads)
       if (s->archived && !s->delegation) found.emplace_back(i, s);
   std::stable_sort(found.begin(), found.end(),
-                   [](const auto& a, const auto& b) { return a.second->updated > b.second->updated; });
+                   [](const auto& a, const auto& b) { return archived_at(*a.second) > archived_at(*b.second); });
   return found;
 }
 

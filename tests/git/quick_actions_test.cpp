@@ -86,6 +86,53 @@ TEST(QuickActions, PrimaryActionAndDropdown) {
   }
 }
 
+// A disabled dropdown entry says why, and an enabled one says nothing, over every mix of the
+// facts the rule reads.
+TEST(QuickActions, EveryDisabledEntryHasAReason) {
+  for (bool branch : {false, true})
+    for (int files : {0, 1, 3})
+      for (bool upstream : {false, true})
+        for (int ahead : {0, 2})
+          for (int behind : {0, 1})
+            for (int beyond : {0, 2})
+              for (bool origin : {false, true})
+                for (bool open_pr : {false, true}) {
+                  const RepoStatus s = status(branch ? std::optional<std::string>("x") : std::nullopt, files,
+                                              upstream ? std::optional<std::string>("origin/x") : std::nullopt,
+                                              upstream ? ahead : 0, upstream ? behind : 0, beyond, origin);
+                  for (const GitActionOption& o : git_action_options(s, open_pr).entries)
+                    EXPECT_EQ(git_action_disabled_reason(o.action, s, open_pr).empty(), o.enabled)
+                        << int(o.action) << " branch " << branch << " files " << files << " upstream " << upstream
+                        << " ahead " << ahead << " behind " << behind << " beyond " << beyond << " origin " << origin
+                        << " pr " << open_pr;
+                }
+}
+
+TEST(QuickActions, DisabledReasons) {
+  struct Case {
+    const char* what;
+    RepoStatus s;
+    A action;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a commit left one untracked file", status("x", 1, "origin/x", 1, 0, 1, true), A::Push,
+       "1 file is not committed yet (untracked files count too). Commit it first."},
+      {"and Create PR likewise", status("x", 3, "origin/x", 1, 0, 1, true), A::CreatePr,
+       "3 files are not committed yet (untracked files count too). Commit them first."},
+      {"detached", status(std::nullopt, 0, std::nullopt, 0, 0, 0, true), A::Push,
+       "Detached HEAD: check out a branch before pushing."},
+      {"behind", status("x", 0, "origin/x", 0, 2, 1, true), A::CreatePr, "Behind upstream. Pull/rebase first."},
+      {"even with upstream", status("x", 0, "origin/x", 0, 0, 0, true), A::Push,
+       "Nothing to push: the branch is even with origin/x."},
+      {"no commits, no upstream", status("x", 0, std::nullopt, 0, 0, 0, true), A::Push, "No local commits to push."},
+      {"nothing beyond the default branch", status("x", 0, "origin/x", 0, 0, 0, true), A::CreatePr,
+       "No commits beyond main to open a pull request for."},
+      {"no changes", status("x", 0, "origin/x", 0, 0, 0, true), A::Commit, "No changes to commit."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(git_action_disabled_reason(c.action, c.s, false), c.reason) << c.what;
+}
+
 TEST(QuickActions, BusyTextsAndElapsedTime) {
   EXPECT_EQ(git_action_busy_text(A::Commit, "  \n "), "Generating commit message...");
   EXPECT_EQ(git_action_busy_text(A::CommitPushAndPr, "Fix"), "Committing...");

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QtQuick/QQuickItem>
+
 #include "main/window_toast.h"
+#include "toolkit/qml_fixture.h"
+#include "toolkit/root_view.h"
 
 namespace qc {
 namespace {
@@ -28,6 +33,46 @@ TEST(WindowToast, ViewPrOnlyForAWebAddress) {
   EXPECT_EQ(plain.title, "Action failed");
   EXPECT_FALSE(plain.on_action);
   EXPECT_EQ(opened.size(), 1u);
+}
+
+// A failure's toast ("Action failed" of a pull request that could not be made) stays until the
+// user dismisses it; the others go by themselves.
+TEST(WindowToast, AnErrorStaysUntilDismissed) {
+  const auto open = [](const QString&) {};
+  struct Case {
+    WorkspaceToast toast;
+    bool stays;
+  };
+  const Case cases[] = {
+      {{"error", "Action failed", "gh: pull request create failed"}, true},
+      {{"error", "Couldn't add the project", "no such folder", ToastLink{"view-pr", "View PR", "https://h/p/1"}}, true},
+      {{"success", "", "Created PR #3", ToastLink{"view-pr", "View PR", "https://h/o/r/pull/3"}}, false},
+      {{"success", "Thread ID copied", "t1"}, false},
+      {{"info", "Commit", "Branch is up to date. No action needed."}, false},
+      {{"warning", "Thread title cannot be empty", ""}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(window_toast(c.toast, open).lifetime_ms <= 0, c.stays) << c.toast.title;
+
+  test::QmlWindow fx(R"(
+import QtQuick
+import Quorline.Toolkit
+Window { width: 480; height: 360; RootView { anchors.fill: parent } }
+)");
+  ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
+  toolkit::ToastModel* toasts = toolkit::root_view(fx.window())->toasts();
+  toasts->post(window_toast(cases[0].toast, open));
+  toolkit::Toast brief;
+  brief.message = "gone soon";
+  brief.lifetime_ms = 50;
+  toasts->post(brief);
+  // Well past the short toast's end the error is still there.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toasts->count() == 1; }, 30'000));
+  EXPECT_EQ(toasts->toasts()[0].title, "Action failed");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fx.count_items("toast") == 1; }, 30'000));
+  auto* close = qobject_cast<QQuickItem*>(fx.find("toast-close"));
+  ASSERT_TRUE(close);
+  QTest::mouseClick(fx.window(), Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return toasts->count() == 0; }, 30'000));
 }
 
 }  // namespace

@@ -54,13 +54,13 @@ UsageRow row(std::string source, std::string model, std::int64_t at, std::option
 TEST(UsageBuckets, HoursSourcesCostsAndSessionNumbers) {
   ::qc::test::ScopedTz tz("UTC0");
   UsageBuckets b;
-  b.add(row("A", "claude-sonnet-4-5", kNine + 3599, "s1", std::nullopt, {1'000'000, 0, 0, 1'000'000}));
-  b.add(row("A", "claude-sonnet-4-5", kNine + 10, "s1"));   // same hour: same bucket
-  b.add(row("B", "claude-sonnet-4-5", kNine + 10, "s1"));   // other source: own bucket and session
+  b.add(row("A", "claude-sonnet-4-6", kNine + 3599, "s1", std::nullopt, {1'000'000, 0, 0, 1'000'000}));
+  b.add(row("A", "claude-sonnet-4-6", kNine + 10, "s1"));   // same hour: same bucket
+  b.add(row("B", "claude-sonnet-4-6", kNine + 10, "s1"));   // other source: own bucket and session
   b.add(row("A", "unknown-model", kNine + 3600, "s1"));     // no price, no cost
   b.add(row("A", "unknown-model", kNine + 3700, "s2", CostVector{0.5, 0.25, 0, 0}));
-  b.add(row("A", "claude-sonnet-4-5", kNine + 7200, "s1", CostVector{9, 0, 0, 0}, {0, 0, 0, 1'000'000}));
-  b.add(row("A", "claude-sonnet-4-5", kNine - 3600, std::nullopt));
+  b.add(row("A", "claude-sonnet-4-6", kNine + 7200, "s1", CostVector{9, 0, 0, 0}, {0, 0, 0, 1'000'000}));
+  b.add(row("A", "claude-sonnet-4-6", kNine - 3600, std::nullopt));
   const auto buckets = b.finish();
   ASSERT_EQ(buckets.size(), 5u);
   // By hour first, then source, then model.

@@ -29,6 +29,13 @@ TEST(ClaudeLine, RowsAndSkippedLines) {
   const Case cases[] = {
       {claude_line(R"({"input_tokens":3,"output_tokens":5,"cache_creation_input_tokens":7,"cache_read_input_tokens":11})"),
        TokenCounts{3, 5, 7, 11}, "all four counts"},
+      {claude_line(R"({"output_tokens":5,"cache_creation_input_tokens":7,)"
+                   R"("cache_creation":{"ephemeral_5m_input_tokens":3,"ephemeral_1h_input_tokens":4}})"),
+       TokenCounts{0, 5, 7, 0, 4}, "an hour's cache writes"},
+      {claude_line(R"({"output_tokens":5,"cache_creation_input_tokens":7,"cache_creation":{"ephemeral_1h_input_tokens":9}})"),
+       TokenCounts{0, 5, 7, 0, 7}, "no more hour writes than writes"},
+      {claude_line(R"({"output_tokens":5,"cache_creation_input_tokens":7,"cache_creation":{"ephemeral_1h_input_tokens":"x"}})"),
+       TokenCounts{0, 5, 7, 0, 0}, "an unreadable split keeps the line"},
       {claude_line(R"({"output_tokens":5})"), TokenCounts{0, 5, 0, 0}, "only output tokens"},
       {claude_line(R"({"output_tokens":5,"input_tokens":null})"), TokenCounts{0, 5, 0, 0}, "null counts as absent"},
       {claude_line(R"({"input_tokens":0,"output_tokens":0})"), std::nullopt, "all counts 0"},
@@ -217,13 +224,51 @@ TEST(ModelPrice, NormalisedIdsAndTheirRows) {
     const auto price = model_price(c.model);
     EXPECT_EQ(price ? std::optional<std::string_view>(price->prefix) : std::nullopt, c.prefix) << c.model;
   }
-  const auto p = *model_price("claude-sonnet-4-5");
+  // A million tokens at one rate (Sonnet 4.6 has no long-context tier).
+  const auto p = *model_price("claude-sonnet-4-6");
   EXPECT_DOUBLE_EQ(cost_of(p, {1'000'000, 0, 0, 0})[0], 3.0);
   EXPECT_DOUBLE_EQ(cost_of(p, {0, 0, 0, 1'000'000})[3], 0.3);
   EXPECT_DOUBLE_EQ(cost_of(p, {0, 0, 1'000'000, 0})[2], 3.75);
   EXPECT_DOUBLE_EQ(cache_savings(p, {0, 0, 0, 1'000'000}), 2.7);
   EXPECT_DOUBLE_EQ(cache_savings(p, {5, 5, 5, 0}), 0.0);
-  EXPECT_DOUBLE_EQ(model_price("claude-fable-5-1")->cache_read, 0.25);
+  EXPECT_DOUBLE_EQ(model_price("claude-fable-5-1")->rates.cache_read, 0.25);
+}
+
+// Messages priced as Anthropic publishes its rates: an hour's cache write costs twice the input
+// (a five-minute one 1.25 times), and Sonnet 4 and 4.5 charge each kind's tokens past 200k in one
+// message at $6 input, $22.50 output, $7.50 and $12 cache writes, $0.60 cache reads per million.
+// ccusage 20 gives the same figures for these messages.
+TEST(PriceTable, HourCacheWritesAndLongContext) {
+  struct Case {
+    const char* model;
+    TokenCounts tokens;  // input, output, cache write (of which an hour's), cache read
+    CostVector cost;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"claude-sonnet-4-5-20250929", {1'000, 500, 10'000, 0, 0}, {0.003, 0.0075, 0.0375, 0}, "five-minute writes"},
+      {"claude-sonnet-4-5-20250929", {0, 0, 10'000, 0, 10'000}, {0, 0, 0.06, 0}, "an hour's writes: $6, not $3.75"},
+      {"claude-opus-4-6", {0, 0, 10'000, 0, 6'000}, {0, 0, 4'000 * 6.25e-6 + 6'000 * 10e-6, 0}, "both kinds of write"},
+      {"claude-haiku-4-5-20251001", {0, 0, 10'000, 0, 10'000}, {0, 0, 0.02, 0}, "Haiku's hour"},
+      {"claude-opus-4-1-20250805", {0, 0, 10'000, 0, 10'000}, {0, 0, 0.3, 0}, "Opus 4.1's hour"},
+      {"claude-sonnet-4-5-20250929", {250'000, 1'000, 0, 0, 0}, {0.6 + 0.3, 0.015, 0, 0}, "input past 200k"},
+      {"claude-sonnet-4-5-20250929", {100, 1'000, 0, 300'000, 0}, {0.0003, 0.015, 0, 0.06 + 0.06},
+       "cache reads past 200k"},
+      {"claude-sonnet-4-5-20250929", {150'000, 300'000, 150'000, 150'000, 0}, {0.45, 3.0 + 2.25, 0.5625, 0.045},
+       "output past 200k, the other kinds under it"},
+      {"claude-sonnet-4-5-20250929", {0, 0, 300'000, 0, 300'000}, {0, 0, 1.2 + 1.2, 0}, "an hour's writes past 200k"},
+      {"claude-sonnet-4-5[1m]", {200'000, 0, 0, 0, 0}, {0.6, 0, 0, 0}, "exactly 200k: the short rate"},
+      {"claude-sonnet-4-20250514", {250'000, 1'000, 0, 0, 0}, {0.9, 0.015, 0, 0}, "Sonnet 4 past 200k"},
+      {"claude-sonnet-4-6", {250'000, 0, 0, 0, 0}, {0.75, 0, 0, 0}, "Sonnet 4.6: one rate"},
+  };
+  for (const Case& c : cases) {
+    const auto price = model_price(c.model);
+    ASSERT_TRUE(price) << c.what;
+    const CostVector cost = cost_of(*price, c.tokens);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(cost[i], c.cost[i], 1e-12) << c.what << " #" << i;
+  }
+  // Savings follow the tier too: 300k cache reads of Sonnet 4.5 as input would have cost $1.20.
+  EXPECT_NEAR(cache_savings(*model_price("claude-sonnet-4-5"), {0, 0, 0, 300'000, 0}), 1.2 - 0.12, 1e-12);
 }
 
 }  // namespace

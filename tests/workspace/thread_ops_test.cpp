@@ -90,10 +90,12 @@ TEST_F(ThreadOps, ArchiveAndRestore) {
   EXPECT_TRUE(t(1)->archived);
   EXPECT_TRUE(t(1)->settled);
   EXPECT_FALSE(t(1)->pinned);
+  t(1)->settled_at = *t(1)->settled_at - 60'000;  // archived a minute before the next one
   w->thread_actions().archive_thread(t(0));
   auto archived = w->archived_threads();
   ASSERT_EQ(archived.size(), 2u);
-  EXPECT_EQ(archived[0].second, t(1));  // newest first
+  EXPECT_EQ(archived[0].second, t(0)) << "the latest archived first, though t(1) changed later";
+  EXPECT_GT(t(1)->updated, t(0)->updated);
   EXPECT_TRUE(w->saving().is_dirty(t(1)));
 
   w->thread_actions().restore_archived_thread(t(1));

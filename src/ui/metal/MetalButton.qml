@@ -4,8 +4,9 @@ import QtQuick.Controls.Basic
 import Quorline.Metal
 
 // The design kit's push button. The caller sets objectName (its element id); a click runs
-// `clicked` unless the button is disabled. Extra elements go between icon and label.
-Item {
+// `clicked` unless the button is disabled (`disabled`, which screen readers are told too). Extra
+// elements go between icon and label.
+AccessibleControl {
     id: root
 
     property int size: Metal.Regular
@@ -17,7 +18,6 @@ Item {
     property bool caret: false
     property bool truncate: false
     property bool selected: false
-    property bool disabled: false
     default property alias extra: extraSlot.data
     // Draw the hover or pressed look whatever the pointer does (previews and galleries).
     property bool showHovered: false

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ui/metal/qcolor_convert.h"
 #include "toolkit/qstrings.h"
@@ -20,6 +21,22 @@ double nice_step(double value) {
   for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
     if (m * power >= value) return m * power;
   return 10 * power;
+}
+
+// A y-axis label. Money whose step is not a whole number of cents would print the same text
+// for different ticks ("<$0.01" four times): it gets the decimals the step needs.
+std::string axis_text(UsageTab tab, double value, double step) {
+  if (tab != UsageTab::Cost) return format_value(tab, value);
+  int decimals = 2;
+  while (decimals < 9) {
+    const double scaled = step * std::pow(10.0, decimals);
+    if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled)) break;
+    ++decimals;
+  }
+  if (decimals == 2) return format_usd(value);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "$%.*f", decimals, value);
+  return buf;
 }
 
 }  // namespace
@@ -141,8 +158,10 @@ ChartData chart_data(const UsageSummary& s, UsageTab tab, UsageRange range) {
   // Four steps of a round size; an empty chart still shows a scale.
   double step = nice_step(max / 4);
   if (step == 0) step = tab == UsageTab::Cost ? 0.25 : 250;
+  // Token counts are whole: no tick between two of them.
+  if (tab != UsageTab::Cost && step < 10) step = step <= 1 ? 1 : step <= 2 ? 2 : 5;
   d.top = step * 4;
-  for (int i = 0; i <= 4; ++i) d.y_ticks.push_back({qs(format_value(tab, step * i)), i / 4.0});
+  for (int i = 0; i <= 4; ++i) d.y_ticks.push_back({qs(axis_text(tab, step * i, step)), i / 4.0});
   const int count = int(s.chart_slots.size());
   const int every = std::max(1, (count + chart_label_setting(range) - 1) / chart_label_setting(range));
   for (int i = 0; i < count; i += every)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Window
 import Quorline.Metal
 import Quorline.Workspace
@@ -51,7 +52,7 @@ Rectangle {
             Repeater {
                 id: rows
                 model: root.menu
-                delegate: Item {
+                delegate: AccessibleControl {
                     id: row
                     required property int index
                     required property string kind
@@ -60,9 +61,13 @@ Rectangle {
                     required property bool enabled
                     required property bool checked
                     required property bool danger
+                    required property string tooltip
                     objectName: "menu-item-" + index
+                    // A disabled entry is disabled to screen readers too, and says why.
+                    disabled: !enabled && kind !== "separator"
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: label
+                    Accessible.description: tooltip
                     Accessible.onPressAction: if (kind !== "submenu") root.menu.choose(index)
                     readonly property string text: label
                     readonly property bool hovered: area.containsMouse
@@ -131,6 +136,9 @@ Rectangle {
                             else root.menu.choose(row.index)
                         }
                     }
+                    ToolTip.visible: row.tooltip.length > 0 && area.containsMouse
+                    ToolTip.delay: 400
+                    ToolTip.text: row.tooltip
                 }
             }
         }

@@ -33,6 +33,8 @@ QVariant MenuListModel::data(const QModelIndex& index, int role) const {
       return e.danger;
     case SubmenuRole:
       return e.kind == MenuEntry::Kind::Submenu;
+    case TooltipRole:
+      return QString::fromStdString(e.tooltip);
     default:
       return {};
   }
@@ -40,7 +42,8 @@ QVariant MenuListModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> MenuListModel::roleNames() const {
   return {{KindRole, "kind"},       {LabelRole, "label"},   {IconRole, "icon"},      {EnabledRole, "enabled"},
-          {CheckedRole, "checked"}, {DangerRole, "danger"}, {SubmenuRole, "isSubmenu"}};
+          {CheckedRole, "checked"}, {DangerRole, "danger"}, {SubmenuRole, "isSubmenu"},
+          {TooltipRole, "tooltip"}};
 }
 
 QObject* MenuListModel::submenu(int row) {

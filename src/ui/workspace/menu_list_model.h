@@ -24,7 +24,7 @@ class MenuListModel : public QAbstractListModel {
   Q_PROPERTY(int highlighted READ highlighted NOTIFY highlightChanged)
 
  public:
-  enum Role { KindRole = Qt::UserRole + 1, LabelRole, IconRole, EnabledRole, CheckedRole, DangerRole, SubmenuRole };
+  enum Role { KindRole = Qt::UserRole + 1, LabelRole, IconRole, EnabledRole, CheckedRole, DangerRole, SubmenuRole, TooltipRole };
   using Choose = std::function<void(const MenuAction&)>;
 
   MenuListModel(Menu menu, Choose on_choose, QObject* parent = nullptr);

@@ -4,10 +4,12 @@
 // Screenshots in both themes go to the build folder.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <future>
 #include <QTest>
 #include <QtQml/QQmlEngine>
+#include <QtQml/QQmlProperty>
 
 #include "git/runner.h"
 #include "main/window/program_window.h"
@@ -16,6 +18,7 @@
 #include "ui/project_panel/project_panel.h"
 #include "ui/workspace/git_actions/commit_dialog.h"
 #include "ui/workspace/git_actions/git_action_row.h"
+#include "ui/workspace/menu_list_model.h"
 #include "workspace/origin_repo.h"
 #include "workspace/workspace_git_actions.h"
 
@@ -190,6 +193,60 @@ TEST_F(GitActionsWindow, CommitFromTheDialogWithOneFileLeftOut) {
   EXPECT_EQ(git(repo, {"status", "--porcelain"}), "?? a.txt");
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].find("a.txt"), std::string::npos);
+}
+
+// After a commit that left a new file out, Push and Create PR stay disabled (the rule wants no
+// changed file, untracked ones included): each says why, and screen readers hear it disabled.
+TEST_F(GitActionsWindow, AnEntryBlockedByAnUntrackedFileSaysWhy) {
+  git(repo, {"switch", "-q", "-c", "feature/b"});
+  test::write_text(std::filesystem::path(repo) / "a.txt", "a\n");
+  test::write_text(std::filesystem::path(repo) / "b.txt", "b\n");
+  git(repo, {"add", "b.txt"});
+  git(repo, {"commit", "-q", "-m", "b"});
+  refresh();
+  ASSERT_TRUE(click("git-action-options"));
+  MenuListModel* menu = window->frame().header_menu_model();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->menu().entries.size(), 3u);
+  const QString why = "1 file is not committed yet (untracked files count too). Commit it first.";
+  for (int i : {1, 2}) {
+    EXPECT_FALSE(menu->menu().entries[std::size_t(i)].enabled);
+    EXPECT_EQ(menu->data(menu->index(i), MenuListModel::TooltipRole).toString(), why) << i;
+  }
+  EXPECT_EQ(menu->data(menu->index(0), MenuListModel::TooltipRole).toString(), "") << "Commit can run";
+
+  QQuickItem* push = item("menu-item-1");
+  ASSERT_TRUE(push);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(push);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->role(), QAccessible::MenuItem);
+  EXPECT_EQ(a->text(QAccessible::Name), "Push");
+  EXPECT_EQ(a->text(QAccessible::Description), why);
+  EXPECT_TRUE(a->state().disabled);
+  ASSERT_TRUE(a->actionInterface());
+  EXPECT_TRUE(a->actionInterface()->actionNames().isEmpty()) << "nothing to press";
+  ASSERT_TRUE(a->parent());
+  EXPECT_GE(a->parent()->indexOfChild(a), 0) << "in the tree under the menu";
+  QAccessibleInterface* commit = QAccessible::queryAccessibleInterface(item("menu-item-0"));
+  ASSERT_TRUE(commit);
+  EXPECT_FALSE(commit->state().disabled);
+  EXPECT_EQ(commit->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  // The pointer over it brings the reason up as its tooltip.
+  QTest::mouseMove(window->scene().window(), push->mapToScene(QPointF(push->width() / 2, push->height() / 2)).toPoint());
+  const auto tip = [push](const char* p) { return QQmlProperty::read(push, QString("ToolTip.") + p, qmlContext(push)); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tip("visible").toBool(); }, 30'000));
+  EXPECT_EQ(tip("text").toString(), why);
+  shoot_both("git-options-blocked");
+
+  // A click on it runs nothing and leaves the menu open.
+  ASSERT_TRUE(click("menu-item-1"));
+  EXPECT_FALSE(ws->git_actions().git_busy());
+  EXPECT_FALSE(shown("frame-dialog"));
+  EXPECT_TRUE(shown("menu-item-1"));
+  // Commit, the one that can run, is announced as usable and opens its dialog.
+  commit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  settle();
+  EXPECT_TRUE(shown("frame-dialog"));
 }
 
 TEST_F(GitActionsWindow, OnTheDefaultBranchThePushMovesToAFeatureBranch) {

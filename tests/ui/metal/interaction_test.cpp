@@ -1,5 +1,6 @@
 // The kit's elements in a live offscreen window, driven by element id.
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -83,6 +84,24 @@ TEST_F(Interaction, EnabledButtonRunsItsHandlerAndDisabledDoesNot) {
   QQuickItem* label = save->findChild<QQuickItem*>("label");
   ASSERT_NE(label, nullptr);
   EXPECT_NEAR(save->width(), label->implicitWidth() + 30, 1.0);  // layouts round up to whole pixels
+}
+
+// Screen readers hear a disabled button as disabled, with nothing to press.
+TEST_F(Interaction, ADisabledButtonIsDisabledToScreenReaders) {
+  QAccessibleInterface* nope = QAccessible::queryAccessibleInterface(scene->item("nope"));
+  ASSERT_TRUE(nope);
+  EXPECT_EQ(nope->role(), QAccessible::Button);
+  EXPECT_EQ(nope->text(QAccessible::Name), "Nope");
+  EXPECT_TRUE(nope->state().disabled);
+  ASSERT_TRUE(nope->actionInterface());
+  EXPECT_TRUE(nope->actionInterface()->actionNames().isEmpty());
+  QAccessibleInterface* save = QAccessible::queryAccessibleInterface(scene->item("save"));
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->state().disabled);
+  save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(prop("clicks"), 1) << "an enabled one presses as a click does";
+  scene->item("nope")->setProperty("disabled", false);
+  EXPECT_FALSE(nope->state().disabled) << "and follows the button";
 }
 
 TEST_F(Interaction, HoldingAButtonDownShowsThePressedFace) {

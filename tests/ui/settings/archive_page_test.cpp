@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 
+#include "records/record_time.h"
 #include "settings/settings_engine.h"
 #include "settings/settings_service.h"
 #include "store/settings_store.h"
@@ -137,6 +138,20 @@ TEST_F(ArchivePageTest, ListsTheArchiveNewestFirstByProject) {
   EXPECT_EQ(titles(1), (std::vector<std::string>{"Thread b1"}));
   EXPECT_EQ(list().head(0).row_index(1), 2);
   EXPECT_EQ(navigation_badge("archive"), "3") << "the navigation counts the listing";
+}
+
+// A thread archived a moment ago says so and comes first, however long ago its last turn was.
+TEST_F(ArchivePageTest, AThreadJustArchivedIsAgedFromItsArchiving) {
+  wall = now_millis();  // the page's clock and the session's agree
+  Session* live = ws->find_thread("live");
+  ASSERT_TRUE(live);
+  ASSERT_LT(live->updated + 86400'000, wall) << "last changed long ago";
+  ws->thread_actions().archive_thread(live);
+  view->render();
+  ASSERT_EQ(list().count(), 2);
+  ASSERT_EQ(titles(0).front(), "Thread live");
+  EXPECT_TRUE(list().rows(0)[0].description.startsWith(QStringLiteral("Archived just now \u00b7 Created ")))
+      << list().rows(0)[0].description.toStdString();
 }
 
 TEST_F(ArchivePageTest, UnarchiveBringsAThreadBackAndAnEmptyGroupGoes) {

@@ -136,6 +136,36 @@ TEST(UsagePage, ChartPointsScalesAndLabels) {
   EXPECT_GT(empty.top, 0) << "a flat chart still has a scale";
 }
 
+// Small totals: each y tick reads differently and as what it stands for.
+TEST(UsagePage, ChartTicksOfSmallTotalsAreDistinct) {
+  struct Case {
+    UsageTab tab;
+    double top_slot;
+    std::vector<QString> ticks;
+  };
+  const Case cases[] = {
+      {UsageTab::Cost, 0.0072, {"$0.000", "$0.002", "$0.004", "$0.006", "$0.008"}},
+      {UsageTab::Cost, 0.0009, {"$0.00000", "$0.00025", "$0.00050", "$0.00075", "$0.00100"}},
+      {UsageTab::Cost, 0.09, {"$0.000", "$0.025", "$0.050", "$0.075", "$0.100"}},
+      {UsageTab::Cost, 0.07, {"$0.00", "$0.02", "$0.04", "$0.06", "$0.08"}},
+      {UsageTab::Cost, 3000, {"$0.00", "$1,000.00", "$2,000.00", "$3,000.00", "$4,000.00"}},
+      {UsageTab::Tokens, 3, {"0", "1", "2", "3", "4"}},
+      {UsageTab::Tokens, 1, {"0", "1", "2", "3", "4"}},
+      {UsageTab::Tokens, 9, {"0", "5", "10", "15", "20"}},
+  };
+  for (const Case& c : cases) {
+    UsageSummary s;
+    s.chart_slots.resize(7);
+    if (c.tab == UsageTab::Cost) s.chart_slots[3].cost = c.top_slot;
+    else s.chart_slots[3].tokens = std::uint64_t(c.top_slot);
+    const ChartData d = chart_data(s, c.tab, UsageRange::Last7Days);
+    std::vector<QString> ticks;
+    for (const auto& t : d.y_ticks) ticks.push_back(t.text);
+    EXPECT_EQ(ticks, c.ticks) << c.top_slot;
+    EXPECT_GE(d.top, c.top_slot);
+  }
+}
+
 TEST(UsagePage, PlanLimitCards) {
   ::qc::test::ScopedTz tz("UTC0");
   const auto& p = metal::graphite();

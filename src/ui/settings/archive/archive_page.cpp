@@ -51,7 +51,7 @@ SettingRowData archived_row(const ArchivedEntry& e, std::uint64_t now_ms) {
   row.label = QString::fromStdString(e.title);
   row.leading_icon = QString::fromStdString(pickers::provider_icon_path(e.provider));
   row.leading_size = 12;
-  row.description = archived_row_description(clock::compact_age(e.updated_ms, now_ms), e.created_ms, now_ms);
+  row.description = archived_row_description(clock::compact_age(e.archived_ms, now_ms), e.created_ms, now_ms);
   row.parts.push_back(button_part(QString::fromLatin1(kUnarchiveId), QStringLiteral("Unarchive"),
                                   QStringLiteral("icons/archive-x.svg")));
   row.container_id = QString::fromLatin1(kArchivedRowId);
@@ -156,7 +156,7 @@ QString ArchivePage::badge(const PageHost& host) const {
 
 void ArchivePage::refresh(CachedRow& c, Session& session, std::uint64_t now_ms) {
   const std::int64_t created = clock::compact_age_key(session.created, now_ms);
-  const std::int64_t age = clock::compact_age_key(session.updated, now_ms);
+  const std::int64_t age = clock::compact_age_key(archived_at(session), now_ms);
   // A session made at a freed one's address differs in its creation time.
   if (c.session == &session && c.created_ms == session.created && c.age == age && c.created == created &&
       c.provider == session.provider && c.title == session.title)
@@ -169,7 +169,7 @@ void ArchivePage::refresh(CachedRow& c, Session& session, std::uint64_t now_ms) 
   c.created = created;
   // The project name is not shown in the row.
   c.row = std::make_unique<SettingRowData>(
-      archived_row({session.title, {}, session.provider, session.updated, session.created, &session}, now_ms));
+      archived_row({session.title, {}, session.provider, archived_at(session), session.created, &session}, now_ms));
   c.revision = c.row->revision = new_row_revision();
 }
 

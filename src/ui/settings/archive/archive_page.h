@@ -30,7 +30,7 @@ struct ArchivedEntry {
   std::string title;
   std::string project;
   Provider provider = Provider::Claude;
-  std::uint64_t updated_ms = 0;
+  std::uint64_t archived_ms = 0;  // archived_at: when it was archived
   std::uint64_t created_ms = 0;
   QPointer<Session> session;
 };

@@ -53,6 +53,7 @@ Item {
                 objectName: "git-quick-action"
                 Accessible.role: Accessible.Button
                 Accessible.name: root.row ? root.row.label : ""
+                Accessible.description: root.row ? root.row.tooltip : ""
                 Accessible.onPressAction: root.row.click()
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -29,6 +29,7 @@ Menu git_action_options_menu(const git::RepoStatus& status, bool has_open_pull_r
     e.label = std::string(git::git_action_label(option.action));
     e.icon = icon_name(git::git_action_icon(option.action)).toStdString();
     e.enabled = option.enabled;
+    if (!option.enabled) e.tooltip = git::git_action_disabled_reason(option.action, status, has_open_pull_request);
     e.action.text = std::to_string(static_cast<int>(option.action));
     menu.entries.push_back(std::move(e));
   }
