@@ -1,6 +1,7 @@
 #pragma once
 // What the workspace's notices look like as the window's toasts: kind, title and message, and a
-// "View PR" button only for a web address (the address comes from gh's output).
+// "View PR" button only for a web address (the address comes from gh's output), or a button of the
+// program's own ("Delete anyway").
 
 #include <QtCore/QString>
 
