@@ -53,7 +53,9 @@ struct ProbeRig {
     catalog = std::make_unique<Catalog>(std::move(s), std::vector<ProviderInstance>{instance}, Strings{});
     catalog->probe_provider(instance.id);
     EXPECT_TRUE(catalog->entry(instance.id)->probing);
-    EXPECT_TRUE(pump_until([&] { return !catalog->entry(instance.id)->probing; }, 90000));
+    // Beyond every step's own bound: the probe ends by itself.
+    const auto bound = std::max({limits.claude, limits.pi, limits.jcode}) + limits.version + std::chrono::seconds(60);
+    EXPECT_TRUE(pump_until([&] { return !catalog->entry(instance.id)->probing; }, int(bound.count())));
     return *catalog->entry(instance.id);
   }
 
