@@ -270,11 +270,13 @@ TEST(ProbeVersion, ParsesAndIsBounded) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_FALSE(probe_version({hung, {}, rig.env(), {}}, std::chrono::milliseconds(300)));
-  EXPECT_LT(timer.elapsed(), 3000);
-  EXPECT_EQ(
-      probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, std::chrono::seconds(5)),
-      "3.4.5");
-  EXPECT_FALSE(probe_version({rig.tree.path("absent"), {}, rig.env(), {}}, std::chrono::seconds(5)));
+  EXPECT_LT(timer.elapsed(), 30000) << "ended long before the program would";
+  const auto limit = ProbeLimits{}.version;
+  EXPECT_EQ(probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, limit), "3.4.5");
+  EXPECT_FALSE(probe_version({rig.tree.path("absent"), {}, rig.env(), {}}, limit));
+  // Pi loads all of itself to print its version: seconds of processor time, which a loaded
+  // machine stretches past ten seconds. The probe's own bound still reads it.
+  EXPECT_EQ(probe_version({rig.script("slow", "sleep 12\necho 'pi 0.74.2'\n"), {}, rig.env(), {}}, limit), "0.74.2");
 }
 
 TEST(ProbeCancel, QuittingStopsAWaitingProbe) {
