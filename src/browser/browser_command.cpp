@@ -93,6 +93,37 @@ void set_browser_viewport(BrowserSession& session, std::uint32_t width, std::uin
   run_agent_browser(session, "viewport", viewport_arguments(width, height, scale));
 }
 
+std::optional<std::string> reply_address(const CommandReply& reply) {
+  if (judge_reply(reply)) return std::nullopt;
+  json::ReadOptions options;
+  options.duplicates = json::Duplicates::last_wins;
+  options.max_depth = 128;
+  const json::ReadResult read = json::read(reply.output, options);
+  if (!read || !read.value->is_object()) return std::nullopt;
+  const auto data = read.value->find("data");
+  if (data == read.value->end() || !data->is_object()) return std::nullopt;
+  const auto url = data->find("url");
+  if (url == data->end() || !url->is_string() || url->get_ref<const std::string&>().empty()) return std::nullopt;
+  return url->get<std::string>();
+}
+
+void ask_page_address(BrowserSession& session) {
+  if (!session.tool() || !session.jobs()) return;
+  const auto now = std::chrono::steady_clock::now();
+  session.shared()->pending_commands.add("launch", now);
+  session.shared()->pending_commands.add("url", now);
+  process::Command command;
+  command.program = *session.tool();
+  command.args = command_arguments(session.session(), {"get", "url"});
+  command.env = process::Environment::current();
+  session.jobs()->run_long("browser-command", [command = std::move(command), events = session.events()] {
+    auto ran = process::run_capture(command, std::nullopt, "browser-cmd", std::nullopt, true);
+    if (!ran) return;
+    if (auto url = reply_address({ran->status, std::move(ran->output), std::move(ran->errors)}))
+      events->send({BrowserEvent::Kind::PageAddress, false, std::move(*url)});
+  });
+}
+
 void close_browser_session(const std::string& session) {
   if (!browser_daemon_alive(session)) return;
   const auto tool = find_agent_browser("agent-browser");

@@ -42,6 +42,12 @@ std::vector<std::string> viewport_arguments(std::uint32_t width, std::uint32_t h
 void run_agent_browser(BrowserSession& session, const char* action, std::vector<std::string> args);
 void set_browser_viewport(BrowserSession& session, std::uint32_t width, std::uint32_t height, float scale);
 
+// The address in a "get url" reply ({"success":true,"data":{"url":…}}), or none.
+std::optional<std::string> reply_address(const CommandReply& reply);
+// Asks the tool for the page's address, which the stream names only when the page moves: the
+// answer reaches the panel as PageAddress; a failure says nothing.
+void ask_page_address(BrowserSession& session);
+
 // Closes the session's daemon when one runs (blocking; nothing runs when none does).
 void close_browser_session(const std::string& session);
 

@@ -30,10 +30,11 @@ namespace qc::browser {
 
 // What the panel hears from its session.
 struct BrowserEvent {
-  enum class Kind : std::uint8_t { NotInstalled, Disconnected, Status, FrameReady, Url, Command, CommandFailed };
+  // PageAddress: the tool's answer when asked for the page's address (the stream's own Url wins).
+  enum class Kind : std::uint8_t { NotInstalled, Disconnected, Status, FrameReady, Url, Command, CommandFailed, PageAddress };
   Kind kind = Kind::NotInstalled;
   bool connected = false;  // Status
-  std::string text;        // Url: the address; Command: the action; CommandFailed: the message
+  std::string text;        // Url, PageAddress: the address; Command: the action; CommandFailed: the message
   friend bool operator==(const BrowserEvent&, const BrowserEvent&) = default;
 };
 using EventSender = std::shared_ptr<process::BatchSender<BrowserEvent>>;

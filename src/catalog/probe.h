@@ -23,7 +23,9 @@ struct ProbeLimits {
   std::chrono::milliseconds claude{25'000};
   std::chrono::milliseconds pi{30'000};
   std::chrono::milliseconds jcode{45'000};
-  std::chrono::milliseconds version{10'000};
+  // A node program such as Pi loads all of itself to print its version, which takes seconds of
+  // processor time: on a loaded machine tens of seconds. Only a hung one takes a minute.
+  std::chrono::milliseconds version{60'000};
 };
 
 struct ProbeRequest {

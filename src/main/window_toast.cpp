@@ -19,6 +19,12 @@ toolkit::Toast window_toast(const WorkspaceToast& toast, const std::function<voi
     };
     // Long enough to reach the button.
     if (t.lifetime_ms > 0) t.lifetime_ms = 10'000;
+  } else if (toast.button && toast.button->run) {
+    t.action_id = QString::fromStdString(toast.button->id);
+    t.action_label = QString::fromStdString(toast.button->label);
+    t.action_danger = toast.button->danger;
+    t.on_action = toast.button->run;
+    if (t.lifetime_ms > 0) t.lifetime_ms = 10'000;
   }
   return t;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the workspace's notices look like as the window's toasts: kind, title and message, a
-// "View PR" button only for a web address (the address comes from gh's output), and how long
-// each stays (an error until it is dismissed).
+// "View PR" button only for a web address (the address comes from gh's output) or a button of the
+// program's own ("Delete anyway"), and how long each stays (an error until it is dismissed).
 
 #include <QtCore/QString>
 

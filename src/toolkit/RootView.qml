@@ -35,6 +35,7 @@ RootViewBase {
                 required property color borderColor
                 required property string actionId
                 required property string actionLabel
+                required property bool actionDanger
                 width: parent.width
                 height: toastColumn.implicitHeight + 20
                 radius: 8
@@ -70,21 +71,25 @@ RootViewBase {
                         height: visible ? 32 : 0
                         Rectangle {
                             objectName: toast.actionId
+                            Accessible.role: Accessible.Button
+                            Accessible.name: toast.actionLabel
+                            Accessible.onPressAction: root.toasts.triggerAction(toast.toastId)
                             y: 6
                             width: actionText.implicitWidth + 20
                             height: 26
                             radius: 6
-                            color: "transparent"
-                            border.width: 1
+                            color: !toast.actionDanger ? "transparent"
+                                   : actionTap.pressed ? root.look.dangerPressed : root.look.dangerFace
+                            border.width: toast.actionDanger ? 0 : 1
                             border.color: toast.borderColor
                             Text {
                                 id: actionText
                                 anchors.centerIn: parent
                                 text: toast.actionLabel
-                                color: root.look.toastTitle
+                                color: toast.actionDanger ? root.look.dangerText : root.look.toastTitle
                                 font.bold: true
                             }
-                            TapHandler { onTapped: root.toasts.triggerAction(toast.toastId) }
+                            TapHandler { id: actionTap; onTapped: root.toasts.triggerAction(toast.toastId) }
                         }
                     }
                 }

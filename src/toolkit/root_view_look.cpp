@@ -29,6 +29,9 @@ RootViewLook root_view_look(const metal::Palette& p) {
   l.confirm_face = qcolor(p.primary_top);
   l.confirm_pressed = qcolor(p.primary_pressed_top);
   l.confirm_text = qcolor(p.primary_text);
+  l.danger_face = qcolor(p.danger_top);
+  l.danger_pressed = qcolor(p.danger_pressed_top);
+  l.danger_text = qcolor(metal::white());
   return l;
 }
 

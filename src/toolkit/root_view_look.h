@@ -28,6 +28,9 @@ struct RootViewLook {
   Q_PROPERTY(QColor confirmFace MEMBER confirm_face)
   Q_PROPERTY(QColor confirmPressed MEMBER confirm_pressed)
   Q_PROPERTY(QColor confirmText MEMBER confirm_text)
+  Q_PROPERTY(QColor dangerFace MEMBER danger_face)
+  Q_PROPERTY(QColor dangerPressed MEMBER danger_pressed)
+  Q_PROPERTY(QColor dangerText MEMBER danger_text)
 
  public:
   QColor toast_background, toast_title, toast_text;
@@ -35,6 +38,7 @@ struct RootViewLook {
   QColor scrim;  // over the content while a dialog is open
   QColor cancel_face, cancel_pressed, cancel_text;
   QColor confirm_face, confirm_pressed, confirm_text;
+  QColor danger_face, danger_pressed, danger_text;  // a toast's destructive button, as the kit's danger buttons
 };
 
 RootViewLook root_view_look(const metal::Palette& palette);

@@ -63,6 +63,7 @@ QVariant ToastModel::data(const QModelIndex& index, int role) const {
     case BorderRole: return toast_border_color(t.kind, *palette_);
     case ActionIdRole: return t.action_id;
     case ActionLabelRole: return t.action_label;
+    case ActionDangerRole: return t.action_danger;
     default: return {};
   }
 }
@@ -74,7 +75,8 @@ QHash<int, QByteArray> ToastModel::roleNames() const {
           {MessageRole, "message"},
           {BorderRole, "borderColor"},
           {ActionIdRole, "actionId"},
-          {ActionLabelRole, "actionLabel"}};
+          {ActionLabelRole, "actionLabel"},
+          {ActionDangerRole, "actionDanger"}};
 }
 
 }  // namespace qc::toolkit

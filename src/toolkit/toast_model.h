@@ -26,6 +26,7 @@ struct Toast {
   // An optional button ("View PR"): its element id, label and what a click does (the toast then goes).
   QString action_id;
   QString action_label;
+  bool action_danger = false;  // drawn as a destructive button
   std::function<void()> on_action;
 };
 
@@ -36,7 +37,8 @@ class ToastModel : public QAbstractListModel {
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
-  enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole, BorderRole, ActionIdRole, ActionLabelRole };
+  enum Role { IdRole = Qt::UserRole + 1, KindRole, TitleRole, MessageRole, BorderRole, ActionIdRole, ActionLabelRole,
+              ActionDangerRole };
 
   explicit ToastModel(QObject* parent = nullptr);
 

@@ -36,6 +36,15 @@ struct ToastLink {
   std::string url;  // from outside: the window opens only a web address
 };
 
+// A toast's button that runs something of the program's ("Delete anyway" with the id
+// "delete-anyway"), in the danger style when what it starts destroys.
+struct ToastButton {
+  std::string id;
+  std::string label;
+  std::function<void()> run;
+  bool danger = false;
+};
+
 // A notice for the window's toasts; the window decides how it looks.
 struct WorkspaceToast {
   WorkspaceToast(std::string kind = "info", std::string title = {}, std::string message = {},
@@ -45,6 +54,7 @@ struct WorkspaceToast {
   std::string title;
   std::string message;
   std::optional<ToastLink> link;
+  std::optional<ToastButton> button;  // beside a link, the link's wins
 };
 
 // The git quick actions' dialogs, opened by the window's views; they later call

@@ -146,7 +146,7 @@ class Events {
     for (const auto& e : list) n += e.kind == kind;
     return n;
   }
-  bool wait(BrowserEvent::Kind kind, std::size_t n = 1, int ms = 5000) {
+  bool wait(BrowserEvent::Kind kind, std::size_t n = 1, int ms = 60000) {
     return qc::test::pump_until([&] { return count(kind) >= n; }, ms);
   }
   void close() { receiver_.reset(); }

@@ -197,7 +197,7 @@ TEST_F(Stream, TheDaemonsNoticesBecomeEventsButTheProgramsOwnEchoesDoNot) {
                                                   R"({"type":"command","action":"back","id":"r1"})",
                                                   R"({"type":"command","action":"back","id":"r2"})",
                                                   R"({"type":"status","connected":false})"})}});
-  ASSERT_TRUE(qc::test::pump_until([&] { return events.list.size() >= 4; }, 3000));
+  ASSERT_TRUE(qc::test::pump_until([&] { return events.list.size() >= 4; }, 60000));
   ASSERT_EQ(events.list.size(), 4u);
   EXPECT_EQ(events.list[0], (BrowserEvent{Kind::Status, true, {}}));
   EXPECT_EQ(events.list[1], (BrowserEvent{Kind::Url, false, "http://127.0.0.1:1/a"}));

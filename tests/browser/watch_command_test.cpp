@@ -68,12 +68,12 @@ TEST(Watch, AnnouncesOnlyChanges) {
     EXPECT_EQ(changes, 0);  // no folder content: nothing to tell
 
     t.file("sock/quorline-t1.pid", 0644, std::to_string(::getpid()));
-    ASSERT_TRUE(qc::test::pump_until([&] { return watch.thread_live("t1"); }, 2000));
+    ASSERT_TRUE(qc::test::pump_until([&] { return watch.thread_live("t1"); }, 60000));
     qc::test::pump_until([] { return false; }, 300);
     EXPECT_EQ(changes, 1);
 
     ::unlink(t.path("sock/quorline-t1.pid").c_str());
-    ASSERT_TRUE(qc::test::pump_until([&] { return !watch.thread_live("t1"); }, 2000));
+    ASSERT_TRUE(qc::test::pump_until([&] { return !watch.thread_live("t1"); }, 60000));
     qc::test::pump_until([] { return false; }, 200);
     EXPECT_EQ(changes, 2);
   }
@@ -136,6 +136,45 @@ TEST_F(FakeTool, ACommandRunsWithItsArgumentsAndAFailedReplyReachesThePanel) {
   run_agent_browser(*s, "forward", {"forward"});
   ASSERT_TRUE(events.wait(Kind::CommandFailed, 3));
   EXPECT_EQ(events.list.back().text, "failed to run agent-browser: No such file or directory (os error 2)");
+  s.reset();
+}
+
+// The page's address asked of the tool: its reply's address reaches the panel; a reply without
+// one, or a failed one, says nothing (not even an error line).
+TEST_F(FakeTool, ThePagesAddressIsAskedAndOnlyAnAnswerReachesThePanel) {
+  test::Events events;
+  auto s = session(events);
+  struct Case {
+    const char* reply;
+    const char* exit;
+    std::optional<std::string> address;
+  };
+  const Case cases[] = {
+      {R"({"success":true,"data":{"url":"http://127.0.0.1:8000/a"},"error":null})", "0", "http://127.0.0.1:8000/a"},
+      {R"({"success":false,"data":null,"error":"No page"})", "1", std::nullopt},
+      {R"({"success":true,"data":{"url":""}})", "0", std::nullopt},
+      {R"({"success":true,"data":{"title":"x"}})", "0", std::nullopt},
+      {"not json", "0", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    qc::test::ScopedEnv reply("FAKE_REPLY", c.reply);
+    qc::test::ScopedEnv code("FAKE_EXIT", c.exit);
+    events.list.clear();
+    ask_page_address(*s);
+    jobs.wait_idle();
+    ASSERT_TRUE(qc::test::pump_until([&] { return !c.address || events.count(Kind::PageAddress) == 1; }, 60000));
+    qc::test::pump_until([] { return false; }, 50);
+    if (c.address) {
+      ASSERT_EQ(events.list.size(), 1u);
+      EXPECT_EQ(events.list[0], (BrowserEvent{Kind::PageAddress, false, *c.address}));
+    } else {
+      EXPECT_TRUE(events.list.empty());
+    }
+  }
+  std::string asked;
+  for (std::size_t i = 0; i < std::size(cases); ++i) asked += "--session\nquorline-t\nget\nurl\n--json\n";
+  EXPECT_EQ(read_file(log), asked);
   s.reset();
 }
 

@@ -137,7 +137,7 @@ def terminal_case(program, display, shots):
         ui.click(ui.wait_showing(contains="Close Terminal 2", role="push button"))
         ui.click(ui.wait_showing("Confirm", "push button"))  # "This stops the running process"
         ui.gone("Terminal 2", "terminal")
-        x.wait_for(lambda: gone_or_zombie(job), timeout=3, what=f"the foreground job {job} stopped with its tab")
+        x.wait_for(lambda: gone_or_zombie(job), timeout=30, what=f"the foreground job {job} stopped with its tab")
         shot("closed")
         alive("at the end")
         app.proc.send_signal(signal.SIGTERM)

@@ -217,10 +217,19 @@ def bytes_read(pid):
     return 0
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
+def runnable_threads(pid):
+    """How many of the process's threads are running or waiting for a processor. A loaded machine
+    gives a busy program only a sliver of a core, so its processor time cannot tell busy from idle;
+    its threads' states can."""
+    count = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            continue  # a thread that just ended
+        count += state == "R"
+    return count
 
 
 def run_huge_thread(program, display, shots, megabytes):
@@ -238,9 +247,14 @@ def run_huge_thread(program, display, shots, megabytes):
         # Read and shown once it has read the whole file and then stops working for a moment.
         def settled():
             run.alive(app, "while opening the thread")
-            before = cpu_ticks(app.pid)
-            time.sleep(1.0)
-            return bytes_read(app.pid) >= size and cpu_ticks(app.pid) - before < 20  # under a fifth of a core
+            if bytes_read(app.pid) < size:
+                return False
+            # Idle for a second: no thread of it running or waiting to run at any of ten looks.
+            for _ in range(10):
+                if runnable_threads(app.pid) > 0:
+                    return False
+                time.sleep(0.1)
+            return True
 
         x.wait_for(settled, timeout=240, step=0.1, what="huge-thread: the thread read and shown")
         print(f"huge-thread: {size / MB:.0f} MiB opened in {time.time() - started:.1f} s")

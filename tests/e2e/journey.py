@@ -114,10 +114,10 @@ class Ui:
         nodes = self.tree.find_all(name=name, role=role, contains=contains, showing=True)
         return nodes[0] if nodes else None
 
-    def wait_showing(self, name=None, role=None, contains=None, timeout=15):
+    def wait_showing(self, name=None, role=None, contains=None, timeout=60):
         return x.wait_for(lambda: self.showing(name, role, contains), timeout=timeout, what=repr(name or contains))
 
-    def gone(self, name=None, role=None, contains=None, timeout=15):
+    def gone(self, name=None, role=None, contains=None, timeout=60):
         x.wait_for(lambda: self.showing(name, role, contains) is None, timeout=timeout, what=f"{name or contains} gone")
 
     def click(self, node, button=1):

@@ -64,8 +64,22 @@ def main():
     tree = None
 
     def stored(expression, want):
-        x.wait_for(lambda: jq(settings_path, expression) == want, timeout=10,
+        x.wait_for(lambda: jq(settings_path, expression) == want, timeout=60,
                    what=f"jq {expression} = {want!r} (now {jq(settings_path, expression)!r})")
+
+    def choose(button, item, role="push button"):
+        """Opens a menu from its button and picks an entry. A press that a loaded machine lost (the
+        row was still moving under it) leaves no menu: it is pressed again."""
+        for attempt in range(3):
+            click(wait_showing(button, role))
+            try:
+                entry = wait_showing(item, "menu item", timeout=20)
+                break
+            except TimeoutError:
+                shot(f"menu-{item.lower().replace(' ', '-')}-unopened-{attempt}")
+        else:
+            raise TimeoutError(f"the menu of {button!r} never showed {item!r}")
+        click(entry)
 
     def shot(name):
         x.screenshot(display, os.path.join(shots, f"scoped-{name}.png"))
@@ -132,8 +146,7 @@ def main():
             except Exception:
                 return False
         x.wait_for(checked, timeout=30, what="the tool check's end")
-        click(wait_showing("Repository conventions", "push button"))
-        click(wait_showing("Custom instructions", "menu item"))
+        choose("Repository conventions", "Custom instructions")
         stored(".writing_style", "custom")
         box = wait_showing("Source control writing style", "text")
         click(box)
@@ -144,8 +157,7 @@ def main():
         # Screenshots: the four pages with all projects, then with the project, in Bone.
         four_pages("bone", "all")
         page("Storage")
-        click(wait_showing("All projects", "push button"))
-        click(wait_showing("repo", "menu item"))
+        choose("All projects", "repo")
         wait_showing("repo", "push button")
         four_pages("bone", "project")
 
@@ -175,8 +187,7 @@ def main():
         time.sleep(0.5)
         four_pages("graphite", "project")
         page("Storage")
-        click(wait_showing("repo", "push button"))
-        click(wait_showing("All projects", "menu item"))
+        choose("repo", "All projects")
         wait_showing("All projects", "push button")
         four_pages("graphite", "all")
 

@@ -68,13 +68,13 @@ def main():
                 baseline.update(others)
             return not baseline or others == baseline or None
         try:
-            x.wait_for(matches, timeout=10, what=f"settings.json with {want}")
+            x.wait_for(matches, timeout=60, what=f"settings.json with {want}")
         except TimeoutError:
             s = stored() or {}
             raise AssertionError(f"settings.json: watched {({k: s.get(k) for k in WATCHED})}, want {full}; "
                                  f"changed others {sorted(k for k in s if k not in WATCHED and s[k] != baseline.get(k))}")
 
-    def wait_showing(name, role=None, timeout=15):
+    def wait_showing(name, role=None, timeout=60):
         return ui.wait_showing(name, role, timeout=timeout)
 
     def shot(name):

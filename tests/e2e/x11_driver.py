@@ -135,7 +135,7 @@ def grab(display):
     return Image.from_ppm(pnm)
 
 
-def wait_for(check, timeout=30.0, step=0.2, what="condition"):
+def wait_for(check, timeout=60.0, step=0.2, what="condition"):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = check()

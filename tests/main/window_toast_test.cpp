@@ -10,7 +10,7 @@
 namespace qc {
 namespace {
 
-TEST(WindowToast, ViewPrOnlyForAWebAddress) {
+TEST(WindowToast, ButtonsOpenOnlyAWebAddressOrRunTheProgramsOwn) {
   std::vector<QString> opened;
   auto open = [&](const QString& url) { opened.push_back(url); };
   const auto pr = window_toast({"success", "", "Created PR #3", ToastLink{"view-pr", "View PR", "https://h/o/r/pull/3"}}, open);
@@ -29,6 +29,20 @@ TEST(WindowToast, ViewPrOnlyForAWebAddress) {
     EXPECT_TRUE(t.action_label.isEmpty()) << url;
     EXPECT_FALSE(t.on_action) << url;
   }
+  // A button of the program's own runs what it was given, drawn in the danger style when asked.
+  int asked = 0;
+  WorkspaceToast warning{"warning", "Project is not empty", "Delete all threads in this project before removing it."};
+  warning.button = ToastButton{"delete-anyway", "Delete anyway", [&] { ++asked; }, true};
+  const auto button = window_toast(warning, open);
+  EXPECT_EQ(button.kind, "warning");
+  EXPECT_EQ(button.action_id, "delete-anyway");
+  EXPECT_EQ(button.action_label, "Delete anyway");
+  EXPECT_TRUE(button.action_danger);
+  ASSERT_TRUE(button.on_action);
+  button.on_action();
+  EXPECT_EQ(asked, 1);
+  EXPECT_GT(button.lifetime_ms, toolkit::kDefaultToastLifetimeMs) << "long enough to reach the button";
+
   const auto plain = window_toast({"error", "Action failed", "rejected"}, open);
   EXPECT_EQ(plain.title, "Action failed");
   EXPECT_FALSE(plain.on_action);

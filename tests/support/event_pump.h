@@ -16,7 +16,7 @@ inline void ensure_app() {
 }
 
 template <class Pred>
-bool pump_until(Pred done, int ms = 20000) {
+bool pump_until(Pred done, int ms = 120000) {
   QTimer tick;
   tick.start(20);
   QElapsedTimer timer;

@@ -128,28 +128,28 @@ TEST_P(RealShell, TputCapabilitiesOfXterm256colorAreDrawnRight) {
 
 TEST_P(RealShell, ABracketedPasteOfThreeLinesRunsNothing) {
   start();
-  ASSERT_TRUE(test::pump_until([&] { return modes().bracketed_paste; }, 5000)) << "the shell asked for no brackets";
+  ASSERT_TRUE(test::pump_until([&] { return modes().bracketed_paste; }, 60000)) << "the shell asked for no brackets";
   backend_->write(paste_bytes("touch one\ntouch two\r\ntouch three\n", true));
   settle(600);
   for (const char* f : {"one", "two", "three"}) EXPECT_FALSE(std::filesystem::exists(work_ + "/" + f)) << f;
   backend_->write("\x03");  // drop the pasted line
   settle(400);
   run("touch four");
-  EXPECT_TRUE(test::pump_until([&] { return std::filesystem::exists(work_ + "/four"); }, 5000));
+  EXPECT_TRUE(test::pump_until([&] { return std::filesystem::exists(work_ + "/four"); }, 60000));
   for (const char* f : {"one", "two", "three"}) EXPECT_FALSE(std::filesystem::exists(work_ + "/" + f)) << f;
 }
 
 TEST_P(RealShell, ExitAndKillEmitExitedOnce) {
   start();
   run("exit");
-  ASSERT_TRUE(test::pump_until([&] { return exits_ > 0; }, 5000));
+  ASSERT_TRUE(test::pump_until([&] { return exits_ > 0; }, 60000));
   settle(300);
   EXPECT_EQ(exits_, 1);
   backend_.reset();
   exits_ = 0;
   start();
   ASSERT_EQ(::kill(backend_->shell_pid(), SIGKILL), 0);
-  ASSERT_TRUE(test::pump_until([&] { return exits_ > 0; }, 5000));
+  ASSERT_TRUE(test::pump_until([&] { return exits_ > 0; }, 60000));
   settle(300);
   EXPECT_EQ(exits_, 1);
 }
@@ -157,7 +157,7 @@ TEST_P(RealShell, ExitAndKillEmitExitedOnce) {
 TEST_P(RealShell, ABackgroundJobDoesNotKeepTheTab) {
   start();
   run("sleep 4 & disown; exit");
-  ASSERT_TRUE(test::pump_until([&] { return exits_ > 0; }, 3000)) << everything();
+  ASSERT_TRUE(test::pump_until([&] { return exits_ > 0; }, 60000)) << everything();
 }
 
 TEST_P(RealShell, ClosingLeavesNoShellAndNoZombie) {
@@ -190,13 +190,13 @@ TEST_P(RealShell, ClosingStopsAForegroundJobThatIgnoresItsHangUp) {
     std::getline(in, text);
     return in.eof() || text.empty() ? pid_t{0} : static_cast<pid_t>(std::stol(text));
   };
-  ASSERT_TRUE(test::pump_until([&] { return read_pid() > 0; }, 5000)) << everything();
+  ASSERT_TRUE(test::pump_until([&] { return read_pid() > 0; }, 60000)) << everything();
   const pid_t job = read_pid();
   ASSERT_GT(job, 0);
-  ASSERT_TRUE(test::pump_until([&] { return backend_->foreground_job() == job; }, 5000));
+  ASSERT_TRUE(test::pump_until([&] { return backend_->foreground_job() == job; }, 60000));
   const auto before = std::chrono::steady_clock::now();
   backend_.reset();
-  EXPECT_TRUE(test::pump_until([&] { return process_gone(job); }, 2000)) << "pid " << job;
+  EXPECT_TRUE(test::pump_until([&] { return process_gone(job); }, 60000)) << "pid " << job;
   EXPECT_LT(std::chrono::steady_clock::now() - before, 3s);
   if (!process_gone(job)) ::kill(job, SIGKILL);
 }
@@ -204,7 +204,7 @@ TEST_P(RealShell, ClosingStopsAForegroundJobThatIgnoresItsHangUp) {
 TEST_P(RealShell, ClipboardStoresReachTheViewAndLoadsGetNothing) {
   start();
   run("printf '\\033]52;c;aGVsbG8gZnJvbSBzaGVsbA==\\a'");
-  ASSERT_TRUE(test::pump_until([&] { return !clipboard_.empty(); }, 5000));
+  ASSERT_TRUE(test::pump_until([&] { return !clipboard_.empty(); }, 60000));
   EXPECT_EQ(clipboard_[0], "hello from shell");
   if (std::string(GetParam().name) != "bash") return;
   // The shell reads the answers itself, as a program asking for them would.

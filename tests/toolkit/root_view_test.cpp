@@ -62,6 +62,39 @@ TEST(RootView, AToastsButtonRunsItsActionOnceAndTheToastGoes) {
   EXPECT_EQ(opened, 1);
 }
 
+// A destructive button ("Delete anyway") wears the kit's danger face; others stay outlined.
+TEST(RootView, AToastsDestructiveButtonTakesTheDangerFace) {
+  test::QmlWindow fx(kRootViewFixture);
+  ASSERT_TRUE(fx.ok()) << fx.error().toStdString();
+  RootViewBase* root = root_view(fx.window());
+  int asked = 0;
+  Toast warning;
+  warning.kind = "warning";
+  warning.title = "Project is not empty";
+  warning.action_id = "delete-anyway";
+  warning.action_label = "Delete anyway";
+  warning.action_danger = true;
+  warning.on_action = [&] { ++asked; };
+  root->toasts()->post(warning);
+  Toast pr;
+  pr.action_id = "view-pr";
+  pr.action_label = "View PR";
+  pr.on_action = [] {};
+  root->toasts()->post(pr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fx.count_items("delete-anyway") == 1 && fx.count_items("view-pr") == 1; }));
+  QQuickItem* danger = fx.find("delete-anyway");
+  EXPECT_EQ(danger->property("color").value<QColor>(), root->look().danger_face);
+  EXPECT_EQ(fx.find("view-pr")->property("color").value<QColor>().alpha(), 0);
+  const auto centre = [&] { return danger->mapToScene(QPointF(danger->width() / 2, danger->height() / 2)).toPoint(); };
+  // Once the layer has laid both toasts out.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return danger->width() > 0 && danger->isVisible() && QRect(0, 0, 480, 360).contains(centre()) &&
+           fx.find("view-pr")->mapToScene(QPointF(0, 0)).y() > centre().y();
+  }, 30000));
+  QTest::mouseClick(fx.window(), Qt::LeftButton, {}, centre());
+  EXPECT_EQ(asked, 1);
+}
+
 TEST(RootView, ToastsShowAndExpire) {
   test::QmlWindow fx(kRootViewFixture);
   ASSERT_TRUE(fx.ok()) << fx.error().toStdString();

@@ -70,6 +70,7 @@ void BrowserPanel::set_active(bool active) {
 }
 
 void BrowserPanel::apply_events(std::vector<BrowserEvent>&& batch) {
+  const bool was_live = status_ == BrowserStatus::Live;
   for (BrowserEvent& e : batch) {
     switch (e.kind) {
       case BrowserEvent::Kind::NotInstalled: status_ = BrowserStatus::ToolMissing; break;
@@ -89,8 +90,16 @@ void BrowserPanel::apply_events(std::vector<BrowserEvent>&& batch) {
         break;
       }
       case BrowserEvent::Kind::Url:
+        address_newer_ = true;
         // The user's typing is never overwritten.
         if (!address_typed_) {
+          address_ = QString::fromStdString(browser::visible_address(e.text));
+          emit addressChanged();
+        }
+        break;
+      case BrowserEvent::Kind::PageAddress:
+        // An answer the stream's own address or a submitted one has overtaken is old.
+        if (!address_newer_ && !address_typed_) {
           address_ = QString::fromStdString(browser::visible_address(e.text));
           emit addressChanged();
         }
@@ -101,6 +110,12 @@ void BrowserPanel::apply_events(std::vector<BrowserEvent>&& batch) {
         break;
       case BrowserEvent::Kind::CommandFailed: error_ = std::move(e.text); break;
     }
+  }
+  // Connected: the stream names the address only when the page moves, so a page the agent
+  // opened before is asked for.
+  if (!was_live && status_ == BrowserStatus::Live) {
+    address_newer_ = false;
+    browser::ask_page_address(*session_);
   }
   emit changed();
 }
@@ -132,6 +147,7 @@ void BrowserPanel::submit_address(const QString& typed) {
   if (!url) return;
   address_ = QString::fromStdString(browser::visible_address(*url));
   address_typed_ = false;
+  address_newer_ = true;
   emit addressChanged();
   error_.reset();
   browser::run_agent_browser(*session_, "navigate", {"open", *url});

@@ -172,6 +172,8 @@ class BrowserPanel : public QObject {
   QString address_;
   bool address_focused_ = false;
   bool address_typed_ = false;
+  // The field took an address since the page's address was last asked for.
+  bool address_newer_ = false;
   std::function<qreal()> width_;
   qreal shown_width_ = -1;
   std::function<QString()> close_tooltip_;

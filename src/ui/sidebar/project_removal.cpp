@@ -78,7 +78,10 @@ void prompt_remove_project(Workspace& workspace, std::size_t index, const Remova
                      " too?\nThey are used only by threads of this project.",
                  [remove] { remove(true); }, [remove] { remove(false); });
   };
-  auto confirm = [services, message, confirmed] { services.ask(message, confirmed, [] {}); };
+  // Each "Delete anyway" asks anew; nothing once the workspace is gone.
+  auto confirm = [w, services, message, confirmed] {
+    if (w) services.ask(message, confirmed, [] {});
+  };
   if (threads > 0 && services.warn) {
     services.warn("Project is not empty", "Delete all threads in this project before removing it.", "Delete anyway",
                   confirm);

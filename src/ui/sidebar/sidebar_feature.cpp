@@ -17,14 +17,22 @@ Q_IMPORT_QML_PLUGIN(Quorline_SidebarPlugin)
 namespace qc::sidebar {
 namespace {
 
-// Removing a project deletes its threads' history: asked first, in the danger style.
-void remove_project(ui::FeatureHost& host, int project) {
+// Removing a project deletes its threads' history: asked first, in the danger style. One that
+// still has threads warns first; its "Delete anyway" opens the question.
+void remove_project(ui::FeatureHost& host, int project, const std::function<void(WorkspaceToast)>& toast) {
   Workspace* ws = host.workspace();
   if (!ws || project < 0) return;
   RemovalServices services;
-  services.ask = [&host](std::string text, std::function<void()> yes, std::function<void()> no) {
-    host.ask(text, true, std::move(yes), std::move(no));
+  ui::HostPointer alive(host);
+  services.ask = [alive](std::string text, std::function<void()> yes, std::function<void()> no) {
+    if (alive) alive->ask(text, true, std::move(yes), std::move(no));
   };
+  if (toast)
+    services.warn = [toast](std::string title, std::string message, std::string action, std::function<void()> act) {
+      WorkspaceToast t{"warning", std::move(title), std::move(message)};
+      t.button = ToastButton{"delete-anyway", std::move(action), std::move(act), true};
+      toast(std::move(t));
+    };
   services.cleanup_deleted_worktrees = ws->services().cleanup_deleted_worktrees;
   prompt_remove_project(*ws, static_cast<std::size_t>(project), services);
 }
@@ -71,7 +79,7 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
   ui::FeatureHost* h = &host;
   SidebarServices services = services_;
   if (!services.toast)
-    services.toast = [h](WorkspaceToast t) { h->toast(std::move(t.kind), std::move(t.title), std::move(t.message)); };
+    services.toast = [h](WorkspaceToast t) { h->show_toast(std::move(t)); };
   // Its choices are saved through the settings service, which tells every view that follows them.
   if (settings::SettingsService* settings = host.services().settings) {
     if (!services.set_project_order)
@@ -92,6 +100,7 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
       };
   }
   if (!services.key_map) services.key_map = host.services().key_map;
+  const std::function<void(WorkspaceToast)> toast = services.toast;
   model_ = std::make_unique<SidebarModel>(*ws, std::move(services));
   SidebarModel* model = model_.get();
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
@@ -135,7 +144,7 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
       if (Session* s = w ? w->find_thread(id.toStdString()) : nullptr) keys.push_back(w->thread_key(s));
     snooze->open(std::move(keys));
   });
-  QObject::connect(model, &S::removeProjectRequested, model, [h](int project) { remove_project(*h, project); });
+  QObject::connect(model, &S::removeProjectRequested, model, [h, toast](int project) { remove_project(*h, project, toast); });
   QObject::connect(model, &S::addProjectRequested, model, [h] { h->trigger(ui::OpenPalette("new-project")); });
   // The sidebar has decided on the palette (no project, or several and no Shift): the frame opens
   // that page, whatever the grouping setting makes of the key action.

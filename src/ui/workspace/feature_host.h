@@ -26,6 +26,7 @@
 namespace qc {
 class Session;
 struct AppState;
+struct WorkspaceToast;
 }
 namespace qc::toolkit {
 class KeyMap;
@@ -224,6 +225,8 @@ class FeatureHost {
   // A dialog with the feature's content (which the frame owns from now on) and its footer buttons.
   virtual void show_dialog(QString title, int width, QUrl component, DialogContent* content) = 0;
   virtual void toast(std::string kind, std::string title, std::string message = {}) = 0;
+  // A toast with its link or button (workspace/workspace_services.h).
+  virtual void show_toast(WorkspaceToast toast) = 0;
   // Puts the text on the clipboard and says so; nothing without a text.
   virtual void copy(const std::optional<std::string>& text, const char* notice) = 0;
   // The key map the window's labels come from, and the label of the key bound to an action

@@ -599,8 +599,11 @@ void FrameModel::focusMain() {
 }
 
 void FrameModel::toast(std::string kind, std::string title, std::string message) {
-  if (workspace_ && workspace_->services().toast)
-    workspace_->services().toast(WorkspaceToast{std::move(kind), std::move(title), std::move(message)});
+  show_toast(WorkspaceToast{std::move(kind), std::move(title), std::move(message)});
+}
+
+void FrameModel::show_toast(WorkspaceToast toast) {
+  if (workspace_ && workspace_->services().toast) workspace_->services().toast(std::move(toast));
 }
 
 void FrameModel::copy(const std::optional<std::string>& text, const char* notice) {

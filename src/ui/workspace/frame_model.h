@@ -246,6 +246,7 @@ class FrameModel : public QObject, public FeatureHost {
   Q_INVOKABLE void focusMain();
   void focus_main() override { focusMain(); }
   void toast(std::string kind, std::string title, std::string message = {}) override;
+  void show_toast(WorkspaceToast toast) override;
   void copy(const std::optional<std::string>& text, const char* notice) override;
 
   QObject* sidebar_panels() { return &lists_[std::size_t(Slot::SidebarColumn)]; }

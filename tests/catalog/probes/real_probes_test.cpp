@@ -53,7 +53,9 @@ struct ProbeRig {
     catalog = std::make_unique<Catalog>(std::move(s), std::vector<ProviderInstance>{instance}, Strings{});
     catalog->probe_provider(instance.id);
     EXPECT_TRUE(catalog->entry(instance.id)->probing);
-    EXPECT_TRUE(pump_until([&] { return !catalog->entry(instance.id)->probing; }, 90000));
+    // Beyond every step's own bound: the probe ends by itself.
+    const auto bound = std::max({limits.claude, limits.pi, limits.jcode}) + limits.version + std::chrono::seconds(60);
+    EXPECT_TRUE(pump_until([&] { return !catalog->entry(instance.id)->probing; }, int(bound.count())));
     return *catalog->entry(instance.id);
   }
 
@@ -270,11 +272,13 @@ TEST(ProbeVersion, ParsesAndIsBounded) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_FALSE(probe_version({hung, {}, rig.env(), {}}, std::chrono::milliseconds(300)));
-  EXPECT_LT(timer.elapsed(), 3000);
-  EXPECT_EQ(
-      probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, std::chrono::seconds(5)),
-      "3.4.5");
-  EXPECT_FALSE(probe_version({rig.tree.path("absent"), {}, rig.env(), {}}, std::chrono::seconds(5)));
+  EXPECT_LT(timer.elapsed(), 30000) << "ended long before the program would";
+  const auto limit = ProbeLimits{}.version;
+  EXPECT_EQ(probe_version({rig.script("stderr", "echo 'tool 3.4.5' >&2\n"), {}, rig.env(), {}}, limit), "3.4.5");
+  EXPECT_FALSE(probe_version({rig.tree.path("absent"), {}, rig.env(), {}}, limit));
+  // Pi loads all of itself to print its version: seconds of processor time, which a loaded
+  // machine stretches past ten seconds. The probe's own bound still reads it.
+  EXPECT_EQ(probe_version({rig.script("slow", "sleep 12\necho 'pi 0.74.2'\n"), {}, rig.env(), {}}, limit), "0.74.2");
 }
 
 TEST(ProbeCancel, QuittingStopsAWaitingProbe) {

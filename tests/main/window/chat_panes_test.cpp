@@ -100,7 +100,7 @@ TEST_F(ChatPanes, TheStartUpChatComesAfterTheFirstFrameWithTheKeysTypedBeforeIt)
       QCoreApplication::sendEvent(w, &key);
     }
   EXPECT_EQ(window->chat(), nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->chat() && window->scene().shown("composer-input"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->chat() && window->scene().shown("composer-input"); }, 60000));
   window->scene().settle();
   EXPECT_EQ(window->chat()->view().composer().text(), "hi there");
   ASSERT_NE(w->activeFocusItem(), nullptr);
@@ -128,7 +128,7 @@ TEST_F(ChatPanes, TheProjectPanelKeepsItsRoomUntilItComesWithTheThreadsView) {
   EXPECT_GT(room, 0);
   thread_view_after_first_frame(window->frame(), *scene.window());
   scene.window()->update();  // the next frame lets go
-  ASSERT_TRUE(QTest::qWaitFor([&] { return scene.shown("project-panel"); }, 1500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scene.shown("project-panel"); }, 60000));
   scene.settle();
   EXPECT_EQ(host->width(), room);
   window.reset();

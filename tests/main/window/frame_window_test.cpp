@@ -1369,8 +1369,14 @@ TEST_F(FrameWindow, WorkspaceQuestionsUseTheFramesDialog) {
   ASSERT_TRUE(click("delete-cancel"));
   EXPECT_TRUE(ws->find_thread("t1"));
 
-  // The sidebar's "Remove project": its threads go with it once confirmed.
+  // The sidebar's "Remove project": a warning first, then its threads go with it once confirmed.
   emit window->sidebar()->removeProjectRequested(0);
+  settle();
+  EXPECT_FALSE(shown("confirm-dialog"));
+  ASSERT_FALSE(shown_toasts.empty());
+  ASSERT_TRUE(shown_toasts.back().button);
+  EXPECT_EQ(shown_toasts.back().button->label, "Delete anyway");
+  shown_toasts.back().button->run();
   settle();
   ASSERT_TRUE(shown("confirm-dialog"));
   EXPECT_EQ(item("confirm-dialog-title")->property("text").toString().toStdString(),

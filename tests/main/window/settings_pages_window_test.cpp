@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -37,6 +38,7 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
   modules::ModuleHost pages;
   std::unique_ptr<SettingsView> settings_view;
   std::vector<std::pair<std::string, std::string>> toasts;
+  std::vector<std::function<void()>> frames, later;
   std::unique_ptr<test::ProgramWindow> window;
 
   void SetUp() override {
@@ -72,6 +74,10 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
     vs.jobs = &jobs;
     vs.modules = &pages;
     vs.toast = [this](const std::string& kind, const std::string& title) { toasts.emplace_back(kind, title); };
+    // A search jump takes a step a frame: here a frame is each settle, however long the machine
+    // takes to lay the page out. Its highlight ends only when a test lets it.
+    vs.next_frame = [this](std::function<void()> fn) { frames.push_back(std::move(fn)); };
+    vs.after = [this](int, std::function<void()> fn) { later.push_back(std::move(fn)); };
     settings_view = std::make_unique<SettingsView>(std::move(vs));
   }
   void TearDown() override {
@@ -97,6 +103,7 @@ class SettingsPagesWindowTest : public test::WorkspaceFixture {
   void settle() {
     jobs.wait_idle();
     scene().settle();
+    for (auto& step : std::exchange(frames, {})) step();
   }
   QQuickItem* item(const QString& name) { return scene().item(name); }
   bool shown(const QString& name) { return scene().shown(name); }
@@ -489,12 +496,17 @@ TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
     const auto it = std::find_if(results.begin(), results.end(), [&](const auto& r) { return r.id == e.id; });
     if (it == results.end()) return "(not found by its title)";
     view().openResult(int(it - results.begin()));
-    // The jump tries for some frames, then falls back to the parent row.
-    for (int frame = 0; frame < 40; ++frame) {
+    // The jump tries for some frames, then falls back to the parent row; the first frames of a
+    // page made now may take long on a loaded machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
       settle();
-      QTest::qWait(16);
       if (view().target() && view().target()->bounds->has_value()) return view().target()->id;
+      if (!view().target() || frames.empty()) break;  // the jump ended without a row
     }
+    settle();
+    if (view().target() && view().target()->bounds->has_value()) return view().target()->id;
     return "(nothing reported)";
   };
   int checked = 0;

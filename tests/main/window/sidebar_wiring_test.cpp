@@ -154,6 +154,8 @@ TEST_F(SidebarWiring, NewThreadButtonOpensTheProjectListTheSidebarChose) {
   settings_store::reset_for_tests();
 }
 
+// A project that still has threads warns first; each "Delete anyway" asks, and only a confirmed
+// question removes it.
 TEST_F(SidebarWiring, RemovingAProjectAsksThenRemovesOnlyOnConfirm) {
   open();
   const std::string path = ws->projects()[app].path;
@@ -161,13 +163,26 @@ TEST_F(SidebarWiring, RemovingAProjectAsksThenRemovesOnlyOnConfirm) {
   const auto listed = [&] { return ws->find_project(path).has_value(); };
   sb->projects().runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
   settle();
+  EXPECT_FALSE(shown("confirm-dialog")) << "not asked before the warning's button";
+  ASSERT_EQ(toasts.size(), 1u);
+  const WorkspaceToast warning = toasts[0];
+  EXPECT_EQ(warning.kind, "warning");
+  EXPECT_EQ(warning.title, "Project is not empty");
+  EXPECT_EQ(warning.message, "Delete all threads in this project before removing it.");
+  ASSERT_TRUE(warning.button && warning.button->run);
+  EXPECT_EQ(warning.button->id, "delete-anyway");
+  EXPECT_EQ(warning.button->label, "Delete anyway");
+  EXPECT_TRUE(warning.button->danger);
+
+  warning.button->run();
+  settle();
   ASSERT_TRUE(shown("confirm-dialog"));
-  EXPECT_NE(frame->confirm_dialog_model()->title().indexOf("Remove project"), -1);
+  EXPECT_EQ(frame->confirm_dialog_model()->title().toStdString(), "Remove project \"app\" and delete its 1 thread?");
   EXPECT_TRUE(frame->confirm_dialog_model()->destructive());
   ASSERT_TRUE(click("confirm-dialog-cancel"));
   EXPECT_TRUE(listed()) << "cancelled: the project stays";
 
-  sb->projects().runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
+  warning.button->run();  // the same button asks again
   settle();
   ASSERT_TRUE(click("confirm-dialog-confirm"));
   EXPECT_FALSE(listed());
@@ -182,6 +197,10 @@ TEST_F(SidebarWiring, TheWorktreeQuestionsCancelRemovesTheProjectAndKeepsTheWork
   open();
   const std::string path = ws->projects()[app].path;
   sb->projects().runProjectCommand(int(sidebar::ProjectCommand::Remove), int(app));
+  settle();
+  ASSERT_EQ(toasts.size(), 1u);
+  ASSERT_TRUE(toasts[0].button);
+  toasts[0].button->run();
   settle();
   ASSERT_TRUE(click("confirm-dialog-confirm"));
   ASSERT_TRUE(shown("confirm-dialog")) << "the worktree is asked about next";

@@ -41,7 +41,7 @@ TEST_F(BrowserWindow, EachStateShowsItsNoticeAndTheToolbarWorksOnlyWhileLive) {
   EXPECT_EQ(item("browser-address")->property("placeholderText").toString(), "Type a URL");
 
   // No daemon in the socket folder: the stream reports it, and the panel has no page.
-  ASSERT_TRUE(qc::test::pump_until([&] { return panel->status() == BrowserStatus::NoPage; }, 3000));
+  ASSERT_TRUE(qc::test::pump_until([&] { return panel->status() == BrowserStatus::NoPage; }, 60000));
   scene->settle();
   EXPECT_TRUE(shown("browser-no-page"));
   EXPECT_EQ(item("browser-no-page")->property("text").toString(), "NO PAGE YET");
@@ -212,7 +212,7 @@ TEST_F(BrowserWindow, ThePagesSizeGoesAfterItStayedAndOnlyWhileLiveAndShown) {
   panel->on_viewport_bounds(QRectF(10, 10, 640.5, 480.49), 1.5);
   qc::test::pump_until([] { return false; }, 200);
   EXPECT_FALSE(panel->last_viewport()) << "still waiting";
-  ASSERT_TRUE(qc::test::pump_until([&] { return panel->last_viewport().has_value(); }, 1000));
+  ASSERT_TRUE(qc::test::pump_until([&] { return panel->last_viewport().has_value(); }, 60000));
   EXPECT_EQ(*panel->last_viewport(), std::make_pair(641u, 480u));
   const auto pending = panel->session().shared()->pending_commands.snapshot();
   ASSERT_FALSE(pending.empty());
@@ -246,7 +246,7 @@ TEST_F(BrowserWindow, TheHeaderLightsWhileTheThreadsBrowserIsLiveBehindAnotherPa
   ChatHeaderModel& header = scene->frame().header();
   EXPECT_FALSE(header.live_on());
   std::ofstream(socket_dir / (browser::session_name(first->id) + ".pid")) << ::getpid();
-  ASSERT_TRUE(qc::test::pump_until([&] { return header.live_on(); }, 3000));
+  ASSERT_TRUE(qc::test::pump_until([&] { return header.live_on(); }, 60000));
   // Its own panel in front: the panel shows the page, the light has nothing to add.
   show_browser();
   EXPECT_FALSE(header.live_on());

@@ -42,6 +42,8 @@ class RealAgentBrowser : public test::BrowserWindow {
   std::unique_ptr<test::PageServer> server;
   std::unique_ptr<agents::test::StubModelServer> stub;
   std::string env_file = env.tree.path("agent-env.txt");
+  // Made once the panel is live: the agent's reload waits for it, so the panel sees it.
+  std::string live_file = env.tree.path("panel-live");
   std::string session;
 
   // The agent's shell may still run its last browser command, which would start the daemon again
@@ -62,10 +64,11 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
   std::ofstream(pages + "/hello.html") << "<title>hello</title><h1 style='font-size:80px'>Hello, agent</h1>";
   server = std::make_unique<test::PageServer>(pages);
   const std::string url = server->url("/hello.html");
-  // The agent opens the page, notes what its shell saw, then reloads it (the panel, which
-  // connects once the daemon is up, hears the address of a navigation it saw).
+  // The agent opens the page, notes what its shell saw, then, once the panel (which connects
+  // when the daemon is up) is live, reloads it: the panel sees the agent drive the page.
   const std::string command = "agent-browser open " + url + " && printf '%s\\n%s\\n' \"$AGENT_BROWSER_SESSION\" "
-                              "\"$PATH\" > " + env_file + " && sleep 1 && agent-browser reload";
+                              "\"$PATH\" > " + env_file + " && while [ ! -e " + live_file +
+                              " ]; do sleep 0.1; done && agent-browser reload";
   json::Value script = {
       {"rules", json::Value::array({{{"marker", "Open the test page"},
                                      {"steps", json::Value::array({{{"tool_use", json::Value::array({{{"name", "Bash"},
@@ -110,7 +113,7 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
   scene->settle();
   auto* panel = qobject_cast<BrowserPanel*>(scene->frame().panel_model(kBrowserSurface));
   ASSERT_TRUE(panel);
-  ASSERT_TRUE(pump_until([&] { return thread->agent_pid().has_value(); }, 30000));
+  ASSERT_TRUE(pump_until([&] { return thread->agent_pid().has_value(); }, 120000));
 
   // Launched with the paragraph and the session.
   session = browser::session_name(thread->id);
@@ -123,12 +126,15 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
   EXPECT_NE(std::find(environ.begin(), environ.end(), "AGENT_BROWSER_SESSION=" + session), environ.end());
 
   thread->send_message("Open the test page, please.", {});
-  ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(env_file); }, 90000));
-  ASSERT_TRUE(pump_until([&] { return panel->has_frame() && panel->agent_lit(); }, 30000))
+  ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(env_file); }, 120000));
+  ASSERT_TRUE(pump_until([&] { return panel->status() == BrowserStatus::Live; }, 120000))
+      << "status " << int(panel->status());
+  std::ofstream(live_file) << "live";
+  ASSERT_TRUE(pump_until([&] { return panel->has_frame() && panel->agent_lit(); }, 120000))
       << "status " << int(panel->status());
   scene->settle();
   EXPECT_TRUE(shown("browser-agent"));
-  ASSERT_TRUE(pump_until([&] { return panel->address().toStdString() == url; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel->address().toStdString() == url; }, 120000));
   shot("agent-opened-page");
 
   std::ifstream seen(env_file);
@@ -140,7 +146,7 @@ TEST_F(RealAgentBrowser, ClaudeOpensAPageInTheThreadsBrowser) {
   for (const auto& r : stub->requests()) EXPECT_FALSE(r.contains("unexpected")) << r.dump();
   // The command's reload ends with the turn; a browser command after the close would start the
   // daemon again.
-  EXPECT_TRUE(pump_until([&] { return thread->status == SessionStatus::Idle; }, 30000));
+  EXPECT_TRUE(pump_until([&] { return thread->status == SessionStatus::Idle; }, 120000));
 }
 
 }  // namespace

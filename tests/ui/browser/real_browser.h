@@ -49,7 +49,7 @@ class PageServer {
     options.thread_prefix = "pages";
     if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
     std::unique_lock lock(state_->mu);
-    state_->cv.wait_for(lock, std::chrono::seconds(20), [&] { return state_->port != 0; });
+    state_->cv.wait_for(lock, std::chrono::seconds(120), [&] { return state_->port != 0; });
   }
   int port() const {
     std::lock_guard lock(state_->mu);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "browser/browser_command.h"
 #include "browser/browser_tool.h"
@@ -34,6 +35,21 @@ constexpr const char* kPage = R"(<!doctype html>
 <textarea id="t" style="position:absolute;left:40px;top:40px;width:300px;height:120px"></textarea>
 <a id="next" href="/second.html" style="position:absolute;left:40px;top:600px">next</a>
 </body></html>)";
+
+// What waits on the tool, chromium or the stream: a bound only a broken peer reaches, since each
+// look at the page starts the tool's program, which a loaded machine makes slow.
+constexpr int kPageBound = 120000;
+
+// Polls without running the event loop, so nothing the UI thread has scheduled goes meanwhile.
+template <class Pred>
+bool poll_until(Pred done, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
 
 class RealBrowser : public ::testing::Test {
  protected:
@@ -70,23 +86,23 @@ TEST_F(RealBrowser, ThePanelAndTheUserDriveThePage) {
   sessions.push_back(session);
   ASSERT_EQ(panel.status(), BrowserStatus::Starting);
   panel.set_active(true);
-  ASSERT_TRUE(pump_until([&] { return panel.status() == BrowserStatus::NoPage; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.status() == BrowserStatus::NoPage; }, kPageBound));
 
   // An address opens; the panel goes live with the picture and the page's address.
   panel.submit_address(QString::fromStdString("127.0.0.1:" + std::to_string(server.port()) + "/form.html"));
   EXPECT_EQ(panel.address().toStdString(), server.url("/form.html"));
-  ASSERT_TRUE(pump_until([&] { return panel.has_frame(); }, 30000)) << panel.error_text().toStdString();
+  ASSERT_TRUE(pump_until([&] { return panel.has_frame(); }, kPageBound)) << panel.error_text().toStdString();
   EXPECT_EQ(panel.status(), BrowserStatus::Live);
-  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/form.html"); }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/form.html"); }, kPageBound));
   EXPECT_FALSE(panel.error());
 
   // The page takes the viewport's size and the window's scale, after the pause.
   panel.on_viewport_bounds(QRectF(0, 0, 1280, 720), 1.5);
-  ASSERT_TRUE(pump_until([&] { return panel.last_viewport().has_value(); }, 3000));
-  ASSERT_TRUE(pump_until([&] { return env.eval(session, "innerWidth") == 1280; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.last_viewport().has_value(); }, kPageBound));
+  ASSERT_TRUE(pump_until([&] { return env.eval(session, "innerWidth") == 1280; }, kPageBound));
   EXPECT_EQ(env.eval(session, "innerHeight"), 720);
   EXPECT_EQ(env.eval(session, "devicePixelRatio"), 1.5);
-  ASSERT_TRUE(pump_until([&] { return panel.frame() && panel.frame()->device_width == 1280; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.frame() && panel.frame()->device_width == 1280; }, kPageBound));
 
   // The panel's own commands leave the agent's light off (the test's own command-line calls
   // above lit it: they are somebody else's).
@@ -99,16 +115,17 @@ TEST_F(RealBrowser, ThePanelAndTheUserDriveThePage) {
 
   // A click through a letterboxed viewport: the 1280 by 720 picture in 640 by 480 at (100, 50)
   // has bars of 60 above and below; the button's centre (680, 340) is at (440, 280). The click
-  // goes out before the page takes the new size.
+  // goes out before the page takes the new size: the title is read without the event loop, so
+  // the size, which waits on it, goes only after the click landed.
   panel.on_viewport_bounds(QRectF(100, 50, 640, 480), 1.5);
   panel.viewport_mouse_down(browser::MouseButtonName::Left, 1, 0, QPointF(440, 280));
   panel.viewport_mouse_up(browser::MouseButtonName::Left, 1, 0, QPointF(440, 280));
-  ASSERT_TRUE(pump_until([&] { return env.cli(session, {"get", "title"})["title"] == "clicked"; }, 5000));
+  ASSERT_TRUE(poll_until([&] { return env.cli(session, {"get", "title"})["title"] == "clicked"; }, kPageBound));
 
   // Keys and a two-line paste land in the text field.
   panel.on_viewport_bounds(QRectF(0, 0, 1280, 720), 1.5);
-  ASSERT_TRUE(pump_until([&] { return env.eval(session, "innerWidth") == 1280; }, 5000));
-  ASSERT_TRUE(pump_until([&] { return panel.frame() && panel.frame()->device_width == 1280; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return env.eval(session, "innerWidth") == 1280; }, kPageBound));
+  ASSERT_TRUE(pump_until([&] { return panel.frame() && panel.frame()->device_width == 1280; }, kPageBound));
   panel.viewport_mouse_down(browser::MouseButtonName::Left, 1, 0, QPointF(190, 100));
   panel.viewport_mouse_up(browser::MouseButtonName::Left, 1, 0, QPointF(190, 100));
   panel.viewport_key("a", "a", 0, true);
@@ -117,30 +134,51 @@ TEST_F(RealBrowser, ThePanelAndTheUserDriveThePage) {
   panel.viewport_key("b", "B", browser::kShift, false);
   panel.viewport_key("v", "v", browser::kControl, true);
   panel.viewport_key("v", "v", browser::kControl, false);
-  ASSERT_TRUE(pump_until([&] { return env.cli(session, {"get", "value", "#t"})["value"] == "aBx\ny"; }, 5000))
+  ASSERT_TRUE(pump_until([&] { return env.cli(session, {"get", "value", "#t"})["value"] == "aBx\ny"; }, kPageBound))
       << env.cli(session, {"get", "value", "#t"}).dump();
 
   // The same command from the tool's command line is the agent's: the light is on for 4 s.
   env.cli(session, {"open", server.url("/second.html")});
-  ASSERT_TRUE(pump_until([&] { return panel.agent_lit(); }, 5000));
-  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/second.html"); }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.agent_lit(); }, kPageBound));
+  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/second.html"); }, kPageBound));
   now += std::chrono::seconds(4);
   EXPECT_FALSE(panel.agent_lit());
 
   // Back and forward from the panel: the page moves, the light stays off.
   panel.back();
-  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/form.html"); }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/form.html"); }, kPageBound));
   panel.forward();
-  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/second.html"); }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/second.html"); }, kPageBound));
   pump_until([] { return false; }, 800);
   EXPECT_FALSE(panel.agent_lit());
   env.cli(session, {"back"});
-  ASSERT_TRUE(pump_until([&] { return panel.agent_lit(); }, 5000));
+  ASSERT_TRUE(pump_until([&] { return panel.agent_lit(); }, kPageBound));
 
   // A failed command shows its message.
   panel.submit_address("http://127.0.0.1:1/");
-  ASSERT_TRUE(pump_until([&] { return panel.error().has_value(); }, 15000));
+  ASSERT_TRUE(pump_until([&] { return panel.error().has_value(); }, kPageBound));
   EXPECT_FALSE(panel.error()->empty());
+}
+
+// The agent opened a page before the panel was made: once it connects, the address field shows
+// the page's address without waiting for the next navigation, and asking for it is not the agent.
+TEST_F(RealBrowser, APageOpenedBeforeThePanelShowsItsAddressOnceItConnects) {
+  const std::string session = browser::session_name("real-2");
+  sessions.push_back(session);
+  ASSERT_TRUE(env.cli(session, {"open", server.url("/form.html")}).is_object());
+  auto now = std::chrono::steady_clock::now();
+  BrowserPanelServices services;
+  services.jobs = &jobs;
+  services.now = [&now] { return now; };
+  BrowserPanel panel("real-2", services);
+  panel.set_active(true);
+  ASSERT_TRUE(pump_until([&] { return panel.status() == BrowserStatus::Live; }, kPageBound)) << panel.error_text().toStdString();
+  ASSERT_TRUE(pump_until([&] { return panel.address().toStdString() == server.url("/form.html"); }, kPageBound))
+      << panel.address().toStdString();
+  EXPECT_FALSE(panel.error());
+  // The question's echo, if the stream shows one, is the panel's own.
+  pump_until([] { return false; }, 1500);
+  EXPECT_FALSE(panel.agent_lit());
 }
 
 class RealBrowserThreads : public qc::test::WorkspaceFixture {
@@ -178,7 +216,7 @@ TEST_F(RealBrowserThreads, TheWatchSeesTheSessionAndDeletingTheThreadClosesIt) {
   browser::BrowserWatch watch(jobs, env.socket_dir, 100);
   EXPECT_FALSE(watch.thread_live(id));
   ASSERT_TRUE(env.cli(session, {"open", server.url("/form.html")}).is_object());
-  ASSERT_TRUE(pump_until([&] { return watch.thread_live(id); }, 5000));
+  ASSERT_TRUE(pump_until([&] { return watch.thread_live(id); }, kPageBound));
   const auto pid = browser::parse_pid_text(
       [&] {
         std::ifstream f(env.socket_dir + "/" + session + ".pid");
@@ -187,8 +225,8 @@ TEST_F(RealBrowserThreads, TheWatchSeesTheSessionAndDeletingTheThreadClosesIt) {
   ASSERT_TRUE(pid);
 
   ws->delete_thread(thread);
-  ASSERT_TRUE(pump_until([&] { return !browser::process_alive(*pid); }, 15000));
-  ASSERT_TRUE(pump_until([&] { return !watch.thread_live(id); }, 5000));
+  ASSERT_TRUE(pump_until([&] { return !browser::process_alive(*pid); }, kPageBound));
+  ASSERT_TRUE(pump_until([&] { return !watch.thread_live(id); }, kPageBound));
   jobs.wait_idle();
 }
 

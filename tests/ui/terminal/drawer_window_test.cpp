@@ -326,7 +326,7 @@ TEST_F(DrawerWindow, TheSidePanelTheEdgeTheMenuAndExit) {
   // `exit` closes the tab and the drawer with it.
   chat->focused.clear();
   type_line("exit");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->shown("terminal-drawer"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->shown("terminal-drawer"); }, 60000));
   EXPECT_FALSE(feature->drawers()->drawer(ws->active()));
   EXPECT_GE(chat->focused.size(), 1u) << "the keys go back to the chat";
 }

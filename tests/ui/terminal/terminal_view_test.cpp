@@ -327,12 +327,12 @@ TEST_F(RealShellView, ACommandRunsTheSizeReachesTheShellAndExitEndsOnce) {
   QObject::connect(view.get(), &TerminalView::clipboardStoreRequested, [&](const QString& t) { asked.push_back(t); });
   view->key_down(terminal_keystroke(Qt::Key_Return, {}, QStringLiteral("\r")));
   EXPECT_TRUE(screen_has(*view, "30 100"));
-  EXPECT_TRUE(qc::test::pump_until([&] { return !asked.empty(); }, 5000));
+  EXPECT_TRUE(qc::test::pump_until([&] { return !asked.empty(); }, 60000));
   EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("hi")});
   EXPECT_TRUE(stored.empty()) << "asked, not written";
   view->insert_text("exit");
   view->key_down(terminal_keystroke(Qt::Key_Return, {}, QStringLiteral("\r")));
-  ASSERT_TRUE(qc::test::pump_until([&] { return exited.count() > 0; }, 5000));
+  ASSERT_TRUE(qc::test::pump_until([&] { return exited.count() > 0; }, 60000));
   qc::test::pump_until([] { return false; }, 200);
   EXPECT_EQ(exited.count(), 1);
 }

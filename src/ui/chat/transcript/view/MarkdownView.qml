@@ -77,6 +77,13 @@ Item {
         return [index, p.y < root.blocks.blockTop(index) ? 0 : 1 << 30]
     }
 
+    // A press (`start`) or a drag at a point of a block's selection area.
+    function selectAt(item, x, y, start) {
+        const at = root.pointAt(item, x, y)
+        if (start) root.blocks.selectFrom(at[0], at[1])
+        else root.blocks.selectTo(at[0], at[1])
+    }
+
     // The block items, placed from the window's origin. Clipping makes it the batch root of
     // their text, whose vertices would otherwise be placed in the list's coordinates, in floats.
     Item {
@@ -153,40 +160,18 @@ Item {
                         implicitHeight: textLoader.item ? (textLoader.item as Item).implicitHeight : 0
                         Loader {
                             id: textLoader
-                            sourceComponent: blockHover.hovered || root.hasSelection || dragArea.pressed ? editable : plain
+                            sourceComponent: blockHover.hovered || root.hasSelection || textSelect.pressed ? editable : plain
                         }
                         // A drag selects from here into the other blocks of the reply.
-                        MouseArea {
-                            id: dragArea
-                            objectName: Metal.indexedId(root.idName + "-select", block.blockIndex)
+                        BlockSelectArea {
+                            id: textSelect
                             anchors.fill: parent
-                            enabled: root.blocks !== null
-                            preventStealing: true
-                            cursorShape: Qt.IBeamCursor
-                            property bool moved: false
-                            onPressed: (mouse) => {
-                                moved = false
-                                forceActiveFocus()
-                                const at = root.pointAt(dragArea, mouse.x, mouse.y)
-                                root.blocks.selectFrom(at[0], at[1])
-                            }
-                            onPositionChanged: (mouse) => {
-                                moved = true
-                                const at = root.pointAt(dragArea, mouse.x, mouse.y)
-                                root.blocks.selectTo(at[0], at[1])
-                            }
-                            onReleased: (mouse) => {
-                                if (moved) return
-                                root.blocks.clearSelection()
-                                const te = textLoader.item
-                                const link = te && te.linkAt ? te.linkAt(mouse.x, mouse.y) : ""
-                                if (link.length > 0 && root.transcript) root.transcript.openLink(link)
-                            }
-                            onDoubleClicked: root.blocks.selectAll()
-                            Keys.onPressed: (event) => {
-                                if (event.matches(StandardKey.Copy)) event.accepted = root.blocks.copySelection()
-                                else if (event.matches(StandardKey.SelectAll)) { root.blocks.selectAll(); event.accepted = true }
-                            }
+                            blocks: root.blocks
+                            transcript: root.transcript
+                            idName: root.idName
+                            blockIndex: block.blockIndex
+                            textItem: textLoader.item as Item
+                            onLocated: (x, y, start) => root.selectAt(textSelect, x, y, start)
                         }
                     }
                 }
@@ -241,7 +226,7 @@ Item {
                         readonly property bool pieced: block.continues || block.continued
                         readonly property real topPad: block.continues && root.blocks ? -root.blocks.spacing : 12
                         readonly property real bottomPad: block.continued ? 0 : 12
-                        implicitHeight: codeText.implicitHeight + topPad + bottomPad
+                        implicitHeight: (codeText.item ? (codeText.item as Item).implicitHeight : 0) + topPad + bottomPad
                         Item {
                             y: Math.min(0, parent.topPad)
                             width: parent.width
@@ -258,18 +243,65 @@ Item {
                                 shadows: ActivePalette.well_shadow
                             }
                         }
-                        Text {
+                        // Plain at rest; an item that shows a selection while one may reach it.
+                        Loader {
                             id: codeText
-                            objectName: Metal.indexedId(root.idName + "-code", block.blockIndex)
                             x: 12
                             y: parent.topPad
                             width: parent.width - 56
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WrapAnywhere
-                            text: block.code
-                            font.family: "Geist Mono"
-                            font.pixelSize: 12
-                            color: ActivePalette.text_primary
+                            sourceComponent: blockHover.hovered || root.hasSelection || codeSelect.pressed ? codeEditable : codePlain
+                            Binding { target: block; property: "textLoader"; value: codeText }
+                        }
+                        // A drag selects from inside the code into the other blocks of the reply.
+                        BlockSelectArea {
+                            id: codeSelect
+                            anchors.fill: parent
+                            blocks: root.blocks
+                            transcript: root.transcript
+                            idName: root.idName
+                            blockIndex: block.blockIndex
+                            textItem: codeText.item as Item
+                            onLocated: (x, y, start) => root.selectAt(codeSelect, x, y, start)
+                        }
+                        Component {
+                            id: codePlain
+                            Text {
+                                objectName: Metal.indexedId(root.idName + "-code", block.blockIndex)
+                                width: codeText.width
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WrapAnywhere
+                                text: block.code
+                                font.family: "Geist Mono"
+                                font.pixelSize: 12
+                                color: ActivePalette.text_primary
+                            }
+                        }
+                        Component {
+                            id: codeEditable
+                            TextEdit {
+                                id: codeEdit
+                                objectName: Metal.indexedId(root.idName + "-code", block.blockIndex)
+                                width: codeText.width
+                                readOnly: true
+                                selectByMouse: false
+                                textFormat: TextEdit.PlainText
+                                wrapMode: TextEdit.WrapAnywhere
+                                text: block.code
+                                font.family: "Geist Mono"
+                                font.pixelSize: 12
+                                color: ActivePalette.text_primary
+                                selectionColor: ActivePalette.hue_blue
+                                function showSelection() {
+                                    const r = root.blocks ? root.blocks.selectionIn(block.blockIndex) : [0, 0]
+                                    if (r[0] !== r[1]) select(r[0], r[1])
+                                    else deselect()
+                                }
+                                Component.onCompleted: showSelection()
+                                Connections {
+                                    target: root
+                                    function onSelectionRevisionChanged() { codeEdit.showSelection() }
+                                }
+                            }
                         }
                         // The copy-code button, made while the pointer is over the block; on a
                         // piece it copies the whole block.

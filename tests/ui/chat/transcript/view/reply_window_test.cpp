@@ -267,6 +267,51 @@ TEST(ReplyWindow, ADragSelectsAcrossBlocksAndCopies) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
 }
 
+// A drag that starts inside a code block selects from that point in the code into the blocks
+// after it, and the code shows its part.
+TEST(ReplyWindow, ADragStartsInsideACodeBlock) {
+  ReplyScene r;
+  add(*r.session, user("Show code"),
+      assistant("Before the code.\n\n```cpp\nint first = 1;\nint second = 2;\n```\n\nAfter the code."), turn_end());
+  r.open();
+  BlockListModel* blocks = const_cast<BlockListModel*>(r.model->blocks_of(1));
+  ASSERT_NE(blocks, nullptr);
+  ASSERT_EQ(blocks->document().size(), 3u);
+  ASSERT_EQ(blocks->document().brief(1).kind, MarkdownBlock::Kind::Code);
+  QQuickItem* code = r.scene.item("assistant-code:1");
+  QQuickItem* to = r.scene.item("assistant-select:2");
+  ASSERT_NE(code, nullptr);
+  ASSERT_NE(to, nullptr);
+  // Inside "second", on the code's second line (of three: the code ends with its line break).
+  const QPoint start = code->mapToScene(QPointF(30, code->height() * 0.5)).toPoint();
+  const QPoint end = to->mapToScene(QPointF(to->width() - 2, to->height() / 2)).toPoint();
+  QTest::mouseMove(r.scene.window(), start);
+  settle_reply(r.scene);
+  QTest::mousePress(r.scene.window(), Qt::LeftButton, {}, start);
+  for (int k = 1; k <= 8; ++k) QTest::mouseMove(r.scene.window(), start + (end - start) * k / 8, 5);
+  QTest::mouseRelease(r.scene.window(), Qt::LeftButton, {}, end);
+  settle_reply(r.scene);
+
+  ASSERT_TRUE(blocks->selection().has_value());
+  const TextPoint anchor = blocks->selection()->anchor;
+  EXPECT_EQ(anchor.block, 1u) << "the selection starts in the code";
+  const std::string code_text = "int first = 1;\nint second = 2;\n";
+  ASSERT_GT(anchor.pos, code_text.find('\n'));
+  ASSERT_LT(anchor.pos, code_text.size());
+  EXPECT_EQ(blocks->selection()->focus.block, 2u);
+  const QString selected = blocks->selectedText();
+  EXPECT_TRUE(selected.startsWith(QString::fromStdString(code_text.substr(anchor.pos)))) << selected.toStdString();
+  EXPECT_FALSE(selected.contains("first")) << "the code before the press is not selected";
+  EXPECT_TRUE(selected.contains("After the code")) << selected.toStdString();
+  QQuickItem* shown = r.scene.item("assistant-code:1");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->property("selectedText").toString().toStdString(), code_text.substr(anchor.pos));
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(r.scene.window(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
+}
+
 TEST(ReplyWindow, StreamingKeepsTheItemsOfEarlierBlocksAndFollowsTheEnd) {
   ReplyScene r;
   r.session->status = SessionStatus::Working;
@@ -340,7 +385,9 @@ TEST(ReplyWindow, ALongCodeBlockIsDrawnAsOneBlock) {
     EXPECT_EQ(top_in_reply(lower), top_in_reply(upper) + upper->height());
     // The lower piece's box (its clipping layer) starts where the upper piece's block ends.
     QQuickItem* well = nullptr;
-    for (QQuickItem* sibling : lower->parentItem()->childItems())
+    QQuickItem* code_item = lower->parentItem();
+    if (code_item->inherits("QQuickLoader")) code_item = code_item->parentItem();  // the text's holder
+    for (QQuickItem* sibling : code_item->childItems())
       if (sibling->clip()) well = sibling;
     ASSERT_NE(well, nullptr);
     QQuickItem* upper_block = made_blocks(reply).at(pieces[k]);
