@@ -23,7 +23,7 @@ inline bool is_qml_warning(QtMsgType type, const QMessageLogContext& context, co
   const QLatin1StringView category(context.category ? context.category : "");
   if (category == QLatin1StringView("qml") || category == QLatin1StringView("js")) return true;
   static const QRegularExpression pattern(QStringLiteral(
-      R"(\.qml:\d+|\bTypeError\b|\bReferenceError\b|Binding loop detected|Detected recursive rearrange)"));
+      R"(\.qml:\d+|\bTypeError\b|\bReferenceError\b|Binding loop detected|Detected recursive rearrange|\bDelegateModel::)"));
   return type != QtDebugMsg && pattern.match(message).hasMatch();
 }
 

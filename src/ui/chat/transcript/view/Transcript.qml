@@ -54,7 +54,8 @@ Item {
         id: list
         objectName: "transcript"
         anchors.fill: parent
-        model: root.model
+        // Only while it has a thread: one that goes takes its rows from a list that no longer holds them.
+        model: root.model && root.model.session ? root.model : null
         clip: true
         reuseItems: true
         cacheBuffer: 600
