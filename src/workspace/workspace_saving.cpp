@@ -15,6 +15,15 @@ namespace {
 // Failed saves in a row after which the user is told in the window, not only on stderr.
 constexpr std::size_t kFailuresBeforeToast = 3;
 
+// A thread is written once it holds a message, the user's or the agent's. A draft whose agent
+// could not start holds only that notice: written, it came back as a failed thread at every
+// start, one more each time.
+bool worth_writing(const Session& s) {
+  if (s.is_mirror()) return false;
+  return std::any_of(s.items.begin(), s.items.end(),
+                     [](const TimelineItem& i) { return i.is<item::User>() || i.is<item::Assistant>(); });
+}
+
 }  // namespace
 
 WorkspaceSaving::WorkspaceSaving(Workspace& workspace)
@@ -52,7 +61,7 @@ bool WorkspaceSaving::save_changed() {
       // One snapshot of a thread at a time: a write slower than the tick (a huge thread on a slow
       // disk) would otherwise queue a copy per tick, each written long after it was taken.
       if (book.generation == book.saved || book.in_flight != 0) continue;
-      if (s->is_mirror() || s->items.empty()) continue;
+      if (!worth_writing(*s)) continue;
       batch.threads.push_back({s->to_record(), book.generation});
       book.in_flight = book.generation;
     }
@@ -104,7 +113,7 @@ void WorkspaceSaving::save_all_now() {
   for (const auto& project : workspace_.projects()) {
     if (project.environment) continue;
     for (Session* s : project.threads) {
-      if (s->is_mirror() || s->items.empty()) continue;
+      if (!worth_writing(*s)) continue;
       const Generations& book = books_[s];
       if (book.generation != book.saved) batch.threads.push_back({s->to_record(), book.generation});
     }

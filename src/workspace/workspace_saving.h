@@ -28,7 +28,7 @@ class WorkspaceSaving {
   bool is_dirty(const Session* session) const;
   // The saving step of the tick; true when a write was started.
   bool save_changed();
-  // Every thread with items and the state, at once, after the writes in flight (quit).
+  // Every thread with a message and the state, at once, after the writes in flight (quit).
   void save_all_now();
   WorkspaceWriter& writer() { return *writer_; }
   std::size_t save_failures_in_a_row() const { return failed_saves_; }

@@ -17,13 +17,15 @@
 
 namespace qc::test {
 
-// The same lines the end-to-end journeys refuse in the program's output (tests/e2e/x11_driver.py).
+// The lines the end-to-end journeys refuse in the program's output (tests/e2e/x11_driver.py), and
+// the QML model layer's "DelegateModel::" lines, which the journeys do not refuse yet: the diff
+// view and one of the hostile-output cases still print one.
 inline bool is_qml_warning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtInfoMsg) return false;
   const QLatin1StringView category(context.category ? context.category : "");
   if (category == QLatin1StringView("qml") || category == QLatin1StringView("js")) return true;
   static const QRegularExpression pattern(QStringLiteral(
-      R"(\.qml:\d+|\bTypeError\b|\bReferenceError\b|Binding loop detected|Detected recursive rearrange)"));
+      R"(\.qml:\d+|\bTypeError\b|\bReferenceError\b|Binding loop detected|Detected recursive rearrange|\bDelegateModel::)"));
   return type != QtDebugMsg && pattern.match(message).hasMatch();
 }
 

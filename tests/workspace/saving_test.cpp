@@ -40,7 +40,8 @@ class Saving : public WorkspaceFixture {
     return w.saving().writer().files_written() - before;
   }
 
-  // Started, with the new draft (whose agent cannot start here, a notice in it) saved.
+  // Started, and the state saved (the new draft, whose agent cannot start here, holds only that
+  // notice and is not written).
   std::unique_ptr<Workspace> start_settled() {
     auto w = start();
     save(*w);
@@ -48,6 +49,48 @@ class Saving : public WorkspaceFixture {
     return w;
   }
 };
+
+// A thread is written once it holds a message. A start with nothing saved and no agent program
+// to reach makes a draft holding only the start's failure: neither the tick nor the quit writes
+// it, and the next start does not find it.
+TEST_F(Saving, AThreadWithNoMessageIsNotWritten) {
+  std::filesystem::create_directories(cwd);
+  auto w = start();
+  Session* draft = w->active();
+  ASSERT_TRUE(draft);
+  ASSERT_FALSE(draft->items.empty()) << "the start's failure is a notice in it";
+  struct Case {
+    const char* what;
+    std::function<void(Session&)> add;
+    bool written;
+  };
+  const Case cases[] = {
+      {"only the start's failure", [](Session&) {}, false},
+      {"another notice", [](Session& s) { s.push_notice("Agent exited.", true); }, false},
+      {"the agent's message", [](Session& s) { s.push_assistant_item("Hello."); }, true},
+  };
+  for (const Case& c : cases) {
+    c.add(*draft);
+    draft->notify();
+    save(*w);
+    EXPECT_EQ(std::filesystem::exists(threads_dir / (draft->id + ".json")), c.written) << c.what;
+  }
+  w->quit();
+  EXPECT_TRUE(std::filesystem::exists(threads_dir / (draft->id + ".json")));
+
+  // The same start again, quit at once: nothing of its draft on disk.
+  std::filesystem::remove_all(data);
+  auto again = start();
+  Session* other = again->active();
+  ASSERT_TRUE(other);
+  ASSERT_FALSE(other->items.empty());
+  save(*again);
+  again->quit();
+  EXPECT_TRUE(thread_files().empty());
+  auto third = start();
+  EXPECT_EQ(third->threads().size(), 1u) << "only its own new draft";
+  jobs.wait_idle();
+}
 
 TEST_F(Saving, OneChangedThreadAmong200WritesOneFile) {
   seed(200);
@@ -94,7 +137,7 @@ TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
   // The quit-time save does not bring it back either.
   w->quit();
   EXPECT_FALSE(std::filesystem::exists(threads_dir / "t-150.json"));
-  EXPECT_EQ(thread_files().size(), 199u);  // and the draft
+  EXPECT_EQ(thread_files().size(), 198u);
 }
 
 TEST_F(Saving, AThreadWithAWriteInFlightWaitsForItsAnswerBeforeTheNextSnapshot) {
@@ -189,7 +232,7 @@ TEST_F(Saving, AFailedSaveKeepsTheThreadDirtyAndIsShownAfterRepeatedFailures) {
   EXPECT_NE(read_text(threads_dir / "t-0.json").find("Unsaved"), std::string::npos);
 }
 
-TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithItems) {
+TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithAMessage) {
   seed(20, 50);
   auto w = start();
   for (Session* s : w->threads()) s->rename("first " + s->id);
@@ -200,7 +243,7 @@ TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithItems) {
     const std::string id = "t-" + std::to_string(i);
     EXPECT_NE(read_text(threads_dir / (id + ".json")).find("last " + id), std::string::npos) << id;
   }
-  EXPECT_EQ(thread_files().size(), 21u);  // and the draft, which holds its start failure
+  EXPECT_EQ(thread_files().size(), 20u);  // not the draft, which holds only its start failure
   auto state = parse_app_state(read_text(app_dir / "state.json"));
   ASSERT_TRUE(state);
   EXPECT_EQ(state->active, w->active()->id);
@@ -303,7 +346,7 @@ TEST_F(Saving, KilledAtRandomMomentsLeavesEveryFileWhole) {
   }
   // And the next start reads all of it.
   auto w = start();
-  EXPECT_GE(w->threads().size(), 13u);  // the twelve, the drafts of the runs and a new one
+  EXPECT_GE(w->threads().size(), 13u);  // the twelve and a new draft
   jobs.wait_idle();
 }
 

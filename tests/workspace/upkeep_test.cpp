@@ -239,16 +239,19 @@ TEST_F(Tick, ConfirmationsExpireAfterTwoWholeSeconds) {
 }
 
 TEST_F(Tick, ReducedActivityStopsBranchStatusAndProbesButNotSaving) {
+  write_thread(test::thread_record("t-1", project.string()));
   open();
   activity = BackgroundActivity::Minimal;
   window_active = false;
   const auto refreshed = w->git_actions().branch_refresh_at();
-  w->active()->pinned = true;
-  w->saving().mark_dirty(w->active());
+  Session* t = w->find_thread("t-1");
+  ASSERT_TRUE(t);
+  t->pinned = true;
+  w->saving().mark_dirty(t);
   run_for(20s);
   EXPECT_EQ(w->git_actions().branch_refresh_at(), refreshed);
   jobs.wait_idle();
-  EXPECT_FALSE(w->saving().is_dirty(w->active()));  // saved all the same
+  EXPECT_FALSE(w->saving().is_dirty(t));  // saved all the same
 }
 
 TEST_F(Tick, EachTickOfFullActivityRefreshesTheUsageBar) {

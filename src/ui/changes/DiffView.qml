@@ -31,13 +31,30 @@ Item {
         spacing: 0
 
         RowLayout {
+            id: toolbar
             objectName: "diff-toolbar"
             Layout.fillWidth: true
             Layout.preferredHeight: 46
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             spacing: 10
+            // In a narrow chat (a panel beside it) the parts that help least give way, so the title
+            // keeps room to be read and the close button stays in reach: the Esc hint first, then
+            // the layout switch, the collapse button and the whitespace switch. Measured against
+            // the view's width, which none of them changes.
+            readonly property real titleRoom: 96
+            readonly property real spare: root.width - Layout.leftMargin - Layout.rightMargin - fileIcon.implicitWidth
+                                          - closeButton.implicitWidth - 2 * spacing - titleRoom
+            readonly property real hintWidth: (hint.label.length > 0 ? hint.implicitWidth + spacing : 0) + 1 + spacing
+            readonly property real layoutWidth: layoutSwitch.implicitWidth + spacing
+            readonly property real toggleWidth: toggleAll.wanted ? toggleAll.implicitWidth + spacing : 0
+            readonly property real whitespaceWidth: whitespace.implicitWidth + spacing
+            readonly property bool showsWhitespace: spare >= whitespaceWidth
+            readonly property bool showsToggle: spare >= whitespaceWidth + toggleWidth
+            readonly property bool showsLayout: spare >= whitespaceWidth + toggleWidth + layoutWidth
+            readonly property bool showsHint: spare >= whitespaceWidth + toggleWidth + layoutWidth + hintWidth
             Image {
+                id: fileIcon
                 sourceSize: Qt.size(15, 15)
                 source: Metal.iconSource("file-diff", ActivePalette.text_secondary)
             }
@@ -51,15 +68,19 @@ Item {
                 color: ActivePalette.text_primary
             }
             MetalButton {
+                id: toggleAll
+                readonly property bool wanted: !!root.panel && root.panel.hasFiles
                 objectName: "diff-toggle-all"
-                visible: root.panel && root.panel.hasFiles
+                visible: wanted && toolbar.showsToggle
                 size: Metal.Small
                 icon: root.panel ? root.panel.toggleAllIcon : ""
                 label: root.panel ? root.panel.toggleAllLabel : ""
                 onClicked: root.panel.toggleAll()
             }
             MetalButton {
+                id: whitespace
                 objectName: "diff-whitespace"
+                visible: toolbar.showsWhitespace
                 size: Metal.Small
                 icon: "space"
                 selected: root.panel && root.panel.hideWhitespace
@@ -67,14 +88,22 @@ Item {
                 onClicked: root.panel.toggleWhitespace()
             }
             SegmentedControl {
+                id: layoutSwitch
                 objectName: "diff-layout"
+                visible: toolbar.showsLayout
                 choices: [{ value: 0, label: "Stacked" }, { value: 1, label: "Side by side" }]
                 current: root.panel && root.panel.sideBySide ? 1 : 0
                 onActivated: (value) => root.panel.setSideBySide(value === 1)
             }
-            Rectangle { Layout.preferredWidth: 1; Layout.preferredHeight: 16; color: ActivePalette.divider }
-            Keycap { label: root.panel ? root.panel.closeKey : ""; visible: label.length > 0 }
+            Rectangle {
+                visible: toolbar.showsHint
+                Layout.preferredWidth: 1
+                Layout.preferredHeight: 16
+                color: ActivePalette.divider
+            }
+            Keycap { id: hint; label: root.panel ? root.panel.closeKey : ""; visible: label.length > 0 && toolbar.showsHint }
             MetalButton {
+                id: closeButton
                 objectName: "close-diff"
                 size: Metal.Small
                 icon: "close"

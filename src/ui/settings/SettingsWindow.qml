@@ -44,6 +44,8 @@ Rectangle {
             else scroll.positionViewAtIndex(index, ListView.Beginning)
         }
         function onScrollToTopRequested() {
+            // Laid out first: the origin the list had for the old page's entries is not the new one's.
+            scroll.forceLayout()
             scroll.contentY = scroll.originY - scroll.topMargin
             archiveRows.contentY = archiveRows.originY - archiveRows.topMargin
         }

@@ -283,7 +283,7 @@ void SettingsView::select_page(std::size_t index) {
   if (services_.engine) services_.engine->set_scoped_page(registry_.page(index).scoped);
   set_target(std::nullopt);
   scroll_y_ = 0;
-  emit scrollToTopRequested();
+  to_top_pending_ = true;
   for (SettingsPage* p : shown_objects()) p->shown(*this);
   render_navigation();
   render();
@@ -830,6 +830,10 @@ int SettingsView::render_once() {
   if (!drawn && rows_drawn_) {
     rows_drawn_ = false;
     emit rowsDrawnChanged();
+  }
+  if (to_top_pending_) {
+    to_top_pending_ = false;
+    emit scrollToTopRequested();
   }
   if (shown_page() == kAppearancePageId) {
     schemes_->set_rows(scheme_cards_of(shown_));

@@ -488,6 +488,9 @@ class SettingsView : public QObject, public PageHost {
   bool rows_drawn_ = false;
   int touched_since_event_ = 0;
   bool render_again_ = false;
+  // A new page goes to its top once its sections are in the list (a click's render waits for
+  // the click's end; the list scrolled before it kept the old page's offset).
+  bool to_top_pending_ = false;
 
   DiffListModel<NavRowData>* navigation_;
   DiffListModel<ResultRowData>* results_;

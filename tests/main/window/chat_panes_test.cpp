@@ -10,6 +10,7 @@
 #include "main/thread_view_hold.h"
 
 #include "main/window/program_window.h"
+#include "support/bench_thread.h"
 #include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
@@ -131,6 +132,44 @@ TEST_F(ChatPanes, TheProjectPanelKeepsItsRoomUntilItComesWithTheThreadsView) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return scene.shown("project-panel"); }, 60000));
   scene.settle();
   EXPECT_EQ(host->width(), room);
+  window.reset();
+  jobs.wait_idle();
+}
+
+// A thread shown again is at its end, as it was left, with no "Scroll to end": also a long one,
+// whose rows near the end were only estimated when it was last laid out.
+TEST_F(ChatPanes, ALongThreadShownAgainIsAtItsEnd) {
+  const auto project = root.path() / "p";
+  std::filesystem::create_directories(project);
+  AppState state;
+  state.projects.push_back({project, "p", 1});
+  state.active = "bench-1";
+  write_state(state);
+  write_thread(test::bench_thread(1, project.string(), 20000));
+  write_thread(test::bench_thread(2, project.string(), 8));
+  auto ws = start();
+  auto window = std::make_unique<test::ProgramWindow>(*ws, jobs, bound_keys);
+  ASSERT_TRUE(window->ok()) << window->error().toStdString();
+  testing::FrameScene& scene = window->scene();
+  Session* long_thread = ws->find_thread("bench-1");
+  ASSERT_EQ(ws->active(), long_thread);
+  const auto at_end = [&] {
+    QQuickItem* list = scene.item("transcript");
+    return list && list->isVisible() && list->property("atYEnd").toBool() && !scene.shown("transcript-jump");
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { scene.settle(); return at_end(); }, 10000)) << "opened at its end";
+  for (int round = 0; round < 3; ++round)
+    for (const char* id : {"bench-2", "bench-1"}) {
+      ws->focus_thread(0, ws->find_thread(id));
+      // Settled: the rows have been laid out and what follows the end has run.
+      for (int i = 0; i < 5; ++i) scene.settle();
+      QQuickItem* list = scene.item("transcript");
+      ASSERT_TRUE(list);
+      EXPECT_TRUE(at_end()) << id << " in round " << round << ": at " << list->property("contentY").toDouble()
+                            << ", its end at "
+                            << list->property("originY").toDouble() + list->property("contentHeight").toDouble() -
+                                   list->height();
+    }
   window.reset();
   jobs.wait_idle();
 }

@@ -105,6 +105,11 @@ class GitActionsWindow : public test::OriginRepoFixture {
   bool shown(const char* name) { return window->scene().shown(QString::fromLatin1(name)); }
   bool click(const char* name) { return window->scene().click(QString::fromLatin1(name)); }
   QString text_of(const char* name) { return item(name) ? item(name)->property("text").toString() : QString(); }
+  // An element's box in the window.
+  QRectF box(const char* name) {
+    QQuickItem* i = item(name);
+    return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+  }
   GitActionRow* row() { return qobject_cast<GitActionRow*>(window->panel<ProjectPanel>("project-panel")->git_actions()); }
 
   void set_theme(bool dark) {
@@ -151,6 +156,16 @@ TEST_F(GitActionsWindow, CommitFromTheDialogWithOneFileLeftOut) {
   EXPECT_EQ(text_of("frame-dialog-title"), "Commit changes");
   EXPECT_EQ(text_of("commit-branch"), "main");
   EXPECT_TRUE(shown("commit-default-branch"));
+  // The branch row's three parts side by side, in order, inside the summary.
+  const char* branch_row[] = {"commit-branch-label", "commit-branch", "commit-default-branch"};
+  for (std::size_t i = 0; i < std::size(branch_row); ++i) {
+    const QRectF part = box(branch_row[i]);
+    EXPECT_FALSE(part.isEmpty()) << branch_row[i];
+    EXPECT_TRUE(box("commit-summary").contains(part)) << branch_row[i];
+    if (i > 0) {
+      EXPECT_LE(box(branch_row[i - 1]).right(), part.left()) << branch_row[i];
+    }
+  }
   EXPECT_FALSE(shown("commit-all"));
   EXPECT_FALSE(shown("commit-file:0"));
   shoot_both("commit-dialog");

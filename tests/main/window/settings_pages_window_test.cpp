@@ -598,6 +598,26 @@ TEST_F(SettingsPagesWindowTest, DiagnosticsListsTheProgramAndKillsAChild) {
   EXPECT_FALSE(shown("process-" + pid)) << "gone from the table";
 }
 
+// The licences open at their top, whatever the page before them was scrolled to (the General
+// page's link to them is near its end).
+TEST_F(SettingsPagesWindowTest, LicencesOpenAtTheirTop) {
+  open();
+  ASSERT_NO_FATAL_FAILURE(scroll_to("view-licenses"));
+  QQuickItem* s = item("settings-scroll");
+  const double top = s->property("originY").toDouble() - s->property("topMargin").toDouble();
+  ASSERT_GT(s->property("contentY").toDouble(), top + 100) << "the General page is scrolled down";
+  ASSERT_TRUE(click("view-licenses"));
+  ASSERT_EQ(view().shown_page(), "licenses");
+  settle();
+  s = item("settings-scroll");
+  EXPECT_DOUBLE_EQ(s->property("contentY").toDouble(), s->property("originY").toDouble() - s->property("topMargin").toDouble());
+  ASSERT_TRUE(shown("licenses-count"));
+  const qreal at = item("licenses-count")->mapToItem(s, QPointF(0, 0)).y();
+  EXPECT_GE(at, 0);
+  EXPECT_LT(at, 120) << "the page's head is at the top of the view";
+  shoot("licenses-opened");
+}
+
 TEST_F(SettingsPagesWindowTest, LicencesSearchCountAndFolding) {
   open();
   view().showPage("licenses");

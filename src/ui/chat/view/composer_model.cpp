@@ -4,6 +4,7 @@
 
 #include <QQmlEngine>
 #include <QQuickTextDocument>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -21,7 +22,20 @@ namespace qc::chat {
 
 namespace {
 constexpr const char* kDefaultPlaceholder = "Ask anything, @tag files/folders, $use skills, or / for commands";
+
+// Replaces the whole text through a cursor, as an edit: setPlainText moves the field's own
+// cursor to the start without telling the field, whose caret then stayed drawn where the old
+// text ended (over the placeholder once the text was sent). The history starts again, as with
+// setPlainText.
+void replace_all(QTextDocument& doc, const QString& text) {
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
+  QTextCursor all(&doc);
+  all.select(QTextCursor::Document);
+  all.insertText(text, QTextCharFormat());
+  doc.setUndoRedoEnabled(undo);
 }
+}  // namespace
 
 ComposerModel::ComposerModel(ChatView& view) : view_(view), doc_(&own_doc_), placeholder_(kDefaultPlaceholder) {
   // A document reports its edits (and so is restyled) only once it has a layout.
@@ -81,13 +95,13 @@ std::string ComposerModel::text() const {
 
 void ComposerModel::set_text_silently(const std::string& text) {
   setting_text_ = true;
-  doc_->setPlainText(QString::fromStdString(text));
+  replace_all(*doc_, QString::fromStdString(text));
   setting_text_ = false;
 }
 
 void ComposerModel::set_text(const std::string& text) {
   if (!doc_) return;
-  doc_->setPlainText(QString::fromStdString(text));
+  replace_all(*doc_, QString::fromStdString(text));
   cursor_ = doc_->characterCount() - 1;
   emit cursorRequested(cursor_);
   view_.notify();
@@ -106,7 +120,7 @@ void ComposerModel::append(const std::string& text) {
 }
 
 void ComposerModel::replace_text(const std::string& text, int cursor) {
-  doc_->setPlainText(QString::fromStdString(text));
+  replace_all(*doc_, QString::fromStdString(text));
   cursor_ = cursor;
   emit cursorRequested(cursor_);
 }

@@ -35,19 +35,37 @@ ColumnLayout {
             x: 12; y: 12
             width: parent.width - 24
             spacing: 8
-            RowLayout {
-                spacing: 8
-                Text { Layout.preferredWidth: 48; text: "Branch"; font.pixelSize: 13; color: ActivePalette.text_muted }
+            // Placed by hand: a RowLayout nested in the summary's layout kept the place it gave
+            // "Default branch" while hidden (at 0) when the model came and showed it.
+            Item {
+                id: branchRow
+                Layout.fillWidth: true
+                implicitHeight: Math.max(branchLabel.implicitHeight, branchValue.implicitHeight)
                 Text {
+                    id: branchLabel
+                    objectName: "commit-branch-label"
+                    width: 48
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Branch"
+                    font.pixelSize: 13
+                    color: ActivePalette.text_muted
+                }
+                Text {
+                    id: branchValue
                     objectName: "commit-branch"
-                    Layout.fillWidth: true
+                    x: branchLabel.width + 8
+                    width: Math.max(0, (defaultBranch.visible ? defaultBranch.x - 8 : branchRow.width) - x)
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.model ? root.model.branchText : ""
                     elide: Text.ElideRight
                     font.pixelSize: 13
                     color: ActivePalette.text_primary
                 }
                 Text {
+                    id: defaultBranch
                     objectName: "commit-default-branch"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     visible: !!root.model && root.model.onDefaultBranch
                     text: "Default branch"
                     font.pixelSize: 12

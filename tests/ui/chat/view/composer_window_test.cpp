@@ -73,6 +73,15 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
   ASSERT_EQ(rows->rowCount(), 1);
   EXPECT_EQ(rows->data(rows->index(0), transcript::TranscriptModel::KindRole).toString(), "user");
   EXPECT_TRUE(shown(f.scene, "user-message:0"));
+  // The caret went back to the start with the text, where the placeholder begins: none is left
+  // where the sent text ended.
+  QQuickItem* caret = nullptr;
+  for (QQuickItem* child : input->childItems())
+    if (QString::fromLatin1(child->metaObject()->className()).startsWith("Caret")) caret = child;
+  ASSERT_NE(caret, nullptr);
+  const QRectF at = input->property("cursorRectangle").toRectF();
+  EXPECT_EQ(input->property("cursorPosition").toInt(), 0);
+  EXPECT_EQ(caret->position(), at.topLeft());
 
   // "/" at the start opens nothing without commands; "@" with an index lists files.
   f.model->menu().set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});

@@ -54,7 +54,8 @@ Item {
         id: list
         objectName: "transcript"
         anchors.fill: parent
-        model: root.model
+        // Only while it has a thread: one that goes takes its rows from a list that no longer holds them.
+        model: root.model && root.model.session ? root.model : null
         clip: true
         reuseItems: true
         cacheBuffer: 600
@@ -63,7 +64,11 @@ Item {
         currentIndex: -1
         highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Its bar dragged is a scroll of the user's, as a drag or the wheel is.
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+            onPressedChanged: if (pressed) root.following = false
+        }
         // One pool of reused rows per kind: a reused row keeps what it made for its kind and
         // only binds the new row's data, where one shared pool would make a row's content again.
         delegate: DelegateChooser {
@@ -85,7 +90,13 @@ Item {
         }
         // A drag or the wheel that leaves the end stops following; reaching it again resumes.
         onMovementStarted: root.following = false
-        onAtYEndChanged: if (atYEnd) root.following = true
+        // Rows are placed by estimate until made: laying out those near the end (a thread shown
+        // again, a row measured) moves the end though nobody scrolled, and a following view goes
+        // back to it.
+        onAtYEndChanged: {
+            if (atYEnd) root.following = true
+            else if (root.following) Qt.callLater(root.keepFollowing)
+        }
         onContentHeightChanged: if (root.following) Qt.callLater(root.keepFollowing)
         onCountChanged: if (root.following) Qt.callLater(root.keepFollowing)
     }

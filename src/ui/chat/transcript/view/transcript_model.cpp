@@ -215,7 +215,12 @@ void TranscriptModel::set_session(Session* session) {
   expanded_messages_.clear();
   if (session_) {
     connect(session_, &Session::items_updated, this, &TranscriptModel::on_items_updated);
-    connect(session_, &QObject::destroyed, this, [this] { rebuild(); });
+    // The view lets go of the rows first (it binds to a model with a thread): emptied under it
+    // while it still made a row past the end, it cancelled that row by an index no longer there.
+    connect(session_, &QObject::destroyed, this, [this] {
+      emit sessionChanged();
+      rebuild();
+    });
   }
   rebuild();
   emit sessionChanged();
@@ -224,15 +229,20 @@ void TranscriptModel::set_session(Session* session) {
 void TranscriptModel::set_fold_turns(bool on) {
   if (facts_.fold_turns == on) return;
   facts_.fold_turns = on;
-  rebuild();
+  refresh_all();
   emit foldTurnsChanged();
 }
 
 void TranscriptModel::set_show_costs(bool on) {
   if (facts_.show_costs == on) return;
   facts_.show_costs = on;
-  rebuild();
+  refresh_all();
   emit showCostsChanged();
+}
+
+void TranscriptModel::refresh_all() {
+  if (!session_) return;
+  refresh({{0, session_->items.size()}}, {});
 }
 
 int TranscriptModel::item_count() const { return session_ ? static_cast<int>(session_->items.size()) : 0; }
@@ -285,11 +295,18 @@ bool TranscriptModel::awaiting_user() const {
 }
 
 void TranscriptModel::rebuild() {
-  beginResetModel();
+  // Its rows go and the new ones come, never as a reset: a view that reset while it was still
+  // making a row past the new last one cancelled it by an index the model no longer had
+  // ("DelegateModel::cancel: index out range").
+  if (!shown_.empty()) {
+    beginRemoveRows({}, 0, static_cast<int>(shown_.size()) - 1);
+    shown_.clear();
+    endRemoveRows();
+  }
   rows_.clear();
-  shown_.clear();
   blocks_.clear();
   changes_cards_.clear();
+  std::vector<std::size_t> shown;
   if (session_) {
     const Items& items = session_->items;
     awaiting_ = awaiting_user();
@@ -298,11 +315,15 @@ void TranscriptModel::rebuild() {
     ranges_.rebuild(items);
     compute_rows(items, index_, facts_, 0, items.size(), rows_);
     for (std::size_t i = 0; i < rows_.size(); ++i)
-      if (!rows_[i].empty()) shown_.push_back(i);
+      if (!rows_[i].empty()) shown.push_back(i);
   }
   last_changed_ = 0;
-  last_moved_ = shown_.size();
-  endResetModel();
+  last_moved_ = shown.size();
+  if (!shown.empty()) {
+    beginInsertRows({}, 0, static_cast<int>(shown.size()) - 1);
+    shown_ = std::move(shown);
+    endInsertRows();
+  }
   refresh_working_text();
   emit itemCountChanged();
 }

@@ -264,6 +264,8 @@ class TranscriptModel : public QAbstractListModel {
   // Recomputes the rows of the merged ranges and tells the view what changed.
   void refresh(std::vector<std::pair<std::size_t, std::size_t>> ranges, const std::set<std::size_t>& touched);
   void apply_range(std::size_t lo, std::size_t hi, const std::set<std::size_t>& touched);
+  // Every row again after a fact of all of them changed (folding, costs): only those that differ.
+  void refresh_all();
   void gather_facts();
   bool awaiting_user() const;
   BlockListModel* blocks_for(std::size_t item) const;

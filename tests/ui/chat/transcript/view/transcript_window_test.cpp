@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -142,6 +143,83 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   settle_scene(scene);
   EXPECT_TRUE(list->property("atYEnd").toBool());
   shoot(scene, theme, "transcript-streaming");
+}
+
+// Rows made ahead of the view wait here until the test lets them be made: the program's window
+// makes them a slice at a time between frames, and a change may come while one is half made.
+class HeldIncubation : public QQmlIncubationController {
+ public:
+  void run() { incubateFor(5000); }
+};
+
+// A thread of one finished turn of many steps (a row each while unfolded, its request alone when
+// folded) in a window whose rows past the view wait to be made, moved up by the wheel so that
+// some do.
+struct WaitingRows {
+  HeldIncubation incubation;  // outlives the scene's engine, which does not own it
+  metal::ThemeState theme;
+  TranscriptModel rows;
+  QmlScene scene{kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme};
+  std::unique_ptr<Session> session = idle_session();
+  QQuickItem* list = nullptr;
+
+  void open() {
+    ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+    scene.engine().setIncubationController(&incubation);
+    session->items.push_back(user("Tidy every module"));
+    for (int k = 0; k < 30; ++k) {
+      session->items.push_back(assistant("Step " + std::to_string(k) + ": looking at the next module."));
+      session->items.push_back(tool("Read", R"({"file_path":"/w/app/module.cpp"})"));
+    }
+    add(*session, turn_end(90000));
+    rows.set_fold_turns(false);
+    rows.set_session(session.get());
+    scene.item("transcript-view")->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&rows)));
+    list = scene.item("transcript");
+    settle();
+    ASSERT_GT(rows.rowCount(), 20);
+    // As the wheel's move stops, the list asks for the rows above the view, which wait.
+    const QPoint centre(380, 300);
+    for (int k = 0; k < 3; ++k) {
+      QWheelEvent wheel(centre, scene.window()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(scene.window(), &wheel);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 10000));
+    settle_scene(scene);
+    ASSERT_GT(incubation.incubatingObjectCount(), 0) << "no row is waiting to be made";
+  }
+  // Every row made, then the window settled.
+  void settle() {
+    settle_scene(scene);
+    incubation.run();
+    settle_scene(scene);
+  }
+};
+
+// All the rows change at once (every turn folds as the setting says, a thread goes) while rows
+// past the view are still being made: the list drops those quietly, and a QML warning would fail
+// the test.
+TEST(TranscriptWindow, FoldingEveryTurnWhileRowsAreMadeDropsThemQuietly) {
+  WaitingRows w;
+  ASSERT_NO_FATAL_FAILURE(w.open());
+  w.rows.set_fold_turns(true);
+  ASSERT_LT(w.rows.rowCount(), 4);
+  w.settle();
+  // Unfolded again, every row is there to scroll through.
+  w.rows.set_fold_turns(false);
+  w.settle();
+  EXPECT_EQ(w.list->property("count").toInt(), w.rows.rowCount());
+  EXPECT_GT(w.rows.rowCount(), 20);
+}
+
+TEST(TranscriptWindow, AThreadThatGoesWhileItsRowsAreMadeLeavesThemQuietly) {
+  WaitingRows w;
+  ASSERT_NO_FATAL_FAILURE(w.open());
+  w.session.reset();
+  EXPECT_EQ(w.rows.rowCount(), 0);
+  w.settle();
+  EXPECT_EQ(w.list->property("count").toInt(), 0);
 }
 
 // Once rows stop moving the window is still: nothing in the view animates after them (each
