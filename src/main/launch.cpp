@@ -217,6 +217,13 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
     toast({kind, title, {}});
   };
   view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
+  // A search jump steps on the window's drawn frames, not on a clock: a loaded machine lays the page out
+  // later than 16 ms, and the jump's tries would run out before the row exists.
+  view_services.next_frame = [&app, view = QPointer<QQuickView>(&window)](std::function<void()> fn) {
+    if (!view) return;
+    view->update();
+    after_next_frame(*view, app, std::move(fn));
+  };
   app.modules().add_shared(*new ui::SettingsView(std::move(view_services), &app));
   ui::add_window_features(*frame, app.modules());
   // The modules' later work (the agents' probes start node programs) waits for the frame with the
