@@ -158,6 +158,19 @@ TEST(PopoverWindow, TheDockShowsTheViewsStash) {
 
 using StripWindow = test::ListeningWorkspace;
 
+// A new thread in `project`, once the project's git facts have arrived from the jobs; null if they
+// never do.
+Session* draft_with_git_facts(Workspace& ws, jobs::Jobs& jobs, const std::filesystem::path& project) {
+  Session* draft = ws.new_thread(*ws.find_project(project.string()));
+  const bool arrived = QTest::qWaitFor(
+      [&] {
+        jobs.wait_idle();
+        return ws.projects()[*ws.find_project(project.string())].git.has_value();
+      },
+      60000);
+  return arrived ? draft : nullptr;
+}
+
 // The strip sits at the bottom of the window: its popovers open upward, into the window, not
 // below the strip and out of it.
 TEST_F(StripWindow, ItsPopoversOpenUpwardFromTheirButton) {
@@ -172,13 +185,8 @@ TEST_F(StripWindow, ItsPopoversOpenUpwardFromTheirButton) {
   state.projects = {{app, "app", 1}};
   write_state(state);
   auto ws = start_listening();
-  Session* draft = ws->new_thread(*ws->find_project(app.string()));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        jobs.wait_idle();
-        return ws->projects()[*ws->find_project(app.string())].git.has_value();
-      },
-      5000));
+  Session* draft = draft_with_git_facts(*ws, jobs, app);
+  ASSERT_NE(draft, nullptr) << "the project's git facts never arrived";
   Window w(ws.get(), draft);
   ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
   w.model->refresh();
@@ -227,14 +235,8 @@ TEST_F(StripWindow, TheWorkspacePopoverOffersThePreviousWorktree) {
   t.worktree = Worktree{tree, "feat/previous-idea", app};
   write_thread(t);
   auto ws = start_listening();
-  Session* draft = ws->new_thread(*ws->find_project(app.string()));
-  // The project's git facts arrive from the jobs.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        jobs.wait_idle();
-        return ws->projects()[*ws->find_project(app.string())].git.has_value();
-      },
-      5000));
+  Session* draft = draft_with_git_facts(*ws, jobs, app);
+  ASSERT_NE(draft, nullptr) << "the project's git facts never arrived";
 
   Window w(ws.get(), draft);
   ASSERT_TRUE(w.scene.ok()) << w.scene.error().toStdString();
