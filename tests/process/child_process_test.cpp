@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <set>
 #include <sstream>
@@ -49,10 +48,21 @@ class SigpipeScope {
 };
 
 // Alive means: exists and is not a zombie.
+// A /proc file's content; empty once its process or thread is gone (it may go between the open and
+// the read, which an ifstream reports by throwing).
+std::string proc_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string content;
+  char buffer[1024];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n < 0 ? std::string() : content;
+}
+
 bool alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) return false;
-  std::string content((std::istreambuf_iterator<char>(stat)), {});
+  const std::string content = proc_file("/proc/" + std::to_string(pid) + "/stat");
   auto close = content.rfind(')');
   return close != std::string::npos && content.size() > close + 2 && content[close + 2] != 'Z';
 }
@@ -69,8 +79,7 @@ std::vector<pid_t> own_zombies() {
   while (dirent* e = readdir(dir)) {
     pid_t pid = atoi(e->d_name);
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), {});
+    const std::string content = proc_file("/proc/" + std::to_string(pid) + "/stat");
     auto close = content.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream rest(content.substr(close + 2));
@@ -223,9 +232,9 @@ TEST(ChildProcess, NamesItsThreads) {
     std::set<std::string> names;
     DIR* dir = opendir("/proc/self/task");
     while (dirent* e = readdir(dir)) {
-      std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
-      std::string name;
-      if (std::getline(comm, name)) names.insert(name);
+      std::string name = proc_file(std::string("/proc/self/task/") + e->d_name + "/comm");
+      if (!name.empty() && name.back() == '\n') name.pop_back();
+      if (!name.empty()) names.insert(name);
     }
     closedir(dir);
     return names;
