@@ -17,10 +17,7 @@
 
 namespace qc::test {
 
-// The lines the end-to-end journeys refuse in the program's output (tests/e2e/x11_driver.py), and
-// the QML model layer's "DelegateModel::" lines, which the journeys do not refuse yet: the settings
-// page list still prints one as the program quits after a page of one entry followed a long one,
-// and the changes journey now and then another of a list emptied while it made a row.
+// The same lines the end-to-end journeys refuse in the program's output (tests/e2e/x11_driver.py).
 inline bool is_qml_warning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtInfoMsg) return false;
   const QLatin1StringView category(context.category ? context.category : "");
