@@ -29,7 +29,10 @@ Rectangle {
     Keys.onPressed: (event) => { if (root.menu && root.menu.key(event.key)) event.accepted = true }
     Connections {
         target: root.menu
-        function onSubmenuRequested(row) { root.openRow = row }
+        function onSubmenuRequested(row) {
+            root.openRow = row
+            if (sub.item) (sub.item as Item).forceActiveFocus()
+        }
         function onHighlightChanged() { root.reveal(root.menu.highlighted) }
     }
     height: Math.min(column.implicitHeight + 8, Math.max(maxHeight, 38))
@@ -159,6 +162,13 @@ Rectangle {
         onLoaded: {
             item.objectName = "submenu"
             item.menu = root.menu.submenu(root.openRow)
+        }
+    }
+    Connections {
+        target: sub.item ? (sub.item as MenuList).menu : null
+        function onBackRequested() {
+            root.openRow = -1
+            root.forceActiveFocus()
         }
     }
 

@@ -76,6 +76,13 @@ bool MenuListModel::choose(int row) {
 
 void MenuListModel::dismiss() { emit root_->closed(); }
 
+void MenuListModel::open_submenu(int row) {
+  auto* child = qobject_cast<MenuListModel*>(submenu(row));
+  if (!child) return;  // disabled
+  if (child->highlighted_ < 0) child->key(Qt::Key_Home);
+  emit submenuRequested(row);
+}
+
 void MenuListModel::setHighlighted(int row) {
   if (row < -1 || row >= count() || row == highlighted_) return;
   highlighted_ = row;
@@ -90,14 +97,23 @@ bool MenuListModel::key(int key) {
     setHighlighted(toolkit::menu_step(usable, highlighted_, key));
     return true;
   }
+  const bool on_submenu =
+      highlighted_ >= 0 && menu_.entries[static_cast<std::size_t>(highlighted_)].kind == MenuEntry::Kind::Submenu;
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (highlighted_ < 0) return true;
-      if (menu_.entries[static_cast<std::size_t>(highlighted_)].kind == MenuEntry::Kind::Submenu)
-        emit submenuRequested(highlighted_);
+      if (on_submenu)
+        open_submenu(highlighted_);
       else
         choose(highlighted_);
+      return true;
+    case Qt::Key_Right:
+      if (on_submenu) open_submenu(highlighted_);
+      return on_submenu;
+    case Qt::Key_Left:
+      if (root_ == this) return false;
+      emit backRequested();
       return true;
     case Qt::Key_Escape:
       dismiss();

@@ -45,9 +45,10 @@ class MenuListModel : public QAbstractListModel {
   // The menu went away without a choice (Escape, a click outside).
   Q_INVOKABLE void dismiss();
 
-  // Keys: the arrows, Home, End and the page keys move the highlight over the entries that can
-  // act (toolkit::menu_step), enter chooses the highlighted one, escape closes. True when the key
-  // was used.
+  // Keys: Up, Down, Home, End and the page keys move the highlight over the entries that can act
+  // (toolkit::menu_step), enter chooses the highlighted one, escape closes. Enter or Right on a
+  // submenu row opens it with the keys in it, on its first entry; Left in a submenu goes back to
+  // its row. True when the key was used.
   Q_INVOKABLE bool key(int key);
   int highlighted() const { return highlighted_; }
   Q_INVOKABLE void setHighlighted(int row);
@@ -56,10 +57,14 @@ class MenuListModel : public QAbstractListModel {
   // The menu is done (chosen or dismissed): the view closes it.
   void closed();
   void highlightChanged();
-  // Enter on a submenu row: the view opens it.
+  // Enter or Right on a submenu row: the view opens it and gives it the keys.
   void submenuRequested(int row);
+  // Left in a submenu: the view closes it and gives the keys back to the menu above.
+  void backRequested();
 
  private:
+  void open_submenu(int row);
+
   Menu menu_;
   Choose on_choose_;
   std::vector<std::unique_ptr<MenuListModel>> children_;

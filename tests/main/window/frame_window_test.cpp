@@ -1221,6 +1221,26 @@ TEST_F(FrameWindow, MenuKeysAndTheCustomSnoozeDialog) {
   QTest::keyClick(scene().window(), Qt::Key_Down);
   QTest::keyClick(scene().window(), Qt::Key_Down);
   EXPECT_EQ(m->menu().entries[std::size_t(m->highlighted())].label, "Settle thread");
+  // Enter on Snooze gives the keys to its submenu: End reaches Custom…, Left goes back to the
+  // menu, whose walk goes on below Snooze.
+  QTest::keyClick(scene().window(), Qt::Key_Down);
+  ASSERT_EQ(m->menu().entries[std::size_t(m->highlighted())].label, "Snooze");
+  QTest::keyClick(scene().window(), Qt::Key_Return);
+  settle();
+  ASSERT_TRUE(shown("submenu"));
+  {
+    auto* snooze = qobject_cast<MenuListModel*>(item("submenu")->property("menu").value<QObject*>());
+    ASSERT_TRUE(snooze);
+    EXPECT_EQ(snooze->highlighted(), 0);
+    QTest::keyClick(scene().window(), Qt::Key_End);
+    EXPECT_EQ(snooze->menu().entries[std::size_t(snooze->highlighted())].label, "Custom\u2026");
+    EXPECT_EQ(m->menu().entries[std::size_t(m->highlighted())].label, "Snooze");
+    QTest::keyClick(scene().window(), Qt::Key_Left);
+    settle();
+    EXPECT_FALSE(shown("submenu"));
+    QTest::keyClick(scene().window(), Qt::Key_Down);
+    EXPECT_NE(m->menu().entries[std::size_t(m->highlighted())].label, "Snooze");
+  }
   QTest::keyClick(scene().window(), Qt::Key_Escape);
   settle();
   EXPECT_FALSE(frame->header_menu());

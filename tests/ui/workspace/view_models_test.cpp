@@ -84,6 +84,35 @@ TEST(MenuListModel, RowsChoicesAndSubmenus) {
   EXPECT_EQ(chosen.size(), 2u);
 }
 
+// The keys into and out of a submenu: Enter or Right on its row open it on its first entry, Left
+// in it goes back, Left or Right elsewhere is not the menu's.
+TEST(MenuListModel, KeysEnterAndLeaveASubmenu) {
+  MenuListModel model(sample_menu(), [](const MenuAction&) {});
+  std::vector<int> requested;
+  QObject::connect(&model, &MenuListModel::submenuRequested, [&](int row) { requested.push_back(row); });
+  auto* sub = qobject_cast<MenuListModel*>(model.submenu(3));
+  ASSERT_TRUE(sub);
+  int back = 0;
+  QObject::connect(sub, &MenuListModel::backRequested, [&] { ++back; });
+
+  model.setHighlighted(0);
+  EXPECT_FALSE(model.key(Qt::Key_Right));  // an item: nothing to open
+  EXPECT_FALSE(model.key(Qt::Key_Left));  // the top menu has nothing to go back to
+  EXPECT_TRUE(requested.empty());
+  for (const int key : {int(Qt::Key_Right), int(Qt::Key_Return)}) {
+    SCOPED_TRACE(key);
+    requested.clear();
+    sub->setHighlighted(-1);
+    model.setHighlighted(3);
+    ASSERT_TRUE(model.key(key));
+    EXPECT_EQ(requested, std::vector<int>{3});
+    EXPECT_EQ(sub->highlighted(), 0);
+  }
+  EXPECT_TRUE(sub->key(Qt::Key_Left));
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(model.highlighted(), 3);  // the row stays highlighted
+}
+
 TEST(ConfirmDialog, ConfirmRunsOnceAndCancelRunsNothing) {
   ConfirmDialogModel dialog;
   int runs = 0;
