@@ -19,6 +19,7 @@ PACKAGES=(
   tmux vttest zsh xterm
   gh jq
   xdg-utils
+  adb
 )
 
 missing=()
