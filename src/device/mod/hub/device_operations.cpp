@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "device/host/agent_daemon.h"
 #include "device/host/hub_process.h"
 #include "device/mod/hub/hub_client.h"
 #include "json/json.h"
@@ -183,6 +184,63 @@ Result<DeviceSession> open_device(DeviceHost& host, const std::string& thread_id
     s.sessions.push_back(session);
   });
   return session;
+}
+
+}  // namespace qc::device
+
+namespace qc::device {
+
+State refresh_host_summary(DeviceHost& host) {
+  HostSummary summary = host.local_host_summary();
+  return host.edit_state([&](State& s) { s.hosts = {std::move(summary)}; });
+}
+
+Result<State> apply_device_configuration(DeviceHost& host, std::optional<bool> agent_access_given) {
+  const DeviceFlags flags = host.services().settings ? host.services().settings() : DeviceFlags{};
+  {
+    std::unique_lock operation(host.operation_lock());
+    if (!flags.device_support) {
+      operation.unlock();
+      stop_device_host(host);
+      operation.lock();
+    } else if (agent_access_given == false) {
+      std::optional<std::filesystem::path> node;
+      {
+        std::lock_guard lock(host.hub_slot()->lock);
+        node = host.hub_slot()->node;
+      }
+      stop_agent_daemon(host.services(), node);
+      std::lock_guard lock(host.hub_slot()->lock);
+      host.hub_slot()->agent_daemon.reset();
+    }
+    HostSummary summary = host.local_host_summary();
+    host.edit_state([&](State& s) {
+      s.enabled = flags.device_support;
+      s.agent_access = flags.device_support && flags.agent_access;
+      s.onboarding_completed = flags.onboarding_completed;
+      s.host_status = flags.device_support ? HostStatus::Idle : HostStatus::Disabled;
+      s.host_detail.reset();
+      s.hosts = {std::move(summary)};
+      if (!flags.device_support) {
+        s.devices.clear();
+        s.sessions.clear();
+        s.booting.clear();
+      }
+    });
+  }
+  if (flags.device_support && flags.agent_access && agent_access_given == true) {
+    auto tools = ensure_agent_tools(host);
+    if (!tools) return tools.error();
+  }
+  if (!flags.device_support) return host.snapshot();
+  auto hub = ensure_device_tools(host);
+  if (!hub) return hub.error();
+  auto state = refresh_devices(host, *hub);
+  if (!state) {
+    host.set_host_status(HostStatus::Failed, state.error().text());
+    return state.error();
+  }
+  return state;
 }
 
 }  // namespace qc::device

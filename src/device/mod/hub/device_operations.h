@@ -37,3 +37,15 @@ Result<DeviceSession> open_device(DeviceHost& host, const std::string& thread_id
 std::string boot_failure_text(std::string hub_error);
 
 }  // namespace qc::device
+
+namespace qc::device {
+
+// After the device settings were stored: stops what is switched off, records the new phase, starts
+// the agent tools when agent access was just given, then lists the devices when support is on.
+// `agent_access_given` is the value the change gave agent access, none when it left it alone.
+Result<State> apply_device_configuration(DeviceHost& host, std::optional<bool> agent_access_given);
+
+// The platform check and the tool versions afresh, as one edit.
+State refresh_host_summary(DeviceHost& host);
+
+}  // namespace qc::device
