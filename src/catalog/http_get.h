@@ -1,6 +1,6 @@
 #pragma once
-// One blocking HTTP GET through Qt Network (TLS certificates verified), bounded as a whole.
-// Never on the UI thread: it runs an event loop of its own on the calling thread.
+// The catalog's JSON GET over the shared HTTP client, with its wording of a refused answer.
+// Never on the UI thread.
 
 #include <chrono>
 #include <cstddef>
@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "core/result.h"
+#include "http/http_client.h"
 
 namespace qc::catalog {
 
-inline constexpr const char* kUserAgent = "quorline-code/0.1.6";
+inline constexpr const char* kUserAgent = http::kUserAgent;
 
-using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+using HttpHeaders = http::Headers;
 
 // No answer is read past this: a larger one fails with `answer_too_large_text()`.
-inline constexpr std::size_t kMaxAnswerBytes = 10u << 20;
-std::string answer_too_large_text();
+inline constexpr std::size_t kMaxAnswerBytes = http::kMaxAnswerBytes;
+using http::answer_too_large_text;
 
 // The body of the answer, or a text for the user: the client's description when no answer came
 // (name resolution, connection, TLS, the time limit), "HTTP {status}: {error}" for a status of

@@ -4,6 +4,13 @@
 #include "device/device_quit.h"
 #include "device/device_tools.h"
 #include "device/device_watch.h"
+#include "device/host/agent_daemon.h"
+#include "device/host/device_host.h"
+#include "device/host/machine_services.h"
+#include "device/host_controls.h"
+#include "jobs/jobs.h"
+#include "settings/settings_service.h"
+#include "store/settings_store.h"
 #include "mcp/tool_registry.h"
 #include "store/dirs.h"
 #include "workspace/module_hooks.h"
@@ -27,21 +34,27 @@ agents::LaunchContribution device_launch(std::function<bool(const std::string& p
 }
 
 void DeviceModule::attach(modules::ModuleHost& host) {
+  auto& device_host = host.emplace<device::DeviceHost>(device::machine_host_services([] {
+    const auto s = settings_store::device_settings();
+    return device::DeviceFlags{s.enable_device_support, s.enable_agent_device_access, s.device_onboarding_completed};
+  }));
   auto watch = std::make_unique<DeviceWatch>();
   watch->setObjectName(QStringLiteral("device-watch"));
-  host.add(std::move(watch));
-  // Every request answers that device support is not in this build.
-  host.add<DeviceControls>(std::make_unique<StandInDeviceControls>());
+  DeviceWatch& watch_ref = host.add(std::move(watch));
+  if (auto* jobs = host.find<jobs::Jobs>())
+    host.add<DeviceControls>(
+        std::make_unique<HostControls>(device_host, *jobs, host.find<settings::SettingsService>(), &watch_ref));
 
-  // No device host runs in this build: the tools are answered like tools the app lacks.
+  // The agents' device tools are not answered here yet: they are answered like tools the app lacks.
   if (auto* tools = host.find<mcp::ToolRegistry>())
     add_device_tools(*tools, [](mcp::ToolCall call) { call.reply.send(mcp::unavailable_tool(call.name)); });
   // Nor does any project allow them yet.
   host.emplace<agents::LaunchContribution>(
       device_launch([](const std::string&) { return false; }, agents::default_device_bin_dir()));
 
-  // The quit only clears what an earlier run left.
-  host.emplace<QuitHook>(QuitHook{[] { stop_device_support_at_quit(false, device_state_dir(data_dir())); }});
+  // A quit after a start stops the hub, hub.json and the agent daemon; otherwise it only clears
+  // what an earlier run left.
+  host.emplace<QuitHook>(QuitHook{[&device_host] { quit_device_host(device_host); }});
 }
 
 }  // namespace qc

@@ -1,8 +1,8 @@
 #pragma once
-// The device module, a stand-in until there is a device host: the app-wide device watch, what
-// the settings window asks of device support (answered as not in this build), the device tools
-// (answered as tools the app lacks), the device folder and tools for a project that allows them,
-// and the stop of device support at quit.
+// The device module: this machine's device host, the app-wide device watch it feeds, what the
+// settings window asks of device support (carried out by the host), the device tools (answered as
+// tools the app lacks), the device folder and tools for a project that allows them, and the stop
+// of device support at quit.
 
 #include <functional>
 #include <optional>

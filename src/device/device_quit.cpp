@@ -1,10 +1,12 @@
 #include "device/device_quit.h"
 
+#include "device/host/agent_daemon.h"
+#include "device/host/device_host.h"
+
 namespace qc {
 
 std::optional<std::filesystem::path> device_state_dir(const std::optional<std::filesystem::path>& data_dir) {
-  if (!data_dir) return std::nullopt;
-  return *data_dir / "device" / "agent-device";
+  return device::device_state_dir(data_dir);
 }
 
 bool device_support_needs_stop(bool host_ran_this_session, const std::optional<std::filesystem::path>& state_dir) {
@@ -21,6 +23,12 @@ bool stop_device_support_at_quit(bool host_ran_this_session, const std::optional
     std::filesystem::remove(*state_dir / "hub.json", ec);  // a failure is ignored
   }
   return true;
+}
+
+void quit_device_host(device::DeviceHost& host) {
+  const bool started = host.started_anything();
+  if (started) device::stop_device_host(host);
+  stop_device_support_at_quit(started, host.state_dir());
 }
 
 }  // namespace qc

@@ -12,9 +12,15 @@ std::optional<std::filesystem::path> device_state_dir(const std::optional<std::f
 
 bool device_support_needs_stop(bool host_ran_this_session, const std::optional<std::filesystem::path>& state_dir);
 
-// Stops it when it needs stopping; answers whether it did. Until there is a device host no hub
-// child or daemon can have been started here: what remains of an earlier run is its hub.json,
-// which goes.
+// Stops it when it needs stopping; answers whether it did. What remains of an earlier run is its
+// hub.json, which goes.
 bool stop_device_support_at_quit(bool host_ran_this_session, const std::optional<std::filesystem::path>& state_dir);
+
+namespace device {
+class DeviceHost;
+}
+// The quit of a program with this host: after a start, the hub child, hub.json and the agent
+// daemon ("daemon stop"); otherwise only an earlier run's hub.json.
+void quit_device_host(device::DeviceHost& host);
 
 }  // namespace qc

@@ -1,7 +1,5 @@
 #include "device/device_watch.h"
 
-#include <QTimer>
-
 namespace qc {
 
 DeviceWatch::DeviceWatch(QObject* parent) : QObject(parent) {}
@@ -17,14 +15,5 @@ const HostSummary* DeviceWatch::local_host() const {
     if (h.id == "local") return &h;
   return nullptr;
 }
-
-void StandInDeviceControls::refuse(Answer done) {
-  QTimer::singleShot(0, this, [done = std::move(done)] { done(std::string(kNoDeviceSupport)); });
-}
-
-void StandInDeviceControls::configure(Wanted, Wanted, Answer done) { refuse(std::move(done)); }
-void StandInDeviceControls::check_support(Answer done) { refuse(std::move(done)); }
-void StandInDeviceControls::check_versions(Answer done) { refuse(std::move(done)); }
-void StandInDeviceControls::install_tool(int, Answer done) { refuse(std::move(done)); }
 
 }  // namespace qc

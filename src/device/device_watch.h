@@ -1,7 +1,6 @@
 #pragma once
-// The app-wide device state of this machine, and what the settings window asks of device support.
-// A stand-in until there is a device host to feed it: support is disabled, no host is known, and
-// every request to the device tools answers that device support is not in this build.
+// The app-wide device state of this machine as the views read it, fed by the device host's events,
+// and what the settings window asks of device support.
 
 #include <QObject>
 
@@ -74,22 +73,6 @@ class DeviceControls {
   virtual void check_versions(Answer done) = 0;
   // 0 the device hub, 1 the agent device tools.
   virtual void install_tool(int tool, Answer done) = 0;
-};
-
-inline constexpr const char* kNoDeviceSupport = "Device support isn't part of this build yet.";
-
-// Answers every request, on the next turn of the event loop, with kNoDeviceSupport.
-class StandInDeviceControls : public QObject, public DeviceControls {
-  Q_OBJECT
- public:
-  using QObject::QObject;
-  void configure(Wanted device_support, Wanted agent_access, Answer done) override;
-  void check_support(Answer done) override;
-  void check_versions(Answer done) override;
-  void install_tool(int tool, Answer done) override;
-
- private:
-  void refuse(Answer done);
 };
 
 }  // namespace qc

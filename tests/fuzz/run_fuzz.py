@@ -40,6 +40,8 @@ TARGETS = {
                        ["src/browser/" + f for f in ("stream_message.cpp", "frame_decode.cpp", "browser_stream.cpp")],
                        ["Qt6Core", "Qt6Gui", "libturbojpeg"]),
     "settings_state": ("tests/fuzz/targets/settings_state.cpp", [], []),
+    "hub_replies": ("tests/fuzz/targets/hub_replies.cpp",
+                    ["src/device/mod/device_records.cpp", "src/device/mod/hub/hub_replies.cpp"], []),
 }
 MODULES = ["text", "json", "core", "store", "records"]
 EXTRA_SOURCES = ["src/agents/core/agent_event.cpp"]

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -55,6 +56,21 @@ class RecordingEnvironments : public settings::SettingsEnvironments {
   std::string local_project_;
 };
 
+// Refuses every device request on the next turn of the event loop, as a failed install does.
+class RefusingControls : public QObject, public DeviceControls {
+ public:
+  static constexpr const char* kRefusal = "installing device support: npm was not found. Install Node.js 22 or newer.";
+  void configure(Wanted, Wanted, Answer done) override { refuse(std::move(done)); }
+  void check_support(Answer done) override { refuse(std::move(done)); }
+  void check_versions(Answer done) override { refuse(std::move(done)); }
+  void install_tool(int, Answer done) override { refuse(std::move(done)); }
+
+ private:
+  void refuse(Answer done) {
+    QTimer::singleShot(0, this, [done = std::move(done)] { done(std::string(kRefusal)); });
+  }
+};
+
 class ScopedPagesWindow : public test::WorkspaceFixture {
  protected:
   std::filesystem::path project = root.path() / "app";
@@ -67,7 +83,7 @@ class ScopedPagesWindow : public test::WorkspaceFixture {
   std::unique_ptr<SettingsView> settings_view;
   std::unique_ptr<test::ProgramWindow> window;
   DeviceWatch watch;
-  StandInDeviceControls controls;
+  RefusingControls controls;
   std::optional<std::string> browser = std::string("/usr/bin/agent-browser");
   std::function<std::pair<git::ToolCheck, git::ToolCheck>()> checks;
   std::vector<QString> opened;
@@ -247,11 +263,11 @@ TEST_F(ScopedPagesWindow, IntegrationsTheLinkedEnvironmentAndTheInstallNote) {
   EXPECT_FALSE(settings_store::snapshot().agent_browser);
   ASSERT_EQ(environments->sent.size(), 1u);
   EXPECT_NE(environments->sent[0].find("\"values\":{\"agent_browser\":false}"), std::string::npos) << environments->sent[0];
-  // The stand-in's answer to the device hub switch.
+  // A refused answer to the device hub switch.
   ASSERT_TRUE(click("device-hub"));
   QTRY_VERIFY(shown("row-device-error"));
   settle();  // the page lays out the new line
-  EXPECT_TRUE(text_under("row-device-error").contains(kNoDeviceSupport));
+  EXPECT_TRUE(text_under("row-device-error").contains(RefusingControls::kRefusal));
   EXPECT_GT(item("row-device-error")->height(), 20) << "the line holds its text, inside the card";
   EXPECT_FALSE(shown("device-hub-status")) << "answered: nothing pending";
   if (ws->editors().installed().empty()) {

@@ -230,15 +230,15 @@ TEST_F(IntegrationsPageTest, TheToolMenusCheckAndInstall) {
   EXPECT_EQ(controls.requests[0].what, "install 1");
   EXPECT_EQ(page().pending_action(), "update");
   EXPECT_TRUE(on_row("device-hub", "device-hub-versions")->menu.at(5).disabled) << "Check versions waits";
-  controls.answer(std::string(kNoDeviceSupport));
-  EXPECT_EQ(page().device_error(), kNoDeviceSupport);
+  controls.answer(std::string("npm was not found. Install Node.js 22 or newer."));
+  EXPECT_EQ(page().device_error(), "npm was not found. Install Node.js 22 or newer.");
   view->pickMenu(QStringLiteral("device-hub"), QStringLiteral("device-hub-versions"), menu.check_versions);
   ASSERT_EQ(controls.requests.size(), 1u);
   EXPECT_EQ(controls.requests[0].what, "versions");
   EXPECT_EQ(page().pending_action(), "versions");
   controls.answer(std::string("offline"));
   EXPECT_FALSE(page().pending_action());
-  EXPECT_EQ(page().device_error(), kNoDeviceSupport) << "a version check reports nothing itself";
+  EXPECT_EQ(page().device_error(), "npm was not found. Install Node.js 22 or newer.") << "a version check reports nothing itself";
 }
 
 TEST_F(IntegrationsPageTest, TheBrowserRowsAndTheInstallNote) {
@@ -261,19 +261,6 @@ TEST_F(IntegrationsPageTest, TheBrowserRowsAndTheInstallNote) {
   EXPECT_FALSE(access->parts[0].checked) << "the switch still shows the setting";
   view->toggleSwitch(QStringLiteral("agent-browser-access"), QStringLiteral("agent-browser"));
   EXPECT_TRUE(saved().agent_browser) << "and still takes a click";
-}
-
-TEST_F(IntegrationsPageTest, TheRealStandInAnswersThatDevicesAreNotInThisBuild) {
-  StandInDeviceControls stand_in;
-  std::optional<std::string> answer;
-  bool answered = false;
-  stand_in.configure(Wanted::On, Wanted::Unchanged, [&](std::optional<std::string> failure) {
-    answered = true;
-    answer = std::move(failure);
-  });
-  EXPECT_FALSE(answered) << "later, like a background job";
-  QTRY_VERIFY(answered);
-  EXPECT_EQ(answer, kNoDeviceSupport);
 }
 
 // The real agent-browser from npm, found on PATH, and missing from it.
