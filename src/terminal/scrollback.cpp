@@ -35,6 +35,19 @@ PackedCell pack(const Cell& c) {
   return p;
 }
 
+// Into the slot's own buffer (in a full ring, the evicted line's) when it holds the new contents
+// with little to spare: no allocation per line, and hardly more memory than a copy of its size.
+template <class Buffer>
+void store(Buffer& slot, const Buffer& contents) {
+  const std::size_t n = contents.size();
+  if (slot.capacity() < n || slot.capacity() - n > n / 8 + 16 / sizeof(typename Buffer::value_type)) {
+    Buffer exact(contents.begin(), contents.end());
+    slot.swap(exact);
+  } else {
+    slot.assign(contents.begin(), contents.end());
+  }
+}
+
 }  // namespace
 
 void append_utf8(std::string& out, char32_t c) {
@@ -57,8 +70,8 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-Scrollback::Line Scrollback::encode(const PackedCell* cells, std::size_t count, bool wrapped) {
-  // Built in scratch space and copied out once at its exact size: the ring holds 10,000 of these.
+void Scrollback::encode(const PackedCell* cells, std::size_t count, bool wrapped, Line& line) {
+  // Built in scratch space and copied out once at its size: the ring holds 10,000 of these.
   thread_local std::string text;
   thread_local std::vector<Run> runs;
   text.clear();
@@ -91,11 +104,9 @@ Scrollback::Line Scrollback::encode(const PackedCell* cells, std::size_t count, 
     }
     i += step;
   }
-  Line line;
   line.wrapped = wrapped;
-  line.text.assign(text);
-  line.runs.assign(runs.begin(), runs.end());
-  return line;
+  store(line.text, text);
+  store(line.runs, runs);
 }
 
 std::vector<Cell> Scrollback::decode(const Line& line) {
@@ -124,7 +135,7 @@ std::vector<Cell> Scrollback::decode(const Line& line) {
 
 void Scrollback::push(const PackedCell* cells, std::size_t count, bool wrapped) {
   if (capacity_ == 0) return;
-  push_line(encode(cells, count, wrapped));
+  encode(cells, count, wrapped, next_slot());
 }
 
 void Scrollback::push(const std::vector<Cell>& cells, bool wrapped) {
@@ -134,19 +145,18 @@ void Scrollback::push(const std::vector<Cell>& cells, bool wrapped) {
   push(packed.data(), packed.size(), wrapped);
 }
 
-void Scrollback::push_line(Line line) {
+Scrollback::Line& Scrollback::next_slot() {
   if (count_ < ring_.size()) {  // a slot a pop gave back
-    ring_[(head_ + count_) % capacity_] = std::move(line);
     ++count_;
-    return;
+    return ring_[(head_ + count_ - 1) % capacity_];
   }
   if (ring_.size() < capacity_) {
-    ring_.push_back(std::move(line));
     ++count_;
-    return;
+    return ring_.emplace_back();
   }
-  ring_[head_] = std::move(line);  // the oldest line goes
+  Line& oldest = ring_[head_];  // goes, and its buffers take the new line
   head_ = (head_ + 1) % capacity_;
+  return oldest;
 }
 
 bool Scrollback::pop(std::vector<PackedCell>& cells, bool& wrapped) {
@@ -197,7 +207,7 @@ void Scrollback::reflow(int columns) {
       row.reserve(end - start);
       for (std::size_t k = start; k < end; ++k) row.push_back(pack(logical[k]));
       const bool more = end < logical.size();
-      lines.push_back(encode(row.data(), row.size(), more || last_wrapped));
+      encode(row.data(), row.size(), more || last_wrapped, lines.emplace_back());
       start = end;
     } while (start < logical.size());
     logical.clear();
