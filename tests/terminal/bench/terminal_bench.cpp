@@ -12,6 +12,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -68,14 +69,18 @@ OurRun run_ours(const Workdir& w, const std::string& command) {
     return r;
   }
   backend = std::move(*spawned);
+  // The loop sleeps until an event or the next tick, as the program's does: a spinning wait would
+  // take a core from the reader and the shell.
+  QTimer tick;
+  tick.start(20);
   QElapsedTimer wait;
   wait.start();
-  while (wait.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (wait.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const long before = rss_kib(::getpid());
   QElapsedTimer timer;
   backend->write(command + "; echo OURS-$((40+2))-DONE\r");
   timer.start();
-  while (!done && timer.elapsed() < 900000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!done && timer.elapsed() < 900000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   r.grown_mb = static_cast<double>(rss_kib(::getpid()) - before) / 1024.0;
   std::lock_guard lock(backend->terminal()->mu);
