@@ -75,7 +75,10 @@ struct VtermCallbacks {
   static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     TerminalCore& t = core(user);
     if (pos.row < 0 || pos.row >= t.lines_ || pos.col < 0 || pos.col >= t.columns_) return 1;
-    auto& cells = t.row(pos.row);
+    // The row's place in the ring, worked out once a glyph.
+    auto& g = t.grid();
+    const auto at = static_cast<std::size_t>((g.top + pos.row) % t.lines_);
+    auto& cells = g.rows[at];
     PackedCell& c = cells[static_cast<std::size_t>(pos.col)];
     // Column 0 of the row below the glyph that reached the end, with no cursor move between.
     if (t.phantom_ && pos.col == 0 && t.phantom_row_ >= 0 && pos.row == t.phantom_row_ + 1)
@@ -96,7 +99,7 @@ struct VtermCallbacks {
       spacer.style = t.pen_;
       spacer.protect = info->protected_cell;
     }
-    int& used = t.used(pos.row);
+    int& used = g.used[at];
     used = std::max(used, std::min(pos.col + std::max(info->width, 1), t.columns_));
     return 1;
   }
