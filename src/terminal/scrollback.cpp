@@ -35,36 +35,63 @@ PackedCell pack(const Cell& c) {
   return p;
 }
 
-}  // namespace
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x110000) {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+// Into the slot's own buffer (in a full ring, the evicted line's) when it holds the new contents
+// with little to spare: no allocation per line, and hardly more memory than a copy of its size.
+template <class Buffer, class Item>
+void store(Buffer& slot, const Item* begin, std::size_t n) {
+  if (slot.capacity() < n || slot.capacity() - n > n / 8 + 16 / sizeof(typename Buffer::value_type)) {
+    Buffer exact(begin, begin + n);
+    slot.swap(exact);
   } else {
-    out += "\xEF\xBF\xBD";
+    slot.assign(begin, begin + n);
   }
 }
 
-Scrollback::Line Scrollback::encode(const PackedCell* cells, std::size_t count, bool wrapped) {
-  // Built in scratch space and copied out once at its exact size: the ring holds 10,000 of these.
-  thread_local std::string text;
+// The UTF-8 form of a character at `out` (four bytes at most); its length.
+std::size_t put_utf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  if (c < 0x110000) {
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+  }
+  std::copy_n("\xEF\xBF\xBD", 3, out);
+  return 3;
+}
+
+}  // namespace
+
+void append_utf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, put_utf8(bytes, c));
+}
+
+void Scrollback::encode(const PackedCell* cells, std::size_t count, bool wrapped, Line& line) {
+  // Built in scratch space and copied out once at its size: the ring holds 10,000 of these.
+  thread_local std::vector<char> text;  // written through a pointer: never shrunk, so never refilled
   thread_local std::vector<Run> runs;
-  text.clear();
   runs.clear();
   std::size_t end = count;
   while (end > 0 && blank_cell(cells[end - 1])) --end;
+  if (text.size() < end * 24) text.resize(end * 24);  // six characters of four bytes a cell at most
+  char* const out = text.data();
+  std::size_t size = 0;
   for (std::size_t i = 0; i < end;) {
     const PackedCell& c = cells[i];
     if (c.width == 0) {  // a spacer whose wide character was cut off
@@ -80,22 +107,20 @@ Scrollback::Line Scrollback::encode(const PackedCell* cells, std::size_t count, 
       last->cells = static_cast<std::uint16_t>(last->cells + step);
     } else {
       runs.push_back(
-          Run{static_cast<std::uint32_t>(text.size()), static_cast<std::uint16_t>(step), width, !one_char, c.style});
+          Run{static_cast<std::uint32_t>(size), static_cast<std::uint16_t>(step), width, !one_char, c.style});
     }
     if (c.chars[0] == 0) {
-      text.push_back(' ');
+      out[size++] = ' ';
     } else if (c.chars[0] < 0x80 && one_char) {
-      text.push_back(static_cast<char>(c.chars[0]));
+      out[size++] = static_cast<char>(c.chars[0]);
     } else {
-      for (int k = 0; k < 6 && c.chars[k] != 0; ++k) append_utf8(text, c.chars[k]);
+      for (int k = 0; k < 6 && c.chars[k] != 0; ++k) size += put_utf8(out + size, c.chars[k]);
     }
     i += step;
   }
-  Line line;
   line.wrapped = wrapped;
-  line.text.assign(text);
-  line.runs.assign(runs.begin(), runs.end());
-  return line;
+  store(line.text, out, size);
+  store(line.runs, runs.data(), runs.size());
 }
 
 std::vector<Cell> Scrollback::decode(const Line& line) {
@@ -124,7 +149,7 @@ std::vector<Cell> Scrollback::decode(const Line& line) {
 
 void Scrollback::push(const PackedCell* cells, std::size_t count, bool wrapped) {
   if (capacity_ == 0) return;
-  push_line(encode(cells, count, wrapped));
+  encode(cells, count, wrapped, next_slot());
 }
 
 void Scrollback::push(const std::vector<Cell>& cells, bool wrapped) {
@@ -134,19 +159,18 @@ void Scrollback::push(const std::vector<Cell>& cells, bool wrapped) {
   push(packed.data(), packed.size(), wrapped);
 }
 
-void Scrollback::push_line(Line line) {
+Scrollback::Line& Scrollback::next_slot() {
   if (count_ < ring_.size()) {  // a slot a pop gave back
-    ring_[(head_ + count_) % capacity_] = std::move(line);
     ++count_;
-    return;
+    return ring_[(head_ + count_ - 1) % capacity_];
   }
   if (ring_.size() < capacity_) {
-    ring_.push_back(std::move(line));
     ++count_;
-    return;
+    return ring_.emplace_back();
   }
-  ring_[head_] = std::move(line);  // the oldest line goes
+  Line& oldest = ring_[head_];  // goes, and its buffers take the new line
   head_ = (head_ + 1) % capacity_;
+  return oldest;
 }
 
 bool Scrollback::pop(std::vector<PackedCell>& cells, bool& wrapped) {
@@ -197,7 +221,7 @@ void Scrollback::reflow(int columns) {
       row.reserve(end - start);
       for (std::size_t k = start; k < end; ++k) row.push_back(pack(logical[k]));
       const bool more = end < logical.size();
-      lines.push_back(encode(row.data(), row.size(), more || last_wrapped));
+      encode(row.data(), row.size(), more || last_wrapped, lines.emplace_back());
       start = end;
     } while (start < logical.size());
     logical.clear();

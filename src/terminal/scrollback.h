@@ -68,9 +68,11 @@ class Scrollback {
     bool wrapped = false;
   };
   const Line& at(std::size_t index) const { return ring_[(head_ + index) % capacity_]; }
-  static Line encode(const PackedCell* cells, std::size_t count, bool wrapped);
+  // Into `line`, reusing its buffers where they fit.
+  static void encode(const PackedCell* cells, std::size_t count, bool wrapped, Line& line);
   static std::vector<Cell> decode(const Line& line);
-  void push_line(Line line);
+  // The slot the next line goes into, counted in.
+  Line& next_slot();
 
   std::size_t capacity_;
   std::vector<Line> ring_;

@@ -75,7 +75,10 @@ struct VtermCallbacks {
   static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     TerminalCore& t = core(user);
     if (pos.row < 0 || pos.row >= t.lines_ || pos.col < 0 || pos.col >= t.columns_) return 1;
-    auto& cells = t.row(pos.row);
+    // The row's place in the ring, worked out once a glyph.
+    auto& g = t.grid();
+    const auto at = static_cast<std::size_t>((g.top + pos.row) % t.lines_);
+    auto& cells = g.rows[at];
     PackedCell& c = cells[static_cast<std::size_t>(pos.col)];
     // Column 0 of the row below the glyph that reached the end, with no cursor move between.
     if (t.phantom_ && pos.col == 0 && t.phantom_row_ >= 0 && pos.row == t.phantom_row_ + 1)
@@ -96,6 +99,8 @@ struct VtermCallbacks {
       spacer.style = t.pen_;
       spacer.protect = info->protected_cell;
     }
+    int& used = g.used[at];
+    used = std::max(used, std::min(pos.col + std::max(info->width, 1), t.columns_));
     return 1;
   }
 
@@ -110,8 +115,11 @@ struct VtermCallbacks {
     const PackedCell blank = t.erased_cell();
     for (int i = 0; i < n; ++i) {
       auto& cells = t.row(i);
-      if (!t.alt_screen_) t.push_history(cells, t.wrap_flag(i) != 0);
-      std::fill(cells.begin(), cells.end(), blank);
+      if (!t.alt_screen_) t.push_row(i);
+      const bool same_tail = t.tail(i) == blank.style;
+      std::fill(cells.begin(), cells.begin() + (same_tail ? t.used(i) : t.columns_), blank);
+      t.used(i) = 0;
+      t.tail(i) = blank.style;
       t.wrap_flag(i) = 0;
     }
     auto& g = t.grid();
@@ -138,13 +146,20 @@ struct VtermCallbacks {
       return 1;
     // Rows scrolled off the top of a region that starts at the top go to the scrollback as well.
     if (!t.alt_screen_ && dest.start_row == 0 && dest.start_col == 0 && dest.end_col == t.columns_)
-      for (int r = 0; r < src.start_row; ++r) t.push_history(t.row(r), t.wrap_flag(r) != 0);
+      for (int r = 0; r < src.start_row; ++r) t.push_row(r);
     const int height = src.end_row - src.start_row, width = src.end_col - src.start_col;
     const bool whole_rows = width == t.columns_;
     if (whole_rows && t.phantom_row_ >= src.start_row && t.phantom_row_ < src.end_row)
       t.phantom_row_ += dest.start_row - src.start_row;
     auto copy_row = [&](int i) {
-      if (whole_rows) t.wrap_flag(dest.start_row + i) = t.wrap_flag(src.start_row + i);
+      if (whole_rows) {
+        t.wrap_flag(dest.start_row + i) = t.wrap_flag(src.start_row + i);
+        t.used(dest.start_row + i) = t.used(src.start_row + i);
+        t.tail(dest.start_row + i) = t.tail(src.start_row + i);
+      } else {
+        int& used = t.used(dest.start_row + i);
+        used = std::max(used, dest.end_col);
+      }
       const auto& from = t.row(src.start_row + i);
       auto& to = t.row(dest.start_row + i);
       if (&from == &to) {
@@ -170,13 +185,28 @@ struct VtermCallbacks {
       auto& cells = t.row(r);
       const int from = std::max(rect.start_col, 0), to = std::min(rect.end_col, t.columns_);
       if (from >= to) continue;
-      if (to == t.columns_) t.wrap_flag(r) = 0;
+      const bool to_end = to == t.columns_;
+      if (to_end) t.wrap_flag(r) = 0;
+      int& used = t.used(r);
+      CellStyle& tail = t.tail(r);
+      // Cells past `used` are this blank already when the tail is the same.
+      const bool same_tail = tail == blank.style;
+      const int stop = same_tail ? std::min(to, std::max(used, from)) : to;
       if (!selective) {
-        std::fill(cells.begin() + from, cells.begin() + to, blank);
-        continue;
+        std::fill(cells.begin() + from, cells.begin() + stop, blank);
+      } else {
+        for (int c = from; c < stop; ++c)
+          if (!cells[static_cast<std::size_t>(c)].protect) cells[static_cast<std::size_t>(c)] = blank;
       }
-      for (int c = from; c < to; ++c)
-        if (!cells[static_cast<std::size_t>(c)].protect) cells[static_cast<std::size_t>(c)] = blank;
+      if (same_tail) {
+        if (to_end && !selective) used = std::min(used, from);
+      } else if (to_end) {
+        // Protected cells before `used` stay; every cell past both is now the new blank.
+        used = selective ? std::max(used, from) : from;
+        tail = blank.style;
+      } else {
+        used = std::max(used, to);
+      }
     }
     return 1;
   }
@@ -276,6 +306,8 @@ TerminalCore::TerminalCore(int columns, int lines, std::size_t scrollback)
   for (Grid* g : {&primary_, &alt_}) {
     g->rows.assign(static_cast<std::size_t>(lines_), std::vector<PackedCell>(static_cast<std::size_t>(columns_)));
     g->wrapped.assign(static_cast<std::size_t>(lines_), 0);
+    g->used.assign(static_cast<std::size_t>(lines_), 0);
+    g->tail.assign(static_cast<std::size_t>(lines_), CellStyle{});
   }
   vt_ = vterm_new(lines_, columns_);
   vterm_set_utf8(vt_, 1);
@@ -324,7 +356,10 @@ void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, b
     // The cursor stays in the grid: rows above it go, then rows below it however full.
     const int above = std::clamp(cursor.row, 0, remove);
     for (int i = 0; i < above; ++i) {
-      if (primary) push_history(rows[static_cast<std::size_t>(i)], wraps[static_cast<std::size_t>(i)] != 0);
+      if (primary) {
+        const auto& cells = rows[static_cast<std::size_t>(i)];
+        push_history(cells.data(), cells.size(), wraps[static_cast<std::size_t>(i)] != 0);
+      }
     }
     rows.erase(rows.begin(), rows.begin() + above);
     wraps.erase(wraps.begin(), wraps.begin() + above);
@@ -361,6 +396,9 @@ void TerminalCore::resize_grid(Grid& g, int old_lines, int columns, int lines, b
   }
   g.rows = std::move(rows);
   g.wrapped = std::move(wraps);
+  // Every cell may hold something now.
+  g.used.assign(static_cast<std::size_t>(lines), columns);
+  g.tail.assign(static_cast<std::size_t>(lines), CellStyle{});
 }
 
 void TerminalCore::apply_mark(const GuardMark& mark) {
@@ -555,9 +593,15 @@ void TerminalCore::on_full_reset() {
   display_offset_ = 0;
 }
 
-void TerminalCore::push_history(const std::vector<PackedCell>& cells, bool wrapped) {
+void TerminalCore::push_row(int r) {
+  // Cells past `used` are blank; the scrollback drops blank cells at the end unless styled.
+  const std::size_t count = tail(r) == CellStyle{} ? static_cast<std::size_t>(used(r)) : row(r).size();
+  push_history(row(r).data(), count, wrap_flag(r) != 0);
+}
+
+void TerminalCore::push_history(const PackedCell* cells, std::size_t count, bool wrapped) {
   const bool full = scrollback_.size() == scrollback_.capacity();
-  scrollback_.push(cells.data(), cells.size(), wrapped);
+  scrollback_.push(cells, count, wrapped);
   // What is shown and selected stays where it is while new lines push the rest up.
   if (display_offset_ > 0) display_offset_ = std::min<int>(display_offset_ + 1, static_cast<int>(history_size()));
   if (selection_) {

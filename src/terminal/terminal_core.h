@@ -161,6 +161,10 @@ class TerminalCore {
   struct Grid {
     std::vector<std::vector<PackedCell>> rows;
     std::vector<std::uint8_t> wrapped;  // by ring index, as `rows`
+    // Cells from `used` on are all the erased cell of `tail` (what last erased them), so a scroll
+    // hands on and refills only the cells before it.
+    std::vector<int> used;
+    std::vector<CellStyle> tail;
     int top = 0;  // the ring's first row
   };
   Grid& grid() { return alt_screen_ ? alt_ : primary_; }
@@ -171,8 +175,12 @@ class TerminalCore {
   }
   std::uint8_t& wrap_flag(int r) { return grid().wrapped[static_cast<std::size_t>((grid().top + r) % lines_)]; }
   std::uint8_t wrap_flag(int r) const { return grid().wrapped[static_cast<std::size_t>((grid().top + r) % lines_)]; }
+  int& used(int r) { return grid().used[static_cast<std::size_t>((grid().top + r) % lines_)]; }
+  CellStyle& tail(int r) { return grid().tail[static_cast<std::size_t>((grid().top + r) % lines_)]; }
   PackedCell erased_cell() const;
-  void push_history(const std::vector<PackedCell>& cells, bool wrapped);
+  // Row `r` of the grid on screen to the scrollback, without the blank cells past its `used`.
+  void push_row(int r);
+  void push_history(const PackedCell* cells, std::size_t count, bool wrapped);
   void apply_mark(const GuardMark& mark);
   void resize_grid(Grid& g, int old_lines, int columns, int lines, bool primary, int& cursor_delta);
   std::vector<Cell> screen_line(int row) const;

@@ -12,12 +12,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "json/json.h"
 #include "mcp/mcp_server.h"
 #include "mcp/mcp_test_support.h"
 #include "mcp/program_tools.h"
+#include "mcp/sdk_load.h"
 #include "process/run_capture.h"
 #include "support/test_peers.h"
 #include "text/white_space.h"
@@ -216,6 +218,30 @@ TEST_F(SdkClient, KeepsAnsweringAnAgentWhileStrangersHoldConnections) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
   }
   EXPECT_GT(strangers.reconnects(), 0u);  // the trickling ones were closed however they trickled
+}
+
+// Many threads' agents at once, each client with connections of its own, beside strangers that
+// hold connections without a word (and come back when closed): every call is answered, each in
+// its own thread.
+TEST_F(SdkClient, AHundredAgentsAtOnceAreAllAnsweredBesideIdleStrangers) {
+  qc::test::Peer sdk = qc::test::mcp_sdk_peer();
+  REQUIRE_PEER(sdk, "The MCP SDK");
+  constexpr int kAgents = 100, kCalls = 40;
+  std::vector<std::string> tokens;
+  for (int i = 0; i < kAgents; ++i) tokens.push_back(server->endpoint_for_thread("agent-" + std::to_string(i))->token);
+  Strangers strangers(server->port(), 32, 0);
+  std::optional<test::LoadRun> run;
+  std::thread runner([&] { run = test::run_sdk_load(sdk.program, server->url(), kCalls, tokens); });
+  test::pump_until([&] { return run.has_value(); }, 480000);
+  runner.join();
+  ASSERT_TRUE(run->ran) << run->output;
+  EXPECT_EQ(run->connected, std::size_t{kAgents}) << run->output;
+  EXPECT_EQ(run->answered, std::size_t{kAgents * kCalls}) << run->output;
+  EXPECT_EQ(run->failed, 0u) << run->output;
+  std::map<std::string, int> by_thread;
+  for (const auto& seen : calls_seen) ++by_thread[seen.substr(0, seen.find(' '))];
+  EXPECT_EQ(by_thread.size(), std::size_t{kAgents});
+  for (const auto& [thread, n] : by_thread) EXPECT_EQ(n, kCalls) << thread;
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ struct TmuxRun {
   double memory_mb = 0;
 };
 
-inline TmuxRun run_tmux(const Workdir& w, const fs::path& input) {
+// `command` typed into bash in tmux, timed from the keys to the marker echoed after it.
+inline TmuxRun run_tmux_command(const Workdir& w, const std::string& command) {
   const std::string sock = "qc-bench-" + std::to_string(::getpid());
   const std::string tmux = "HOME=" + w.dir.string() + " tmux -L " + sock + " -f " + (w.dir / "tmux.conf").string();
   std::ofstream(w.dir / "tmux.conf") << "set -g history-limit 10000\n";
@@ -114,7 +115,7 @@ inline TmuxRun run_tmux(const Workdir& w, const fs::path& input) {
   const long server = std::stol("0" + qc::test::command_output(tmux + " display -p '#{pid}'"));
   const long before = rss_kib(server);
   QElapsedTimer timer;
-  qc::test::command_output(tmux + " send-keys 'cat " + input.string() + "; echo TMUX-$((40+2))-DONE' Enter");
+  qc::test::command_output(tmux + " send-keys '" + command + "; echo TMUX-$((40+2))-DONE' Enter");
   timer.start();
   while (pane().find("TMUX-42-DONE") == std::string::npos && timer.elapsed() < 600000)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -124,6 +125,8 @@ inline TmuxRun run_tmux(const Workdir& w, const fs::path& input) {
   qc::test::command_output(tmux + " kill-server");
   return r;
 }
+
+inline TmuxRun run_tmux(const Workdir& w, const fs::path& input) { return run_tmux_command(w, "cat " + input.string()); }
 
 
 // The same `cat` in xterm on a virtual X server at 200x50 (its default font, or `face` through
