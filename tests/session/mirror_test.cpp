@@ -7,10 +7,13 @@
 
 #include <unistd.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "jobs/jobs.h"
 #include "remote/protocol/server_message.h"
 #include "session/link_uploads.h"
 #include "session/mirror_applier.h"
@@ -232,6 +235,31 @@ TEST_F(Mirror, AttachmentsTravelAsUploadsUpToTheLinksLimit) {
   EXPECT_EQ(link->sent, Messages{action_on("h1", {Action::Send{"see attached", {{"notes.txt", "aGVsbG8="}}}})});
   EXPECT_EQ(notices(*s), std::vector<std::string>{"error: Couldn't attach over.bin: it is over the 20 MB limit for "
                                                   "sending to another device"});
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Mirror, FilesAreReadOnTheJobsAndMessagesStillGoOutInTheirOrder) {
+  static int argc = 1;
+  static char name[] = "test_session";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  const auto dir = std::filesystem::temp_directory_path() / ("qc-mirror-jobs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "notes.txt") << "hello";
+  jobs::Jobs jobs;
+  SessionServices with_jobs = services();
+  with_jobs.jobs = &jobs;
+  auto s = std::make_unique<Session>("t-2", test::test_setup(), 0, with_jobs);
+  s->status = SessionStatus::Idle;
+  s->remote = test::link_through(link);
+  s->commands().send("see attached", {dir / "notes.txt"});
+  s->commands().send("and then", {});  // waits behind the file being read
+  EXPECT_TRUE(link->sent.empty());
+  jobs.wait_idle();
+  EXPECT_EQ(link->sent, (Messages{action_on("h1", {Action::Send{"see attached", {{"notes.txt", "aGVsbG8="}}}}),
+                                  action_on("h1", {Action::Send{"and then", {}}})}));
+  ASSERT_EQ(s->items.size(), 2u);
+  EXPECT_EQ(s->items[0].as<item::User>()->attachments, std::vector<std::string>{"notes.txt"});
   std::filesystem::remove_all(dir);
 }
 
