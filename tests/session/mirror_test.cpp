@@ -22,6 +22,7 @@
 #include "session/support/recorded_link.h"
 #include "session/support/session_fixture.h"
 #include "session/thread_commands.h"
+#include "session/thread_detail.h"
 
 namespace qc {
 namespace {
@@ -399,6 +400,58 @@ TEST_F(Mirror, TheHostsWindowIsAppliedInPlaceAndNamesOnlyTheItemsItTouched) {
   apply_detail(*s, window(1, 2, {reply("Goodbye")}));
   EXPECT_EQ(s->items[1].as<item::Assistant>()->text.view(), "Goodbye");
   EXPECT_EQ(changes.back().changed, std::vector<std::size_t>{1});
+}
+
+TEST_F(Mirror, AHostThreadsDetailReachesItsMirror) {
+  auto host = make(Provider::Claude, /*with_agent=*/false);
+  host->cwd = "/w/app-wt";
+  host->active_model = "claude-opus";
+  host->thinking = true;
+  host->turn_started = Session::Clock::now() - std::chrono::seconds(90);
+  host->context_tokens = 1200;
+  host->context_window = 200'000;
+  host->queue = {{"next", {"/w/app/a.txt"}}};
+  host->limit_resets = 1'700'000'000'000;
+  host->resume_at = 1'700'000'500'000;
+  host->worktree_plan = WorktreePlan{};
+  host->pull_request = PullRequest{7, "https://example.invalid/pr/7", "OPEN"};
+  host->turn_changes = {{3, TurnChanges{"a", "b", {}}}};
+  host->background_tasks = {{"t1", Session::Clock::now() - std::chrono::seconds(5), "Build"}};
+
+  remote::ServerThread thread = window(0, 0, {});
+  thread.detail = thread_detail(*host);
+  EXPECT_GE(*thread.detail.turn_elapsed_ms, 90'000u);
+  EXPECT_TRUE(thread.detail.pending_worktree);
+  ASSERT_EQ(thread.detail.background_tasks.size(), 1u);
+  EXPECT_GE(thread.detail.background_tasks[0].elapsed_ms, 5'000u);
+
+  auto m = mirror();
+  m->worktree_plan = WorktreePlan{};
+  apply_detail(*m, thread);
+  EXPECT_EQ(m->cwd, "/w/app-wt");
+  EXPECT_EQ(m->active_model, "claude-opus");
+  EXPECT_TRUE(m->thinking);
+  ASSERT_TRUE(m->turn_started);
+  EXPECT_GE(Session::Clock::now() - *m->turn_started, std::chrono::seconds(90));
+  EXPECT_EQ(m->context_tokens, 1200u);
+  EXPECT_EQ(m->context_window, 200'000u);
+  EXPECT_EQ(m->queue, host->queue);
+  EXPECT_EQ(m->limit_resets, host->limit_resets);
+  EXPECT_EQ(m->resume_at, host->resume_at);
+  EXPECT_TRUE(m->worktree_plan);  // still being made there
+  EXPECT_EQ(m->pull_request, host->pull_request);
+  EXPECT_EQ(m->turn_changes, host->turn_changes);
+  ASSERT_EQ(m->background_tasks.size(), 1u);
+  EXPECT_EQ(m->background_tasks[0].description, "Build");
+
+  // No turn running and no worktree being made: neither is shown.
+  host->turn_started.reset();
+  host->worktree_plan.reset();
+  thread.detail = thread_detail(*host);
+  EXPECT_FALSE(thread.detail.turn_elapsed_ms);
+  apply_detail(*m, thread);
+  EXPECT_FALSE(m->turn_started);
+  EXPECT_FALSE(m->worktree_plan);
 }
 
 TEST_F(Mirror, TheHostsSummaryReadsUnknownNamesAsDefaults) {
