@@ -66,40 +66,67 @@ TEST_F(Mirror, EachOperationWritesItsActionChangesNothingHereAndIsRefusedWhileTh
     const char* name;
     std::function<void(ThreadCommands&)> run;
     Action action;
+    const char* frame;  // the action as the link writes it
   } cases[] = {
-      {"remove a queued message", [](ThreadCommands& c) { c.remove_queued(1); }, {Action::RemoveQueued{1}}},
-      {"steer a queued message", [](ThreadCommands& c) { c.steer_queued(1); }, {Action::SteerQueued{1}}},
-      {"interrupt", [](ThreadCommands& c) { c.interrupt(); }, {Action::Interrupt{}}},
-      {"stop a task", [](ThreadCommands& c) { c.stop_task("t7"); }, {Action::StopTask{"t7"}}},
+      {"remove a queued message", [](ThreadCommands& c) { c.remove_queued(1); }, {Action::RemoveQueued{1}},
+       R"({"action":"remove_queued","ix":1})"},
+      {"steer a queued message", [](ThreadCommands& c) { c.steer_queued(1); }, {Action::SteerQueued{1}},
+       R"({"action":"steer_queued","ix":1})"},
+      {"interrupt", [](ThreadCommands& c) { c.interrupt(); }, {Action::Interrupt{}},
+       R"({"action":"interrupt"})"},
+      {"stop a task", [](ThreadCommands& c) { c.stop_task("t7"); }, {Action::StopTask{"t7"}},
+       R"({"action":"stop_task","task_id":"t7"})"},
       {"stop a task from the panel", [](ThreadCommands& c) { c.stop_target({StopTarget::Kind::Task, "t8"}); },
-       {Action::StopTask{"t8"}}},
+       {Action::StopTask{"t8"}},
+       R"({"action":"stop_task","task_id":"t8"})"},
       {"stop the turn from the panel", [](ThreadCommands& c) { c.stop_target({StopTarget::Kind::Turn, ""}); },
-       {Action::Interrupt{}}},
-      {"a tool to the background", [](ThreadCommands& c) { c.move_to_background(3); }, {Action::Background{3}}},
-      {"a model", [](ThreadCommands& c) { c.set_model("opus"); }, {Action::SetModel{"opus"}}},
-      {"the default model", [](ThreadCommands& c) { c.set_model(std::nullopt); }, {Action::SetModel{std::nullopt}}},
+       {Action::Interrupt{}},
+       R"({"action":"interrupt"})"},
+      {"a tool to the background", [](ThreadCommands& c) { c.move_to_background(3); }, {Action::Background{3}},
+       R"({"action":"background","ix":3})"},
+      {"a model", [](ThreadCommands& c) { c.set_model("opus"); }, {Action::SetModel{"opus"}},
+       R"({"action":"set_model","model":"opus"})"},
+      {"the default model", [](ThreadCommands& c) { c.set_model(std::nullopt); }, {Action::SetModel{std::nullopt}},
+       R"({"action":"set_model","model":null})"},
       {"reasoning", [](ThreadCommands& c) { c.set_reasoning(ReasoningChoice::ultrathink()); },
-       {Action::SetReasoning{"ultrathink"}}},
-      {"fast mode", [](ThreadCommands& c) { c.set_fast_mode(true); }, {Action::SetFastMode{true}}},
+       {Action::SetReasoning{"ultrathink"}},
+       R"({"action":"set_reasoning","reasoning":"ultrathink"})"},
+      {"fast mode", [](ThreadCommands& c) { c.set_fast_mode(true); }, {Action::SetFastMode{true}},
+       R"({"action":"set_fast_mode","on":true})"},
       {"an access mode", [](ThreadCommands& c) { c.choose_access_mode(PermissionMode::AcceptEdits); },
-       {Action::SetPermissionMode{"acceptEdits"}}},
-      {"plan mode", [](ThreadCommands& c) { c.toggle_plan_mode(); }, {Action::SetPermissionMode{"plan"}}},
+       {Action::SetPermissionMode{"acceptEdits"}},
+       R"({"action":"set_permission_mode","mode":"acceptEdits"})"},
+      {"plan mode", [](ThreadCommands& c) { c.toggle_plan_mode(); }, {Action::SetPermissionMode{"plan"}},
+       R"({"action":"set_permission_mode","mode":"plan"})"},
       {"a permission", [](ThreadCommands& c) { c.answer_permission(2, PermissionDecision::Always); },
-       {Action::Permission{2, "always"}}},
-      {"skip questions", [](ThreadCommands& c) { c.skip_questions(2); }, {Action::AskSkip{2}}},
+       {Action::Permission{2, "always"}},
+       R"({"action":"permission","ix":2,"decision":"always"})"},
+      {"skip questions", [](ThreadCommands& c) { c.skip_questions(2); }, {Action::AskSkip{2}},
+       R"({"action":"ask_skip","ix":2})"},
       {"answers", [](ThreadCommands& c) { c.submit_question_answers(2, {"Red", std::nullopt}); },
-       {Action::AskSubmit{2, {"Red", ""}}}},
-      {"an option", [](ThreadCommands& c) { c.choose_question_option(4, 1); }, {Action::Answer{4, 1}}},
-      {"rename", [](ThreadCommands& c) { c.rename("  Ship it \n"); }, {Action::Rename{"Ship it"}}},
-      {"pin", [](ThreadCommands& c) { c.pin(true); }, {Action::Pin{true}}},
-      {"unpin", [](ThreadCommands& c) { c.pin(false); }, {Action::Pin{false}}},
+       {Action::AskSubmit{2, {"Red", ""}}},
+       R"({"action":"ask_submit","ix":2,"answers":["Red",""]})"},
+      {"an option", [](ThreadCommands& c) { c.choose_question_option(4, 1); }, {Action::Answer{4, 1}},
+       R"({"action":"answer","ix":4,"option":1})"},
+      {"rename", [](ThreadCommands& c) { c.rename("  Ship it \n"); }, {Action::Rename{"Ship it"}},
+       R"({"action":"rename","title":"Ship it"})"},
+      {"pin", [](ThreadCommands& c) { c.pin(true); }, {Action::Pin{true}},
+       R"({"action":"pin","pinned":true})"},
+      {"unpin", [](ThreadCommands& c) { c.pin(false); }, {Action::Pin{false}},
+       R"({"action":"pin","pinned":false})"},
       {"snooze", [](ThreadCommands& c) { c.snooze(1'700'000'000'000, 5'000); },
-       {Action::Snooze{1'700'000'000'000}}},
-      {"wake", [](ThreadCommands& c) { c.wake(5'000); }, {Action::Snooze{std::nullopt}}},
-      {"unsettle", [](ThreadCommands& c) { c.unsettle(5'000); }, {Action::Unsettle{}}},
-      {"schedule a resume", [](ThreadCommands& c) { c.schedule_resume(9'000); }, {Action::ScheduleResume{9'000}}},
-      {"cancel a resume", [](ThreadCommands& c) { c.cancel_resume(); }, {Action::CancelResume{}}},
-      {"delete", [](ThreadCommands& c) { c.announce_delete(); }, {Action::Delete{}}},
+       {Action::Snooze{1'700'000'000'000}},
+       R"({"action":"snooze","until":1700000000000})"},
+      {"wake", [](ThreadCommands& c) { c.wake(5'000); }, {Action::Snooze{std::nullopt}},
+       R"({"action":"snooze","until":null})"},
+      {"unsettle", [](ThreadCommands& c) { c.unsettle(5'000); }, {Action::Unsettle{}},
+       R"({"action":"unsettle"})"},
+      {"schedule a resume", [](ThreadCommands& c) { c.schedule_resume(9'000); }, {Action::ScheduleResume{9'000}},
+       R"({"action":"schedule_resume","at":9000})"},
+      {"cancel a resume", [](ThreadCommands& c) { c.cancel_resume(); }, {Action::CancelResume{}},
+       R"({"action":"cancel_resume"})"},
+      {"delete", [](ThreadCommands& c) { c.announce_delete(); }, {Action::Delete{}},
+       R"({"action":"delete"})"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -120,6 +147,11 @@ TEST_F(Mirror, EachOperationWritesItsActionChangesNothingHereAndIsRefusedWhileTh
       EXPECT_EQ(notifications, notified);
       if (up) {
         EXPECT_EQ(link->sent, Messages{action_on("h1", k.action)});
+        EXPECT_EQ(link->frames(),
+                  std::vector<std::string>{std::string(R"({"type":"action","thread":"h1","action":)") + k.frame + "}"});
+        const auto back = remote::ClientMessage::from_json(link->frames()[0]);  // as the host reads it
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(*back.value, link->sent[0]);
         EXPECT_TRUE(refusals.empty());
       } else {
         EXPECT_TRUE(link->sent.empty());
@@ -178,6 +210,9 @@ TEST_F(Mirror, MessagesGoAsSendOrQueueByTheHostsState) {
       s->commands().send("hi", {});
     s->commands().send("   ", {});  // blank: dropped
     EXPECT_EQ(link->sent, Messages{action_on("h1", k.action)});
+    const std::string tag = k.queue && k.status == SessionStatus::Working ? "queue" : "send";
+    EXPECT_EQ(link->frames(), std::vector<std::string>{R"({"type":"action","thread":"h1","action":{"action":")" + tag +
+                                                       R"(","text":"hi","attachments":[]}})"});
     EXPECT_EQ(s->items.size(), k.user_item ? 1u : 0u);
     if (k.user_item) {
       EXPECT_EQ(s->items[0].as<item::User>()->text, "hi");
@@ -234,6 +269,9 @@ TEST_F(Mirror, AttachmentsTravelAsUploadsUpToTheLinksLimit) {
   auto s = mirror();
   s->commands().send("see attached", {dir / "notes.txt", over});
   EXPECT_EQ(link->sent, Messages{action_on("h1", {Action::Send{"see attached", {{"notes.txt", "aGVsbG8="}}}})});
+  EXPECT_EQ(link->frames(), std::vector<std::string>{R"({"type":"action","thread":"h1","action":{"action":"send",)"
+                                                     R"("text":"see attached","attachments":[{"name":"notes.txt",)"
+                                                     R"("data":"aGVsbG8="}]}})"});
   EXPECT_EQ(notices(*s), std::vector<std::string>{"error: Couldn't attach over.bin: it is over the 20 MB limit for "
                                                   "sending to another device"});
   std::filesystem::remove_all(dir);
@@ -290,6 +328,11 @@ TEST_F(Mirror, ANewThreadIsCreatedAndWhatIsOfferedMeanwhileGoesOutInOrderOnceThe
   create.reasoning = "high";
   create.text = "Plan the trip";
   EXPECT_EQ(link->sent, Messages{remote::ClientMessage{create}});
+  EXPECT_EQ(link->frames(),
+            std::vector<std::string>{R"({"type":"create","reference":)" + std::to_string(reference) +
+                                     R"(,"project":"/w","instance":"i","provider":"pi","model":"gpt-5",)"
+                                     R"("permission_mode":"acceptEdits","reasoning":"high","fast_mode":false,)"
+                                     R"("worktree":false,"base":null,"text":"Plan the trip","attachments":[]})"});
   EXPECT_TRUE(s->remote->pending());
   EXPECT_EQ(s->remote->reference, reference);
   EXPECT_EQ(peek_create_reference(), reference + 1);
@@ -312,6 +355,7 @@ TEST_F(Mirror, ANewThreadIsCreatedAndWhatIsOfferedMeanwhileGoesOutInOrderOnceThe
                                   action_on("h9", {Action::Queue{"second", {}}}),
                                   action_on("h9", {Action::SetModel{"gpt-5-mini"}}),
                                   action_on("h9", {Action::Queue{"third", {}}}), action_on("h9", {Action::Interrupt{}})}));
+  EXPECT_EQ(link->frames()[0], R"({"type":"subscribe","thread":"h9"})");
   EXPECT_EQ(s->id, "h9");
   EXPECT_TRUE(s->remote->subscribed);
   EXPECT_TRUE(s->remote->held.empty());
