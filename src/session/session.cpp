@@ -10,6 +10,7 @@
 #include "process/program_path.h"
 #include "records/record_time.h"
 #include "session/one_shot_prompt.h"
+#include "session/mirror_commands.h"
 #include "session/session_commands.h"
 
 namespace qc {
@@ -55,7 +56,8 @@ SessionServices SessionServices::defaults() {
 
 Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, SessionServices services,
                  QObject* parent)
-    : QObject(parent), services_(std::move(services)), commands_(std::make_unique<SessionCommands>(*this)) {
+    : QObject(parent), services_(std::move(services)), commands_(std::make_unique<SessionCommands>(*this)),
+      mirror_commands_(std::make_unique<MirrorCommands>(*this, services_.jobs)) {
   id = std::move(id_);
   instance = std::move(setup.instance);
   project = std::move(setup.project);
@@ -209,12 +211,6 @@ void Session::settle() {
   pinned = false;
   settled_at = now_millis();
   woke = false;
-  json::Value action = {{"action", "settle"}};
-  if (relay_to_host(std::move(action))) {
-    settled = true;
-    notify();
-    return;
-  }
   reveal_all_text();
   drop_agent();
   thinking = false;
@@ -230,19 +226,6 @@ void Session::settle() {
 }
 
 void Session::shutdown() { drop_agent(); }
-
-bool Session::relay_to_host(json::Value action) {
-  if (!remote) return false;
-  // Without a host thread yet there is nothing to act on: the action is dropped.
-  if (remote->link && remote->host_thread) {
-    json::Value message = json::Value::object();
-    message["type"] = "action";
-    message["thread"] = *remote->host_thread;
-    message["action"] = std::move(action);
-    remote->link->send(std::move(message));
-  }
-  return true;
-}
 
 // ---- updates ----
 

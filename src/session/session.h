@@ -4,8 +4,8 @@
 // method call that ends with `changed()` (once per batch of agent events).
 //
 // A session is local (its agent runs here as a child process) or a mirror of a thread on a
-// linked machine (`remote` present); every user operation is first offered to relay_to_host,
-// which forwards it for a mirror and lets the local code run otherwise.
+// linked machine (`remote` present). Views act on it through `commands()`: a local thread's run
+// here, a mirror's go to its host as thread actions (session/mirror_commands.h).
 
 #include <QtCore/QObject>
 
@@ -31,6 +31,7 @@
 #include "git/worktree_flow.h"
 #include "records/saved_thread.h"
 #include "session/one_shot.h"
+#include "session/remote_thread_link.h"
 #include "session/session_types.h"
 #include "store/settings_store.h"
 #include "timeline/background_tasks.h"
@@ -88,20 +89,6 @@ struct SessionServices {
   static SessionServices defaults();
 };
 
-// The link to the machine that runs a mirrored thread: takes one client message.
-class HostLink {
- public:
-  virtual ~HostLink() = default;
-  virtual void send(json::Value client_message) = 0;
-};
-
-struct RemoteBinding {
-  std::shared_ptr<HostLink> link;
-  std::optional<std::string> host_thread;  // known once the host made the thread
-  bool awaiting_create = false;
-  std::uint64_t reference = 0;
-};
-
 // Which items one update added and changed, so a view can redraw only those rows.
 struct ItemChanges {
   std::size_t first_added = 0;       // items from here on are new
@@ -152,7 +139,7 @@ class Session : public QObject {
   std::optional<PullRequest> pull_request;
   std::optional<std::string> branch;
   std::optional<Delegation> delegation;
-  std::optional<RemoteBinding> remote;
+  std::optional<RemoteThreadLink> remote;
 
   // ---- agent and model ----
   Provider provider = Provider::Claude;  // the kind it was made with, which its protocol speaks
@@ -214,8 +201,8 @@ class Session : public QObject {
   bool agent_running() const { return agent_ != nullptr; }
   bool is_mirror() const { return remote.has_value(); }
   // What views do to this thread; they never write its fields themselves.
-  ThreadCommands& commands() { return *commands_; }
-  const ThreadCommands& commands() const { return *commands_; }
+  ThreadCommands& commands() { return remote ? *mirror_commands_ : *commands_; }
+  const ThreadCommands& commands() const { return remote ? *mirror_commands_ : *commands_; }
   // The running agent's process id (tests stop it from outside).
   std::optional<pid_t> agent_pid() const;
   // Takes an agent's standard input from elsewhere (a recorded replay, a test) in place of a
@@ -272,6 +259,8 @@ class Session : public QObject {
   void skip_questions(std::size_t item);
   void submit_question_answers(std::size_t item, std::vector<std::optional<std::string>> answers);
   void advance_question(std::size_t item);
+  // Steps the card to its next question; once the last one is answered, the answers of all.
+  std::optional<std::vector<std::optional<std::string>>> step_question(std::size_t item);
   bool toggle_question_option(std::size_t item, std::size_t option);
   void type_question_answer(std::size_t item, std::string text);
   void toggle_selection(std::uint64_t key, const std::string& text);
@@ -302,10 +291,6 @@ class Session : public QObject {
   std::size_t push_tool_item(std::string id, std::string name, json::Value input);
   std::size_t push_assistant_item(std::string text);
 
-  // ---- remote ----
-  // Forwards a thread action to the host for a mirror (true); false for a local thread.
-  bool relay_to_host(json::Value action);
-
   // Marks an item changed in the update under way (the pump reports it once per batch).
   void touch(std::size_t index);
   // Ends an update: one `changed()` and one `items_updated()`.
@@ -322,6 +307,8 @@ class Session : public QObject {
   // attachments, so the composer can take them back. A steered queued message is not reported:
   // it is still queued.
   void delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments);
+  // A mirror's link is not up, so an operation was not sent: the text to show the user.
+  void link_refused(const std::string& message);
 
  private:
   struct PendingWrite;
@@ -380,6 +367,7 @@ class Session : public QObject {
   bool steering_ = false;
   bool steer_failed_ = false;
   std::unique_ptr<ThreadCommands> commands_;
+  std::unique_ptr<ThreadCommands> mirror_commands_;
 
   // The update under way.
   std::size_t batch_first_added_ = 0;

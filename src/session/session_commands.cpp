@@ -6,9 +6,9 @@
 
 namespace qc {
 
-bool SessionCommands::runs_here() const { return !s_.is_mirror(); }
+bool SessionCommands::runs_here() const { return true; }
 
-bool SessionCommands::made_on_host() const { return s_.remote && s_.remote->host_thread.has_value(); }
+bool SessionCommands::made_on_host() const { return false; }
 
 // ---- messages ----
 
@@ -38,8 +38,8 @@ void SessionCommands::move_queued(std::size_t from, std::size_t to) { s_.move_qu
 void SessionCommands::steer_queued(std::size_t index) { s_.steer_queued(index); }
 
 void SessionCommands::continue_on_branch(std::string branch) {
-  // A worktree's branch is its own, and a linked machine records the branch of its checkout.
-  if (s_.is_mirror() || s_.worktree || s_.worktree_plan || s_.branch == branch) return;
+  // A worktree's branch is its own.
+  if (s_.worktree || s_.worktree_plan || s_.branch == branch) return;
   s_.branch = std::move(branch);
   s_.notify();
 }
@@ -128,6 +128,14 @@ void SessionCommands::clear_selection(std::uint64_t key) { s_.clear_selection(ke
 // ---- the thread in the lists ----
 
 void SessionCommands::rename(std::string title) { s_.rename(std::move(title)); }
+
+void SessionCommands::pin(bool pinned) { pin_rule(s_, pinned); }
+
+void SessionCommands::snooze(std::optional<std::uint64_t> until, std::uint64_t now_ms) {
+  snooze_rule(s_, until, now_ms);
+}
+
+void SessionCommands::settle() { s_.settle(); }
 
 void SessionCommands::wake(std::uint64_t now_ms) { wake_rule(s_, now_ms); }
 

@@ -1,6 +1,5 @@
 #pragma once
-// A thread's commands carried out by its own session. A mirror's session still hands each
-// operation on to its host (`Session::relay_to_host`) until the link gives mirrors their own.
+// A thread's commands carried out by its own session, for a thread whose agent runs here.
 
 #include "session/thread_commands.h"
 
@@ -48,6 +47,10 @@ class SessionCommands final : public ThreadCommands {
   void clear_selection(std::uint64_t key) override;
 
   void rename(std::string title) override;
+  void pin(bool pinned) override;
+  void snooze(std::optional<std::uint64_t> until, std::uint64_t now_ms) override;
+  void settle() override;
+  bool announce_delete() override { return true; }
   void wake(std::uint64_t now_ms) override;
   void unsettle(std::uint64_t now_ms) override;
   void dismiss_woke() override;

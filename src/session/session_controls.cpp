@@ -7,64 +7,47 @@
 namespace qc {
 
 void Session::interrupt() {
-  if (relay_to_host({{"action", "interrupt"}})) return;
-  if (status != SessionStatus::Working || interrupt_requested || !agent_) return;
+  if (remote || status != SessionStatus::Working || interrupt_requested || !agent_) return;
   interrupt_requested = true;
   protocol_->interrupt();
   notify();
 }
 
 void Session::set_model(std::optional<std::string> new_model) {
-  json::Value action = {{"action", "set_model"}, {"model", new_model ? json::Value(*new_model) : json::Value()}};
-  if (relay_to_host(std::move(action))) {
-    model = std::move(new_model);
-    notify();
-    return;
-  }
+  if (remote) return;
   model = std::move(new_model);
   protocol_->set_model(model);
   notify();
 }
 
 void Session::set_permission_mode(PermissionMode mode) {
-  if (relay_to_host({{"action", "set_permission_mode"}, {"mode", std::string(wire_name(mode))}})) {
-    permission_mode = mode;
-    notify();
-    return;
-  }
-  if (!protocol_->set_permission_mode(mode)) return;  // the kind always runs with full access
+  if (remote || !protocol_->set_permission_mode(mode)) return;  // the kind always runs with full access
   permission_mode = mode;
   notify();
 }
 
 void Session::set_reasoning(ReasoningChoice choice) {
-  const bool mirror = relay_to_host({{"action", "set_reasoning"}, {"reasoning", std::string(wire_name(choice))}});
+  if (remote) return;
   reasoning = choice;
-  if (!mirror) protocol_->set_reasoning(choice);
+  protocol_->set_reasoning(choice);
   notify();
 }
 
 void Session::set_fast_mode(bool on) {
-  if (relay_to_host({{"action", "set_fast_mode"}, {"on", on}})) {
-    fast_mode = on;
-    notify();
-    return;
-  }
-  if (!protocol_->set_fast_mode(on)) return;
+  if (remote || !protocol_->set_fast_mode(on)) return;
   fast_mode = on;
   notify();
 }
 
 void Session::stop_task(const std::string& task_id) {
-  if (relay_to_host({{"action", "stop_task"}, {"task_id", task_id}})) return;
+  if (remote) return;
   protocol_->stop_task(task_id);
   notify();
 }
 
 void Session::rename(std::string new_title) {
   const std::string trimmed(text::trim(new_title));
-  relay_to_host({{"action", "rename"}, {"title", trimmed}});
-  if (trimmed.empty()) return;
+  if (remote || trimmed.empty()) return;
   title = trimmed;
   title_custom = true;
   notify();
@@ -81,8 +64,7 @@ bool Session::restart_agent() {
 }
 
 void Session::move_to_background(std::size_t index) {
-  if (relay_to_host({{"action", "background"}, {"item", index}})) return;
-  if (index >= items.size()) return;
+  if (remote || index >= items.size()) return;
   const auto* tool = items[index].as<item::Tool>();
   if (!tool || !tool->background_task_id || tool->background || tool->state != ToolState::Running) return;
   protocol_->move_to_background(tool->id);

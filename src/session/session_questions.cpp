@@ -34,9 +34,7 @@ item::Tool* pending_tool(Items& items, std::size_t index) {
 }  // namespace
 
 void Session::answer_permission(std::size_t index, PermissionDecision decision) {
-  if (relay_to_host({{"action", "permission"}, {"item", index}, {"decision", std::string(wire_name(decision))}}))
-    return;
-  if (!agent_) return;
+  if (remote || !agent_) return;
   auto* tool = pending_tool(items, index);
   if (!tool) return;
   auto& request = *tool->permission;
@@ -50,8 +48,7 @@ void Session::answer_permission(std::size_t index, PermissionDecision decision) 
 }
 
 void Session::skip_questions(std::size_t index) {
-  if (relay_to_host({{"action", "ask_skip"}, {"item", index}})) return;
-  if (!agent_) return;
+  if (remote || !agent_) return;
   auto* tool = pending_tool(items, index);
   if (!tool) return;
   protocol_->dismiss_questions(*tool->permission);
@@ -61,17 +58,11 @@ void Session::skip_questions(std::size_t index) {
 }
 
 void Session::submit_question_answers(std::size_t index, std::vector<std::optional<std::string>> answers) {
+  if (remote) return;
   auto* tool = pending_tool(items, index);
   if (!tool || !tool->questions || answers.size() != tool->questions->questions.size()) return;
   tool->questions->answers = answers;
   touch(index);
-  if (remote) {
-    json::Value list = json::Value::array();
-    for (const auto& a : answers) list.push_back(a ? json::Value(*a) : json::Value());
-    relay_to_host({{"action", "ask_submit"}, {"item", index}, {"answers", std::move(list)}});
-    notify();
-    return;
-  }
   if (agent_) {
     protocol_->answer_questions(*tool->permission, tool->questions->questions, answers);
     tool->permission->permission = PermissionState::Allowed;
@@ -80,24 +71,28 @@ void Session::submit_question_answers(std::size_t index, std::vector<std::option
 }
 
 void Session::advance_question(std::size_t index) {
+  if (auto answers = step_question(index)) submit_question_answers(index, std::move(*answers));
+}
+
+std::optional<std::vector<std::optional<std::string>>> Session::step_question(std::size_t index) {
   auto* tool = pending_tool(items, index);
-  if (!tool || !tool->questions) return;
+  if (!tool || !tool->questions) return std::nullopt;
   auto& set = *tool->questions;
   const std::size_t n = set.questions.size();
   if (set.shown + 1 < n) {
-    if (!question_answer_text(set, set.shown)) return;
+    if (!question_answer_text(set, set.shown)) return std::nullopt;
     ++set.shown;
     touch(index);
     notify();
-    return;
+    return std::nullopt;
   }
   std::vector<std::optional<std::string>> answers;
   for (std::size_t q = 0; q < n; ++q) {
     auto text = question_answer_text(set, q);
-    if (!text) return;
+    if (!text) return std::nullopt;
     answers.push_back(std::move(text));
   }
-  submit_question_answers(index, std::move(answers));
+  return answers;
 }
 
 bool Session::toggle_question_option(std::size_t index, std::size_t option) {
@@ -151,8 +146,7 @@ void Session::clear_selection(std::uint64_t key) {
 }
 
 void Session::choose_question_option(std::size_t index, std::size_t option) {
-  if (relay_to_host({{"action", "answer"}, {"item", index}, {"option", option}})) return;
-  if (!agent_ || index >= items.size()) return;
+  if (remote || !agent_ || index >= items.size()) return;
   auto* q = items[index].as<item::Question>();
   if (!q || option >= q->options.size() || q->answer) return;
   protocol_->answer_question(*q, option);

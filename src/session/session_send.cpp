@@ -28,7 +28,8 @@ struct Session::PendingWrite {
 };
 
 void Session::submit(std::string text, std::vector<std::filesystem::path> attachments) {
-  if (!remote && status == SessionStatus::Working) {
+  if (remote) return;  // a mirror's messages go through its commands
+  if (status == SessionStatus::Working) {
     if (is_empty_message(text, attachments)) return;
     queue.push_back({std::move(text), std::move(attachments)});
     notify();
@@ -38,13 +39,7 @@ void Session::submit(std::string text, std::vector<std::filesystem::path> attach
 }
 
 void Session::send_message(std::string text, std::vector<std::filesystem::path> attachments) {
-  if (is_empty_message(text, attachments)) return;
-  if (remote) {
-    // Mirrors forward the message to their host (later); nothing runs here.
-    json::Value action = {{"action", "send"}, {"text", text}};
-    relay_to_host(std::move(action));
-    return;
-  }
+  if (remote || is_empty_message(text, attachments)) return;
   const bool first_message =
       std::none_of(items.begin(), items.end(), [](const TimelineItem& i) { return i.is<item::User>(); });
   const std::uint64_t now = now_millis();
@@ -137,8 +132,7 @@ bool Session::deliver_turn(std::string text, std::vector<AgentImage> images) {
 }
 
 void Session::remove_queued_message(std::size_t index) {
-  if (relay_to_host({{"action", "remove_queued"}, {"index", index}})) return;
-  if (index >= queue.size()) return;
+  if (remote || index >= queue.size()) return;
   queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
   notify();
 }

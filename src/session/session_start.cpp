@@ -108,14 +108,7 @@ void Session::move_to_worktree(Worktree new_worktree, std::string folder) {
 }
 
 void Session::set_worktree_plan(std::optional<WorktreePlan> plan) {
-  if (remote) {
-    if (!remote->host_thread) {
-      worktree_plan = std::move(plan);
-      notify();
-    }
-    return;
-  }
-  if (!items.empty() || worktree) return;
+  if (remote || !items.empty() || worktree) return;
   const bool had_plan = worktree_plan.has_value();
   worktree_plan = std::move(plan);
   if (!had_plan) {

@@ -5,11 +5,7 @@
 namespace qc {
 
 void Session::steer_queued(std::size_t index) {
-  if (index >= queue.size()) return;
-  // A host steers from its own queue: its first message unless another is named.
-  json::Value action = {{"action", "steer_queued"}};
-  if (index != 0) action["index"] = index;
-  if (relay_to_host(std::move(action))) return;
+  if (remote || index >= queue.size()) return;
   const QueuedMessage next = queue[index];
   steering_ = true;
   steer_failed_ = false;

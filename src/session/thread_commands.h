@@ -77,6 +77,13 @@ class ThreadCommands {
 
   // ---- the thread in the lists ----
   virtual void rename(std::string title) = 0;
+  virtual void pin(bool pinned) = 0;
+  // `until` none wakes the thread.
+  virtual void snooze(std::optional<std::uint64_t> until, std::uint64_t now_ms) = 0;
+  virtual void settle() = 0;
+  // The thread is being deleted here; a linked machine is asked to delete its own. False when
+  // that could not be asked, and the thread stays.
+  virtual bool announce_delete() = 0;
   // The snooze ends.
   virtual void wake(std::uint64_t now_ms) = 0;
   virtual void unsettle(std::uint64_t now_ms) = 0;

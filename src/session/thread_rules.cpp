@@ -5,15 +5,11 @@
 namespace qc {
 
 void pin_rule(Session& s, bool pinned) {
-  s.relay_to_host({{"action", "pin"}, {"pinned", pinned}});
   s.pinned = pinned;
   s.notify();
 }
 
 void snooze_rule(Session& s, std::optional<std::uint64_t> until, std::uint64_t now_ms) {
-  json::Value action = {{"action", "snooze"}};
-  if (until) action["until"] = *until;
-  s.relay_to_host(std::move(action));
   s.snoozed_until = until;
   if (until)
     s.woke = false;
@@ -23,7 +19,6 @@ void snooze_rule(Session& s, std::optional<std::uint64_t> until, std::uint64_t n
 }
 
 void unsettle_rule(Session& s, std::uint64_t now_ms) {
-  s.relay_to_host({{"action", "unsettle"}});
   s.settled = false;
   s.settled_at.reset();
   s.updated = now_ms;
@@ -31,13 +26,11 @@ void unsettle_rule(Session& s, std::uint64_t now_ms) {
 }
 
 void schedule_resume_rule(Session& s, std::uint64_t at_ms) {
-  s.relay_to_host({{"action", "schedule_resume"}, {"at", at_ms}});
   s.resume_at = at_ms;
   s.notify();
 }
 
 void cancel_resume_rule(Session& s) {
-  s.relay_to_host({{"action", "cancel_resume"}});
   s.resume_at.reset();
   s.notify();
 }

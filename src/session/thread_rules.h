@@ -1,8 +1,7 @@
 #pragma once
-// The changes the workspace makes to a thread from outside: its commands, its tick, the tool
-// router and the subagents panel. A mirror of a linked host's thread forwards the action and
-// writes only the fields it shows at once; a local thread writes them itself. Each ends with one
-// notification.
+// The changes the workspace makes to a local thread from outside: its commands, its tick, the
+// tool router and the subagents panel (a mirror's go to its host through its commands). Each ends
+// with one notification.
 
 #include <cstdint>
 #include <optional>

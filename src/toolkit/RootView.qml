@@ -53,6 +53,7 @@ RootViewBase {
                         visible: text.length > 0
                         width: parent.width
                         text: toast.title
+                        textFormat: Text.PlainText
                         color: root.look.toastTitle
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -62,6 +63,7 @@ RootViewBase {
                         visible: text.length > 0
                         width: parent.width
                         text: toast.message
+                        textFormat: Text.PlainText
                         color: root.look.toastText
                         wrapMode: Text.Wrap
                     }

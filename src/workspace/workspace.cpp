@@ -59,6 +59,7 @@ Workspace::~Workspace() {
   for (auto& [session, book] : books_) {
     disconnect(book.changed);
     disconnect(book.tool_calls);
+    disconnect(book.refused);
   }
   // Writes in flight finish before their files' owner goes.
   saving_->writer().wait_idle();

@@ -226,6 +226,7 @@ class Workspace : public QObject {
   struct Book {
     QMetaObject::Connection changed;
     QMetaObject::Connection tool_calls;
+    QMetaObject::Connection refused;
     std::uint64_t key = 0;
   };
 

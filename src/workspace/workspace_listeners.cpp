@@ -32,6 +32,9 @@ void Workspace::listen_to(Session* session, std::uint64_t key) {
   });
   book.tool_calls = connect(session, &Session::app_tool_called, this,
                             [this, session](const AppToolCall& call) { emit appToolCalled(session, call); });
+  // A mirror whose link is down tells why nothing went.
+  book.refused = connect(session, &Session::link_refused, this,
+                         [this](const std::string& message) { toast({"warning", "", message}); });
   for (const ThreadHooks* hooks : thread_hooks())
     if (hooks->made) hooks->made(*this, *session);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "session/thread_commands.h"
 #include "session/thread_rules.h"
 #include "workspace/branch_thread_plan.h"
 #include "workspace/confirm_prompts.h"
@@ -28,14 +29,14 @@ std::string trimmed(const std::string& s) {
 WorkspaceThreadActions::WorkspaceThreadActions(Workspace& workspace) : workspace_(workspace) {}
 
 void WorkspaceThreadActions::pin_thread(Session* session) {
-  pin_rule(*session, true);
+  session->commands().pin(true);
   emit workspace_.changed();
 }
 
 void WorkspaceThreadActions::unpin_threads(const std::vector<Session*>& sessions) {
   for (Session* s : sessions) {
     if (!s->pinned) continue;
-    pin_rule(*s, false);
+    s->commands().pin(false);
     workspace_.undo().push_undo({workspace_.thread_key(s), UndoKind::Unpinned});
   }
   emit workspace_.changed();
@@ -45,7 +46,7 @@ void WorkspaceThreadActions::unpin_thread(Session* session) {
   const WorkspaceServices& services = workspace_.services();
   if (!(services.confirm_unpin && services.confirm_unpin())) {
     const bool was = session->pinned;
-    pin_rule(*session, false);
+    session->commands().pin(false);
     if (was) workspace_.undo().push_undo({workspace_.thread_key(session), UndoKind::Unpinned});
     emit workspace_.changed();
     return;
@@ -55,7 +56,7 @@ void WorkspaceThreadActions::unpin_thread(Session* session) {
   workspace_.ask({unpin_thread_prompt(session->title), false, [self, target] {
     if (!self || !target) return;
     const bool was = target->pinned;
-    pin_rule(*target, false);
+    target->commands().pin(false);
     if (was) self->undo().push_undo({self->thread_key(target), UndoKind::Unpinned});
     emit self->changed();
   }, {}});
@@ -81,19 +82,19 @@ void WorkspaceThreadActions::settle_threads(const std::vector<Session*>& session
     workspace_.hand_focus_on(s);
     UndoEntry entry{workspace_.thread_key(s), UndoKind::Settled};
     entry.prior = UndoPrior{s->pinned, s->settled, s->settled_at};  // settling unpins: undo pins again
-    s->settle();
+    s->commands().settle();
     workspace_.undo().push_undo(std::move(entry));
   }
   emit workspace_.changed();
 }
 
 void WorkspaceThreadActions::unsettle_thread(Session* session) {
-  unsettle_rule(*session, wall_now(workspace_.services()));
+  session->commands().unsettle(wall_now(workspace_.services()));
   emit workspace_.changed();
 }
 
 void WorkspaceThreadActions::wake_thread(Session* session) {
-  wake_rule(*session, wall_now(workspace_.services()));
+  session->commands().wake(wall_now(workspace_.services()));
   emit workspace_.changed();
 }
 
@@ -102,7 +103,7 @@ void WorkspaceThreadActions::snooze_thread(const std::vector<Session*>& sessions
     if (needs_attention(status_facts(*s)) || s->worktree_plan) continue;
     workspace_.hand_focus_on(s);
     const auto before = s->snoozed_until;
-    snooze_rule(*s, until_ms, wall_now(workspace_.services()));
+    s->commands().snooze(until_ms, wall_now(workspace_.services()));
     if (before != s->snoozed_until) workspace_.undo().push_undo({workspace_.thread_key(s), UndoKind::Snoozed});
   }
   emit workspace_.changed();
@@ -117,7 +118,7 @@ void WorkspaceThreadActions::archive_thread(Session* session) {
   workspace_.hand_focus_on(session);
   UndoPrior prior{session->pinned, session->settled, session->settled_at};
   const bool was_archived = session->archived;
-  session->settle();
+  session->commands().settle();
   session->archived = true;
   session->pinned = false;
   session->notify();
@@ -133,7 +134,7 @@ void WorkspaceThreadActions::restore_archived_thread(Session* session) {
   auto project = workspace_.project_of(session);
   if (!project) return;
   session->archived = false;
-  unsettle_rule(*session, wall_now(workspace_.services()));
+  session->commands().unsettle(wall_now(workspace_.services()));
   workspace_.focus_thread(*project, session);
 }
 
@@ -142,7 +143,7 @@ void WorkspaceThreadActions::rename_thread(Session* session, const std::string& 
   if (title.empty()) {
     workspace_.toast({"warning", "", "Thread title cannot be empty"});
   } else if (title != session->title) {
-    session->rename(title);
+    session->commands().rename(title);
   }
   emit workspace_.redraw();
 }

@@ -5,6 +5,7 @@
 
 #include "git/worktrees.h"
 #include "jobs/jobs.h"
+#include "session/thread_commands.h"
 #include "session/thread_rules.h"
 #include "workspace/archived_threads.h"
 #include "store/thread_files.h"
@@ -51,7 +52,7 @@ Session* Workspace::implement_plan_in_new_thread(const Session* source, const st
     toast({"warning", "", "A new thread could not be started in this project"});
     return nullptr;
   }
-  s->send_message("Implement this plan:\n\n" + plan, {});
+  s->commands().send("Implement this plan:\n\n" + plan, {});
   return s;
 }
 
@@ -87,6 +88,7 @@ void Workspace::detach_thread(Session* session) {
   if (auto it = books_.find(session); it != books_.end()) {
     disconnect(it->second.changed);
     disconnect(it->second.tool_calls);
+    disconnect(it->second.refused);
     by_key_.erase(it->second.key);
     books_.erase(it);
   }
@@ -123,6 +125,8 @@ void Workspace::remove_project_with_threads(std::size_t project, bool remove_wor
 
 void Workspace::delete_thread(Session* session, std::optional<bool> remove_worktree) {
   if (!project_of(session)) return;
+  // A linked machine deletes its own thread; one that cannot be asked keeps it here too.
+  if (!session->commands().announce_delete()) return;
   const std::string id = session->id;
   const bool mirror = session->is_mirror();
   const bool was_active = active_ == session;
@@ -135,7 +139,6 @@ void Workspace::delete_thread(Session* session, std::optional<bool> remove_workt
         std::any_of(all.begin(), all.end(), [&](Session* other) { return shares_worktree(*other, *session, root); });
     if (!shared) worktree = session->worktree;
   }
-  if (mirror) session->relay_to_host({{"action", "delete"}});
   discard_thread(session);
 
   if (!mirror) {

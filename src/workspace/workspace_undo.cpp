@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "session/thread_commands.h"
 #include "session/thread_rules.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_paths.h"
@@ -76,11 +77,11 @@ bool WorkspaceUndo::undo_thread_action() {
     const auto updated = s->updated;
     switch (entry.kind) {
       case UndoKind::Settled:
-        unsettle_rule(*s, wall_now(services));
-        if (entry.prior.pinned) pin_rule(*s, true);
+        s->commands().unsettle(wall_now(services));
+        if (entry.prior.pinned) s->commands().pin(true);
         break;
-      case UndoKind::Snoozed: wake_rule(*s, wall_now(services)); break;
-      case UndoKind::Unpinned: pin_rule(*s, true); break;
+      case UndoKind::Snoozed: s->commands().wake(wall_now(services)); break;
+      case UndoKind::Unpinned: s->commands().pin(true); break;
       case UndoKind::Archived:
         s->archived = false;
         s->pinned = entry.prior.pinned;

@@ -4,30 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include "session/support/recorded_link.h"
 #include "session/support/session_fixture.h"
 #include "session/thread_commands.h"
 
 namespace qc {
 namespace {
 
+using test::action_on;
 using test::parse;
-
-struct RecordedLink : HostLink {
-  std::vector<json::Value> sent;
-  void send(json::Value message) override { sent.push_back(std::move(message)); }
-};
+using Action = remote::ThreadAction;
 
 class Commands : public test::SessionFixture {
  protected:
-  std::shared_ptr<RecordedLink> link = std::make_shared<RecordedLink>();
+  std::shared_ptr<test::RecordedLink> link = std::make_shared<test::RecordedLink>();
 
-  // A Claude thread that a linked machine runs, known there as "h1" unless still being made.
+  // A Claude thread that a linked machine runs, known there as "h1" unless not made there yet.
   std::unique_ptr<Session> mirror(bool made = true) {
     auto s = make(Provider::Claude, /*with_agent=*/false);
-    RemoteBinding binding;
-    binding.link = link;
-    if (made) binding.host_thread = "h1";
-    s->remote = binding;
+    s->remote = test::link_through(link, made ? std::optional<std::string>("h1") : std::nullopt);
     return s;
   }
 
@@ -156,28 +151,27 @@ TEST_F(Commands, AMirrorHandsItsOperationsToItsHost) {
   c.steer_queued(0);
   c.steer_queued(1);
   c.steer_queued(2);  // no such row: nothing goes
-  ASSERT_EQ(link->sent.size(), 2u);
-  EXPECT_EQ(json::write_compact(link->sent[0]), R"({"type":"action","thread":"h1","action":{"action":"steer_queued"}})");
-  EXPECT_EQ(link->sent[1]["action"], parse(R"({"action":"steer_queued","index":1})"));
+  EXPECT_EQ(link->sent, (std::vector<remote::ClientMessage>{action_on("h1", {Action::SteerQueued{0}}),
+                                                             action_on("h1", {Action::SteerQueued{1}})}));
   EXPECT_EQ(queued(*s), (std::vector<std::string>{"first", "second"}));  // the host's state comes back
   EXPECT_TRUE(s->items.empty());
 
-  // The plan switch: the host changes the mode; the mirror shows it at once.
+  // The plan switch: the host changes the mode and reports it; the mirror remembers where from.
   link->sent.clear();
   s->permission_mode = PermissionMode::AcceptEdits;
   c.toggle_plan_mode();
-  EXPECT_EQ(s->permission_mode, PermissionMode::Plan);
+  EXPECT_EQ(s->permission_mode, PermissionMode::AcceptEdits);
   EXPECT_EQ(s->mode_before_plan, PermissionMode::AcceptEdits);
+  s->permission_mode = PermissionMode::Plan;  // the host's summary
   c.toggle_plan_mode();
-  ASSERT_EQ(link->sent.size(), 2u);
-  EXPECT_EQ(link->sent[0]["action"], parse(R"({"action":"set_permission_mode","mode":"plan"})"));
-  EXPECT_EQ(link->sent[1]["action"], parse(R"({"action":"set_permission_mode","mode":"acceptEdits"})"));
+  EXPECT_EQ(link->sent, (std::vector<remote::ClientMessage>{action_on("h1", {Action::SetPermissionMode{"plan"}}),
+                                                             action_on("h1", {Action::SetPermissionMode{"acceptEdits"}})}));
 
   // The host records the branch of its own checkout.
   c.continue_on_branch("main");
   EXPECT_FALSE(s->branch);
 
-  // Until the host has made the thread, nothing reaches it.
+  // Until the host has made the thread, nothing reaches it: what is offered waits for it.
   link->sent.clear();
   auto pending = mirror(/*made=*/false);
   pending->queue = {{"waiting", {}}};
@@ -185,6 +179,7 @@ TEST_F(Commands, AMirrorHandsItsOperationsToItsHost) {
   pending->commands().steer_queued(0);
   EXPECT_TRUE(link->sent.empty());
   EXPECT_EQ(queued(*pending), std::vector<std::string>{"waiting"});
+  EXPECT_EQ(pending->remote->held, std::vector<Action>{{Action::SteerQueued{0}}});
 
   // A local thread runs here and sends nothing over a link.
   auto local = make(Provider::Claude);
@@ -242,10 +237,9 @@ TEST_F(Commands, WakeUnsettleAndTheWokeMark) {
   m->snoozed_until = 9'000;
   m->commands().wake(5'000);
   m->commands().unsettle(6'000);
-  ASSERT_EQ(link->sent.size(), 2u);
-  EXPECT_EQ(link->sent[0]["action"], parse(R"({"action":"snooze"})"));
-  EXPECT_EQ(link->sent[1]["action"], parse(R"({"action":"unsettle"})"));
-  EXPECT_FALSE(m->snoozed_until);
+  EXPECT_EQ(link->sent, (std::vector<remote::ClientMessage>{action_on("h1", {Action::Snooze{std::nullopt}}),
+                                                             action_on("h1", {Action::Unsettle{}})}));
+  EXPECT_EQ(m->snoozed_until, 9'000u);  // until the host reports the thread awake
 }
 
 TEST_F(Commands, FoldStateAndTheQuestionStepKeptWithTheThread) {

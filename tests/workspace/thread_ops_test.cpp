@@ -2,6 +2,7 @@
 #include "workspace_fixture.h"
 
 #include "git/worktrees.h"
+#include "session/support/recorded_link.h"
 #include "session/thread_rules.h"
 #include "workspace/workspace_saving.h"
 #include "workspace/workspace_thread_actions.h"
@@ -134,6 +135,33 @@ TEST_F(ThreadOps, DeletingTheActiveThreadOpensTheNewestAndRemovesItsFile) {
   EXPECT_FALSE(std::filesystem::exists(threads_dir / "t-1.json"));
   ASSERT_NE(w->active(), nullptr);
   EXPECT_NE(w->active()->id, "t-1");
+}
+
+TEST_F(ThreadOps, AMirrorWhoseLinkIsDownSaysSoAndKeepsItsThread) {
+  open();
+  auto link = std::make_shared<RecordedLink>();
+  link->up = false;
+  Session* m = t(0);
+  m->remote = link_through(link);
+  w->thread_actions().pin_thread(m);
+  w->delete_thread(m);
+  EXPECT_FALSE(m->pinned);
+  EXPECT_EQ(w->find_thread("t-0"), m);
+  ASSERT_EQ(toasts.size(), 2u);
+  for (const auto& toast : toasts) {
+    EXPECT_EQ(toast.message, "Studio isn't connected; nothing was sent.");
+    EXPECT_EQ(toast.kind, "warning");
+  }
+  EXPECT_TRUE(link->sent.empty());
+
+  // Welcomed, the host is asked and the thread goes here.
+  link->up = true;
+  w->thread_actions().pin_thread(m);
+  w->delete_thread(m);
+  EXPECT_EQ(link->sent, (std::vector<remote::ClientMessage>{action_on("h1", {remote::ThreadAction::Pin{true}}),
+                                                             action_on("h1", {remote::ThreadAction::Delete{}})}));
+  EXPECT_EQ(w->find_thread("t-0"), nullptr);
+  EXPECT_EQ(toasts.size(), 2u);
 }
 
 TEST_F(ThreadOps, TheLastThreadOfAWorktreeAsksBeforeTheWorktreeGoes) {

@@ -19,12 +19,12 @@ Column {
         Text { text: parent.text; color: ActivePalette.text_secondary; font.pixelSize: 12 }
     }
 
-    Text { text: root.facts.title; color: ActivePalette.text_primary; font.pixelSize: 12; font.weight: Font.Medium
+    Text { text: root.facts.title; textFormat: Text.PlainText; color: ActivePalette.text_primary; font.pixelSize: 12; font.weight: Font.Medium
            width: Math.min(implicitWidth, 320); wrapMode: Text.Wrap }
     Row {
         spacing: 6
         CountBadge { label: root.facts.monogram; index: root.facts.colorIndex }
-        Text { text: root.facts.projectName; color: ActivePalette.text_secondary; font.pixelSize: 12 }
+        Text { text: root.facts.projectName; textFormat: Text.PlainText; color: ActivePalette.text_secondary; font.pixelSize: 12 }
     }
     Fact { icon: root.facts.environmentIcon; text: root.facts.environment }
     Fact { visible: root.facts.branchShown; icon: "icons/git-branch.svg"; text: root.facts.branch }

@@ -73,6 +73,7 @@ Item {
         Text {
             id: name
             text: root.group.title
+            textFormat: Text.PlainText
             width: Math.min(implicitWidth, parent.width - 14 - 28 - count.width - 22 - 40)
             elide: Text.ElideRight
             font.pixelSize: 14

@@ -144,7 +144,7 @@ Item {
                 width: parent.width; height: 20; spacing: 6
                 Icon { path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                 CountBadge { label: draftItem.draft.monogram; index: draftItem.draft.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                Text { text: draftItem.draft.projectName; width: parent.width - 80; elide: Text.ElideRight; font.pixelSize: 12
+                Text { text: draftItem.draft.projectName; textFormat: Text.PlainText; width: parent.width - 80; elide: Text.ElideRight; font.pixelSize: 12
                        font.weight: Font.Medium; color: ActivePalette.text_secondary; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                 MetalButton {
                     id: discard
@@ -264,7 +264,7 @@ Item {
                 width: parent.width - 40
                 Row {
                     width: parent.width; spacing: 8
-                    Text { text: hitItem.hit.title; width: parent.width - age.width - 8; elide: Text.ElideRight; font.pixelSize: 14
+                    Text { text: hitItem.hit.title; textFormat: Text.PlainText; width: parent.width - age.width - 8; elide: Text.ElideRight; font.pixelSize: 14
                            color: Tones.color(ActivePalette, hitItem.hit.titleTone) }
                     Text { id: age; text: hitItem.hit.trailing; font.family: "Geist Mono"; font.pixelSize: 11
                            color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }

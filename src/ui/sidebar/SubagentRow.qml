@@ -57,6 +57,7 @@ Item {
             Text {
                 id: label
                 text: root.row.title
+                textFormat: Text.PlainText
                 width: Math.max(0, parent.width - 24 - stateText.implicitWidth - elapsed.implicitWidth - stop.width - 24)
                 elide: Text.ElideRight
                 font.pixelSize: 13

@@ -16,6 +16,6 @@ Rectangle {
     }
     Drag.keys: ["quorline-thread"]
     // Laid out only while dragged: a resting row does not measure its title twice.
-    Text { id: dragTitle; anchors.centerIn: parent; text: card.Drag.active ? card.title : ""; color: ActivePalette.text_primary
+    Text { id: dragTitle; anchors.centerIn: parent; text: card.Drag.active ? card.title : ""; textFormat: Text.PlainText; color: ActivePalette.text_primary
            font.pixelSize: 13; font.weight: Font.Medium; elide: Text.ElideRight; width: Math.min(implicitWidth, 216) }
 }

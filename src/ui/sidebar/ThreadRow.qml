@@ -254,6 +254,7 @@ Item {
                         CountBadge { label: root.thread.monogram; index: root.thread.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                         Text {
                             text: root.thread.projectName
+                            textFormat: Text.PlainText
                             width: Math.max(0, parent.width - x - fullTrailing.width - (unpin.visible ? unpin.width + 6 : 0))
                             elide: Text.ElideRight
                             font.pixelSize: 12

@@ -22,6 +22,7 @@ Item {
         anchors.fill: parent
         verticalAlignment: Text.AlignVCenter
         text: root.title
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: root.textSize
         font.weight: root.weight

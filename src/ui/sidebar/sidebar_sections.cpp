@@ -26,7 +26,7 @@ void newest_first(std::vector<SidebarEntry>& list, Key key) {
 
 bool is_fresh(const Session& s) {
   if (!s.items.empty()) return false;
-  return !s.remote || (!s.remote->awaiting_create && !s.remote->host_thread);
+  return !s.remote || s.remote->draft();
 }
 
 std::optional<DraftContents> thread_draft(const Session& s, const DraftReader& draft) {

@@ -50,6 +50,7 @@ ColumnLayout {
                 Text {
                     Layout.maximumWidth: 160
                     text: root.header.projectName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     font.weight: Font.Medium
@@ -86,6 +87,7 @@ ColumnLayout {
                 Layout.minimumWidth: 0
                 Layout.fillWidth: true
                 text: root.header.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 14
                 font.weight: Font.Medium
@@ -113,6 +115,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         Layout.minimumWidth: 0
                         text: root.header.title
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 14
                         font.weight: Font.Medium

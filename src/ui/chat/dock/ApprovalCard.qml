@@ -29,7 +29,7 @@ DockCard {
             Item {
                 Layout.fillWidth: true
                 implicitHeight: titleText.implicitHeight
-                Text { id: titleText; text: root.a.title; font.pixelSize: 11; font.weight: Font.Medium; color: ActivePalette.warning_text }
+                Text { id: titleText; text: root.a.title; textFormat: Text.PlainText; font.pixelSize: 11; font.weight: Font.Medium; color: ActivePalette.warning_text }
                 Text {
                     visible: root.a.mcpLabel !== ""
                     x: titleText.width + 8
@@ -53,6 +53,7 @@ DockCard {
                     width: parent.width
                     wrapMode: Text.WrapAnywhere
                     text: root.a.detail
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.family: root.a.mono ? "Geist Mono" : ""
                     color: ActivePalette.text_primary
@@ -143,6 +144,7 @@ DockCard {
                                     objectName: "approval-grant"
                                     leftPadding: 8; rightPadding: 8; bottomPadding: 2
                                     text: modelData
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 11
                                     font.family: "Geist Mono"
                                     color: ActivePalette.text_muted

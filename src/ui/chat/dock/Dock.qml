@@ -79,7 +79,7 @@ Item {
                                     spacing: 4
                                     Item { implicitWidth: 24; implicitHeight: 24
                                         Image { anchors.centerIn: parent; sourceSize: Qt.size(12, 12); source: Metal.iconSource("file-code", ActivePalette.text_muted) } }
-                                    Text { Layout.fillWidth: true; text: stashed.modelData.preview; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_secondary }
+                                    Text { Layout.fillWidth: true; text: stashed.modelData.preview; textFormat: Text.PlainText; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_secondary }
                                     Text { visible: stashed.modelData.attachments > 0; text: String(stashed.modelData.attachments); font.pixelSize: 12; color: ActivePalette.text_muted }
                                     Text { text: stashed.modelData.time; font.pixelSize: 12; color: ActivePalette.text_muted }
                                     MetalButton {
@@ -182,7 +182,7 @@ Item {
                                             Layout.fillWidth: true
                                             spacing: 4
                                             Image { visible: queued.modelData.attachments > 0; sourceSize: Qt.size(12, 12); source: Metal.iconSource("paperclip", ActivePalette.text_muted) }
-                                            Text { Layout.fillWidth: true; text: queued.modelData.line; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_secondary }
+                                            Text { Layout.fillWidth: true; text: queued.modelData.line; textFormat: Text.PlainText; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_secondary }
                                         }
                                         MetalButton {
                                             visible: queued.modelData.editing
@@ -265,7 +265,7 @@ Item {
                             spacing: 4
                             Item { implicitWidth: 24; implicitHeight: 24 }
                             Text { text: "Plan ready"; font.pixelSize: 13; font.weight: Font.Medium; color: ActivePalette.text_muted }
-                            Text { Layout.fillWidth: true; text: root.model.plan.title; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_primary }
+                            Text { Layout.fillWidth: true; text: root.model.plan.title; textFormat: Text.PlainText; elide: Text.ElideRight; font.pixelSize: 13; color: ActivePalette.text_primary }
                             MetalButton {
                                 objectName: "plan-ready-refine"
                                 label: "Refine"
@@ -310,8 +310,8 @@ Item {
                             width: parent.width
                             leftPadding: 28
                             spacing: 2
-                            Text { width: parent.width - 32; wrapMode: Text.Wrap; text: root.model.extension.title; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
-                            Text { visible: root.model.extension.message !== ""; width: parent.width - 32; wrapMode: Text.Wrap; text: root.model.extension.message; font.pixelSize: 12; color: ActivePalette.text_muted }
+                            Text { width: parent.width - 32; wrapMode: Text.Wrap; text: root.model.extension.title; textFormat: Text.PlainText; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
+                            Text { visible: root.model.extension.message !== ""; width: parent.width - 32; wrapMode: Text.Wrap; text: root.model.extension.message; textFormat: Text.PlainText; font.pixelSize: 12; color: ActivePalette.text_muted }
                             Repeater {
                                 model: root.model.extension.options
                                 OptionRow {
@@ -391,6 +391,7 @@ Item {
                                         Layout.topMargin: 4
                                         Layout.bottomMargin: 4
                                         text: taskStep.modelData.text
+                                        textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         font.pixelSize: 13
                                         opacity: taskStep.modelData.textOpacity

@@ -37,6 +37,7 @@ RowLayout {
             font.weight: root.notice.titleStrong ? Font.Medium : Font.Normal
             color: ActivePalette.text_primary
             text: root.notice.title
+            textFormat: Text.PlainText
             objectName: "notice-title"
             HoverHandler { id: titleHover }
             ToolTip.text: root.notice.tooltip
@@ -50,6 +51,7 @@ RowLayout {
             font.pixelSize: 12
             color: ActivePalette.text_muted
             text: root.notice.detail
+            textFormat: Text.PlainText
         }
     }
     MetalButton {

@@ -30,8 +30,8 @@ Rectangle {
             id: column
             Layout.fillWidth: true
             spacing: 0
-            Text { Layout.fillWidth: true; text: root.label; wrapMode: Text.Wrap; font.pixelSize: 13; color: ActivePalette.text_primary }
-            Text { visible: root.description.length > 0; Layout.fillWidth: true; text: root.description; wrapMode: Text.Wrap; font.pixelSize: 12; color: ActivePalette.text_muted }
+            Text { Layout.fillWidth: true; text: root.label; textFormat: Text.PlainText; wrapMode: Text.Wrap; font.pixelSize: 13; color: ActivePalette.text_primary }
+            Text { visible: root.description.length > 0; Layout.fillWidth: true; text: root.description; textFormat: Text.PlainText; wrapMode: Text.Wrap; font.pixelSize: 12; color: ActivePalette.text_muted }
         }
     }
 }

@@ -24,8 +24,8 @@ DockCard {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 28 - tail.width - 8
             spacing: 4
-            Text { text: root.q.header; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
-            Text { visible: root.q.folded; width: parent.width; elide: Text.ElideRight; text: root.q.question; font.pixelSize: 12; color: ActivePalette.text_secondary }
+            Text { text: root.q.header; textFormat: Text.PlainText; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+            Text { visible: root.q.folded; width: parent.width; elide: Text.ElideRight; text: root.q.question; textFormat: Text.PlainText; font.pixelSize: 12; color: ActivePalette.text_secondary }
         }
         Row {
             id: tail
@@ -49,7 +49,7 @@ DockCard {
         rightPadding: 4
         bottomPadding: 4
         spacing: 2
-        Text { width: parent.width - 32; wrapMode: Text.Wrap; text: root.q.question; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
+        Text { width: parent.width - 32; wrapMode: Text.Wrap; text: root.q.question; textFormat: Text.PlainText; font.pixelSize: 14; color: ActivePalette.text_primary; opacity: 0.85 }
         Text { visible: root.q.multi; topPadding: 4; text: "Select one or more options."; font.pixelSize: 12; color: ActivePalette.text_muted }
         Item { width: 1; height: 6 }
         Repeater {

@@ -23,6 +23,7 @@ ShadowBox {
         y: 4
         width: root.width - 20
         text: root.text
+        textFormat: Text.PlainText
         font.pixelSize: 12
         color: ActivePalette.text_secondary
         wrapMode: Text.NoWrap

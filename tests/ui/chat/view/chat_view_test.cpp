@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include "session/support/recorded_link.h"
 #include "ui/chat/dock/dock_model.h"
 #include "view_fixture.h"
 
@@ -88,20 +89,39 @@ TEST(ChatViewSend, ASteeredQueuedMessageStaysQueuedUntilSent) {
 }
 
 TEST(ChatViewSend, SteeringAMirrorsQueueAsksItsHost) {
-  struct Link : HostLink {
-    std::vector<json::Value> sent;
-    void send(json::Value message) override { sent.push_back(std::move(message)); }
-  };
   ViewFixture f(false);
-  auto link = std::make_shared<Link>();
-  f.session->remote = RemoteBinding{link, "h1", false, 0};
+  auto link = std::make_shared<qc::test::RecordedLink>();
+  f.session->remote = qc::test::link_through(link);
   f.session->status = SessionStatus::Working;
   f.session->queue.push_back({"queued one", {}});
   EXPECT_TRUE(f.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier));
   ASSERT_EQ(link->sent.size(), 1u);
-  EXPECT_EQ(json::write_compact(link->sent[0]), R"({"type":"action","thread":"h1","action":{"action":"steer_queued"}})");
+  EXPECT_EQ(link->sent[0], qc::test::action_on("h1", {remote::ThreadAction::SteerQueued{0}}));
   EXPECT_EQ(f.session->queue.size(), 1u);  // the host's queue is the one that moves
   EXPECT_EQ(f.user_items(), 0u);
+}
+
+TEST(ChatViewSend, AMirrorWhoseLinkIsDownKeepsTheComposersText) {
+  ViewFixture f(false);
+  auto link = std::make_shared<qc::test::RecordedLink>();
+  link->up = false;
+  f.session->remote = qc::test::link_through(link);
+  std::vector<std::string> refused;
+  QObject::connect(f.session.get(), &Session::link_refused, [&](const std::string& m) { refused.push_back(m); });
+  f.type("please work");
+  f.view.composer().send(false);
+  EXPECT_EQ(f.view.composer().text(), "please work");
+  EXPECT_EQ(f.user_items(), 0u);
+  EXPECT_EQ(f.session->status, SessionStatus::Idle);
+  EXPECT_EQ(refused, std::vector<std::string>{"Studio isn't connected; nothing was sent."});
+  EXPECT_TRUE(link->sent.empty());
+
+  link->up = true;
+  f.view.composer().send(false);
+  EXPECT_EQ(f.view.composer().text(), "");
+  EXPECT_EQ(f.user_items(), 1u);
+  EXPECT_EQ(link->sent, std::vector<remote::ClientMessage>{qc::test::action_on(
+                            "h1", {remote::ThreadAction::Send{"please work", {}}})});
 }
 
 TEST(ChatViewSend, PlanApprovalQueueEditsAndBlankSends) {

@@ -12,11 +12,12 @@ TimelineRow {
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
-        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: root.row.title; font.pixelSize: 14; color: ActivePalette.text_secondary }
+        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: root.row.title; textFormat: Text.PlainText; font.pixelSize: 14; color: ActivePalette.text_secondary }
         Text {
             Layout.fillWidth: true
             elide: Text.ElideRight
             text: root.row.answerText
+            textFormat: Text.PlainText
             font.pixelSize: root.row.answered ? 14 : 12
             color: root.row.answerColor
         }

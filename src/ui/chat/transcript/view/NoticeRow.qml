@@ -13,6 +13,7 @@ RowLayout {
     Text {
         Layout.maximumWidth: root.width * 0.8
         text: root.row.text
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: 11
         color: ActivePalette.text_muted

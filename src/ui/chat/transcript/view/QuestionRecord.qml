@@ -20,8 +20,8 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                Text { Layout.fillWidth: true; wrapMode: Text.Wrap; text: pair.modelData.question; font.pixelSize: 14; color: ActivePalette.text_secondary }
-                Text { visible: pair.modelData.answer.length > 0; Layout.fillWidth: true; wrapMode: Text.Wrap; text: pair.modelData.answer; font.pixelSize: 14; color: ActivePalette.text_primary }
+                Text { Layout.fillWidth: true; wrapMode: Text.Wrap; text: pair.modelData.question; textFormat: Text.PlainText; font.pixelSize: 14; color: ActivePalette.text_secondary }
+                Text { visible: pair.modelData.answer.length > 0; Layout.fillWidth: true; wrapMode: Text.Wrap; text: pair.modelData.answer; textFormat: Text.PlainText; font.pixelSize: 14; color: ActivePalette.text_primary }
                 Text {
                     visible: pair.index === 0 && root.row.status !== ""
                     text: root.row.status

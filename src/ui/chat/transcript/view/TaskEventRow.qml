@@ -14,6 +14,7 @@ TimelineRow {
     Text {
         Layout.fillWidth: true
         text: root.row.summary
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: 14
         color: ActivePalette.text_secondary
