@@ -20,6 +20,7 @@ PACKAGES=(
   tmux vttest zsh xterm
   gh jq
   xdg-utils
+  adb
 )
 
 missing=()

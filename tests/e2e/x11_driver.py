@@ -430,9 +430,10 @@ def click(display, x, y, button=1):
 
 
 # What the program must never print: QML's TypeErrors and ReferenceErrors, binding loops, any
-# other message of a QML file, and QML's console (the same as tests/support/qml_warnings.h).
+# other message of a QML file, the model layer's "DelegateModel::" complaints and QML's console
+# (the same as tests/support/qml_warnings.h).
 QML_WARNING = re.compile(r"\.qml:\d+|\bTypeError\b|\bReferenceError\b|Binding loop detected"
-                         r"|Detected recursive rearrange|^(qml|js): ")
+                         r"|Detected recursive rearrange|\bDelegateModel::|^(qml|js): ")
 
 
 class Program:

@@ -17,9 +17,7 @@
 
 namespace qc::test {
 
-// The lines the end-to-end journeys refuse in the program's output (tests/e2e/x11_driver.py), and
-// the QML model layer's "DelegateModel::" lines, which the journeys do not refuse yet: the diff
-// view and one of the hostile-output cases still print one.
+// The same lines the end-to-end journeys refuse in the program's output (tests/e2e/x11_driver.py).
 inline bool is_qml_warning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtInfoMsg) return false;
   const QLatin1StringView category(context.category ? context.category : "");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "device/stream/input/device_input.h"
 #include "device/stream/stream_control.h"
 
 namespace qc::device {
@@ -22,18 +23,16 @@ class StreamInputSource {
   virtual void discard() = 0;
 };
 
-// Already encoded messages, as a test or a relay queues them.
-class EncodedInput : public StreamInputSource {
+// The view's `DeviceInput` commands, encoded as they are taken.
+class DeviceInputQueue : public StreamInputSource {
  public:
-  void push(std::string message) { queue_.push(std::move(message)); }
-  std::vector<std::string> take_emulator_messages() override { return queue_.take_all(); }
-  std::vector<std::string> take_simulator_messages(const std::optional<ScreenGeometry>&) override {
-    return queue_.take_all();
-  }
+  void push(DeviceInput input) { queue_.push(std::move(input)); }
+  std::vector<std::string> take_emulator_messages() override;
+  std::vector<std::string> take_simulator_messages(const std::optional<ScreenGeometry>& screen) override;
   void discard() override { queue_.take_all(); }
 
  private:
-  InputQueue<std::string> queue_;
+  InputQueue<DeviceInput> queue_;
 };
 
 struct StreamContext {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "device/mod/screen_geometry.h"
 #include "device/stream/h264_decoder.h"
 #include "device/stream/stream_endpoint.h"
 #include "process/batch_channel.h"
@@ -19,20 +20,12 @@
 
 namespace qc::device {
 
-enum class Orientation : std::uint8_t { Portrait, LandscapeLeft, PortraitUpsideDown, LandscapeRight };
-
 enum class StreamState : std::uint8_t { Connecting, Live, Failed };
 
 struct StreamStatus {
   StreamState state = StreamState::Connecting;
   std::optional<std::string> message;
   friend bool operator==(const StreamStatus&, const StreamStatus&) = default;
-};
-
-struct ScreenGeometry {
-  float width = 0;
-  float height = 0;
-  Orientation orientation = Orientation::Portrait;
 };
 
 struct StreamEvent {

@@ -134,7 +134,8 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            model: root.panel ? root.panel.rowModel : null
+            // Only while open: a panel that closes takes its rows from a list that no longer holds them.
+            model: root.panel && root.panel.open ? root.panel.rowModel : null
             // Rows scrolled out are reused for those scrolled in, one pool per kind of row; the
             // rows inside a file's body are flat (a rectangle and its texts, placed by x), only a
             // body's first and last row draw the well's rounded end around their content.

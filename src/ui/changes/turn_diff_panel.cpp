@@ -57,7 +57,9 @@ void TurnDiffPanel::set_session(Session* session) {
   if (session_ == session) return;
   session_ = session;
   // A panel belongs to its thread's turn: another thread closes it.
+  const bool was_open = is_open();
   state_.reset();
+  tell_open(was_open);
   emit sessionChanged();
   emit changed();
 }
@@ -76,7 +78,9 @@ void TurnDiffPanel::open_diff(std::uint64_t turn, std::optional<std::string> pat
   st.hide_whitespace = s.hide_whitespace;
   st.side_by_side = s.diff_side_by_side;
   st.collapse_on_load = s.diff_collapsed;
+  const bool was_open = is_open();
   state_ = std::move(st);
+  tell_open(was_open);
   load_and_tell();
 }
 
@@ -181,7 +185,14 @@ void TurnDiffPanel::toggleAll() {
 void TurnDiffPanel::close() {
   if (!state_) return;
   state_.reset();
+  tell_open(true);
   emit changed();
+}
+
+void TurnDiffPanel::tell_open(bool was_open) {
+  // Before `changed` takes the rows: a list emptied under its view while it still made a row
+  // past the end cancelled that row by an index no longer there.
+  if (was_open != is_open()) emit openChanged();
 }
 
 QString TurnDiffPanel::title() const { return state_ ? QString::fromStdString(state_->title) : QString(); }

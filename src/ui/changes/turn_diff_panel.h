@@ -57,7 +57,8 @@ class TurnDiffPanel : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("made by the chat pane")
   Q_PROPERTY(QObject* session READ session_object WRITE set_session_object NOTIFY sessionChanged)
-  Q_PROPERTY(bool open READ is_open NOTIFY changed)
+  // Told before the rest: a view lets go of the rows before a closing panel takes them.
+  Q_PROPERTY(bool open READ is_open NOTIFY openChanged)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(int status READ status_code NOTIFY changed)
   Q_PROPERTY(QString message READ message NOTIFY changed)
@@ -133,11 +134,14 @@ class TurnDiffPanel : public QObject {
  signals:
   void changed();
   void sessionChanged();
+  void openChanged();
 
  private:
   QObject* session_object() const;
   void set_session_object(QObject* o);
   QObject* row_model() { return &row_model_; }
+  // Tells `openChanged` when the panel opened or closed since it was `was_open`.
+  void tell_open(bool was_open);
   void sync_rows();
   QObject* palette_object() const { return palette_.object(); }
   void set_palette_object(QObject* o) { palette_.set_object(o); }

@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <unordered_map>
 
 #include "toolkit/menu_keys.h"
@@ -158,6 +160,54 @@ int Metal::menuStep(const QVariantList& usable, int current, int key) const {
 }
 
 bool Metal::menuWalkKey(int key) const { return toolkit::is_menu_walk_key(key); }
+
+namespace {
+
+// The entry Home, End, Page Up or Page Down highlights; -1 for another key.
+int menu_jump(QObject* menu, int key) {
+  if (!menu || (key != Qt::Key_Home && key != Qt::Key_End && key != Qt::Key_PageUp && key != Qt::Key_PageDown)) return -1;
+  const int count = menu->property("count").toInt();
+  std::vector<bool> usable;
+  usable.reserve(std::size_t(count));
+  for (int i = 0; i < count; ++i) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+    // Separators and other items are passed over, as are disabled entries.
+    usable.push_back(item && item->inherits("QQuickMenuItem") && item->isEnabled());
+  }
+  return toolkit::menu_step(usable, menu->property("currentIndex").toInt(), key);
+}
+
+// Sits on the menu's own item, which every key the menu does not take passes through on its way
+// out of the menu.
+class MenuJumpFilter : public QObject {
+ public:
+  explicit MenuJumpFilter(QObject* menu) : QObject(menu), menu_(menu) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    const int next = menu_jump(menu_, key->key());
+    if (next < 0) return false;
+    menu_->setProperty("currentIndex", next);
+    key->accept();
+    return true;
+  }
+
+ private:
+  QObject* menu_;
+};
+
+}  // namespace
+
+void Metal::walkMenu(QObject* menu) const {
+  auto* content = menu ? menu->property("contentItem").value<QQuickItem*>() : nullptr;
+  QQuickItem* popup_item = content ? content->parentItem() : nullptr;
+  if (!popup_item) return;
+  popup_item->installEventFilter(new MenuJumpFilter(menu));
+}
+
 QString Metal::copyCodeId(const QString& code) const { return copy_code_id(code); }
 
 void Metal::copyText(const QString& text) const {

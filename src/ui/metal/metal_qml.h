@@ -76,6 +76,9 @@ class Metal : public QObject {
   // can be chosen; `current` for a key that walks nowhere.
   Q_INVOKABLE int menuStep(const QVariantList& usable, int current, int key) const;
   Q_INVOKABLE bool menuWalkKey(int key) const;
+  // Lets a menu of Qt's own (MetalMenu) take Home, End, Page Up and Page Down, wherever in it the
+  // keys are (the menu itself, or an entry), over its enabled menu items; Qt walks the rest.
+  Q_INVOKABLE void walkMenu(QObject* menu) const;
   Q_INVOKABLE QString copyCodeId(const QString& code) const;
   // Writes plain text to the clipboard.
   Q_INVOKABLE void copyText(const QString& text) const;

@@ -131,6 +131,10 @@ Item {
                 anchors.margins: 6
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // Rows are made only as they come into view, never ahead of it: a row made ahead
+                // between frames was cancelled by its old index once a query emptied the list.
+                // A palette row is cheap to make during a scroll.
+                cacheBuffer: 0
                 model: root.model ? root.model.rows : null
                 currentIndex: root.model ? root.model.highlighted : -1
                 highlightFollowsCurrentItem: false

@@ -369,7 +369,7 @@ Rectangle {
             bodyWidth: Math.min(root.model ? root.model.contentWidth : 896, width - 48)
             onHeightChanged: if (root.model) root.model.setViewportHeight(height)
             Component.onCompleted: if (root.model) root.model.setViewportHeight(height)
-            model: root.model && !root.rowsDrawn ? root.model.sections : null
+            model: root.model && !root.rowsDrawn && root.model.pageListBound ? root.model.sections : null
             header: Item {
                 width: scroll.width
                 height: bar.visible ? bar.height + scroll.gap : 0

@@ -826,7 +826,17 @@ int SettingsView::render_once() {
     rows_drawn_ = true;
     emit rowsDrawnChanged();
   }
+  const bool let_go = to_top_pending_ && !drawn && !rows_drawn_ &&
+                      SettingsSectionList::entry_count(sections) < sections_->rowCount();
+  if (let_go) {
+    page_list_bound_ = false;
+    emit pageListBoundChanged();
+  }
   const int touched = sections_->set_sections(std::move(sections));
+  if (let_go) {
+    page_list_bound_ = true;
+    emit pageListBoundChanged();
+  }
   if (!drawn && rows_drawn_) {
     rows_drawn_ = false;
     emit rowsDrawnChanged();

@@ -181,6 +181,10 @@ class SettingsView : public QObject, public PageHost {
   Q_PROPERTY(bool scopeBarShown READ scope_bar_shown NOTIFY changed)
   // The page's sections are drawn by its own view (the Archive page's threads), not the page list.
   Q_PROPERTY(bool rowsDrawn READ rows_drawn NOTIFY rowsDrawnChanged)
+  // False for the moment a new, shorter page replaces the entries: the page list lets go of its
+  // entries first, so that one it is still making past the new end is not cancelled by an index
+  // the list no longer has.
+  Q_PROPERTY(bool pageListBound READ page_list_bound NOTIFY pageListBoundChanged)
   Q_PROPERTY(QString scopeProjectLabel READ scope_project_label NOTIFY changed)
   Q_PROPERTY(QString scopeProjectBadge READ scope_project_badge NOTIFY changed)
   Q_PROPERTY(int scopeProjectHue READ scope_project_hue NOTIFY changed)
@@ -308,6 +312,7 @@ class SettingsView : public QObject, public PageHost {
   // ---- the scope bar ----
   bool scope_bar_shown() const;
   bool rows_drawn() const { return rows_drawn_; }
+  bool page_list_bound() const { return page_list_bound_; }
   QString scope_project_label() const { return scope_bar_.project_label; }
   QString scope_project_badge() const { return scope_bar_.project_badge; }
   int scope_project_hue() const { return scope_bar_.project_hue; }
@@ -413,6 +418,7 @@ class SettingsView : public QObject, public PageHost {
  signals:
   void changed();
   void rowsDrawnChanged();
+  void pageListBoundChanged();
   void openChanged();
   void searchChanged();
   void jumpTargetChanged();
@@ -486,6 +492,7 @@ class SettingsView : public QObject, public PageHost {
   bool navigation_pending_ = false;
   bool rendering_ = false;
   bool rows_drawn_ = false;
+  bool page_list_bound_ = true;
   int touched_since_event_ = 0;
   bool render_again_ = false;
   // A new page goes to its top once its sections are in the list (a click's render waits for

@@ -124,7 +124,7 @@ Item {
     }
     // Both menus are made when first opened: a list holds many headers.
     PartLoader { id: projectMenu; part: Qt.resolvedUrl("LegacyProjectMenu.qml") }
-    LateLoader { id: newThreadMenu; sourceComponent: Component { Menu {
+    LateLoader { id: newThreadMenu; sourceComponent: Component { MetalMenu {
         id: menu
         objectName: "group-new-thread-menu-" + root.group.group
         property list<projectChoice> choices

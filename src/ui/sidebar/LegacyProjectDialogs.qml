@@ -100,7 +100,7 @@ Item {
                 label: grouping.choice.trigger
                 caret: true
                 onClicked: choices.popup(trigger, 0, trigger.height + 4)
-                Menu {
+                MetalMenu {
                     id: choices
                     width: 260
                     Repeater {

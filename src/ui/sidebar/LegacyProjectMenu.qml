@@ -8,7 +8,7 @@ import "tones.js" as Tones
 // The project menu of a group header: five commands, each an item for a group of one project
 // or a submenu of the group's projects. The entries are the project menus' part of the sidebar
 // model (`model`, projectMenu).
-Menu {
+MetalMenu {
     id: root
     property SidebarProjectMenus model
     property int group: 0
@@ -53,7 +53,7 @@ Menu {
     }
     Component {
         id: sub
-        Menu {
+        MetalMenu {
             id: subMenu
             property projectMenuEntryView entry
             title: entry.label

@@ -205,7 +205,7 @@ Item {
     }
     Component {
         id: snoozeComponent
-        Menu {
+        MetalMenu {
             id: menu
             objectName: "snooze-menu-" + root.thread.threadId
             width: 220

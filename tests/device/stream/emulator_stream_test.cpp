@@ -82,7 +82,7 @@ class EmulatorStream : public testing::Test {
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<process::BatchReceiver<StreamEvent>> receiver_;
   std::vector<StreamEvent> events_;
-  std::shared_ptr<EncodedInput> input_ = std::make_shared<EncodedInput>();
+  std::shared_ptr<DeviceInputQueue> input_ = std::make_shared<DeviceInputQueue>();
   StreamContext context_;
   std::thread thread_;
   std::atomic<bool> ended_{false};
@@ -114,9 +114,10 @@ TEST_F(EmulatorStream, SemuFramesBecomeLiveVideoAndInputReachesTheBridgeInOrder)
   EXPECT_EQ(frame->width, 320);
   EXPECT_EQ(frame->image().constBits(), frame->pixels.get());  // the view's image is the converter's buffer
 
-  for (const char* m : {R"({"type":"touch","action":"down","x":0.5,"y":0.25})", R"({"type":"key","keycode":66})",
-                        R"({"type":"home"})"})
-    input_->push(m);
+  input_->push({DeviceInput::Touch{0.1f, 0.5f, TouchPhase::Begin}});
+  input_->push({DeviceInput::Key{"enter", std::nullopt, false, false}});
+  input_->push({DeviceInput::Rotate{}});  // nothing for an emulator
+  input_->push({DeviceInput::Button{HardwareButton::Home}});
   std::vector<std::string> heard;
   for (int i = 0; i < 3; ++i) {
     auto text = bridge_->wait_for("text");
@@ -127,7 +128,7 @@ TEST_F(EmulatorStream, SemuFramesBecomeLiveVideoAndInputReachesTheBridgeInOrder)
     }
     heard.push_back((*text)["data"].get<std::string>());
   }
-  EXPECT_EQ(heard, (std::vector<std::string>{R"({"type":"touch","action":"down","x":0.5,"y":0.25})",
+  EXPECT_EQ(heard, (std::vector<std::string>{R"({"type":"touch","action":"down","x":0.10000000149011612,"y":0.5})",
                                              R"({"type":"key","keycode":66})", R"({"type":"home"})"}));
   EXPECT_EQ(events_of(StreamEvent::Kind::Screen).size(), 1u);
 

@@ -216,3 +216,50 @@ TEST_F(Interaction, ATooltipThatGetsItsTextUnderThePointerShowsTheText) {
 
 }  // namespace
 }  // namespace qc::metal
+
+namespace qc::metal {
+namespace {
+
+// A menu of Qt's own walked by the keyboard: End and Home reach the last and first entries that
+// can be chosen, past separators and disabled entries; Down stays Qt's.
+TEST(MetalMenuKeys, HomeEndAndPagesReachTheUsableEnds) {
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 400; height: 600
+    MetalMenu {
+        id: menu
+        objectName: "menu"
+        MenuItem { text: "Off"; enabled: false }
+        MenuItem { text: "First" }
+        MenuSeparator {}
+        MenuItem { text: "Second" }
+        MenuItem { text: "Third" }
+        MenuItem { text: "Last" }
+        MenuSeparator {}
+        MenuItem { text: "Off too"; enabled: false }
+    }
+    Component.onCompleted: menu.open()
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  QObject* menu = scene.object("menu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+  auto press = [&](Qt::Key key) {
+    QTest::keyClick(scene.window(), key);
+    return menu->property("currentIndex").toInt();
+  };
+  EXPECT_EQ(press(Qt::Key_End), 5);
+  EXPECT_EQ(press(Qt::Key_Home), 1);
+  EXPECT_EQ(press(Qt::Key_Down), 3);  // Qt's own step, past the separator
+  EXPECT_EQ(press(Qt::Key_PageDown), 5);
+  EXPECT_EQ(press(Qt::Key_PageUp), 1);
+  EXPECT_TRUE(menu->property("opened").toBool());
+}
+
+}  // namespace
+}  // namespace qc::metal

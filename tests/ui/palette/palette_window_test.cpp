@@ -5,7 +5,10 @@
 
 #include <QDir>
 
+#include <QWheelEvent>
+
 #include "settings/settings_service.h"
+#include "support/held_incubation.h"
 #include "ui/chat/view/chat_feature.h"
 #include "ui/palette/palette_feature.h"
 #include "ui/palette/palette_fixture.h"
@@ -22,6 +25,9 @@ namespace {
 // palette's settings rows, and the threads' chats that take the keys back when the palette closes.
 class PaletteWindow : public test::PaletteFixture {
  protected:
+  // Rows a list makes ahead of its view wait for `run`; declared first, so it outlives the scene.
+  qc::test::HeldIncubation incubation;
+  bool hold_rows = false;  // set before open_window
   std::unique_ptr<settings::SettingsService> settings_service;
   // The settings window's pages as the program registers them.
   modules::ModuleHost pages;
@@ -37,6 +43,9 @@ class PaletteWindow : public test::PaletteFixture {
                                                         frame.add_feature(std::make_unique<chat::ChatFeature>());
                                                         frame.add_feature(std::make_unique<ui::SettingsFeature>(nullptr, &pages));
                                                         frame.add_feature(std::make_unique<PaletteFeature>(services()));
+                                                      },
+                                                      1200, 800, [this](QQmlEngine& engine) {
+                                                        if (hold_rows) engine.setIncubationController(&incubation);
                                                       });
     ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
   }
@@ -154,6 +163,49 @@ TEST_F(PaletteWindow, PagesAndEnterRunTheChosenRow) {
   EXPECT_TRUE(settings_window()->is_open());
   EXPECT_EQ(settings_window()->page_title(), "General");  // its section, Behavior, is not a page of its own
   EXPECT_TRUE(shown("settings-window"));
+}
+
+}  // namespace
+}  // namespace qc::palette
+
+namespace qc::palette {
+namespace {
+
+// The local folder page scrolled down a long listing, then a name nothing matches and back: a row
+// the list was making past the view must not be cancelled by an index the list no longer has (a
+// QML warning fails the test), and the rows shown are the listing's again.
+TEST_F(PaletteWindow, AFolderListingEmptiedAndFilledWhileScrolledShowsItsRows) {
+  const std::filesystem::path many = root.path() / "many";
+  for (int i = 0; i < 40; ++i) std::filesystem::create_directories(many / ("f" + std::to_string(100 + i)));
+  hold_rows = true;
+  ASSERT_NO_FATAL_FAILURE(open_window());
+  key(Qt::Key_K, Qt::ControlModifier);
+  type("Add project");
+  key(Qt::Key_Return);
+  type("Local folder");
+  key(Qt::Key_Return);
+  ASSERT_TRUE(palette()->folder_page());
+  palette()->textEdited(QString::fromStdString(many.string() + "/"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return palette()->rows().rows().size() >= 40; }, 10000));
+  incubation.run();
+  settle();
+  QQuickItem* results = item("palette-results");
+  ASSERT_NE(results, nullptr);
+  const QPointF at = results->mapToScene(QPointF(results->width() / 2, results->height() / 2));
+  for (int k = 0; k < 3; ++k) {
+    QWheelEvent wheel(at, scene->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scene->window(), &wheel);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !results->property("moving").toBool(); }, 10000));
+  type("zz");
+  EXPECT_TRUE(palette()->rows().rows().empty());
+  key(Qt::Key_Backspace);
+  key(Qt::Key_Backspace);
+  incubation.run();
+  settle();
+  ASSERT_GE(palette()->rows().rows().size(), std::size_t(40));
+  EXPECT_TRUE(shown("palette-row0"));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ Item {
                                 contextMenu.popup()
                             }
                         }
-                        Menu {
+                        MetalMenu {
                             id: contextMenu
                             objectName: "composer-context-menu"
                             property var entries: []

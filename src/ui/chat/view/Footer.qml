@@ -141,7 +141,7 @@ RowLayout {
             Layout.preferredWidth: 28
             onClicked: implementMenu.popup(implementMore, implementMore.width - implementMenu.width, implementMore.height)
         }
-        Menu {
+        MetalMenu {
             id: implementMenu
             objectName: root.tag("implementation-actions-menu")
             MenuItem {

@@ -212,6 +212,8 @@ class SettingsSectionList : public QAbstractListModel {
   // them, though it announces no role).
   int set_sections(std::vector<SettingsSectionData> sections);
   int count() const { return int(sections_.size()); }
+  // How many entries these sections make in the list.
+  static int entry_count(const std::vector<SettingsSectionData>& sections) { return int(flatten(sections).size()); }
   // The section as shown, with its rows.
   const SettingsSectionData& head(int section) const { return sections_.at(std::size_t(section)); }
   const std::vector<SettingRowData>& rows(int section) const { return sections_.at(std::size_t(section)).all_rows(); }

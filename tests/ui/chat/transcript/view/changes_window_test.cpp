@@ -12,6 +12,7 @@
 
 #include "git/git_sandbox.h"
 #include "git/turn_snapshot.h"
+#include "support/held_incubation.h"
 #include "timeline_fixture.h"
 #include "ui/changes/diff_line_item.h"
 #include "ui/changes/turn_diff_panel.h"
@@ -169,6 +170,77 @@ TEST_F(ChangesWindow, OpenTheTurnsDiffFoldAFileAndClose) {
   EXPECT_FALSE(panel->is_open());
   settle(scene);
   EXPECT_TRUE(scene.item("transcript-view")->isVisible());
+}
+
+// The panel closes (its button, or another thread) while rows past the view are still being made:
+// the list lets them go quietly, and a QML warning would fail the test. Opened again, every row is
+// there.
+TEST_F(ChangesWindow, ClosingWhileRowsAreMadeLetsThemGoQuietly) {
+  const std::string repo = make_repo("r");
+  auto index = git::SnapshotIndex::create();
+  auto base = git::snapshot_tree(repo, index->path());
+  std::vector<FileChange> files;
+  for (int f = 0; f < 6; ++f) {
+    std::string body;
+    for (int l = 0; l < 40; ++l) body += "line " + std::to_string(l) + "\n";
+    const std::string name = "f" + std::to_string(f) + ".txt";
+    write("r/" + name, body);
+    files.push_back({name, 40, 0});
+  }
+  auto head = git::snapshot_tree(repo, index->path());
+  ASSERT_TRUE(base && head);
+  auto s = turn_session(repo, "Write six files", TurnChanges{*base, *head, files});
+  auto other = idle_session();
+  const std::vector<std::pair<const char*, std::function<void(TurnDiffPanel&)>>> closings = {
+      {"its button", [](TurnDiffPanel& p) { p.close(); }},
+      {"another thread", [&](TurnDiffPanel& p) { p.set_session(other.get()); }},
+  };
+  for (const auto& [how, closing] : closings) {
+    SCOPED_TRACE(how);
+    HeldIncubation incubation;  // outlives the scene's engine
+    ChangesViews views;
+    metal::ThemeState theme;
+    QmlScene scene(kScene, QUrl(QStringLiteral("qrc:/test/Changes.qml")), &theme);
+    ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+    scene.engine().setIncubationController(&incubation);
+    views.show(scene);
+    auto* panel = &views.panel;
+    Settings settings;
+    settings.diff_collapsed = false;
+    panel->set_settings_reader([&] { return settings; });
+    panel->save_side_by_side = [](bool) {};
+    auto open = [&] {
+      panel->set_session(s.get());
+      panel->open_diff(2, std::nullopt);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return panel->status_code() == 0; }, 5000));
+      settle(scene);
+      incubation.run();
+      settle(scene);
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    QQuickItem* list = scene.item("diff-scroll");
+    ASSERT_NE(list, nullptr);
+    const int rows = panel->row_list().rowCount();
+    ASSERT_GT(rows, 100);
+    // As the wheel's move down stops, the list asks for the rows past the view, which wait.
+    const QPoint centre(380, 300);
+    for (int k = 0; k < 3; ++k) {
+      QWheelEvent wheel(centre, scene.window()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(scene.window(), &wheel);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return incubation.incubatingObjectCount() > 0; }, 10000))
+        << "no row is waiting to be made";
+    closing(*panel);
+    EXPECT_EQ(panel->row_list().rowCount(), 0);
+    settle(scene);
+    incubation.run();
+    settle(scene);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(panel->row_list().rowCount(), rows);
+    EXPECT_EQ(list->property("count").toInt(), rows);
+  }
 }
 
 TEST_F(ChangesWindow, FoldingAFileFarDownKeepsTheListWhereItIs) {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include "timeline_fixture.h"
 #include "ui/chat/transcript/view/transcript_model.h"
+#include "support/held_incubation.h"
 #include "support/window_still.h"
 #include "ui/metal/qml_scene.h"
 
@@ -144,13 +144,6 @@ TEST(TranscriptWindow, FoldGroupEntryAndFollowTheEnd) {
   EXPECT_TRUE(list->property("atYEnd").toBool());
   shoot(scene, theme, "transcript-streaming");
 }
-
-// Rows made ahead of the view wait here until the test lets them be made: the program's window
-// makes them a slice at a time between frames, and a change may come while one is half made.
-class HeldIncubation : public QQmlIncubationController {
- public:
-  void run() { incubateFor(5000); }
-};
 
 // A thread of one finished turn of many steps (a row each while unfolded, its request alone when
 // folded) in a window whose rows past the view wait to be made, moved up by the wheel so that
