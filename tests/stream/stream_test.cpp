@@ -117,30 +117,32 @@ TEST(Frame, WrapRefusesBuffersShorterThanThePictureAndSidesThatOverflow) {
 }
 
 TEST(Rotate, QuarterTurnsMoveEveryPixelByTheClockwiseRule) {
-  const int w = 7, h = 4;
-  const Frame f = numbered(w, h);
-  for (int turns : {1, 2, 3}) {
-    SCOPED_TRACE(turns);
-    const auto r = rotate_frame(f, turns);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->width, turns == 2 ? w : h);
-    EXPECT_EQ(r->height, turns == 2 ? h : w);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        int nx = x, ny = y;
-        for (int t = 0; t < turns; ++t) {
-          // One clockwise turn of a picture H rows high: (x, y) goes to (H-1-y, x).
-          const int rows = t % 2 == 0 ? h : w;
-          const int ox = nx;
-          nx = rows - 1 - ny;
-          ny = ox;
+  // Small, and taller than the strips a turn works in (the last one partial).
+  for (const auto& [w, h] : {std::pair(7, 4), std::pair(37, 70), std::pair(300, 65)}) {
+    const Frame f = numbered(w, h);
+    for (int turns : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " turns " + std::to_string(turns));
+      const auto r = rotate_frame(f, turns);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->width, turns == 2 ? w : h);
+      EXPECT_EQ(r->height, turns == 2 ? h : w);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          int nx = x, ny = y;
+          for (int t = 0; t < turns; ++t) {
+            // One clockwise turn of a picture H rows high: (x, y) goes to (H-1-y, x).
+            const int rows = t % 2 == 0 ? h : w;
+            const int ox = nx;
+            nx = rows - 1 - ny;
+            ny = ox;
+          }
+          const Bgra p = pixel(*r, nx, ny);
+          ASSERT_EQ(p.b | p.g << 8, x);
+          ASSERT_EQ(p.r | p.a << 8, y);
         }
-        const Bgra p = pixel(*r, nx, ny);
-        ASSERT_EQ(p.b | p.g << 8, x);
-        ASSERT_EQ(p.r | p.a << 8, y);
-      }
+    }
+    EXPECT_EQ(rotate_frame(f, 4)->pixels, f.pixels);  // no turn: the same buffer
   }
-  EXPECT_EQ(rotate_frame(f, 4)->pixels, f.pixels);  // no turn: the same buffer
 }
 
 TEST(JpegDecoder, DecodesIntoBgraAndTurnsTheMarkedQuadrants) {

@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cutter.feed(text.substr(at, step), frames)) break;
     if (cutter.buffered() > qc::device::kMaxMjpegBuffer + step) std::abort();
     for (const auto& f : frames) {
-      if (f.size() < 5 || f.compare(0, 3, "\xff\xd8\xff") != 0 || f.compare(f.size() - 2, 2, "\xff\xd9") != 0) std::abort();
+      // The end marker is looked for from the start marker's third byte on: FF D8 FF D9 is an image.
+      if (f.size() < 4 || f.compare(0, 3, "\xff\xd8\xff") != 0 || f.compare(f.size() - 2, 2, "\xff\xd9") != 0)
+        std::abort();
       if (auto frame = jpeg.decode_frame(f, 2048)) (void)qc::stream::rotate_frame(*frame, 1 + (data[0] >> 6));
     }
     frames.clear();

@@ -8,7 +8,7 @@
 //     `ffmpeg_threaded_ms`, the same with ffmpeg's own threads (processor time over all of them).
 //   BM_Mjpeg: 120 1080x1920 JPEGs as one MJPEG reply: cutting, TurboJPEG into BGRA and a quarter
 //     turn with libyuv, beside `ffmpeg -threads 1 -i clip.mjpeg -vf transpose=1 -pix_fmt bgra
-//     -f null -`; `ratio` as above (goal >= 1.0).
+//     -f null -`; `ratio` as above (goal >= 1.0); `turn_ms`, the turn's share.
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +89,7 @@ void BM_H264(benchmark::State& state) {
     }
     ours += thread_cpu_ms() - start;
   }
-  if (pictures != units.size() * state.iterations()) return state.SkipWithError("a unit gave no picture");
+  if (pictures != units.size() * std::size_t(state.iterations())) return state.SkipWithError("a unit gave no picture");
   const double ms = ours / double(pictures);
   const std::string in = clips().h264.string();
   const double single = ffmpeg_ms("-threads 1 -i " + in + " -pix_fmt bgra -f null -") / double(units.size());
@@ -108,7 +108,7 @@ BENCHMARK(BM_H264)->Iterations(2)->Unit(benchmark::kMillisecond);
 void BM_Mjpeg(benchmark::State& state) {
   const std::string body = device::test::read_file(clips().mjpeg);
   const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=f\r\n\r\n" + body;
-  double ours = 0;
+  double ours = 0, turning = 0;
   std::size_t pictures = 0;
   for (auto _ : state) {
     stream::JpegDecoder decoder;
@@ -120,23 +120,28 @@ void BM_Mjpeg(benchmark::State& state) {
       for (const auto& jpeg : images) {
         auto frame = decoder.decode_frame(jpeg, 16384);
         if (!frame) continue;
+        const double turn_start = thread_cpu_ms();
         auto turned = stream::rotate_frame(*frame, 1);
         benchmark::DoNotOptimize(turned);
+        turning += thread_cpu_ms() - turn_start;
         ++pictures;
       }
       images.clear();
     }
     ours += thread_cpu_ms() - start;
   }
-  if (pictures != 120 * state.iterations()) return state.SkipWithError("the clip did not cut into 120 images");
+  if (pictures != 120 * std::size_t(state.iterations())) return state.SkipWithError("the clip did not cut into 120 images");
   const double ms = ours / double(pictures);
   const double single =
       ffmpeg_ms("-threads 1 -i " + clips().mjpeg.string() + " -vf transpose=1 -pix_fmt bgra -f null -") / 120.0;
+  const double turn_ms = turning / double(pictures);
   state.counters["ms"] = ms;
+  state.counters["turn_ms"] = turn_ms;
   state.counters["ffmpeg_ms"] = single;
   state.counters["ratio"] = single / ms;
-  std::printf("MJPEG 1080x1920 turned: %.3f ms a frame, ffmpeg -threads 1 %.3f ms (ratio %.2f, goal >= 1.0)\n", ms,
-              single, single / ms);
+  std::printf("MJPEG 1080x1920 turned: %.3f ms a frame (%.3f of it the turn), ffmpeg -threads 1 %.3f ms (ratio %.2f, "
+              "goal >= 1.0)\n",
+              ms, turn_ms, single, single / ms);
 }
 BENCHMARK(BM_Mjpeg)->Iterations(3)->Unit(benchmark::kMillisecond);
 
