@@ -23,13 +23,4 @@ std::optional<ScreenGeometry> StreamControl::screen() const {
   return screen_;
 }
 
-std::optional<Frame> make_frame(std::shared_ptr<std::uint8_t[]> rgba, std::size_t size, int width, int height) {
-  auto f = stream::wrap_frame(std::move(rgba), size, width, height);
-  if (!f) return std::nullopt;
-  std::uint8_t* p = f->pixels.get();
-  const std::size_t n = std::size_t(width) * std::size_t(height);
-  for (std::size_t i = 0; i < n; ++i, p += 4) std::swap(p[0], p[2]);
-  return f;
-}
-
 }  // namespace qc::device

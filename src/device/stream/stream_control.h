@@ -74,9 +74,4 @@ class StreamControl {
   std::optional<ScreenGeometry> screen_;
 };
 
-// RGBA bytes made BGRA in place (bytes 0 and 2 of each pixel swapped) and wrapped without a
-// copy; none when W x H x 4 overflows or exceeds the buffer. The device decoders write BGRA
-// themselves and wrap with `stream::wrap_frame`.
-std::optional<Frame> make_frame(std::shared_ptr<std::uint8_t[]> rgba, std::size_t size, int width, int height);
-
 }  // namespace qc::device

@@ -10,8 +10,8 @@ it with aud=1); the bridge sends one access unit per binary message, and answers
 {"type":"reset-video"} with the next access unit that holds an IDR slice. The device id picks
 what it does:
     semu          every unit behind a 16-byte "SEMU" header (bit 0 of byte 5: keyframe), from the first
-    plain         no header, starting in the middle of a group of pictures; the resets heard before
-                  its fifth unit are not answered
+    plain         no header, starting in the middle of a group of pictures, then units that are no
+                  keyframe until a reset after the fifth unit asks for one
     session       as semu; after 5 units {"type":"video-session"}, then units that are no keyframe
                   until a reset asks for one
     garbage       as semu, but first a "keyframe" of an IDR slice's start code and random bytes, then
@@ -104,6 +104,7 @@ async def handler(ws, path=None):
     state = {"at": 0, "hold_idr": False, "sent": 0}
     if mode == "plain":
         state["at"] = next((i for i in range(len(UNITS)) if not IDR[i] and i > 2), 3)
+        state["hold_idr"] = True
     nokey = [i for i in range(len(UNITS)) if not IDR[i]]
 
     async def reader():

@@ -141,10 +141,19 @@ TEST_F(EmulatorStream, SemuFramesBecomeLiveVideoAndInputReachesTheBridgeInOrder)
 TEST_F(EmulatorStream, WithoutHeaderFramesWaitForAnIdrThatAResetBrings) {
   start_session("plain");
   ASSERT_TRUE(wait_live());
-  // The bridge started mid-group; the first unit decoded was the IDR the reset asked for.
+  // The bridge started mid-group and holds its keyframes back until asked after its fifth unit:
+  // video came only because the units without an IDR slice made the stream ask again.
+  // The bridge's reports of what it sent may come after the stream decoded it.
+  std::vector<json::Value> reports;
+  ASSERT_TRUE(qc::test::pump_until([&] {
+    for (auto& e : bridge_->take_all()) reports.push_back(std::move(e));
+    for (auto& e : reports)
+      if (e["event"] == "sent" && e["idr"] == true) return true;
+    return false;
+  }, 30000));
   int sent_before_idr = 0;
   bool reset_seen = false, idr_after_reset = false;
-  for (auto& e : bridge_->take_all()) {
+  for (auto& e : reports) {
     if (e["event"] == "text" && e["data"] == R"({"type":"reset-video","ack":false})") reset_seen = true;
     if (e["event"] == "sent") {
       if (e["idr"] == true) {
@@ -156,7 +165,7 @@ TEST_F(EmulatorStream, WithoutHeaderFramesWaitForAnIdrThatAResetBrings) {
   }
   EXPECT_TRUE(reset_seen);
   EXPECT_TRUE(idr_after_reset);
-  EXPECT_GT(sent_before_idr, 0);
+  EXPECT_GE(sent_before_idr, 5);
 }
 
 TEST_F(EmulatorStream, AVideoSessionMessageRenewsTheDecoderAndWaitsForTheNextKeyframe) {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QtGui/QImage>
-
-#include <cstring>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -146,19 +142,6 @@ TEST(StreamControl, ScreenIsSentWhenNewOrChangedAndANanAlwaysChanges) {
   EXPECT_EQ(log.events[2].screen.height, 1080);
   EXPECT_EQ(log.events[2].screen.orientation, Orientation::LandscapeLeft);
   EXPECT_TRUE(std::isnan(control.screen()->width));
-}
-
-TEST(StreamControl, MakeFrameSwapsRedAndBlueInPlaceAndRefusesShortBuffers) {
-  auto rgba = stream::make_pixels(2, 1);
-  const std::uint8_t px[8] = {10, 20, 30, 40, 50, 60, 70, 80};
-  std::memcpy(rgba.get(), px, 8);
-  EXPECT_FALSE(make_frame(rgba, 7, 2, 1));
-  const auto f = make_frame(rgba, 8, 2, 1);
-  ASSERT_TRUE(f);
-  EXPECT_EQ(f->pixels.get(), rgba.get());  // no copy
-  const std::uint8_t want[8] = {30, 20, 10, 40, 70, 60, 50, 80};
-  EXPECT_EQ(std::memcmp(f->pixels.get(), want, 8), 0);
-  EXPECT_EQ(qRed(f->image().pixel(0, 0)), 10);
 }
 
 }  // namespace
