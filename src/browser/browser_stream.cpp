@@ -57,15 +57,7 @@ std::optional<StreamFrame> decode_frame(FrameDecoder& decoder, const StreamMessa
 }
 
 bool hand_over(StreamShared& shared, StreamFrame frame) {
-  std::optional<StreamFrame> replaced;
-  bool was_empty;
-  {
-    std::lock_guard lock(shared.frame_mutex);
-    was_empty = !shared.latest_frame.has_value();
-    replaced.swap(shared.latest_frame);
-    shared.latest_frame = std::move(frame);
-  }
-  return was_empty;  // the replaced picture is released here, outside the lock
+  return shared.latest_frame.put(std::move(frame));
 }
 
 StreamConfig StreamConfig::from_environment() {
@@ -117,10 +109,7 @@ void BrowserSession::send_input(std::string text) {
 }
 
 std::optional<StreamFrame> BrowserSession::take_latest_frame() {
-  std::optional<StreamFrame> out;
-  std::lock_guard lock(shared_->frame_mutex);
-  out.swap(shared_->latest_frame);
-  return out;
+  return shared_->latest_frame.take();
 }
 
 std::unique_ptr<BrowserSession> start_browser_stream(jobs::Jobs& jobs, const std::string& session, EventSender events,

@@ -19,6 +19,7 @@
 
 #include "browser/pending_commands.h"
 #include "process/batch_channel.h"
+#include "stream/latest_slot.h"
 
 class QObject;
 
@@ -50,8 +51,7 @@ struct StreamFrame {
 
 // The state the handle shares with its stream thread.
 struct StreamShared {
-  std::mutex frame_mutex;
-  std::optional<StreamFrame> latest_frame;
+  stream::LatestSlot<StreamFrame> latest_frame;
   PendingCommands pending_commands;  // locks itself
   std::atomic<bool> stop{false};
   std::atomic<bool> active{false};

@@ -1,7 +1,5 @@
 #include "browser/frame_decode.h"
 
-#include <turbojpeg.h>
-
 #include <array>
 #include <cstdint>
 
@@ -61,33 +59,13 @@ bool decode_base64(std::string_view text, std::string& out) {
   return true;
 }
 
-FrameDecoder::FrameDecoder() : handle_(tjInitDecompress()) {}
-
-FrameDecoder::~FrameDecoder() {
-  if (handle_) tjDestroy(static_cast<tjhandle>(handle_));
-}
-
 std::optional<QImage> FrameDecoder::decode(std::string_view base64, int max_side) {
   if (!decode_base64(base64, bytes_)) return std::nullopt;
   return decode_jpeg(bytes_, max_side);
 }
 
 std::optional<QImage> FrameDecoder::decode_jpeg(std::string_view jpeg, int max_side) {
-  if (!handle_ || jpeg.empty()) return std::nullopt;
-  auto* h = static_cast<tjhandle>(handle_);
-  const auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
-  const auto size = static_cast<unsigned long>(jpeg.size());
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(h, data, size, &width, &height, &subsampling, &colorspace) != 0) return std::nullopt;
-  if (width <= 0 || height <= 0 || width > max_side || height > max_side) return std::nullopt;
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull()) return std::nullopt;
-  // BGRA with the alpha byte set is RGB32's layout on a little-endian machine.
-  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-  if (tjDecompress2(h, data, size, image.bits(), width, static_cast<int>(image.bytesPerLine()), height, TJPF_BGRA,
-                    TJFLAG_NOREALLOC) != 0)
-    return std::nullopt;
-  return image;
+  return jpeg_.decode_image(jpeg, max_side);
 }
 
 }  // namespace qc::browser

@@ -8,20 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "stream/jpeg_decoder.h"
+
 namespace qc::browser {
 
 // Strict standard Base64: the alphabet A-Z a-z 0-9 + /, "=" padding to a multiple of four, unused
 // trailing bits zero. False (and `out` unspecified) for anything else.
 bool decode_base64(std::string_view text, std::string& out);
 
-// One decoder per stream thread: it keeps its TurboJPEG instance and its scratch buffer.
+// One decoder per stream thread: it keeps its JPEG decoder and its scratch buffer.
 class FrameDecoder {
  public:
-  FrameDecoder();
-  ~FrameDecoder();
-  FrameDecoder(const FrameDecoder&) = delete;
-  FrameDecoder& operator=(const FrameDecoder&) = delete;
-
   // The picture of a Base64 JPEG; none when either layer fails, or when the JPEG's header
   // declares a side longer than `max_side` (checked before any pixel buffer is made).
   std::optional<QImage> decode(std::string_view base64, int max_side);
@@ -29,7 +26,7 @@ class FrameDecoder {
   std::optional<QImage> decode_jpeg(std::string_view jpeg, int max_side);
 
  private:
-  void* handle_ = nullptr;
+  stream::JpegDecoder jpeg_;
   std::string bytes_;
 };
 

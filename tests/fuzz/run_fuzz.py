@@ -37,13 +37,20 @@ TARGETS = {
                       + ["src/catalog/plan_limits.cpp"],
                       ["Qt6Core"]),
     "browser_stream": ("tests/fuzz/targets/browser_stream.cpp",
-                       ["src/browser/" + f for f in ("stream_message.cpp", "frame_decode.cpp", "browser_stream.cpp")],
+                       ["src/browser/" + f for f in ("stream_message.cpp", "frame_decode.cpp", "browser_stream.cpp")]
+                       + ["src/stream/jpeg_decoder.cpp"],
                        ["Qt6Core", "Qt6Gui", "libturbojpeg"]),
     "settings_state": ("tests/fuzz/targets/settings_state.cpp", [], []),
     "hub_replies": ("tests/fuzz/targets/hub_replies.cpp",
                     ["src/device/mod/device_records.cpp", "src/device/mod/hub/hub_replies.cpp"], []),
     "remote_link": ("tests/fuzz/targets/remote_link.cpp", [], []),
+    "device_stream": ("tests/fuzz/targets/device_stream.cpp",
+                      ["src/device/stream/" + f for f in ("frame_header.cpp", "h264_decoder.cpp", "mjpeg_cutter.cpp")]
+                      + ["src/stream/" + f for f in ("frame.cpp", "jpeg_decoder.cpp", "rotate.cpp")],
+                      ["Qt6Core", "Qt6Gui", "libturbojpeg", "openh264"], 1 << 20),
 }
+# Libraries a target links that have no pkg-config file.
+EXTRA_LIBS = {"device_stream": ["-lyuv"]}
 MODULES = ["text", "json", "core", "store", "records", "remote/protocol"]
 EXTRA_SOURCES = ["src/agents/core/agent_event.cpp"]
 FLAGS = ["-std=c++20", "-O1", "-g1", "-fno-omit-frame-pointer", "-fPIC", "-ffunction-sections", "-fdata-sections",
@@ -145,7 +152,8 @@ def main():
         # Only what the target reaches is linked (sections no call leads to are dropped).
         subprocess.run([clang, "-fsanitize=fuzzer," + SANITIZERS, "-fuse-ld=lld", "-Wl,--gc-sections",
                         os.path.join(objects_dir, "target_" + name + ".o"), *own, *library,
-                        *pkg_flags("--libs", packages=["simdjson", *TARGETS[name][2]]), "-o", binary], check=True)
+                        *pkg_flags("--libs", packages=["simdjson", *TARGETS[name][2]]), *EXTRA_LIBS.get(name, []),
+                        "-o", binary], check=True)
         corpus = os.path.join(out, "corpus", name)
         findings = os.path.join(out, "findings", name)
         os.makedirs(corpus, exist_ok=True)

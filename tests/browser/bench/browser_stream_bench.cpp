@@ -126,8 +126,7 @@ void BM_FramePath(benchmark::State& state) {
       auto frame = decode_frame(decoder, *m, ++serial);
       if (!frame) return state.SkipWithError("a frame did not decode");
       woken += hand_over(shared, std::move(*frame));
-      std::lock_guard lock(shared.frame_mutex);
-      shared.latest_frame.reset();  // the panel took it
+      shared.latest_frame.clear();  // the panel took it
     }
     spent += thread_cpu_ms() - start;
   }

@@ -1,0 +1,20 @@
+#pragma once
+// Where a device stream reaches the device hub: this machine's hub, or a linked machine's device
+// proxy with its path prefix and bearer key.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qc::device {
+
+struct StreamEndpoint {
+  std::string host;         // host:port
+  std::string path_prefix;  // "" here, "/device-hub" through a linked machine
+  std::optional<std::string> token;
+};
+
+// Every byte but A-Z a-z 0-9 - . _ ~ as "%" and two upper-case hexadecimal digits.
+std::string percent_encode(std::string_view text);
+
+}  // namespace qc::device

@@ -1,0 +1,129 @@
+#pragma once
+// Clips made by ffmpeg (libx264) in a scratch folder, Annex-B cut into access units, and the
+// stand-in emulator bridge as a child process with its reports.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json/json.h"
+#include "process/child_process.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace qc::device::test {
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs ffmpeg quietly; true when it succeeded.
+inline bool ffmpeg(const std::string& args) {
+  return std::system(("ffmpeg -hide_banner -loglevel error -y " + args + " </dev/null").c_str()) == 0;
+}
+
+// A W x H clip of ffmpeg's test pattern, `frames` long, one IDR every `gop` frames, with access
+// unit delimiters and no B-frames (as an emulator's encoder sends).
+inline std::filesystem::path make_clip(const std::filesystem::path& dir, int w, int h, int frames, int gop,
+                                       const std::string& profile = "baseline", const std::string& source = "testsrc2") {
+  const auto out = dir / ("clip-" + std::to_string(w) + "x" + std::to_string(h) + "-" + profile + ".h264");
+  const std::string args = "-f lavfi -i " + source + (source.find('=') == std::string::npos ? "=" : ":") + "size=" + std::to_string(w) + "x" + std::to_string(h) +
+                           ":rate=30 -frames:v " + std::to_string(frames) + " -c:v libx264 -profile:v " + profile +
+                           " -bf 0 -g " + std::to_string(gop) + " -x264-params aud=1 -pix_fmt yuv420p " + out.string();
+  return ffmpeg(args) ? out : std::filesystem::path();
+}
+
+// The access units of an Annex-B stream, each from its delimiter (NAL type 9) on.
+inline std::vector<std::string> split_units(const std::string& data) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i + 4 < data.size(); ++i) {
+    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+      if ((data[i + 3] & 0x1f) == 9) starts.push_back(i > 0 && data[i - 1] == 0 ? i - 1 : i);
+      i += 2;
+    }
+  }
+  std::vector<std::string> units;
+  for (std::size_t k = 0; k < starts.size(); ++k)
+    units.push_back(data.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : data.size()) - starts[k]));
+  return units;
+}
+
+// The stand-in bridge and what it reports, in order.
+class Bridge {
+ public:
+  explicit Bridge(const std::filesystem::path& clip) {
+    process::Command c;
+    c.program = "/usr/bin/python3";
+    c.args = {(qc::test::source_dir() / "tests/device/stand_in_hub/emulator_bridge.py").string(), clip.string()};
+    c.env.set("PATH", "/usr/bin:/bin");
+    process::OutputHandlers h;
+    h.on_stdout = [s = state_](std::string&& line) {
+      auto v = json::read(line);
+      std::lock_guard lock(s->mu);
+      if (v) s->events.push_back(std::move(*v.value));
+      s->cv.notify_all();
+      return true;
+    };
+    h.on_stderr = [s = state_](std::string&& line) {
+      std::lock_guard lock(s->mu);
+      s->errors += line + "\n";
+    };
+    process::SpawnOptions options;
+    options.thread_prefix = "bridge";
+    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
+    if (auto port = wait_for("port", 20000)) port_ = (*port)["port"].get<int>();
+  }
+
+  int port() const { return port_; }
+  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string errors() const {
+    std::lock_guard lock(state_->mu);
+    return state_->errors;
+  }
+
+  // The first report of that kind not taken yet, waiting up to `ms`.
+  std::optional<json::Value> wait_for(const std::string& kind, int ms = 60000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock lock(state_->mu);
+    for (;;) {
+      for (auto it = state_->events.begin(); it != state_->events.end(); ++it)
+        if ((*it)["event"] == kind) {
+          json::Value v = std::move(*it);
+          state_->events.erase(it);
+          return v;
+        }
+      if (state_->cv.wait_until(lock, until) == std::cv_status::timeout) return std::nullopt;
+    }
+  }
+  // Every report so far, taken.
+  std::vector<json::Value> take_all() {
+    std::lock_guard lock(state_->mu);
+    std::vector<json::Value> out(state_->events.begin(), state_->events.end());
+    state_->events.clear();
+    return out;
+  }
+
+ private:
+  struct State {
+    mutable std::mutex mu;
+    std::condition_variable cv;
+    std::deque<json::Value> events;
+    std::string errors;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::unique_ptr<process::ChildProcess> child_;
+  int port_ = 0;
+};
+
+}  // namespace qc::device::test
