@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm dbus at-spi2-core python3-pyatspi
   nodejs npm chromium
   libturbojpeg0-dev python3-pil libjpeg-turbo-progs
+  python3-websockets
   tmux vttest zsh xterm
   gh jq
   xdg-utils
