@@ -88,7 +88,7 @@ void DeviceProxyStandIn::read_head() {
     return;
   }
   deadline_.stop();
-  QTimer::singleShot(timings_.wrong_key_pause, this, [this] { answer("401 Unauthorized"); });
+  QTimer::singleShot(timings_.wrong_key_pause, Qt::PreciseTimer, this, [this] { answer("401 Unauthorized"); });
 }
 
 void DeviceProxyStandIn::answer(const char* status) {

@@ -53,6 +53,9 @@ ClientWorker::ClientWorker(const RemoteClientOptions& options, std::shared_ptr<C
       delay_(options.timings.retry_first) {
   answer_.setSingleShot(true);
   retry_.setSingleShot(true);
+  // A coarse timer may fire early; the waits are the schedule.
+  answer_.setTimerType(Qt::PreciseTimer);
+  retry_.setTimerType(Qt::PreciseTimer);
   connect(&answer_, &QTimer::timeout, this, [this] {
     fail(handshaken_ ? "The host didn't answer." : "Interrupted handshake (WouldBlock)");
   });

@@ -37,11 +37,12 @@ void EventSink::post(RemoteServerEvent event) const {
 // ---- one connection ----
 
 ServerConnection::ServerConnection(Listener& listener, QTcpSocket* socket, std::uint64_t id, QString address)
-    : listener_(listener), socket_(socket), id_(id), address_(std::move(address)) {
+    : QObject(&listener), listener_(listener), socket_(socket), id_(id), address_(std::move(address)) {
   peer_key_ = peer_key_of(socket->peerAddress(), socket->peerPort());
   socket->setParent(this);
   set_link_socket_options(*socket, listener_.options_.timings);
   timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
   // Nothing at all for this long: not even worth a handshake.
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (state_ != State::sniffing) return;
@@ -150,7 +151,7 @@ void ServerConnection::hello_frame(const QString* text) {
   if (hello && hello->protocol != kLinkProtocol) return deny(kWrongProtocol);
   if (hello && same_link_key(hello->key, listener_.options_.key)) return welcome(*hello);
   // A guess costs a second, whatever was wrong with it.
-  QTimer::singleShot(listener_.options_.timings.wrong_key_pause, this, [this] { deny(kWrongKey); });
+  QTimer::singleShot(listener_.options_.timings.wrong_key_pause, Qt::PreciseTimer, this, [this] { deny(kWrongKey); });
 }
 
 void ServerConnection::deny(const char* reason) {

@@ -47,6 +47,7 @@ inline LinkTimings quick_timings() {
 class Peer {
  public:
   explicit Peer(std::vector<std::string> args) {
+    qc::test::ensure_app();
     process::Command c;
     c.program = "/usr/bin/python3";
     c.args = {source_dir() + "/tests/remote/link_peer.py"};
