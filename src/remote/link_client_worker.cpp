@@ -98,15 +98,14 @@ void ClientWorker::opened() {
 
 void ClientWorker::text(const QString& text) {
   const QByteArray bytes = text.toUtf8();
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  auto frame = read_server_frame(view);
+  auto read = parse_server_message(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (welcomed_) {
-    if (frame) sink_.post({RemoteClientEvent::Message{std::move(*frame)}});
-    else report_line("unreadable message from host: not a message");
+    if (read.value) sink_.post({RemoteClientEvent::Message{std::move(*read.value)}});
+    else report_line("unreadable message from host: " + read.error);
     return;
   }
-  if (frame) {
-    if (auto host = welcome_host(*frame)) {
+  if (read.value) {
+    if (auto* welcome = std::get_if<ServerWelcome>(&read.value->kind)) {
       answer_.stop();
       welcomed_ = true;
       delay_ = options_.timings.retry_first;
@@ -115,15 +114,15 @@ void ClientWorker::text(const QString& text) {
       ws_->setMaxAllowedIncomingMessageSize(large);
       // What was said before the welcome was meant for a connection that is gone.
       outbox_->clear();
-      sink_.post({RemoteClientEvent::Connected{std::move(*host)}});
+      sink_.post({RemoteClientEvent::Connected{std::move(welcome->host)}});
       drain();
       return;
     }
-    if (auto reason = denied_reason(*frame)) {
+    if (auto* denied = std::get_if<ServerDenied>(&read.value->kind)) {
       ended_ = true;
       drop_socket();
       answer_.stop();
-      sink_.post({RemoteClientEvent::Denied{std::move(*reason)}});
+      sink_.post({RemoteClientEvent::Denied{std::move(denied->reason)}});
       return;
     }
   }

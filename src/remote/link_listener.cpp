@@ -6,6 +6,7 @@
 #include "remote/client_table.h"
 #include "remote/device_proxy_stand_in.h"
 #include "remote/link_key.h"
+#include "remote/protocol/protocol.h"
 #include "remote/tcp_options.h"
 
 namespace qc::remote {
@@ -141,14 +142,15 @@ void ServerConnection::upgraded(QWebSocket* ws) {
 
 void ServerConnection::hello_frame(const QString* text) {
   timer_.stop();
-  std::optional<HelloFields> hello;
+  std::optional<ClientHello> hello;
   if (text) {
     const QByteArray bytes = text->toUtf8();
-    if (auto frame = read_client_frame(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-      hello = hello_of(*frame);
+    auto read = parse_client_message(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (read.value)
+      if (auto* h = std::get_if<ClientHello>(&read.value->kind)) hello = std::move(*h);
   }
   state_ = State::denying;
-  if (hello && hello->protocol != kLinkProtocol) return deny(kWrongProtocol);
+  if (hello && hello->protocol != kProtocol) return deny(kWrongProtocol);
   if (hello && same_link_key(hello->key, listener_.options_.key)) return welcome(*hello);
   // A guess costs a second, whatever was wrong with it.
   QTimer::singleShot(listener_.options_.timings.wrong_key_pause, Qt::PreciseTimer, this, [this] { deny(kWrongKey); });
@@ -164,7 +166,7 @@ void ServerConnection::deny(const char* reason) {
   timer_.start(listener_.options_.timings.close_grace);
 }
 
-void ServerConnection::welcome(const HelloFields& hello) {
+void ServerConnection::welcome(const ClientHello& hello) {
   if (listener_.welcomed_ >= listener_.options_.limits.max_welcomed) return end();
   ws_->sendTextMessage(QString::fromStdString(welcome_text(listener_.options_.host_name)));
   ws_->flush();
@@ -210,9 +212,9 @@ void ServerConnection::drain() {
 
 void ServerConnection::message(const QString& text) {
   const QByteArray bytes = text.toUtf8();
-  auto frame = read_client_frame(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  auto read = parse_client_message(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   // An unreadable frame after the welcome is dropped; the connection goes on.
-  if (frame) listener_.sink_.post({RemoteServerEvent::Message{id_, std::move(*frame)}});
+  if (read.value) listener_.sink_.post({RemoteServerEvent::Message{id_, std::move(*read.value)}});
 }
 
 void ServerConnection::stop() {

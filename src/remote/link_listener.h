@@ -47,7 +47,7 @@ class ServerConnection : public QObject {
   void to_websocket();
   void hello_frame(const QString* text);
   void deny(const char* reason);
-  void welcome(const HelloFields& hello);
+  void welcome(const ClientHello& hello);
   void drain();
   void message(const QString& text);
   void leave_strangers();

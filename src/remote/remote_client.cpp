@@ -4,6 +4,10 @@
 
 namespace qc::remote {
 
+void RemoteClientSender::send(const ClientMessage& message) const {
+  if (auto text = write_message(message)) send_text(std::move(*text));
+}
+
 void RemoteClientSender::send_text(std::string text) const { outbox_->push(std::move(text)); }
 
 std::unique_ptr<RemoteClient> RemoteClient::connect(RemoteClientOptions options, QObject* receiver,

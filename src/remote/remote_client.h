@@ -31,7 +31,7 @@ struct RemoteClientEvent {
     std::string reason;
   };
   struct Message {
-    ServerFrame message;
+    ServerMessage message;
   };
   std::variant<Connecting, Connected, Failed, Denied, Message> value;
 };
@@ -49,6 +49,7 @@ struct RemoteClientOptions {
 class RemoteClientSender {
  public:
   explicit RemoteClientSender(std::shared_ptr<ClientOutbox> outbox) : outbox_(std::move(outbox)) {}
+  void send(const ClientMessage& message) const;
   void send_text(std::string text) const;
 
  private:
@@ -67,6 +68,7 @@ class RemoteClient {
   RemoteClient(const RemoteClient&) = delete;
   RemoteClient& operator=(const RemoteClient&) = delete;
 
+  void send(const ClientMessage& message) const { sender().send(message); }
   void send_text(std::string text) const { sender().send_text(std::move(text)); }
   RemoteClientSender sender() const { return RemoteClientSender(outbox_); }
 

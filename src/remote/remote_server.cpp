@@ -5,6 +5,10 @@
 
 namespace qc::remote {
 
+void RemotePeer::send(const ServerMessage& message) const {
+  if (auto text = write_message(message)) send_text(std::move(*text));
+}
+
 void RemotePeer::send_text(std::string text) const { table_->push(client_, std::move(text)); }
 
 std::size_t RemotePeer::queued_bytes() const { return table_->queued_bytes(client_); }
@@ -23,7 +27,9 @@ Result<std::unique_ptr<RemoteServer>> RemoteServer::start(RemoteServerOptions op
 
 RemoteServer::~RemoteServer() = default;
 
-void RemoteServer::broadcast_text(const std::string& text) const { table_->push_all(text); }
+void RemoteServer::broadcast(const ServerMessage& message) const {
+  if (auto text = write_message(message)) table_->push_all(*text);
+}
 
 void RemoteServer::disconnect(std::uint64_t client) const { table_->remove(client); }
 

@@ -31,7 +31,7 @@ struct RemoteServerEvent {
   };
   struct Message {
     std::uint64_t client = 0;
-    ClientFrame message;
+    ClientMessage message;
   };
   struct Disconnected {
     std::uint64_t client = 0;
@@ -44,7 +44,9 @@ class RemotePeer {
  public:
   RemotePeer(std::shared_ptr<ClientTable> table, std::uint64_t client) : table_(std::move(table)), client_(client) {}
   std::uint64_t client() const { return client_; }
-  // Queues a finished text for this client; never waits for the network.
+  // Serialises here and queues the text for this client; never waits for the network. A
+  // message that cannot be written, or a client that is gone, makes it vanish.
+  void send(const ServerMessage& message) const;
   void send_text(std::string text) const;
   // What waits to be written to this client (a producer may hold back while it is large).
   std::size_t queued_bytes() const;
@@ -77,8 +79,10 @@ class RemoteServer {
 
   std::uint16_t port() const { return port_; }
   RemotePeer peer(std::uint64_t client) const { return RemotePeer(table_, client); }
+  void send(std::uint64_t client, const ServerMessage& message) const { peer(client).send(message); }
   void send_text(std::uint64_t client, std::string text) const { peer(client).send_text(std::move(text)); }
-  void broadcast_text(const std::string& text) const;
+  // Serialised once for every welcomed client.
+  void broadcast(const ServerMessage& message) const;
   // Ends a client's connection once what is queued for it is written.
   void disconnect(std::uint64_t client) const;
 

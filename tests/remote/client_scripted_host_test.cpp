@@ -114,8 +114,8 @@ TEST(LinkClient, AWelcomeOrDeniedAfterTheWelcomeIsAMessage) {
   auto client = test::start_client(events, host_address(host), "k");
   ASSERT_TRUE(events.wait_count<Event::Message>(2));
   const auto messages = events.all<Event::Message>();
-  EXPECT_EQ(messages[0]->message.type, "welcome");
-  EXPECT_EQ(messages[1]->message.type, "denied");
+  EXPECT_TRUE(std::holds_alternative<ServerWelcome>(messages[0]->message.kind));
+  EXPECT_EQ(messages[1]->message, (ServerMessage{ServerDenied{"late"}}));
   EXPECT_EQ(events.count<Event::Denied>(), 0u);
   EXPECT_EQ(events.count<Event::Connected>(), 1u);
 }
@@ -132,7 +132,8 @@ TEST(LinkClient, RetriesWaitTwiceAsLongEachTimeUpToTheCap) {
   for (std::size_t i = 0; i < std::size(waits); ++i) {
     SCOPED_TRACE(i);
     const qint64 waited = connecting[i + 1] - failed[i];
-    EXPECT_GE(waited, waits[i]);
+    // Both times are when the events reached this thread, the Failed a moment late at most.
+    EXPECT_GE(waited, waits[i] - 20);
     // Not the next step's wait either (a busy machine may add some).
     if (i + 1 < std::size(waits) && waits[i + 1] > waits[i]) {
       EXPECT_LT(waited, waits[i + 1] + 400);

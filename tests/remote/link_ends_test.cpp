@@ -13,7 +13,8 @@ using test::ServerEvents;
 
 constexpr const char* kEndsKey = "k-0123456789";
 
-std::string numbered_frame(int i) { return R"({"type":"subscribe","thread":")" + std::to_string(i) + R"("})"; }
+ClientMessage up_message(int i) { return ClientMessage{ClientSubscribe{std::to_string(i)}}; }
+ServerMessage down_message(int i) { return ServerMessage{ServerError{std::to_string(i)}}; }
 
 std::string address_of(const RemoteServer& server) { return "127.0.0.1:" + std::to_string(server.port()); }
 
@@ -30,16 +31,16 @@ TEST(LinkEnds, OrderIsKeptBothWays) {
   EXPECT_EQ(host.all<RemoteServerEvent::Connected>()[0]->name, "test-client");
   constexpr int kCount = 3000;
   for (int i = 0; i < kCount; ++i) {
-    client->send_text(numbered_frame(i));
-    server->send_text(id, numbered_frame(i));
+    client->send(up_message(i));
+    server->send(id, down_message(i));
   }
   ASSERT_TRUE(host.wait_count<RemoteServerEvent::Message>(kCount));
   ASSERT_TRUE(events.wait_count<RemoteClientEvent::Message>(kCount));
   const auto up = host.all<RemoteServerEvent::Message>();
   const auto down = events.all<RemoteClientEvent::Message>();
   for (int i = 0; i < kCount; ++i) {
-    ASSERT_EQ(up[static_cast<std::size_t>(i)]->message.text, numbered_frame(i));
-    ASSERT_EQ(down[static_cast<std::size_t>(i)]->message.text, numbered_frame(i));
+    ASSERT_EQ(up[static_cast<std::size_t>(i)]->message, up_message(i));
+    ASSERT_EQ(down[static_cast<std::size_t>(i)]->message, down_message(i));
   }
 }
 
@@ -52,9 +53,9 @@ TEST(LinkEnds, DisconnectWritesWhatIsQueuedFirst) {
   ASSERT_TRUE(host.wait_count<RemoteServerEvent::Connected>(1));
   const auto id = host.all<RemoteServerEvent::Connected>()[0]->client;
   constexpr int kCount = 500;
-  for (int i = 0; i < kCount; ++i) server->send_text(id, numbered_frame(i));
+  for (int i = 0; i < kCount; ++i) server->send(id, down_message(i));
   server->disconnect(id);
-  server->send_text(id, numbered_frame(kCount));  // after the removal: dropped
+  server->send(id, down_message(kCount));  // after the removal: dropped
   ASSERT_TRUE(events.wait_count<RemoteClientEvent::Failed>(1));
   EXPECT_EQ(events.all<RemoteClientEvent::Failed>()[0]->message, "The host closed the connection.");
   ASSERT_EQ(events.count<RemoteClientEvent::Message>(), static_cast<std::size_t>(kCount));

@@ -3,7 +3,6 @@
 
 #include <map>
 
-#include "remote/link_codec.h"
 #include "remote/link_fixture.h"
 
 namespace qc::remote {
@@ -78,9 +77,12 @@ TEST(LinkServer, EachFirstFrameGetsItsAnswerAfterItsPause) {
     EXPECT_TRUE(r["subprotocol"].is_null());
     EXPECT_TRUE(r["extensions"].empty());
     if (!c.answer) {
-      auto frame = read_server_frame(r["text"].get<std::string>());
-      ASSERT_TRUE(frame);
-      EXPECT_EQ(welcome_host(*frame), "test-host");
+      auto read = parse_server_message(r["text"].get<std::string>());
+      ASSERT_TRUE(read.value) << read.error;
+      auto* welcome = std::get_if<ServerWelcome>(&read.value->kind);
+      ASSERT_TRUE(welcome);
+      EXPECT_EQ(welcome->host, "test-host");
+      EXPECT_EQ(welcome->protocol, 1u);
       continue;
     }
     EXPECT_EQ(r["text"], c.answer);
@@ -167,11 +169,11 @@ TEST(LinkServer, MutatedFramesAfterTheWelcomeAreDroppedAndTheNextGoodOneArrives)
   ASSERT_TRUE(peer.take("sent", 300000)) << peer.errors();
   // The mutated frames that still read are messages like any other; all the others are dropped.
   std::size_t readable = 0;
-  while (auto m = peer.take("mutated", 0)) readable += read_client_frame((*m)["text"].get<std::string>()).has_value();
+  while (auto m = peer.take("mutated", 0)) readable += parse_client_message((*m)["text"].get<std::string>()).value.has_value();
   ASSERT_TRUE(events.wait_count<RemoteServerEvent::Disconnected>(1, 120000));
   std::size_t good = 0;
   for (const auto* m : events.all<RemoteServerEvent::Message>())
-    good += m->message.text.find("\"good-") != std::string::npos;
+    if (auto* s = std::get_if<ClientSubscribe>(&m->message.kind)) good += s->thread.starts_with("good-");
   EXPECT_EQ(good, static_cast<std::size_t>(kFrames));
   EXPECT_EQ(events.count<RemoteServerEvent::Message>(), static_cast<std::size_t>(kFrames) + readable);
 }

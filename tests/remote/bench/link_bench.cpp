@@ -132,9 +132,9 @@ Spread link() {
   RemoteServerOptions o;
   o.key = "bench-key";
   o.host_name = "bench";
-  const std::string reply = message();
+  const ServerMessage reply{ServerError{std::string(kBytes - 30, 'x')}};
   auto started = RemoteServer::start(o, &host, [&](RemoteServerEvent&& e) {
-    if (auto* m = std::get_if<RemoteServerEvent::Message>(&e.value)) server->send_text(m->client, reply);
+    if (auto* m = std::get_if<RemoteServerEvent::Message>(&e.value)) server->send(m->client, reply);
   });
   server = std::move(*started);
   test::ClientEvents events;
