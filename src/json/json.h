@@ -33,6 +33,8 @@ struct Shape;  // a record's field table (json/field_table.h)
 enum class Duplicates {
   reject,     // a key met twice in one object fails the read: "duplicate field `k`"
   last_wins,  // the later value replaces the earlier one (the key keeps its first position)
+  keep,       // both are kept, in document order: the object lists the key twice (a reader that
+              // looks the key up finds the first); for readers that judge repeats themselves
 };
 
 // One step from a container to a value inside it: a member's key or an element's index.
@@ -46,9 +48,9 @@ struct ReadOptions {
   Duplicates duplicates = Duplicates::reject;
   int max_depth = 127;     // arrays and objects nested deeper than this fail the read
   bool positions = false;  // remember where each value ends, for PositionScope
-  // With last_wins: a key met twice fails the read all the same ("duplicate field `k`") when
-  // this says so, given the steps from the root to the object and the key. For records that
-  // refuse a repeat of their own keys but skip unknown members whatever they hold.
+  // With last_wins or keep: a key met twice fails the read all the same ("duplicate field `k`")
+  // when this says so, given the steps from the root to the object and the key. For records
+  // that refuse a repeat of their own keys but skip unknown members whatever they hold.
   std::function<bool(std::span<const PathStep> path, std::string_view key)> reject_duplicate = nullptr;
   // At least `read_padding` readable bytes (of any value) follow the text, so the fast reader
   // reads it in place; otherwise it first copies the whole text into a padded buffer.

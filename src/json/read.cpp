@@ -106,8 +106,12 @@ class Builder {
       if (options_.duplicates == Duplicates::reject ||
           (options_.reject_duplicate && options_.reject_duplicate(path(), k)))
         return fail_here(duplicate_field(k));
-      frame.replace = existing;
-      replaced_ = true;  // the tree no longer matches the order of the ends
+      if (options_.duplicates == Duplicates::keep) {
+        frame.replace = npos;
+      } else {
+        frame.replace = existing;
+        replaced_ = true;  // the tree no longer matches the order of the ends
+      }
     } else {
       frame.replace = npos;
     }

@@ -40,8 +40,9 @@ TARGETS = {
                        ["src/browser/" + f for f in ("stream_message.cpp", "frame_decode.cpp", "browser_stream.cpp")],
                        ["Qt6Core", "Qt6Gui", "libturbojpeg"]),
     "settings_state": ("tests/fuzz/targets/settings_state.cpp", [], []),
+    "remote_link": ("tests/fuzz/targets/remote_link.cpp", [], []),
 }
-MODULES = ["text", "json", "core", "store", "records"]
+MODULES = ["text", "json", "core", "store", "records", "remote/protocol"]
 EXTRA_SOURCES = ["src/agents/core/agent_event.cpp"]
 FLAGS = ["-std=c++20", "-O1", "-g1", "-fno-omit-frame-pointer", "-fPIC", "-ffunction-sections", "-fdata-sections",
          "-I" + os.path.join(SOURCE, "src")]
@@ -120,7 +121,7 @@ def main():
     units = []
     for module in MODULES:
         sources = sorted(glob.glob(os.path.join(SOURCE, "src", module, "*.cpp")))
-        units.append((sources, os.path.join(objects_dir, module + ".o")))
+        units.append((sources, os.path.join(objects_dir, module.replace("/", "_") + ".o")))
     for extra in EXTRA_SOURCES:
         units.append(([os.path.join(SOURCE, extra)], os.path.join(objects_dir, os.path.basename(extra)[:-4] + ".o")))
     library_count = len(units)

@@ -105,6 +105,30 @@ TEST(JsonRead, DuplicateKeysFollowThePolicy) {
   EXPECT_EQ(refused.error.text(), "duplicate field `x` at line 2 column 4");
 }
 
+TEST(JsonRead, KeptDuplicatesStayInDocumentOrder) {
+  // Small objects and those past the key index alike, nested too; the fast reader gives such
+  // texts to the strict one, and a text without repeats reads the same either way.
+  std::string big = "{";
+  for (int i = 0; i < 40; ++i) big += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  big += "\"k7\":99}";
+  for (const std::string& text : {std::string(R"({"a":1,"b":{"c":2,"c":3},"a":4})"), big,
+                                 std::string(R"([{"x":{"y":[1,{"y":2,"y":2}]}}])")}) {
+    auto r = json::read(text, {json::Duplicates::keep});
+    ASSERT_TRUE(r) << r.error.text();
+    EXPECT_EQ(json::write_compact(*r.value), text);
+    auto placed = json::read(text, {.duplicates = json::Duplicates::keep, .positions = true});
+    ASSERT_TRUE(placed) << placed.error.text();
+    EXPECT_EQ(*placed.value, *r.value);
+  }
+  // A predicate still refuses the repeats it names, at their place.
+  json::ReadOptions top{.duplicates = json::Duplicates::keep,
+                        .reject_duplicate = [](std::span<const json::PathStep> path, std::string_view key) {
+                          return path.empty() && key == "type";
+                        }};
+  EXPECT_TRUE(json::read(R"({"a":{"type":1,"type":2},"b":1,"b":2})", top));
+  EXPECT_EQ(json::read("{\"type\":1,\n\"type\":2}", top).error.text(), "duplicate field `type` at line 2 column 6");
+}
+
 TEST(JsonRead, NestingStopsAtTheLimit) {
   EXPECT_EQ(error_of(nested(127)), "ok");
   const std::string deep = nested(128);
