@@ -3,10 +3,17 @@
 #include <utility>
 #include <vector>
 
+#include "jobs/jobs.h"
+
 namespace qc::remote {
 
-RemoteDeviceLink::RemoteDeviceLink(std::string label, std::chrono::milliseconds timeout)
-    : label_(std::move(label)), timeout_(timeout) {}
+DeviceReply device_reply_answer(const ServerDeviceReply& reply) {
+  if (reply.error) return Failure(*reply.error);
+  return reply.ok ? *reply.ok : json::Value();
+}
+
+RemoteDeviceLink::RemoteDeviceLink(std::string label, Outgoing outgoing, std::chrono::milliseconds timeout)
+    : label_(std::move(label)), outgoing_(std::move(outgoing)), timeout_(timeout) {}
 
 std::string RemoteDeviceLink::no_answer_text() const {
   return label_ + " didn't answer. Its Quorline Rido may be too old for devices, or the connection dropped.";
@@ -21,7 +28,17 @@ void RemoteDeviceLink::fill(Slot& slot, std::optional<DeviceReply> reply) {
   slot.ready.notify_all();
 }
 
-DeviceReply RemoteDeviceLink::call(const std::function<void(std::uint64_t request)>& send) {
+void RemoteDeviceLink::watch() { outgoing_(ClientMessage{ClientMessage::Device{0, DeviceCall{DeviceCall::Watch{}}}}); }
+
+void RemoteDeviceLink::call_in_background(jobs::Jobs& jobs, std::shared_ptr<RemoteDeviceLink> link,
+                                          QObject* receiver, DeviceCall call,
+                                          std::function<void(DeviceReply)> done) {
+  jobs.run_long(
+      "remote-device-call", receiver, [link = std::move(link), call = std::move(call)] { return link->call(call); },
+      std::move(done));
+}
+
+DeviceReply RemoteDeviceLink::call(DeviceCall call) {
   auto slot = std::make_shared<Slot>();
   std::uint64_t request = 0;
   {
@@ -30,7 +47,7 @@ DeviceReply RemoteDeviceLink::call(const std::function<void(std::uint64_t reques
     request = next_request_++;
     pending_[request] = slot;  // a slot already there is dropped
   }
-  send(request);
+  outgoing_(ClientMessage{ClientMessage::Device{request, std::move(call)}});
   std::optional<DeviceReply> reply;
   {
     std::unique_lock lock(slot->mu);
@@ -43,6 +60,10 @@ DeviceReply RemoteDeviceLink::call(const std::function<void(std::uint64_t reques
   }
   if (reply) return std::move(*reply);
   return Failure(no_answer_text());
+}
+
+void RemoteDeviceLink::deliver_reply(const ServerDeviceReply& reply) {
+  deliver_reply(reply.request, device_reply_answer(reply));
 }
 
 void RemoteDeviceLink::deliver_reply(std::uint64_t request, DeviceReply reply) {

@@ -17,30 +17,50 @@
 
 #include "core/result.h"
 #include "json/json.h"
+#include "remote/protocol/client_message.h"
+#include "remote/protocol/server_message.h"
+
+class QObject;
+
+namespace qc::jobs {
+class Jobs;
+}
 
 namespace qc::remote {
 
 // A device_reply's answer: its value (null included), or its error text.
 using DeviceReply = Result<json::Value>;
 
+// The error when the host sent one, else the value, null when it sent none.
+DeviceReply device_reply_answer(const ServerDeviceReply& reply);
+
 class RemoteDeviceLink {
  public:
   static constexpr std::chrono::seconds kReplyTimeout{240};
 
+  // Queues one message on the environment's link; never fails visibly.
+  using Outgoing = std::function<void(ClientMessage)>;
+
   // `label`: the environment's name as the user knows it, for the failure text.
-  explicit RemoteDeviceLink(std::string label, std::chrono::milliseconds timeout = kReplyTimeout);
+  RemoteDeviceLink(std::string label, Outgoing outgoing, std::chrono::milliseconds timeout = kReplyTimeout);
   RemoteDeviceLink(const RemoteDeviceLink&) = delete;
   RemoteDeviceLink& operator=(const RemoteDeviceLink&) = delete;
 
   // "{label} didn't answer. Its Quorline Rido may be too old for devices, or the connection dropped."
   std::string no_answer_text() const;
 
-  // Gives the call the next request number (1 first; 0 is the watch's), hands it to `send`, which
-  // queues the device message {request, call} on the link, and waits for its reply. Blocking.
-  DeviceReply call(const std::function<void(std::uint64_t request)>& send);
+  // Sends the call as the device message {request, call} with the next request number (1 first)
+  // and waits for its reply. Blocking: on a thread of its own, never the pool's or the UI's.
+  DeviceReply call(DeviceCall call);
+  // The same on a long job's thread; `done` gets the reply on the receiver's thread.
+  static void call_in_background(jobs::Jobs& jobs, std::shared_ptr<RemoteDeviceLink> link, QObject* receiver,
+                                 DeviceCall call, std::function<void(DeviceReply)> done);
+  // The watch, numbered 0: the host answers with device_state messages, not a reply.
+  void watch();
 
   // A device_reply from the host, on the link's receiving thread; a number no call waits for is
   // dropped. Never blocks.
+  void deliver_reply(const ServerDeviceReply& reply);
   void deliver_reply(std::uint64_t request, DeviceReply reply);
 
   // The host welcomed the link (true), or the link dropped or failed (false): every waiting call
@@ -61,6 +81,7 @@ class RemoteDeviceLink {
   static void fill(Slot& slot, std::optional<DeviceReply> reply);
 
   const std::string label_;
+  const Outgoing outgoing_;
   const std::chrono::milliseconds timeout_;
   mutable std::mutex mu_;  // guards the fields below; never held while a reply is handed over
   std::unordered_map<std::uint64_t, std::shared_ptr<Slot>> pending_;

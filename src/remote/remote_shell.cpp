@@ -34,11 +34,12 @@ class RemoteShell::Output final : public terminal::RawOutput {
   void output(std::string_view bytes) override {
     if (stopped_.load()) return;
     const QByteArray encoded = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64();
-    client_->send_terminal_output(terminal_, std::string(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+    client_->send(ServerMessage{ServerMessage::TerminalOutput{
+        terminal_, std::string(encoded.constData(), static_cast<std::size_t>(encoded.size()))}});
   }
   bool accepting() const override { return stopped_.load() || client_->queued_bytes() <= kMaxQueuedBytes; }
   void exited() override {
-    if (!stopped_.load()) client_->send_terminal_exited(terminal_);
+    if (!stopped_.load()) client_->send(ServerMessage{ServerMessage::TerminalExited{terminal_, std::nullopt}});
   }
   void stop() { stopped_.store(true); }
 

@@ -14,6 +14,7 @@
 
 #include "core/result.h"
 #include "process/environment.h"
+#include "remote/protocol/server_message.h"
 #include "terminal/pty_backend.h"
 
 namespace qc::jobs {
@@ -22,13 +23,12 @@ class Jobs;
 
 namespace qc::remote {
 
-// What a shell needs of its client's link.
+// What a shell needs of its client's link: the server's peer for that client.
 class ShellClient {
  public:
   virtual ~ShellClient() = default;
-  // `data`: the output bytes in standard base64.
-  virtual void send_terminal_output(std::uint64_t terminal, std::string data) = 0;
-  virtual void send_terminal_exited(std::uint64_t terminal) = 0;
+  // Queues the message to this client only; dropped when the client is gone.
+  virtual void send(ServerMessage message) = 0;
   // The bytes queued to the client and not yet written to its socket.
   virtual std::size_t queued_bytes() const = 0;
 };

@@ -8,7 +8,7 @@
 
 namespace qc::remote {
 
-RemoteTerminalBackend::RemoteTerminalBackend(std::shared_ptr<TerminalLink> link, std::uint64_t terminal,
+RemoteTerminalBackend::RemoteTerminalBackend(TerminalLink link, std::uint64_t terminal,
                                              terminal::WindowSize size)
     : link_(std::move(link)), number_(terminal),
       terminal_(std::make_shared<terminal::SharedTerminal>(std::max<int>(size.columns, 1), std::max<int>(size.lines, 1))),
@@ -17,13 +17,14 @@ RemoteTerminalBackend::RemoteTerminalBackend(std::shared_ptr<TerminalLink> link,
                          size.text_width);
 }
 
-RemoteTerminalBackend::~RemoteTerminalBackend() { link_->send_terminal_close(number_); }
+RemoteTerminalBackend::~RemoteTerminalBackend() { link_(ClientMessage{ClientMessage::TerminalClose{number_}}); }
 
 void RemoteTerminalBackend::write(std::string bytes) {
   if (bytes.empty()) return;
   const QByteArray encoded =
       QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64();
-  link_->send_terminal_input(number_, std::string(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+  link_(ClientMessage{ClientMessage::TerminalInput{
+      number_, std::string(encoded.constData(), static_cast<std::size_t>(encoded.size()))}});
 }
 
 void RemoteTerminalBackend::resize(terminal::WindowSize size) {
@@ -35,7 +36,7 @@ void RemoteTerminalBackend::resize(terminal::WindowSize size) {
   if (size.columns == columns_ && size.lines == lines_) return;
   columns_ = size.columns;
   lines_ = size.lines;
-  link_->send_terminal_resize(number_, size.columns, size.lines);
+  link_(ClientMessage{ClientMessage::TerminalResize{number_, size.columns, size.lines}});
 }
 
 }  // namespace qc::remote

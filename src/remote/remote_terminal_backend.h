@@ -4,27 +4,22 @@
 // the back end sends terminal_close.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "remote/protocol/client_message.h"
 #include "terminal/pty_backend.h"
 #include "terminal/terminal_backend.h"
 
 namespace qc::remote {
 
-// What a remote terminal needs of its environment's link; each call queues one message.
-class TerminalLink {
- public:
-  virtual ~TerminalLink() = default;
-  // `data`: the bytes in standard base64.
-  virtual void send_terminal_input(std::uint64_t terminal, std::string data) = 0;
-  virtual void send_terminal_resize(std::uint64_t terminal, std::uint16_t columns, std::uint16_t lines) = 0;
-  virtual void send_terminal_close(std::uint64_t terminal) = 0;
-};
+// Queues one message on the link of the environment the shell runs in.
+using TerminalLink = std::function<void(ClientMessage)>;
 
 class RemoteTerminalBackend final : public terminal::TerminalBackend {
  public:
-  RemoteTerminalBackend(std::shared_ptr<TerminalLink> link, std::uint64_t terminal, terminal::WindowSize size);
+  RemoteTerminalBackend(TerminalLink link, std::uint64_t terminal, terminal::WindowSize size);
   ~RemoteTerminalBackend() override;
   RemoteTerminalBackend(const RemoteTerminalBackend&) = delete;
   RemoteTerminalBackend& operator=(const RemoteTerminalBackend&) = delete;
@@ -37,7 +32,7 @@ class RemoteTerminalBackend final : public terminal::TerminalBackend {
   std::uint64_t number() const { return number_; }
 
  private:
-  std::shared_ptr<TerminalLink> link_;
+  TerminalLink link_;
   const std::uint64_t number_;
   std::shared_ptr<terminal::SharedTerminal> terminal_;
   std::uint16_t columns_;

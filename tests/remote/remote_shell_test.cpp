@@ -26,21 +26,26 @@ using namespace std::chrono_literals;
 // makes it a client that stopped reading, whose queue then only grows.
 class RecordingClient final : public ShellClient {
  public:
-  void send_terminal_output(std::uint64_t terminal, std::string data) override {
+  void send(ServerMessage message) override {
+    if (auto* exited = std::get_if<ServerMessage::TerminalExited>(&message.kind)) {
+      std::lock_guard lock(mu_);
+      EXPECT_EQ(exited->terminal, expected_terminal);
+      EXPECT_EQ(exited->error, std::nullopt);
+      ++exits_;
+      changed_.notify_all();
+      return;
+    }
+    auto* output = std::get_if<ServerMessage::TerminalOutput>(&message.kind);
+    ASSERT_TRUE(output) << "a shell sends only its output and its exit";
     std::lock_guard lock(mu_);
-    EXPECT_EQ(terminal, expected_terminal);
+    EXPECT_EQ(output->terminal, expected_terminal);
+    const std::string& data = output->data;
     const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(data), QByteArray::AbortOnBase64DecodingErrors);
     EXPECT_EQ(bytes.toBase64().toStdString(), data) << "not standard padded base64";
     largest_ = std::max<std::size_t>(largest_, static_cast<std::size_t>(bytes.size()));
     ++messages_;
     if (stalled_) queued_ += data.size();
     else output_ += bytes.toStdString();
-    changed_.notify_all();
-  }
-  void send_terminal_exited(std::uint64_t terminal) override {
-    std::lock_guard lock(mu_);
-    EXPECT_EQ(terminal, expected_terminal);
-    ++exits_;
     changed_.notify_all();
   }
   std::size_t queued_bytes() const override {

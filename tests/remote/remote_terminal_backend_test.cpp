@@ -11,17 +11,26 @@
 namespace qc::remote {
 namespace {
 
-struct RecordingLink final : TerminalLink {
-  std::vector<std::string> sent;  // each message as "kind terminal payload"
-  void send_terminal_input(std::uint64_t terminal, std::string data) override {
-    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(data), QByteArray::AbortOnBase64DecodingErrors);
-    EXPECT_EQ(bytes.toBase64().toStdString(), data) << "not standard padded base64";
-    sent.push_back("input " + std::to_string(terminal) + " " + bytes.toStdString());
+// The link's queue: each message as "kind terminal payload", input decoded.
+struct RecordingLink {
+  std::vector<std::string> sent;
+  TerminalLink sender() {
+    return [this](ClientMessage m) {
+      if (auto* in = std::get_if<ClientMessage::TerminalInput>(&m.kind)) {
+        const QByteArray bytes =
+            QByteArray::fromBase64(QByteArray::fromStdString(in->data), QByteArray::AbortOnBase64DecodingErrors);
+        EXPECT_EQ(bytes.toBase64().toStdString(), in->data) << "not standard padded base64";
+        sent.push_back("input " + std::to_string(in->terminal) + " " + bytes.toStdString());
+      } else if (auto* size = std::get_if<ClientMessage::TerminalResize>(&m.kind)) {
+        sent.push_back("resize " + std::to_string(size->terminal) + " " + std::to_string(size->columns) + "x" +
+                       std::to_string(size->lines));
+      } else if (auto* close = std::get_if<ClientMessage::TerminalClose>(&m.kind)) {
+        sent.push_back("close " + std::to_string(close->terminal));
+      } else {
+        ADD_FAILURE() << "a terminal sends only its input, its size and its close";
+      }
+    };
   }
-  void send_terminal_resize(std::uint64_t terminal, std::uint16_t columns, std::uint16_t lines) override {
-    sent.push_back("resize " + std::to_string(terminal) + " " + std::to_string(columns) + "x" + std::to_string(lines));
-  }
-  void send_terminal_close(std::uint64_t terminal) override { sent.push_back("close " + std::to_string(terminal)); }
 };
 
 std::string line(const RemoteTerminalBackend& b, int n) {
@@ -31,7 +40,7 @@ std::string line(const RemoteTerminalBackend& b, int n) {
 
 TEST(RemoteTerminalBackend, HostOutputReachesTheGridAndInputAndSizeReachTheLink) {
   auto link = std::make_shared<RecordingLink>();
-  auto backend = std::make_unique<RemoteTerminalBackend>(link, 9, terminal::WindowSize{24, 80, 7, 17});
+  auto backend = std::make_unique<RemoteTerminalBackend>(link->sender(), 9, terminal::WindowSize{24, 80, 7, 17});
   // Split inside a sequence, as messages may cut it.
   backend->feed("$ ls\r\n\x1b[3");
   backend->feed("1mred\x1b[0m caf\xc3\xa9");
