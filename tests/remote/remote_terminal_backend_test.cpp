@@ -41,10 +41,10 @@ std::string line(const RemoteTerminalBackend& b, int n) {
 TEST(RemoteTerminalBackend, HostOutputReachesTheGridAndInputAndSizeReachTheLink) {
   auto link = std::make_shared<RecordingLink>();
   auto backend = std::make_unique<RemoteTerminalBackend>(link->sender(), 9, terminal::WindowSize{24, 80, 7, 17});
-  // Split inside a sequence, as messages may cut it.
+  // Split inside a sequence and inside a character, as the host's reads may cut them.
   backend->feed("$ ls\r\n\x1b[3");
-  backend->feed("1mred\x1b[0m caf\xc3\xa9");
-  backend->feed("\r\n");
+  backend->feed("1mred\x1b[0m caf\xc3");
+  backend->feed("\xa9\r\n");
   EXPECT_EQ(line(*backend, 0), "$ ls");
   EXPECT_EQ(line(*backend, 1), "red café");
   EXPECT_TRUE(link->sent.empty()) << "output is never answered but by the program's own queries";
