@@ -45,6 +45,8 @@ void close_descriptor(int& fd) {
 
 // How long the shell gets to end after its hang-up before it is killed.
 constexpr auto kHangupGrace = std::chrono::milliseconds(500);
+// How often a reader whose output has nowhere to go looks again.
+constexpr int kPausedLookMs = 10;
 
 }  // namespace
 
@@ -84,7 +86,18 @@ std::string start_failure_message(const Failure& failure) {
 
 Result<std::unique_ptr<PtyBackend>> PtyBackend::spawn(const PtyOptions& options, WindowSize size,
                                                       EventHandler on_events) {
+  return start(options, size, std::move(on_events), nullptr);
+}
+
+Result<std::unique_ptr<PtyBackend>> PtyBackend::spawn_raw(const PtyOptions& options, WindowSize size,
+                                                          std::shared_ptr<RawOutput> output) {
+  return start(options, size, {}, std::move(output));
+}
+
+Result<std::unique_ptr<PtyBackend>> PtyBackend::start(const PtyOptions& options, WindowSize size,
+                                                      EventHandler on_events, std::shared_ptr<RawOutput> output) {
   std::unique_ptr<PtyBackend> self(new PtyBackend);
+  self->raw_ = std::move(output);
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) return Failure(std::strerror(errno));
   self->master_ = master;
@@ -117,19 +130,21 @@ Result<std::unique_ptr<PtyBackend>> PtyBackend::spawn(const PtyOptions& options,
   self->event_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (self->event_fd_ < 0) return Failure(std::strerror(errno));
 
-  self->terminal_ = std::make_shared<SharedTerminal>(std::max<int>(size.columns, 1), std::max<int>(size.lines, 1));
-  self->terminal_->core.resize(self->terminal_->core.columns(), self->terminal_->core.lines(), size.cell_width,
-                               size.cell_height, size.text_width);
   PtyBackend* raw = self.get();
-  self->receiver_ = std::make_unique<process::BatchReceiver<TerminalEvent>>(
-      [raw, handler = std::move(on_events)](std::vector<TerminalEvent>&& batch) {
-        raw->wake_queued_.store(false);
-        if (handler) handler(std::move(batch));
-      });
-  self->sender_ = self->receiver_->sender();
+  if (!self->raw_) {
+    self->terminal_ = std::make_shared<SharedTerminal>(std::max<int>(size.columns, 1), std::max<int>(size.lines, 1));
+    self->terminal_->core.resize(self->terminal_->core.columns(), self->terminal_->core.lines(), size.cell_width,
+                                 size.cell_height, size.text_width);
+    self->receiver_ = std::make_unique<process::BatchReceiver<TerminalEvent>>(
+        [raw, handler = std::move(on_events)](std::vector<TerminalEvent>&& batch) {
+          raw->wake_queued_.store(false);
+          if (handler) handler(std::move(batch));
+        });
+    self->sender_ = self->receiver_->sender();
+  }
   self->buffer_.resize(kParseChunk);
-  self->reader_ = std::thread([raw] {
-    process::set_thread_name("PTY reader");
+  self->reader_ = std::thread([raw, name = options.reader_name] {
+    process::set_thread_name(name);
     raw->run();
   });
   return self;
@@ -203,7 +218,7 @@ void PtyBackend::write(std::string bytes) {
 }
 
 void PtyBackend::resize(WindowSize size) {
-  {
+  if (terminal_) {
     std::lock_guard lock(terminal_->mu);
     terminal_->core.resize(std::max<int>(size.columns, 1), std::max<int>(size.lines, 1), size.cell_width,
                            size.cell_height, size.text_width);
@@ -216,13 +231,14 @@ void PtyBackend::resize(WindowSize size) {
 }
 
 void PtyBackend::send_events(std::vector<TerminalEvent> events, bool output) {
+  if (!sender_) return;
   for (auto& e : events) sender_->send(std::move(e));
   if (output && !wake_queued_.exchange(true)) sender_->send(TerminalEvent{TerminalEvent::Kind::Wakeup, {}});
 }
 
 // Reads what is there, up to one parse chunk, and parses it under one hold of the lock. False once
 // the master has nothing more to give (every slave closed).
-bool PtyBackend::read_output() {
+bool PtyBackend::read_output(std::size_t* got_out) {
   std::size_t got = 0;
   bool open = true;
   while (got < buffer_.size()) {
@@ -236,7 +252,12 @@ bool PtyBackend::read_output() {
     open = false;  // EIO: no process holds the terminal any more
     break;
   }
+  if (got_out) *got_out = got;
   if (got == 0) return open;
+  if (raw_) {
+    raw_->output(std::string_view(buffer_.data(), got));
+    return open;
+  }
   std::string replies;
   std::vector<TerminalEvent> events;
   {
@@ -271,10 +292,11 @@ void PtyBackend::run() {
     exited_ = true;
     // What the shell wrote before it ended is shown before the exit.
     for (int i = 0; i < 64 && master_open; ++i) {
-      const std::size_t before = terminal_->core.bytes_fed();
-      master_open = read_output();
-      if (terminal_->core.bytes_fed() == before) break;
+      std::size_t got = 0;
+      master_open = read_output(&got);
+      if (got == 0) break;
     }
+    if (raw_) raw_->exited();
     send_events({TerminalEvent{TerminalEvent::Kind::Exited, {}}}, false);
   };
   if (pidfd_ < 0 && child_->exited()) report_exit();
@@ -282,20 +304,24 @@ void PtyBackend::run() {
     pollfd fds[3];
     nfds_t count = 0;
     fds[count++] = {event_fd_, POLLIN, 0};
-    const int master_index = master_open ? static_cast<int>(count) : -1;
-    if (master_open) fds[count++] = {master_, static_cast<short>(POLLIN | (writing_.empty() ? 0 : POLLOUT)), 0};
+    // Output that has nowhere to go yet stays in the terminal, which makes the shell wait.
+    const bool reading = !raw_ || raw_->accepting();
+    const short master_events = static_cast<short>((reading ? POLLIN : 0) | (writing_.empty() ? 0 : POLLOUT));
+    const int master_index = master_open && master_events ? static_cast<int>(count) : -1;
+    if (master_index >= 0) fds[count++] = {master_, master_events, 0};
     const int pid_index = !exited_ && pidfd_ >= 0 ? static_cast<int>(count) : -1;
     if (pid_index >= 0) fds[count++] = {pidfd_, POLLIN, 0};
 
-    int timeout = -1;
+    int timeout = reading ? -1 : kPausedLookMs;
     std::optional<TerminalCore::Clock::time_point> deadline;
-    {
+    if (terminal_) {
       std::lock_guard lock(terminal_->mu);
       deadline = terminal_->core.sync_deadline();
     }
     if (deadline) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - TerminalCore::Clock::now());
-      timeout = static_cast<int>(std::max<long>(0, left.count()));
+      const int until = static_cast<int>(std::max<long>(0, left.count()));
+      timeout = timeout < 0 ? until : std::min(timeout, until);
     }
     if (!exited_ && pidfd_ < 0) timeout = timeout < 0 ? 100 : std::min(timeout, 100);  // no pidfd: look now and then
 
@@ -309,7 +335,15 @@ void PtyBackend::run() {
       std::optional<WindowSize> size;
       {
         std::lock_guard lock(mu_);
-        if (shutdown_) return;
+        if (shutdown_) {
+          // What was typed before the close still reaches the shell, as far as it takes it now.
+          while (!pending_input_.empty()) {
+            writing_ += pending_input_.front();
+            pending_input_.pop_front();
+          }
+          if (master_open) flush_writes();
+          return;
+        }
         while (!pending_input_.empty()) {
           writing_ += pending_input_.front();
           pending_input_.pop_front();

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,22 @@ struct PtyOptions {
   std::string shell;
   std::string working_directory;
   process::Environment env;
+  // The name of the reader thread.
+  std::string reader_name = "PTY reader";
+};
+
+// Where a shell's output goes when its screen is drawn on another machine: the bytes as read,
+// not parsed here. Called on the reader thread.
+class RawOutput {
+ public:
+  virtual ~RawOutput() = default;
+  // At most `PtyBackend::kParseChunk` bytes, in the order read.
+  virtual void output(std::string_view bytes) = 0;
+  // False while the output waits to go out elsewhere: the reader leaves the shell's output in the
+  // pseudo-terminal (the shell then blocks on its writes) and looks again shortly.
+  virtual bool accepting() const { return true; }
+  // The shell ended by itself, once, after its last output; never when the back end was dropped.
+  virtual void exited() = 0;
 };
 
 // `$SHELL` when it is absolute and executable, else the user's passwd entry, else /bin/sh.
@@ -70,6 +87,9 @@ class PtyBackend final : public TerminalBackend {
   // the calling thread with each batch (a wake-up after output, clipboard stores, the exit once).
   static Result<std::unique_ptr<PtyBackend>> spawn(const PtyOptions& options, WindowSize size,
                                                    EventHandler on_events);
+  // The same spawn, the output handed to `output` instead: there is no grid (`terminal()` is null).
+  static Result<std::unique_ptr<PtyBackend>> spawn_raw(const PtyOptions& options, WindowSize size,
+                                                       std::shared_ptr<RawOutput> output);
   ~PtyBackend() override;
   PtyBackend(const PtyBackend&) = delete;
   PtyBackend& operator=(const PtyBackend&) = delete;
@@ -86,13 +106,17 @@ class PtyBackend final : public TerminalBackend {
 
  private:
   PtyBackend() = default;
+  static Result<std::unique_ptr<PtyBackend>> start(const PtyOptions& options, WindowSize size, EventHandler on_events,
+                                                   std::shared_ptr<RawOutput> raw);
   void run();
   void wake();
-  bool read_output();
+  bool read_output(std::size_t* got = nullptr);
+  void report_exited();
   void flush_writes();
   void send_events(std::vector<TerminalEvent> events, bool output);
 
   std::shared_ptr<SharedTerminal> terminal_;
+  std::shared_ptr<RawOutput> raw_;
   std::unique_ptr<process::BatchReceiver<TerminalEvent>> receiver_;
   std::shared_ptr<process::BatchSender<TerminalEvent>> sender_;
   std::unique_ptr<process::ChildProcess> child_;

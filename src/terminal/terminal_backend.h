@@ -1,11 +1,14 @@
 #pragma once
 // What drives a terminal's grid: a shell on a local pseudo-terminal (`PtyBackend`), or a shell on a
-// linked machine once the remote link carries one. Bytes go out (`write`), the size goes out
+// linked machine that the remote link carries. Bytes go out (`write`), the size goes out
 // (`resize`), the shell's side is closed once when the back end is dropped, and its output comes
-// in: parsed into `terminal()` by the back end's own reader, or fed by the view for a linked one.
+// in: parsed into `terminal()` by the back end's own reader, or handed to `feed` when it arrives
+// from elsewhere.
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "terminal/terminal_core.h"
 
@@ -26,6 +29,10 @@ class TerminalBackend {
   // Starts ending the shell without waiting for it, so that many end at once (at quit); dropping
   // the back end afterwards finishes the job.
   virtual void hang_up() {}
+
+  // Output that arrived from elsewhere: parsed into the grid under its lock; the answers the
+  // program asked of the terminal go back out through `write`. Gives the events it raised.
+  std::vector<TerminalEvent> feed(std::string_view bytes);
 };
 
 }  // namespace qc::terminal

@@ -414,13 +414,40 @@ void TerminalCore::apply_mark(const GuardMark& mark) {
   }
 }
 
+// The bytes at the end of `bytes` that begin a UTF-8 character they do not finish.
+static std::size_t unfinished_utf8(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
+    const auto b = static_cast<unsigned char>(bytes[n - back]);
+    if ((b & 0xc0) == 0x80) continue;
+    const std::size_t need = b >= 0xf0 && b <= 0xf4 ? 4 : b >= 0xe0 && b < 0xf0 ? 3 : b >= 0xc2 && b < 0xe0 ? 2 : 1;
+    return need > back ? back : 0;
+  }
+  return 0;
+}
+
+void TerminalCore::write_vterm(std::string_view bytes) {
+  // libvterm 0.1.4 decodes each write on its own and shows a character cut between two as
+  // U+FFFD, so the start of one waits for its rest: output arrives in reads and messages that
+  // end anywhere.
+  std::string joined;
+  if (!cut_.empty()) {
+    joined = std::exchange(cut_, std::string());
+    joined.append(bytes);
+    bytes = joined;
+  }
+  const std::size_t keep = unfinished_utf8(bytes);
+  if (bytes.size() > keep) vterm_input_write(vt_, bytes.data(), bytes.size() - keep);
+  cut_.assign(bytes.substr(bytes.size() - keep));
+}
+
 void TerminalCore::write_to_vterm(std::string_view bytes) {
   // libvterm 0.1.4 decodes a write's text into an array on the stack sized by the write: a few
-  // MiB of text in one call overflow the stack. It keeps a character cut between calls. What it
-  // cannot take never reaches it (the guard); what the guard marks is done at its point.
+  // MiB of text in one call overflow the stack. What it cannot take never reaches it (the
+  // guard); what the guard marks is done at its point.
   auto write = [this](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; k += kVtermWriteLimit)
-      vterm_input_write(vt_, guarded_.data() + k, std::min(kVtermWriteLimit, to - k));
+      write_vterm(std::string_view(guarded_.data() + k, std::min(kVtermWriteLimit, to - k)));
   };
   for (std::size_t i = 0; i < bytes.size(); i += kVtermWriteLimit) {
     guarded_.clear();

@@ -155,6 +155,7 @@ class TerminalCore {
   friend struct VtermCallbacks;
   class Sink;
   void write_to_vterm(std::string_view bytes);
+  void write_vterm(std::string_view bytes);
   void on_osc(std::string_view body, bool bel);
   void on_window_op(int op);
   void on_full_reset();
@@ -187,6 +188,8 @@ class TerminalCore {
   bool is_word_char(const std::string& text) const;
   GridPoint word_edge(GridPoint p, int direction) const;
 
+  // The start of a UTF-8 character the last write to libvterm ended in.
+  std::string cut_;
   VTerm* vt_ = nullptr;
   VTermState* state_ = nullptr;
   Grid primary_, alt_;

@@ -538,6 +538,33 @@ TEST(TerminalCore, OutputLibvtermCannotTakeIsBoundedBeforeItAndTheTextAfterShows
   EXPECT_EQ(t.line_cells(1)[0].style.fg, CellColor::indexed(1));
 }
 
+// Reads of a pty and messages of a link end anywhere, inside a character too.
+TEST(TerminalCore, ACharacterCutBetweenFeedsShowsWhole) {
+  struct Row {
+    std::vector<std::string> pieces;
+    std::string line0;
+  };
+  const std::string a16k(16 * 1024 - 1, 'a');
+  const Row rows[] = {
+      {{"caf\xc3", "\xa9!"}, "caf\xc3\xa9!"},
+      {{"\xe2\x82", "\xac"}, "\xe2\x82\xac"},
+      {{"\xf0", "\x9f\x98", "\x80x"}, "\xf0\x9f\x98\x80x"},
+      {{"\xe4", "\xb8", "\xad\x1b[1m", "b"}, "\xe4\xb8\xad" "b"},
+      // What is no character stays what it was in one piece.
+      {{"\xc3", "(ok"}, "\xef\xbf\xbd(ok"},
+      {{"\xe2\x82", " x"}, "\xef\xbf\xbd x"},
+  };
+  for (const Row& r : rows) {
+    TerminalCore t(80, 24);
+    for (const auto& p : r.pieces) t.feed(p);
+    EXPECT_EQ(t.line_text(0), r.line0) << testing::PrintToString(r.pieces);
+  }
+  // Cut inside one feed, where libvterm is written in parts of 16 KiB.
+  TerminalCore t(80, 24);
+  t.feed(a16k + "\xc3\xa9");
+  EXPECT_EQ(t.line_text(t.cursor().line), std::string(a16k.size() % 80, 'a') + "\xc3\xa9");
+}
+
 TEST(TerminalCore, TheCursorStaysInTheGridWhenTheTerminalGetsFewerLines) {
   for (const int lines : {1, 2, 5, 12}) {
     TerminalCore t(40, 24);

@@ -112,7 +112,7 @@ void TerminalDrawers::split_terminal(terminal::SplitDirection direction) {
 
 void TerminalDrawers::open_terminal(Session* thread, std::uint32_t number) {
   const auto folder = host_.working_dir(*thread);
-  TerminalView* view = folder && host_.make_view ? host_.make_view(*folder, terminal_title(number)) : nullptr;
+  TerminalView* view = folder && host_.make_view ? host_.make_view(*thread, *folder, terminal_title(number)) : nullptr;
   Drawer* d = find(thread);
   if (!view) {
     // Nothing to show: the number goes back.

@@ -33,7 +33,8 @@ struct TerminalDrawerHost {
   // The thread's side-panel surface is Terminal; clearing it closes the side panel.
   std::function<bool(const Session&)> surface_is_terminal;
   std::function<void(const Session&)> clear_terminal_surface;
-  // Where the thread's shells start: its folder, when it is on this machine and there.
+  // Where the thread's shells start: its folder, when it is on this machine and there, or on the
+  // linked machine that runs it; none when no terminal can open for it.
   std::function<std::optional<std::string>(const Session&)> working_dir;
   // The window's question (first line the title, the rest its message); `confirmed` on yes.
   std::function<void(const std::string& question, std::function<void()> confirmed)> ask;
@@ -41,8 +42,9 @@ struct TerminalDrawerHost {
   std::function<void()> focus_chat;
   // Text for the composer of the thread's chat.
   std::function<void(Session&, const QString& text)> add_to_chat;
-  // A terminal for a folder ("Terminal {n}"); a local shell unless a test gives another.
-  std::function<TerminalView*(const std::string& folder, const QString& title)> make_view;
+  // A terminal of the thread in a folder ("Terminal {n}"): a local shell, or one on the linked
+  // machine that runs the thread; null when none opens.
+  std::function<TerminalView*(Session& thread, const std::string& folder, const QString& title)> make_view;
 };
 
 // The question before a terminal closes.

@@ -10,6 +10,7 @@
 #include "toolkit/app_hooks.h"
 #include "ui/terminal/drawer_model.h"
 #include "ui/terminal/drawer_rules.h"
+#include "ui/terminal/remote_terminals.h"
 #include "ui/terminal/terminal_drawers.h"
 #include "ui/terminal/terminal_view.h"
 #include "ui/workspace/thread_commands.h"
@@ -22,8 +23,13 @@ namespace qc::ui {
 
 namespace {
 
-std::optional<std::string> local_folder(const Workspace& workspace, const Session& thread) {
-  if (!thread.commands().runs_here()) return std::nullopt;
+// Where the thread's shells start. A thread that a linked machine runs has its shells there, in a
+// folder that machine chooses, so its folder is not looked for here.
+std::optional<std::string> shell_folder(const Workspace& workspace, const Session& thread, bool remote_terminals) {
+  if (!thread.commands().runs_here()) {
+    if (!remote_terminals) return std::nullopt;
+    return thread_folder(workspace, thread).value_or(std::string());
+  }
   std::optional<std::string> folder = thread_folder(workspace, thread);
   std::error_code ec;
   if (!folder || !std::filesystem::is_directory(*folder, ec)) return std::nullopt;
@@ -32,12 +38,12 @@ std::optional<std::string> local_folder(const Workspace& workspace, const Sessio
 
 }  // namespace
 
-bool can_open_terminal(const Workspace& workspace, const Session* thread) {
-  return thread && local_folder(workspace, *thread).has_value();
+bool can_open_terminal(const Workspace& workspace, const Session* thread, bool remote_terminals) {
+  return thread && shell_folder(workspace, *thread, remote_terminals).has_value();
 }
 
-TerminalFeature::TerminalFeature(std::optional<process::Environment> shell_env)
-    : shell_env_(std::move(shell_env)), models_owner_(std::make_unique<QObject>()) {}
+TerminalFeature::TerminalFeature(std::optional<process::Environment> shell_env, RemoteTerminals* remote)
+    : shell_env_(std::move(shell_env)), remote_(remote), models_owner_(std::make_unique<QObject>()) {}
 
 TerminalFeature::~TerminalFeature() {
   models_owner_.reset();  // the models read the drawers
@@ -73,9 +79,10 @@ void TerminalFeature::attach(FeatureHost& host) {
   h.settings_open = [frame] { return frame->page_shown(); };
   h.surface_is_terminal = surface_of;
   h.clear_terminal_surface = [frame](const Session& thread) { frame->set_surface_of(thread, std::nullopt); };
-  h.working_dir = [workspace](const Session& thread) -> std::optional<std::string> {
+  RemoteTerminals* remote = remote_;
+  h.working_dir = [workspace, remote](const Session& thread) -> std::optional<std::string> {
     Workspace* ws = workspace();
-    return ws ? local_folder(*ws, thread) : std::nullopt;
+    return ws ? shell_folder(*ws, thread, remote != nullptr) : std::nullopt;
   };
   h.ask = [frame](const std::string& question, std::function<void()> confirmed) {
     frame->ask(question, true, std::move(confirmed));
@@ -85,7 +92,8 @@ void TerminalFeature::attach(FeatureHost& host) {
     frame->trigger(AppendToComposer(thread.id, text.toStdString()));
   };
   const process::Environment env = shell_env_.value_or(process::Environment::current());
-  h.make_view = [env](const std::string& folder, const QString& title) {
+  h.make_view = [env, remote](Session& thread, const std::string& folder, const QString& title) -> TerminalView* {
+    if (!thread.commands().runs_here()) return remote ? remote->make_view(thread, title) : nullptr;
     return TerminalView::new_local(folder, title, env);
   };
   drawers_ = std::make_unique<TerminalDrawers>(std::move(h));
@@ -113,8 +121,8 @@ void TerminalFeature::attach(FeatureHost& host) {
   surface.make = make;
   surface.surface = SurfaceEntry{"Terminal", "T", "square-terminal", true};
   surface.width = [](qreal) { return qreal(520); };
-  surface.available = [workspace](Session* active) {
-    return workspace() && can_open_terminal(*workspace(), active);
+  surface.available = [workspace, remote](Session* active) {
+    return workspace() && can_open_terminal(*workspace(), active, remote != nullptr);
   };
   host.add_panel(std::move(surface));
 

@@ -168,6 +168,11 @@ void TerminalView::fit_to_bounds(QSizeF size) {
   redraw();
 }
 
+void TerminalView::feed(std::string_view bytes) {
+  if (!backend_ || bytes.empty()) return;
+  apply_events(backend_->feed(bytes));
+}
+
 void TerminalView::apply_events(std::vector<TerminalEvent>&& batch) {
   if (!backend_) return;
   for (TerminalEvent& e : batch) {

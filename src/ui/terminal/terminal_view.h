@@ -88,6 +88,9 @@ class TerminalView : public QObject {
   QString ended_message() const { return ended_message_; }
   qreal cell_width() const { return cell_width_; }
   terminal::TerminalBackend* backend() const { return backend_.get(); }
+  // Output of a shell that runs on another machine: through the grid, then one redraw; nothing
+  // once the view ended.
+  void feed(std::string_view bytes);
   void set_clipboard(TerminalClipboard clipboard) { clipboard_ = std::move(clipboard); }
   // Puts text a program asked for (OSC 52) on the clipboard, once the user said yes.
   void store_clipboard(const QString& text);

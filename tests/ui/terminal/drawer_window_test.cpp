@@ -16,6 +16,8 @@
 #include "terminal/pty_backend.h"
 #include "support/theme_switch.h"
 #include "ui/metal/theme.h"
+#include "ui/terminal/recording_backend.h"
+#include "ui/terminal/remote_terminals.h"
 #include "ui/terminal/terminal_drawers.h"
 #include "ui/terminal/terminal_feature.h"
 #include "ui/terminal/terminal_view.h"
@@ -54,6 +56,7 @@ class DrawerWindow : public test::WorkspaceFixture {
   std::unique_ptr<testing::FrameScene> scene;
   TerminalFeature* feature = nullptr;
   ChatRequests* chat = nullptr;
+  RemoteTerminals* remote = nullptr;  // the shells of linked machines, when a test offers them
 
   void SetUp() override {
     std::filesystem::create_directories(project);
@@ -70,7 +73,7 @@ class DrawerWindow : public test::WorkspaceFixture {
     env.unset("PROMPT_COMMAND");
     scene = std::make_unique<testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys, registry,
                                                    [&](FrameModel& frame) {
-                                                     auto f = std::make_unique<TerminalFeature>(env);
+                                                     auto f = std::make_unique<TerminalFeature>(env, remote);
                                                      feature = f.get();
                                                      frame.add_feature(std::move(f));
                                                      auto c = std::make_unique<ChatRequests>();
@@ -329,6 +332,46 @@ TEST_F(DrawerWindow, TheSidePanelTheEdgeTheMenuAndExit) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->shown("terminal-drawer"); }, 60000));
   EXPECT_FALSE(feature->drawers()->drawer(ws->active()));
   EXPECT_GE(chat->focused.size(), 1u) << "the keys go back to the chat";
+}
+
+// Stands in for the remote workspace: a view over a back end that keeps what it is sent.
+struct RecordingRemoteTerminals : RemoteTerminals {
+  std::vector<std::pair<Session*, QString>> asked;
+  std::shared_ptr<testing::Recorded> sent = std::make_shared<testing::Recorded>();
+  TerminalView* make_view(Session& thread, const QString& title) override {
+    asked.emplace_back(&thread, title);
+    return new TerminalView(std::make_unique<testing::RecordingBackend>(sent), title);
+  }
+};
+
+class MirrorDrawerWindow : public DrawerWindow {
+ protected:
+  MirrorDrawerWindow() { remote = &terminals; }
+  RecordingRemoteTerminals terminals;
+};
+
+TEST_F(MirrorDrawerWindow, AThreadALinkedMachineRunsOpensItsShellThere) {
+  ws->active()->remote = RemoteBinding{};
+  // Its folder is the host's: it need not be here.
+  std::filesystem::rename(project, root.path() / "away");
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(scene->shown("terminal-pane1"));
+  ASSERT_EQ(terminals.asked.size(), 1u);
+  EXPECT_EQ(terminals.asked[0].first, ws->active());
+  EXPECT_EQ(terminals.asked[0].second, QStringLiteral("Terminal 1"));
+  view(1)->feed("host$ \x1b[1mready\x1b[0m\r\n");
+  EXPECT_TRUE(wait_for_line(1, "host$ ready"));
+  type_line("ls");
+  EXPECT_EQ(terminals.sent->input, "ls\r");
+  EXPECT_FALSE(terminals.sent->sizes.empty()) << "the drawer's size reaches the back end";
+}
+
+TEST_F(DrawerWindow, AThreadALinkedMachineRunsOpensNothingWithoutRemoteTerminals) {
+  ws->active()->remote = RemoteBinding{};
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  EXPECT_FALSE(scene->shown("terminal-pane1"));
+  EXPECT_FALSE(can_open_terminal(*ws, ws->active(), false));
+  EXPECT_TRUE(can_open_terminal(*ws, ws->active(), true));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ struct Drawers : ::testing::Test {
     };
     h.focus_chat = [this] { ++chat_focus; };
     h.add_to_chat = [this](Session&, const QString& text) { chat_text.push_back(text); };
-    h.make_view = [this](const std::string&, const QString& title) {
+    h.make_view = [this](Session&, const std::string&, const QString& title) {
       auto record = std::make_shared<testing::Recorded>();
       made.push_back({title, record});
       return new TerminalView(std::make_unique<testing::RecordingBackend>(record), title);

@@ -285,6 +285,23 @@ TEST_F(ViewFixture, ABatchsEventsAndAnEndedTerminal) {
   EXPECT_TRUE(view->grid_layout(true).lines.empty()) << "no grid, only the message";
 }
 
+TEST_F(ViewFixture, OutputFedFromElsewhereDrawsOnceAndAnsweredQueriesGoOut) {
+  QSignalSpy drawn(view.get(), &TerminalView::contentChanged);
+  QSignalSpy asked(view.get(), &TerminalView::clipboardStoreRequested);
+  view->feed("$ echo hi\r\nhi\r\n\x1b]52;c;c3RvcmVk\x07\x1b[6n");
+  EXPECT_EQ(drawn.count(), 1);
+  EXPECT_EQ(view->line_text(0), "$ echo hi");
+  EXPECT_EQ(view->line_text(1), "hi");
+  ASSERT_EQ(asked.count(), 1) << "a store in fed output is asked about like a local one";
+  EXPECT_EQ(take(), "\x1b[3;1R") << "the program's query is answered to the shell";
+  view->feed("");
+  EXPECT_EQ(drawn.count(), 1) << "nothing fed, nothing drawn";
+  view->end_with_message(QStringLiteral("It ended."));
+  view->feed("more\r\n");
+  EXPECT_EQ(take(), "");
+  EXPECT_TRUE(view->grid_layout(true).lines.empty()) << "an ended view takes no output";
+}
+
 // ---- a real shell behind the view ----
 
 struct RealShellView : ::testing::Test {
