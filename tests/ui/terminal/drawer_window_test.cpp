@@ -351,7 +351,7 @@ class MirrorDrawerWindow : public DrawerWindow {
 };
 
 TEST_F(MirrorDrawerWindow, AThreadALinkedMachineRunsOpensItsShellThere) {
-  ws->active()->remote = RemoteBinding{};
+  ws->active()->remote = RemoteThreadLink{};
   // Its folder is the host's: it need not be here.
   std::filesystem::rename(project, root.path() / "away");
   scene->key(Qt::Key_J, Qt::ControlModifier);
@@ -367,7 +367,7 @@ TEST_F(MirrorDrawerWindow, AThreadALinkedMachineRunsOpensItsShellThere) {
 }
 
 TEST_F(DrawerWindow, AThreadALinkedMachineRunsOpensNothingWithoutRemoteTerminals) {
-  ws->active()->remote = RemoteBinding{};
+  ws->active()->remote = RemoteThreadLink{};
   scene->key(Qt::Key_J, Qt::ControlModifier);
   EXPECT_FALSE(scene->shown("terminal-pane1"));
   EXPECT_FALSE(can_open_terminal(*ws, ws->active(), false));
