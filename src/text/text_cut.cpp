@@ -49,6 +49,18 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
+std::string last_lines(std::string_view text, std::size_t count) {
+  std::vector<std::string_view> lines = split_lines(text);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  const std::size_t from = lines.size() > count ? lines.size() - count : 0;
+  std::string out;
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (i > from) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
 std::string_view first_nonblank_line(std::string_view text) {
   for (std::string_view line : split_lines(text)) {
     std::string_view trimmed = trim(line);

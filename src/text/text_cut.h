@@ -21,6 +21,9 @@ std::string cut_bytes(std::string text, std::size_t max_bytes);
 
 // Split at "\n", dropping one "\r" before each line feed.
 std::vector<std::string_view> split_lines(std::string_view text);
+// The last `count` lines, joined by "\n" (a final line feed ends the last line; "\r" dropped as
+// above): the tail of a log or an error stream for a message.
+std::string last_lines(std::string_view text, std::size_t count);
 // The first line (split_lines) that is not blank, trimmed; empty when there is none.
 std::string_view first_nonblank_line(std::string_view text);
 

@@ -29,5 +29,25 @@ TEST(CutBytes, CutsAtACharacterAndEndsInAnEllipsisWithinTheLimit) {
   EXPECT_LT(cut_bytes(std::string(1 << 20, 'x'), 100).capacity(), 1000u);
 }
 
+TEST(LastLines, TheTailOfALogWithoutItsFinalLineFeed) {
+  struct Case {
+    std::string text;
+    std::size_t count;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"", 3, ""},
+      {"one", 3, "one"},
+      {"a\nb\nc\nd\n", 2, "c\nd"},
+      {"a\r\nb\r\n", 6, "a\nb"},
+      {"a\n\nb", 2, "\nb"},  // a blank line inside counts
+      {"a\nb", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(last_lines(c.text, c.count), c.tail);
+  }
+}
+
 }  // namespace
 }  // namespace qc::text

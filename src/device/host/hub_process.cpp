@@ -14,6 +14,7 @@
 #include "device/host/tool_install.h"
 #include "http/http_client.h"
 #include "process/program_path.h"
+#include "text/text_cut.h"
 
 namespace qc::device {
 
@@ -30,23 +31,10 @@ std::string whole_file(const fs::path& path) {
   return out.str();
 }
 
-std::string last_log_lines(const std::string& text, std::size_t count) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  std::string out;
-  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
-    out += '\n';
-    out += lines[i];
-  }
-  return out;
+// The log's last lines, each on a line of its own below the message.
+std::string log_tail(const std::string& log) {
+  const std::string tail = text::last_lines(log, 5);
+  return tail.empty() ? tail : "\n" + tail;
 }
 
 Result<std::uint16_t> reserve_port() {
@@ -186,7 +174,7 @@ Result<RunningHub> start_hub(const HostServices& services, const fs::path& entry
       std::lock_guard hold(log->lock);
       log->file.close();
     }
-    return Failure("The device hub did not start." + last_log_lines(whole_file(*state_dir / "hub.log"), 5));
+    return Failure("The device hub did not start." + log_tail(whole_file(*state_dir / "hub.log")));
   }
   std::ofstream file(*state_dir / "hub.json", std::ios::binary | std::ios::trunc);
   file << hub_file_text({pid, *port, entry.string()});

@@ -9,6 +9,7 @@
 #include "process/run_capture.h"
 #include "store/remote_key.h"
 #include "text/white_space.h"
+#include "text/text_cut.h"
 
 namespace qc::device {
 
@@ -75,26 +76,6 @@ std::string status_text(const process::ExitStatus& status) {
   if (status.code) return "exit status: " + std::to_string(*status.code);
   if (status.signal) return "signal: " + std::to_string(*status.signal);
   return "exit status: unknown";
-}
-
-std::string last_lines(const std::string& text, std::size_t count) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  const std::size_t from = lines.size() > count ? lines.size() - count : 0;
-  std::string out;
-  for (std::size_t i = from; i < lines.size(); ++i) {
-    if (i > from) out += '\n';
-    out += lines[i];
-  }
-  return out;
 }
 
 Failure system_failure(const std::error_code& ec) {
@@ -226,7 +207,7 @@ Result<fs::path> install_tool(const ToolPlace& place, DeviceTool tool) {
     if (!done) return Failure("running " + *npm, done.error().text());
     if (!done->status.success())
       return Failure("npm install " + std::string(facts.package) + "@" + version + " failed (" +
-                     status_text(done->status) + "): " + last_lines(done->errors, 6));
+                     status_text(done->status) + "): " + text::last_lines(done->errors, 6));
     if (!regular_file(tool_entry_in(staging, tool)))
       return Failure("npm installed " + std::string(facts.package) + "@" + version + " without its entry point");
     {
