@@ -4,6 +4,9 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "agent_turns.h"
 #include "jobs/jobs.h"
 #include "json/json.h"
@@ -103,10 +106,20 @@ class RealUsage : public ::testing::Test {
     UsageSources sources;
     sources.pi = {{"Pi", pi.home}};
     jobs::Jobs jobs;
-    const UsageReport report = collect_usage(sources, {0, 0}, jobs);
     std::set<std::uint32_t> sessions;
     std::optional<CostVector> cost;
-    const TokenCounts got = summed(report, "Pi", &sessions, &cost);
+    TokenCounts got;
+    // Pi writes its session file from a queue of its own, which may still hold the last turn's
+    // message when it reports the turn's end: read until both turns are in, as long as only a
+    // fault takes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+      sessions.clear();
+      cost.reset();
+      got = summed(collect_usage(sources, {0, 0}, jobs), "Pi", &sessions, &cost);
+      if (got == want) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(got, want);
     EXPECT_EQ(sessions.size(), 1u);
     // Pi's own cost for its priced model: 1 and 2 dollars per million input and output tokens.
