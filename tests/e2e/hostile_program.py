@@ -5,8 +5,8 @@ For each case the program starts on a fresh data folder and repository with the 
 its Claude Rido instance; a typed message sets the agent off. The program must stay up, keep its
 memory within the case's bound (VmHWM from /proc, above what it held before the message), answer a
 later message, save on SIGTERM, and start again with every thread file readable and no thread
-skipped. A last case opens a thread file of 1.5 GB made for it (tests/e2e/huge_thread.py), within
-a bound of its size. Exits 77 (skipped) when a tool it needs is missing.
+skipped. A last case opens a thread file of 1.5 GB made for it (tests/e2e/huge_thread.py; smaller on a
+disk without room for it), within a bound of its size. Exits 77 (skipped) when a tool it needs is missing.
 Usage: hostile_program.py <quorline-code> <screenshot folder> [case ...]"""
 import json
 import os
@@ -38,6 +38,9 @@ SLACK = 300 * MB
 # holds the start itself).
 HUGE_THREAD_MB = 1536
 HUGE_THREAD_FACTOR = 2.25
+# A smaller disk runs the case with a smaller file, down to this; the rest of the run keeps the room.
+HUGE_THREAD_MIN_MB = 256
+HUGE_THREAD_ROOM = 1024 * MB
 
 
 def status_kb(pid, field):
@@ -232,12 +235,31 @@ def runnable_threads(pid):
     return count
 
 
+def fitting_megabytes(folder, megabytes):
+    """The largest thread file up to `megabytes` that the disk holding `folder` has room for: the
+    file, the program's saved copy beside it while it replaces the file, and room for the rest of
+    the run. A machine with a small disk runs the case with a smaller file rather than fail on a
+    full disk; None when not even the smallest file fits."""
+    free = shutil.disk_usage(folder).free
+    fits = int((free - HUGE_THREAD_ROOM) / (2 * MB * 1.1))
+    if fits >= megabytes:
+        return megabytes
+    if fits < HUGE_THREAD_MIN_MB:
+        print(f"huge-thread: skipped, only {free / MB:.0f} MiB free on the disk")
+        return None
+    print(f"huge-thread: {fits} MiB instead of {megabytes}, as only {free / MB:.0f} MiB are free on the disk")
+    return fits
+
+
 def run_huge_thread(program, display, shots, megabytes):
     """A thread file of `megabytes` (made here, not kept) opens as the active thread within a
     bound of its size, answers a message, saves it and opens again."""
     run = Harness(program, display, shots, "huge-thread")
     try:
         os.makedirs(run.threads)
+        megabytes = fitting_megabytes(run.threads, megabytes)
+        if megabytes is None:
+            return
         path = os.path.join(run.threads, "t-huge.json")
         size = write_huge_thread(path, "t-huge", run.repo, megabytes * MB)
         with open(os.path.join(run.data, "quorline-code", "state.json"), "w") as f:
