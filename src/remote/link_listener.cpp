@@ -4,7 +4,7 @@
 #include <QtWebSockets/QWebSocket>
 
 #include "remote/client_table.h"
-#include "remote/device_proxy_stand_in.h"
+#include "remote/device_proxy/device_proxy.h"
 #include "remote/link_key.h"
 #include "remote/protocol/protocol.h"
 #include "remote/tcp_options.h"
@@ -68,7 +68,8 @@ void ServerConnection::sniff() {
     seen_bytes_ = true;
     timer_.start(listener_.options_.timings.sniff);
   }
-  switch (sniff_request(std::string_view(seen.constData(), static_cast<std::size_t>(seen.size())))) {
+  using device_proxy::Sniff;
+  switch (device_proxy::is_device_hub_request(std::string_view(seen.constData(), static_cast<std::size_t>(seen.size())))) {
     case Sniff::need_more:
       return;
     case Sniff::websocket:
@@ -80,11 +81,18 @@ void ServerConnection::sniff() {
   timer_.stop();
   QTcpSocket* socket = socket_;
   disconnect(socket, nullptr, this, nullptr);
-  DeviceProxyStandIn::Hooks hooks;
+  const RemoteServerOptions& o = listener_.options_;
+  device_proxy::ProxyOptions options;
+  options.key = o.key;
+  options.hub = o.local_hub;
+  options.head_limit = o.timings.handshake;
+  options.wrong_key_pause = o.timings.wrong_key_pause;
+  options.close_grace = o.timings.close_grace;
+  device_proxy::ProxyHooks hooks;
+  // Until its key is checked, a proxied connection counts among the strangers.
   hooks.key_checked = [this] { leave_strangers(); };
   hooks.done = [this] { end(); };
-  auto* proxy = new DeviceProxyStandIn(socket, listener_.options_.key, listener_.options_.timings, std::move(hooks));
-  proxy->setParent(this);
+  device_proxy::serve_device_proxy(socket, std::move(options), std::move(hooks))->setParent(this);
 }
 
 void ServerConnection::to_websocket() {

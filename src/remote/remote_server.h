@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "core/result.h"
+#include "remote/device_proxy/local_hub.h"
 #include "remote/link_codec.h"
 #include "remote/link_timings.h"
 
@@ -62,6 +63,8 @@ struct RemoteServerOptions {
   std::string host_name;
   LinkTimings timings = {};
   LinkLimits limits = {};
+  // Where the device proxy sends a linked machine's device streams; without it they get 503.
+  device_proxy::LocalHub local_hub;
 };
 
 class RemoteServer {

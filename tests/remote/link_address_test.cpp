@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "remote/device_proxy_stand_in.h"
+#include "remote/device_proxy/proxy_head.h"
 #include "remote/link_address.h"
 #include "remote/link_key.h"
 
@@ -66,6 +66,7 @@ TEST(LinkKey, KeysAreEqualOnlyWhenEveryByteIs) {
 }
 
 TEST(DeviceSniff, OnlyATargetUnderDeviceHubIsADeviceRequest) {
+  using device_proxy::Sniff;
   struct Case {
     std::string peeked;
     Sniff expect;
@@ -83,7 +84,7 @@ TEST(DeviceSniff, OnlyATargetUnderDeviceHubIsADeviceRequest) {
       {std::string(511, 'x'), Sniff::need_more},
       {std::string(512, 'x'), Sniff::websocket},
   };
-  for (const auto& c : cases) EXPECT_EQ(sniff_request(c.peeked), c.expect) << c.peeked;
+  for (const auto& c : cases) EXPECT_EQ(device_proxy::is_device_hub_request(c.peeked), c.expect) << c.peeked;
 }
 
 TEST(DeviceSniff, TheBearerTokenIsReadFromTheOneAuthorizationHeader) {
@@ -99,7 +100,7 @@ TEST(DeviceSniff, TheBearerTokenIsReadFromTheOneAuthorizationHeader) {
       {"GET /device-hub/x HTTP/1.1\r\nAuthorization: Bearer a\r\nAuthorization: Bearer b\r\n\r\n", std::nullopt},
       {"GET /device-hub/x HTTP/1.1\r\n\r\nAuthorization: Bearer k\r\n", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(bearer_token(c.head), c.token) << c.head;
+  for (const auto& c : cases) EXPECT_EQ(device_proxy::bearer_token(c.head), c.token) << c.head;
 }
 
 }  // namespace

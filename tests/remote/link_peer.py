@@ -60,7 +60,7 @@ async def raw(port, data, pieces_gap=0.0, read_timeout=15):
 async def scenario(port, key, name):
     url = f"ws://127.0.0.1:{port}/"
     if name.startswith("device"):
-        target = "/device-hub" if name == "device_bare" else "/device-hub/x"
+        target = {"device_bare": "/device-hub", "device_right_key": "/device-hub/vendor/serve-emu/ws"}.get(name, "/device-hub/x")
         bearer = key if name == "device_right_key" else key + "x"
         head = (f"GET {target} HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer {bearer}\r\n\r\n").encode()
         if name == "device_split":

@@ -61,6 +61,14 @@ Result<HubEndpoint> ensure_device_tools(DeviceHost& host) {
   return hub;
 }
 
+std::optional<std::string> local_hub_url(DeviceHost& host) {
+  if (auto running = host.running_hub()) return running->base_url;
+  if (!device_support_on(host)) return std::nullopt;
+  auto hub = ensure_device_tools(host);
+  if (!hub) return std::nullopt;
+  return hub->base_url;
+}
+
 Result<HubDevices> fetch_hub_devices(DeviceHost& host, const HubEndpoint& hub) {
   auto failed = [](const Failure& f) {
     return Failure("Device list failed: Could not communicate with device support. Try refreshing devices. (" +

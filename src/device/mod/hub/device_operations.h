@@ -18,6 +18,11 @@ inline constexpr const char* kDeviceSupportOff =
 // The running hub, installed and started when needed; a failure becomes the "failed" status.
 Result<HubEndpoint> ensure_device_tools(DeviceHost& host);
 
+// The running hub's base URL; else, when device support is on, that of the hub the tools were
+// installed and started for (none when that failed); none when support is off. For the link's
+// device proxy: may take as long as an install.
+std::optional<std::string> local_hub_url(DeviceHost& host);
+
 struct HubDevices {
   std::vector<DeviceSummary> devices;
   std::optional<std::string> errors;  // the hub's problems, one a line
