@@ -196,7 +196,7 @@ TEST_F(SimulatorStream, TheIdIsPercentEncodedInBothPathsAndALinkedMachinesKeyGoe
 TEST_F(SimulatorStream, GarbageAndImagesThatDontDecodeAreSkipped) {
   start("garbage");
   ASSERT_TRUE(wait_frame([&](const Frame& f) { return test::same_pixels(f, (*references_)[0]); }));
-  EXPECT_TRUE(saw(StreamEvent::Kind::VideoStatus, StreamState::Live, std::nullopt));
+  EXPECT_TRUE(wait_for(StreamEvent::Kind::VideoStatus, StreamState::Live, std::nullopt));
 }
 
 TEST_F(SimulatorStream, FramesTurnWithTheOrientationThatTheSimulatorReports) {
@@ -307,7 +307,7 @@ TEST_F(SimulatorStream, ALostInputSocketIsRetriedWithoutEndingTheSession) {
   start("input-close");
   ASSERT_TRUE(wait_for(StreamEvent::Kind::InputStatus, StreamState::Connecting, std::string(kInputClosedText)));
   ASSERT_TRUE(wait_lines("UPGRADE ", 3));
-  EXPECT_TRUE(saw(StreamEvent::Kind::VideoStatus, StreamState::Live, std::nullopt));
+  EXPECT_TRUE(wait_for(StreamEvent::Kind::VideoStatus, StreamState::Live, std::nullopt));
   EXPECT_EQ(hub_->lines("GET ").size(), 1u);  // the video kept its one connection
 }
 
