@@ -6,8 +6,32 @@
 // two lines and exits 3 at once) or "never-ready"; "dieAfterMs" with "dieCount" makes each of
 // the first dieCount starts exit that long after it answers. After a boot request the device list
 // is "devicesAfterBoot" when the script gives one.
+//
+// The simulator helper: "/vendor/serve-sim/helper/<id>/stream.mjpeg" sends the script's
+// "simulator" "frames" (JPEG files) as multipart/x-mixed-replace at its "fps" (default 30), in a
+// loop; "/vendor/serve-sim/helper/ws?device=<id>" is the input websocket (the `ws` package, found
+// through NODE_PATH): it sends the screen (kind 0x82, JSON of "simulator" "screen", default
+// 390 x 844 portrait) and readiness (0x83), logs every message as "input <kind> <JSON>", and
+// answers a rotation (kind 7) with the screen in its new orientation. The device id picks cues:
+//   status-NNN   the video answered with status NNN
+//   hugehead     a video head that never ends (one header line of 1 MiB)
+//   garbage      bytes that are no image and an image that doesn't decode before the frames
+//   undecodable  only images that don't decode
+//   close        3 frames, then the video's end
+//   silent       3 frames, then nothing
+//   unavailable  the screen says "inputUnavailable": true
+//   input-close  the input websocket closed right after it is ready
+//   refuse-NNN   the input upgrade refused with status NNN
 import fs from 'node:fs';
 import http from 'node:http';
+import { createRequire } from 'node:module';
+
+let WebSocketServer = null;
+try {
+  ({ WebSocketServer } = createRequire(import.meta.url)('ws'));
+} catch {
+  // Without `ws` the input websocket is refused; the rest of the hub works.
+}
 
 const args = process.argv.slice(2);
 const option = (name) => {
@@ -63,12 +87,89 @@ const reply = (res, cue, fallback) => {
   }, answer.delayMs ?? 0);
 };
 
+const authNote = (req) => (req.headers.authorization ? ` authorization=${req.headers.authorization}` : '');
+
+const part = (jpeg) =>
+  Buffer.concat([
+    Buffer.from(`--frame\r\nContent-Type: image/jpeg\r\nContent-Length: ${jpeg.length}\r\n\r\n`),
+    jpeg,
+    Buffer.from('\r\n'),
+  ]);
+const brokenImage = () => Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.from('no picture here'), Buffer.from([0xff, 0xd9])]);
+
+const serveMjpeg = (req, res, device, sim) => {
+  const status = /^status-(\d{3})$/.exec(device);
+  if (status) {
+    res.writeHead(Number(status[1]), { 'Content-Type': 'text/plain' });
+    res.end('no stream\n');
+    return;
+  }
+  if (device === 'hugehead') {
+    req.socket.write('HTTP/1.1 200 OK\r\nX-Filler: ' + 'f'.repeat(1 << 20));
+    return;
+  }
+  const frames = (sim.frames ?? []).map((f) => fs.readFileSync(f));
+  // The parts as they are, without chunk lines between them, until the connection closes.
+  res.useChunkedEncodingByDefault = false;
+  res.writeHead(200, { 'Content-Type': 'multipart/x-mixed-replace; boundary=frame', 'Cache-Control': 'no-store' });
+  if (device === 'garbage') res.write(Buffer.concat([Buffer.from('garbage \xff\xd9 between parts\r\n', 'latin1'), part(brokenImage())]));
+  let sent = 0;
+  const timer = setInterval(() => {
+    if ((device === 'close' || device === 'silent') && sent === 3) {
+      if (device === 'close') {
+        clearInterval(timer);
+        res.end();
+        req.socket.end();
+      }
+      return;
+    }
+    if (device === 'undecodable' || frames.length === 0) res.write(part(brokenImage()));
+    else res.write(part(frames[sent % frames.length]));
+    sent += 1;
+  }, 1000 / (sim.fps ?? 30));
+  res.on('close', () => {
+    clearInterval(timer);
+    log(`closed ${req.url}`);
+  });
+};
+
+const inputSockets = WebSocketServer ? new WebSocketServer({ noServer: true }) : null;
+const screenMessage = (screen) => Buffer.concat([Buffer.from([0x82]), Buffer.from(JSON.stringify(screen))]);
+
+const serveInput = (ws, device, sim) => {
+  const screen = { width: 390, height: 844, orientation: 'portrait', ...(sim.screen ?? {}) };
+  if (device === 'unavailable') screen.inputUnavailable = true;
+  ws.on('close', () => log(`input closed ${device}`));
+  ws.send(screenMessage(screen));
+  ws.send(Buffer.from([0x83]));
+  if (device === 'input-close') {
+    ws.close(1000);
+    return;
+  }
+  ws.on('message', (data, binary) => {
+    if (!binary || data.length === 0) return;
+    const rest = data.subarray(1).toString('utf8');
+    log(`input ${data[0]} ${rest}`);
+    if (data[0] === 7) {
+      try {
+        screen.orientation = JSON.parse(rest).orientation;
+        ws.send(screenMessage(screen));
+      } catch {
+        // not a rotation after all
+      }
+    }
+  });
+};
+
 let booted = false;
 const server = http.createServer(async (req, res) => {
   const body = await readBody(req);
-  log(`${req.method} ${req.url}${body ? ' ' + body : ''}`);
+  log(`${req.method} ${req.url}${body ? ' ' + body : ''}${authNote(req)}`);
   const now = script();
-  if (req.url === '/readyz') {
+  const video = /^\/vendor\/serve-sim\/helper\/([^/?]+)\/stream\.mjpeg$/.exec(req.url);
+  if (req.method === 'GET' && video) {
+    serveMjpeg(req, res, decodeURIComponent(video[1]), now.simulator ?? {});
+  } else if (req.url === '/readyz') {
     if (now.startup === 'never-ready') {
       res.writeHead(503);
       res.end();
@@ -88,7 +189,20 @@ const server = http.createServer(async (req, res) => {
     res.end();
   }
 });
+server.on('upgrade', (req, socket, head) => {
+  log(`UPGRADE ${req.url}${authNote(req)}`);
+  const url = new URL(req.url, 'http://hub');
+  const device = url.searchParams.get('device') ?? '';
+  const refuse = /^refuse-(\d{3})$/.exec(device);
+  if (url.pathname !== '/vendor/serve-sim/helper/ws' || refuse || !inputSockets) {
+    const code = refuse ? refuse[1] : inputSockets ? '404' : '501';
+    socket.end(`HTTP/1.1 ${code} Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n`);
+    return;
+  }
+  inputSockets.handleUpgrade(req, socket, head, (ws) => serveInput(ws, device, script().simulator ?? {}));
+});
 server.listen(port, host, () => {
+  console.log(`listening on ${host}:${server.address().port}`);
   if (first.dieAfterMs !== undefined && starts() <= (first.dieCount ?? Infinity)) {
     setTimeout(() => {
       console.error('stand-in hub: dying on cue');
