@@ -176,7 +176,7 @@ TEST(ProxiedHub, NoPipelinedRequestReachesTheHubAndSupportOffIs503) {
   auto server = link_server(events, jobs, [&host] { return local_hub_url(host); });
   ASSERT_TRUE(server);
   const std::string auth = std::string("Authorization: Bearer ") + kLinkKey + "\r\n";
-  const std::string mjpeg = "GET /device-hub/vendor/serve-sim/helper/A1/stream.mjpeg HTTP/1.1\r\nHost: box:47823\r\n" + auth + "\r\n";
+  const std::string mjpeg = "GET /device-hub/vendor/serve-sim/helper/status-404/stream.mjpeg HTTP/1.1\r\nHost: box:47823\r\n" + auth + "\r\n";
   const std::string boot = "POST /api/devices/boot HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n";
 
   // Support off: 503, and nothing was started for it.
@@ -185,13 +185,13 @@ TEST(ProxiedHub, NoPipelinedRequestReachesTheHubAndSupportOffIs503) {
   EXPECT_FALSE(host.running_hub());
   EXPECT_TRUE(stand_in.hub_requests().empty());
 
-  // Support on: the first request brings the hub up; the hub answers it (404: the stand-in has
-  // no simulator helper) and never sees the boot behind it.
+  // Support on: the first request brings the hub up; the hub answers it (404: a device the
+  // stand-in has no stream for) and never sees the boot behind it.
   stand_in.set_flags({true, false, true});
   auto plain = remote::test::exchange(server->port(), mjpeg + boot, std::chrono::seconds(240));
   EXPECT_EQ(plain.reply.substr(0, plain.reply.find("\r\n")), "HTTP/1.1 404 Not Found") << plain.reply;
   ASSERT_TRUE(host.running_hub());
-  // An upgrade the hub answers as a plain request: the boot behind it stays unsent as well.
+  // An upgrade the hub refuses: the boot behind it stays unsent as well.
   const std::string upgrade = "GET /device-hub/vendor/serve-emu/ws?device=e HTTP/1.1\r\nHost: box:47823\r\n" + auth +
                               "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
@@ -201,8 +201,8 @@ TEST(ProxiedHub, NoPipelinedRequestReachesTheHubAndSupportOffIs503) {
   std::vector<std::string> forwarded;
   for (const auto& line : stand_in.hub_requests())
     if (!line.starts_with("start ") && line != "GET /readyz") forwarded.push_back(line);
-  EXPECT_EQ(forwarded, (std::vector<std::string>{"GET /vendor/serve-sim/helper/A1/stream.mjpeg",
-                                                 "GET /vendor/serve-emu/ws?device=e"}))
+  EXPECT_EQ(forwarded, (std::vector<std::string>{"GET /vendor/serve-sim/helper/status-404/stream.mjpeg",
+                                                 "UPGRADE /vendor/serve-emu/ws?device=e"}))
       << ws.reply;
   stop_device_host(host);
 }
