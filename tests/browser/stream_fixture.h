@@ -10,19 +10,16 @@
 #include <QtGui/QImage>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "browser/browser_stream.h"
 #include "json/json.h"
-#include "process/child_process.h"
 #include "support/event_pump.h"
+#include "support/json_line_peer.h"
 #include "support/temp_tree.h"
 
 namespace qc::browser::test {
@@ -32,75 +29,11 @@ inline std::string source_dir() {
   return s && *s ? s : ".";
 }
 
-// The peer's reports, in order, and its standard input.
-class StreamPeer {
+// The scripted websocket peer; `send` has it send a text message to the connected session.
+class StreamPeer : public qc::test::JsonLinePeer {
  public:
-  StreamPeer() {
-    process::Command c;
-    c.program = "/usr/bin/python3";
-    c.args = {source_dir() + "/tests/browser/stream_peer.py"};
-    c.env.set("PATH", "/usr/bin:/bin");
-    process::OutputHandlers h;
-    h.on_stdout = [s = state_](std::string&& line) {
-      auto v = json::read(line);
-      std::lock_guard lock(s->mu);
-      if (v) s->events.push_back(std::move(*v.value));
-      s->cv.notify_all();
-      return true;
-    };
-    h.on_stderr = [s = state_](std::string&& line) {
-      std::lock_guard lock(s->mu);
-      s->errors += line + "\n";
-    };
-    process::SpawnOptions options;
-    options.thread_prefix = "peer";
-    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
-    auto port = wait_for("port", 10000);
-    if (port) port_ = (*port)["port"].get<int>();
-  }
-
-  int port() const { return port_; }
-  void command(const json::Value& c) {
-    if (child_) child_->write_line(json::write_compact(c));
-  }
+  StreamPeer() : JsonLinePeer({source_dir() + "/tests/browser/stream_peer.py"}, "peer", 10000) {}
   void send(const std::string& text) { command({{"send", text}}); }
-
-  // The first report of that kind not taken yet (later ones stay), waiting up to `ms`.
-  std::optional<json::Value> wait_for(const std::string& kind, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::unique_lock lock(state_->mu);
-    while (true) {
-      for (auto it = state_->events.begin(); it != state_->events.end(); ++it)
-        if ((*it)["event"] == kind) {
-          json::Value v = std::move(*it);
-          state_->events.erase(it);
-          return v;
-        }
-      if (state_->cv.wait_until(lock, until) == std::cv_status::timeout) return std::nullopt;
-    }
-  }
-  // How many reports of that kind are waiting.
-  std::size_t count(const std::string& kind) {
-    std::lock_guard lock(state_->mu);
-    std::size_t n = 0;
-    for (const auto& e : state_->events) n += e["event"] == kind;
-    return n;
-  }
-  std::string errors() {
-    std::lock_guard lock(state_->mu);
-    return state_->errors;
-  }
-
- private:
-  struct State {
-    std::mutex mu;
-    std::condition_variable cv;
-    std::deque<json::Value> events;
-    std::string errors;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-  std::unique_ptr<process::ChildProcess> child_;
-  int port_ = 0;
 };
 
 // A socket folder in which a session's daemon is this process and its stream the given port.

@@ -1,23 +1,19 @@
 #pragma once
-// The browser panel's page view: draws the newest frame letterboxed as a texture, reports its
-// bounds to the panel, and hands its pointer, wheel and key events to the panel, which turns them
-// into the page's input. It holds the keys while the user works in the page.
+// The browser panel's page view: the shared stream viewport over the panel's newest frame, its
+// bounds and its pointer, wheel and key events handed to the panel, which turns them into the
+// page's input. It takes the keys when the panel asks (after an address was submitted).
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickItem>
-
-#include <cstdint>
 
 #include "ui/browser/browser_panel.h"
+#include "ui/stream/letterbox.h"
+#include "ui/stream/stream_viewport.h"
 
 namespace qc::ui {
 
-// The picture's rectangle inside an area of that size: as large as fits, centred.
-QRectF letterbox(QSizeF area, QSizeF picture);
-
-class BrowserViewport : public QQuickItem {
+// The base named in full: QML's type registrar finds a base class only by its qualified name.
+class BrowserViewport : public qc::ui::StreamViewport, StreamViewportSource, StreamViewportInput {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(qc::ui::BrowserPanel* panel READ panel WRITE set_panel NOTIFY panelChanged)
@@ -31,32 +27,17 @@ class BrowserViewport : public QQuickItem {
  signals:
   void panelChanged();
 
- protected:
-  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
-  void geometryChange(const QRectF& now, const QRectF& before) override;
-  void itemChange(ItemChange change, const ItemChangeData& data) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void hoverMoveEvent(QHoverEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-
  private:
-  void report_bounds();
-  std::uint32_t count_click(Qt::MouseButton button, QPointF at);
+  // The viewport's source and input: the panel's frame, and the panel's input calls.
+  StreamPicture stream_picture() const override;
+  void viewport_bounds(const QRectF& scene_bounds, qreal scale) override;
+  void viewport_pointer(const ViewportPointer& pointer) override;
+  void viewport_wheel(const ViewportWheel& wheel) override;
+  bool viewport_key(const ViewportKey& key) override;
 
   QPointer<BrowserPanel> panel_;
   QMetaObject::Connection panel_changed_;
   QMetaObject::Connection focus_request_;
-  std::uint64_t shown_serial_ = 0;
-  // Clicks in a row: the button, where and when the last press was.
-  Qt::MouseButton last_button_ = Qt::NoButton;
-  QPointF last_press_;
-  QElapsedTimer since_press_;
-  std::uint32_t clicks_ = 0;
 };
 
 }  // namespace qc::ui

@@ -2,20 +2,13 @@
 // Clips made by ffmpeg (libx264) in a scratch folder, Annex-B cut into access units, and the
 // stand-in emulator bridge as a child process with its reports.
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "json/json.h"
-#include "process/child_process.h"
+#include "support/json_line_peer.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -60,70 +53,12 @@ inline std::vector<std::string> split_units(const std::string& data) {
 }
 
 // The stand-in bridge and what it reports, in order.
-class Bridge {
+class Bridge : public qc::test::JsonLinePeer {
  public:
-  explicit Bridge(const std::filesystem::path& clip) {
-    process::Command c;
-    c.program = "/usr/bin/python3";
-    c.args = {(qc::test::source_dir() / "tests/device/stand_in_hub/emulator_bridge.py").string(), clip.string()};
-    c.env.set("PATH", "/usr/bin:/bin");
-    process::OutputHandlers h;
-    h.on_stdout = [s = state_](std::string&& line) {
-      auto v = json::read(line);
-      std::lock_guard lock(s->mu);
-      if (v) s->events.push_back(std::move(*v.value));
-      s->cv.notify_all();
-      return true;
-    };
-    h.on_stderr = [s = state_](std::string&& line) {
-      std::lock_guard lock(s->mu);
-      s->errors += line + "\n";
-    };
-    process::SpawnOptions options;
-    options.thread_prefix = "bridge";
-    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
-    if (auto port = wait_for("port", 20000)) port_ = (*port)["port"].get<int>();
-  }
-
-  int port() const { return port_; }
-  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::string errors() const {
-    std::lock_guard lock(state_->mu);
-    return state_->errors;
-  }
-
-  // The first report of that kind not taken yet, waiting up to `ms`.
-  std::optional<json::Value> wait_for(const std::string& kind, int ms = 60000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::unique_lock lock(state_->mu);
-    for (;;) {
-      for (auto it = state_->events.begin(); it != state_->events.end(); ++it)
-        if ((*it)["event"] == kind) {
-          json::Value v = std::move(*it);
-          state_->events.erase(it);
-          return v;
-        }
-      if (state_->cv.wait_until(lock, until) == std::cv_status::timeout) return std::nullopt;
-    }
-  }
-  // Every report so far, taken.
-  std::vector<json::Value> take_all() {
-    std::lock_guard lock(state_->mu);
-    std::vector<json::Value> out(state_->events.begin(), state_->events.end());
-    state_->events.clear();
-    return out;
-  }
-
- private:
-  struct State {
-    mutable std::mutex mu;
-    std::condition_variable cv;
-    std::deque<json::Value> events;
-    std::string errors;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-  std::unique_ptr<process::ChildProcess> child_;
-  int port_ = 0;
+  explicit Bridge(const std::filesystem::path& clip)
+      : JsonLinePeer({(qc::test::source_dir() / "tests/device/stand_in_hub/emulator_bridge.py").string(), clip.string()},
+                     "bridge", 20000) {}
+  std::string host() const { return "127.0.0.1:" + std::to_string(port()); }
 };
 
 }  // namespace qc::device::test
