@@ -17,6 +17,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWebSockets/QWebSocket>
 
 #include <algorithm>
@@ -106,20 +107,24 @@ std::string message() {
   return m + "\"}";
 }
 
-// Sends, waits for the answer on this thread's event loop, sends the next.
-Spread loop_trips(const std::function<void()>& send, std::function<void()>& on_answer) {
+// Sends, waits for the answer on this thread's event loop, sends the next: at once, or after
+// `pause` (as keys are typed).
+Spread loop_trips(const std::function<void()>& send, std::function<void()>& on_answer, int trips = kTrips,
+                  std::chrono::milliseconds pause = {}) {
   std::vector<double> us;
   Clock::time_point t;
+  auto next = [&] {
+    t = Clock::now();
+    send();
+  };
   on_answer = [&] {
     us.push_back(since_us(t));
-    if (us.size() < static_cast<std::size_t>(kTrips)) {
-      t = Clock::now();
-      send();
-    }
+    if (us.size() >= static_cast<std::size_t>(trips)) return;
+    if (pause.count() == 0) next();
+    else QTimer::singleShot(pause, Qt::PreciseTimer, next);
   };
-  t = Clock::now();
-  send();
-  qc::test::pump_until([&] { return us.size() >= static_cast<std::size_t>(kTrips); }, 300000);
+  next();
+  qc::test::pump_until([&] { return us.size() >= static_cast<std::size_t>(trips); }, 300000);
   return spread(us);
 }
 
@@ -137,7 +142,7 @@ Spread python_echo() {
   return loop_trips([&] { ws.sendTextMessage(text); }, on_answer);
 }
 
-Spread link() {
+Spread link(int trips = kTrips, std::chrono::milliseconds pause = {}) {
   std::function<void()> on_answer;
   test::ServerEvents host;
   std::unique_ptr<RemoteServer> server;
@@ -161,13 +166,14 @@ Spread link() {
   });
   qc::test::pump_until([&] { return connected; }, 30000);
   const std::string text = message();
-  return loop_trips([&] { client->send_text(text); }, on_answer);
+  return loop_trips([&] { client->send_text(text); }, on_answer, trips, pause);
 }
 
 // ---- keystroke echo ----
 
 constexpr int kKeys = 3000;
 constexpr int kWarmKeys = 100;
+constexpr std::chrono::milliseconds kKeyPause{3};
 // bash's input that leaves `cat` on a raw terminal without echo: each byte typed comes back
 // from cat itself. "RE''ADY" keeps the marker out of the echoed command line.
 const char* const kRawCat = "stty raw -echo; echo RE''ADY; exec cat\r";
@@ -196,10 +202,15 @@ int cursor_column(qc::terminal::SharedTerminal& t) {
 }
 
 // Types a byte, waits on this thread's event loop until the grid's cursor shows its echo, and
-// types the next; a carriage return every 60 keys keeps the line from wrapping.
+// types the next after a pause, as a typist would: a pty's batches of output that come faster
+// than a millisecond apart are gathered by a 1 ms look, which keys typed back to back would
+// measure instead of the echo. A carriage return every 60 keys keeps the line from wrapping.
 Spread echo_trips(const std::function<void(std::string)>& type, qc::terminal::SharedTerminal& grid) {
   std::vector<double> us;
   for (int i = 0; i < kWarmKeys + kKeys; ++i) {
+    bool paused = false;
+    QTimer::singleShot(kKeyPause, Qt::PreciseTimer, [&] { paused = true; });
+    qc::test::pump_until([&] { return paused; });
     const int column = cursor_column(grid);
     const bool back = column >= 60;
     const int expected = back ? 0 : column + 1;
@@ -288,6 +299,7 @@ int main(int argc, char** argv) {
   const Home home;
   const Spread local = local_echo(home);
   const Spread remote = remote_echo(home);
+  const Spread paced = link(kKeys, kKeyPause);
   std::printf("round trip of %zu bytes, %d times (µs)      p50      p99\n", kBytes, kTrips);
   std::printf("  raw loopback TCP                     %8.1f %8.1f\n", tcp.p50, tcp.p99);
   std::printf("  Python websockets echo               %8.1f %8.1f\n", py.p50, py.p99);
@@ -297,9 +309,10 @@ int main(int argc, char** argv) {
   std::printf("keystroke echo through cat, %d keys (µs)      p50      p99\n", kKeys);
   std::printf("  local pty                            %8.1f %8.1f\n", local.p50, local.p99);
   std::printf("  remote shell over the link           %8.1f %8.1f\n", remote.p50, remote.p99);
-  std::printf("  local + one link round trip          %8.1f %8.1f\n", local.p50 + ours.p50, local.p99 + ours.p99);
-  std::printf("  remote - (local + link) (p50)        %8.1f  %s\n", remote.p50 - (local.p50 + ours.p50),
-              remote.p50 > 0 && remote.p50 <= local.p50 + ours.p50 ? "within the goal" : "over the goal");
+  std::printf("  the link's round trip, paced alike   %8.1f %8.1f\n", paced.p50, paced.p99);
+  std::printf("  local + one link round trip          %8.1f %8.1f\n", local.p50 + paced.p50, local.p99 + paced.p99);
+  std::printf("  remote - (local + link) (p50)        %8.1f  %s\n", remote.p50 - (local.p50 + paced.p50),
+              remote.p50 > 0 && remote.p50 <= local.p50 + paced.p50 ? "within the goal" : "over the goal");
   std::printf("load average (1 min) %.2f\n", load_average());
   return 0;
 }
