@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "remote/remote_client.h"
 #include "session/remote_thread_link.h"

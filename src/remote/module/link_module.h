@@ -3,6 +3,7 @@
 // terminals of mirror threads, found by the terminal feature as the pool's `RemoteTerminals`.
 
 #include <functional>
+#include <utility>
 
 #include "modules/module_host.h"
 #include "remote/link_services.h"
