@@ -5,6 +5,7 @@
 #include "catalog/module/catalog_module.h"
 #include "delegation/delegation_module.h"
 #include "device/device_module.h"
+#include "remote/module/link_module.h"
 #include "ui/browser/browser_module.h"
 #include "ui/chat/view/chat_module.h"
 #include "ui/device/devices_module.h"
@@ -37,6 +38,8 @@ void add_program_modules(modules::ModuleHost& host) {
   host.add_module(std::make_unique<ui::SurfacesModule>());
   host.add_module(std::make_unique<ui::BrowserModule>());
   host.add_module(std::make_unique<ui::DevicesModule>());
+  // The link's services and the mirror threads' terminals, which the terminal feature looks up.
+  host.add_module(std::make_unique<remote::LinkModule>());
   host.add_module(std::make_unique<ui::TerminalModule>());
   host.add_module(std::make_unique<ui::SettingsModule>());
   host.add_module(std::make_unique<ui::usage::UsageModule>());

@@ -75,13 +75,19 @@ void ClientWorker::attempt() {
   sink_.post({RemoteClientEvent::Connecting{}});
   handshaken_ = welcomed_ = peer_closed_ = false;
   last_error_.clear();
+  limit_error_.clear();
   ws_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
   const auto small = static_cast<quint64>(options_.limits.frame_before_welcome);
   ws_->setMaxAllowedIncomingFrameSize(small);
   ws_->setMaxAllowedIncomingMessageSize(small);
   connect(ws_, &QWebSocket::connected, this, &ClientWorker::opened);
   connect(ws_, &QWebSocket::textMessageReceived, this, &ClientWorker::text);
-  connect(ws_, &QWebSocket::aboutToClose, this, [this] { peer_closed_ = true; });
+  connect(ws_, &QWebSocket::aboutToClose, this, [this] {
+    // A frame past the limits is closed by the websocket layer itself, with 1009: that is a read
+    // error in its words, not the host closing.
+    if (ws_->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) limit_error_ = ws_->closeReason().toStdString();
+    else peer_closed_ = true;
+  });
   connect(ws_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] { last_error_ = ws_->errorString().toStdString(); });
   connect(ws_, &QWebSocket::disconnected, this, &ClientWorker::ended_by_peer);
   answer_.start(options_.timings.answer);
@@ -131,6 +137,7 @@ void ClientWorker::text(const QString& text) {
 
 void ClientWorker::ended_by_peer() {
   if (!ws_) return;
+  if (!limit_error_.empty()) return fail(limit_error_);
   if (peer_closed_) return fail("The host closed the connection.");
   fail(last_error_.empty() ? "The connection ended." : last_error_);
 }

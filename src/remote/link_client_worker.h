@@ -72,6 +72,8 @@ class ClientWorker : public QObject {
   std::chrono::milliseconds delay_;
   std::unique_ptr<jobs::Mailbox> mailbox_;
   std::string last_error_;
+  // The websocket layer's own words when it closed the connection over a frame past its limits.
+  std::string limit_error_;
   bool handshaken_ = false;
   bool welcomed_ = false;
   bool peer_closed_ = false;

@@ -34,6 +34,9 @@ struct LinkTimings {
   std::chrono::seconds keepalive_idle = std::chrono::seconds(30);
   std::chrono::seconds keepalive_interval = std::chrono::seconds(10);
   int keepalive_probes = 3;
+
+  // Client: how long a device call waits for its reply.
+  milliseconds device_reply = std::chrono::seconds(240);
 };
 
 // What one end lets the other hold of it.

@@ -66,6 +66,35 @@ TEST(LinkClient, EachFirstAnswerOfAHostEndsTheAttemptItsWay) {
   }
 }
 
+TEST(LinkClient, AFirstFramePast64KiBEndsTheAttemptBeforeItIsRead) {
+  struct Case {
+    int kib;        // the welcome's host name
+    bool welcomed;  // else the client closes with 1009 and tries again
+  };
+  for (const Case c : {Case{60, true}, Case{70, false}}) {
+    SCOPED_TRACE(c.kib);
+    Peer host({"host", "welcome_kib:" + std::to_string(c.kib)});
+    ClientEvents events;
+    auto client = test::start_client(events, host_address(host), "k");
+    if (c.welcomed) {
+      ASSERT_TRUE(events.wait_count<Event::Connected>(1)) << host.errors();
+      EXPECT_EQ(events.all<Event::Connected>()[0]->host.size(), static_cast<std::size_t>(c.kib) << 10);
+      continue;
+    }
+    auto closed = host.take("closed_by_client");
+    ASSERT_TRUE(closed) << host.errors();
+    EXPECT_EQ((*closed)["code"], 1009) << "the close says the message was too big";
+    ASSERT_TRUE(events.wait_count<Event::Connecting>(2)) << "a failed attempt is tried again";
+    EXPECT_EQ(events.count<Event::Connected>(), 0u);
+    const auto failed = events.all<Event::Failed>();
+    ASSERT_FALSE(failed.empty());
+    // A read error of the websocket layer, in its words: neither the host's close nor an answer.
+    EXPECT_NE(failed[0]->message, "The host closed the connection.");
+    EXPECT_NE(failed[0]->message, "the host answered something unexpected");
+    EXPECT_FALSE(failed[0]->message.empty());
+  }
+}
+
 TEST(LinkClient, AHostThatNeverAnswersFailsTheAttemptAndItIsTriedAgain) {
   for (const char* mode : {"raw_silent", "mute"}) {
     SCOPED_TRACE(mode);

@@ -1,6 +1,12 @@
 // Our client against our server.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <set>
 
 #include "remote/link_fixture.h"
@@ -17,6 +23,37 @@ ClientMessage up_message(int i) { return ClientMessage{ClientSubscribe{std::to_s
 ServerMessage down_message(int i) { return ServerMessage{ServerError{std::to_string(i)}}; }
 
 std::string address_of(const RemoteServer& server) { return "127.0.0.1:" + std::to_string(server.port()); }
+
+// A connected TCP socket of this process, as the system holds it.
+struct OpenSocket {
+  int fd = -1;
+  int local_port = 0;
+  int peer_port = 0;
+};
+
+std::vector<OpenSocket> connected_sockets() {
+  std::vector<OpenSocket> out;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return out;
+  while (dirent* e = ::readdir(dir)) {
+    const int fd = std::atoi(e->d_name);
+    if (fd <= 2 || fd == ::dirfd(dir)) continue;
+    sockaddr_in local{}, peer{};
+    socklen_t n = sizeof local, m = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n) != 0 || local.sin_family != AF_INET) continue;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &m) != 0) continue;
+    out.push_back({fd, ntohs(local.sin_port), ntohs(peer.sin_port)});
+  }
+  ::closedir(dir);
+  return out;
+}
+
+int socket_option(int fd, int level, int name) {
+  int value = -1;
+  socklen_t n = sizeof value;
+  if (::getsockopt(fd, level, name, &value, &n) != 0) return -1;
+  return value;
+}
 
 TEST(LinkEnds, OrderIsKeptBothWays) {
   ServerEvents host;
@@ -63,6 +100,33 @@ TEST(LinkEnds, DisconnectWritesWhatIsQueuedFirst) {
   EXPECT_TRUE(std::holds_alternative<RemoteClientEvent::Failed>(events.events.back().value));
   ASSERT_TRUE(host.wait_count<RemoteServerEvent::Disconnected>(1));
   EXPECT_EQ(host.all<RemoteServerEvent::Disconnected>()[0]->client, id);
+}
+
+TEST(LinkEnds, BothEndsProbeAnIdleConnectionSoAVanishedPeerEnds) {
+  ServerEvents host;
+  // The link's own keepalive, not the tests' short waits.
+  auto server = test::start_server(host, kEndsKey, test::quick_timings());
+  ASSERT_TRUE(server);
+  ClientEvents events;
+  auto client = test::start_client(events, address_of(*server), kEndsKey);
+  ASSERT_TRUE(events.wait_count<RemoteClientEvent::Connected>(1));
+  ASSERT_TRUE(host.wait_count<RemoteServerEvent::Connected>(1));
+  const int port = server->port();
+  int accepted = -1, connecting = -1;
+  for (const OpenSocket& s : connected_sockets()) {
+    if (s.local_port == port) accepted = s.fd;
+    if (s.peer_port == port) connecting = s.fd;
+  }
+  ASSERT_NE(accepted, -1) << "the server's accepted socket";
+  ASSERT_NE(connecting, -1) << "the client's socket";
+  for (const int fd : {accepted, connecting}) {
+    SCOPED_TRACE(fd == accepted ? "server" : "client");
+    EXPECT_EQ(socket_option(fd, SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(socket_option(fd, IPPROTO_TCP, TCP_KEEPIDLE), 30);
+    EXPECT_EQ(socket_option(fd, IPPROTO_TCP, TCP_KEEPINTVL), 10);
+    EXPECT_EQ(socket_option(fd, IPPROTO_TCP, TCP_KEEPCNT), 3);
+    EXPECT_EQ(socket_option(fd, IPPROTO_TCP, TCP_NODELAY), 1);
+  }
 }
 
 TEST(LinkEnds, ARestartWithTwoClientsFreesThePortAtOnce) {

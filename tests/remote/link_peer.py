@@ -4,7 +4,8 @@
   link_peer.py stranger PORT KEY SCENARIO...   runs each scenario against a link server at once,
                                                one JSON line of what it saw per scenario
   link_peer.py host MODE                       a scripted host: {"event":"port"} first, then a
-                                               line per connection, frame and close
+                                               line per connection, frame and close (MODE
+                                               welcome_kib:N welcomes with a host name of N KiB)
   link_peer.py flood PORT KEY COUNT            COUNT connections at once beside one welcomed client
   link_peer.py fuzz PORT KEY SEED COUNT        COUNT mutated frames after the welcome, each followed
                                                by a good one
@@ -191,6 +192,15 @@ async def host(mode):
                 await asyncio.sleep(3600)
             first = await ws.recv()
             say(event="hello", text=first)
+            if mode.startswith("welcome_kib:"):
+                # A welcome whose host name is that many KiB long.
+                kib = int(mode.split(":")[1])
+                await ws.send(json.dumps({"type": "welcome", "host": "x" * (kib << 10), "version": "0", "protocol": 1}))
+                try:
+                    await ws.recv()
+                except websockets.ConnectionClosed as e:
+                    say(event="closed_by_client", code=e.code)
+                return
             if mode == "denied":
                 await ws.send(json.dumps({"type": "denied", "reason": "Go away."}))
                 await asyncio.sleep(3600)

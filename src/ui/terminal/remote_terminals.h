@@ -1,5 +1,5 @@
 #pragma once
-// Terminals of threads that a linked machine runs: their shells run there. The remote workspace
+// Terminals of threads that a linked machine runs: their shells run there. The remote link's module
 // adds one to the module host's pool; without it such a thread opens no terminal.
 
 #include <QtCore/QString>

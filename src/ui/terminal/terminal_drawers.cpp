@@ -62,7 +62,7 @@ bool TerminalDrawers::drawer_shown(const Session* thread) const {
 
 bool TerminalDrawers::can_open_terminal() const {
   Session* active = host_.active();
-  // Shells of linked machines wait for the remote link: only a folder here can open one.
+  // A thread a linked machine runs has its folder there while remote terminals are offered.
   return active && host_.working_dir(*active).has_value();
 }
 

@@ -16,6 +16,7 @@
 #include "agents/core/message_sink.h"
 #include "json/json.h"
 #include "main/window/program_window.h"
+#include "session/support/recorded_link.h"
 #include "toolkit/action_handler.h"
 #include "toolkit/open_popups.h"
 #include "ui/sidebar/subagent_row_view.h"
@@ -1079,6 +1080,21 @@ TEST_F(FrameWindow, TerminalRowIsInactiveWithoutAFolder) {
   EXPECT_TRUE(shown("terminal-drawer-unavailable"));
 }
 
+
+TEST_F(FrameWindow, AMirrorThreadsTerminalOpensOnItsHostThroughTheProgramsLinkModule) {
+  open();
+  // Its folder is the host's: it need not be here.
+  std::filesystem::remove_all(project);
+  auto link = std::make_shared<test::RecordedLink>();
+  ws->active()->remote = test::link_through(link);
+  scene().key(Qt::Key_J, Qt::ControlModifier);
+  settle();
+  ASSERT_TRUE(shown("terminal-pane1"));
+  ASSERT_FALSE(link->sent.empty());
+  const auto* opened = std::get_if<remote::ClientMessage::TerminalOpen>(&link->sent[0].kind);
+  ASSERT_TRUE(opened) << link->frames()[0];
+  EXPECT_EQ(opened->thread, std::optional<std::string>("h1"));
+}
 
 TEST_F(FrameWindow, KeyActionsSettlePinAndNavigate) {
   write_thread(test::thread_record("t1", project.string()));
