@@ -94,8 +94,10 @@ StreamSocket::~StreamSocket() { close(false); }
 
 WsMessage StreamSocket::read(std::chrono::milliseconds limit) {
   auto& s = *impl_;
-  if (!s.socket->next_layer().is_open()) return {WsMessage::Kind::Error, "the connection is closed"};
   if (!s.reading) {
+    // A read already under way may have ended while a send ran the loop (the peer's close frame
+    // tears the connection down): its result comes first.
+    if (!s.socket->next_layer().is_open()) return {WsMessage::Kind::Error, "the connection is closed"};
     s.reading = true;
     s.read_done = false;
     s.socket->async_read(s.buffer, [&s](const error_code& e, std::size_t) {
