@@ -48,6 +48,7 @@
 #include "support/bench_thread.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
+#include "toolkit/app_hooks.h"
 #include "workspace/workspace.h"
 
 extern char** environ;
