@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/read_strict.h"
+#include "json/utf8_check.h"
 
 namespace qc::json {
 namespace {
@@ -200,5 +201,7 @@ ReadResult read(std::string_view text, const ReadOptions& options) {
   }
   return read_strict(text, options);
 }
+
+bool is_valid_utf8(std::string_view bytes) { return simdjson::validate_utf8(bytes.data(), bytes.size()); }
 
 }  // namespace qc::json

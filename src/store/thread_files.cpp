@@ -7,9 +7,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "json/utf8_check.h"
 #include "store/dirs.h"
 #include "store/read_file.h"
-#include "text/utf8.h"
 
 namespace qc {
 namespace {
@@ -40,7 +40,7 @@ using ParseText = std::function<ThreadParse(std::size_t, std::string_view, const
 Slot read_one(const std::filesystem::path& path, std::size_t index, const ParseText& parse) {
   auto text = read_whole_file(path, thread_text_spare);
   if (!text) return {};
-  if (!qc::text::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
+  if (!json::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
   ThreadParse result;
   ThreadTextRelease release;
   if (text->size() >= kReleasedThreadTextBytes) release = [&text] { std::string().swap(*text); };

@@ -66,8 +66,6 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
   auto kept = list_thread_files([&](std::size_t count) { read.resize(count); },
                                 [&](std::size_t index, std::string_view text,
                                     const ThreadTextRelease& release) -> ThreadParse {
-                                  // Before the text may go.
-                                  const std::uint64_t hash = content_hash(text);
                                   // The store leaves room past the text: read in place.
                                   static_assert(json::read_padding <= thread_text_spare);
                                   auto parsed = SavedThread::parse_padded(text, release);
@@ -85,7 +83,6 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
                                   }
                                   // The saved form is not needed again: the session keeps its own.
                                   std::vector<SavedItem>().swap(thread.record.items);
-                                  thread.file_hash = hash;
                                   std::string id = thread.record.id;
                                   read[index] = std::move(thread);
                                   return {std::move(id), {}};

@@ -20,7 +20,6 @@ namespace qc {
 struct RestoredThread {
   SavedThread record;  // its `items` moved out into `items`
   std::vector<TimelineItem> items;
-  std::uint64_t file_hash = 0;  // of the file's bytes, so an unchanged thread is never rewritten
   // The delegate_task calls among `items` whose results name a child thread (item index, child
   // id), found on the reading thread so the start-up's relinking looks at nothing else.
   std::vector<std::pair<std::size_t, std::string>> delegations;

@@ -63,6 +63,12 @@ Workspace::~Workspace() {
   }
   // Writes in flight finish before their files' owner goes.
   saving_->writer().wait_idle();
+  // The timelines are only memory now (saved, no view left): freed one item at a time they took
+  // most of a quit with many threads, so they go on a thread of their own.
+  std::vector<Items> timelines;
+  for (Session* s : findChildren<Session*>(Qt::FindDirectChildrenOnly))
+    if (!s->items.empty()) timelines.push_back(std::move(s->items));
+  if (!timelines.empty()) jobs::free_in_background(std::move(timelines));
 }
 
 void Workspace::start() {
@@ -109,7 +115,7 @@ void Workspace::restore(SavedWorkspace saved) {
   for (auto& thread : saved.threads) {
     const std::size_t index = ensure_project(thread.record.project.string());
     auto session = Session::restore(thread.record, std::move(thread.items), session_base);
-    saving_->writer().seed(thread.record.id, thread.file_hash);
+    saving_->writer().seed(thread.record.id);
     // One change for the whole restore, at its end: every view would redo its rows per thread.
     Session* s = adopt_thread(index, std::move(session));
     for (auto& [item, child] : thread.delegations) delegations.push_back({s, item, std::move(child)});

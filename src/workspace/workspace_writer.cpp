@@ -1,6 +1,7 @@
 #include "workspace/workspace_writer.h"
 
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -18,6 +19,20 @@ namespace qc {
 namespace {
 // How much of a long text is escaped at a time on its way into the file.
 constexpr std::size_t kStreamPiece = 1 << 20;
+
+// The hash of a file's bytes; none when it cannot be read.
+std::optional<std::uint64_t> hash_of_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  ContentHash hash;
+  std::string piece(kStreamPiece, '\0');
+  while (in) {
+    in.read(piece.data(), std::streamsize(piece.size()));
+    hash.add(std::string_view(piece.data(), std::size_t(in.gcount())));
+  }
+  if (in.bad()) return std::nullopt;
+  return hash.finish();
+}
 }  // namespace
 
 struct WorkspaceWriter::State {
@@ -26,15 +41,23 @@ struct WorkspaceWriter::State {
   std::condition_variable idle;
   std::size_t pending = 0;
   std::unordered_map<std::string, std::uint64_t> hashes;  // of the bytes each file holds
+  std::set<std::string, std::less<>> unhashed;  // files as read at start-up, not hashed yet
   std::set<std::string, std::less<>> deleted;
   std::size_t files_written = 0;
   std::size_t records_serialized = 0;
 
-  std::optional<std::uint64_t> known_hash(const std::string& id) const {
+  // Called under `io`, so no write of ours changes the file while it is hashed.
+  std::optional<std::uint64_t> known_hash(const std::string& id) {
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = hashes.find(id); it != hashes.end()) return it->second;
+      if (unhashed.erase(id) == 0) return std::nullopt;
+    }
+    auto path = thread_file_path(id);
+    const std::optional<std::uint64_t> hash = path ? hash_of_file(*path) : std::nullopt;
     std::lock_guard lock(mutex);
-    auto it = hashes.find(id);
-    if (it == hashes.end()) return std::nullopt;
-    return it->second;
+    if (hash && !hashes.count(id)) hashes[id] = *hash;
+    return hash;
   }
 
   bool is_deleted(const std::string& id) const {
@@ -154,6 +177,7 @@ struct WorkspaceWriter::State {
     delete_thread_record(id);
     std::lock_guard lock(mutex);
     hashes.erase(id);
+    unhashed.erase(id);
   }
 };
 
@@ -163,9 +187,10 @@ WorkspaceWriter::WorkspaceWriter(jobs::Jobs& jobs)
 
 WorkspaceWriter::~WorkspaceWriter() { wait_idle(); }
 
-void WorkspaceWriter::seed(const std::string& id, std::uint64_t hash) {
+void WorkspaceWriter::seed(const std::string& id) {
   std::lock_guard lock(state_->mutex);
-  state_->hashes[id] = hash;
+  state_->hashes.erase(id);
+  state_->unhashed.insert(id);
 }
 
 void WorkspaceWriter::submit(SaveBatch batch, QObject* receiver, std::function<void(SaveOutcome)> done) {

@@ -52,8 +52,9 @@ class WorkspaceWriter {
   WorkspaceWriter(const WorkspaceWriter&) = delete;
   WorkspaceWriter& operator=(const WorkspaceWriter&) = delete;
 
-  // The file of thread `id` holds bytes with this hash (read at start-up).
-  void seed(const std::string& id, std::uint64_t hash);
+  // The file of thread `id` holds the bytes read at start-up. They are hashed only when a save of
+  // that thread first needs to know whether its bytes are new, from the file as it is then.
+  void seed(const std::string& id);
 
   // Converts and writes the batch on the lane; `done` gets the outcome on the receiver's thread.
   void submit(SaveBatch batch, QObject* receiver, std::function<void(SaveOutcome)> done);

@@ -1,4 +1,5 @@
 #include "jobs/jobs.h"
+#include "jobs/free_memory.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -232,6 +233,34 @@ TEST(Jobs, AThrowingJobIsReportedAndTheOthersGoOn) {
   EXPECT_FALSE(done_called);
   EXPECT_EQ(after, 1);
   EXPECT_NE(err.find("quorline-code: a background job failed: disk on fire"), std::string::npos) << err;
+}
+
+// What is handed over is destroyed on a thread of its own, and the caller does not wait for it:
+// here the destructor cannot end before the caller has returned.
+TEST(FreeInBackground, DestroysOnAnotherThreadWithoutTheCallerWaiting) {
+  struct Held {
+    std::shared_future<void> caller_returned;
+    std::promise<std::thread::id>* destroyed_on;
+    std::vector<std::string> payload = std::vector<std::string>(1000, std::string(100, 'x'));
+    Held(std::shared_future<void> f, std::promise<std::thread::id>* p) : caller_returned(std::move(f)), destroyed_on(p) {}
+    Held(Held&& other) noexcept = default;
+    ~Held() {
+      if (!destroyed_on) return;  // moved from
+      caller_returned.wait();
+      destroyed_on->set_value(std::this_thread::get_id());
+    }
+  };
+  std::promise<void> returned;
+  std::promise<std::thread::id> destroyed_on;
+  auto destroyed = destroyed_on.get_future();
+  {
+    Held held(returned.get_future().share(), &destroyed_on);
+    free_in_background(std::move(held));
+    held.destroyed_on = nullptr;
+  }
+  returned.set_value();
+  ASSERT_EQ(destroyed.wait_for(30s), std::future_status::ready);
+  EXPECT_NE(destroyed.get(), std::this_thread::get_id());
 }
 
 }  // namespace

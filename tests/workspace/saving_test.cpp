@@ -123,6 +123,46 @@ TEST_F(Saving, AChangeAndItsChangeBackWriteNothing) {
   EXPECT_FALSE(w->saving().is_dirty(t));
 }
 
+// Whether a thread's bytes are new is decided against its file as it is when the thread is next
+// saved. A thread that changes and changes back is written only when its file no longer holds
+// those bytes: left alone, rewritten by another program, or gone since the start.
+TEST_F(Saving, AChangeBackIsComparedWithTheFileAsItIsThen) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> outside;
+    std::size_t written;
+  };
+  const Case cases[] = {
+      {"the file as read", [](const std::filesystem::path&) {}, 0},
+      {"rewritten by another program", [](const std::filesystem::path& f) { write_text(f, "{\"id\":\"t-1\"}"); }, 1},
+      {"removed", [](const std::filesystem::path& f) { std::filesystem::remove(f); }, 1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(data);
+    seed(3);
+    auto w = start_settled();
+    const std::filesystem::path file = threads_dir / "t-1.json";
+    const std::string as_read = read_text(file);
+    c.outside(file);
+    Session* t = w->find_thread("t-1");
+    t->pinned = true;
+    w->saving().mark_dirty(t);
+    t->pinned = false;
+    w->saving().mark_dirty(t);
+    EXPECT_EQ(save(*w), c.written) << c.what;
+    EXPECT_EQ(read_text(file), as_read) << c.what;
+    EXPECT_FALSE(w->saving().is_dirty(t)) << c.what;
+    // Once hashed, the next change back is decided without reading the file again.
+    t->pinned = true;
+    w->saving().mark_dirty(t);
+    t->pinned = false;
+    w->saving().mark_dirty(t);
+    EXPECT_EQ(save(*w), 0u) << c.what;
+    w->quit();
+    jobs.wait_idle();
+  }
+}
+
 TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
   seed(200, 50);
   auto w = start_settled();

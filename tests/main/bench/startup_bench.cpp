@@ -1,19 +1,23 @@
 // bench_startup: the program's start, from spawning the process to its window's first frame,
-// offscreen, with 0, 200 and 1,000 saved threads, beside a bare Qt Quick window started the same
-// way in the same run (runs alternated, medians). Each start is a fresh process: this binary run
-// again as "--child program <data folder>" (the program's own launch) or "--child bare". A third
-// start, "--child bare-imports", is the bare window importing the Qt Quick modules the window is
-// built from: the part of the budget those imports take before the window's own work begins.
+// offscreen, with 0, 200 and 1,000 saved threads of 500 items each, beside a bare Qt Quick window
+// started the same way in the same run (runs alternated, medians). Each start is a fresh process:
+// this binary run again as "--child program <data folder>" (the program's own launch) or "--child
+// bare". A third start, "--child bare-imports", is the bare window importing the Qt Quick modules
+// the window is built from: the part of the budget those imports take before the window's own
+// work begins.
 // A home's first start stays until the shadow boxes it rasterised are kept on disk; the measured
 // starts come after it and find them, as every start of a user's program after its first does.
-// The window draws its frame first and the start-up thread's view (its chat pane, with the
-// composer) in the frames right after; both are timed: the first frame, and the first frame that
-// shows the thread's view. On a busy machine with few cores the saved threads may still be read
-// when the first frame is drawn (the window then opens without them): how many runs had them in
-// at the first frame is printed, and the view's figure always comes after them.
-// Printed: the first-frame ratio against its goal (2x with 200 threads, 3x with 1,000), the
-// thread's view's ratio beside it, the first start's own figure (one run), and the peak memory's
-// growth over the no-thread start against the threads' files (goal under 1.5x).
+// Two frames are timed: the first frame, and the first frame that shows both a saved thread's row
+// in the sidebar and the start-up thread's composer. On a busy machine with few cores the saved
+// threads may still be read when the first frame is drawn (the window then opens without them):
+// how many runs had them in at the first frame is printed.
+// Each program start then quits (the application's own quit: the quit handlers save and stop the
+// agents, then everything is torn down as at a user's quit); the time from the quit to the end of
+// the process is set beside the same quit with no saved threads.
+// Printed: the first frame's ratio against its goal (2.5x with 200 threads), the rows-and-composer
+// frame's ratio (goal 3x with 200 and with 1,000), the quit's ratio over the empty quit (goal 2x),
+// the first start's own figure (one run), and the peak memory's growth over the no-thread start
+// against the threads' files (goal under 1.5x).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,7 @@
 #include "support/bench_thread.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
+#include "toolkit/app_hooks.h"
 #include "workspace/workspace.h"
 
 extern char** environ;
@@ -91,17 +97,30 @@ int child_bare(int argc, char** argv, bool qt_imports) {
   return gui.exec();
 }
 
-// Whether the window shows the thread's view: its composer is made and visible.
-bool shows_thread_view(QQuickItem* item) {
-  if (!item->isVisible()) return false;
-  if (item->objectName() == QLatin1String("composer-input")) return true;
-  const auto children = item->childItems();
-  return std::any_of(children.begin(), children.end(), shows_thread_view);
+// What of the window is made and visible: the composer, and a saved thread's row in the sidebar.
+struct Shown {
+  bool composer = false, row = false;
+};
+void find_shown(QQuickItem* item, Shown& shown) {
+  if (!item->isVisible()) return;
+  const QString name = item->objectName();
+  if (name == QLatin1String("composer-input")) shown.composer = true;
+  if (name.startsWith(QLatin1String("thread-bench-"))) shown.row = true;
+  for (QQuickItem* child : item->childItems()) {
+    if (shown.composer && shown.row) return;
+    find_shown(child, shown);
+  }
+}
+bool shows_rows_and_composer(QQuickItem* root, bool rows_expected) {
+  Shown shown;
+  find_shown(root, shown);
+  return shown.composer && (shown.row || !rows_expected);
 }
 
 // `settle`: the first start of a home stays until the boxes it rasterised are kept on disk, as
 // they are once a user's window has been open a few seconds.
-int child_program(const char* program_name, const std::string& project, bool settle) {
+// `rows`: saved threads are there, so the frame waited for shows their rows too.
+int child_program(const char* program_name, const std::string& project, bool settle, bool rows) {
   static int qt_argc = 1;
   static char* qt_argv[] = {const_cast<char*>(program_name), nullptr};
   QGuiApplication::setApplicationName(main_window_options().app_id);
@@ -111,14 +130,14 @@ int child_program(const char* program_name, const std::string& project, bool set
   bool framed = false, viewed = false;
   for (QWindow* w : QGuiApplication::topLevelWindows())
     if (auto* quick = qobject_cast<QQuickWindow*>(w))
-      QObject::connect(quick, &QQuickWindow::frameSwapped, [&framed, &viewed, quick, &app] {
+      QObject::connect(quick, &QQuickWindow::frameSwapped, [&framed, &viewed, quick, &app, rows] {
         if (!framed) {
           framed = true;
           const bool threads_in = app.workspace() && app.workspace()->is_ready();
           std::printf("threads_in %d\nframe %zu\n", threads_in ? 1 : 0, peak_kib());
         }
         // The frame just drawn is the one whose items are there now.
-        if (!viewed && shows_thread_view(quick->contentItem())) {
+        if (!viewed && shows_rows_and_composer(quick->contentItem(), rows)) {
           viewed = true;
           std::printf("view %zu\n", peak_kib());
         }
@@ -130,7 +149,16 @@ int child_program(const char* program_name, const std::string& project, bool set
     if (!framed || !viewed || !app.workspace() || !app.workspace()->is_ready()) return;
     if (settle && !std::filesystem::exists(std::string(std::getenv("XDG_CACHE_HOME")) + "/quorline-code/boxes.bin"))
       return;
-    report_and_leave("ready");
+    ready.stop();
+    std::printf("ready %zu\n", peak_kib());
+    if (settle) {
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+    // The quit as the user's: the quit handlers, then the teardown, then the process's end.
+    std::printf("quitting 0\n");
+    std::fflush(stdout);
+    app.hooks().quit_application();
   });
   ready.start(5);
   return gui.exec();
@@ -138,6 +166,8 @@ int child_program(const char* program_name, const std::string& project, bool set
 
 // ---- the parent ----
 
+
+constexpr std::size_t kItemsPerThread = 500;
 
 // A home of its own: data, config and cache folders, a project, and `count` saved threads.
 struct Home {
@@ -154,7 +184,7 @@ struct Home {
     test::write_text(root.path() / "config/quorline-code/settings.json", R"({"update_checks": false})");
     std::filesystem::create_directories(root.path() / "cache");
     for (std::size_t i = 0; i < count; ++i) {
-      auto text = test::bench_thread(i, project.string(), 120).serialize();
+      auto text = test::bench_thread(i, project.string(), kItemsPerThread).serialize();
       bytes += text.bytes->size();
       test::write_text(threads / ("bench-" + std::to_string(i) + ".json"), *text.bytes);
     }
@@ -163,6 +193,7 @@ struct Home {
 
 struct Start {
   double frame_ms = 0, view_ms = 0;
+  double quit_ms = 0;  // from the quit to the end of the process
   bool threads_in = false;  // the saved threads were in at the first frame
   std::size_t frame_peak_kib = 0, ready_peak_kib = 0;
   bool ok = false;
@@ -209,6 +240,7 @@ Start run_child(const std::string& self, const std::vector<std::string>& args, c
   FILE* lines = ::fdopen(out[0], "r");
   char what[16];
   std::size_t kib = 0;
+  std::optional<Clock::time_point> quitting;
   while (std::fscanf(lines, "%15s %zu", what, &kib) == 2) {
     if (std::strcmp(what, "frame") == 0) {
       result.frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -220,11 +252,14 @@ Start run_child(const std::string& self, const std::vector<std::string>& args, c
       result.view_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     } else if (std::strcmp(what, "ready") == 0) {
       result.ready_peak_kib = kib;
+    } else if (std::strcmp(what, "quitting") == 0) {
+      quitting = Clock::now();
     }
   }
   std::fclose(lines);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (quitting) result.quit_ms = std::chrono::duration<double, std::milli>(Clock::now() - *quitting).count();
   return result;
 }
 
@@ -237,7 +272,8 @@ double median(std::vector<double> v) {
 struct Figures {
   double program_ms = 0, bare_ms = 0;
   double bare_imports_ms = 0;  // the bare window importing the window's Qt Quick modules
-  double view_ms = 0;  // the first frame with the thread's view
+  double view_ms = 0;  // the first frame with the saved threads' rows and the composer
+  double quit_ms = 0;  // the quit, to the end of the process
   int runs = 0, threads_in = 0;  // starts measured, and those with the threads in at the first frame
   double first_start_ms = 0;  // the home's first start: no boxes kept yet, one run
   double peak_mib = 0;
@@ -246,26 +282,38 @@ struct Figures {
 
 Figures measure(const std::string& self, std::size_t threads, int runs) {
   Home home(threads);
-  std::vector<double> program, view, bare, bare_imports, peaks;
+  std::vector<double> program, view, bare, bare_imports, peaks, quits;
   int f_runs = 0, f_threads_in = 0;
   run_child(self, {"--child", "bare"}, home);  // warms the file cache for both
-  const Start first = run_child(self, {"--child", "program", home.project.string(), "settle"}, home);
+  const std::string rows = threads > 0 ? "rows" : "-";
+  const Start first = run_child(self, {"--child", "program", home.project.string(), rows, "settle"}, home);
   for (int i = 0; i < runs; ++i) {
     const Start b = run_child(self, {"--child", "bare"}, home);
     const Start bi = run_child(self, {"--child", "bare-imports"}, home);
-    const Start p = run_child(self, {"--child", "program", home.project.string()}, home);
+    const Start p = run_child(self, {"--child", "program", home.project.string(), rows}, home);
     if (b.ok) bare.push_back(b.frame_ms);
     if (bi.ok) bare_imports.push_back(bi.frame_ms);
     if (p.ok) {
       program.push_back(p.frame_ms);
       if (p.view_ms > 0) view.push_back(p.view_ms);
+      if (p.quit_ms > 0) quits.push_back(p.quit_ms);
       ++f_runs;
       if (p.threads_in) ++f_threads_in;
       peaks.push_back(double(std::max(p.frame_peak_kib, p.ready_peak_kib)) / 1024.0);
     }
   }
-  return {median(program), median(bare),   median(bare_imports), median(view), f_runs,
-          f_threads_in,    first.frame_ms, median(peaks),        home.bytes};
+  Figures f;
+  f.program_ms = median(program);
+  f.bare_ms = median(bare);
+  f.bare_imports_ms = median(bare_imports);
+  f.view_ms = median(view);
+  f.quit_ms = median(quits);
+  f.runs = f_runs;
+  f.threads_in = f_threads_in;
+  f.first_start_ms = first.frame_ms;
+  f.peak_mib = median(peaks);
+  f.bytes = home.bytes;
+  return f;
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -280,15 +328,24 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["bare_ms"] = f.bare_ms;
   state.counters["ratio"] = ratio;
   state.counters["peak_mib"] = f.peak_mib;
-  const char* goal = threads >= 1000 ? "3" : threads >= 200 ? "2" : "-";
+  const char* goal = threads == 200 ? "2.5" : "-";
   const double view_ratio = f.bare_ms > 0 ? f.view_ms / f.bare_ms : 0;
   state.counters["view_ms"] = f.view_ms;
   state.counters["view_ratio"] = view_ratio;
   std::printf("%zu threads: first frame %.0f ms, bare window %.0f ms, ratio %.2f (goal %s), peak %.0f MiB\n",
               threads, f.program_ms, f.bare_ms, ratio, goal, f.peak_mib);
-  std::printf("%zu threads: the first frame with the thread's view (its composer) %.0f ms, ratio %.2f; the saved "
-              "threads were in at the first frame in %d of %d runs\n",
-              threads, f.view_ms, view_ratio, f.threads_in, f.runs);
+  std::printf("%zu threads: the first frame with the sidebar's rows and the composer %.0f ms, ratio %.2f (goal %s); "
+              "the saved threads were in at the first frame in %d of %d runs\n",
+              threads, f.view_ms, view_ratio, threads > 0 ? "3" : "-", f.threads_in, f.runs);
+  state.counters["quit_ms"] = f.quit_ms;
+  if (threads == 0) {
+    std::printf("%zu threads: quit %.0f ms\n", threads, f.quit_ms);
+  } else if (none.quit_ms > 0) {
+    const double quit_ratio = f.quit_ms / none.quit_ms;
+    state.counters["quit_ratio"] = quit_ratio;
+    std::printf("%zu threads: quit %.0f ms, the empty quit %.0f ms, ratio %.2f (goal 2)\n", threads, f.quit_ms,
+                none.quit_ms, quit_ratio);
+  }
   const double imports_ratio = f.bare_ms > 0 ? f.bare_imports_ms / f.bare_ms : 0;
   state.counters["bare_imports_ratio"] = imports_ratio;
   std::printf("%zu threads: the bare window importing the window's Qt Quick modules (Controls, Layouts, Window, "
@@ -313,8 +370,9 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "bare") == 0) return child_bare(argc, argv, false);
     if (std::strcmp(argv[2], "bare-imports") == 0) return child_bare(argc, argv, true);
-    if (std::strcmp(argv[2], "program") == 0 && argc >= 4)
-      return child_program(argv[0], argv[3], argc >= 5 && std::strcmp(argv[4], "settle") == 0);
+    if (std::strcmp(argv[2], "program") == 0 && argc >= 5)
+      return child_program(argv[0], argv[3], argc >= 6 && std::strcmp(argv[5], "settle") == 0,
+                           std::strcmp(argv[4], "rows") == 0);
     return 2;
   }
   benchmark::Initialize(&argc, argv);

@@ -4,7 +4,9 @@
 //   in parallel, the sessions built), best of the iterations; `peak_ratio` is the growth of the
 //   resident set's peak over the transcripts' size (goal under 1.5), `held_ratio` what stays
 //   resident once the workspace is ready; `python_ms` reads and parses
-//   the same files with Python's json.loads in the same run, `time_ratio` is ours over that.
+//   the same files with Python's json.loads in the same run, `time_ratio` is ours over that;
+//   `cpu_ms` is the CPU time of the whole process over the start-up (every thread of it), best of
+//   the iterations, `python_cpu_ms` Python's, and `cpu_ratio` ours over Python's (goal under 0.5).
 // BM_QuitManyThreads: quit with 100,000 threads of which 10 changed (goal under 1 s), beside
 //   Python writing the same 10 files in the same run; `ratio` is ours over that.
 // BM_IdleTick: the UI-thread time of one tick with 200 idle threads (goal under 1 ms) and the
@@ -20,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -84,30 +87,42 @@ WorkspaceServices bench_services(jobs::Jobs& jobs) {
   return s;
 }
 
-std::pair<double, double> python_reference(const std::filesystem::path& folder) {
+struct PythonStartUp {
+  double ms = 0, peak_ratio = 0, cpu_ms = 0;
+};
+
+PythonStartUp python_reference(const std::filesystem::path& folder) {
   const std::string command = "python3 " + std::string(QC_PYTHON_STARTUP) + " " + folder.string();
-  double ms = 0, ratio = 0;
+  PythonStartUp p;
   if (FILE* out = ::popen(command.c_str(), "r")) {
-    if (std::fscanf(out, "%lf %lf", &ms, &ratio) != 2) ms = ratio = 0;
+    if (std::fscanf(out, "%lf %lf %lf", &p.ms, &p.peak_ratio, &p.cpu_ms) != 3) p = {};
     ::pclose(out);
   }
-  return {ms, ratio};
+  return p;
+}
+
+double process_cpu_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void BM_StartUp(benchmark::State& state) {
   const std::size_t count = std::size_t(state.range(0));
   Folder folder(count, std::size_t(state.range(1)));
-  const auto [python_ms, python_peak] = python_reference(folder.threads);
+  const PythonStartUp python = python_reference(folder.threads);
   jobs::Jobs jobs;
-  double best_ms = 1e300, peak_mb = 0, held_mb = 0;
+  double best_ms = 1e300, best_cpu_ms = 1e300, peak_mb = 0, held_mb = 0;
   for (auto _ : state) {
     const std::size_t before = status_kib("VmRSS:");
     reset_peak();
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = process_cpu_ms();
     auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
     w->start();
     while (!w->is_ready()) jobs.wait_idle();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    best_cpu_ms = std::min(best_cpu_ms, process_cpu_ms() - cpu_start);
     best_ms = std::min(best_ms, ms);
     peak_mb = std::max(peak_mb, double(status_kib("VmHWM:") - before) / 1024.0);
     held_mb = std::max(held_mb, double(status_kib("VmRSS:") - before) / 1024.0);
@@ -124,9 +139,16 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["held_ratio"] = held_mb / mb;  // what stays resident once ready
   state.counters["item_bytes"] = double(sizeof(TimelineItem));  // fixed cost of each item in memory
   state.counters["peak_goal"] = 1.5;
-  state.counters["python_ms"] = python_ms;
-  state.counters["python_peak_ratio"] = python_peak;
-  state.counters["time_ratio"] = python_ms > 0 ? best_ms / python_ms : 0;
+  state.counters["python_ms"] = python.ms;
+  state.counters["python_peak_ratio"] = python.peak_ratio;
+  state.counters["time_ratio"] = python.ms > 0 ? best_ms / python.ms : 0;
+  state.counters["cpu_ms"] = best_cpu_ms;
+  state.counters["python_cpu_ms"] = python.cpu_ms;
+  state.counters["cpu_ratio"] = python.cpu_ms > 0 ? best_cpu_ms / python.cpu_ms : 0;
+  std::printf("%zu threads: start-up CPU %.0f ms, Python's json.loads %.0f ms, ratio %.2f (goal 0.5); peak %.2fx the "
+              "files (goal under 1.5)\n",
+              count, best_cpu_ms, python.cpu_ms, python.cpu_ms > 0 ? best_cpu_ms / python.cpu_ms : 0, peak_mb / mb);
+  std::fflush(stdout);
 }
 
 void BM_IdleTick(benchmark::State& state) {
