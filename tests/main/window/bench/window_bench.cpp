@@ -15,7 +15,8 @@
 //     threads shown for the first time (their chats made), then again (goal < 100 ms every run).
 //   streaming: 100 deltas a second for 3 s into a running reply, each drained as the pump does;
 //     the UI thread's processor time in the long thread over that in the new one (goal <= 1.5), and
-//     the whole process's in cores while streaming into the long one (goal < 1).
+//     the whole process's in cores while streaming into the long one (goal < 1), and its frames a
+//     second beside the display's rate (goal: no more).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
@@ -205,7 +207,8 @@ struct Program : test::WorkspaceFixture {
   QQuickWindow* qwindow() { return window->scene().window(); }
 
   double last_switch_cpu_ms = 0;
-  double last_stream_cores = 0;   // the whole process's processor time over the last stream, in cores  // the UI thread's processor time in the last switch
+  double last_stream_cores = 0;  // the whole process's processor time over the last stream, in cores
+  double last_stream_fps = 0;    // frames drawn a second over the last stream
 
   // Wall time from asking for the thread to its frame on screen.
   double switch_to(const std::string& id) {
@@ -233,6 +236,8 @@ struct Program : test::WorkspaceFixture {
     s.items.push_back(test::assistant(""));
     s.notify();
     wait_ms(100);
+    int frames = 0;
+    const auto counting = QObject::connect(qwindow(), &QQuickWindow::frameSwapped, qwindow(), [&] { ++frames; });
     const double start = ui_thread_cpu_ms();
     const double process_start = process_cpu_ms();
     QElapsedTimer wall;
@@ -247,6 +252,8 @@ struct Program : test::WorkspaceFixture {
     }
     const double ms = (ui_thread_cpu_ms() - start) / (double(wall.elapsed()) / 1000.0);
     last_stream_cores = (process_cpu_ms() - process_start) / double(wall.elapsed());
+    QObject::disconnect(counting);
+    last_stream_fps = frames / (double(wall.elapsed()) / 1000.0);
     s.status = SessionStatus::Idle;
     s.items.push_back(test::turn_end(3000));
     s.notify();
@@ -346,6 +353,9 @@ void BM_StreamIntoLongThread(benchmark::State& state) {
   }
   state.counters["process_cores"] = p.last_stream_cores;
   state.counters["process_goal_cores"] = 1;
+  // At most one frame a display interval, however many deltas come in it.
+  state.counters["frames_per_s"] = p.last_stream_fps;
+  state.counters["display_hz"] = p.qwindow()->screen() ? p.qwindow()->screen()->refreshRate() : 0;
   state.counters["new_thread_ui_ms_per_s"] = fresh;
   state.counters["long_thread_ui_ms_per_s"] = long_thread;
   state.counters["ratio"] = fresh > 0 ? long_thread / fresh : 0;
