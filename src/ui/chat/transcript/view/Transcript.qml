@@ -97,10 +97,14 @@ Item {
             if (atYEnd) root.following = true
             else if (root.following) Qt.callLater(root.keepFollowing)
         }
-        // Grown while it follows (a streamed line): back at the end within the same frame, as
-        // the list lays its rows out while the window polishes, so no frame shows the new end
-        // below the view and the jump control over it.
-        onContentHeightChanged: if (root.following) root.keepFollowing()
+        // Grown at its end while it follows (a streamed line; atYEnd still tells where it was):
+        // back at the end within the same frame, as the list lays its rows out while the window
+        // polishes, so no frame shows the new end below the view.
+        onContentHeightChanged: {
+            if (!root.following) return
+            if (atYEnd) root.keepFollowing()
+            else Qt.callLater(root.keepFollowing)
+        }
         onCountChanged: if (root.following) Qt.callLater(root.keepFollowing)
     }
 

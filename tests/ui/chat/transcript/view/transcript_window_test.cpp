@@ -190,9 +190,6 @@ struct WaitingRows {
   }
 };
 
-// All the rows change at once (every turn folds as the setting says, a thread goes) while rows
-// past the view are still being made: the list drops those quietly, and a QML warning would fail
-// the test.
 // Streaming into the last reply, no frame shows the list short of its end or the jump control
 // over it: a following view is back at the end within the frame the reply grew in.
 TEST(TranscriptWindow, AFollowingViewDrawsEveryStreamedLineAtTheEnd) {
@@ -241,6 +238,9 @@ TEST(TranscriptWindow, AFollowingViewDrawsEveryStreamedLineAtTheEnd) {
   EXPECT_EQ(jump_shown, 0) << "of " << frames << " frames";
 }
 
+// All the rows change at once (every turn folds as the setting says, a thread goes) while rows
+// past the view are still being made: the list drops those quietly, and a QML warning would fail
+// the test.
 TEST(TranscriptWindow, FoldingEveryTurnWhileRowsAreMadeDropsThemQuietly) {
   WaitingRows w;
   ASSERT_NO_FATAL_FAILURE(w.open());
