@@ -85,7 +85,7 @@ QVariantMap Metal::ledLook(int state, int) const {
 }
 
 qreal Metal::ledPulseOpacity(const QString& id) const {
-  return led_pulse_opacity(pulse_clock().phase(id, PulseClock::Clock::now()));
+  return led_pulse_drawn_opacity(pulse_clock().phase(id, PulseClock::Clock::now()));
 }
 
 QString Metal::captionText(const QString& text) const { return caption_text(text); }

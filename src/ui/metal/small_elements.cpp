@@ -1,5 +1,6 @@
 #include "ui/metal/small_elements.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qc::metal {
@@ -45,6 +46,8 @@ float led_pulse_opacity(double t) {
   const double s = std::sin(2.0 * 3.14159265358979323846 * t);
   return float(0.35 + 0.65 * ((s + s * s * s) / 2.0 + 1.0) / 2.0);
 }
+
+float led_pulse_drawn_opacity(double t) { return std::min(0.998f, led_pulse_opacity(t)); }
 
 double PulseClock::phase(const QString& id, Clock::time_point now) {
   auto [it, fresh] = started_.try_emplace(id, now);

@@ -20,6 +20,10 @@ LedLook led_look(const Palette& p, LedState state);
 
 // Opacity of a pulsing light at cycle fraction t (0 ≤ t < 1).
 float led_pulse_opacity(double t);
+// The opacity a pulsing light is drawn with: the cycle's, kept under the OpenGL renderer's opaque
+// limit (0.999). A light whose opacity crosses it moves between the opaque and the translucent
+// batches, which rebuilds every batch of the window twice a cycle.
+float led_pulse_drawn_opacity(double t);
 inline constexpr double kLedPulseSeconds = 1.6;
 
 // Keeps each pulsing light's phase by its element id, so a light built again (a delegate

@@ -1,6 +1,7 @@
 // The looks and click logic of the design kit's elements, computed without a window.
 #include <gtest/gtest.h>
 #include <QProcess>
+#include <algorithm>
 #include <QStandardPaths>
 
 #include "ui/metal/controls.h"
@@ -183,6 +184,18 @@ TEST(StatusLight, ColoursShadowsAndPulse) {
   EXPECT_NEAR(led_pulse_opacity(0.25), 1.0, 1e-5);
   EXPECT_NEAR(led_pulse_opacity(0.5), 0.675, 1e-5);
   EXPECT_NEAR(led_pulse_opacity(0.75), 0.35, 1e-5);
+  // Drawn, the cycle never crosses the OpenGL renderer's opaque limit (0.999), where the light
+  // would move between the opaque and the translucent batches; below the top it is the cycle's.
+  double brightest = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const double t = i / 1000.0;
+    brightest = std::max(brightest, double(led_pulse_drawn_opacity(t)));
+    if (led_pulse_opacity(t) < 0.99) {
+      EXPECT_EQ(led_pulse_drawn_opacity(t), led_pulse_opacity(t)) << t;
+    }
+  }
+  EXPECT_LE(brightest, 0.999 - 1e-4);
+  EXPECT_GT(brightest, 0.99);
 
   // A light keeps its phase by id; another id starts its own cycle.
   PulseClock clock;

@@ -3,17 +3,20 @@
 // Mesa's llvmpipe, what a desktop without a GPU driver has); the others hold on either platform.
 // The window takes the scene graph the program would take on this display (on software OpenGL,
 // Qt Quick's software renderer; QSG_RHI_BACKEND=opengl keeps OpenGL).
-//   frame: processor time of the whole process per full repaint of the window (the root's colour
-//     changed, so every pixel is drawn again on either scene graph), over that of a bare Qt Quick
-//     window of the same size with Qt's own choice of scene graph, run in a child process
-//     (goal <= 3); also with the shadow shader forced, where the window draws with OpenGL.
+//   frame: processor time of the whole process per full repaint of the window over that of a
+//     bare Qt Quick window of the same size, run in a child process on the same scene graph as
+//     the program's window (goal <= 3); also with the shadow shader forced, where the window
+//     draws with OpenGL. Each frame steps the alpha of one faint veil laid over the whole window,
+//     the same on both sides: the OpenGL renderer draws every pixel on any frame, and the software
+//     renderer, which repaints only what changed, repaints the whole window under the veil.
 //   idle: 3 s with the composer focused and its caret blinking (percent of a core, goal < 2),
 //     and 3 s once the caret has stopped blinking after the blink timeout (frames drawn, goal 0).
 //   switch: from another thread to a long one until its frame is shown, each run: four long
 //     threads shown for the first time (their chats made), then again (goal < 100 ms every run).
 //   streaming: 100 deltas a second for 3 s into a running reply, each drained as the pump does;
 //     the UI thread's processor time in the long thread over that in the new one (goal <= 1.5), and
-//     the whole process's in cores while streaming into the long one (goal < 1).
+//     the whole process's in cores while streaming into the long one (goal < 1), and its frames a
+//     second beside the display's rate (goal: no more).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -23,9 +26,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <QQmlComponent>
@@ -73,50 +78,81 @@ void wait_ms(int ms) {
   loop.exec();
 }
 
-// Every pixel drawn again: the root's colour (or the window's, without a root that has one)
-// steps by one, back and forth. The OpenGL renderer repaints the whole window on any frame; the
-// software renderer only what changed, here everything.
-void full_repaint(QQuickWindow* window) {
-  static bool odd = false;
-  odd = !odd;
-  const QColor c = odd ? QColor(0xf4, 0xf4, 0xf2) : QColor(0xf4, 0xf4, 0xf3);
-  const auto children = window->contentItem()->childItems();
-  QQuickItem* root = children.isEmpty() ? nullptr : children.first();
-  if (root && root->property("color").isValid()) root->setProperty("color", c);
-  else window->setColor(c);
-  wait_frame(window);
-}
+// A veil over the whole window, above everything in it; each repaint steps its alpha by one.
+class Veil {
+ public:
+  explicit Veil(QQuickWindow* window) : window_(window) {
+    QQmlEngine* engine = qmlEngine(window->contentItem()->childItems().value(0, window->contentItem()));
+    if (!engine) engine = qmlEngine(window);
+    QQmlComponent c(engine);
+    c.setData("import QtQuick\nRectangle { anchors.fill: parent; z: 1000000; color: \"#02000000\" }",
+              QUrl(QStringLiteral("qrc:/bench/Veil.qml")));
+    item_.reset(qobject_cast<QQuickItem*>(c.create()));
+    if (item_) item_->setParentItem(window->contentItem());
+  }
+  bool ok() const { return bool(item_); }
+  void repaint() {
+    odd_ = !odd_;
+    item_->setProperty("color", QColor(0, 0, 0, odd_ ? 3 : 2));
+    wait_frame(window_);
+  }
+
+ private:
+  QQuickWindow* window_;
+  std::unique_ptr<QQuickItem> item_;
+  bool odd_ = false;
+};
 
 // Processor time per frame over `frames` full repaints.
 double frame_cpu_ms(QQuickWindow* window, int frames) {
-  for (int i = 0; i < 5; ++i) full_repaint(window);  // glyphs, textures and programs made
+  Veil veil(window);
+  if (!veil.ok()) return 0;
+  for (int i = 0; i < 5; ++i) veil.repaint();  // glyphs, textures and programs made
   const double start = process_cpu_ms();
-  for (int i = 0; i < frames; ++i) full_repaint(window);
+  for (int i = 0; i < frames; ++i) veil.repaint();
   return (process_cpu_ms() - start) / frames;
 }
 
-// The child's side: a bare window with Qt's own scene graph, its frame cost on stdout.
-int bare_window_child() {
+const char* api_name(QSGRendererInterface::GraphicsApi api) {
+  switch (api) {
+    case QSGRendererInterface::Software: return "software";
+    case QSGRendererInterface::OpenGL: return "opengl";
+    default: return "other";
+  }
+}
+
+// The child's side: a bare window of the given size on the given scene graph; its frame cost and
+// the scene graph it drew with on stdout.
+int bare_window_child(const char* api, int width, int height) {
+  if (std::strcmp(api, "software") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  else if (std::strcmp(api, "opengl") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQmlEngine engine;
   QQmlComponent c(&engine);
-  c.setData("import QtQuick\nWindow { width: 1200; height: 800; visible: true; color: \"#1c1c1e\"\n"
+  c.setData("import QtQuick\nWindow { visible: true; color: \"#1c1c1e\"\n"
             "  Text { x: 20; y: 20; color: \"white\"; text: \"A bare window\" } }",
             QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
   std::unique_ptr<QObject> root(c.create());
   auto* window = qobject_cast<QQuickWindow*>(root.get());
   if (!window) return 1;
-  std::printf("%.4f\n", frame_cpu_ms(window, 60));
+  window->resize(width, height);
+  const double ms = frame_cpu_ms(window, 60);
+  std::printf("%.4f %s\n", ms, api_name(window->rendererInterface()->graphicsApi()));
   return 0;
 }
 
-// A bare Qt Quick window's frame, measured in a child process: this process's scene graph is
-// the program's choice, the reference is Qt's.
-double bare_window_frame_ms() {
-  static const double ms = [] {
+// A bare Qt Quick window's frame, measured in a child process on the scene graph `window`
+// draws with and at its size; 0 when the child could not draw the same way.
+double bare_window_frame_ms(QQuickWindow* window) {
+  static const double ms = [window] {
+    const char* api = api_name(window->rendererInterface()->graphicsApi());
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-bare-window")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child-bare-window"), QString::fromLatin1(api), QString::number(window->width()),
+                 QString::number(window->height())});
     if (!child.waitForFinished(60000) || child.exitCode() != 0) return 0.0;
-    return child.readAllStandardOutput().trimmed().toDouble();
+    const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+    if (out.size() != 2 || out[1] != api) return 0.0;
+    return out[0].toDouble();
   }();
   return ms;
 }
@@ -171,7 +207,8 @@ struct Program : test::WorkspaceFixture {
   QQuickWindow* qwindow() { return window->scene().window(); }
 
   double last_switch_cpu_ms = 0;
-  double last_stream_cores = 0;   // the whole process's processor time over the last stream, in cores  // the UI thread's processor time in the last switch
+  double last_stream_cores = 0;  // the whole process's processor time over the last stream, in cores
+  double last_stream_fps = 0;    // frames drawn a second over the last stream
 
   // Wall time from asking for the thread to its frame on screen.
   double switch_to(const std::string& id) {
@@ -199,6 +236,8 @@ struct Program : test::WorkspaceFixture {
     s.items.push_back(test::assistant(""));
     s.notify();
     wait_ms(100);
+    int frames = 0;
+    const auto counting = QObject::connect(qwindow(), &QQuickWindow::frameSwapped, qwindow(), [&] { ++frames; });
     const double start = ui_thread_cpu_ms();
     const double process_start = process_cpu_ms();
     QElapsedTimer wall;
@@ -213,6 +252,8 @@ struct Program : test::WorkspaceFixture {
     }
     const double ms = (ui_thread_cpu_ms() - start) / (double(wall.elapsed()) / 1000.0);
     last_stream_cores = (process_cpu_ms() - process_start) / double(wall.elapsed());
+    QObject::disconnect(counting);
+    last_stream_fps = frames / (double(wall.elapsed()) / 1000.0);
     s.status = SessionStatus::Idle;
     s.items.push_back(test::turn_end(3000));
     s.notify();
@@ -221,7 +262,6 @@ struct Program : test::WorkspaceFixture {
 };
 
 void BM_Frame(benchmark::State& state) {
-  const double bare = bare_window_frame_ms();
   const bool shader = state.range(0) != 0;
   if (shader) metal::ShadowBox::set_path(metal::ShadowPath::shader);
   {
@@ -230,12 +270,14 @@ void BM_Frame(benchmark::State& state) {
       state.SkipWithError(p.window->error().toStdString().c_str());
     } else if (shader && renderer_label(p.qwindow()) != "OpenGL scene graph") {
       state.SkipWithError("the software scene graph draws no shaders");
+    } else if (const double bare = bare_window_frame_ms(p.qwindow()); bare <= 0) {
+      state.SkipWithError("the bare window could not be drawn on the program's scene graph");
     } else {
       double ms = 0;
       for (auto _ : state) ms = frame_cpu_ms(p.qwindow(), 60);
       state.counters["frame_cpu_ms"] = ms;
       state.counters["bare_cpu_ms"] = bare;
-      state.counters["ratio"] = bare > 0 ? ms / bare : 0;
+      state.counters["ratio"] = ms / bare;
       state.counters["goal"] = 3;
       state.SetLabel(renderer_label(p.qwindow()) + (shader ? ", shadow shader forced" : "") +
                      "; ratio over a bare window, goal <= 3");
@@ -311,6 +353,9 @@ void BM_StreamIntoLongThread(benchmark::State& state) {
   }
   state.counters["process_cores"] = p.last_stream_cores;
   state.counters["process_goal_cores"] = 1;
+  // At most one frame a display interval, however many deltas come in it.
+  state.counters["frames_per_s"] = p.last_stream_fps;
+  state.counters["display_hz"] = p.qwindow()->screen() ? p.qwindow()->screen()->refreshRate() : 0;
   state.counters["new_thread_ui_ms_per_s"] = fresh;
   state.counters["long_thread_ui_ms_per_s"] = long_thread;
   state.counters["ratio"] = fresh > 0 ? long_thread / fresh : 0;
@@ -324,7 +369,8 @@ BENCHMARK(BM_StreamIntoLongThread)->Iterations(1)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc > 1 && std::strcmp(argv[1], "--child-bare-window") == 0) return bare_window_child();
+  if (argc > 4 && std::strcmp(argv[1], "--child-bare-window") == 0)
+    return bare_window_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   const bool software = qc::choose_scene_graph();  // as the program does
   std::printf("scene graph: %s\n", software ? "software (OpenGL would be a software rasteriser)" : "Qt's choice");
   qc::metal::take_over_caret_blink();  // as the program does

@@ -1,7 +1,8 @@
 // bench_sidebar_frames: frame times of the sidebar over 1,000 threads, drawn offscreen by the
 // software renderer, while its list scrolls and while 20 threads stream, against a plain Qt Quick
 // ListView of the same rows in the same run. A frame is a scroll step or a streamed batch, then
-// the window drawn (grabWindow: polish, sync and render). The ratios are printed at the end.
+// the window drawn (grabWindow: polish, sync and render), timed as the process's processor time,
+// which other work on a busy machine does not add to. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -121,7 +124,18 @@ View& view(bool sidebar) {
 
 std::map<std::string, double> g_mean_us;  // per benchmark, the mean frame time
 
-void record(benchmark::State& state, const std::string& name, std::chrono::steady_clock::duration total) {
+// The process's processor time, as a clock the frames are timed with.
+struct CpuClock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<CpuClock>;
+  static time_point now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return time_point(duration(std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec));
+  }
+};
+
+void record(benchmark::State& state, const std::string& name, CpuClock::duration total) {
   const double us = std::chrono::duration<double, std::micro>(total).count() / double(state.iterations());
   g_mean_us[name] = us;
   state.counters["frame_us"] = us;
@@ -129,16 +143,16 @@ void record(benchmark::State& state, const std::string& name, std::chrono::stead
 
 void scroll(benchmark::State& state, bool sidebar) {
   View& v = view(sidebar);
-  std::chrono::steady_clock::duration total{};
+  CpuClock::duration total{};
   double y = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CpuClock::now();
     const double limit = v.list->property("contentHeight").toDouble() - v.list->height();
     y += 45;
     if (y > limit) y = 0;
     v.list->setProperty("contentY", y);
     v.frame();
-    total += std::chrono::steady_clock::now() - start;
+    total += CpuClock::now() - start;
   }
   v.list->setProperty("contentY", 0);
   record(state, sidebar ? "scroll/sidebar" : "scroll/plain", total);
@@ -149,17 +163,17 @@ void scroll(benchmark::State& state, bool sidebar) {
 void stream(benchmark::State& state, bool sidebar) {
   World& w = world();
   View& v = view(sidebar);
-  std::chrono::steady_clock::duration total{};
+  CpuClock::duration total{};
   std::size_t i = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CpuClock::now();
     Session* s = w.threads[(i++ % 20) * 50 + 1];
     s->status = SessionStatus::Working;
     s->updated = ++w.wall;
     if (auto* a = s->items.back().as<item::Assistant>()) a->text += " more";
     v.model->rebuild();
     v.frame();
-    total += std::chrono::steady_clock::now() - start;
+    total += CpuClock::now() - start;
   }
   record(state, sidebar ? "stream/sidebar" : "stream/plain", total);
 }
@@ -186,11 +200,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::printf("%s renderer\n", gl ? "OpenGL" : "software");
   benchmark::RunSpecifiedBenchmarks();
-  for (const char* what : {"scroll", "stream"}) {
+  for (const auto& [what, goal] : {std::pair{"scroll", 2}, std::pair{"stream", 3}}) {
     const auto s = g_mean_us.find(std::string(what) + "/sidebar"), p = g_mean_us.find(std::string(what) + "/plain");
     if (s != g_mean_us.end() && p != g_mean_us.end() && p->second > 0)
-      std::printf("%s: sidebar %.0f us a frame, plain list %.0f us, ratio %.2f (goal 3)\n", what, s->second, p->second,
-                  s->second / p->second);
+      std::printf("%s: sidebar %.0f us a frame, plain list %.0f us, ratio %.2f (goal %d)\n", what, s->second, p->second,
+                  s->second / p->second, goal);
   }
   std::fflush(stdout);
   g_sidebar.reset();

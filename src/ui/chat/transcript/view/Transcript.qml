@@ -97,17 +97,26 @@ Item {
             if (atYEnd) root.following = true
             else if (root.following) Qt.callLater(root.keepFollowing)
         }
-        onContentHeightChanged: if (root.following) Qt.callLater(root.keepFollowing)
+        // Grown at its end while it follows (a streamed line; atYEnd still tells where it was):
+        // back at the end within the same frame, as the list lays its rows out while the window
+        // polishes, so no frame shows the new end below the view.
+        onContentHeightChanged: {
+            if (!root.following) return
+            if (atYEnd) root.keepFollowing()
+            else Qt.callLater(root.keepFollowing)
+        }
         onCountChanged: if (root.following) Qt.callLater(root.keepFollowing)
     }
 
+    // Neither shows while the view follows: it is back at the end before the next frame.
+    readonly property bool moreBelow: !root.following && !list.atYEnd
     // The bottom edge fades into the composer card's colour while more lies below.
     Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 24
-        visible: !list.atYEnd
+        visible: root.moreBelow
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
             GradientStop { position: 1; color: ActivePalette.panel_bottom }
@@ -119,7 +128,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
-        visible: !list.atYEnd && list.count > 0
+        visible: root.moreBelow && list.count > 0
         icon: "chevron-down"
         label: "Scroll to end"
         tooltip: "Scroll to end"

@@ -190,6 +190,54 @@ struct WaitingRows {
   }
 };
 
+// Streaming into the last reply, no frame shows the list short of its end or the jump control
+// over it: a following view is back at the end within the frame the reply grew in.
+TEST(TranscriptWindow, AFollowingViewDrawsEveryStreamedLineAtTheEnd) {
+  metal::ThemeState theme;
+  set_theme(theme, "graphite", true);
+  TranscriptModel rows;
+  QmlScene scene(kTranscriptWindowScene, QUrl(QStringLiteral("qrc:/test/Transcript.qml")), &theme);
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  auto s = idle_session();
+  mixed_thread(*s);
+  s->status = SessionStatus::Working;
+  add(*s, user("Tell me the whole story"), assistant(""));
+  QQuickItem* view = scene.item("transcript-view");
+  rows.set_session(s.get());
+  view->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&rows)));
+  settle_scene(scene);
+  auto* list = scene.item("transcript");
+  QQuickItem* jump = scene.item("transcript-jump");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(jump, nullptr);
+  ASSERT_TRUE(list->property("atYEnd").toBool());
+  const double height_before = list->property("contentHeight").toDouble();
+  int frames = 0, short_of_end = 0, jump_shown = 0;
+  QObject::connect(
+      scene.window(), &QQuickWindow::beforeSynchronizing, list,
+      [&] {
+        ++frames;
+        short_of_end += !list->property("atYEnd").toBool();
+        jump_shown += jump->isVisible();
+      },
+      Qt::DirectConnection);
+  for (int k = 0; k < 30; ++k) {
+    auto& reply = *s->items.back().as<item::Assistant>();
+    reply.text += "A streamed paragraph that makes the reply taller, number " + std::to_string(k) + ".\n\n";
+    reply.shown = reply.text.size();
+    s->touch(s->items.size() - 1);
+    s->notify();
+    const int before = frames;
+    scene.window()->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames > before; }, 5000)) << "no frame after delta " << k;
+  }
+  settle_scene(scene);
+  EXPECT_GT(list->property("contentHeight").toDouble(), height_before + 300);  // the reply grew past the view
+  EXPECT_TRUE(list->property("atYEnd").toBool());
+  EXPECT_EQ(short_of_end, 0) << "of " << frames << " frames";
+  EXPECT_EQ(jump_shown, 0) << "of " << frames << " frames";
+}
+
 // All the rows change at once (every turn folds as the setting says, a thread goes) while rows
 // past the view are still being made: the list drops those quietly, and a QML warning would fail
 // the test.
