@@ -1,5 +1,7 @@
 #include "stream/frame.h"
 
+#include "stream/pixel_pool.h"
+
 #include <QtGui/QImage>
 
 #include <atomic>
@@ -29,7 +31,7 @@ std::uint64_t next_frame_id() {
 std::shared_ptr<std::uint8_t[]> make_pixels(int width, int height) {
   auto bytes = frame_bytes(width, height);
   if (!bytes) return nullptr;
-  return std::shared_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[*bytes]);
+  return take_pixels(*bytes);
 }
 
 std::optional<Frame> wrap_frame(std::shared_ptr<std::uint8_t[]> pixels, std::size_t size, int width, int height) {

@@ -22,7 +22,8 @@ struct Frame {
   QImage image() const;
 };
 
-// A buffer for a W x H picture, not cleared (a decoder writes every byte); none when W x H x 4
+// A buffer for a W x H picture (large ones reused, see pixel_pool.h), not cleared (a decoder
+// writes every byte); none when W x H x 4
 // overflows or a side is not positive.
 std::shared_ptr<std::uint8_t[]> make_pixels(int width, int height);
 // Wraps the buffer as a frame with a fresh id; none when W x H x 4 overflows or exceeds `size`.

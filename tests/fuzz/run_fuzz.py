@@ -45,8 +45,8 @@ TARGETS = {
                     ["src/device/mod/device_records.cpp", "src/device/mod/hub/hub_replies.cpp"], []),
     "remote_link": ("tests/fuzz/targets/remote_link.cpp", [], []),
     "device_stream": ("tests/fuzz/targets/device_stream.cpp",
-                      ["src/device/stream/" + f for f in ("frame_header.cpp", "h264_decoder.cpp", "mjpeg_cutter.cpp")]
-                      + ["src/stream/" + f for f in ("frame.cpp", "jpeg_decoder.cpp", "rotate.cpp")],
+                      ["src/device/stream/" + f for f in ("frame_header.cpp", "h264_decoder.cpp", "h264_slices.cpp", "mjpeg_cutter.cpp")]
+                      + ["src/stream/" + f for f in ("frame.cpp", "pixel_pool.cpp", "jpeg_decoder.cpp", "rotate.cpp")],
                       ["Qt6Core", "Qt6Gui", "libturbojpeg", "openh264"], 1 << 20),
 }
 # Libraries a target links that have no pkg-config file.

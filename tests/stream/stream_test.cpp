@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "stream/frame.h"
 #include "stream/jpeg_decoder.h"
@@ -114,6 +115,37 @@ TEST(Frame, WrapRefusesBuffersShorterThanThePictureAndSidesThatOverflow) {
   EXPECT_FALSE(make_pixels(1 << 30, 1 << 30));
   const auto a = wrap_frame(pixels, 64, 4, 4), b = wrap_frame(pixels, 64, 4, 4);
   EXPECT_NE(a->id, b->id);
+}
+
+// A phone screen's buffer is kept for the next frame, but only once nothing holds it (a frame or
+// an image over it), and never given to two holders at once.
+TEST(Frame, LargeBuffersAreReusedOnlyOnceNothingHoldsThem) {
+  QImage shown;
+  const std::uint8_t* first = nullptr;
+  {
+    const Frame a = numbered(1080, 1920);
+    first = a.pixels.get();
+    shown = a.image();
+  }
+  const Frame b = numbered(1080, 1920);
+  EXPECT_NE(b.pixels.get(), first);
+  EXPECT_EQ(shown.constBits(), first);
+  EXPECT_EQ(qRed(shown.pixel(1079, 1919)), 1919 & 0xff);
+  EXPECT_EQ(qBlue(shown.pixel(1079, 1919)), 1079 & 0xff);
+  shown = QImage();
+  EXPECT_EQ(numbered(1080, 1920).pixels.get(), first);
+
+  std::vector<Frame> held;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [w, h] : {std::pair(1920, 1080), std::pair(1080, 1920), std::pair(1440, 3120), std::pair(720, 1280)})
+      held.push_back(numbered(w, h));
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(held[i].pixels.get(), held[j].pixels.get());
+    const Frame& f = held[i];
+    const Bgra last = pixel(f, f.width - 1, f.height - 1);
+    EXPECT_EQ(last.b | last.g << 8, f.width - 1);
+    EXPECT_EQ(last.r | last.a << 8, f.height - 1);
+  }
 }
 
 TEST(Rotate, QuarterTurnsMoveEveryPixelByTheClockwiseRule) {

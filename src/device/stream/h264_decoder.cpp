@@ -1,5 +1,7 @@
 #include "device/stream/h264_decoder.h"
 
+#include "device/stream/h264_slices.h"
+
 #include <libyuv/convert_argb.h>
 #include <wels/codec_api.h>
 
@@ -26,11 +28,21 @@ H264Decoder::~H264Decoder() {
 }
 
 DecodeOutcome H264Decoder::decode(std::string_view data) {
+  if (contains_b_slice(data)) return DecodeError{"H.264 B-frames cannot be decoded"};
   unsigned char* planes[3] = {nullptr, nullptr, nullptr};
   SBufferInfo info;
   std::memset(&info, 0, sizeof info);
-  const auto rc = decoder_->DecodeFrameNoDelay(reinterpret_cast<const unsigned char*>(data.data()),
-                                               static_cast<int>(data.size()), planes, &info);
+  auto rc = decoder_->DecodeFrameNoDelay(reinterpret_cast<const unsigned char*>(data.data()),
+                                         static_cast<int>(data.size()), planes, &info);
+  if (rc == dsErrorFree && info.iBufferStatus != 1) {
+    // Outside Baseline the decoder holds each picture back for reordering, although without B
+    // frames display order is decode order: take it now, not one unit late.
+    int held = 0;
+    if (decoder_->GetOption(DECODER_OPTION_NUM_OF_FRAMES_REMAINING_IN_BUFFER, &held) == 0 && held > 0) {
+      std::memset(&info, 0, sizeof info);
+      rc = decoder_->FlushFrame(planes, &info);
+    }
+  }
   if (rc != dsErrorFree) return DecodeError{"H.264 decoding failed (state " + std::to_string(int(rc)) + ")"};
   if (info.iBufferStatus != 1) return NoPicture{};
   const auto& s = info.UsrData.sSystemBuffer;

@@ -42,6 +42,8 @@ class H264Decoder {
   H264Decoder(const H264Decoder&) = delete;
   H264Decoder& operator=(const H264Decoder&) = delete;
 
+  // One access unit: its picture at once, no picture yet (parameter sets alone), or an error,
+  // also for a unit with B slices, which OpenH264 would turn into a wrong picture.
   DecodeOutcome decode(std::string_view annex_b);
 
  private:

@@ -27,13 +27,16 @@ inline bool ffmpeg(const std::string& args) {
 }
 
 // A W x H clip of ffmpeg's test pattern, `frames` long, one IDR every `gop` frames, with access
-// unit delimiters and no B-frames (as an emulator's encoder sends).
+// unit delimiters and by default no B-frames (as an emulator's encoder sends).
 inline std::filesystem::path make_clip(const std::filesystem::path& dir, int w, int h, int frames, int gop,
-                                       const std::string& profile = "baseline", const std::string& source = "testsrc2") {
-  const auto out = dir / ("clip-" + std::to_string(w) + "x" + std::to_string(h) + "-" + profile + ".h264");
+                                       const std::string& profile = "baseline", const std::string& source = "testsrc2",
+                                       int b_frames = 0) {
+  const auto out = dir / ("clip-" + std::to_string(w) + "x" + std::to_string(h) + "-" + profile + "-b" +
+                          std::to_string(b_frames) + ".h264");
   const std::string args = "-f lavfi -i " + source + (source.find('=') == std::string::npos ? "=" : ":") + "size=" + std::to_string(w) + "x" + std::to_string(h) +
                            ":rate=30 -frames:v " + std::to_string(frames) + " -c:v libx264 -profile:v " + profile +
-                           " -bf 0 -g " + std::to_string(gop) + " -x264-params aud=1 -pix_fmt yuv420p " + out.string();
+                           " -bf " + std::to_string(b_frames) + " -g " + std::to_string(gop) +
+                           " -x264-params aud=1 -pix_fmt yuv420p " + out.string();
   return ffmpeg(args) ? out : std::filesystem::path();
 }
 

@@ -3,9 +3,10 @@
 // work on the machine does not tilt them.
 //   BM_H264: a 10 s 1080x1920 60 fps clip (libx264, baseline, no B-frames, an access unit per
 //     message as the emulator bridge sends them): OpenH264's decode of each unit plus I420 to
-//     BGRA. `ms` per frame; `ffmpeg_ms`, `ffmpeg -threads 1 -i clip.h264 -pix_fmt bgra -f null -`
-//     per frame, and `ratio` = ffmpeg_ms / ms, our speed against its (goal >= 0.8);
-//     `ffmpeg_threaded_ms`, the same with ffmpeg's own threads (processor time over all of them).
+//     BGRA, in turns with `ffmpeg -threads 1 -i clip.h264 -pix_fmt bgra -f null -` (one thread:
+//     its decoder and swscale's conversion) and ffmpeg with its own threads; medians of the turns.
+//     `ms` per frame; `ffmpeg_ms` per frame, and `ratio` = ffmpeg_ms / ms, our speed against its
+//     (goal >= 0.8); `ffmpeg_threaded_ms`, processor time over all of ffmpeg's threads.
 //   BM_Mjpeg: 120 1080x1920 JPEGs as one MJPEG reply: cutting, TurboJPEG into BGRA and a quarter
 //     turn with libyuv, beside `ffmpeg -threads 1 -i clip.mjpeg -vf transpose=1 -pix_fmt bgra
 //     -f null -`; `ratio` as above (goal >= 1.0); `turn_ms`, the turn's share.
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -70,40 +72,52 @@ Clips& clips() {
   return c;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Ours and ffmpeg's in turns, so that a change in the machine's load falls on both sides alike.
+constexpr int kH264Turns = 5;
+
 void BM_H264(benchmark::State& state) {
   const auto units = device::test::split_units(device::test::read_file(clips().h264));
   if (units.size() != 600) return state.SkipWithError("ffmpeg with libx264 did not make the clip");
-  double ours = 0;
-  std::size_t pictures = 0;
-  for (auto _ : state) {
-    auto decoder = H264Decoder::create();
-    if (!decoder) return state.SkipWithError("no decoder");
-    const double start = thread_cpu_ms();
-    for (const auto& unit : units) {
-      const DecodeOutcome out = (*decoder)->decode(unit);
-      if (const auto* p = std::get_if<YuvPicture>(&out)) {
-        auto frame = picture_to_frame(*p);
-        benchmark::DoNotOptimize(frame);
-        ++pictures;
-      }
-    }
-    ours += thread_cpu_ms() - start;
-  }
-  if (pictures != units.size() * std::size_t(state.iterations())) return state.SkipWithError("a unit gave no picture");
-  const double ms = ours / double(pictures);
   const std::string in = clips().h264.string();
-  const double single = ffmpeg_ms("-threads 1 -i " + in + " -pix_fmt bgra -f null -") / double(units.size());
-  const double threaded = ffmpeg_ms("-i " + in + " -pix_fmt bgra -f null -") / double(units.size());
+  std::vector<double> ours, single, threaded, ratios;
+  for (auto _ : state) {
+    for (int turn = 0; turn < kH264Turns; ++turn) {
+      auto decoder = H264Decoder::create();
+      if (!decoder) return state.SkipWithError("no decoder");
+      std::size_t pictures = 0;
+      const double start = thread_cpu_ms();
+      for (const auto& unit : units) {
+        const DecodeOutcome out = (*decoder)->decode(unit);
+        if (const auto* p = std::get_if<YuvPicture>(&out)) {
+          auto frame = picture_to_frame(*p);
+          benchmark::DoNotOptimize(frame);
+          ++pictures;
+        }
+      }
+      ours.push_back((thread_cpu_ms() - start) / double(units.size()));
+      if (pictures != units.size()) return state.SkipWithError("a unit gave no picture");
+      single.push_back(ffmpeg_ms("-threads 1 -i " + in + " -pix_fmt bgra -f null -") / double(units.size()));
+      threaded.push_back(ffmpeg_ms("-i " + in + " -pix_fmt bgra -f null -") / double(units.size()));
+      ratios.push_back(single.back() / ours.back());
+    }
+  }
+  const double ms = median(ours), ffmpeg_single = median(single);
   state.counters["ms"] = ms;
   state.counters["fps"] = 1000.0 / ms;
-  state.counters["ffmpeg_ms"] = single;
-  state.counters["ratio"] = single / ms;
-  state.counters["ffmpeg_threaded_ms"] = threaded;
-  std::printf("H.264 1080x1920: %.3f ms a frame, ffmpeg -threads 1 %.3f ms (ratio %.2f, goal >= 0.8), "
-              "ffmpeg threaded %.3f ms of processor time\n",
-              ms, single, single / ms, threaded);
+  state.counters["ffmpeg_ms"] = ffmpeg_single;
+  state.counters["ratio"] = ffmpeg_single / ms;
+  state.counters["ffmpeg_threaded_ms"] = median(threaded);
+  std::printf("H.264 1080x1920, medians of %d turns: %.3f ms a frame, ffmpeg -threads 1 %.3f ms (ratio %.2f, goal >= "
+              "0.8; turns %.2f to %.2f), ffmpeg threaded %.3f ms of processor time\n",
+              kH264Turns, ms, ffmpeg_single, ffmpeg_single / ms, *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()), median(threaded));
 }
-BENCHMARK(BM_H264)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_H264)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Mjpeg(benchmark::State& state) {
   const std::string body = device::test::read_file(clips().mjpeg);
