@@ -44,6 +44,7 @@
 #include "main/window/program_window.h"
 #include "ui/chat/transcript/view/timeline_fixture.h"
 #include "workspace/workspace_fixture.h"
+#include "workspace/workspace_git_actions.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
@@ -196,6 +197,7 @@ struct Program : test::WorkspaceFixture {
     if (repository) {
       make_repository(project);
       real_clock = true;
+      settle_rule = {false, 1};  // the old threads are not settled in the middle of the idle
     }
     AppState state;
     state.projects.push_back({project, "p", 1});
@@ -324,6 +326,12 @@ void BM_Idle(benchmark::State& state) {
   }
   p.qwindow()->requestActivate();
   if (QQuickItem* input = p.window->scene().item("composer-input")) input->forceActiveFocus();
+  // Start-up over: the first branch status (which reads every folder once) is in.
+  QElapsedTimer started;
+  started.start();
+  while ((!p.ws->git_actions().repo_status() || p.ws->git_actions().branch_refresh_pending()) &&
+         started.elapsed() < 30000)
+    wait_ms(50);
   wait_ms(settled ? metal::CaretBlink::kBlinkTimeoutMs + 1000 : 500);
   int frames = 0;
   QObject::connect(p.qwindow(), &QQuickWindow::frameSwapped, p.qwindow(), [&] { ++frames; });
