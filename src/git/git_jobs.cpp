@@ -27,24 +27,30 @@ std::filesystem::path resolve(const std::filesystem::path& from, const std::stri
 
 }  // namespace
 
-std::string repository_lane(const std::filesystem::path& folder) {
-  const auto start = real_path(folder);
-  for (auto dir = start;; dir = dir.parent_path()) {
+std::optional<RepositoryFolders> repository_folders(const std::filesystem::path& folder) {
+  for (auto dir = real_path(folder);; dir = dir.parent_path()) {
     const auto dot_git = dir / ".git";
     struct stat st {};
     if (::stat(dot_git.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return "git:" + real_path(dot_git).string();
+      if (S_ISDIR(st.st_mode)) {
+        const auto git_dir = real_path(dot_git);
+        return RepositoryFolders{dir, git_dir, git_dir};
+      }
       // A worktree's ".git" file names its own git folder, whose "commondir" leads to the repository's.
       const std::string line = first_line(dot_git);
       if (line.starts_with("gitdir:")) {
         auto own = resolve(dir, std::string(text::trim(std::string_view(line).substr(7))));
         const std::string common = first_line(own / "commondir");
-        return "git:" + (common.empty() ? own : resolve(own, common)).string();
+        return RepositoryFolders{dir, own, common.empty() ? own : resolve(own, common)};
       }
     }
-    if (dir == dir.parent_path()) break;
+    if (dir == dir.parent_path()) return std::nullopt;
   }
-  return "git:" + start.string();
+}
+
+std::string repository_lane(const std::filesystem::path& folder) {
+  if (auto found = repository_folders(folder)) return "git:" + found->common_dir.string();
+  return "git:" + real_path(folder).string();
 }
 
 void load_project_git(jobs::Jobs& jobs, const std::vector<std::filesystem::path>& folders, QObject* receiver,

@@ -23,6 +23,14 @@ namespace qc::git {
 // (no git process): cheap enough for the UI thread. A folder outside git is its own lane.
 std::string repository_lane(const std::filesystem::path& folder);
 
+// The work tree holding `folder` and its git folders (a worktree's own and the repository's
+// common one), from the files alone; none outside a work tree.
+struct RepositoryFolders {
+  std::filesystem::path top, git_dir, common_dir;
+  bool operator==(const RepositoryFolders&) const = default;
+};
+std::optional<RepositoryFolders> repository_folders(const std::filesystem::path& folder);
+
 template <class Work, class Done>
 void run_in_repository(jobs::Jobs& jobs, const std::filesystem::path& folder, QObject* receiver, Work work, Done done) {
   jobs.run_in_lane(repository_lane(folder), receiver, std::move(work), std::move(done));

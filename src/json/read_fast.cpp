@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "json/read_keeping_parser.h"
 #include "json/read_strict.h"
 #include "json/utf8_check.h"
 
@@ -167,10 +168,11 @@ std::optional<Value> convert_document(dom::parser& parser, std::string_view text
 
 }  // namespace
 
-std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released) {
+std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released,
+                               std::size_t shared_limit) {
   if (options.positions || has_byte_order_mark(text)) return std::nullopt;
   try {
-    if (text.size() <= kSharedParserLimit) {
+    if (text.size() <= shared_limit) {
       thread_local dom::parser shared;
       return convert_document(shared, text, options, released);
     }
@@ -181,14 +183,22 @@ std::optional<Value> read_fast(std::string_view text, const ReadOptions& options
   }
 }
 
+std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released) {
+  return read_fast(text, options, released, kSharedParserLimit);
+}
+
 std::optional<Value> read_fast(std::string_view text, const ReadOptions& options) {
   bool released = false;
   return read_fast(text, options, released);
 }
 
 ReadResult read(std::string_view text, const ReadOptions& options) {
+  return read_keeping_parser(text, options, kSharedParserLimit);
+}
+
+ReadResult read_keeping_parser(std::string_view text, const ReadOptions& options, std::size_t shared_limit) {
   bool released = false;
-  if (auto value = read_fast(text, options, released)) {
+  if (auto value = read_fast(text, options, released, shared_limit)) {
     ReadResult result;
     result.value = std::move(value);
     return result;

@@ -45,9 +45,12 @@ bool LineSplitter::feed(const char* data, std::size_t size) {
       break;
     }
     std::string line;
+    // Room after the line for a reader that looks a few bytes ahead (JSON is read in place then).
     if (pending_.empty()) {
+      line.reserve(part + kLineSlack);
       line.assign(p, nl);
     } else {
+      pending_.reserve(pending_.size() + part + kLineSlack);
       pending_.append(p, nl);
       line.swap(pending_);
     }

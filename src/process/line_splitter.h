@@ -11,6 +11,10 @@ namespace qc::process {
 
 class LineSplitter {
  public:
+  // Each line delivered has at least this much room after it in its string (its capacity), so
+  // a reader that looks ahead a little (the JSON reader) can read it in place.
+  static constexpr std::size_t kLineSlack = 64;
+
   // Returns false to stop: the rest of the input is then ignored.
   using LineFn = std::function<bool(std::string&& line)>;
 

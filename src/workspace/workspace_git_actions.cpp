@@ -108,9 +108,8 @@ void WorkspaceGitActions::refresh_branch_status_soon() {
   branch_refresh_at_ = workspace_.now() - std::chrono::seconds(4);
 }
 
-void WorkspaceGitActions::refresh_branch_status() {
+void WorkspaceGitActions::refresh_branch_status(BranchRefresh which) {
   branch_refresh_at_ = workspace_.now();
-  branch_refresh_pending_ = true;
   const Session* active = workspace_.active();
   const auto& projects = workspace_.projects();
   const std::size_t focus = workspace_.focus_index();
@@ -124,12 +123,31 @@ void WorkspaceGitActions::refresh_branch_status() {
   } else if (focus < projects.size() && !projects[focus].environment) {
     status_folder = projects[focus].path;
   }
+
+  // Folders no longer shown stop being watched; of the others only what changed is read again.
+  std::vector<std::string> names;
+  for (const auto& folder : folders) names.push_back(folder.string());
+  if (status_folder) names.push_back(status_folder->string());
+  watch_.keep_only(names);
+  if (which == BranchRefresh::Changed) {
+    std::erase_if(folders, [this](const std::filesystem::path& folder) {
+      return !watch_.changed(folder.string()) && git_facts_.count(folder.string());
+    });
+    if (status_folder && !watch_.changed(status_folder->string()) && repo_status_ &&
+        repo_status_->first == status_folder->string())
+      status_folder.reset();
+  }
+  for (const auto& folder : folders) watch_.reading(folder.string());
+  if (status_folder) watch_.reading(status_folder->string());
+
   // One job per folder in its repository's lane: never two git queries on one repository at once.
   struct Pending {
     std::size_t left = 0;
   };
   auto pending = std::make_shared<Pending>();
   pending->left = folders.size() + (status_folder ? 1 : 0);
+  if (pending->left == 0) return;
+  branch_refresh_pending_ = true;
   auto finish_one = [this, pending] {
     if (--pending->left == 0) {
       branch_refresh_pending_ = false;
@@ -137,14 +155,16 @@ void WorkspaceGitActions::refresh_branch_status() {
       if (workspace_.services().redraw) workspace_.services().redraw();
     }
   };
-  if (pending->left == 0) {
-    branch_refresh_pending_ = false;
-    return;
-  }
   jobs::Jobs& jobs = *workspace_.services().jobs;
+  // The watch is armed before git looks, so a change made after git read the files is seen.
+  const auto arm = watch_.arm();
   for (const auto& folder : folders) {
     git::run_in_repository(
-        jobs, folder, &workspace_, [folder] { return git::read_git_info(folder); },
+        jobs, folder, &workspace_,
+        [folder, arm] {
+          arm(folder);
+          return git::read_git_info(folder);
+        },
         [this, folder, finish_one](std::optional<git::GitFacts> facts) {
           if (facts) {
             git_facts_[folder.string()] = *facts;
@@ -156,7 +176,11 @@ void WorkspaceGitActions::refresh_branch_status() {
   }
   if (status_folder) {
     git::run_in_repository(
-        jobs, *status_folder, &workspace_, [folder = *status_folder] { return git::repo_status(folder.string()); },
+        jobs, *status_folder, &workspace_,
+        [folder = *status_folder, arm] {
+          arm(folder);
+          return git::repo_status(folder.string());
+        },
         [this, folder = *status_folder, finish_one](std::optional<git::RepoStatus> status) {
           if (status)
             repo_status_ = std::make_pair(folder.string(), std::move(*status));

@@ -15,6 +15,7 @@
 #include "git/action_steps.h"
 #include "git/project_facts.h"
 #include "git/repo_status.h"
+#include "git/repository_watch.h"
 #include "workspace/workspace_services.h"
 
 namespace qc {
@@ -50,13 +51,17 @@ class WorkspaceGitActions {
   // The active folder and its status, as the last refresh read them; none outside a repository.
   const std::optional<std::pair<std::string, git::RepoStatus>>& repo_status() const { return repo_status_; }
   // Reads every folder's facts and the active folder's status, each in its repository's lane.
-  void refresh_branch_status();
+  // `Changed` (the tick's) reads only the folders whose repository files changed since their last
+  // read, and those it cannot watch; `All` reads every one (after a git action).
+  enum class BranchRefresh { All, Changed };
+  void refresh_branch_status(BranchRefresh which = BranchRefresh::All);
   // The next tick of full activity refreshes (a thread switch, the window back in use).
   void refresh_branch_status_soon();
   // When the last refresh started, and whether its answers are still on their way: the tick
   // starts one 4 s after the last, never two at once.
   Clock::time_point branch_refresh_at() const { return branch_refresh_at_; }
   bool branch_refresh_pending() const { return branch_refresh_pending_; }
+  const git::RepositoryWatch& repository_watch() const { return watch_; }
 
  private:
   friend class Workspace;  // it records the facts a project's load or a ref switch read
@@ -77,6 +82,7 @@ class WorkspaceGitActions {
   std::optional<std::pair<std::string, git::RepoStatus>> repo_status_;
   Clock::time_point branch_refresh_at_;
   bool branch_refresh_pending_ = false;
+  git::RepositoryWatch watch_;
 };
 
 }  // namespace qc

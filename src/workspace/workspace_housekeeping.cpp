@@ -59,7 +59,7 @@ void WorkspaceHousekeeping::tick() {
 
   WorkspaceGitActions& git = workspace_.git_actions();
   if (full && !git.branch_refresh_pending() && whole_seconds(git.branch_refresh_at(), t) >= 4)
-    git.refresh_branch_status();
+    git.refresh_branch_status(WorkspaceGitActions::BranchRefresh::Changed);
 
   if (whole_seconds(upkeep_at_, t) > 14) {
     upkeep_at_ = t;

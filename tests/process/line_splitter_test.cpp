@@ -56,5 +56,23 @@ TEST(LineSplitter, ALineOverTheLimitIsLeftOutAndOnlyItsLengthTold) {
   }
 }
 
+// The agent's reader parses each line's JSON in place when the string has room after it.
+TEST(LineSplitter, EveryLineHasRoomAfterItForAReaderThatLooksAhead) {
+  const std::string big(100000, 'x');
+  const std::string input = "{}\n" + big + "\r\nshort\n" + big + "\n";
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, input.size()}) {
+    SCOPED_TRACE(chunk);
+    std::vector<std::size_t> sizes;
+    LineSplitter s([&](std::string&& l) {
+      EXPECT_GE(l.capacity(), l.size() + LineSplitter::kLineSlack) << l.size();
+      sizes.push_back(l.size());
+      return true;
+    });
+    for (std::size_t at = 0; at < input.size(); at += chunk) s.feed(input.data() + at, std::min(chunk, input.size() - at));
+    s.finish();
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, big.size(), 5, big.size()}));
+  }
+}
+
 }  // namespace
 }  // namespace qc::process

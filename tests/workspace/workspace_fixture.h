@@ -52,6 +52,7 @@ class WorkspaceFixture : public ::testing::Test {
   std::uint64_t wall = 1'700'000'000'000ull;
   bool continue_after_restart = true;
   bool window_active = true;
+  bool real_clock = false;  // the monotonic clock and the 2-second tick of the program, for benchmarks
   bool confirm_settle = false;
   BackgroundActivity activity = BackgroundActivity::Always;
   settings_store::AutoSettleInactive settle_rule{true, 1};
@@ -114,6 +115,10 @@ class WorkspaceFixture : public ::testing::Test {
     if (home_dir) s.home = [this] { return *home_dir; };
     s.toast = [this](WorkspaceToast t) { toasts.push_back(std::move(t)); };
     s.tick_interval_ms = 0;
+    if (real_clock) {
+      s.now = [] { return Clock::now(); };
+      s.tick_interval_ms = 2000;
+    }
     return s;
   }
 

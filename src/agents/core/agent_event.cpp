@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "json/read_keeping_parser.h"
 #include "text/text_cut.h"
 #include "text/white_space.h"
 
 namespace qc::agents {
 namespace {
 
+constexpr std::size_t kKeptParserBytes = std::size_t{256} << 10;
 constexpr std::string_view kUnreadablePrefix = "Couldn't read a line of the agent's output: ";
 
 bool is_number_byte(char c) {
@@ -85,17 +87,20 @@ AgentEvent overlong_line_event(std::size_t bytes) {
                                 std::to_string(kMaxAgentLineBytes >> 20) + " MiB and was left out");
 }
 
-std::optional<AgentEvent> agent_stdout_event(std::string_view line) {
+std::optional<AgentEvent> agent_stdout_event(std::string_view line, std::size_t readable_after) {
   const std::string_view text = text::trim(line);
   if (text.empty()) return std::nullopt;
   // Agents repeat keys only by mistake; the later value wins rather than losing the message.
   json::ReadOptions options;
   options.duplicates = json::Duplicates::last_wins;
   options.max_depth = 128;
+  options.padded = std::size_t(line.data() + line.size() - (text.data() + text.size())) + readable_after >=
+                   json::read_padding;
   if (text.front() == '{' || text.front() == '[' || text.front() == '"' || text.front() == '-' ||
       (text.front() >= '0' && text.front() <= '9') || text.front() == 't' || text.front() == 'f' ||
       text.front() == 'n') {
-    auto parsed = json::read(text, options);
+    // Tool results of a few kilobytes come in every turn: the reader keeps its parser for them.
+    auto parsed = json::read_keeping_parser(text, options, kKeptParserBytes);
     if (!parsed && parsed.error.message == "number out of range")
       if (auto nulled = null_huge_numbers(text)) parsed = json::read(*nulled, options);
     if (parsed) return AgentEvent::json_value(std::move(*parsed.value));

@@ -38,7 +38,9 @@ inline constexpr std::size_t kKeptLineBytes = 2 * 1024;
 // kKeptLineBytes, text::cut_bytes). A line that
 // starts like a JSON object but is not one is Unreadable. A number beyond the range of a double
 // is read as null, the value of a missing or invalid field, so the message still counts.
-std::optional<AgentEvent> agent_stdout_event(std::string_view line);
+// `readable_after`: how many bytes after the line may be read (a line in a string with room to
+// spare); with read_padding of them the JSON is read in place rather than first copied.
+std::optional<AgentEvent> agent_stdout_event(std::string_view line, std::size_t readable_after = 0);
 
 // The Unreadable event of a line longer than kMaxAgentLineBytes.
 AgentEvent overlong_line_event(std::size_t bytes);

@@ -7,7 +7,8 @@ const json::Value kNull;
 
 const json::Value& member(const json::Value& v, const char* key) {
   if (!v.is_object()) return kNull;
-  auto it = v.find(key);
+  // Measured once: a key compared as C text is measured again at every member.
+  auto it = v.find(std::string_view(key));
   return it == v.end() ? kNull : *it;
 }
 

@@ -152,7 +152,8 @@ Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, 
   options.parent_death_signal = SIGTERM;
   process::OutputHandlers handlers;
   handlers.on_stdout = [events](std::string&& line) {
-    auto event = agent_stdout_event(line);
+    // The line splitter leaves room after each line, so its JSON is read in place.
+    auto event = agent_stdout_event(line, line.capacity() - line.size());
     if (!event) return true;
     return events->send(std::move(*event), line.size());  // the session is gone: stop reading
   };

@@ -281,9 +281,12 @@ void BM_StreamIntoSession(benchmark::State& state) {
 
     const double cpu_start = cpu_seconds();
     const auto wall_start = std::chrono::steady_clock::now();
-    std::thread reader([sender = pump.sender(), &lines, &reading] {
+    // The reader's lines have room after them (the line splitter's slack); these lie in one text.
+    const char* text_end = text.data() + text.capacity();
+    std::thread reader([sender = pump.sender(), &lines, &reading, text_end] {
       for (auto line : lines)
-        if (auto event = agents::agent_stdout_event(line)) sender->send(std::move(*event));
+        if (auto event = agents::agent_stdout_event(line, std::size_t(text_end - (line.data() + line.size()))))
+          sender->send(std::move(*event));
       reading += cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
     });
     while (applied < expected) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -11,6 +11,9 @@
 //     renderer, which repaints only what changed, repaints the whole window under the veil.
 //   idle: 3 s with the composer focused and its caret blinking (percent of a core, goal < 2),
 //     and 3 s once the caret has stopped blinking after the blink timeout (frames drawn, goal 0).
+//     The project is a git repository and the housekeeping tick runs on its real 2-second clock;
+//     the figure counts the programs it started (git) as well, beside a bare window's idle
+//     (both with the processor time of their reaped children; goal under 1 % of a core).
 //   switch: from another thread to a long one until its frame is shown, each run: four long
 //     threads shown for the first time (their chats made), then again (goal < 100 ms every run).
 //   streaming: 100 deltas a second for 3 s into a running reply, each drained as the pump does;
@@ -18,6 +21,7 @@
 //     the whole process's in cores while streaming into the long one (goal < 1), and its frames a
 //     second beside the display's rate (goal: no more).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QColor>
@@ -32,6 +36,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -43,6 +48,7 @@
 #include "main/window/program_window.h"
 #include "ui/chat/transcript/view/timeline_fixture.h"
 #include "workspace/workspace_fixture.h"
+#include "workspace/workspace_git_actions.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_MetalPlugin)
 Q_IMPORT_QML_PLUGIN(Quorline_ToolkitPlugin)
@@ -56,6 +62,13 @@ double process_cpu_ms() {
   timespec t{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The processor time of the children this process has waited for (git and the like).
+double children_cpu_ms() {
+  rusage u{};
+  ::getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 double ui_thread_cpu_ms() {
@@ -140,6 +153,32 @@ int bare_window_child(const char* api, int width, int height) {
   return 0;
 }
 
+// The child's side: a bare window left idle, its percent of a core (children included) on stdout.
+int bare_idle_child(int ms) {
+  QQmlEngine engine;
+  QQmlComponent c(&engine);
+  c.setData("import QtQuick\nWindow { width: 1200; height: 800; visible: true; color: \"#1c1c1e\"\n"
+            "  Text { x: 20; y: 20; color: \"white\"; text: \"A bare window\" } }",
+            QUrl(QStringLiteral("qrc:/bench/BareIdle.qml")));
+  std::unique_ptr<QObject> root(c.create());
+  auto* window = qobject_cast<QQuickWindow*>(root.get());
+  if (!window) return 1;
+  window->requestActivate();
+  wait_frame(window);
+  wait_ms(500);
+  const double start = process_cpu_ms() + children_cpu_ms();
+  wait_ms(ms);
+  std::printf("%.4f\n", (process_cpu_ms() + children_cpu_ms() - start) / ms * 100.0);
+  return 0;
+}
+
+double bare_idle_percent(int ms) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-bare-idle"), QString::number(ms)});
+  if (!child.waitForFinished(60000) || child.exitCode() != 0) return 0.0;
+  return child.readAllStandardOutput().trimmed().toDouble();
+}
+
 // A bare Qt Quick window's frame, measured in a child process on the scene graph `window`
 // draws with and at its size; 0 when the child could not draw the same way.
 double bare_window_frame_ms(QQuickWindow* window) {
@@ -185,9 +224,16 @@ struct Program : test::WorkspaceFixture {
   test::BoundKeys keys;
   std::unique_ptr<test::ProgramWindow> window;
 
-  Program() {
+  // With a repository: the project is a git work tree of a few hundred files and the tick runs
+  // on the program's own clock, as in use.
+  explicit Program(bool repository = false) {
     const auto project = root.path() / "p";
     std::filesystem::create_directories(project);
+    if (repository) {
+      make_repository(project);
+      real_clock = true;
+      settle_rule = {false, 1};  // the old threads are not settled in the middle of the idle
+    }
     AppState state;
     state.projects.push_back({project, "p", 1});
     write_state(state);
@@ -205,6 +251,27 @@ struct Program : test::WorkspaceFixture {
     jobs.wait_idle();
   }
   QQuickWindow* qwindow() { return window->scene().window(); }
+
+  static void git(const std::filesystem::path& dir, const QStringList& args) {
+    QProcess p;
+    p.start("git", QStringList{"-C", QString::fromStdString(dir.string()), "-c", "user.name=bench", "-c",
+                               "user.email=bench@example.invalid"} + args);
+    p.waitForFinished(60000);
+  }
+  static void make_repository(const std::filesystem::path& dir) {
+    git(dir, {"init", "-q", "-b", "main"});
+    for (int d = 0; d < 20; ++d) {
+      const auto sub = dir / ("src" + std::to_string(d));
+      std::filesystem::create_directories(sub);
+      for (int f = 0; f < 20; ++f) {
+        std::ofstream out(sub / ("file" + std::to_string(f) + ".cpp"));
+        for (int l = 0; l < 50; ++l) out << "int line_" << l << " = " << d * f << ";\n";
+      }
+    }
+    git(dir, {"add", "-A"});
+    git(dir, {"commit", "-q", "-m", "bench"});
+    std::ofstream(dir / "src0" / "file0.cpp", std::ios::app) << "// edited\n";
+  }
 
   double last_switch_cpu_ms = 0;
   double last_stream_cores = 0;  // the whole process's processor time over the last stream, in cores
@@ -291,30 +358,45 @@ BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->ArgName("shader")->Iterations(1)->Unit(benc
 // for the blink timeout, then stays solid and nothing changes.
 void BM_Idle(benchmark::State& state) {
   const bool settled = state.range(0) != 0;
-  Program p;
+  constexpr int kMs = 12000;  // three branch-status rounds of the tick
+  const double bare = bare_idle_percent(kMs);
+  Program p(true);
   if (!p.window->ok()) {
     state.SkipWithError(p.window->error().toStdString().c_str());
     return;
   }
   p.qwindow()->requestActivate();
   if (QQuickItem* input = p.window->scene().item("composer-input")) input->forceActiveFocus();
+  // Start-up over: the first branch status (which reads every folder once) is in.
+  QElapsedTimer started;
+  started.start();
+  while ((!p.ws->git_actions().repo_status() || p.ws->git_actions().branch_refresh_pending()) &&
+         started.elapsed() < 30000)
+    wait_ms(50);
   wait_ms(settled ? metal::CaretBlink::kBlinkTimeoutMs + 1000 : 500);
   int frames = 0;
   QObject::connect(p.qwindow(), &QQuickWindow::frameSwapped, p.qwindow(), [&] { ++frames; });
-  double percent = 0;
+  double percent = 0, children = 0;
   for (auto _ : state) {
     frames = 0;
-    const double start = process_cpu_ms();
-    wait_ms(3000);
-    percent = (process_cpu_ms() - start) / 3000.0 * 100.0;
+    const double start = process_cpu_ms(), children_start = children_cpu_ms();
+    wait_ms(kMs);
+    percent = (process_cpu_ms() - start) / kMs * 100.0;
+    children = (children_cpu_ms() - children_start) / kMs * 100.0;
   }
   state.counters["core_percent"] = percent;
+  state.counters["children_percent"] = children;
+  state.counters["total_percent"] = percent + children;
+  state.counters["bare_percent"] = bare;
+  state.counters["ratio"] = bare > 0 ? (percent + children) / bare : 0;
   state.counters["frames"] = frames;
   state.counters["goal_percent"] = 2;
+  state.counters["goal_total_percent"] = 1;
   if (settled) state.counters["goal_frames"] = 0;
   state.SetLabel(renderer_label(p.qwindow()) +
                  (settled ? ", caret solid after the blink timeout: nothing drawn (goal 0 frames, < 2 % of a core)"
-                          : ", caret blinking (each blink a frame): percent of a core, goal < 2"));
+                          : ", caret blinking (each blink a frame): percent of a core, goal < 2") +
+                 "; a repository open, git included: goal total < 1 %");
 }
 BENCHMARK(BM_Idle)->Arg(0)->Arg(1)->ArgName("settled")->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -371,6 +453,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc > 4 && std::strcmp(argv[1], "--child-bare-window") == 0)
     return bare_window_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  if (argc > 2 && std::strcmp(argv[1], "--child-bare-idle") == 0) return bare_idle_child(std::atoi(argv[2]));
   const bool software = qc::choose_scene_graph();  // as the program does
   std::printf("scene graph: %s\n", software ? "software (OpenGL would be a software rasteriser)" : "Qt's choice");
   qc::metal::take_over_caret_blink();  // as the program does
