@@ -44,6 +44,7 @@ TARGETS = {
     "hub_replies": ("tests/fuzz/targets/hub_replies.cpp",
                     ["src/device/mod/device_records.cpp", "src/device/mod/hub/hub_replies.cpp"], []),
     "remote_link": ("tests/fuzz/targets/remote_link.cpp", [], []),
+    "device_proxy": ("tests/fuzz/targets/device_proxy.cpp", ["src/remote/device_proxy/proxy_head.cpp"], []),
     "device_stream": ("tests/fuzz/targets/device_stream.cpp",
                       ["src/device/stream/" + f for f in ("frame_header.cpp", "h264_decoder.cpp", "h264_slices.cpp", "mjpeg_cutter.cpp")]
                       + ["src/stream/" + f for f in ("frame.cpp", "pixel_pool.cpp", "jpeg_decoder.cpp", "rotate.cpp")],

@@ -75,26 +75,30 @@ TEST(DeviceProxyHead, KeyMethodAndPathDecideEachRequest) {
 }
 
 TEST(DeviceProxyHead, TheHubGetsItsOwnHostNoKeyAndAPlainRequestIsClosedAfterItsAnswer) {
-  const Verdict plain = check_proxy_request(
-      head("GET /device-hub/vendor/serve-sim/helper/A1/stream.mjpeg", std::string("authorization: Bearer ") + kKey +
-                                                                        "\r\nAccept: */*\r\nConnection: keep-alive\r\nnot a header\r\n"),
-      kKey);
-  ASSERT_EQ(plain.kind, Kind::forward);
-  EXPECT_FALSE(plain.request.upgrade);
-  EXPECT_EQ(hub_request_head(plain, "127.0.0.1:5000"),
-            "GET /vendor/serve-sim/helper/A1/stream.mjpeg HTTP/1.1\r\nAccept: */*\r\nConnection: close\r\n"
-            "Host: 127.0.0.1:5000\r\n\r\n");
-
-  const Verdict ws = check_proxy_request(
-      head("GET /device-hub/vendor/serve-emu/ws?device=e&frame-meta=1 HTTP/1.1",
-           std::string("Upgrade:  WebSocket \r\nConnection: Upgrade\r\nSec-WebSocket-Key: abc==\r\nAuthorization: Bearer ") +
-               kKey + "\r\n"),
-      kKey);
-  ASSERT_EQ(ws.kind, Kind::forward);
-  EXPECT_TRUE(ws.request.upgrade);
-  EXPECT_EQ(hub_request_head(ws, "127.0.0.1:5000"),
-            "GET /vendor/serve-emu/ws?device=e&frame-meta=1 HTTP/1.1\r\nUpgrade: WebSocket\r\nConnection: Upgrade\r\n"
-            "Sec-WebSocket-Key: abc==\r\nHost: 127.0.0.1:5000\r\n\r\n");
+  struct Case {
+    std::string head;
+    bool upgrade;
+    std::string hub_head;
+  };
+  const Case cases[] = {
+      {head("GET /device-hub/vendor/serve-sim/helper/A1/stream.mjpeg",
+            std::string("authorization: Bearer ") + kKey + "\r\nAccept: */*\r\nConnection: keep-alive\r\nnot a header\r\n"),
+       false,
+       "GET /vendor/serve-sim/helper/A1/stream.mjpeg HTTP/1.1\r\nAccept: */*\r\nConnection: close\r\n"
+       "Host: 127.0.0.1:5000\r\n\r\n"},
+      {head("GET /device-hub/vendor/serve-emu/ws?device=e&frame-meta=1 HTTP/1.1",
+            std::string("Upgrade:  WebSocket \r\nConnection: Upgrade\r\nSec-WebSocket-Key: abc==\r\nAuthorization: Bearer ") +
+                kKey + "\r\n"),
+       true,
+       "GET /vendor/serve-emu/ws?device=e&frame-meta=1 HTTP/1.1\r\nUpgrade: WebSocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Key: abc==\r\nHost: 127.0.0.1:5000\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    const Verdict v = check_proxy_request(c.head, kKey);
+    ASSERT_EQ(v.kind, Kind::forward) << c.head;
+    EXPECT_EQ(v.request.upgrade, c.upgrade) << c.head;
+    EXPECT_EQ(hub_request_head(v, "127.0.0.1:5000"), c.hub_head);
+  }
   // Invalid UTF-8 goes on replaced.
   const Verdict odd = check_proxy_request(head("GET /device-hub/vendor/serve-emu/ws HTTP/1.1", std::string("Authorization: Bearer ") +
                                                                                               kKey + "\r\nX-Name: a\xff" "b\r\n"),

@@ -8,18 +8,16 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "json/json.h"
-#include "process/child_process.h"
 #include "remote/remote_client.h"
 #include "remote/remote_server.h"
 #include "support/event_pump.h"
+#include "support/json_line_peer.h"
 
 namespace qc::remote::test {
 
@@ -46,70 +44,33 @@ inline LinkTimings quick_timings() {
 // link_peer.py with the given arguments; its JSON lines in order.
 class Peer {
  public:
-  explicit Peer(std::vector<std::string> args) {
-    qc::test::ensure_app();
-    process::Command c;
-    c.program = "/usr/bin/python3";
-    c.args = {source_dir() + "/tests/remote/link_peer.py"};
-    for (auto& a : args) c.args.push_back(std::move(a));
-    c.env.set("PATH", "/usr/bin:/bin");
-    process::OutputHandlers h;
-    h.on_stdout = [s = state_](std::string&& line) {
-      auto v = json::read(line);
-      std::lock_guard lock(s->mu);
-      if (v) s->lines.push_back(std::move(*v.value));
-      return true;
-    };
-    h.on_stderr = [s = state_](std::string&& line) {
-      std::lock_guard lock(s->mu);
-      s->errors += line + "\n";
-    };
-    process::SpawnOptions options;
-    options.thread_prefix = "peer";
-    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
-  }
+  explicit Peer(std::vector<std::string> args) : peer_(script_and(std::move(args)), "peer") {}
 
   // The first line of that event not taken yet, pumping the event loop meanwhile.
   std::optional<json::Value> take(const std::string& event, int ms = 60000) {
     std::optional<json::Value> out;
     qc::test::pump_until(
         [&] {
-          if (out) return true;
-          std::lock_guard lock(state_->mu);
-          for (auto it = state_->lines.begin(); it != state_->lines.end(); ++it)
-            if ((*it)["event"] == event) {
-              out = std::move(*it);
-              state_->lines.erase(it);
-              return true;
-            }
-          return false;
+          if (!out) out = peer_.wait_for(event, 0);
+          return out.has_value();
         },
         ms);
     return out;
   }
-  std::size_t count(const std::string& event) {
-    std::lock_guard lock(state_->mu);
-    std::size_t n = 0;
-    for (const auto& l : state_->lines) n += l["event"] == event;
-    return n;
-  }
-  std::string errors() {
-    std::lock_guard lock(state_->mu);
-    return state_->errors;
-  }
+  std::size_t count(const std::string& event) { return peer_.count(event); }
+  std::string errors() { return peer_.errors(); }
   int port() {
     auto p = take("port");
     return p ? (*p)["port"].get<int>() : 0;
   }
 
  private:
-  struct State {
-    std::mutex mu;
-    std::deque<json::Value> lines;
-    std::string errors;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-  std::unique_ptr<process::ChildProcess> child_;
+  static std::vector<std::string> script_and(std::vector<std::string> args) {
+    qc::test::ensure_app();
+    args.insert(args.begin(), source_dir() + "/tests/remote/link_peer.py");
+    return args;
+  }
+  qc::test::JsonLinePeer peer_;
 };
 
 // What a receiver was handed, with the milliseconds since the recorder was made.

@@ -14,40 +14,29 @@
 #include <vector>
 
 #include "json/json.h"
-#include "process/child_process.h"
+#include "support/line_child.h"
 
 namespace qc::test {
 
 class JsonLinePeer {
  public:
   // Runs python3 with `args` (the script first) and waits up to `port_wait_ms` for its "port".
-  JsonLinePeer(std::vector<std::string> args, std::string thread_prefix, int port_wait_ms) {
-    process::Command c;
-    c.program = "/usr/bin/python3";
-    c.args = std::move(args);
-    c.env.set("PATH", "/usr/bin:/bin");
-    process::OutputHandlers h;
-    h.on_stdout = [s = state_](std::string&& line) {
-      auto v = json::read(line);
-      std::lock_guard lock(s->mu);
-      if (v) s->events.push_back(std::move(*v.value));
-      s->cv.notify_all();
-      return true;
-    };
-    h.on_stderr = [s = state_](std::string&& line) {
-      std::lock_guard lock(s->mu);
-      s->errors += line + "\n";
-    };
-    process::SpawnOptions options;
-    options.thread_prefix = std::move(thread_prefix);
-    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
+  JsonLinePeer(std::vector<std::string> args, std::string thread_prefix, int port_wait_ms)
+      : JsonLinePeer(std::move(args), std::move(thread_prefix)) {
     if (auto port = wait_for("port", port_wait_ms)) port_ = (*port)["port"].get<int>();
   }
+  // Runs it without waiting: its "port" report stays among the others.
+  JsonLinePeer(std::vector<std::string> args, std::string thread_prefix)
+      : child_(peer_command("/usr/bin/python3", std::move(args)), std::move(thread_prefix),
+               [s = state_](std::string&& line) {
+                 auto v = json::read(line);
+                 std::lock_guard lock(s->mu);
+                 if (v) s->events.push_back(std::move(*v.value));
+                 s->cv.notify_all();
+               }) {}
 
   int port() const { return port_; }
-  void command(const json::Value& c) {
-    if (child_) child_->write_line(json::write_compact(c));
-  }
+  void command(const json::Value& c) { child_.write_line(json::write_compact(c)); }
 
   // The first report of that kind not taken yet (later ones stay), waiting up to `ms`.
   std::optional<json::Value> wait_for(const std::string& kind, int ms = 60000) {
@@ -77,20 +66,16 @@ class JsonLinePeer {
     state_->events.clear();
     return out;
   }
-  std::string errors() const {
-    std::lock_guard lock(state_->mu);
-    return state_->errors;
-  }
+  std::string errors() const { return child_.errors(); }
 
  private:
   struct State {
     mutable std::mutex mu;
     std::condition_variable cv;
     std::deque<json::Value> events;
-    std::string errors;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
-  std::unique_ptr<process::ChildProcess> child_;
+  LineChild child_;
   int port_ = 0;
 };
 

@@ -6,7 +6,7 @@
 
 #include "device/stream/emulator_stream.h"
 #include "device/stream/stream_socket.h"
-#include "stream_fixture.h"
+#include "session_fixture.h"
 #include "support/event_pump.h"
 
 namespace qc::device {
@@ -15,34 +15,14 @@ namespace {
 using test::Bridge;
 
 // A GOP of 10 at 30 frames a second: 4 IDRs in the clip the bridge loops over.
-class EmulatorStream : public testing::Test {
+class EmulatorStream : public test::ClipSuite<test::SessionTest<DeviceInputQueue>> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qc::test::TempDir;
-    clip_ = new std::filesystem::path(test::make_clip(dir_->path(), 320, 240, 40, 10));
-  }
-  static void TearDownTestSuite() {
-    delete clip_;
-    delete dir_;
-  }
-
   void SetUp() override {
     ASSERT_FALSE(clip_->empty()) << "ffmpeg with libx264 is missing";
     qc::test::ensure_app();
     bridge_ = std::make_unique<Bridge>(*clip_);
     ASSERT_NE(bridge_->port(), 0) << bridge_->errors();
-    receiver_ = std::make_unique<process::BatchReceiver<StreamEvent>>([this](std::vector<StreamEvent>&& batch) {
-      for (auto& e : batch) events_.push_back(std::move(e));
-    });
-    context_.input = input_;
-    context_.endpoint = {bridge_->host(), "", std::nullopt};
-    context_.control = std::make_shared<StreamControl>();
-    context_.control->active = true;
-    context_.events = receiver_->sender();
-  }
-  void TearDown() override {
-    if (context_.control) context_.control->stop = true;
-    if (thread_.joinable()) thread_.join();
+    open_context(bridge_->host());
   }
 
   // One session on a thread of its own; its end lands in `end_`.
@@ -77,21 +57,12 @@ class EmulatorStream : public testing::Test {
     return n;
   }
 
-  static qc::test::TempDir* dir_;
-  static std::filesystem::path* clip_;
   std::unique_ptr<Bridge> bridge_;
-  std::unique_ptr<process::BatchReceiver<StreamEvent>> receiver_;
-  std::vector<StreamEvent> events_;
-  std::shared_ptr<DeviceInputQueue> input_ = std::make_shared<DeviceInputQueue>();
-  StreamContext context_;
-  std::thread thread_;
   std::atomic<bool> ended_{false};
   bool session_sent_ = false;
   int resets_ = 0;
   StreamEnd end_;
 };
-qc::test::TempDir* EmulatorStream::dir_ = nullptr;
-std::filesystem::path* EmulatorStream::clip_ = nullptr;
 
 TEST_F(EmulatorStream, SemuFramesBecomeLiveVideoAndInputReachesTheBridgeInOrder) {
   start_session("semu");

@@ -14,7 +14,7 @@
 #include "jobs/jobs.h"
 #include "remote/link_fixture.h"
 #include "remote/raw_http.h"
-#include "stream_fixture.h"
+#include "session_fixture.h"
 #include "support/event_pump.h"
 
 namespace qc::device {
@@ -36,16 +36,8 @@ std::unique_ptr<remote::RemoteServer> link_server(remote::test::ServerEvents& ev
   return server ? std::move(*server) : nullptr;
 }
 
-class ProxiedStream : public testing::Test {
+class ProxiedStream : public test::ClipSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qc::test::TempDir;
-    clip_ = new std::filesystem::path(test::make_clip(dir_->path(), 320, 240, 40, 10));
-  }
-  static void TearDownTestSuite() {
-    delete clip_;
-    delete dir_;
-  }
   void SetUp() override {
     ASSERT_FALSE(clip_->empty()) << "ffmpeg with libx264 is missing";
     bridge_ = std::make_unique<Bridge>(*clip_);
@@ -58,15 +50,11 @@ class ProxiedStream : public testing::Test {
     return {"127.0.0.1:" + std::to_string(server_->port()), "/device-hub", std::move(token)};
   }
 
-  static qc::test::TempDir* dir_;
-  static std::filesystem::path* clip_;
   jobs::Jobs jobs_;
   std::unique_ptr<Bridge> bridge_;
   remote::test::ServerEvents events_;
   std::unique_ptr<remote::RemoteServer> server_;
 };
-qc::test::TempDir* ProxiedStream::dir_ = nullptr;
-std::filesystem::path* ProxiedStream::clip_ = nullptr;
 
 TEST_F(ProxiedStream, FramesAreDecodedAndInputReachesTheHubThroughTheLinkPort) {
   auto input = std::make_shared<DeviceInputQueue>();

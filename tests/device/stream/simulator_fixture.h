@@ -9,13 +9,14 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "process/child_process.h"
 #include "stream_fixture.h"
+#include "support/line_child.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 #include "support/test_peers.h"
@@ -84,28 +85,17 @@ class SimulatorHub {
     write(dir_ / "script.json", script);
     const auto ws = qc::test::find_npm_library("ws", "ws");
     ws_missing_ = ws.program.empty();
-    process::Command c;
-    c.program = "/usr/bin/node";
-    c.args = {(qc::test::source_dir() / "tests/device/stand_in_hub/package/dist/server/cli.mjs").string(), "--port",
-              "0"};
-    c.env.set("PATH", "/usr/bin:/bin");
+    auto c = qc::test::peer_command(
+        "/usr/bin/node",
+        {(qc::test::source_dir() / "tests/device/stand_in_hub/package/dist/server/cli.mjs").string(), "--port", "0"});
     c.env.set("NODE_PATH", ws.program);
     c.env.set("STAND_IN_HUB_SCRIPT", (dir_ / "script.json").string());
     c.env.set("STAND_IN_HUB_LOG", log_path().string());
-    process::OutputHandlers h;
-    h.on_stdout = [s = state_](std::string&& line) {
+    child_.emplace(c, "sim-hub", [s = state_](std::string&& line) {
       std::lock_guard lock(s->mu);
       if (line.starts_with("listening on ")) s->port = std::stoi(line.substr(line.rfind(':') + 1));
       s->cv.notify_all();
-      return true;
-    };
-    h.on_stderr = [s = state_](std::string&& line) {
-      std::lock_guard lock(s->mu);
-      s->errors += line + "\n";
-    };
-    process::SpawnOptions options;
-    options.thread_prefix = "sim-hub";
-    if (auto child = process::ChildProcess::spawn(c, options, std::move(h))) child_ = std::move(*child);
+    });
     std::unique_lock lock(state_->mu);
     state_->cv.wait_for(lock, std::chrono::seconds(60), [&] { return state_->port != 0; });
   }
@@ -116,13 +106,10 @@ class SimulatorHub {
     return state_->port;
   }
   std::string host() const { return "127.0.0.1:" + std::to_string(port()); }
-  std::string errors() const {
-    std::lock_guard lock(state_->mu);
-    return state_->errors;
-  }
+  std::string errors() const { return child_->errors(); }
   void set_script(const std::string& script) { write(dir_ / "script.json", script); }
   // Gone at once, its port with it.
-  void kill() { child_.reset(); }
+  void kill() { child_->kill(); }
 
   std::vector<std::string> log() const {
     std::vector<std::string> lines;
@@ -149,11 +136,10 @@ class SimulatorHub {
     mutable std::mutex mu;
     std::condition_variable cv;
     int port = 0;
-    std::string errors;
   };
   qc::test::TempDir dir_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
-  std::unique_ptr<process::ChildProcess> child_;
+  std::optional<qc::test::LineChild> child_;
   bool ws_missing_ = false;
 };
 

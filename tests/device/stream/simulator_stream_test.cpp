@@ -13,6 +13,7 @@
 #include "device/stream/ios_screen_config.h"
 #include "device/stream/mjpeg_reader.h"
 #include "device/stream/simulator_stream.h"
+#include "session_fixture.h"
 #include "simulator_fixture.h"
 #include "support/event_pump.h"
 
@@ -49,7 +50,7 @@ class CountingInput : public StreamInputSource {
 constexpr SimulatorTimings kFast{std::chrono::seconds(15), std::chrono::seconds(15), std::chrono::milliseconds(200),
                                  std::chrono::milliseconds(200)};
 
-class SimulatorStream : public testing::Test {
+class SimulatorStream : public test::SessionTest<CountingInput> {
  protected:
   static void SetUpTestSuite() {
     dir_ = new qc::test::TempDir;
@@ -83,18 +84,7 @@ class SimulatorStream : public testing::Test {
     hub_ = std::make_unique<SimulatorHub>(frames_script());
     ASSERT_NE(hub_->port(), 0) << hub_->errors();
     ASSERT_FALSE(hub_->ws_missing()) << "the ws test peer is missing";
-    receiver_ = std::make_unique<process::BatchReceiver<StreamEvent>>([this](std::vector<StreamEvent>&& batch) {
-      for (auto& e : batch) events_.push_back(std::move(e));
-    });
-    context_.input = input_;
-    context_.endpoint = {hub_->host(), "", std::nullopt};
-    context_.control = std::make_shared<StreamControl>();
-    context_.control->active = true;
-    context_.events = receiver_->sender();
-  }
-  void TearDown() override {
-    if (context_.control) context_.control->stop = true;
-    if (thread_.joinable()) thread_.join();
+    open_context(hub_->host());
   }
 
   void start(const std::string& device, SimulatorTimings timings = kFast) {
@@ -134,11 +124,6 @@ class SimulatorStream : public testing::Test {
   static qc::test::TempDir* dir_;
   static std::vector<RgbPicture>* references_;
   std::unique_ptr<SimulatorHub> hub_;
-  std::unique_ptr<process::BatchReceiver<StreamEvent>> receiver_;
-  std::vector<StreamEvent> events_;
-  std::shared_ptr<CountingInput> input_ = std::make_shared<CountingInput>();
-  StreamContext context_;
-  std::thread thread_;
 };
 qc::test::TempDir* SimulatorStream::dir_ = nullptr;
 std::vector<RgbPicture>* SimulatorStream::references_ = nullptr;

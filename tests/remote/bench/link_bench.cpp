@@ -7,7 +7,6 @@
 // `RemoteTerminalBackend` grid on this thread). Goal: the remote echo within the local echo plus
 // one link round trip.
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -32,6 +31,7 @@
 #include "jobs/jobs.h"
 #include "remote/link_fixture.h"
 #include "remote/link_services.h"
+#include "remote/raw_http.h"
 #include "remote/remote_terminal_backend.h"
 #include "terminal/pty_backend.h"
 
@@ -66,14 +66,8 @@ bool read_all(int fd, char* buf, std::size_t n) {
 }
 
 Spread raw_tcp() {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::listen(listener, 1);
-  socklen_t len = sizeof addr;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::uint16_t port = 0;
+  const int listener = qc::remote::test::bind_loopback(port, 1);
   std::thread echo([listener] {
     const int fd = ::accept(listener, nullptr, nullptr);
     int one = 1;
@@ -84,10 +78,9 @@ Spread raw_tcp() {
     }
     ::close(fd);
   });
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int fd = qc::remote::test::connect_loopback(port);
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   std::vector<double> us;
   char buf[kBytes] = {};
   for (int i = 0; i < kTrips; ++i) {
