@@ -1,5 +1,7 @@
 #include "ui/metal/box_patch.h"
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -100,6 +102,27 @@ std::vector<PatchPiece> patch_pieces(const BoxPatch& patch, QSize image_px, floa
     ty += h;
   }
   return pieces;
+}
+
+QImage expand_patch(const BoxPatch& patch, const QImage& image, float dpr) {
+  const std::vector<PatchPiece> pieces = patch_pieces(patch, image.size(), dpr);
+  if (pieces.size() < 2) return image;
+  const QPointF origin = pieces.front().target.topLeft();
+  QRectF whole;
+  for (const PatchPiece& p : pieces) whole |= p.target;
+  QImage out(int(std::lround(whole.width() * dpr)), int(std::lround(whole.height() * dpr)),
+             QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const PatchPiece& p : pieces) {
+    const QRectF target((p.target.x() - origin.x()) * dpr, (p.target.y() - origin.y()) * dpr, p.target.width() * dpr,
+                        p.target.height() * dpr);
+    painter.drawImage(target, image, p.source);
+  }
+  painter.end();
+  out.setDevicePixelRatio(image.devicePixelRatio());
+  return out;
 }
 
 }  // namespace qc::metal

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <vector>
 
+class QImage;
+
 #include "ui/metal/box_paint.h"
 
 namespace qc::metal {
@@ -33,5 +35,10 @@ struct PatchPiece {
 // The pieces that draw the rasterised image of `patch` (of `image_px` device pixels) over the
 // whole painted area of the item: one piece when nothing is cut, else up to nine.
 std::vector<PatchPiece> patch_pieces(const BoxPatch& patch, QSize image_px, float device_pixel_ratio);
+
+// The whole box of `patch` from `image`, its rasterised image: the strips copied out over the
+// cut, the same pixels the pieces draw. A large box is drawn from it in one piece: the renderer
+// then copies pixels row by row instead of scaling a strip pixel by pixel on every repaint.
+QImage expand_patch(const BoxPatch& patch, const QImage& image, float device_pixel_ratio);
 
 }  // namespace qc::metal

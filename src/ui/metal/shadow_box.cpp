@@ -23,6 +23,10 @@ namespace {
 
 ShadowPath g_shadow_path = ShadowPath::automatic;
 
+// Logical pixels from which a cut box is drawn from its whole image: a panel, not a row, a
+// bubble or a code block, which a list makes and a stream grows many of.
+constexpr float kMinWholeSide = 250;
+
 // The software path's box: pieces of one rasterised image, the strip between the corners
 // stretched. The pieces share the texture this node owns.
 class RasterBoxNode : public QSGNode {
@@ -253,18 +257,26 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const BoxPatch patch = plan_patch(s, dpr);
     const std::string descriptor = box_descriptor(patch.raster, dpr);
     const std::uint64_t key = descriptor_key(descriptor);
+    const bool resized = s.width != drawn_width_ || s.height != drawn_height_;
+    // A large box (a panel) is drawn from its whole image, made again when it changes size: a
+    // strip scaled over most of the window on every repaint costs more than the copy.
+    const bool whole = (patch.cut_x > 0 || patch.cut_y > 0) && std::min(s.width, s.height) >= kMinWholeSide;
     std::unique_ptr<QSGTexture> fresh;
-    if (!node || key != texture_key_ || !node->texture()) {
+    if (!node || key != texture_key_ || !node->texture() || whole != drawn_whole_ || (whole && resized)) {
       jobs::Jobs* jobs = jobs_;
       QImage img = shared_raster_cache().get(key, descriptor, [&] {
         return rasterize_box(prepare_box(patch.raster), dpr, jobs);
       });
+      if (whole) img = expand_patch(patch, img, dpr);
       fresh.reset(win->createTextureFromImage(img));
       texture_key_ = key;
+      drawn_whole_ = whole;
     }
-    if (fresh || s.width != drawn_width_ || s.height != drawn_height_) {
+    if (fresh || resized) {
       const QSize px = (fresh ? fresh.get() : node->texture())->textureSize();
-      const std::vector<PatchPiece> pieces = patch_pieces(patch, px, dpr);
+      BoxPatch uncut;
+      uncut.raster = s;
+      const std::vector<PatchPiece> pieces = patch_pieces(whole ? uncut : patch, px, dpr);
       if (!node || node->childCount() != int(pieces.size())) {
         // The texture moves to the new node; the old node and its pieces go with `old`.
         if (!fresh) fresh = node->take_texture();

@@ -11,6 +11,7 @@
 #include "qml_scene.h"
 #include "ui/metal/box_patch.h"
 #include "ui/metal/raster_cache.h"
+#include "ui/metal/shadow_box.h"
 #include "ui/themes/palette.h"
 
 namespace qc::metal {
@@ -86,6 +87,30 @@ TEST(BoxPatch, StretchedPiecesPaintTheWholeBox) {
   }
 }
 
+// The whole image of a cut box is exactly what its pieces draw, at the size of the whole box.
+TEST(BoxPatch, WholeImageIsWhatThePiecesDraw) {
+  const Palette& pal = bone();
+  const BoxParams cases[] = {
+      box(912, 784, 14, gradient(pal.raised_top, pal.raised_bottom, 180), pal.popover_shadow),
+      box(640, 480, 16, solid_fill(premultiplied(pal.popover_bg)), pal.popover_shadow),
+      box(280, 707, 10, gradient(pal.raised_top, pal.raised_bottom, 90), pal.small_raised_shadow),
+      box(700, 130, 14, gradient(pal.well_top, pal.well_bottom, 180), pal.well_shadow),
+  };
+  for (const BoxParams& c : cases) {
+    for (float dpr : {1.0f, 2.0f}) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(dpr));
+      const BoxPatch patch = plan_patch(c, dpr);
+      ASSERT_TRUE(patch.cut_x > 0 || patch.cut_y > 0);
+      const QImage small = rasterize_box(prepare_box(patch.raster), dpr);
+      const QImage whole = expand_patch(patch, small, dpr);
+      const QImage pieces = drawn(c, dpr);
+      ASSERT_EQ(whole.size(), pieces.size());
+      EXPECT_EQ(largest_difference(whole.convertToFormat(QImage::Format_ARGB32_Premultiplied), pieces), 0);
+      EXPECT_LE(largest_difference(whole, rasterize_box(prepare_box(c), dpr)), 2);
+    }
+  }
+}
+
 TEST(BoxPatch, BoxesOfOneHeightShareOneImage) {
   const Palette& pal = bone();
   const auto fill = gradient(pal.raised_top, pal.raised_bottom, 180);
@@ -133,6 +158,41 @@ Window {
     }
     // Past the right end only the light shadow.
     EXPECT_GT(qRed(img.pixel(int(20 + width + 12), 70)), 200);
+  }
+}
+
+// A panel-sized box is drawn from its whole image; as it changes size (and crosses between whole
+// and pieces) each frame shows the box at its new size, never the image of the size before.
+TEST(BoxPatch, LargeBoxOnScreenFollowsItsSize) {
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 900; height: 700
+    color: "white"
+    ShadowBox { objectName: "box"; x: 40; y: 40; width: 300; height: 300; radius: 12
+                gradientFrom: "#2060c0"; gradientTo: "#c06020"
+                shadows: "0 8px 30px rgba(0,0,0,0.3)" }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  QQuickItem* box = scene.item("box");
+  ASSERT_TRUE(box);
+  const QSizeF sizes[] = {{300, 300}, {700, 560}, {760, 600}, {200, 600}, {760, 300}, {300, 300}};
+  for (const QSizeF& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    box->setSize(size);
+    const QImage img = scene.grab().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // What the whole box paints, laid over the white window.
+    BoxParams params = static_cast<ShadowBox*>(box)->params();
+    const PreparedBox full = prepare_box(params);
+    QImage expected(img.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    QPainter p(&expected);
+    p.drawImage(QPointF(40 - full.margin_left, 40 - full.margin_top), rasterize_box(full, 1));
+    p.end();
+    EXPECT_LE(largest_difference(img, expected), 2);
   }
 }
 
