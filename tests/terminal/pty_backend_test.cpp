@@ -93,12 +93,13 @@ TEST_P(RealShell, StartsInTheFolderWithTheThreeVariablesAndFollowsEachResize) {
   EXPECT_TRUE(wait_for("V=xterm-256color/truecolor/quorline-code")) << everything();
   EXPECT_TRUE(wait_for(std::filesystem::canonical(work_).string() + "\n")) << everything();
   run("stty size | sed 's/^/SIZE=/'");
-  EXPECT_TRUE(wait_for("SIZE=24 80")) << everything();
+  // Each resize comes once the shell is back at its prompt, as a user's does.
+  EXPECT_TRUE(wait_for("SIZE=24 80\n$")) << everything();
   for (auto [cols, lines] : {std::pair{100, 30}, {60, 20}, {132, 43}}) {
     backend_->resize(window_size(cols, lines, 7.2f));
     const std::string want = "SIZE=" + std::to_string(lines) + " " + std::to_string(cols);
     run("stty size | sed 's/^/SIZE=/'");
-    EXPECT_TRUE(wait_for(want)) << want << "\n" << everything();
+    EXPECT_TRUE(wait_for(want + "\n$")) << want << "\n" << everything();
   }
 }
 
