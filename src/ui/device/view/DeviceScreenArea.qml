@@ -96,7 +96,7 @@ Item {
         Text {
             id: inputText
             anchors.centerIn: parent
-            font.pixelSize: 11.5
+            font.pointSize: 11.5 * 0.75
             color: ActivePalette.text_muted
             text: root.view ? root.view.inputNotice : ""
         }
@@ -135,7 +135,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: root.view ? root.view.subtitle : ""
-                font.pixelSize: 11.5
+                font.pointSize: 11.5 * 0.75
                 color: ActivePalette.text_muted
             }
             Text {
@@ -144,7 +144,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: root.view ? root.view.statusText : ""
-                font.pixelSize: 11.5
+                font.pointSize: 11.5 * 0.75
                 color: root.view && root.view.streamStatus === 2 ? ActivePalette.danger_text : ActivePalette.text_secondary
             }
             MetalButton {

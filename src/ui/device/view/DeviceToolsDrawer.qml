@@ -18,12 +18,12 @@ Rectangle {
     color: ActivePalette.panel_top
 
     component SectionTitle: Text {
-        font.pixelSize: 11.5
+        font.pointSize: 11.5 * 0.75
         font.weight: Font.Medium
         color: ActivePalette.text_muted
     }
     component RowLabel: Text {
-        font.pixelSize: 11.5
+        font.pointSize: 11.5 * 0.75
         color: ActivePalette.text_secondary
         Layout.fillWidth: true
         elide: Text.ElideRight
@@ -33,7 +33,7 @@ Rectangle {
         Layout.preferredHeight: 26
         leftPadding: 8
         rightPadding: 8
-        font.pixelSize: 11.5
+        font.pointSize: 11.5 * 0.75
         selectByMouse: true
     }
     component Section: ColumnLayout {
@@ -116,7 +116,7 @@ Rectangle {
                         x: 12; y: 8
                         width: parent.width - 24
                         wrapMode: Text.Wrap
-                        font.pixelSize: 11.5
+                        font.pointSize: 11.5 * 0.75
                         color: ActivePalette.danger_text
                         text: root.view ? root.view.actionError : ""
                     }
@@ -128,7 +128,7 @@ Rectangle {
                     Layout.leftMargin: 12
                     spacing: 8
                     StatusLed { objectName: "device-reading"; led: Metal.Amber; pulse: true }
-                    Text { text: "Reading device settings…"; font.pixelSize: 11.5; color: ActivePalette.text_secondary }
+                    Text { text: "Reading device settings…"; font.pointSize: 11.5 * 0.75; color: ActivePalette.text_secondary }
                 }
 
                 Section {
@@ -137,7 +137,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         wrapMode: Text.Wrap
-                        font.pixelSize: 11.5
+                        font.pointSize: 11.5 * 0.75
                         lineHeight: 16
                         lineHeightMode: Text.FixedHeight
                         color: ActivePalette.text_muted
@@ -151,7 +151,7 @@ Rectangle {
                         RowLabel { text: "Foreground" }
                         Text {
                             font.family: "Geist Mono"
-                            font.pixelSize: 11.5
+                            font.pointSize: 11.5 * 0.75
                             color: ActivePalette.text_primary
                             text: root.drawer && root.drawer.foreground.length > 0 ? root.drawer.foreground : "—"
                         }
@@ -352,7 +352,7 @@ Rectangle {
                     Text {
                         visible: root.drawer && root.drawer.foreground.length === 0
                         text: "Open an app first."
-                        font.pixelSize: 11.5
+                        font.pointSize: 11.5 * 0.75
                         lineHeight: 16
                         lineHeightMode: Text.FixedHeight
                         color: ActivePalette.text_muted

@@ -38,7 +38,7 @@ Rectangle {
                     x: 12; y: 6
                     width: parent.width - 24
                     wrapMode: Text.Wrap
-                    font.pixelSize: 11.5
+                    font.pointSize: 11.5 * 0.75
                     color: ActivePalette.danger_text
                     text: root.view ? root.view.actionError : ""
                 }
