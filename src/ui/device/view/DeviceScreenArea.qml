@@ -43,6 +43,7 @@ Item {
             Repeater {
                 model: root.view ? root.view.axBoxes : null
                 delegate: Rectangle {
+                    id: box
                     required property string label
                     required property real fx
                     required property real fy
@@ -59,7 +60,7 @@ Item {
                     border.color: Qt.rgba(ActivePalette.info_text.r, ActivePalette.info_text.g, ActivePalette.info_text.b, 0.8)
 
                     Rectangle {
-                        visible: label.length > 0
+                        visible: box.label.length > 0
                         y: -14
                         width: Math.min(parent.width, chip.implicitWidth + 6)
                         height: 14
@@ -69,7 +70,7 @@ Item {
                             id: chip
                             x: 3
                             width: parent.width - 6
-                            text: label
+                            text: box.label
                             color: "white"
                             font.pixelSize: 9
                             lineHeight: 14

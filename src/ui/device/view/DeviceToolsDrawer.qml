@@ -37,13 +37,14 @@ Rectangle {
         selectByMouse: true
     }
     component Section: ColumnLayout {
+        id: section
         default property alias rows: body.data
         property string title
         Layout.fillWidth: true
         spacing: 8
         Layout.margins: 0
         Item { Layout.preferredHeight: 2 }
-        SectionTitle { text: parent.title; Layout.leftMargin: 12 }
+        SectionTitle { text: section.title; Layout.leftMargin: 12 }
         ColumnLayout {
             id: body
             Layout.fillWidth: true
@@ -251,17 +252,18 @@ Rectangle {
                     Repeater {
                         model: root.view ? root.view.toggleRows : null
                         delegate: RowLayout {
+                            id: switchRow
                             required property string label
                             required property int kind
                             required property bool on
                             required property bool rowEnabled
-                            RowLabel { text: label }
+                            RowLabel { text: switchRow.label }
                             Toggle {
-                                objectName: "device-toggle-" + kind
-                                checked: on
-                                opacity: rowEnabled ? 1 : 0.5
-                                enabled: rowEnabled
-                                onToggleRequested: root.drawer.toggle(kind)
+                                objectName: "device-toggle-" + switchRow.kind
+                                checked: switchRow.on
+                                opacity: switchRow.rowEnabled ? 1 : 0.5
+                                enabled: switchRow.rowEnabled
+                                onToggleRequested: root.drawer.toggle(switchRow.kind)
                             }
                         }
                     }
@@ -303,7 +305,7 @@ Rectangle {
                         ChoiceDropdown {
                             objectName: "device-location-preset"
                             disabled: !root.drawer || root.drawer.disabled
-                            choices: root.drawer ? root.drawer.presetNames.map((name, i) => ({ value: i, label: name })) : []
+                            choices: root.drawer ? root.drawer.presetChoices : []
                             triggerLabel: "Preset…"
                             onActivated: (value) => root.drawer.choosePreset(value)
                         }
@@ -325,8 +327,8 @@ Rectangle {
                         ChoiceDropdown {
                             objectName: "device-permission"
                             disabled: !root.drawer || root.drawer.disabled
-                            choices: root.drawer ? root.drawer.permissionLabels.map((label, i) => ({ value: i, label: label })) : []
-                            current: root.drawer ? root.drawer.permissionLabels.indexOf(root.drawer.permissionLabel) : undefined
+                            choices: root.drawer ? root.drawer.permissionChoices : []
+                            current: root.drawer ? root.drawer.permissionIndex : undefined
                             triggerLabel: root.drawer ? root.drawer.permissionLabel : ""
                             onActivated: (value) => root.drawer.choosePermission(value)
                         }

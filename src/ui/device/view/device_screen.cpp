@@ -53,7 +53,10 @@ void DeviceScreen::viewport_pointer(const ViewportPointer& p) {
     case ViewportPointer::Kind::Press:
       if (p.button == Qt::LeftButton) view_->screen_mouse_down(x, y);
       break;
-    case ViewportPointer::Kind::Move: view_->screen_mouse_move(x, y, p.held.testFlag(Qt::LeftButton)); break;
+    case ViewportPointer::Kind::Move:
+      // A drag that leaves the screen sends nothing until it comes back; the release still goes.
+      if (contains(mapFromScene(p.scene))) view_->screen_mouse_move(x, y, p.held.testFlag(Qt::LeftButton));
+      break;
     case ViewportPointer::Kind::Release:
       if (p.button == Qt::LeftButton) view_->screen_mouse_up(x, y);
       break;

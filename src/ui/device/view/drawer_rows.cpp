@@ -216,15 +216,25 @@ QString DeviceDrawer::permission_label() const {
   return "Camera";
 }
 
-QStringList DeviceDrawer::permission_labels() const {
-  QStringList out;
-  for (const auto& p : permission_choices(view_.device().platform)) out << p.label;
+QVariantList DeviceDrawer::permission_choices_list() const {
+  QVariantList out;
+  int i = 0;
+  for (const auto& p : permission_choices(view_.device().platform))
+    out << QVariantMap{{"value", i++}, {"label", QString::fromLatin1(p.label)}};
   return out;
 }
 
-QStringList DeviceDrawer::preset_names() const {
-  QStringList out;
-  for (const auto& p : location_presets()) out << p.name;
+int DeviceDrawer::permission_index() const {
+  const auto& choices = permission_choices(view_.device().platform);
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (chosen_permission_ == choices[i].name) return int(i);
+  return 0;
+}
+
+QVariantList DeviceDrawer::preset_choices() const {
+  QVariantList out;
+  int i = 0;
+  for (const auto& p : location_presets()) out << QVariantMap{{"value", i++}, {"label", QString::fromLatin1(p.name)}};
   return out;
 }
 

@@ -5,7 +5,7 @@
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -115,8 +115,10 @@ class DeviceDrawer : public QObject {
   Q_PROPERTY(int colorFilter READ color_filter NOTIFY changed)
   Q_PROPERTY(QString permissionLabel READ permission_label NOTIFY changed)
   Q_PROPERTY(QString chosenPermission READ chosen_permission NOTIFY changed)
-  Q_PROPERTY(QStringList permissionLabels READ permission_labels NOTIFY changed)
-  Q_PROPERTY(QStringList presetNames READ preset_names CONSTANT)
+  // [{value, label}] for the selects.
+  Q_PROPERTY(QVariantList permissionChoices READ permission_choices_list NOTIFY changed)
+  Q_PROPERTY(int permissionIndex READ permission_index NOTIFY changed)
+  Q_PROPERTY(QVariantList presetChoices READ preset_choices CONSTANT)
   Q_PROPERTY(QString diagnostics READ diagnostics NOTIFY changed)
 
  public:
@@ -154,8 +156,9 @@ class DeviceDrawer : public QObject {
   QString color_filter_label() const;
   QString permission_label() const;
   QString chosen_permission() const { return QString::fromStdString(chosen_permission_); }
-  QStringList permission_labels() const;
-  QStringList preset_names() const;
+  QVariantList permission_choices_list() const;
+  int permission_index() const;
+  QVariantList preset_choices() const;
   QString diagnostics() const;
 
   Q_INVOKABLE void terminate();
