@@ -50,6 +50,9 @@ struct Param {
   bool dark;
   device::Platform platform;
 };
+void PrintTo(const Param& p, std::ostream* out) {
+  *out << p.theme << (p.platform == device::Platform::Ios ? " iOS" : " Android");
+}
 
 class ViewWindow : public testing::TestWithParam<Param> {
  protected:
