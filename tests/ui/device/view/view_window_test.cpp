@@ -229,6 +229,31 @@ TEST_P(ViewWindow, AFailedActionShowsTheBannerAndKeepsTheSettings) {
   shot("action-failed");
 }
 
+TEST_P(ViewWindow, LostInputShowsThePillAndCompactDropsTheToolbar) {
+  calls->endpoint = device::StreamEndpoint{"127.0.0.1:1", "", std::nullopt};
+  view->set_active(false, true);
+  jobs.wait_idle();
+  go_live(0xff505050);
+  context.events->send({device::StreamEvent::Kind::InputStatus, {device::StreamState::Connecting, "socket closed"}, {}});
+  ASSERT_TRUE(qc::test::pump_until([&] { return shown("device-input-notice"); }, 60000));
+  EXPECT_EQ(view->input_notice(), "Input disconnected (socket closed), reconnecting…");
+  EXPECT_FALSE(enabled_button("device-home"));
+  EXPECT_TRUE(shown("device-toolbar"));
+  const double wide = item("device-screen")->width();
+  shot("input-lost");
+
+  // Floating: no toolbar, no reserve for it, the notices still shown.
+  resize(300, 640);
+  const double before = item("device-screen")->width();
+  view->set_active(true, true);
+  QTest::qWait(30);
+  EXPECT_FALSE(shown("device-toolbar"));
+  EXPECT_GT(item("device-screen")->width(), before) << "the toolbar's 56 px go to the screen";
+  EXPECT_TRUE(shown("device-input-notice"));
+  EXPECT_LT(before, wide);
+  shot("compact");
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ViewWindow,
                          testing::Values(Param{"graphite", true, device::Platform::Android},
                                          Param{"bone", false, device::Platform::Ios},
