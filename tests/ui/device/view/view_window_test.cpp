@@ -16,6 +16,8 @@
 #include "jobs/jobs.h"
 #include "stream/frame.h"
 #include "support/event_pump.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "support/theme_switch.h"
 #include "ui/device/view/device_screen.h"
 #include "ui/device/view/device_view.h"
@@ -252,6 +254,36 @@ TEST_P(ViewWindow, LostInputShowsThePillAndCompactDropsTheToolbar) {
   EXPECT_TRUE(shown("device-input-notice"));
   EXPECT_LT(before, wide);
   shot("compact");
+}
+
+TEST_P(ViewWindow, TheScreenshotPromptSavesWhereItSaysAndCancelClearsTheBusyState) {
+  qc::test::TempDir home;
+  std::filesystem::create_directories(home.path() / "Downloads");
+  qc::test::ScopedEnv env("HOME", home.path().c_str());
+  calls->endpoint = device::StreamEndpoint{"127.0.0.1:1", "", std::nullopt};
+  view->set_active(false, true);
+  jobs.wait_idle();
+  go_live(0xff505050);
+  QTest::qWait(30);
+  ASSERT_TRUE(scene->click("device-screenshot"));
+  ASSERT_TRUE(qc::test::pump_until([&] { return shown("device-save-path"); }, 60000));
+  const QString path = item("device-save-path")->property("text").toString();
+  EXPECT_TRUE(path.startsWith(QString::fromStdString((home.path() / "Downloads").string()) + "/" +
+                              QString::fromStdString(view->device().name).replace(' ', '-') + "-"))
+      << path.toStdString();
+  EXPECT_TRUE(view->screenshot_busy());
+  EXPECT_EQ(item("device-screenshot")->property("tooltip").toString(), "Capturing screenshot");
+  shot("save-prompt");
+  ASSERT_TRUE(scene->click("device-save-confirm"));
+  jobs.wait_idle();
+  ASSERT_TRUE(qc::test::pump_until([&] { return !view->screenshot_busy(); }, 60000));
+  EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+
+  ASSERT_TRUE(scene->click("device-screenshot"));
+  ASSERT_TRUE(qc::test::pump_until([&] { return shown("device-save-cancel"); }, 60000));
+  ASSERT_TRUE(scene->click("device-save-cancel"));
+  ASSERT_TRUE(qc::test::pump_until([&] { return !view->screenshot_busy(); }, 60000));
+  EXPECT_TRUE(view->action_error_text().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ViewWindow,
