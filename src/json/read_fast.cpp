@@ -143,9 +143,19 @@ bool may_hold_negative_zero(std::string_view text) {
 }
 
 std::optional<Value> convert_document(dom::parser& parser, std::string_view text, const ReadOptions& options,
-                                      bool& released) {
+                                      bool& released, const TakeDocument* take = nullptr, bool* taken = nullptr) {
   dom::element root;
   if (parser.parse(text.data(), text.size(), !options.padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (take && !options.release_text) {
+    // Offered only a document the strict reader would read alike, so a taker never sees a text
+    // that json::read refuses or reads differently.
+    bool zero = false;
+    if (!would_convert(root, 0, options, zero) || (zero && may_hold_negative_zero(text))) return std::nullopt;
+    if ((*take)(root)) {
+      *taken = true;
+      return std::nullopt;
+    }
+  }
   if (options.release_text) {
     // simdjson holds every string of its own now; once nothing can send the read to the
     // strict reader, the text may go before the value is built beside simdjson's copy.
@@ -166,21 +176,26 @@ std::optional<Value> convert_document(dom::parser& parser, std::string_view text
   return value;
 }
 
-}  // namespace
-
 std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released,
-                               std::size_t shared_limit) {
+                               std::size_t shared_limit, const TakeDocument* take, bool* taken) {
   if (options.positions || has_byte_order_mark(text)) return std::nullopt;
   try {
     if (text.size() <= shared_limit) {
       thread_local dom::parser shared;
-      return convert_document(shared, text, options, released);
+      return convert_document(shared, text, options, released, take, taken);
     }
     dom::parser own;
-    return convert_document(own, text, options, released);
+    return convert_document(own, text, options, released, take, taken);
   } catch (const std::exception&) {  // allocation failures: the strict reader reports them
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released,
+                               std::size_t shared_limit) {
+  return read_fast(text, options, released, shared_limit, nullptr, nullptr);
 }
 
 std::optional<Value> read_fast(std::string_view text, const ReadOptions& options, bool& released) {
@@ -205,6 +220,24 @@ ReadResult read_keeping_parser(std::string_view text, const ReadOptions& options
   }
   if (released) {
     // Only running out of memory stops a read that was sure to stand.
+    ReadResult result;
+    result.error.message = "not enough memory to read it";
+    return result;
+  }
+  return read_strict(text, options);
+}
+
+ReadResult read_or_take(std::string_view text, const ReadOptions& options, std::size_t shared_limit,
+                        const TakeDocument& take, bool& taken) {
+  taken = false;
+  bool released = false;
+  if (auto value = read_fast(text, options, released, shared_limit, &take, &taken)) {
+    ReadResult result;
+    result.value = std::move(value);
+    return result;
+  }
+  if (taken) return {};
+  if (released) {
     ReadResult result;
     result.error.message = "not enough memory to read it";
     return result;

@@ -4,12 +4,26 @@
 // reads, instead of buffers made and given back for each (about 14 bytes per byte of text).
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "json/json.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace qc::json {
 
 ReadResult read_keeping_parser(std::string_view text, const ReadOptions& options, std::size_t shared_limit);
+
+// Offered simdjson's document of a text that json::read would read as a Value; true when it
+// kept what it needs, and then no Value is built. Valid only during the call.
+using TakeDocument = std::function<bool(const simdjson::dom::element& root)>;
+
+// read_keeping_parser, with the document offered to `take` first: `taken` and no value when it
+// took it, else the read as read_keeping_parser gives it.
+ReadResult read_or_take(std::string_view text, const ReadOptions& options, std::size_t shared_limit,
+                        const TakeDocument& take, bool& taken);
 
 }  // namespace qc::json

@@ -49,6 +49,9 @@ void Session::apply_agent_event(agents::AgentEvent& event) {
       return;
     case Kind::Exited: apply_agent_exit(event.exit_code, event.exit_signal); return;
     case Kind::Json: protocol_->apply_event(event.json); return;
+    case Kind::Read:
+      if (event.read) protocol_->apply_read_line(*event.read);
+      return;
     case Kind::Unreadable: apply_unreadable_line(std::move(event.line)); return;
   }
 }

@@ -198,6 +198,8 @@ class Workspace : public QObject {
 
   // The quit hook: saves synchronously, stops every agent, then runs the modules' quit hooks.
   void quit();
+  // Once quit() has begun: nothing will be shown again.
+  bool quitting() const { return quitting_; }
 
  signals:
   void changed();

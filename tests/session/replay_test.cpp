@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "agents/core/agent_event.h"
+#include "agents/launch/agent_backends.h"
 #include "session/support/session_fixture.h"
 
 namespace qc {
@@ -56,7 +58,17 @@ void answer_what_is_asked(Session& s) {
   }
 }
 
-class Replay : public test::SessionFixture, public ::testing::WithParamInterface<const char*> {
+// Each recorded fixture, once as Values and once read as the launch reads the agent's lines (the
+// kind's line reader takes its hot messages): the same goldens either way.
+struct ReplayCase {
+  const char* name;
+  bool as_launch_reads;
+  friend void PrintTo(const ReplayCase& c, std::ostream* out) {
+    *out << c.name << (c.as_launch_reads ? " as the launch reads it" : "");
+  }
+};
+
+class Replay : public test::SessionFixture, public ::testing::WithParamInterface<ReplayCase> {
  protected:
   void compare(const std::string& name, const std::string& actual) {
     const auto path = fixtures_dir() / name;
@@ -69,10 +81,13 @@ class Replay : public test::SessionFixture, public ::testing::WithParamInterface
 };
 
 TEST_P(Replay, TimelineStatusesAndAnswersMatchTheGoldens) {
-  const std::string name = GetParam();
+  const std::string name = GetParam().name;
   std::ifstream in(fixtures_dir() / (name + ".jsonl"));
   ASSERT_TRUE(in) << "no fixture " << name;
-  auto s = make(name.starts_with("claude") ? Provider::Claude : Provider::Pi);
+  const Provider provider = name.starts_with("claude") ? Provider::Claude : Provider::Pi;
+  const agents::LineReader reader = GetParam().as_launch_reads ? agents::backend(provider).line_reader() : nullptr;
+  std::size_t read_by_reader = 0;
+  auto s = make(provider);
   s->status = SessionStatus::Starting;
   std::string statuses(wire_name(s->status));
   std::set<std::string> kinds;
@@ -81,7 +96,14 @@ TEST_P(Replay, TimelineStatusesAndAnswersMatchTheGoldens) {
     json::Value v = test::parse(line);
     agents::AgentEvent event;
     if (v.contains("json")) {
-      event = agents::AgentEvent::json_value(v["json"]);
+      if (reader) {
+        auto read = agents::agent_stdout_event(json::write_compact(v["json"]), 0, reader);
+        ASSERT_TRUE(read);
+        read_by_reader += read->kind == agents::AgentEvent::Kind::Read;
+        event = std::move(*read);
+      } else {
+        event = agents::AgentEvent::json_value(v["json"]);
+      }
       std::string kind = v["json"].value("type", std::string("?"));
       if (v["json"].contains("subtype") && v["json"]["subtype"].is_string())
         kind += "/" + v["json"]["subtype"].get<std::string>();
@@ -103,6 +125,10 @@ TEST_P(Replay, TimelineStatusesAndAnswersMatchTheGoldens) {
   for (const auto& item : s->items) timeline += without_times(item_to_saved(item)).serialize() + "\n";
   std::string answers;
   for (const auto& w : *written) answers += json::write_compact(w) + "\n";
+  // Claude's recordings stream text and run tools: its reader must have taken some of them.
+  if (reader) {
+    EXPECT_GT(read_by_reader, 0u);
+  }
   compare(name + ".timeline", timeline);
   compare(name + ".statuses", statuses + "\n");
   compare(name + ".stdin.jsonl", answers);
@@ -111,12 +137,15 @@ TEST_P(Replay, TimelineStatusesAndAnswersMatchTheGoldens) {
   std::cout << name << " message kinds: " << seen << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(RealAgents, Replay, ::testing::Values("claude", "claude-task", "pi-0.74", "pi-current"),
+INSTANTIATE_TEST_SUITE_P(RealAgents, Replay,
+                         ::testing::Values(ReplayCase{"claude", false}, ReplayCase{"claude", true},
+                                           ReplayCase{"claude-task", false}, ReplayCase{"claude-task", true},
+                                           ReplayCase{"pi-0.74", false}, ReplayCase{"pi-current", false}),
                          [](const auto& info) {
-                           std::string n = info.param;
+                           std::string n = info.param.name;
                            for (char& c : n)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
+                           return n + (info.param.as_launch_reads ? "_AsTheLaunchReadsIt" : "");
                          });
 
 }  // namespace

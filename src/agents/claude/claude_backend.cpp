@@ -1,6 +1,7 @@
 #include "agents/claude/claude_backend.h"
 
 #include "agents/claude/claude_protocol.h"
+#include "agents/claude/claude_read_lines.h"
 #include "json/json.h"
 
 namespace qc::claude {
@@ -65,6 +66,7 @@ class ClaudeBackend final : public agents::AgentBackend {
   std::unique_ptr<agents::AgentProtocol> make_protocol(agents::ProtocolHost& host) const override {
     return std::make_unique<ClaudeProtocol>(host);
   }
+  agents::LineReader line_reader() const override { return &read_hot_line; }
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ class ClaudeProtocol final : public agents::AgentProtocol {
   void start(const agents::LaunchRequest& launch) override;
   void forget_agent() override;
   void apply_event(json::Value& value) override;
+  void apply_read_line(agents::ReadLine& line) override;
 
   void send_turn(std::string text, const std::vector<AgentImage>& images, bool steer) override;
   void interrupt() override;
@@ -64,6 +65,8 @@ class ClaudeProtocol final : public agents::AgentProtocol {
   void apply_control_request(const json::Value& value);
   void apply_control_response(const json::Value& response);
   void apply_user_message(json::Value& message);
+  void apply_text_delta(std::uint64_t block, std::string_view text);
+  void apply_tool_result(const std::string& tool_use_id, bool is_error, std::string text);
   void apply_usage(const json::Value& message);
   void apply_assistant_message(const json::Value& message);
   void apply_subagent_assistant_message(const std::string& parent, const json::Value& message);

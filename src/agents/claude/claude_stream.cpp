@@ -2,6 +2,7 @@
 // messages with their tool calls and results, and a subagent's messages on its parent call.
 
 #include "agents/claude/claude_protocol.h"
+#include "agents/claude/claude_read_lines.h"
 
 #include "agents/core/event_values.h"
 #include "agents/core/json_access.h"
@@ -50,14 +51,16 @@ void ClaudeProtocol::apply_stream_event(const json::Value& event) {
       host_.set_thinking(true);
     }
   } else if (type == "content_block_delta") {
-    output_rate_.delta();
-    auto index = blocks_.item(ci);
-    if (!index || *index >= items.size()) return;
     const auto& delta = member(event, "delta");
     const std::string kind = text_of(delta, "type");
     if (kind == "text_delta") {
-      host_.append_assistant_delta(*index, text_of(delta, "text"));
-    } else if (kind == "input_json_delta") {
+      apply_text_delta(ci, text_of(delta, "text"));
+      return;
+    }
+    output_rate_.delta();
+    auto index = blocks_.item(ci);
+    if (!index || *index >= items.size()) return;
+    if (kind == "input_json_delta") {
       if (auto* tool = items[*index].as<item::Tool>()) {
         tool->partial_input += text_of(delta, "partial_json");
         host_.touch(*index);
@@ -74,6 +77,13 @@ void ClaudeProtocol::apply_stream_event(const json::Value& event) {
       host_.touch(*index);
     }
   }
+}
+
+void ClaudeProtocol::apply_text_delta(std::uint64_t block, std::string_view text) {
+  output_rate_.delta();
+  auto index = blocks_.item(block);
+  if (!index || *index >= host_.items().size()) return;
+  host_.append_assistant_delta(*index, text);
 }
 
 void ClaudeProtocol::apply_usage(const json::Value& message) {
@@ -148,22 +158,42 @@ void ClaudeProtocol::apply_user_message(json::Value& message) {
     const std::string kind = text_of(block, "type");
     if (kind == "text") {
       const auto& text = member(block, "text");
-      if (text.is_string() && text.get_ref<const std::string&>().size() >= 20 &&
-          text.get_ref<const std::string&>().rfind("[Request interrupted", 0) == 0)
+      if (text.is_string() && is_interruption_text(text.get_ref<const std::string&>()))
         host_.push_notice("Interrupted.", false);
     } else if (kind == "tool_result") {
       const bool is_error = bool_of(member(block, "is_error")).value_or(false);
-      auto i = find_tool_item_by_id(items, text_of(block, "tool_use_id"));
-      if (!i) continue;
+      const std::string id = text_of(block, "tool_use_id");
+      if (!find_tool_item_by_id(items, id)) continue;
       auto result = block.is_object() ? block.find("content") : block.end();
-      std::string text = result != block.end() ? take_value_text(*result) : std::string();
-      auto& tool = *items[*i].as<item::Tool>();
-      tool.result = std::move(text);
-      tool.state = is_error ? ToolState::Error : ToolState::Done;
-      if ((is_error || !tool.background) && tool.subagent) tool.subagent->mark_finished();
-      if (tool.permission && tool.permission->permission == PermissionState::Pending)
-        tool.permission->permission = PermissionState::Cancelled;
-      host_.touch(*i);
+      apply_tool_result(id, is_error, result != block.end() ? take_value_text(*result) : std::string());
+    }
+  }
+}
+
+void ClaudeProtocol::apply_tool_result(const std::string& tool_use_id, bool is_error, std::string text) {
+  Items& items = host_.items();
+  auto i = find_tool_item_by_id(items, tool_use_id);
+  if (!i) return;
+  auto& tool = *items[*i].as<item::Tool>();
+  tool.result = std::move(text);
+  tool.state = is_error ? ToolState::Error : ToolState::Done;
+  if ((is_error || !tool.background) && tool.subagent) tool.subagent->mark_finished();
+  if (tool.permission && tool.permission->permission == PermissionState::Pending)
+    tool.permission->permission = PermissionState::Cancelled;
+  host_.touch(*i);
+}
+
+void ClaudeProtocol::apply_read_line(agents::ReadLine& line) {
+  if (auto* delta = dynamic_cast<TextDeltaLine*>(&line)) {
+    if (delta->session_id) host_.set_resume_id(*delta->session_id);
+    apply_text_delta(delta->block, delta->text);
+  } else if (auto* user = dynamic_cast<UserLine*>(&line)) {
+    if (user->session_id) host_.set_resume_id(*user->session_id);
+    for (auto& block : user->blocks) {
+      if (block.interrupted)
+        host_.push_notice("Interrupted.", false);
+      else
+        apply_tool_result(block.tool_use_id, block.is_error, std::move(block.text));
     }
   }
 }

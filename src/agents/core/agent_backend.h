@@ -66,6 +66,9 @@ class AgentBackend {
 
   // The protocol object of one thread, which changes the thread only through `host`.
   virtual std::unique_ptr<AgentProtocol> make_protocol(ProtocolHost& host) const = 0;
+  // Reads the kind's hot messages on the reader thread for its protocol's apply_read_line; none
+  // reads every message as a Value.
+  virtual LineReader line_reader() const { return nullptr; }
 };
 
 }  // namespace qc::agents

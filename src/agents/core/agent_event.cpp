@@ -60,6 +60,13 @@ AgentEvent AgentEvent::json_value(json::Value value) {
   return e;
 }
 
+AgentEvent AgentEvent::read_line(std::shared_ptr<ReadLine> line) {
+  AgentEvent e;
+  e.kind = Kind::Read;
+  e.read = std::move(line);
+  return e;
+}
+
 AgentEvent AgentEvent::text_line(std::string text) {
   AgentEvent e;
   e.kind = Kind::Line;
@@ -87,7 +94,7 @@ AgentEvent overlong_line_event(std::size_t bytes) {
                                 std::to_string(kMaxAgentLineBytes >> 20) + " MiB and was left out");
 }
 
-std::optional<AgentEvent> agent_stdout_event(std::string_view line, std::size_t readable_after) {
+std::optional<AgentEvent> agent_stdout_event(std::string_view line, std::size_t readable_after, LineReader reader) {
   const std::string_view text = text::trim(line);
   if (text.empty()) return std::nullopt;
   // Agents repeat keys only by mistake; the later value wins rather than losing the message.
@@ -100,7 +107,17 @@ std::optional<AgentEvent> agent_stdout_event(std::string_view line, std::size_t 
       (text.front() >= '0' && text.front() <= '9') || text.front() == 't' || text.front() == 'f' ||
       text.front() == 'n') {
     // Tool results of a few kilobytes come in every turn: the reader keeps its parser for them.
-    auto parsed = json::read_keeping_parser(text, options, kKeptParserBytes);
+    json::ReadResult parsed;
+    if (reader) {
+      std::shared_ptr<ReadLine> read;
+      bool taken = false;
+      parsed = json::read_or_take(
+          text, options, kKeptParserBytes,
+          [&](const simdjson::dom::element& root) { return bool(read = reader(root)); }, taken);
+      if (taken) return AgentEvent::read_line(std::move(read));
+    } else {
+      parsed = json::read_keeping_parser(text, options, kKeptParserBytes);
+    }
     if (!parsed && parsed.error.message == "number out of range")
       if (auto nulled = null_huge_numbers(text)) parsed = json::read(*nulled, options);
     if (parsed) return AgentEvent::json_value(std::move(*parsed.value));

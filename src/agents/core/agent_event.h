@@ -3,29 +3,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "json/json.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace qc::agents {
+
+// A message of the agent read on the reader thread straight into the form its protocol applies,
+// rather than into a Value: the kinds that come by the thousand or carry megabytes. Each
+// protocol knows its own.
+struct ReadLine {
+  virtual ~ReadLine() = default;
+};
 
 struct AgentEvent {
   // Unreadable: a line of the agent's messages that could not be read; `line` says why.
-  enum class Kind : std::uint8_t { Json, Line, Exited, Unreadable };
+  // Read: a message its protocol's LineReader took.
+  enum class Kind : std::uint8_t { Json, Line, Exited, Unreadable, Read };
 
   Kind kind = Kind::Line;
   json::Value json;                // Kind::Json: one parsed value, key order kept
+  std::shared_ptr<ReadLine> read;  // Kind::Read; the protocol takes what it keeps out of it
   std::string line;                // Kind::Line, Kind::Unreadable
   std::optional<int> exit_code;    // Kind::Exited: none when a signal ended the program
   std::optional<int> exit_signal;  // Kind::Exited: the signal that ended it, when one did
 
   static AgentEvent json_value(json::Value value);
+  static AgentEvent read_line(std::shared_ptr<ReadLine> line);
   static AgentEvent text_line(std::string text);
   static AgentEvent unreadable(std::string why);
   static AgentEvent exited(std::optional<int> code, std::optional<int> signal = std::nullopt);
 };
+
+// A protocol's reader of its hot messages: the read message, or none to have the line read as a
+// Value. Runs on the agent's reader thread.
+using LineReader = std::shared_ptr<ReadLine> (*)(const simdjson::dom::element& root);
 
 // The longest standard-output line an agent may write; a longer one is left out with a notice.
 inline constexpr std::size_t kMaxAgentLineBytes = std::size_t{256} << 20;
@@ -40,7 +59,9 @@ inline constexpr std::size_t kKeptLineBytes = 2 * 1024;
 // is read as null, the value of a missing or invalid field, so the message still counts.
 // `readable_after`: how many bytes after the line may be read (a line in a string with room to
 // spare); with read_padding of them the JSON is read in place rather than first copied.
-std::optional<AgentEvent> agent_stdout_event(std::string_view line, std::size_t readable_after = 0);
+// `reader`, when given, is offered every message that json::read would read (see LineReader).
+std::optional<AgentEvent> agent_stdout_event(std::string_view line, std::size_t readable_after = 0,
+                                             LineReader reader = nullptr);
 
 // The Unreadable event of a line longer than kMaxAgentLineBytes.
 AgentEvent overlong_line_event(std::size_t bytes);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "agents/core/agent_event.h"
 #include "agents/core/agent_image.h"
 #include "agents/core/launch_request.h"
 #include "agents/core/tool_outcome.h"
@@ -41,6 +42,8 @@ class AgentProtocol {
 
   // One JSON value of the agent's standard output; takes what it keeps out of the value.
   virtual void apply_event(json::Value& value) = 0;
+  // One message its backend's LineReader read; takes what it keeps out of it.
+  virtual void apply_read_line(ReadLine& line) {}
 
   // --- the thread's lines to the agent
 

@@ -50,6 +50,9 @@ struct LaunchServices {
   // Parent of the private folder that holds Claude Rido's MCP configuration; empty picks
   // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
   std::string private_root;
+  // Every JSON message reaches the session as a Value, none read by the kind's LineReader (a
+  // recording of the agent's output keeps them whole).
+  bool whole_messages = false;
 };
 
 // The command for a launch, before anything is started.

@@ -151,9 +151,10 @@ Result<std::unique_ptr<AgentProcess>> launch_agent(const LaunchRequest& launch, 
   options.thread_prefix = "agent";
   options.parent_death_signal = SIGTERM;
   process::OutputHandlers handlers;
-  handlers.on_stdout = [events](std::string&& line) {
+  const LineReader reader = services.whole_messages ? nullptr : backend(launch.instance.kind).line_reader();
+  handlers.on_stdout = [events, reader](std::string&& line) {
     // The line splitter leaves room after each line, so its JSON is read in place.
-    auto event = agent_stdout_event(line, line.capacity() - line.size());
+    auto event = agent_stdout_event(line, line.capacity() - line.size(), reader);
     if (!event) return true;
     return events->send(std::move(*event), line.size());  // the session is gone: stop reading
   };

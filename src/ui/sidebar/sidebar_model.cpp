@@ -118,6 +118,11 @@ void SidebarModel::toggle_project_filter(std::size_t project) {
 }
 
 void SidebarModel::schedule() {
+  // The quit's saving and stopping change every thread: rows made for them would never be seen.
+  if (workspace_.quitting()) {
+    rebuild_timer_.stop();
+    return;
+  }
   if (!rebuild_timer_.isActive()) rebuild_timer_.start();
 }
 
@@ -230,6 +235,7 @@ int SidebarModel::place_of(const Session* s, const std::vector<Session*>& order)
 
 void SidebarModel::rebuild() {
   rebuild_timer_.stop();
+  if (workspace_.quitting()) return;
   watch_sessions();
   rows_.apply(build_rows());
 }

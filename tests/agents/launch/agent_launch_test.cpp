@@ -282,7 +282,8 @@ TEST(LaunchAgent, AFloodWaitsForABusySessionAndArrivesWhole) {
   bool exited = false;
   AgentEventReceiver receiver([&](std::vector<AgentEvent>&& batch) {
     for (const auto& e : batch) {
-      json += e.kind == AgentEvent::Kind::Json;
+      // Claude's text deltas come read by its backend's line reader.
+      json += e.kind == AgentEvent::Kind::Json || e.kind == AgentEvent::Kind::Read;
       exited = exited || e.kind == AgentEvent::Kind::Exited;
     }
   });

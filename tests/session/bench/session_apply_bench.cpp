@@ -1,7 +1,8 @@
 // Claude's stream applied to a session beside Python's json.loads on the same lines, in one run.
 //   BM_StreamIntoSession: about 100 MB of lines replicated from the recorded real Claude output
 //     (tests/session/fixtures/claude.jsonl): many small text deltas and some multi-MB tool results.
-//     A reader thread parses each line as the agent's stdout reader does and hands the events
+//     A reader thread parses each line as the agent's stdout reader does (with Claude's reader of
+//     its hot lines) and hands the events
 //     through the pump's batch channel to the session on this thread. `ours_mb_s` is by
 //     processor time of both threads (Python's rate is by processor time too), `wall_mb_s` by the
 //     clock, `reader_mb_s` and `ui_mb_s` by each thread's own time; `ratio` is our best pass over
@@ -29,6 +30,7 @@
 
 #include "agents/core/agent_event.h"
 #include "agents/core/message_sink.h"
+#include "agents/launch/agent_backends.h"
 #include "agents/launch/agent_launch.h"
 #include "json/json.h"
 #include "session/session.h"
@@ -283,9 +285,11 @@ void BM_StreamIntoSession(benchmark::State& state) {
     const auto wall_start = std::chrono::steady_clock::now();
     // The reader's lines have room after them (the line splitter's slack); these lie in one text.
     const char* text_end = text.data() + text.capacity();
-    std::thread reader([sender = pump.sender(), &lines, &reading, text_end] {
+    const agents::LineReader hot_lines = agents::backend(Provider::Claude).line_reader();
+    std::thread reader([sender = pump.sender(), &lines, &reading, text_end, hot_lines] {
       for (auto line : lines)
-        if (auto event = agents::agent_stdout_event(line, std::size_t(text_end - (line.data() + line.size()))))
+        if (auto event =
+                agents::agent_stdout_event(line, std::size_t(text_end - (line.data() + line.size())), hot_lines))
           sender->send(std::move(*event));
       reading += cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
     });

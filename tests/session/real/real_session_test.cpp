@@ -232,6 +232,7 @@ class RealSession : public ::testing::Test {
 
   SessionServices services(const ProviderInstance& instance) {
     SessionServices s;
+    s.launch.whole_messages = bool(recording);
     if (recording)
       s.observe_event = [out = recording](const agents::AgentEvent& e) {
         using Kind = agents::AgentEvent::Kind;

@@ -70,6 +70,22 @@ TEST_F(Sidebar, EachThreadLandsInOneSectionInItsOrder) {
   EXPECT_EQ(threads_of(s.inbox), (std::vector<Session*>{snooze_over, asking}));
 }
 
+// The quit saves and stops every thread; rows rebuilt for that would never be drawn (with a
+// thousand threads the rebuild was a fifth of the quit).
+TEST_F(Sidebar, NoRowsAreMadeOnceTheWorkspaceQuits) {
+  const auto p = project("app");
+  Session* before = thread(p, "before");
+  const std::vector<QString> shown = keys();
+  ASSERT_NE(std::find(shown.begin(), shown.end(), "thread:" + id(before)), shown.end());
+  ws->quit();
+  Session* after = thread(p, "after");
+  before->title = "renamed";
+  before->notify();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(keys(), shown);
+  EXPECT_EQ(row(after), nullptr);
+}
+
 TEST_F(Sidebar, SettledShelfShowsTenThenMoreByTwentyFive) {
   const auto p = project("app");
   std::vector<Session*> settled;
