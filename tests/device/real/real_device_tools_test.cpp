@@ -228,21 +228,26 @@ TEST(RealDeviceTools, ClaudeDrivesAnEmulatorAndItsChildListsDevices) {
   // The calls' results, by the tool items of each thread in order.
   const auto all = results(stub);
   auto calls_of = [](const Session& s) {
-    std::vector<std::pair<std::string, std::string>> out;  // name, id
+    std::vector<const item::Tool*> out;
     for (const auto& i : s.items)
-      if (const auto* t = i.as<item::Tool>()) out.push_back({t->name, t->id});
+      if (const auto* t = i.as<item::Tool>()) out.push_back(t);
     return out;
   };
+  // What the stub was sent back, else (the stub logs only a request's last message) what the
+  // thread's tool item holds.
   const auto calls = calls_of(*parent);
   std::vector<std::string> texts;
   std::vector<bool> errors;
-  for (const auto& [name, id] : calls) {
+  for (const auto* t : calls) {
     bool error = false;
-    const std::string* text = result_of(all, id, &error);
-    texts.push_back(text ? *text : "<no result>");
-    errors.push_back(error);
+    const std::string* text = result_of(all, t->id, &error);
+    texts.push_back(text ? *text : t->result ? std::string(t->result->view()) : "<no result>");
+    errors.push_back(text ? error : t->state == ToolState::Error);
   }
   ASSERT_EQ(texts.size(), 7u) << transcript(*parent);
+  std::string every;
+  for (const auto& [id, r] : all) every += id + (r.error ? " (error) " : " ") + r.text.substr(0, 200) + "\n";
+  SCOPED_TRACE(every);
   // device_list
   EXPECT_FALSE(errors[0]) << texts[0];
   EXPECT_NE(texts[0].find("\"emulator-5554\""), std::string::npos) << texts[0];
@@ -280,7 +285,7 @@ TEST(RealDeviceTools, ClaudeDrivesAnEmulatorAndItsChildListsDevices) {
   const auto child_calls = calls_of(*child);
   ASSERT_FALSE(child_calls.empty()) << transcript(*child);
   bool child_error = true;
-  const std::string* child_list = result_of(all, child_calls.front().second, &child_error);
+  const std::string* child_list = result_of(all, child_calls.front()->id, &child_error);
   ASSERT_NE(child_list, nullptr);
   EXPECT_FALSE(child_error) << *child_list;
   EXPECT_NE(child_list->find("\"emulator-5554\""), std::string::npos) << *child_list;

@@ -11,7 +11,10 @@ Result<std::string> hub_request(const std::string& method, const std::string& ur
   request.method = method;
   request.body = std::move(body);
   request.too_large_text = "response too big for into_string";
-  if (request.body) request.headers.emplace_back("Content-Type", "application/json");
+  if (request.body)
+    request.headers.emplace_back("Content-Type", "application/json");
+  else if (method == "POST")
+    request.headers.emplace_back("Content-Type", "application/octet-stream");  // says the empty body is nothing
   auto answer = http::send(request);
   if (!answer) return answer.error();
   if (answer->status >= 400) return Failure(url + ": status code " + std::to_string(answer->status));
