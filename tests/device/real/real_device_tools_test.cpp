@@ -291,6 +291,15 @@ TEST(RealDeviceTools, ClaudeDrivesAnEmulatorAndItsChildListsDevices) {
   EXPECT_NE(child_list->find("\"emulator-5554\""), std::string::npos) << *child_list;
   EXPECT_NE(assistant_text(*parent).find("Done with the phone."), std::string::npos);
 
+  // Deleting the child releases the devices it held, without powering them off.
+  device_host->edit_state([&](device::State& s) {
+    s.sessions.push_back(device::DeviceSession{child->id, "local", "emulator-5554", device::Platform::Android, "x"});
+  });
+  const std::string child_id = child->id;
+  workspace.delete_thread(child);
+  EXPECT_TRUE(test::pump_until([&] { return device_host->sessions_for_thread(child_id).empty(); }, 60000));
+  for (const auto& line : stand_in.hub_requests()) EXPECT_EQ(line.find("shutdown"), std::string::npos) << line;
+
   workspace.quit();
   jobs.wait_idle();
   device::stop_device_host(*device_host);
