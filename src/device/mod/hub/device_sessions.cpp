@@ -90,7 +90,8 @@ Result<Screenshot> capture_device_screenshot(DeviceHost& host, const std::string
   if (!found) return found.error();
   const std::string url = found->hub.base_url + std::string(vendor_prefix(found->device.platform)) +
                           "/api/screenshot?device=" + percent_encode_id(device_id);
-  auto body = hub_request("POST", url, std::nullopt, 20s);
+  // A tablet's full-resolution PNG can pass the 10 MiB a reply may have.
+  auto body = hub_request("POST", url, std::nullopt, 20s, 256u << 20);
   if (!body)
     return Failure("Device screenshot failed: Could not communicate with device support. (" + body.error().text() + ")");
   return Screenshot{found->device, std::move(*body)};

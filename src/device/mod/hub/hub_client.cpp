@@ -6,8 +6,9 @@
 namespace qc::device {
 
 Result<std::string> hub_request(const std::string& method, const std::string& url, std::optional<std::string> body,
-                                std::chrono::seconds limit) {
+                                std::chrono::seconds limit, std::size_t max_bytes) {
   http::Request request = http::loopback_get(url, limit);
+  request.max_bytes = max_bytes;
   request.method = method;
   request.body = std::move(body);
   request.too_large_text = "response too big for into_string";
