@@ -40,10 +40,9 @@ void DeviceModule::attach(modules::ModuleHost& host) {
   }));
   auto watch = std::make_unique<DeviceWatch>();
   watch->setObjectName(QStringLiteral("device-watch"));
-  DeviceWatch& watch_ref = host.add(std::move(watch));
+  host.add(std::move(watch)).install(device_host);
   if (auto* jobs = host.find<jobs::Jobs>())
-    host.add<DeviceControls>(
-        std::make_unique<HostControls>(device_host, *jobs, host.find<settings::SettingsService>(), &watch_ref));
+    host.add<DeviceControls>(std::make_unique<HostControls>(device_host, *jobs, host.find<settings::SettingsService>()));
 
   // The agents' device tools are not answered here yet: they are answered like tools the app lacks.
   if (auto* tools = host.find<mcp::ToolRegistry>())
