@@ -9,6 +9,7 @@
 #include "device/host_controls.h"
 #include "device/launcher/agent_launcher.h"
 #include "device/mod/hub/device_sessions.h"
+#include "device/mod/hub/device_support.h"
 #include "jobs/jobs.h"
 #include "mcp/tool_registry.h"
 #include "session/queue_helpers.h"
@@ -74,10 +75,10 @@ void DeviceModule::attach(modules::ModuleHost& host) {
   auto watch = std::make_unique<DeviceWatch>();
   watch->setObjectName(QStringLiteral("device-watch"));
   DeviceWatch& watch_ref = host.add(std::move(watch));
+  watch_ref.install(device_host);
   auto* jobs = host.find<jobs::Jobs>();
   if (jobs)
-    host.add<DeviceControls>(
-        std::make_unique<HostControls>(device_host, *jobs, host.find<settings::SettingsService>(), &watch_ref));
+    host.add<DeviceControls>(std::make_unique<HostControls>(device_host, *jobs, host.find<settings::SettingsService>()));
 
   if (auto* tools = host.find<mcp::ToolRegistry>())
     add_device_tools(*tools, device_tool_handler(device_host, jobs, &watch_ref, services.place));

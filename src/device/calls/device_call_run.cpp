@@ -4,6 +4,7 @@
 #include "device/calls/local_device_detail.h"
 #include "device/mod/hub/device_operations.h"
 #include "device/mod/hub/device_sessions.h"
+#include "device/mod/hub/device_support.h"
 
 namespace qc::device {
 

@@ -7,6 +7,7 @@
 #include "device/launcher/agent_names.h"
 #include "device/mod/hub/device_operations.h"
 #include "device/mod/hub/device_sessions.h"
+#include "device/mod/hub/device_support.h"
 #include "device/tools/device_pick.h"
 #include "device/tools/screenshot_file.h"
 #include "device/tools/tool_arguments.h"

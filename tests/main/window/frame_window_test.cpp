@@ -1517,13 +1517,12 @@ TEST_F(FrameWindow, FloatingDeviceWindowDragsDocksAndCloses) {
   settle();
   FloatingDevice& df = frame->feature<DevicesFeature>()->floating();
   DevicePanel* panel = df.ensure_panel(t1->id);
-  EXPECT_FALSE(shown("device-float"));
-  panel->set_floating(true);
-  settle();
   EXPECT_FALSE(shown("device-float")) << "no device view yet";
-  panel->view_title = "Pixel 8";
-  panel->set_floating(false);
-  panel->set_floating(true);
+  device::DeviceSummary pixel;
+  pixel.id = "emulator-5554";
+  pixel.platform = device::Platform::Android;
+  pixel.name = "Pixel 8";
+  panel->show_device(pixel, true);
   settle();
   ASSERT_TRUE(shown("device-float"));
   EXPECT_EQ(item("device-float-title")->property("text").toString(), "Pixel 8");
@@ -1587,7 +1586,7 @@ TEST_F(FrameWindow, FloatingDeviceWindowDragsDocksAndCloses) {
   settle();
   EXPECT_EQ(surface(), std::nullopt);
 
-  panel->set_floating(true);
+  panel->show_device(pixel, true);
   settle();
   ASSERT_TRUE(click("device-float-close"));
   EXPECT_FALSE(shown("device-float"));

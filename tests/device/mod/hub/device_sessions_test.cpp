@@ -8,6 +8,7 @@
 #include "device/host/agent_daemon.h"
 #include "device/mod/hub/device_operations.h"
 #include "device/mod/hub/device_sessions.h"
+#include "device/mod/hub/device_support.h"
 #include "device/stand_in_hub/stand_in.h"
 
 namespace qc::device {

@@ -1,0 +1,20 @@
+#include "ui/device/tab_view.h"
+
+namespace qc::ui {
+
+void PlainDeviceView::set_device(device::DeviceSummary device) {
+  if (device == device_) return;
+  device_ = std::move(device);
+  emit deviceChanged();
+}
+
+void PlainDeviceView::set_presence(bool shown, bool floating) {
+  if (shown == shown_ && floating == floating_) return;
+  shown_ = shown;
+  floating_ = floating;
+  emit presenceChanged();
+}
+
+QUrl PlainDeviceView::component() const { return QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Device/PlainDeviceScreen.qml")); }
+
+}  // namespace qc::ui
