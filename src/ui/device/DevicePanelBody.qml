@@ -20,8 +20,8 @@ Item {
     }
     Binding {
         target: viewHost.item
-        property: "model"
-        value: root.panel ? root.panel.activeView : null
+        property: "view"
+        value: root.panel && root.panel.activeView ? root.panel.activeView.content : null
         when: viewHost.item !== null
     }
 

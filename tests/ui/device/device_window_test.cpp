@@ -202,7 +202,7 @@ TEST_F(DeviceWindow, FloatDockAndCloseAsTheRightPanelAnswers) {
   p->show_device(test::sample_device("SIM-1", "iPhone 15", true, device::Platform::Ios, device::Platform::Ios == device::Platform::Ios ? "17.2" : "14"), false);
   scene->settle();
   // The view asks to float: the surface goes, the window shows it.
-  p->handle_view_event(p->active_view(), DeviceViewEvent::Float);
+  p->handle_view_event(p->active_view(), DeviceViewEvent::FloatOverChat);
   scene->settle();
   EXPECT_EQ(frame().current_surface(), std::nullopt);
   EXPECT_TRUE(shown("device-float"));
