@@ -1,6 +1,7 @@
 #include "device/calls/device_call_run.h"
 
 #include "agents/core/agent_image.h"
+#include "device/ax/ax_tree.h"
 #include "device/calls/local_device_detail.h"
 #include "device/mod/hub/device_operations.h"
 #include "device/mod/hub/device_sessions.h"
@@ -71,8 +72,8 @@ Result<json::Value> run_device_call(DeviceHost& host, const DeviceCallServices& 
             return json::Value(encode_base64(shot->bytes));
           },
           [&](const DeviceCall::Accessibility& c) -> Result<json::Value> {
-            if (!services.accessibility) return Failure("Device accessibility isn't part of this build yet.");
-            auto elements = services.accessibility(host, c.device);
+            auto elements = services.accessibility ? services.accessibility(host, c.device)
+                                                   : read_accessibility_tree(host, c.device);
             if (!elements) return Failure(elements.error().text());
             return serialize_list(*elements);
           },

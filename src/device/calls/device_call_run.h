@@ -20,7 +20,7 @@ struct DeviceCallServices {
   // Stores the flags a configure call gives (each only when given) before the host applies them.
   std::function<void(std::optional<bool> enabled, std::optional<bool> agent_access, std::optional<bool> onboarding)>
       store_settings;
-  // A device's accessibility elements; none: the call fails.
+  // A device's accessibility elements; none: read_accessibility_tree.
   std::function<Result<std::vector<AxElement>>(DeviceHost& host, const std::string& device_id)> accessibility;
   ToolRunner runner;  // none: run_tool
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "device/mod/percent_encode.h"
+
 namespace qc::device {
 
 struct StreamEndpoint {
@@ -13,8 +15,5 @@ struct StreamEndpoint {
   std::string path_prefix;  // "" here, "/device-hub" through a linked machine
   std::optional<std::string> token;
 };
-
-// Every byte but A-Z a-z 0-9 - . _ ~ as "%" and two upper-case hexadecimal digits.
-std::string percent_encode(std::string_view text);
 
 }  // namespace qc::device

@@ -20,8 +20,8 @@ Item {
     }
     Binding {
         target: viewHost.item
-        property: "model"
-        value: root.panel ? root.panel.activeView : null
+        property: "view"
+        value: root.panel && root.panel.activeView ? root.panel.activeView.content : null
         when: viewHost.item !== null
     }
 
@@ -49,25 +49,27 @@ Item {
         }
     }
 
-    ColumnLayout {
+    Column {
+        id: prompt
         objectName: "device-setup-prompt"
         visible: root.kind === "setup"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 320)
         spacing: 12
         Image {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 24; Layout.preferredHeight: 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 24; height: 24
             source: Metal.iconSource("smartphone", ActivePalette.text_muted)
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            width: prompt.width
+            horizontalAlignment: Text.AlignHCenter
             text: "Set up devices"
-            font.pixelSize: 14; font.weight: Font.Medium
+            font.pointSize: 14 * 0.75; font.weight: Font.Medium
             color: ActivePalette.text_primary
         }
         Text {
-            Layout.fillWidth: true
+            width: prompt.width
             text: "Review what runs on this machine before using simulators and emulators."
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -77,7 +79,7 @@ Item {
         }
         MetalButton {
             objectName: "device-open-setup"
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             label: "Set up devices"
             onClicked: root.panel.openSetup()
         }

@@ -17,7 +17,7 @@ ShadowBox {
     objectName: "device-tab-" + tab.tabId
     // Icon, gap, title (or the rename box), gap, close button, and the padding; the title's own
     // width never follows the tab's, so the size settles in one pass.
-    width: Math.min(180, 10 + 13 + 6 + (tab.renaming ? 110 : titleText.implicitWidth) + 6 + closeButton.width + 4)
+    width: Math.min(180, 10 + 13 + 6 + (tab.renaming ? 110 : Math.ceil(titleText.implicitWidth) + 2) + 6 + closeButton.implicitWidth + 4 + 8)
     height: 28
     radius: 9
     gradientFrom: tab.active ? ActivePalette.raised_top : (hover.hovered ? ActivePalette.hover_veil : "transparent")

@@ -121,8 +121,8 @@ ShadowBox {
             }
             Binding {
                 target: floatView.item
-                property: "model"
-                value: root.model ? root.model.view : null
+                property: "view"
+                value: root.model && root.model.view ? root.model.view.content : null
                 when: floatView.item !== null
             }
         }

@@ -5,7 +5,7 @@ import Quorline.Device
 // A device tab's view while only its device's name is known.
 Item {
     id: root
-    property PlainDeviceView model
+    property PlainDeviceView view
     Rectangle {
         objectName: "device-screen"
         anchors.fill: parent
@@ -16,7 +16,7 @@ Item {
         border.color: ActivePalette.divider
         Text {
             anchors.centerIn: parent
-            text: root.model ? root.model.name : ""
+            text: root.view ? root.view.name : ""
             font.pixelSize: 13
             color: ActivePalette.text_muted
         }

@@ -231,12 +231,12 @@ void DevicePanel::handle_view_event(DeviceTabView* view, DeviceViewEvent event) 
   if (it == tabs_.end()) return;
   const std::uint64_t tab = it->id;
   switch (event) {
-    case DeviceViewEvent::Float:
+    case DeviceViewEvent::FloatOverChat:
       floating_ = tab;
       emit panelEvent(DevicePanelEvent::Float);
       notify();
       return;
-    case DeviceViewEvent::Close:
+    case DeviceViewEvent::ClosePanel:
       close_tab(tab);
       return;
     case DeviceViewEvent::PowerOff:

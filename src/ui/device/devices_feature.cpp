@@ -11,9 +11,11 @@
 #include "store/settings_edits.h"
 #include "ui/device/device_setup.h"
 #include "ui/device/floating_device.h"
+#include "ui/device/view/local_device_calls.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_DevicePlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_DeviceViewPlugin)
 
 namespace qc::ui {
 
@@ -49,6 +51,15 @@ void DevicesFeature::attach(FeatureHost& host) {
                      }};
   local_ = DeviceBackend(std::move(local), host.services().jobs);
   auto width = std::make_shared<DevicePanelWidth>();
+  // This machine's devices get the live view; a linked machine's name their device until its
+  // calls are served over the link.
+  if (!options_.make_view && device_host && host.services().jobs)
+    options_.make_view = [device_host, jobs = host.services().jobs](const device::DeviceSummary& d,
+                                                                     const DeviceBackend& b) -> DeviceTabView* {
+      if (!b.is_local()) return new PlainDeviceView(d);
+      return new LiveDeviceView(new DeviceView(d, QString::fromUtf8(device::kLocalHostLabel.data()),
+                                               std::make_shared<LocalDeviceCalls>(*device_host), *jobs));
+    };
   // Threads of linked machines reach their devices once the link serves them; until then every
   // panel works with this machine.
   float_->set_panel_maker([this, frame, watch, width](const std::string& thread) {

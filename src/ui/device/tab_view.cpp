@@ -17,4 +17,19 @@ void PlainDeviceView::set_presence(bool shown, bool floating) {
 
 QUrl PlainDeviceView::component() const { return QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Device/PlainDeviceScreen.qml")); }
 
+LiveDeviceView::LiveDeviceView(DeviceView* view, QObject* parent) : DeviceTabView(parent), view_(view) {
+  view_->setParent(this);
+  connect(view_, &DeviceView::viewEvent, this, [this](int e) { emit viewEvent(DeviceViewEvent(e)); });
+}
+
+void LiveDeviceView::set_device(device::DeviceSummary device) {
+  if (device == view_->device()) return;
+  view_->set_device(std::move(device));
+  emit deviceChanged();
+}
+
+QUrl LiveDeviceView::component() const {
+  return QUrl(QStringLiteral("qrc:/qt/qml/Quorline/DeviceView/DeviceViewPane.qml"));
+}
+
 }  // namespace qc::ui

@@ -11,14 +11,11 @@
 #include <functional>
 
 #include "device/mod/device_records.h"
+#include "ui/device/view/device_view.h"
 
 namespace qc::ui {
 
 class DeviceBackend;
-
-// What a view asks of its panel: its menu's "Float device over chat", "Close device panel" and
-// "Power off device".
-enum class DeviceViewEvent : std::uint8_t { Float = 0, Close = 1, PowerOff = 2 };
 
 class DeviceTabView : public QObject {
   Q_OBJECT
@@ -26,6 +23,8 @@ class DeviceTabView : public QObject {
   QML_UNCREATABLE("Made by a device panel")
   Q_PROPERTY(QString name READ name NOTIFY deviceChanged)
   Q_PROPERTY(QUrl component READ component CONSTANT)
+  // What the component's `view` is bound to.
+  Q_PROPERTY(QObject* content READ content CONSTANT)
 
  public:
   using QObject::QObject;
@@ -35,6 +34,7 @@ class DeviceTabView : public QObject {
   // The view streams only while shown.
   virtual void set_presence(bool shown, bool floating) = 0;
   virtual QUrl component() const = 0;
+  virtual QObject* content() { return this; }
   QString name() const { return QString::fromStdString(device().name); }
 
   // Sends a request to the panel (the view's menu entries).
@@ -73,6 +73,30 @@ class PlainDeviceView : public qc::ui::DeviceTabView {
   device::DeviceSummary device_;
   bool shown_ = false;
   bool floating_ = false;
+};
+
+}  // namespace qc::ui
+
+namespace qc::ui {
+
+// A tab's live device: the device view with its stream, toolbar and drawer.
+class LiveDeviceView : public qc::ui::DeviceTabView {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by a device panel")
+
+ public:
+  // Takes `view` as its child.
+  explicit LiveDeviceView(DeviceView* view, QObject* parent = nullptr);
+  const device::DeviceSummary& device() const override { return view_->device(); }
+  void set_device(device::DeviceSummary device) override;
+  void set_presence(bool shown, bool floating) override { view_->set_active(floating, shown); }
+  QUrl component() const override;
+  QObject* content() override { return view_; }
+  DeviceView* view() const { return view_; }
+
+ private:
+  DeviceView* view_;
 };
 
 }  // namespace qc::ui

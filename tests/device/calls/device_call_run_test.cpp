@@ -87,6 +87,23 @@ TEST_F(DeviceCalls, EachCallAnswersWithItsValue) {
   EXPECT_TRUE(host->snapshot().sessions.empty());
 }
 
+TEST_F(DeviceCalls, AccessibilityIsTheReadersElementsAsJson) {
+  // No hub runs yet: the reader's own text.
+  auto none = run(DeviceCall::Accessibility{"emulator-5554"});
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().text(), "The device hub is not running.");
+  services.accessibility = [](DeviceHost&, const std::string& id) -> Result<std::vector<AxElement>> {
+    if (id != "emulator-5554") return Failure("Device " + id + " was not found on host local.");
+    return std::vector<AxElement>{{"OK", 0.25f, 0.5f, 0.5f, 0.125f}};
+  };
+  auto elements = run(DeviceCall::Accessibility{"emulator-5554"});
+  ASSERT_TRUE(elements) << elements.error().text();
+  ASSERT_TRUE(elements->is_array());
+  ASSERT_EQ(elements->size(), 1u);
+  EXPECT_EQ((*elements)[0], (AxElement{"OK", 0.25f, 0.5f, 0.5f, 0.125f}.serialize()));
+  EXPECT_EQ(run(DeviceCall::Accessibility{"nope"}).error().text(), "Device nope was not found on host local.");
+}
+
 TEST_F(DeviceCalls, FailuresAreTheOperationsOwnTexts) {
   struct Case {
     DeviceCall::Kind kind;
@@ -95,7 +112,6 @@ TEST_F(DeviceCalls, FailuresAreTheOperationsOwnTexts) {
       {DeviceCall::Screenshot{"nope"}, "Device nope was not found on host local."},
       {DeviceCall::Detail{"nope"}, "Device nope was not found on host local."},
       {DeviceCall::Open{"t1", "nope", false}, "Device nope was not found on host local."},
-      {DeviceCall::Accessibility{"emulator-5554"}, "Device accessibility isn't part of this build yet."},
   };
   for (auto& c : cases) {
     auto r = run(c.kind);

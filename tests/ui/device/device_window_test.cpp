@@ -11,6 +11,8 @@
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
 #include "device/device_watch.h"
+#include "device/host/device_host.h"
+#include "ui/device/view/device_view.h"
 #include "remote/remote_device_link.h"
 #include "settings/settings_service.h"
 #include "support/theme_switch.h"
@@ -51,6 +53,8 @@ class DeviceWindow : public test::WorkspaceFixture {
   std::unique_ptr<testing::FrameScene> scene;
   DeviceWatch watch;
   DevicesFeature* feature = nullptr;
+  // This machine's device host when a test wants the live views and the host's events.
+  std::unique_ptr<device::DeviceHost> host;
 
   void SetUp() override {
     std::filesystem::create_directories(project);
@@ -62,11 +66,15 @@ class DeviceWindow : public test::WorkspaceFixture {
     ws->focus_thread(0, ws->find_thread("t1"));
     ASSERT_TRUE(ws->active());
     settings_service = std::make_unique<settings::SettingsService>(jobs);
+    device::HostServices services;
+    services.data_dir = root.path() / "device-data";
+    host = std::make_unique<device::DeviceHost>(services);
     scene = std::make_unique<testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys, registry,
                                                    [&](FrameModel& frame) {
                                                      frame.add_feature(std::make_unique<SurfacesFeature>());
                                                      DevicesOptions options;
                                                      options.watch = &watch;
+                                                     options.host = host.get();
                                                      auto f = std::make_unique<DevicesFeature>(options);
                                                      feature = f.get();
                                                      frame.add_feature(std::move(f));
@@ -76,6 +84,7 @@ class DeviceWindow : public test::WorkspaceFixture {
   void TearDown() override {
     scene.reset();
     jobs.wait_idle();
+    host.reset();
   }
   FrameModel& frame() { return scene->frame(); }
   bool shown(const char* id) { return scene->shown(QString::fromLatin1(id)); }
@@ -131,11 +140,16 @@ TEST_F(DeviceWindow, ListsRowsTabsAndTheTabMenu) {
   EXPECT_FALSE(shown("device-tab-1"));
   EXPECT_TRUE(shown("device-tab-2"));
 
-  // A device shown in the tab replaces the lists; closing the panel drops the surface.
+  // A device shown in the tab replaces the lists with its live view; no hub runs here, so the view
+  // says how to start one.
   panel()->show_device(test::sample_device("SIM-1", "iPhone 15", true, device::Platform::Ios, device::Platform::Ios == device::Platform::Ios ? "17.2" : "14"), false);
   scene->settle();
-  EXPECT_TRUE(shown("device-screen"));
+  EXPECT_TRUE(shown("device-view"));
   EXPECT_FALSE(shown("device-list"));
+  auto* live = qobject_cast<LiveDeviceView*>(panel()->active_view());
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live->view()->status_text(), QString::fromLatin1(kHubNotRunning));
+  shoot("device-no-hub");
   ASSERT_TRUE(click("device-panel-close"));
   EXPECT_EQ(frame().current_surface(), std::nullopt);
 }
@@ -194,6 +208,33 @@ TEST_F(DeviceWindow, TheSetupHoldsContinueUntilReadyAndSaves) {
   EXPECT_EQ(item("device-setup-done")->property("label").toString(), "Done");
 }
 
+TEST_F(DeviceWindow, ADeviceAnAgentOpenedShowsInItsThreadsPanel) {
+  watch.set_local(listing());
+  const auto pixel = test::sample_device("emulator-5554", "Pixel 8", true);
+  // With the floating preview off the thread's right panel shows the device.
+  settings_service->update([](Settings& s) { s.auto_float_preview = false; });
+  // Opened twice (a second device_open): one tab, one view.
+  host->publish_device_opened("t1", pixel);
+  host->publish_device_opened("t1", pixel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->active_view(); }, 60000));
+  scene->settle();
+  EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));
+  EXPECT_TRUE(shown("device-view"));
+  EXPECT_EQ(panel()->tab_list().size(), 1u);
+  // Closed by the agent: the tab goes.
+  host->publish_device_closed("t1", std::string("emulator-5554"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->active_view() == nullptr; }, 60000));
+
+  // With the preview on it floats over the chat and the Device surface goes.
+  settings_service->update([](Settings& s) { s.auto_float_preview = true; });
+  host->publish_device_opened("t1", pixel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->floating().has_value(); }, 60000));
+  scene->settle();
+  EXPECT_EQ(frame().current_surface(), std::nullopt);
+  EXPECT_TRUE(shown("device-float"));
+  shoot("device-floating");
+}
+
 TEST_F(DeviceWindow, FloatDockAndCloseAsTheRightPanelAnswers) {
   watch.set_local(listing());
   open_surface();
@@ -202,7 +243,7 @@ TEST_F(DeviceWindow, FloatDockAndCloseAsTheRightPanelAnswers) {
   p->show_device(test::sample_device("SIM-1", "iPhone 15", true, device::Platform::Ios, device::Platform::Ios == device::Platform::Ios ? "17.2" : "14"), false);
   scene->settle();
   // The view asks to float: the surface goes, the window shows it.
-  p->handle_view_event(p->active_view(), DeviceViewEvent::Float);
+  p->handle_view_event(p->active_view(), DeviceViewEvent::FloatOverChat);
   scene->settle();
   EXPECT_EQ(frame().current_surface(), std::nullopt);
   EXPECT_TRUE(shown("device-float"));

@@ -1,4 +1,4 @@
-#include "device/stream/stream_endpoint.h"
+#include "device/mod/percent_encode.h"
 
 namespace qc::device {
 
