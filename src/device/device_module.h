@@ -1,17 +1,28 @@
 #pragma once
 // The device module: this machine's device host, the app-wide device watch it feeds, what the
-// settings window asks of device support (carried out by the host), the device tools (answered as
-// tools the app lacks), the device folder and tools for a project that allows them, and the stop
-// of device support at quit.
+// settings window asks of device support (carried out by the host), the agents' device tools
+// (run on long jobs, answered through the router), the device folder and tools for a project that
+// allows them, the release of a removed thread's devices and the stop of device support at quit.
 
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "agents/core/launch_contribution.h"
+#include "device/host/device_host.h"
+#include "device/tools/device_tool_run.h"
 #include "modules/module_host.h"
 
 namespace qc {
+
+// What a program or a test may give the module in the pool before it attaches.
+struct DeviceModuleServices {
+  // None: this machine's, from the settings.
+  std::optional<device::HostServices> host;
+  // Device support and agent access both on for a project; none: the settings'.
+  std::function<bool(const std::string& project)> agent_access_for;
+  device::DeviceToolPlace place;
+};
 
 class DeviceModule : public modules::Module {
  public:

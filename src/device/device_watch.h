@@ -1,10 +1,15 @@
 #pragma once
-// The app-wide device state of this machine as the views read it, fed by the device host's events,
-// and what the settings window asks of device support.
+// The app-wide device state of every machine that serves devices, fed by the device host's events
+// and the linked machines' reports, and what the settings window asks of device support.
 
 #include <QObject>
 
+#include "device/host/device_host.h"
+#include "device/mod/device_records.h"
+
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,24 +44,49 @@ struct DeviceState {
   bool operator==(const DeviceState&) const = default;
 };
 
+// The device state of every machine that serves devices: this machine's (`local`, a copy of the
+// device host's state after each batch of its events) and each linked machine's (`remote`, by
+// host id, as its link last reported it). Read and written on the UI thread only.
 class DeviceWatch : public QObject {
   Q_OBJECT
  public:
   explicit DeviceWatch(QObject* parent = nullptr);
+  ~DeviceWatch() override;
 
-  const DeviceState& state() const { return state_; }
-  // The device host's report; `changed` follows when it differs.
+  // Takes a snapshot of the host now and another after each batch of its events.
+  void install(device::DeviceHost& host);
+
+  const device::State& local() const { return local_; }
+  // This machine's state (no host id), a linked machine's, or the placeholder of a linked machine
+  // that has not reported yet.
+  device::State host_state(const std::optional<std::string>& host_id) const;
+  // Replaces this machine's state; `changed` follows.
+  void set_local(device::State state);
+  // A linked machine's report: its own summary ("local" in its records) takes `label`.
+  void set_remote(const std::string& host_id, device::State state, const std::string& label);
+  // The linked machine went away; true when it had an entry.
+  bool remove_remote(const std::string& host_id);
+
+  // The settings window's view of this machine.
+  const DeviceState& state() const { return summary_; }
+  // Sets the settings window's view alone, for a window shown without a device host.
   void set_state(DeviceState state);
   // This machine's summary, when the host has reported it.
   const HostSummary* local_host() const;
-  int machine_count() const { return int(state_.hosts.size()); }
+  int machine_count() const { return int(summary_.hosts.size()); }
 
  signals:
   void changed();
 
  private:
-  DeviceState state_;
+  device::State local_;
+  std::map<std::string, device::State> remote_;
+  DeviceState summary_;
+  std::unique_ptr<device::HostEvents> events_;
 };
+
+// The settings window's view of a host state.
+DeviceState watch_state(const device::State& state);
 
 // On, off, or as it is.
 enum class Wanted { Off, On, Unchanged };

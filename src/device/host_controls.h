@@ -1,6 +1,6 @@
 #pragma once
 // What the settings window asks of device support, carried out by this machine's device host on
-// long jobs, and the device watch kept as a copy of the host's state.
+// long jobs.
 
 #include <QObject>
 
@@ -20,13 +20,10 @@ class DeviceHost;
 struct State;
 }  // namespace device
 
-// The watch's view of a host state.
-DeviceState watch_state(const device::State& state);
-
 class HostControls : public QObject, public DeviceControls {
   Q_OBJECT
  public:
-  HostControls(device::DeviceHost& host, jobs::Jobs& jobs, settings::SettingsService* settings, DeviceWatch* watch,
+  HostControls(device::DeviceHost& host, jobs::Jobs& jobs, settings::SettingsService* settings,
                QObject* parent = nullptr);
   ~HostControls() override;
   void configure(Wanted device_support, Wanted agent_access, Answer done) override;
@@ -39,8 +36,6 @@ class HostControls : public QObject, public DeviceControls {
   device::DeviceHost& host_;
   jobs::Jobs& jobs_;
   settings::SettingsService* settings_;
-  struct Feed;
-  std::unique_ptr<Feed> feed_;
 };
 
 }  // namespace qc

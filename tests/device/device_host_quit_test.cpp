@@ -58,9 +58,8 @@ TEST(DeviceWatchFeed, TheWatchFollowsTheHost) {
                                                      {device::Platform::Android, true, std::nullopt}};
   };
   device::DeviceHost host(services);
-  jobs::Jobs jobs;
   DeviceWatch watch;
-  HostControls controls(host, jobs, nullptr, &watch);
+  watch.install(host);
   ASSERT_NE(watch.local_host(), nullptr);
   EXPECT_FALSE(watch.local_host()->ios);
   EXPECT_TRUE(watch.local_host()->android);

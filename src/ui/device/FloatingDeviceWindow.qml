@@ -98,7 +98,7 @@ ShadowBox {
                 }
             }
         }
-        // The device view goes here once the device panel draws one.
+        // The floating tab's device view.
         Rectangle {
             objectName: "device-float-body"
             Layout.fillWidth: true
@@ -113,9 +113,20 @@ ShadowBox {
                 GradientStop { position: 0; color: ActivePalette.well_top }
                 GradientStop { position: 1; color: ActivePalette.well_bottom }
             }
+            Loader {
+                id: floatView
+                anchors.fill: parent
+                active: !!root.model && !!root.model.view
+                source: active ? root.model.view.component : ""
+            }
+            Binding {
+                target: floatView.item
+                property: "view"
+                value: root.model && root.model.view ? root.model.view.content : null
+                when: floatView.item !== null
+            }
         }
     }
-
     // The eight resize edges: id, drag kind, place and cursor.
     Repeater {
         model: [

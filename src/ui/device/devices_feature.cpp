@@ -4,35 +4,85 @@
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include "device/device_watch.h"
+#include "device/host/device_host.h"
+#include "modules/module_host.h"
+#include "settings/settings_service.h"
+#include "store/settings_edits.h"
+#include "ui/device/device_setup.h"
 #include "ui/device/floating_device.h"
+#include "ui/device/view/local_device_calls.h"
 #include "workspace/workspace.h"
-#include "ui/workspace/stand_in.h"
 
 Q_IMPORT_QML_PLUGIN(Quorline_DevicePlugin)
+Q_IMPORT_QML_PLUGIN(Quorline_DeviceViewPlugin)
 
 namespace qc::ui {
 
-DevicesFeature::DevicesFeature() : float_(std::make_unique<FloatingDevice>()) {
+namespace {
+constexpr const char* kDeviceSurface = "device-panel";
+}
+
+struct DevicesFeature::Events {
+  std::unique_ptr<device::HostEvents> receiver;
+};
+
+DevicesFeature::DevicesFeature(DevicesOptions options)
+    : options_(std::move(options)), float_(std::make_unique<FloatingDevice>()), events_(std::make_unique<Events>()) {
   QQmlEngine::setObjectOwnership(float_.get(), QQmlEngine::CppOwnership);
 }
 
 DevicesFeature::~DevicesFeature() = default;
 
+DevicePanel* DevicesFeature::device_panel_for(const std::string& thread) { return float_->ensure_panel(thread); }
+
 void DevicesFeature::attach(FeatureHost& host) {
+  host_ = &host;
   FeatureHost* frame = &host;
-  Panel device;
-  device.id = "device-panel";
-  device.slot = Slot::RightPanel;
-  device.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Workspace/StandInCard.qml"));
-  device.make = [frame](Session*) {
-    return new StandIn(QStringLiteral("Device"), [host = HostPointer(*frame)] {
-      if (host) host->set_surface(std::nullopt);
-    });
-  };
-  device.surface = SurfaceEntry{"Device", "D", "smartphone", true};
-  host.add_panel(std::move(device));
+  const modules::ModuleHost* pool = host.services().modules;
+  DeviceWatch* watch = options_.watch ? options_.watch : pool ? pool->find<DeviceWatch>() : nullptr;
+  device::DeviceHost* device_host = options_.host ? options_.host : pool ? pool->find<device::DeviceHost>() : nullptr;
+  settings::SettingsService* settings = host.services().settings;
+  LocalDevices local{device_host, [settings](const DeviceConfiguration& v) {
+                       if (settings)
+                         settings->update([&](Settings& s) {
+                           settings_store::set_device_settings(s, v.device_support, v.agent_access, v.setup_completed);
+                         });
+                     }};
+  local_ = DeviceBackend(std::move(local), host.services().jobs);
+  auto width = std::make_shared<DevicePanelWidth>();
+  // This machine's devices get the live view; a linked machine's name their device until its
+  // calls are served over the link.
+  if (!options_.make_view && device_host && host.services().jobs)
+    options_.make_view = [device_host, jobs = host.services().jobs](const device::DeviceSummary& d,
+                                                                     const DeviceBackend& b) -> DeviceTabView* {
+      if (!b.is_local()) return new PlainDeviceView(d);
+      return new LiveDeviceView(new DeviceView(d, QString::fromUtf8(device::kLocalHostLabel.data()),
+                                               std::make_shared<LocalDeviceCalls>(*device_host), *jobs));
+    };
+  // Threads of linked machines reach their devices once the link serves them; until then every
+  // panel works with this machine.
+  float_->set_panel_maker([this, frame, watch, width](const std::string& thread) {
+    DevicePanelServices services;
+    services.watch = watch;
+    services.make_view = options_.make_view;
+    services.width = width;
+    services.open_setup = [frame, watch](const DeviceBackend& b) { open_device_setup_dialog(*frame, b, watch); };
+    services.body_width = [host = HostPointer(*frame)] { return host ? host->body_width() : 0; };
+    return std::make_unique<DevicePanel>(thread, local_, std::move(services));
+  });
 
   FloatingDevice* fl = float_.get();
+  Panel device;
+  device.id = kDeviceSurface;
+  device.slot = Slot::RightPanel;
+  device.per_thread = true;
+  device.component = QUrl(QStringLiteral("qrc:/qt/qml/Quorline/Device/DevicePanelView.qml"));
+  device.make = [fl](Session* thread) -> QObject* { return thread ? fl->ensure_panel(thread->id) : nullptr; };
+  device.surface = SurfaceEntry{"Device", "D", "smartphone", true};
+  device.width = [width](qreal body) { return device_panel_width(width->width, body); };
+  host.add_panel(std::move(device));
+
   Panel window;
   window.id = "device-float";
   window.slot = Slot::FloatingWindow;
@@ -41,23 +91,84 @@ void DevicesFeature::attach(FeatureHost& host) {
   window.shown = [fl](Session*) { return fl->shown(); };
   host.add_panel(std::move(window));
 
-  // A thread's device panel lives as long as the thread, and streams only while it can be seen.
+  // A thread's device panel lives as long as the thread, and streams only while it can be seen; a
+  // removed thread's devices are released without powering them off.
   host.on_frame_change(FrameChange::ActiveThread | FrameChange::Surface, fl, [frame, fl] {
     Workspace* ws = frame->workspace();
     Session* a = ws ? ws->active() : nullptr;
-    if (ws) fl->retain([ws](const std::string& id) { return ws->find_thread(id); });
-    fl->update(a ? std::optional<std::string>(a->id) : std::nullopt, frame->current_surface() == "device-panel",
+    if (ws)
+      fl->retain([ws](const std::string& id) { return ws->find_thread(id); },
+                 [](DevicePanel& gone) {
+                   const DeviceBackend backend = gone.backend();
+                   if (jobs::Jobs* jobs = backend.jobs())
+                     jobs->run_long("device-release", [backend, thread = gone.thread()] {
+                       (void)backend.close(thread, std::nullopt, false);
+                     });
+                 });
+    fl->update(a ? std::optional<std::string>(a->id) : std::nullopt, frame->current_surface() == kDeviceSurface,
                frame->page_shown());
   });
-  // The floating window follows the panel it floats over as the layout changes.
-  host.on_frame_change(kAnyFrameChange, fl, [fl] { emit fl->layoutChanged(); });
-  // A docked device panel shows in its thread's right panel.
-  QObject::connect(fl, &FloatingDevice::dockRequested, fl, [frame](const QString& id) {
-    Workspace* ws = frame->workspace();
-    if (Session* s = ws ? ws->find_thread(id.toStdString()) : nullptr) frame->set_surface_of(*s, "device-panel");
+  host.on_frame_change(kAnyFrameChange, fl, [fl] {
+    emit fl->layoutChanged();
+    for (const auto& [thread, panel] : fl->panels()) panel->layout_changed();
   });
-  // The window shows or hides with its panel.
-  QObject::connect(fl, &FloatingDevice::changed, fl, [frame] { frame->refresh(); });
+  QObject::connect(fl, &FloatingDevice::panelEvent, fl, [this](const QString& thread, DevicePanelEvent e) {
+    on_panel_event(thread.toStdString(), e);
+  });
+  // Queued: a panel changes inside the frame's own layout passes, which must not run again inside.
+  QObject::connect(fl, &FloatingDevice::changed, fl, [frame] { frame->refresh(); }, Qt::QueuedConnection);
+
+  // Devices opened or closed for a thread by an agent's tool reach its panel.
+  if (device_host)
+    events_->receiver = device_host->subscribe([this](std::vector<device::HostEvent>&& batch) {
+      for (auto& e : batch) {
+        if (auto* opened = std::get_if<device::DeviceOpened>(&e)) device_opened(opened->thread_id, opened->device);
+        if (auto* closed = std::get_if<device::DeviceClosed>(&e)) device_closed(closed->thread_id, closed->device_id);
+      }
+    });
+}
+
+void DevicesFeature::on_panel_event(const std::string& thread, DevicePanelEvent event) {
+  if (!host_) return;
+  Workspace* ws = host_->workspace();
+  Session* s = ws ? ws->find_thread(thread) : nullptr;
+  const bool active = s && ws->active() == s;
+  if (!s) return;
+  if (event == DevicePanelEvent::Dock) {
+    if (active)
+      host_->set_surface(std::string(kDeviceSurface));
+    else
+      host_->set_surface_of(*s, std::string(kDeviceSurface));
+  } else if (host_->surface_of(*s) == std::optional<std::string>(kDeviceSurface)) {
+    host_->set_surface_of(*s, std::nullopt);
+  }
+  host_->refresh();
+}
+
+void DevicesFeature::device_opened(const std::string& thread, const device::DeviceSummary& device) {
+  if (!host_) return;
+  Workspace* ws = host_->workspace();
+  Session* s = ws ? ws->find_thread(thread) : nullptr;
+  if (!s) return;
+  const bool float_it = host_->services().settings && host_->services().settings->snapshot().auto_float_preview;
+  DevicePanel* panel = device_panel_for(thread);
+  panel->show_device(device, float_it);
+  if (float_it) {
+    if (host_->surface_of(*s) == std::optional<std::string>(kDeviceSurface)) host_->set_surface_of(*s, std::nullopt);
+  } else {
+    host_->set_surface_of(*s, std::string(kDeviceSurface));
+  }
+  host_->refresh();
+}
+
+void DevicesFeature::device_closed(const std::string& thread, const std::optional<std::string>& device) {
+  DevicePanel* panel = float_->panel(thread);
+  if (!panel) return;
+  if (device) return panel->close_device_tabs(*device);
+  std::vector<std::string> ids;
+  for (const auto& t : panel->tab_list())
+    if (t.view) ids.push_back(t.view->device().id);
+  for (const auto& id : ids) panel->close_device_tabs(id);
 }
 
 }  // namespace qc::ui

@@ -4,42 +4,17 @@
 
 namespace qc::ui {
 
-void DevicePanel::set_floating(bool on) {
-  if (floating_ == on) return;
-  floating_ = on;
-  emit changed();
-}
-
-void DevicePanel::dock() {
-  if (!floating_) return;
-  floating_ = false;
-  docked_ = true;
-  emit showInRightPanel();
-  emit changed();
-}
-
-void DevicePanel::close() {
-  if (!floating_) return;
-  floating_ = false;
-  emit changed();
-}
-
-void DevicePanel::set_visibility(bool visible, bool outside_settings) {
-  if (visible_ == visible && outside_settings_ == outside_settings) return;
-  visible_ = visible;
-  outside_settings_ = outside_settings;
-  emit changed();
-}
-
 DevicePanel* FloatingDevice::ensure_panel(const std::string& thread) {
   auto& slot = panels_[thread];
   if (!slot) {
-    slot = std::make_unique<DevicePanel>(thread);
+    slot = make_ ? make_(thread) : std::make_unique<DevicePanel>(thread, DeviceBackend(), DevicePanelServices{});
+    // A child, so that the frame's panel list leaves it to this registry.
+    slot->setParent(this);
     QQmlEngine::setObjectOwnership(slot.get(), QQmlEngine::CppOwnership);
     DevicePanel* p = slot.get();
     connect(p, &DevicePanel::changed, this, &FloatingDevice::changed);
-    connect(p, &DevicePanel::showInRightPanel, this,
-            [this, p] { emit dockRequested(QString::fromStdString(p->thread())); });
+    connect(p, &DevicePanel::panelEvent, this,
+            [this, id = QString::fromStdString(thread)](DevicePanelEvent e) { emit panelEvent(id, e); });
   }
   return slot.get();
 }
@@ -53,9 +28,14 @@ void FloatingDevice::remove_panel(const std::string& thread) {
   if (panels_.erase(thread)) emit changed();
 }
 
-void FloatingDevice::retain(const std::function<bool(const std::string&)>& alive) {
+void FloatingDevice::retain(const std::function<bool(const std::string&)>& alive,
+                            const std::function<void(DevicePanel&)>& released) {
   const auto before = panels_.size();
-  std::erase_if(panels_, [&](const auto& entry) { return !alive(entry.first); });
+  std::erase_if(panels_, [&](const auto& entry) {
+    if (alive(entry.first)) return false;
+    if (released) released(*entry.second);
+    return true;
+  });
   if (panels_.size() != before) emit changed();
 }
 
@@ -64,10 +44,10 @@ void FloatingDevice::update(const std::optional<std::string>& active_thread, boo
   active_ = active_thread;
   settings_open_ = settings_open;
   const bool surface_shown = device_surface && !settings_open;
-  if (surface_shown && active_thread) ensure_panel(*active_thread)->thread_reference = *active_thread;
+  if (surface_shown && active_thread) ensure_panel(*active_thread);
   for (auto& [thread, p] : panels_) {
     const bool mine = active_thread && *active_thread == thread;
-    p->set_visibility(mine && surface_shown, mine && !settings_open);
+    p->set_visible(mine && surface_shown, mine && !settings_open && p->floating_view());
   }
   if (moved) emit changed();
 }
@@ -76,12 +56,17 @@ DevicePanel* FloatingDevice::active_panel() const { return active_ ? panel(*acti
 
 bool FloatingDevice::shown() const {
   const DevicePanel* p = active_panel();
-  return !settings_open_ && p && p->floating() && p->view_title.has_value();
+  return !settings_open_ && p && p->floating_view();
+}
+
+DeviceTabView* FloatingDevice::view() const {
+  const DevicePanel* p = active_panel();
+  return p && !settings_open_ ? p->floating_view() : nullptr;
 }
 
 QString FloatingDevice::title() const {
   const DevicePanel* p = active_panel();
-  return p && p->view_title ? QString::fromStdString(*p->view_title) : QString();
+  return p && p->floating() ? p->tab_title(*p->floating()) : QString();
 }
 
 void FloatingDevice::setContentArea(qreal x, qreal y, qreal w, qreal h) {
@@ -114,11 +99,11 @@ void FloatingDevice::pointerReleased() {
 }
 
 void FloatingDevice::dock() {
-  if (DevicePanel* p = active_panel()) p->dock();
+  if (DevicePanel* p = active_panel()) p->dock_floating();
 }
 
 void FloatingDevice::close() {
-  if (DevicePanel* p = active_panel()) p->close();
+  if (DevicePanel* p = active_panel()) p->unfloat();
 }
 
 }  // namespace qc::ui

@@ -1,9 +1,8 @@
 #pragma once
-// The floating device window over the chat column: one device panel per thread (a small stand-in
-// until the device panel is drawn: whether it floats, whether it was docked, the title of its
-// selected device view), the chat column's measured area, the placement the user gave the window
-// and the drag that moves or resizes it. The frame tells it the active thread and surface on
-// every change; QML binds to the bounds and forwards the pointer.
+// The floating device window over the chat column, and the registry of the threads' device panels
+// (one per thread, made on first need): the chat column's measured area, the placement the user
+// gave the window and the drag that moves or resizes it. The frame tells it the active thread and
+// surface on every change; QML binds to the bounds and the floating view and forwards the pointer.
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -16,47 +15,10 @@
 #include <optional>
 #include <string>
 
+#include "ui/device/device_panel.h"
 #include "ui/device/float_rules.h"
 
 namespace qc::ui {
-
-// What the frame needs of a thread's device panel.
-class DevicePanel : public QObject {
-  Q_OBJECT
- public:
-  explicit DevicePanel(std::string thread, QObject* parent = nullptr) : QObject(parent), thread_(std::move(thread)) {}
-
-  const std::string& thread() const { return thread_; }
-  // The thread id the device calls use (the host's id for a thread of a linked machine).
-  std::string thread_reference;
-  // The selected tab's device view, by its title; none without one.
-  std::optional<std::string> view_title;
-
-  bool floating() const { return floating_; }
-  void set_floating(bool on);
-  bool docked() const { return docked_; }
-  // Leaves floating mode into the right panel (`showInRightPanel`); nothing when not floating.
-  void dock();
-  // Leaves floating mode; the right panel is not changed.
-  void close();
-
-  // Whether its thread is active with the device surface shown, and whether it is active with
-  // the settings closed: the panel runs its streams only while it can be seen.
-  void set_visibility(bool visible, bool outside_settings);
-  bool visible() const { return visible_; }
-  bool outside_settings() const { return outside_settings_; }
-
- signals:
-  void changed();
-  void showInRightPanel();
-
- private:
-  std::string thread_;
-  bool floating_ = false;
-  bool docked_ = false;
-  bool visible_ = false;
-  bool outside_settings_ = false;
-};
 
 class FloatingDevice : public QObject {
   Q_OBJECT
@@ -70,16 +32,21 @@ class FloatingDevice : public QObject {
   Q_PROPERTY(qreal height READ height NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(bool dragging READ dragging NOTIFY changed)
+  Q_PROPERTY(qc::ui::DeviceTabView* view READ view NOTIFY changed)
 
  public:
+  using PanelMaker = std::function<std::unique_ptr<DevicePanel>(const std::string& thread)>;
   explicit FloatingDevice(QObject* parent = nullptr) : QObject(parent) {}
+  void set_panel_maker(PanelMaker make) { make_ = std::move(make); }
 
   // The thread's panel, made on first need.
   DevicePanel* ensure_panel(const std::string& thread);
+  const std::map<std::string, std::unique_ptr<DevicePanel>>& panels() const { return panels_; }
   DevicePanel* panel(const std::string& thread) const;
   void remove_panel(const std::string& thread);
-  // Drops the panels of threads that are gone.
-  void retain(const std::function<bool(const std::string&)>& alive);
+  // Drops the panels of threads that are gone; `released` gets each dropped panel first.
+  void retain(const std::function<bool(const std::string&)>& alive,
+              const std::function<void(DevicePanel&)>& released = {});
 
   // The frame's bookkeeping, run whenever the active thread, its surface or the settings change.
   void update(const std::optional<std::string>& active_thread, bool device_surface, bool settings_open);
@@ -94,6 +61,7 @@ class FloatingDevice : public QObject {
   qreal height() const { return bounds().h; }
   QString title() const;
   bool dragging() const { return kind_.has_value(); }
+  DeviceTabView* view() const;
 
   // The chat column's bounds in window coordinates, as laid out.
   Q_INVOKABLE void setContentArea(qreal x, qreal y, qreal w, qreal h);
@@ -109,14 +77,15 @@ class FloatingDevice : public QObject {
 
  signals:
   void changed();
-  // The thread's device panel asks to be shown in the right panel.
-  void dockRequested(const QString& thread);
+  // A thread's device panel wants to close, floated a device or wants to be shown.
+  void panelEvent(const QString& thread, qc::ui::DevicePanelEvent event);
   // The window's layout moved: the view measures the chat column again.
   void layoutChanged();
 
  private:
   DevicePanel* active_panel() const;
 
+  PanelMaker make_;
   std::map<std::string, std::unique_ptr<DevicePanel>> panels_;
   std::optional<std::string> active_;
   bool settings_open_ = false;

@@ -691,12 +691,6 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       settle();
     };
   };
-  const auto surface_of = [this](const char* id) {
-    return [this, id] {
-      frame->set_surface(std::string(id));
-      settle();
-    };
-  };
   const auto settings_page = [this](const char* title) {
     return [this, title] {
       frame->trigger(OpenSettings(title));
@@ -707,7 +701,6 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       // Ctrl+, opens General, a built page; a page not built yet is opened by its title.
       {"settings-window", settings_page("Connections"), "Connections", "breadcrumb-page", "settings-back"},
       {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "breadcrumb-page", "settings-back"},
-      {"device-panel", surface_of("device-panel"), "Device", "stand-in-title", "stand-in-close"},
   };
   const char* note_id[] = {"settings-placeholder", "stand-in-note"};
   for (const Case& c : cases) {
@@ -1517,13 +1510,12 @@ TEST_F(FrameWindow, FloatingDeviceWindowDragsDocksAndCloses) {
   settle();
   FloatingDevice& df = frame->feature<DevicesFeature>()->floating();
   DevicePanel* panel = df.ensure_panel(t1->id);
-  EXPECT_FALSE(shown("device-float"));
-  panel->set_floating(true);
-  settle();
   EXPECT_FALSE(shown("device-float")) << "no device view yet";
-  panel->view_title = "Pixel 8";
-  panel->set_floating(false);
-  panel->set_floating(true);
+  device::DeviceSummary pixel;
+  pixel.id = "emulator-5554";
+  pixel.platform = device::Platform::Android;
+  pixel.name = "Pixel 8";
+  panel->show_device(pixel, true);
   settle();
   ASSERT_TRUE(shown("device-float"));
   EXPECT_EQ(item("device-float-title")->property("text").toString(), "Pixel 8");
@@ -1587,7 +1579,7 @@ TEST_F(FrameWindow, FloatingDeviceWindowDragsDocksAndCloses) {
   settle();
   EXPECT_EQ(surface(), std::nullopt);
 
-  panel->set_floating(true);
+  panel->show_device(pixel, true);
   settle();
   ASSERT_TRUE(click("device-float-close"));
   EXPECT_FALSE(shown("device-float"));

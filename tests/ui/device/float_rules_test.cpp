@@ -67,8 +67,10 @@ TEST(FloatingDevice, PointerMovesOnlyDuringADrag) {
   floating.setContentArea(0, 0, 1000, 800);
   floating.update(std::string("t1"), false, false);
   DevicePanel* panel = floating.ensure_panel("t1");
-  panel->view_title = "Pixel 8";
-  panel->set_floating(true);
+  device::DeviceSummary pixel;
+  pixel.id = "emulator-5554";
+  pixel.name = "Pixel 8";
+  panel->show_device(pixel, true);
   ASSERT_TRUE(floating.shown());
   const Bounds before = floating.bounds();
   QSignalSpy changed(&floating, &FloatingDevice::changed);

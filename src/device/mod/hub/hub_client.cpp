@@ -6,12 +6,16 @@
 namespace qc::device {
 
 Result<std::string> hub_request(const std::string& method, const std::string& url, std::optional<std::string> body,
-                                std::chrono::seconds limit) {
+                                std::chrono::seconds limit, std::size_t max_bytes) {
   http::Request request = http::loopback_get(url, limit);
+  request.max_bytes = max_bytes;
   request.method = method;
   request.body = std::move(body);
   request.too_large_text = "response too big for into_string";
-  if (request.body) request.headers.emplace_back("Content-Type", "application/json");
+  if (request.body)
+    request.headers.emplace_back("Content-Type", "application/json");
+  else if (method == "POST")
+    request.headers.emplace_back("Content-Type", "application/octet-stream");  // says the empty body is nothing
   auto answer = http::send(request);
   if (!answer) return answer.error();
   if (answer->status >= 400) return Failure(url + ": status code " + std::to_string(answer->status));

@@ -2,6 +2,7 @@
 // The device hub's replies and its one JSON action request (blocking, a fresh client each).
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +53,9 @@ json::Error read_value(const json::Value& value, HubError& out);
 
 // GET or POST to the hub: the body of a reply below 400, at most 10 MiB, or the client's text
 // ("<url>: status code <n>" for a refused one).
+// `max_bytes`: a larger body fails (a screenshot may be larger than a reply).
 Result<std::string> hub_request(const std::string& method, const std::string& url, std::optional<std::string> body,
-                                std::chrono::seconds limit);
+                                std::chrono::seconds limit, std::size_t max_bytes = 10u << 20);
 
 // POSTs `body` (compact, keys in the caller's order) and reads a `HubActionResult`.
 Result<HubActionResult> post_hub_json(const std::string& url, const json::Value& body, std::chrono::seconds limit);

@@ -5,7 +5,7 @@
 // to STAND_IN_HUB_LOG. Start-up cues from the script: "startup" is "ok" (default), "exit" (prints
 // two lines and exits 3 at once) or "never-ready"; "dieAfterMs" with "dieCount" makes each of
 // the first dieCount starts exit that long after it answers. After a boot request the device list
-// is "devicesAfterBoot" when the script gives one.
+// is "devicesAfterBoot" when the script gives one. A screenshot request answers "screenshot".
 //
 // The simulator helper: "/vendor/serve-sim/helper/<id>/stream.mjpeg" sends the script's
 // "simulator" "frames" (JPEG files) as multipart/x-mixed-replace at its "fps" (default 30), in a
@@ -161,6 +161,8 @@ const serveInput = (ws, device, sim) => {
   });
 };
 
+const ONE_PIXEL_PNG =
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==';
 let booted = false;
 const server = http.createServer(async (req, res) => {
   const body = await readBody(req);
@@ -184,6 +186,18 @@ const server = http.createServer(async (req, res) => {
     reply(res, now.boot, { ok: true });
   } else if (req.method === 'POST' && req.url === '/api/devices/shutdown') {
     reply(res, now.shutdown, { ok: true });
+  } else if (req.method === 'POST' && req.url === '/vendor/serve-sim/grid/api/shutdown') {
+    reply(res, now.simShutdown, { ok: true });
+  } else if (req.method === 'POST' && /^\/vendor\/serve-(sim|emu)\/api\/screenshot\?device=/.test(req.url)) {
+    // "screenshot": {"base64": the image} or {"status": NNN}; a 1 x 1 PNG by default.
+    const shot = now.screenshot ?? {};
+    if (shot.status) {
+      res.writeHead(shot.status);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': 'image/png' });
+    res.end(Buffer.from(shot.base64 ?? ONE_PIXEL_PNG, 'base64'));
   } else {
     res.writeHead(404);
     res.end();

@@ -1,0 +1,267 @@
+// The device panel in the window's frame, offscreen, driven by element id: the lists and rows,
+// the tab strip and its menu, the setup dialog with "Continue" held until ready and "Saving…",
+// and the panel's requests to close, float and dock as the right panel answers them.
+// Screenshots in Graphite and Bone go to the build folder.
+#include <gtest/gtest.h>
+
+#include "device_samples.h"
+
+#include <QtCore/QDir>
+
+#include "actions/actions.h"
+#include "actions/key_bindings.h"
+#include "device/device_watch.h"
+#include "device/host/device_host.h"
+#include "ui/device/view/device_view.h"
+#include "remote/remote_device_link.h"
+#include "settings/settings_service.h"
+#include "support/theme_switch.h"
+#include "ui/device/device_setup.h"
+#include "ui/device/devices_feature.h"
+#include "ui/device/floating_device.h"
+#include "ui/metal/theme.h"
+#include "ui/surfaces/surfaces_feature.h"
+#include "ui/workspace/frame_scene.h"
+#include "workspace/workspace_fixture.h"
+
+namespace qc::ui {
+namespace {
+
+using test::ensure_app;
+
+
+device::State listing() {
+  device::State s;
+  s.enabled = true;
+  s.onboarding_completed = true;
+  s.host_status = device::HostStatus::Ready;
+  device::HostSummary h;
+  h.platforms = {{device::Platform::Ios, true, std::nullopt}, {device::Platform::Android, true, std::nullopt}};
+  s.hosts = {h};
+  s.devices = {test::sample_device("SIM-1", "iPhone 15", true, device::Platform::Ios, device::Platform::Ios == device::Platform::Ios ? "17.2" : "14"),
+               test::sample_device("emulator-5554", "Pixel 8", false, device::Platform::Android, device::Platform::Android == device::Platform::Ios ? "17.2" : "14")};
+  return s;
+}
+
+class DeviceWindow : public test::WorkspaceFixture {
+ protected:
+  std::filesystem::path project = root.path() / "app";
+  std::unique_ptr<Workspace> ws;
+  std::unique_ptr<settings::SettingsService> settings_service;
+  toolkit::ActionRegistry registry;
+  toolkit::KeyMap keys;
+  std::unique_ptr<testing::FrameScene> scene;
+  DeviceWatch watch;
+  DevicesFeature* feature = nullptr;
+  // This machine's device host when a test wants the live views and the host's events.
+  std::unique_ptr<device::DeviceHost> host;
+
+  void SetUp() override {
+    std::filesystem::create_directories(project);
+    actions::register_actions(registry);
+    ASSERT_FALSE(actions::bind_key_bindings(keys));
+    write_thread(test::thread_record("t1", project.string()));
+    write_thread(test::thread_record("t2", project.string()));
+    ws = start(project.string());
+    ws->focus_thread(0, ws->find_thread("t1"));
+    ASSERT_TRUE(ws->active());
+    settings_service = std::make_unique<settings::SettingsService>(jobs);
+    device::HostServices services;
+    services.data_dir = root.path() / "device-data";
+    host = std::make_unique<device::DeviceHost>(services);
+    scene = std::make_unique<testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys, registry,
+                                                   [&](FrameModel& frame) {
+                                                     frame.add_feature(std::make_unique<SurfacesFeature>());
+                                                     DevicesOptions options;
+                                                     options.watch = &watch;
+                                                     options.host = host.get();
+                                                     auto f = std::make_unique<DevicesFeature>(options);
+                                                     feature = f.get();
+                                                     frame.add_feature(std::move(f));
+                                                   });
+    ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
+  }
+  void TearDown() override {
+    scene.reset();
+    jobs.wait_idle();
+    host.reset();
+  }
+  FrameModel& frame() { return scene->frame(); }
+  bool shown(const char* id) { return scene->shown(QString::fromLatin1(id)); }
+  bool click(const char* id) { return scene->click(QString::fromLatin1(id)); }
+  QQuickItem* item(const char* id) { return scene->item(QString::fromLatin1(id)); }
+  DevicePanel* panel() { return feature->floating().panel(ws->active()->id); }
+  void open_surface() {
+    frame().set_surface(std::string("device-panel"));
+    scene->settle();
+  }
+  void shoot(const QString& name) {
+    const QString out = QStringLiteral(QC_UI_DEVICE_SHOTS);
+    QDir().mkpath(out);
+    metal::ThemeState& theme = metal::theme_of(&scene->engine());
+    for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
+      test::set_theme(theme, id, dark);
+      scene->settle();
+      const QImage img = scene->grab();
+      ASSERT_FALSE(img.isNull());
+      ASSERT_TRUE(img.save(out + "/" + name + "-" + id + ".png"));
+    }
+    test::set_theme(theme, "graphite", true);
+    scene->settle();
+  }
+};
+
+TEST_F(DeviceWindow, ListsRowsTabsAndTheTabMenu) {
+  watch.set_local(listing());
+  // "d" in the surface picker opens the Device surface.
+  frame().toggle_right_panel();
+  scene->settle();
+  scene->key(Qt::Key_D);
+  EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));
+  ASSERT_TRUE(shown("device-list"));
+  EXPECT_TRUE(shown("device-row-SIM-1"));
+  EXPECT_TRUE(shown("device-row-emulator-5554"));
+  EXPECT_TRUE(shown("device-section-iOS Simulators"));
+  EXPECT_TRUE(shown("device-refresh"));
+  EXPECT_FALSE(shown("device-android-hint"));
+  EXPECT_TRUE(shown("device-tabs"));
+  EXPECT_TRUE(shown("device-tab-1"));
+  shoot("device-list");
+
+  ASSERT_TRUE(click("device-new-tab"));
+  EXPECT_TRUE(shown("device-tab-2"));
+  EXPECT_EQ(panel()->active(), 2u);
+  // The secondary click opens the tab's menu; "Close" closes that tab only.
+  QTest::mouseClick(scene->window(), Qt::RightButton, {}, scene->centre(QStringLiteral("device-tab-1")));
+  scene->settle();
+  ASSERT_TRUE(shown("device-tab-menu-close"));
+  shoot("device-tabs-menu");
+  ASSERT_TRUE(click("device-tab-menu-close"));
+  EXPECT_FALSE(shown("device-tab-1"));
+  EXPECT_TRUE(shown("device-tab-2"));
+
+  // A device shown in the tab replaces the lists with its live view; no hub runs here, so the view
+  // says how to start one.
+  panel()->show_device(test::sample_device("SIM-1", "iPhone 15", true, device::Platform::Ios, device::Platform::Ios == device::Platform::Ios ? "17.2" : "14"), false);
+  scene->settle();
+  EXPECT_TRUE(shown("device-view"));
+  EXPECT_FALSE(shown("device-list"));
+  auto* live = qobject_cast<LiveDeviceView*>(panel()->active_view());
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live->view()->status_text(), QString::fromLatin1(kHubNotRunning));
+  shoot("device-no-hub");
+  ASSERT_TRUE(click("device-panel-close"));
+  EXPECT_EQ(frame().current_surface(), std::nullopt);
+}
+
+TEST_F(DeviceWindow, TheSetupHoldsContinueUntilReadyAndSaves) {
+  device::State off;
+  watch.set_local(off);
+  open_surface();
+  ASSERT_TRUE(shown("device-open-setup"));
+  ASSERT_TRUE(click("device-open-setup"));
+  ASSERT_TRUE(shown("device-setup-hub"));
+  QQuickItem* next = item("device-setup-continue");
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->property("disabled").toBool());
+  EXPECT_TRUE(shown("device-setup-cancel"));
+  shoot("device-setup-off");
+
+  device::State ready = listing();
+  ready.onboarding_completed = false;
+  watch.set_local(ready);
+  scene->settle();
+  EXPECT_FALSE(next->property("disabled").toBool());
+  EXPECT_TRUE(shown("device-hub-status"));
+  ASSERT_TRUE(click("device-setup-continue"));
+  EXPECT_TRUE(shown("device-setup-android"));
+  ASSERT_TRUE(click("device-setup-continue"));
+  ASSERT_TRUE(shown("device-setup-done"));
+  ASSERT_TRUE(click("device-setup-done"));
+  jobs.wait_idle();
+  scene->settle();
+  EXPECT_FALSE(shown("device-setup-done")) << "saved: the dialog closed";
+  EXPECT_TRUE(settings_service->snapshot().device_onboarding_completed);
+
+  // A linked machine that stays silent: "Saving…" while the call waits, then "Done" again and the
+  // dialog stays.
+  auto linked = std::make_shared<LinkedDevices>();
+  linked->host_id = "mac";
+  linked->label = "Studio Mac";
+  linked->link = std::make_shared<remote::RemoteDeviceLink>("Studio Mac", [](remote::ClientMessage) {},
+                                                            std::chrono::milliseconds(1500));
+  linked->link->set_welcomed(true);
+  device::State mac = listing();
+  watch.set_remote("mac", mac, "Studio Mac");
+  open_device_setup_dialog(frame(), DeviceBackend(linked, &jobs), &watch);
+  scene->settle();
+  ASSERT_TRUE(click("device-setup-continue"));
+  ASSERT_TRUE(click("device-setup-continue"));
+  ASSERT_TRUE(click("device-setup-done"));
+  EXPECT_EQ(item("device-setup-done")->property("label").toString(), "Saving…");
+  EXPECT_TRUE(item("device-setup-done")->property("disabled").toBool());
+  EXPECT_TRUE(item("device-setup-back")->property("disabled").toBool());
+  shoot("device-setup-saving");
+  jobs.wait_idle();
+  scene->settle();
+  ASSERT_TRUE(shown("device-setup-done"));
+  EXPECT_EQ(item("device-setup-done")->property("label").toString(), "Done");
+}
+
+TEST_F(DeviceWindow, ADeviceAnAgentOpenedShowsInItsThreadsPanel) {
+  watch.set_local(listing());
+  const auto pixel = test::sample_device("emulator-5554", "Pixel 8", true);
+  // With the floating preview off the thread's right panel shows the device.
+  settings_service->update([](Settings& s) { s.auto_float_preview = false; });
+  // Opened twice (a second device_open): one tab, one view.
+  host->publish_device_opened("t1", pixel);
+  host->publish_device_opened("t1", pixel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->active_view(); }, 60000));
+  scene->settle();
+  EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));
+  EXPECT_TRUE(shown("device-view"));
+  EXPECT_EQ(panel()->tab_list().size(), 1u);
+  // Closed by the agent: the tab goes.
+  host->publish_device_closed("t1", std::string("emulator-5554"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->active_view() == nullptr; }, 60000));
+
+  // With the preview on it floats over the chat and the Device surface goes.
+  settings_service->update([](Settings& s) { s.auto_float_preview = true; });
+  host->publish_device_opened("t1", pixel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->floating().has_value(); }, 60000));
+  scene->settle();
+  EXPECT_EQ(frame().current_surface(), std::nullopt);
+  EXPECT_TRUE(shown("device-float"));
+  shoot("device-floating");
+}
+
+TEST_F(DeviceWindow, FloatDockAndCloseAsTheRightPanelAnswers) {
+  watch.set_local(listing());
+  open_surface();
+  DevicePanel* p = panel();
+  ASSERT_TRUE(p);
+  p->show_device(test::sample_device("SIM-1", "iPhone 15", true, device::Platform::Ios, device::Platform::Ios == device::Platform::Ios ? "17.2" : "14"), false);
+  scene->settle();
+  // The view asks to float: the surface goes, the window shows it.
+  p->handle_view_event(p->active_view(), DeviceViewEvent::FloatOverChat);
+  scene->settle();
+  EXPECT_EQ(frame().current_surface(), std::nullopt);
+  EXPECT_TRUE(shown("device-float"));
+  // Back in the right panel by the window's dock button.
+  ASSERT_TRUE(click("device-float-dock"));
+  EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));
+  EXPECT_FALSE(shown("device-float"));
+  EXPECT_TRUE(shown("device-screen"));
+
+  // Another thread's panel docking marks that thread's surface without touching the active one.
+  Session* other = ws->find_thread("t2");
+  ASSERT_TRUE(other && other != ws->active());
+  DevicePanel* q = feature->device_panel_for(other->id);
+  frame().set_surface_of(*other, std::nullopt);
+  q->dock_here();
+  scene->settle();
+  EXPECT_EQ(frame().surface_of(*other), std::optional<std::string>("device-panel"));
+}
+
+}  // namespace
+}  // namespace qc::ui
