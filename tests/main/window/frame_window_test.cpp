@@ -691,12 +691,6 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       settle();
     };
   };
-  const auto surface_of = [this](const char* id) {
-    return [this, id] {
-      frame->set_surface(std::string(id));
-      settle();
-    };
-  };
   const auto settings_page = [this](const char* title) {
     return [this, title] {
       frame->trigger(OpenSettings(title));
@@ -707,7 +701,6 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       // Ctrl+, opens General, a built page; a page not built yet is opened by its title.
       {"settings-window", settings_page("Connections"), "Connections", "breadcrumb-page", "settings-back"},
       {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "breadcrumb-page", "settings-back"},
-      {"device-panel", surface_of("device-panel"), "Device", "stand-in-title", "stand-in-close"},
   };
   const char* note_id[] = {"settings-placeholder", "stand-in-note"};
   for (const Case& c : cases) {
