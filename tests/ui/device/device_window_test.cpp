@@ -208,6 +208,33 @@ TEST_F(DeviceWindow, TheSetupHoldsContinueUntilReadyAndSaves) {
   EXPECT_EQ(item("device-setup-done")->property("label").toString(), "Done");
 }
 
+TEST_F(DeviceWindow, ClosingTheSetupGivesTheSurfaceBackOnlyWhenTheMachineIsNotReady) {
+  struct Case {
+    const char* what;
+    device::HostStatus status;
+    bool completed;
+    bool handler_runs;
+  };
+  const Case cases[] = {
+      {"completed with support on", device::HostStatus::Ready, true, false},
+      {"not completed", device::HostStatus::Ready, false, true},
+      {"support disabled", device::HostStatus::Disabled, true, true},
+  };
+  for (const Case& c : cases) {
+    device::State s = listing();
+    s.host_status = c.status;
+    s.onboarding_completed = c.completed;
+    watch.set_local(s);
+    int ran = 0;
+    open_device_setup_dialog(frame(), DeviceBackend(), &watch, [&ran] { ++ran; });
+    scene->settle();
+    ASSERT_TRUE(click("device-setup-cancel")) << c.what;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("device-setup-cancel"); }, 60000)) << c.what;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ran, c.handler_runs ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(DeviceWindow, ADeviceAnAgentOpenedShowsInItsThreadsPanel) {
   watch.set_local(listing());
   const auto pixel = test::sample_device("emulator-5554", "Pixel 8", true);
