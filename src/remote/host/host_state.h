@@ -1,0 +1,33 @@
+#pragma once
+// What the host keeps about its linked clients between messages and publish passes.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "remote/remote_shell.h"
+
+namespace qc::remote {
+
+// The fingerprints of the items last sent to a client for a thread; none before the first.
+using SentFingerprints = std::optional<std::vector<std::uint64_t>>;
+
+struct HostState {
+  // Per client, the threads it follows.
+  std::map<std::uint64_t, std::unordered_map<std::string, SentFingerprints>> subscriptions;
+  // Threads the next pass looks at.
+  std::set<std::string> changed_threads;
+  bool state_dirty = false;
+  std::string last_state_broadcast;
+  std::set<std::uint64_t> device_watchers;
+  // (client, terminal) -> its shell.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::unique_ptr<RemoteShell>> client_shells;
+};
+
+}  // namespace qc::remote

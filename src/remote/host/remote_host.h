@@ -1,0 +1,104 @@
+#pragma once
+// The host's side of the link inside the workspace: each message of a welcomed client carried out
+// on this machine's own projects and threads, and the publish pass that keeps the clients'
+// mirrors current. Owned by the workspace's link side, which calls it from its server pump, its
+// 150 ms timer and the workspace's thread hooks; everything runs on the UI thread.
+
+#include <QtCore/QObject>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "json/json.h"
+#include "remote/protocol/client_message.h"
+#include "remote/protocol/server_message.h"
+#include "store/settings_patch.h"
+
+namespace qc {
+class Session;
+class Workspace;
+}  // namespace qc
+
+namespace qc::jobs {
+class Jobs;
+}
+
+namespace qc::remote {
+
+class HostDevices;
+class HostLink;
+struct HostState;
+class ClientRequests;
+class HostPublisher;
+
+struct RemoteHostServices {
+  // Where uploads go (its "uploads" folder); none drops them.
+  std::function<std::optional<std::filesystem::path>()> data_dir;
+  // The home folder folder listings start from ("/" when it has none).
+  std::function<std::filesystem::path()> home;
+  // The parent folder of projects a client adds by clone or new repository; none: home.
+  std::function<std::optional<std::filesystem::path>()> add_project_parent;
+  // A client's settings patch: written, saved and announced (the link's own settings sync and
+  // the `settings` broadcast follow from the announcement).
+  std::function<void(const SettingsPatch& patch)> apply_settings_patch;
+  // Milliseconds since the Unix epoch (snooze ends are compared to it).
+  std::function<std::uint64_t()> wall_ms;
+
+  // The workspace's own when left empty: the data folder, HOME, the add_project_dir setting and
+  // the system clock; settings patches are then dropped.
+  static RemoteHostServices defaults();
+};
+
+class RemoteHost : public QObject {
+  Q_OBJECT
+
+ public:
+  RemoteHost(Workspace& workspace, jobs::Jobs& jobs, HostLink& link, HostDevices& devices,
+             RemoteHostServices services = RemoteHostServices::defaults(), QObject* parent = nullptr);
+  ~RemoteHost() override;
+
+  // ---- the server pump ----
+  void client_connected(std::uint64_t client);
+  // One message of a welcomed client, in arrival order. A client's messages after one whose
+  // uploads are still being written wait for it.
+  void handle(std::uint64_t client, ClientMessage message);
+  // Its follows, shells and device watch go.
+  void client_disconnected(std::uint64_t client);
+  // The server (re)started: the next pass broadcasts the state.
+  void server_started();
+  // Every client's follows, shells and device watches go.
+  void server_stopped();
+
+  // ---- publishing ----
+  // One pass: the state when it changed, each followed thread's changed window.
+  void publish();
+  // What a client gets when it connects.
+  ServerState state() const;
+
+  // ---- this machine's device events ----
+  // To the clients that made a device call.
+  void device_state_changed(const json::Value& state);
+  // To every client.
+  void device_opened(const std::string& thread, const json::Value& device);
+  void device_closed(const std::string& thread, const std::optional<std::string>& device);
+
+  // ---- the workspace's thread hooks ----
+  void thread_made(Session& thread);
+  void thread_changed(Session& thread);
+  void thread_removed(Session& thread);
+
+  // For tests and the connections page.
+  const HostState& host_state() const;
+
+ private:
+  Workspace& workspace_;
+  std::unique_ptr<HostState> state_;
+  std::unique_ptr<HostPublisher> publisher_;
+  std::unique_ptr<ClientRequests> requests_;
+};
+
+}  // namespace qc::remote
