@@ -38,6 +38,10 @@ class WorkspaceEnvironments : public settings::SettingsEnvironments {
   // The clients connected to this machine's link server, as the link reports them.
   const std::vector<LinkClient>& link_clients() const { return link_clients_; }
   void add_link_client(LinkClient client) { link_clients_.push_back(std::move(client)); }
+  // The client left by itself: forgotten without a word to the server.
+  void forget_link_client(std::uint64_t client) {
+    std::erase_if(link_clients_, [client](const LinkClient& c) { return c.id == client; });
+  }
   // Disconnects the client (when the server runs) and forgets it; the workspace's `changed`
   // follows, also for an id no longer listed.
   void disconnect_client(std::uint64_t client);

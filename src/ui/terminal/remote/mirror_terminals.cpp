@@ -89,6 +89,10 @@ void MirrorTerminals::link_lost(const std::string& environment) {
     if (view) view->end_with_message(QString::fromUtf8(kLinkDroppedText));
 }
 
+void MirrorTerminals::forget(const std::string& environment) {
+  std::erase_if(views_, [&](const auto& entry) { return entry.first.first == environment; });
+}
+
 TerminalView* MirrorTerminals::view(const std::string& environment, std::uint64_t terminal) const {
   auto it = views_.find(Key{environment, terminal});
   return it == views_.end() ? nullptr : it->second.data();

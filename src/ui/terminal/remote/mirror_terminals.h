@@ -46,6 +46,9 @@ class MirrorTerminals final : public RemoteTerminals {
   // The environment's link is no longer welcomed: each of its views ends, saying so.
   void link_lost(const std::string& environment);
 
+  // The environment went: its views are forgotten without being told.
+  void forget(const std::string& environment);
+
   // The view under that key, while it lives.
   TerminalView* view(const std::string& environment, std::uint64_t terminal) const;
   std::size_t open_count() const;
