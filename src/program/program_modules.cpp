@@ -10,6 +10,7 @@
 #include "ui/chat/view/chat_module.h"
 #include "ui/device/devices_module.h"
 #include "ui/palette/palette_module.h"
+#include "ui/settings/connections/connections_module.h"
 #include "ui/project_panel/project_panel_module.h"
 #include "ui/settings/settings_module.h"
 #include "ui/sidebar/sidebar_module.h"
@@ -42,6 +43,7 @@ void add_program_modules(modules::ModuleHost& host) {
   host.add_module(std::make_unique<remote::LinkModule>());
   host.add_module(std::make_unique<ui::TerminalModule>());
   host.add_module(std::make_unique<ui::SettingsModule>());
+  host.add_module(std::make_unique<ui::connections::ConnectionsModule>());
   host.add_module(std::make_unique<ui::usage::UsageModule>());
   host.add_module(std::make_unique<palette::PaletteModule>());
 }
