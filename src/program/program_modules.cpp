@@ -11,6 +11,7 @@
 #include "ui/chat/view/chat_module.h"
 #include "ui/device/devices_module.h"
 #include "ui/palette/palette_module.h"
+#include "ui/settings/connections/connections_module.h"
 #include "ui/project_panel/project_panel_module.h"
 #include "ui/settings/settings_module.h"
 #include "ui/sidebar/sidebar_module.h"
@@ -45,6 +46,7 @@ void add_program_modules(modules::ModuleHost& host) {
   // The workspace's side of the link, over the link's services and the mirror terminals.
   host.add_module(std::make_unique<remote::RemoteWorkspaceModule>());
   host.add_module(std::make_unique<ui::SettingsModule>());
+  host.add_module(std::make_unique<ui::connections::ConnectionsModule>());
   host.add_module(std::make_unique<ui::usage::UsageModule>());
   host.add_module(std::make_unique<palette::PaletteModule>());
 }
