@@ -95,6 +95,7 @@ class Workspace : public QObject {
   WorkspaceGitActions& git_actions() { return *git_actions_; }
   WorkspaceEditors& editors() { return *editors_; }
   WorkspaceEnvironments& environments() { return *environments_; }
+  const WorkspaceEnvironments& environments() const { return *environments_; }
   WorkspaceUndo& undo() { return *undo_; }
   WorkspaceThreadActions& thread_actions() { return *thread_actions_; }
   WorkspaceHousekeeping& housekeeping() { return *housekeeping_; }
@@ -228,6 +229,9 @@ class Workspace : public QObject {
   friend class WorkspaceHousekeeping;
   friend class WorkspaceSaving;
 
+  // A new session for the project: a local one, or a linked machine's draft (none while that
+  // machine is not linked).
+  std::unique_ptr<Session> make_thread(std::size_t project, ThreadSetup setup);
   // `add_thread` without announcing the change.
   Session* adopt_thread(std::size_t project, std::unique_ptr<Session> session);
   // A discarded draft back in its project under its old key (its undo).

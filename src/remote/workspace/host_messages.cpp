@@ -10,6 +10,7 @@
 #include "workspace/remote_connections.h"
 #include "modules/module_host.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::remote {
 
@@ -161,14 +162,9 @@ void RemoteWorkspace::apply_settings(const std::string& environment, const Serve
 }
 
 void RemoteWorkspace::apply_folders(const std::string& environment, const ServerFolders& folders) {
-  QStringList names;
-  QStringList git;
-  for (const Folder& f : folders.folders) {
-    names.push_back(QString::fromStdString(f.name));
-    if (f.git) git.push_back(QString::fromStdString(f.name));
-  }
-  emit foldersListed(QString::fromStdString(environment), QString::fromStdString(folders.path), names, git,
-                     folders.truncated, folders.error ? QString::fromStdString(*folders.error) : QString());
+  LinkedFolderListing listing{environment, folders.path, {}, folders.truncated, folders.error};
+  for (const Folder& f : folders.folders) listing.folders.emplace_back(f.name, f.git);
+  workspace_->environments().receive_folders(listing);
 }
 
 void RemoteWorkspace::apply_project_added(const std::string& environment, const ServerProjectAdded& added) {
@@ -177,21 +173,18 @@ void RemoteWorkspace::apply_project_added(const std::string& environment, const 
 }
 
 Session* RemoteWorkspace::new_remote_thread(std::size_t project) {
-  if (!workspace_ || project >= workspace_->projects().size()) return nullptr;
-  const Project& p = workspace_->projects()[project];
-  if (!p.environment) return nullptr;
-  const RemoteEnvironment* e = find_environment(*p.environment);
-  if (!e) return nullptr;
-  const auto& draft_setup = workspace_->services().draft_setup;
-  ThreadSetup setup = draft_setup ? draft_setup(p.path, workspace_->active()) : ThreadSetup{};
-  setup.project = p.path;
+  if (!workspace_ || project >= workspace_->projects().size() || !workspace_->projects()[project].environment)
+    return nullptr;
+  return workspace_->new_thread(project);
+}
+
+std::optional<RemoteThreadLink> RemoteWorkspace::draft_link(const std::string& id) {
+  const RemoteEnvironment* e = find_environment(id);
+  if (!e) return std::nullopt;
   RemoteThreadLink link;
-  link.environment = *p.environment;
+  link.environment = id;
   link.client = e->link;
-  Session* s = workspace_->add_thread(project, create_remote(std::move(setup), std::move(link),
-                                                             workspace_->session_services()));
-  workspace_->focus_thread(project, s);
-  return s;
+  return link;
 }
 
 void RemoteWorkspace::subscribe_active() {

@@ -167,7 +167,7 @@ std::vector<LinkedEnvironment> RemoteWorkspace::environments() const {
   out.reserve(environments_.size());
   for (const RemoteEnvironment& e : environments_)
     out.push_back({e.host.id, remote::environment_label(e.host), e.state == EnvironmentState::Connected,
-                   e.offered_settings});
+                   e.offered_settings, e.state == EnvironmentState::Connecting, e.host.address});
   return out;
 }
 

@@ -111,7 +111,7 @@ class RemoteWorkspace final : public QObject,
   const std::vector<RemoteEnvironment>& remote_environments() const { return environments_; }
   const RemoteEnvironment* find_environment(const std::string& id) const;
   // The host's name as the user knows it; the id itself for an unknown one.
-  std::string environment_label(const std::string& id) const;
+  std::string environment_label(const std::string& id) const override;
   void send_to_environment(const std::string& id, const ClientMessage& message) const;
   void list_remote_folders(const std::string& id, const std::string& path) const;
   // The settings a project's new threads start from: a linked machine's offered ones with the
@@ -130,6 +130,11 @@ class RemoteWorkspace final : public QObject,
   std::vector<LinkedEnvironment> environments() const override;
   void send_update_settings(const std::string& id, const SettingsPatch& patch) override;
   void apply_to_offered(const std::string& id, const SettingsPatch& patch) override;
+  void list_folders(const std::string& id, const std::string& path) override { list_remote_folders(id, path); }
+  std::optional<RemoteThreadLink> draft_link(const std::string& id) override;
+  void add_project(const std::string& id, const ProjectSource& source) override {
+    send_to_environment(id, ClientMessage{ClientAddProject{source}});
+  }
   // ---- LinkServer ----
   void disconnect(std::uint64_t client) override { disconnect_client(client); }
   // ---- ConnectionsStatus ----
@@ -139,9 +144,6 @@ class RemoteWorkspace final : public QObject,
 
  signals:
   void changed();
-  // A host's folder listing for the palette's folder browser: its folders, or the error.
-  void foldersListed(const QString& environment, const QString& path, const QStringList& folders,
-                     const QStringList& git_folders, bool truncated, const QString& error);
 
  private:
   struct ServerConfig {

@@ -13,6 +13,7 @@
 #include "remote/workspace/remote_fixture.h"
 #include "session/session.h"
 #include "session/thread_commands.h"
+#include "workspace/workspace_environments.h"
 #include "ui/terminal/terminal_view.h"
 
 namespace qc::remote::test {
@@ -155,13 +156,22 @@ TEST_F(HostMessagesTest, ACreateIsAnsweredAndTheOtherRepliesLandWhereTheyBelong)
   EXPECT_TRUE(remote->environments()[0].connected);
 
   // folders: handed to the palette's folder browser.
-  QSignalSpy listed(remote.get(), &RemoteWorkspace::foldersListed);
-  host_sends(client, ServerMessage{ServerFolders{"~", {{"src", true}, {"notes", false}}, true, std::nullopt}},
-             [&] { return listed.count() == 1; });
-  EXPECT_EQ(listed[0][0].toString(), "remote-1");
-  EXPECT_EQ(listed[0][2].toStringList(), (QStringList{"src", "notes"}));
-  EXPECT_EQ(listed[0][3].toStringList(), (QStringList{"src"}));
-  EXPECT_TRUE(listed[0][4].toBool());
+  std::vector<LinkedFolderListing> listed;
+  workspace->environments().set_folder_receiver([&](const LinkedFolderListing& l) { listed.push_back(l); });
+  workspace->environments().list_folders("remote-1", "~/src/");
+  ASSERT_TRUE(wait_received<ClientListFolders>(1));
+  EXPECT_EQ(received_of<ClientListFolders>()[0].path, "~/src/");
+  host_sends(client, ServerMessage{ServerFolders{"~/src/", {{"app", true}, {"notes", false}}, true, std::nullopt}},
+             [&] { return listed.size() == 1; });
+  EXPECT_EQ(listed[0].environment, "remote-1");
+  EXPECT_EQ(listed[0].path, "~/src/");
+  EXPECT_EQ(listed[0].folders, (std::vector<std::pair<std::string, bool>>{{"app", true}, {"notes", false}}));
+  EXPECT_TRUE(listed[0].truncated);
+  workspace->environments().set_folder_receiver(nullptr);
+
+  // Adding a project there goes to the host, which answers with project_added.
+  workspace->add_project(std::string("remote-1"), ProjectSource{ProjectSource::New{"fresh"}});
+  ASSERT_TRUE(wait_received<ClientAddProject>(1));
 
   // project_added: the project with a new thread in it, focused.
   host_sends(client, ServerMessage{ServerProjectAdded{"/srv/cloned"}},
@@ -202,6 +212,30 @@ TEST_F(HostMessagesTest, TerminalsGetTheirOutputAndEndWithTheirShellOrTheLink) {
   ASSERT_TRUE(qc::test::pump_until([&] { return other->ended(); }, 60000));
   EXPECT_EQ(other->ended_message().toStdString(), ui::kLinkDroppedText);
   EXPECT_EQ(terminals.view("remote-1", m), nullptr);
+}
+
+TEST_F(HostMessagesTest, AShellThatSendsNothingInTimeEndsItsViewAndIsClosedOnce) {
+  terminals.set_start_timeout(std::chrono::seconds(5));  // the talking view answers well within it
+  host_sends(client, ServerMessage{ServerState{{}, {summary_of("h-1", "/srv/app")}}},
+             [&] { return remote->find_remote_session("remote-1", "h-1"); });
+  Session* h1 = remote->find_remote_session("remote-1", "h-1");
+  // The talking one first: its deadline is the earlier one.
+  std::unique_ptr<ui::TerminalView> talking(terminals.make_view(*h1, QStringLiteral("Terminal 1")));
+  std::unique_ptr<ui::TerminalView> silent(terminals.make_view(*h1, QStringLiteral("Terminal 2")));
+  ASSERT_TRUE(wait_received<ClientTerminalOpen>(2));
+  const std::uint64_t m = received_of<ClientTerminalOpen>()[0].terminal;
+  const std::uint64_t n = received_of<ClientTerminalOpen>()[1].terminal;
+  host_sends(client, ServerMessage{ServerTerminalOutput{m, QByteArray("$ ").toBase64().toStdString()}},
+             [&] { return talking->line_text(0) == "$"; });
+
+  ASSERT_TRUE(qc::test::pump_until([&] { return silent->ended(); }, 60000));
+  EXPECT_EQ(silent->ended_message().toStdString(), ui::kNoShellText);
+  ASSERT_TRUE(wait_received<ClientTerminalClose>(1));
+  EXPECT_FALSE(talking->ended()) << "its output came in time";
+  silent.reset();
+  std::vector<std::uint64_t> closed;
+  for (const ClientTerminalClose& c : received_of<ClientTerminalClose>()) closed.push_back(c.terminal);
+  EXPECT_EQ(closed, std::vector<std::uint64_t>{n}) << "its number is closed exactly once";
 }
 
 TEST_F(HostMessagesTest, DeviceStateIsKeptUnderTheEnvironmentsNameAndRepliesReachTheirCalls) {
