@@ -38,7 +38,10 @@ RemoteHost::RemoteHost(Workspace& workspace, jobs::Jobs& jobs, HostLink& link, H
       services_(std::move(services)),
       state_(std::make_unique<HostState>()),
       publisher_(std::make_unique<HostPublisher>(workspace, link, *state_)) {
-  for (Session* s : workspace_.threads()) thread_made(*s);
+  // Threads made after this (by the user, a restore or a client) are seen as the workspace
+  // announces them; the workspace's thread hooks may call the same entry points as well.
+  connect(&workspace_, &Workspace::changed, this, &RemoteHost::observe_new_threads);
+  observe_new_threads();
 }
 
 RemoteHost::~RemoteHost() = default;
@@ -92,11 +95,11 @@ void RemoteHost::reply(std::uint64_t client, ServerMessage message) {
 
 namespace {
 
-const std::vector<Upload>* uploads_of(const ClientMessage& message) {
-  if (const auto* create = std::get_if<ClientCreate>(&message.kind)) return &create->attachments;
-  if (const auto* action = std::get_if<ClientAction>(&message.kind)) {
-    if (const auto* send = std::get_if<ThreadActionSend>(&action->action.kind)) return &send->attachments;
-    if (const auto* queue = std::get_if<ThreadActionQueue>(&action->action.kind)) return &queue->attachments;
+std::vector<Upload>* uploads_of(ClientMessage& message) {
+  if (auto* create = std::get_if<ClientCreate>(&message.kind)) return &create->attachments;
+  if (auto* action = std::get_if<ClientAction>(&message.kind)) {
+    if (auto* send = std::get_if<ThreadActionSend>(&action->action.kind)) return &send->attachments;
+    if (auto* queue = std::get_if<ThreadActionQueue>(&action->action.kind)) return &queue->attachments;
   }
   return nullptr;
 }
@@ -104,14 +107,16 @@ const std::vector<Upload>* uploads_of(const ClientMessage& message) {
 }  // namespace
 
 bool RemoteHost::carry_out(std::uint64_t client, ClientMessage& message) {
-  if (const auto* uploads = uploads_of(message); uploads && !uploads->empty()) {
+  if (auto* uploads = uploads_of(message); uploads && !uploads->empty()) {
     // Written on a job; this client's later messages wait so they still act in order.
     auto data = services_.data_dir ? services_.data_dir() : std::nullopt;
+    std::vector<Upload> files = std::move(*uploads);
     auto held = std::make_shared<ClientMessage>(std::move(message));
     jobs_.run(
-        this, [uploads = *uploads, data] { return save_uploads(uploads, data); },
+        this, [files = std::move(files), data] { return save_uploads(files, data); },
         [this, client, held](std::vector<fs::path> paths) {
           finish_after_uploads(client, std::move(*held), std::move(paths));
+          drain(client);
         });
     return false;
   }
@@ -120,7 +125,6 @@ bool RemoteHost::carry_out(std::uint64_t client, ClientMessage& message) {
 }
 
 void RemoteHost::finish_after_uploads(std::uint64_t client, ClientMessage message, std::vector<fs::path> paths) {
-  const bool waited = !paths.empty() || (uploads_of(message) && !uploads_of(message)->empty());
   std::visit(
       [&](auto& m) {
         using M = std::decay_t<decltype(m)>;
@@ -160,7 +164,6 @@ void RemoteHost::finish_after_uploads(std::uint64_t client, ClientMessage messag
         // hello: the server answered it before any message reached here.
       },
       message.kind);
-  if (waited) drain(client);
 }
 
 void RemoteHost::subscribe(std::uint64_t client, const std::string& thread) {
@@ -278,6 +281,7 @@ void RemoteHost::create(std::uint64_t client, ClientCreate& m, std::vector<fs::p
   }
   Session* s = workspace_.add_thread(*project, Session::create_local(std::move(setup), workspace_.session_services()));
   if (!s) return;
+  thread_made(*s);
   s->send_message(std::move(m.text), std::move(paths));
   subscribe(client, s->id);
   state_->state_dirty = true;
@@ -398,11 +402,25 @@ void RemoteHost::publish() { publisher_->publish(); }
 ServerState RemoteHost::state() const { return publisher_->state(); }
 
 void RemoteHost::thread_made(Session& thread) {
-  if (thread.is_mirror()) return;
+  if (thread.is_mirror() || !observed_.insert(&thread).second) return;
+  connect(&thread, &Session::changed, this, [this, s = &thread] { thread_changed(*s); });
   connect(&thread, &Session::items_updated, this,
           [this, s = &thread](const ItemChanges& changes) { publisher_->items_updated(*s, changes); });
-  connect(&thread, &QObject::destroyed, this, [this, s = &thread] { publisher_->thread_removed(*s); });
+  connect(&thread, &QObject::destroyed, this, [this, s = &thread] {
+    observed_.erase(s);
+    publisher_->thread_removed(*s);
+    if (link_.running()) state_->state_dirty = true;
+  });
   thread_changed(thread);
+}
+
+void RemoteHost::observe_new_threads() {
+  const auto threads = workspace_.threads();
+  for (Session* s : threads)
+    if (!observed_.count(s)) thread_made(*s);
+  // A thread that left (deleted, discarded) changes the state before its session goes.
+  if (threads.size() != thread_count_ && link_.running()) state_->state_dirty = true;
+  thread_count_ = threads.size();
 }
 
 void RemoteHost::thread_changed(Session& thread) {

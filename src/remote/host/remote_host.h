@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "json/json.h"
 #include "remote/protocol/client_message.h"
@@ -107,6 +108,7 @@ class RemoteHost : public QObject {
   void device(std::uint64_t client, ClientDevice& request);
   void reply(std::uint64_t client, ServerMessage message);
   void subscribe(std::uint64_t client, const std::string& thread);
+  void observe_new_threads();
 
   Workspace& workspace_;
   jobs::Jobs& jobs_;
@@ -117,6 +119,8 @@ class RemoteHost : public QObject {
   std::unique_ptr<HostPublisher> publisher_;
   // Per client: the messages behind one whose uploads are being written.
   std::map<std::uint64_t, std::deque<ClientMessage>> waiting_;
+  std::unordered_set<const Session*> observed_;
+  std::size_t thread_count_ = 0;
 };
 
 }  // namespace qc::remote
