@@ -103,9 +103,12 @@ class HostFixture : public WorkspaceFixture {
     ASSERT_EQ(std::system(init.c_str()), 0);
     home_dir = root.path() / "home";
     std::filesystem::create_directories(*home_dir);
-    ws = start();
+    ws = start(repo.string());
+    // Only the threads a test makes.
+    for (Session* s : ws->threads()) ws->discard_thread(s);
     project = ws->ensure_project(repo.string());
     jobs.wait_idle();
+    ASSERT_EQ(ws->projects().size(), 1u);
     remote::RemoteHostServices services;
     services.data_dir = [this] { return std::optional<std::filesystem::path>(uploads_data); };
     services.apply_settings_patch = [this](const SettingsPatch& p) { patches.push_back(p); };
