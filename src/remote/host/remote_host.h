@@ -7,14 +7,19 @@
 #include <QtCore/QObject>
 
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "json/json.h"
 #include "remote/protocol/client_message.h"
+#include "remote/link_services.h"
 #include "remote/protocol/server_message.h"
 #include "store/settings_patch.h"
 
@@ -32,24 +37,19 @@ namespace qc::remote {
 class HostDevices;
 class HostLink;
 struct HostState;
-class ClientRequests;
 class HostPublisher;
 
 struct RemoteHostServices {
   // Where uploads go (its "uploads" folder); none drops them.
   std::function<std::optional<std::filesystem::path>()> data_dir;
-  // The home folder folder listings start from ("/" when it has none).
-  std::function<std::filesystem::path()> home;
-  // The parent folder of projects a client adds by clone or new repository; none: home.
-  std::function<std::optional<std::filesystem::path>()> add_project_parent;
   // A client's settings patch: written, saved and announced (the link's own settings sync and
-  // the `settings` broadcast follow from the announcement).
+  // the `settings` broadcast follow from the announcement). None drops it.
   std::function<void(const SettingsPatch& patch)> apply_settings_patch;
-  // Milliseconds since the Unix epoch (snooze ends are compared to it).
-  std::function<std::uint64_t()> wall_ms;
+  // A shell for that client's terminal (the link services'); none: the link's peer over
+  // RemoteShell::open on the jobs.
+  std::function<Result<std::unique_ptr<RemoteShell>>(const ShellRequest& request, std::uint64_t client)> open_shell;
 
-  // The workspace's own when left empty: the data folder, HOME, the add_project_dir setting and
-  // the system clock; settings patches are then dropped.
+  // The data folder; patches dropped; shells on the jobs.
   static RemoteHostServices defaults();
 };
 
@@ -95,10 +95,32 @@ class RemoteHost : public QObject {
   const HostState& host_state() const;
 
  private:
+  // Carries out one message now, or starts the job its uploads need (false: later ones wait).
+  bool carry_out(std::uint64_t client, ClientMessage& message);
+  void finish_after_uploads(std::uint64_t client, ClientMessage message, std::vector<std::filesystem::path> paths);
+  void drain(std::uint64_t client);
+  void act(std::uint64_t client, const std::string& thread, ThreadAction& action,
+           std::vector<std::filesystem::path> paths);
+  void create(std::uint64_t client, ClientCreate& create, std::vector<std::filesystem::path> paths);
+  void list_folders(std::uint64_t client, ClientListFolders& request);
+  void add_project(std::uint64_t client, ClientAddProject& request);
+  void terminal_open(std::uint64_t client, const ClientTerminalOpen& request);
+  void device(std::uint64_t client, ClientDevice& request);
+  void reply(std::uint64_t client, ServerMessage message);
+  void subscribe(std::uint64_t client, const std::string& thread);
+  void observe_new_threads();
+
   Workspace& workspace_;
+  jobs::Jobs& jobs_;
+  HostLink& link_;
+  HostDevices& devices_;
+  RemoteHostServices services_;
   std::unique_ptr<HostState> state_;
   std::unique_ptr<HostPublisher> publisher_;
-  std::unique_ptr<ClientRequests> requests_;
+  // Per client: the messages behind one whose uploads are being written.
+  std::map<std::uint64_t, std::deque<ClientMessage>> waiting_;
+  std::unordered_set<const Session*> observed_;
+  std::size_t thread_count_ = 0;
 };
 
 }  // namespace qc::remote
