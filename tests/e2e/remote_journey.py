@@ -107,17 +107,17 @@ def main():
         client_tree = x.Accessible("quorline-code")
         client, client_window = start(client_home, client_config, client_data, client_repo, client_tree)
 
-        # The host's thread in the client's sidebar, its project under the host's name.
+        # The host's thread in the client's sidebar.
         row = x.wait_for(lambda: next(iter(client_tree.find_all(name=title, role="list item", showing=True)), None),
                          timeout=60, what=f"the host's thread {title!r} on the client")
-        x.wait_for(lambda: client_tree.find_all(contains="Studio", showing=True), timeout=30, what="the host's name")
         shot("client-sidebar")
 
-        # Opened on the client, it shows the host's transcript; a message typed there reaches the
-        # host's agent, and the answer streams back.
+        # Opened on the client, it shows the host's transcript, its project under the host's name;
+        # a message typed there reaches the host's agent, and the answer streams back.
         x.click(display, *client_tree.center(row))
         x.wait_for(lambda: client_tree.find_all(name="Hello from the stub.", showing=True), timeout=60,
                    what="the host's transcript on the client")
+        x.wait_for(lambda: client_tree.find_all(contains="Studio", showing=True), timeout=30, what="the host's name")
         say(client_tree, "Say hello from the client")
         x.wait_for(lambda: answers() >= 2, timeout=90, what="the second answer on the host")
         x.wait_for(lambda: len(client_tree.find_all(name="Hello from the stub.", showing=True)) >= 2, timeout=60,
