@@ -311,7 +311,9 @@ void RemoteHost::list_folders(std::uint64_t client, ClientListFolders& request) 
 void RemoteHost::add_project(std::uint64_t client, ClientAddProject& request) {
   const WorkspaceServices& ws = workspace_.services();
   const fs::path home = ws.home ? ws.home() : fs::path("/");
-  const fs::path parent = ws.add_project_parent ? ws.add_project_parent() : home;
+  const fs::path parent = services_.add_project_parent ? services_.add_project_parent()
+                          : ws.add_project_parent     ? ws.add_project_parent()
+                                                      : home;
   git::clone_job(jobs_, request.source, parent, home, this, [this, client](Result<fs::path> result) {
     if (!result) {
       reply(client, ServerMessage{ServerError{result.error().text()}});
