@@ -60,7 +60,10 @@ void RemoteHost::client_disconnected(std::uint64_t client) {
     it = it->first.first == client ? state_->client_shells.erase(it) : std::next(it);
 }
 
-void RemoteHost::server_started() { state_->state_dirty = true; }
+void RemoteHost::server_started() {
+  state_->state_dirty = true;
+  publisher_->layout_changed();
+}
 
 void RemoteHost::server_stopped() {
   state_->subscriptions.clear();
@@ -417,6 +420,7 @@ void RemoteHost::thread_made(Session& thread) {
 }
 
 void RemoteHost::observe_new_threads() {
+  publisher_->layout_changed();
   const auto threads = workspace_.threads();
   for (Session* s : threads)
     if (!observed_.count(s)) thread_made(*s);
