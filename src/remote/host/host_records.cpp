@@ -26,7 +26,14 @@ std::optional<ProjectInfo> project_info(const Project& project) {
   return info;
 }
 
-ThreadSummary thread_summary(const Session& s, const std::string& project, std::uint64_t now_ms) {
+bool awaits_user(const TimelineItem& item) {
+  if (const auto* q = item.as<item::Question>(); q && !q->answer) return true;
+  const auto* t = item.as<item::Tool>();
+  return t && t->permission && t->permission->permission == PermissionState::Pending;
+}
+
+ThreadSummary thread_summary(const Session& s, const std::string& project, std::uint64_t now_ms,
+                             std::optional<bool> attention) {
   ThreadSummary t;
   t.id = s.id;
   t.project = project;
@@ -38,7 +45,7 @@ ThreadSummary thread_summary(const Session& s, const std::string& project, std::
   t.reasoning = std::string(wire_name(s.reasoning));
   t.fast_mode = s.fast_mode;
   t.status = std::string(wire_name(s.status));
-  t.attention = has_open_request(s.items);
+  t.attention = attention ? *attention : has_open_request(s.items);
   t.settled = s.settled;
   t.pinned = s.pinned;
   if (s.snoozed_until && *s.snoozed_until > now_ms) t.snoozed_until = s.snoozed_until;

@@ -13,6 +13,7 @@
 
 namespace qc {
 struct Project;
+struct TimelineItem;
 class Session;
 }  // namespace qc
 
@@ -20,8 +21,12 @@ namespace qc::remote {
 
 // One project of this machine; none for a path that is not UTF-8, which no client can name.
 std::optional<ProjectInfo> project_info(const Project& project);
-// `now_ms` decides whether a snooze still runs.
-ThreadSummary thread_summary(const Session& session, const std::string& project, std::uint64_t now_ms);
+// `now_ms` decides whether a snooze still runs; `attention` is given by a caller that keeps it
+// (else the timeline is read for it).
+ThreadSummary thread_summary(const Session& session, const std::string& project, std::uint64_t now_ms,
+                             std::optional<bool> attention = std::nullopt);
+// An unanswered question, or a tool call whose permission prompt is unanswered.
+bool awaits_user(const TimelineItem& item);
 std::vector<SavedItem> saved_items_of(const Session& session);
 // SipHash-1-3 (keys 0) of the item's compact JSON and one byte 0xFF; the empty text's for an item
 // that cannot be written.

@@ -15,8 +15,14 @@
 
 namespace qc::remote {
 
-// The fingerprints of the items last sent to a client for a thread; none before the first.
-using SentFingerprints = std::optional<std::vector<std::uint64_t>>;
+// The fingerprints of the items last sent to a client for a thread, and which refresh of the
+// host's item texts they were (so a pass need not compare what nothing rewrote since).
+struct SentItems {
+  std::vector<std::uint64_t> prints;
+  std::uint64_t refresh = 0;
+};
+// None before the first `thread` message.
+using SentFingerprints = std::optional<SentItems>;
 
 struct HostState {
   // Per client, the threads it follows.

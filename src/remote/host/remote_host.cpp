@@ -60,7 +60,10 @@ void RemoteHost::client_disconnected(std::uint64_t client) {
     it = it->first.first == client ? state_->client_shells.erase(it) : std::next(it);
 }
 
-void RemoteHost::server_started() { state_->state_dirty = true; }
+void RemoteHost::server_started() {
+  state_->state_dirty = true;
+  publisher_->layout_changed();
+}
 
 void RemoteHost::server_stopped() {
   state_->subscriptions.clear();
@@ -311,7 +314,9 @@ void RemoteHost::list_folders(std::uint64_t client, ClientListFolders& request) 
 void RemoteHost::add_project(std::uint64_t client, ClientAddProject& request) {
   const WorkspaceServices& ws = workspace_.services();
   const fs::path home = ws.home ? ws.home() : fs::path("/");
-  const fs::path parent = ws.add_project_parent ? ws.add_project_parent() : home;
+  const fs::path parent = services_.add_project_parent ? services_.add_project_parent()
+                          : ws.add_project_parent     ? ws.add_project_parent()
+                                                      : home;
   git::clone_job(jobs_, request.source, parent, home, this, [this, client](Result<fs::path> result) {
     if (!result) {
       reply(client, ServerMessage{ServerError{result.error().text()}});
@@ -415,6 +420,7 @@ void RemoteHost::thread_made(Session& thread) {
 }
 
 void RemoteHost::observe_new_threads() {
+  publisher_->layout_changed();
   const auto threads = workspace_.threads();
   for (Session* s : threads)
     if (!observed_.count(s)) thread_made(*s);

@@ -42,6 +42,8 @@ class HostPublisher;
 struct RemoteHostServices {
   // Where uploads go (its "uploads" folder); none drops them.
   std::function<std::optional<std::filesystem::path>()> data_dir;
+  // Where a client's clones and new repositories go; none: the workspace's rule.
+  std::function<std::filesystem::path()> add_project_parent;
   // A client's settings patch: written, saved and announced (the link's own settings sync and
   // the `settings` broadcast follow from the announcement). None drops it.
   std::function<void(const SettingsPatch& patch)> apply_settings_patch;

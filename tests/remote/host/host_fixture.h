@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 
 #include "remote/host/host_devices.h"
@@ -112,6 +113,18 @@ class HostFixture : public WorkspaceFixture {
     remote::RemoteHostServices services;
     services.data_dir = [this] { return std::optional<std::filesystem::path>(uploads_data); };
     services.apply_settings_patch = [this](const SettingsPatch& p) { patches.push_back(p); };
+  services.add_project_parent = [this] { return root.path() / "projects"; };
+    services.add_project_parent = [this] { return root.path() / "projects"; };
+    // A shell of its own: bash with a plain prompt, not the machine's start-up files.
+    std::filesystem::create_directories(root.path() / "shell-home");
+    std::ofstream(root.path() / "shell-home" / ".bashrc") << "PS1='$ '\n";
+    services.open_shell = [this](const remote::ShellRequest& r, std::uint64_t client) {
+      process::Environment env = process::Environment::current();
+      env.set("HOME", (root.path() / "shell-home").string());
+      env.set("SHELL", "/bin/bash");
+      env.unset("PROMPT_COMMAND");
+      return remote::RemoteShell::open(r.folder, r.columns, r.lines, link.peer(client), r.terminal, jobs, env);
+    };
     host = std::make_unique<remote::RemoteHost>(*ws, jobs, link, devices, services);
     host->server_started();
     host->client_connected(1);

@@ -253,17 +253,17 @@ TEST_F(Requests, TerminalOpenFailuresAreWordedAndAShellOpensInTheThreadsFolder) 
   ASSERT_EQ(host->host_state().client_shells.count({1, 4}), 1u);
   handle(1, ClientTerminalInput{4, "not base64!"});  // dropped
   handle(1, ClientTerminalInput{4, ""});             // nothing to write
-  handle(1, ClientTerminalInput{4, "cHdkOyBleGl0Cg=="});  // "pwd; exit\n"
   std::string out;
-  ASSERT_TRUE(pump_until(
-      [&] {
-        for (const auto& m : of<ServerTerminalOutput>(link.take(1))) {
-          auto d = QByteArray::fromBase64(QByteArray::fromStdString(m.data));
-          out += d.toStdString();
-        }
-        return out.find(where.string()) != std::string::npos;
-      },
-      60000))
+  auto read = [&] {
+    for (const auto& m : of<ServerTerminalOutput>(link.take(1))) {
+      auto d = QByteArray::fromBase64(QByteArray::fromStdString(m.data));
+      out += d.toStdString();
+    }
+  };
+  // Typed once the shell shows its prompt, as a person would.
+  ASSERT_TRUE(pump_until([&] { return read(), !out.empty(); }, 60000));
+  handle(1, ClientTerminalInput{4, "cHdkOyBleGl0Cg=="});  // "pwd; exit\n"
+  ASSERT_TRUE(pump_until([&] { return read(), out.find(where.string() + "\r\n") != std::string::npos; }, 60000))
       << out;
   handle(1, ClientTerminalClose{4});
   EXPECT_EQ(host->host_state().client_shells.count({1, 4}), 0u);
