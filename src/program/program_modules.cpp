@@ -39,12 +39,11 @@ void add_program_modules(modules::ModuleHost& host) {
   host.add_module(std::make_unique<ui::SurfacesModule>());
   host.add_module(std::make_unique<ui::BrowserModule>());
   host.add_module(std::make_unique<ui::DevicesModule>());
-  // Before the link's: the client side finds the settings offer there when it attaches.
-  host.add_module(std::make_unique<ui::connections::ConnectionsModule>());
   // The link's services and the mirror threads' terminals, which the terminal feature looks up.
   host.add_module(std::make_unique<remote::LinkModule>());
   host.add_module(std::make_unique<ui::TerminalModule>());
   host.add_module(std::make_unique<ui::SettingsModule>());
+  host.add_module(std::make_unique<ui::connections::ConnectionsModule>());
   host.add_module(std::make_unique<ui::usage::UsageModule>());
   host.add_module(std::make_unique<palette::PaletteModule>());
 }
