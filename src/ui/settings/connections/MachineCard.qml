@@ -66,7 +66,7 @@ ConnectionsCard {
             anchors.verticalCenter: parent.verticalCenter
             text: root.model.keyText
             font.family: "Geist Mono"
-            font.pixelSize: 11.5
+            font.pointSize: 11.5 * 0.75  // 11.5 px
             color: ActivePalette.text_secondary
         }
         MetalButton {

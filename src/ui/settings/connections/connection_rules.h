@@ -11,8 +11,9 @@
 
 #include "store/settings_lists.h"
 #include "store/settings_store.h"
-#include "ui/metal/small_elements.h"
+// First: it brings Qt's std::hash<QString>, which the light's pulse clock uses.
 #include "workspace/remote_connections.h"
+#include "ui/metal/small_elements.h"
 
 namespace qc::ui::connections {
 
