@@ -50,9 +50,6 @@ RemoteWorkspaceServices RemoteWorkspaceServices::defaults(
   s.store_key = [change](const std::string& key) {
     if (change) change([&key](Settings& settings) { settings.remote_key = key; });
   };
-  s.apply_settings_patch = [change](const SettingsPatch& patch) {
-    if (change) change([&patch](Settings& settings) { apply_scoped_patch(settings, patch); });
-  };
   s.offered_values = [] { return settings_store::values(); };
   s.in_app_notifications = [] { return settings_store::in_app_notifications(); };
   s.machine_name = [] { return local_machine_name(); };

@@ -54,7 +54,8 @@ struct RemoteWorkspaceServices {
   std::function<settings_store::RemoteSettings()> remote_settings;
   // Stores a link key made for serving (settings.json).
   std::function<void(const std::string& key)> store_key;
-  // A client's settings patch, written and announced.
+  // A client's settings patch, written and announced (its shared and project keys only); none
+  // drops it.
   std::function<void(const SettingsPatch& patch)> apply_settings_patch;
   // This machine's offered settings values, in the settings file's key order.
   std::function<json::Value()> offered_values;
@@ -65,7 +66,7 @@ struct RemoteWorkspaceServices {
   // A new link key; none when no random source could be read.
   std::function<std::optional<std::string>()> new_key;
 
-  // The settings store's, writing through `change` (the settings service's update).
+  // The settings store's, writing the link key through `change` (the settings service's update).
   static RemoteWorkspaceServices defaults(std::function<void(const std::function<void(Settings&)>&)> change);
 };
 

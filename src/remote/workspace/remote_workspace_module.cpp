@@ -1,6 +1,7 @@
 #include "remote/workspace/remote_workspace_module.h"
 
 #include "jobs/jobs.h"
+#include "remote/host/peer_settings.h"
 #include "remote/host/remote_host.h"
 #include "remote/workspace/linked_devices.h"
 #include "remote/workspace/remote_workspace.h"
@@ -30,8 +31,9 @@ void RemoteWorkspaceModule::attach(modules::ModuleHost& host) {
   auto change = [settings](const std::function<void(Settings&)>& fn) {
     if (settings) settings->update(fn);
   };
-  auto& remote = host.emplace<RemoteWorkspace>(*link, *jobs, RemoteWorkspaceServices::defaults(change),
-                                               host.find<ui::MirrorTerminals>());
+  RemoteWorkspaceServices services = RemoteWorkspaceServices::defaults(change);
+  if (settings) services.apply_settings_patch = peer_patch_writer(*settings);
+  auto& remote = host.emplace<RemoteWorkspace>(*link, *jobs, std::move(services), host.find<ui::MirrorTerminals>());
   host.add_shared<ConnectionsStatus>(remote);
   host.add_shared<LinkedDevices>(remote.linked_devices());
   host.emplace<WorkspaceBinding>(WorkspaceBinding{
