@@ -28,13 +28,13 @@ RemoteHostServices RemoteHostServices::defaults() {
   return s;
 }
 
-RemoteHost::RemoteHost(Workspace& workspace, jobs::Jobs& jobs, HostLink& link, HostDevices& devices,
+RemoteHost::RemoteHost(Workspace& workspace, jobs::Jobs& jobs, HostLink& link, std::shared_ptr<HostDevices> devices,
                        RemoteHostServices services, QObject* parent)
     : QObject(parent),
       workspace_(workspace),
       jobs_(jobs),
       link_(link),
-      devices_(devices),
+      devices_(devices ? std::move(devices) : std::make_shared<DeviceStandIn>()),
       services_(std::move(services)),
       state_(std::make_unique<HostState>()),
       publisher_(std::make_unique<HostPublisher>(workspace, link, *state_)) {
@@ -53,6 +53,7 @@ const HostState& RemoteHost::host_state() const { return *state_; }
 void RemoteHost::client_connected(std::uint64_t client) { state_->subscriptions[client]; }
 
 void RemoteHost::client_disconnected(std::uint64_t client) {
+  departed_.insert(client);
   state_->subscriptions.erase(client);
   state_->device_watchers.erase(client);
   waiting_.erase(client);
@@ -170,6 +171,7 @@ void RemoteHost::finish_after_uploads(std::uint64_t client, ClientMessage messag
 }
 
 void RemoteHost::subscribe(std::uint64_t client, const std::string& thread) {
+  if (departed_.count(client)) return;
   state_->subscriptions[client][thread] = std::nullopt;  // again from item 0
   state_->changed_threads.insert(thread);
 }
@@ -295,7 +297,6 @@ void RemoteHost::create(std::uint64_t client, ClientCreate& m, std::vector<fs::p
 
 void RemoteHost::list_folders(std::uint64_t client, ClientListFolders& request) {
   const fs::path home = workspace_.services().home ? workspace_.services().home() : fs::path("/");
-  QPointer<RemoteHost> self(this);
   jobs_.run(
       this, [path = request.path, home] { return remote::list_folders(path, home); },
       [this, client, path = request.path](FolderListing listing) {
@@ -365,13 +366,13 @@ void RemoteHost::device(std::uint64_t client, ClientDevice& m) {
   if (!link_.running()) return;
   state_->device_watchers.insert(client);
   if (std::holds_alternative<DeviceCallWatch>(m.call.kind)) {
-    if (auto state = devices_.state()) reply(client, ServerMessage{ServerDeviceState{std::move(*state)}});
+    if (auto state = devices_->state()) reply(client, ServerMessage{ServerDeviceState{std::move(*state)}});
     return;
   }
   // The reply goes straight from the job to the client, whatever the workspace did meanwhile.
   std::shared_ptr<ShellClient> peer = link_.peer(client);
   if (!peer) return;
-  jobs_.run([peer, devices = &devices_, call = std::move(m.call), request = m.request] {
+  jobs_.run([peer, devices = devices_, call = std::move(m.call), request = m.request] {
     Result<json::Value> result = devices->call(call);
     ServerDeviceReply reply;
     reply.request = request;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 #include <filesystem>
 #include <functional>
@@ -59,7 +60,8 @@ class RemoteHost : public QObject {
   Q_OBJECT
 
  public:
-  RemoteHost(Workspace& workspace, jobs::Jobs& jobs, HostLink& link, HostDevices& devices,
+  // `devices` is shared with the device calls still running on the jobs.
+  RemoteHost(Workspace& workspace, jobs::Jobs& jobs, HostLink& link, std::shared_ptr<HostDevices> devices,
              RemoteHostServices services = RemoteHostServices::defaults(), QObject* parent = nullptr);
   ~RemoteHost() override;
 
@@ -115,7 +117,7 @@ class RemoteHost : public QObject {
   Workspace& workspace_;
   jobs::Jobs& jobs_;
   HostLink& link_;
-  HostDevices& devices_;
+  std::shared_ptr<HostDevices> devices_;
   RemoteHostServices services_;
   std::unique_ptr<HostState> state_;
   std::unique_ptr<HostPublisher> publisher_;
@@ -123,6 +125,7 @@ class RemoteHost : public QObject {
   std::map<std::uint64_t, std::deque<ClientMessage>> waiting_;
   std::unordered_set<const Session*> observed_;
   std::size_t thread_count_ = 0;
+  std::set<std::uint64_t> departed_;  // a job finishing for them makes no follow
 };
 
 }  // namespace qc::remote

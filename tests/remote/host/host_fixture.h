@@ -92,7 +92,7 @@ class HostFixture : public WorkspaceFixture {
   std::filesystem::path repo = root.path() / "projects" / "app";
   std::filesystem::path uploads_data = root.path() / "host-data";
   RecordingLink link;
-  remote::DeviceStandIn devices;
+  std::shared_ptr<remote::DeviceStandIn> devices = std::make_shared<remote::DeviceStandIn>();
   std::vector<SettingsPatch> patches;
   std::unique_ptr<Workspace> ws;
   std::unique_ptr<remote::RemoteHost> host;

@@ -308,3 +308,60 @@ TEST_F(Requests, SettingsPatchesAndSubscriptions) {
 
 }  // namespace
 }  // namespace qc::test
+
+namespace qc::test {
+namespace {
+using namespace remote;
+
+// A device host with a state to give; its calls answer or fail by name.
+struct FakeDevices final : HostDevices {
+  std::optional<json::Value> state() override { return json::Value{{"hosts", json::Value::array()}}; }
+  Result<json::Value> call(const DeviceCall& call) override {
+    if (std::holds_alternative<DeviceCallList>(call.kind)) return json::Value{{"devices", 2}};
+    return Failure{"No such device."};
+  }
+};
+
+class DevicePushes : public HostFixture {
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    host.reset();
+    host = std::make_unique<remote::RemoteHost>(*ws, jobs, link, std::make_shared<FakeDevices>(), RemoteHostServices{});
+    host->client_connected(1);
+    host->client_connected(2);
+  }
+};
+
+TEST_F(DevicePushes, WatchersGetTheStateAndEveryClientTheOpenedAndClosedDevices) {
+  handle(1, ClientDevice{1, {DeviceCallWatch{}}});
+  auto states = of<ServerDeviceState>(link.take(1));
+  ASSERT_EQ(states.size(), 1u);
+  handle(1, ClientDevice{2, {DeviceCallList{}}});
+  handle(1, ClientDevice{3, {DeviceCallRetry{}}});
+  settle();
+  auto replies = of<ServerDeviceReply>(link.take(1));
+  ASSERT_EQ(replies.size(), 2u);
+  std::sort(replies.begin(), replies.end(), [](auto& a, auto& b) { return a.request < b.request; });
+  EXPECT_EQ(replies[0].ok, (json::Value{{"devices", 2}}));
+  EXPECT_EQ(replies[0].error, std::nullopt);
+  EXPECT_EQ(replies[1].ok, std::nullopt);
+  EXPECT_EQ(replies[1].error, "No such device.");
+
+  host->device_state_changed(json::Value{{"hosts", 1}});
+  EXPECT_EQ(of<ServerDeviceState>(link.take(1)).size(), 1u);
+  EXPECT_TRUE(link.take(2).empty());  // never asked
+  host->device_opened("t-1", json::Value{{"id", "d"}});
+  host->device_closed("t-1", std::nullopt);
+  const auto broadcasts = link.take_broadcasts();
+  ASSERT_EQ(broadcasts.size(), 2u);
+  EXPECT_EQ(parse_server_message(broadcasts[0]).value->tag(), "device_opened");
+  EXPECT_EQ(parse_server_message(broadcasts[1]).value->tag(), "device_closed");
+
+  host->client_disconnected(1);
+  host->device_state_changed(json::Value{{"hosts", 2}});
+  EXPECT_TRUE(link.take(1).empty());
+}
+
+}  // namespace
+}  // namespace qc::test

@@ -78,7 +78,7 @@ struct Host {
   test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").c_str()};
   jobs::Jobs jobs;
   CountingLink link;
-  remote::DeviceStandIn devices;
+  std::shared_ptr<remote::DeviceStandIn> devices = std::make_shared<remote::DeviceStandIn>();
   std::unique_ptr<Workspace> ws;
   std::unique_ptr<remote::RemoteHost> host;
   std::vector<Session*> threads;
