@@ -66,8 +66,7 @@ RemoteWorkspace::RemoteWorkspace(const LinkServices& link, jobs::Jobs& jobs, Rem
       services_(std::move(services)),
       terminals_(terminals),
       host_link_(std::make_unique<Link>(*this)),
-      device_stand_in_(std::make_unique<DeviceStandIn>()),
-      host_devices_(device_stand_in_.get()),
+      host_devices_(std::make_shared<DeviceStandIn>()),
       linked_devices_(std::make_unique<LinkedDevices>()) {
   publish_timer_.setInterval(kPublishIntervalMs);
   connect(&publish_timer_, &QTimer::timeout, this, [this] {
@@ -78,8 +77,8 @@ RemoteWorkspace::RemoteWorkspace(const LinkServices& link, jobs::Jobs& jobs, Rem
 
 RemoteWorkspace::~RemoteWorkspace() { detach(); }
 
-void RemoteWorkspace::set_host_devices(HostDevices* devices) {
-  host_devices_ = devices ? devices : device_stand_in_.get();
+void RemoteWorkspace::set_host_devices(std::shared_ptr<HostDevices> devices) {
+  host_devices_ = devices ? std::move(devices) : std::make_shared<DeviceStandIn>();
 }
 
 void RemoteWorkspace::attach(Workspace& workspace) {
@@ -88,7 +87,7 @@ void RemoteWorkspace::attach(Workspace& workspace) {
   workspace_ = &workspace;
   RemoteHostServices host_services = RemoteHostServices::defaults();
   if (services_.apply_settings_patch) host_services.apply_settings_patch = services_.apply_settings_patch;
-  host_ = std::make_unique<RemoteHost>(workspace, jobs_, *host_link_, *host_devices_, std::move(host_services));
+  host_ = std::make_unique<RemoteHost>(workspace, jobs_, *host_link_, host_devices_, std::move(host_services));
   workspace.environments().set_linked_environments(this);
   workspace.environments().set_link_server(this);
   bindings_.push_back(connect(&workspace, &Workspace::settingsChanged, this, &RemoteWorkspace::settings_changed));

@@ -92,8 +92,9 @@ class RemoteWorkspace final : public QObject,
   // Where device events of mirror threads go, and the host's device state is kept.
   void set_device_events(MirrorDeviceEvents* events) { device_events_ = events; }
   LinkedDevices& linked_devices() { return *linked_devices_; }
-  // This machine's devices as linked clients use them (the stand-in until set).
-  void set_host_devices(HostDevices* devices);
+  // This machine's devices as linked clients use them (the stand-in until set); taken by the
+  // host side at the next attach.
+  void set_host_devices(std::shared_ptr<HostDevices> devices);
 
   // ---- remote sync ----
   void sync_remote();
@@ -193,8 +194,7 @@ class RemoteWorkspace final : public QObject,
   ConnectedClients clients_;
   std::string last_settings_broadcast_;
   std::unique_ptr<Link> host_link_;
-  std::unique_ptr<HostDevices> device_stand_in_;
-  HostDevices* host_devices_ = nullptr;
+  std::shared_ptr<HostDevices> host_devices_;
   std::unique_ptr<RemoteHost> host_;
   QTimer publish_timer_;
 
