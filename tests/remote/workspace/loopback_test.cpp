@@ -137,5 +137,37 @@ TEST_F(Loopback, AWrongKeyIsDeniedAndNotTriedAgain) {
   EXPECT_EQ(host_remote->connected_clients().size(), 1u) << "only the right key is welcomed";
 }
 
+TEST_F(Loopback, WhileTheHostIsAwayTheMirrorStaysAndItFollowsAgainOnceTheHostIsBack) {
+  Session* mirror = remote->find_remote_session("remote-1", "t1");
+  workspace->focus_thread(*workspace->project_of(mirror), mirror);
+  ASSERT_TRUE(qc::test::pump_until([&] { return mirror->remote->loaded; }, 60000));
+
+  // The host stops serving: the client keeps the thread and tries again on the same port.
+  const std::uint16_t port = host_remote->server()->port();
+  host_settings.remote_port = port;
+  host_remote->detach();
+  ASSERT_TRUE(qc::test::pump_until([&] {
+    return remote->find_environment("remote-1")->state != EnvironmentState::Connected;
+  }, 60000));
+  EXPECT_EQ(remote->find_remote_session("remote-1", "t1"), mirror) << "a lost link keeps the threads";
+  EXPECT_FALSE(mirror->remote->client->welcomed());
+
+  host_remote->attach(*host_ws);
+  ASSERT_NE(host_remote->server(), nullptr) << host_remote->server_error().value_or("");
+  ASSERT_EQ(host_remote->server()->port(), port);
+  ASSERT_TRUE(qc::test::pump_until([&] {
+    return remote->find_environment("remote-1")->state == EnvironmentState::Connected;
+  }, 60000));
+  // Followed again: an item the host adds reaches the mirror's transcript.
+  Session* original = host_ws->find_thread("t1");
+  original->push_notice("After the host came back", false);
+  original->notify();
+  ASSERT_TRUE(qc::test::pump_until([&] { return mirror->items.size() == original->items.size(); }, 60000));
+  const auto* notice = mirror->items.back().as<item::Notice>();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->text, "After the host came back");
+  EXPECT_TRUE(mirror->remote->subscribed);
+}
+
 }  // namespace
 }  // namespace qc::remote::test
