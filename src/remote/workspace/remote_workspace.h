@@ -6,7 +6,6 @@
 // thread, the link ends' events arriving here through their receivers.
 
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 
@@ -185,7 +184,7 @@ class RemoteWorkspace final : public QObject,
   jobs::Jobs& jobs_;
   RemoteWorkspaceServices services_;
   ui::MirrorTerminals* terminals_;
-  QPointer<Workspace> workspace_;
+  Workspace* workspace_ = nullptr;  // bound by attach, until detach
   std::vector<QMetaObject::Connection> bindings_;
 
   std::unique_ptr<RemoteServer> server_;
