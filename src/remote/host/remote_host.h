@@ -60,7 +60,7 @@ class RemoteHost : public QObject {
   Q_OBJECT
 
  public:
-  // `devices` is shared with the device calls still running on the jobs.
+  // `devices` is shared with the device calls still running on the jobs; none: the stand-in.
   RemoteHost(Workspace& workspace, jobs::Jobs& jobs, HostLink& link, std::shared_ptr<HostDevices> devices,
              RemoteHostServices services = RemoteHostServices::defaults(), QObject* parent = nullptr);
   ~RemoteHost() override;
