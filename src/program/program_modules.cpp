@@ -6,10 +6,12 @@
 #include "delegation/delegation_module.h"
 #include "device/device_module.h"
 #include "remote/module/link_module.h"
+#include "remote/workspace/remote_workspace_module.h"
 #include "ui/browser/browser_module.h"
 #include "ui/chat/view/chat_module.h"
 #include "ui/device/devices_module.h"
 #include "ui/palette/palette_module.h"
+#include "ui/settings/connections/connections_module.h"
 #include "ui/project_panel/project_panel_module.h"
 #include "ui/settings/settings_module.h"
 #include "ui/sidebar/sidebar_module.h"
@@ -41,7 +43,10 @@ void add_program_modules(modules::ModuleHost& host) {
   // The link's services and the mirror threads' terminals, which the terminal feature looks up.
   host.add_module(std::make_unique<remote::LinkModule>());
   host.add_module(std::make_unique<ui::TerminalModule>());
+  // The workspace's side of the link, over the link's services and the mirror terminals.
+  host.add_module(std::make_unique<remote::RemoteWorkspaceModule>());
   host.add_module(std::make_unique<ui::SettingsModule>());
+  host.add_module(std::make_unique<ui::connections::ConnectionsModule>());
   host.add_module(std::make_unique<ui::usage::UsageModule>());
   host.add_module(std::make_unique<palette::PaletteModule>());
 }

@@ -31,6 +31,8 @@ void RemoteServer::broadcast(const ServerMessage& message) const {
   if (auto text = write_message(message)) table_->push_all(*text);
 }
 
+void RemoteServer::broadcast_text(const std::string& text) const { table_->push_all(text); }
+
 void RemoteServer::disconnect(std::uint64_t client) const { table_->remove(client); }
 
 }  // namespace qc::remote

@@ -86,6 +86,8 @@ class RemoteServer {
   void send_text(std::uint64_t client, std::string text) const { peer(client).send_text(std::move(text)); }
   // Serialised once for every welcomed client.
   void broadcast(const ServerMessage& message) const;
+  // The same for a message already written (the host's state, put together from kept texts).
+  void broadcast_text(const std::string& text) const;
   // Ends a client's connection once what is queued for it is written.
   void disconnect(std::uint64_t client) const;
 

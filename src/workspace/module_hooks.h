@@ -29,6 +29,13 @@ struct ThreadHooks {
   std::function<void(const std::string& thread_id)> file_removed;
 };
 
+// A module's part that lives beside the workspace's own objects: bound at the end of the
+// workspace's making and unbound as it begins to go, so it may use the workspace in between.
+struct WorkspaceBinding {
+  std::function<void(Workspace& workspace)> bound;
+  std::function<void(Workspace& workspace)> unbound;
+};
+
 // The quit's last steps: run once the workspace has saved every thread and stopped every agent,
 // in the order the modules were listed.
 struct QuitHook {

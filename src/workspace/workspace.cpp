@@ -52,9 +52,15 @@ Workspace::Workspace(std::optional<std::string> project_path, WorkspaceServices 
   undo_ = std::make_unique<WorkspaceUndo>(*this);
   thread_actions_ = std::make_unique<WorkspaceThreadActions>(*this);
   housekeeping_ = std::make_unique<WorkspaceHousekeeping>(*this);
+  if (services_.modules)
+    for (const WorkspaceBinding* binding : services_.modules->all<WorkspaceBinding>())
+      if (binding->bound) binding->bound(*this);
 }
 
 Workspace::~Workspace() {
+  if (services_.modules)
+    for (const WorkspaceBinding* binding : services_.modules->all<WorkspaceBinding>())
+      if (binding->unbound) binding->unbound(*this);
   housekeeping_->stop();
   for (auto& [session, book] : books_) {
     disconnect(book.changed);

@@ -95,6 +95,7 @@ class Workspace : public QObject {
   WorkspaceGitActions& git_actions() { return *git_actions_; }
   WorkspaceEditors& editors() { return *editors_; }
   WorkspaceEnvironments& environments() { return *environments_; }
+  const WorkspaceEnvironments& environments() const { return *environments_; }
   WorkspaceUndo& undo() { return *undo_; }
   WorkspaceThreadActions& thread_actions() { return *thread_actions_; }
   WorkspaceHousekeeping& housekeeping() { return *housekeeping_; }
@@ -124,6 +125,15 @@ class Workspace : public QObject {
   std::optional<std::size_t> find_project(const std::string& path) const;
   // The project's display name (the sidebar's rename); a blank title or an unknown index is ignored.
   void rename_project(std::size_t project, const std::string& title);
+  // ---- projects of linked machines (their link side keeps them in line with the host) ----
+  // The project of that folder on the linked machine, appended when there is none (named after
+  // the folder when no name is given); nothing runs on its path here.
+  std::size_t ensure_remote_project(const std::string& environment, const std::string& path,
+                                    std::optional<std::string> name = std::nullopt);
+  // The host's git facts of a linked machine's project; a local project or an unknown index is left.
+  void set_remote_project_git(std::size_t project, std::optional<git::GitFacts> facts);
+  // Every project of the linked machine goes, with its threads (no file is touched).
+  void remove_environment_projects(const std::string& environment);
   // Makes a project from a folder, a new repository or a clone, then starts a thread in it. A
   // folder or new repository is made at once; a clone runs on a thread of its own.
   void add_project(std::optional<std::string> environment, ProjectSource source);
@@ -221,6 +231,9 @@ class Workspace : public QObject {
   friend class WorkspaceHousekeeping;
   friend class WorkspaceSaving;
 
+  // A new session for the project: a local one, or a linked machine's draft (none while that
+  // machine is not linked).
+  std::unique_ptr<Session> make_thread(std::size_t project, ThreadSetup setup);
   // `add_thread` without announcing the change.
   Session* adopt_thread(std::size_t project, std::unique_ptr<Session> session);
   // A discarded draft back in its project under its old key (its undo).

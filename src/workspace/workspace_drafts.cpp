@@ -9,7 +9,7 @@ namespace qc {
 Session* Workspace::continue_draft_in(std::size_t project, CarriedDraft draft) {
   Session* from = active_;
   if (!from || from->is_mirror() || first_user_message_text(from->items)) return nullptr;
-  if (project >= projects_.size() || projects_[project].environment) return nullptr;
+  if (project >= projects_.size()) return nullptr;
   if (project_of(from) == project && same_path(from->project, projects_[project].path)) return from;
   ThreadSetup choice;
   choice.instance = from->instance;
@@ -22,13 +22,14 @@ Session* Workspace::continue_draft_in(std::size_t project, CarriedDraft draft) {
 }
 
 Session* Workspace::start_with_draft(std::size_t project, ThreadSetup choice, CarriedDraft draft) {
-  if (project >= projects_.size() || projects_[project].environment) return nullptr;
+  if (project >= projects_.size()) return nullptr;
   Session* from = active_;
   // Copied before the old thread goes.
   const bool from_empty = from && !from->is_mirror() && !first_user_message_text(from->items);
   // The choice names everything a draft's default setup would: it is the setup.
-  choice.project = projects_[project].path;
-  Session* made = add_thread(project, Session::create_local(std::move(choice), session_services()));
+  auto thread = make_thread(project, std::move(choice));
+  if (!thread) return nullptr;
+  Session* made = add_thread(project, std::move(thread));
   if (!draft.text.empty() || !draft.attachments.empty()) carried_drafts_[made->id] = std::move(draft);
   focus_thread(project, made);
   // An empty thread gives way; one with a conversation stays.

@@ -3,6 +3,7 @@
 
 #include "workspace/project_order.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_paths.h"
 
 namespace qc {
@@ -32,8 +33,7 @@ WorkspaceProjects Workspace::project_entries() const {
     entry.name = p.name;
     entry.path = p.path;
     entry.environment = p.environment;
-    // No linked machine is known here: an environment is labelled with its id.
-    entry.environment_label = p.environment;
+    if (p.environment) entry.environment_label = environments_->environment_label(*p.environment);
     entry.is_scratch = scratch && same_path(p.path, scratch->string());
     entry.is_git = p.git.has_value();
     if (p.git) entry.branch = p.git->branch;

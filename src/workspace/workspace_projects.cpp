@@ -6,6 +6,7 @@
 #include "git/git_jobs.h"
 #include "jobs/jobs.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_git_actions.h"
 
 namespace qc {
@@ -27,8 +28,11 @@ Session* Workspace::new_thread_from_draft(std::size_t project) {
 }
 
 void Workspace::add_project(std::optional<std::string> environment, ProjectSource source) {
-  // Projects of linked machines are added over their link, which this workspace does not hold.
-  if (environment) return;
+  // A linked machine adds its own; the project arrives here with its answer.
+  if (environment) {
+    environments_->add_project(*environment, source);
+    return;
+  }
   const std::filesystem::path parent =
       services_.add_project_parent ? services_.add_project_parent() : std::filesystem::path("/");
   const std::filesystem::path base = services_.home ? services_.home() : std::filesystem::path("/");

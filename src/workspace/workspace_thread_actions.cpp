@@ -210,9 +210,10 @@ Session* WorkspaceThreadActions::new_thread_on_branch(Session* source) {
   }
   auto plan = plan_new_thread_on_branch(listing, workspace_.thread_key(source), source->worktree,
                                         workspace_.thread_branch(source));
-  if (!plan || plan->remote) return nullptr;
+  if (!plan) return nullptr;
+  // On a linked machine the new thread starts plainly: the host keeps the worktree.
   Session* s = workspace_.new_thread(plan->project);
-  if (s && plan->worktree) s->set_worktree(plan->worktree);
+  if (s && plan->worktree && !plan->remote) s->set_worktree(plan->worktree);
   return s;
 }
 

@@ -13,7 +13,9 @@
 #include "workspace/thread_filters.h"
 #include "workspace/thread_upkeep.h"
 #include "workspace/module_hooks.h"
+#include "session/mirror_applier.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_paths.h"
 #include "workspace/workspace_saving.h"
 #include "workspace/workspace_thread_actions.h"
@@ -29,12 +31,24 @@ bool folder_exists(const std::filesystem::path& p) {
 
 }  // namespace
 
+std::unique_ptr<Session> Workspace::make_thread(std::size_t project, ThreadSetup setup) {
+  const Project& p = projects_[project];
+  setup.project = p.path;
+  if (!p.environment) return Session::create_local(std::move(setup), session_services());
+  // A linked machine's thread runs there; its worktree is the host's to make.
+  auto link = environments_->draft_link(*p.environment);
+  if (!link) return nullptr;
+  setup.worktree_plan.reset();
+  return create_remote(std::move(setup), std::move(*link), session_services());
+}
+
 Session* Workspace::new_thread(std::size_t project, std::optional<WorktreePlan> plan) {
-  if (project >= projects_.size() || projects_[project].environment) return nullptr;
+  if (project >= projects_.size()) return nullptr;
   ThreadSetup setup = services_.draft_setup ? services_.draft_setup(projects_[project].path, active_) : ThreadSetup{};
-  setup.project = projects_[project].path;
   setup.worktree_plan = std::move(plan);
-  Session* s = add_thread(project, Session::create_local(std::move(setup), session_services()));
+  auto made = make_thread(project, std::move(setup));
+  if (!made) return nullptr;
+  Session* s = add_thread(project, std::move(made));
   focus_thread(project, s);
   return s;
 }

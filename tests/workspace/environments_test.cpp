@@ -67,7 +67,7 @@ TEST_F(Environments, ThisMachineFirstThenTheLinkedOnes) {
   w->ensure_project((root.path() / "scratch").string(), "scratch");
   Settings offered;
   offered.workspace = WorkspaceMode::Worktree;
-  link.listed = {{"studio", "Studio", true, offered}, {"laptop", "Laptop", false, std::nullopt}};
+  link.listed = {{"studio", "Studio", true, offered, false, "studio:47823"}, {"laptop", "Laptop", false, std::nullopt, false, "laptop:47823"}};
 
   const auto entries = w->environments().environment_entries();
   ASSERT_EQ(entries.size(), 3u);
@@ -89,7 +89,7 @@ TEST_F(Environments, ThisMachineFirstThenTheLinkedOnes) {
 TEST_F(Environments, PatchesGoWhereTheirIdSays) {
   int changed = 0;
   auto w = start_linked();
-  link.listed = {{"studio", "Studio", true, Settings()}};
+  link.listed = {{"studio", "Studio", true, Settings(), false, "studio:47823"}};
   QObject::connect(w.get(), &Workspace::changed, w.get(), [&changed] { ++changed; });
   SettingsPatch empty;
   empty.projects["/p"] = json::Value::object();
@@ -135,7 +135,8 @@ TEST_F(Environments, OneClickThroughTheWorkspace) {
   auto w = start_linked();
   Settings same;
   same.update_checks = false;
-  link.listed = {{"a", "A", true, same}, {"b", "B", true, Settings()}, {"c", "C", false, Settings()}};
+  link.listed = {{"a", "A", true, same, false, "a:1"}, {"b", "B", true, Settings(), false, "b:1"},
+                 {"c", "C", false, Settings(), false, "c:1"}};
   settings::SettingsEngine engine(service);
   engine.set_environments(&w->environments());
   engine.set_scoped_page(true);

@@ -14,6 +14,7 @@
 #include "ui/palette/palette_commands.h"
 #include "ui/palette/palette_rows.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::palette {
 
@@ -49,6 +50,28 @@ CommandPalette::CommandPalette(Workspace* workspace, PalettePage first, PaletteS
     // The theme and appearance pages mark the current choice.
     workspace->follow_settings(this, {"theme_mode", "light_theme", "dark_theme"},
                                [this](const QStringList&) { refresh(); });
+    // A linked machine's folders arrive through its link, for the palette open now.
+    workspace->environments().set_folder_receiver(
+        [guard = QPointer<CommandPalette>(this)](const LinkedFolderListing& listing) {
+          if (guard) guard->receive_linked_folders(listing);
+        });
+  }
+  refresh();
+}
+
+CommandPalette::~CommandPalette() {
+  if (workspace_) workspace_->environments().set_folder_receiver(nullptr);
+}
+
+void CommandPalette::receive_linked_folders(const LinkedFolderListing& listing) {
+  if (!folder_page() || current_page().environment != listing.environment) return;
+  if (listing.error) {
+    folder_browser_.receive_listing(listing.path, Failure(*listing.error));
+  } else {
+    ListedFolders listed;
+    listed.truncated = listing.truncated;
+    for (const auto& [name, git] : listing.folders) listed.folders.push_back({name, git});
+    folder_browser_.receive_listing(listing.path, std::move(listed));
   }
   refresh();
 }
@@ -135,9 +158,11 @@ void CommandPalette::set_query(std::string text) {
 }
 
 void CommandPalette::refresh_folder_listing(const std::string& folder_part) {
-  // A linked environment's folders come through the remote link, which this machine does not
-  // run yet: its listing stays as asked.
-  if (!workspace_ || current_page().environment) return;
+  if (!workspace_) return;
+  if (const auto& environment = current_page().environment) {
+    workspace_->environments().list_folders(*environment, folder_part);
+    return;
+  }
   jobs::Jobs* jobs = workspace_->services().jobs;
   const std::filesystem::path home = home_folder(*workspace_);
   if (!jobs) {

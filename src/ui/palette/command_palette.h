@@ -21,6 +21,7 @@
 #include "ui/palette/palette_page.h"
 #include "ui/palette/palette_rows_model.h"
 #include "ui/palette/palette_services.h"
+#include "workspace/linked_environments.h"
 
 namespace qc {
 class Workspace;
@@ -53,6 +54,9 @@ class CommandPalette : public QObject {
 
  public:
   CommandPalette(Workspace* workspace, PalettePage first, PaletteServices services, QObject* parent = nullptr);
+  ~CommandPalette() override;
+  // A linked machine's folder listing: taken while this page lists that machine's folders.
+  void receive_linked_folders(const LinkedFolderListing& listing);
 
   // ---- state ----
   const PalettePage& current_page() const;

@@ -16,6 +16,7 @@
 #include "workspace/target_project.h"
 #include "workspace/thread_status.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_paths.h"
 #include "workspace/workspace_utils.h"
 
@@ -59,7 +60,7 @@ std::vector<std::size_t> listed_projects(const Workspace& ws) {
 PaletteItem project_row(const Workspace& ws, std::size_t index) {
   const Project& p = ws.projects()[index];
   PaletteItem row("Projects", p.name, PaletteIcon{{}, {}, initials(p.name), hue_of(p.name)});
-  const std::string machine = p.environment ? *p.environment : machine_name(ws);
+  const std::string machine = p.environment ? ws.environments().environment_label(*p.environment) : machine_name(ws);
   row.with_detail(machine + " \u00b7 " + tilde_path(p.path));
   row.detail_icon = "laptop";
   row.action = PaletteAction::of(new_thread_in_project(index));
@@ -101,10 +102,11 @@ void root_rows(const RowsInput& in, const std::string& needle, std::vector<Palet
     out.push_back(std::move(restart));
   }
 
-  // No linked machines are known here, so adding a project starts with this machine's sources.
+  // With linked machines, adding a project starts by choosing the machine.
   PaletteItem add("Actions", "Add project", icon("folder-plus"));
   add.with_keywords({"open folder", "local folder", "clone", "new project"});
-  add.action = PaletteAction::open_page(PalettePage::of(Kind::Sources));
+  add.action = PaletteAction::open_page(
+      PalettePage::of(in.workspace.environments().linked().empty() ? Kind::Sources : Kind::Environments));
   out.push_back(std::move(add));
 
   PaletteItem theme("Actions", "Change theme", icon("palette"));
@@ -226,6 +228,20 @@ void environment_rows(const RowsInput& in, std::vector<PaletteItem>& out) {
   here.with_detail("This device");
   here.action = PaletteAction::open_page(PalettePage::of(Kind::Sources));
   out.push_back(std::move(here));
+  for (const LinkedEnvironment& e : in.workspace.environments().linked()) {
+    PaletteItem row("Environments", e.label, icon("laptop"));
+    if (e.connected) {
+      row.with_detail(e.address);
+      row.action = PaletteAction::open_page(PalettePage::of(Kind::Sources, e.id));
+    } else if (e.connecting) {
+      row.with_detail("Connecting\u2026");
+      row.action = PaletteAction::unavailable(e.label + " isn't connected yet.");
+    } else {
+      row.with_detail("Not connected");
+      row.action = PaletteAction::unavailable(e.label + " isn't connected.");
+    }
+    out.push_back(std::move(row));
+  }
 }
 
 void source_rows(const RowsInput& in, const PalettePage& page, std::vector<PaletteItem>& out) {
@@ -339,7 +355,7 @@ std::vector<PaletteItem> thread_rows(const RowsInput& in, std::optional<std::siz
 }
 
 std::string project_location(const RowsInput& in, const std::optional<std::string>& environment) {
-  if (environment) return "the base folder on " + *environment;
+  if (environment) return "the base folder on " + in.workspace.environments().environment_label(*environment);
   // The folder the workspace itself creates and clones into, so the row shows where it goes.
   const WorkspaceServices& services = in.workspace.services();
   const std::filesystem::path home = home_folder(in.workspace);

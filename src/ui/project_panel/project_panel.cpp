@@ -13,6 +13,7 @@
 #include "workspace/workspace_editors.h"
 #include "workspace/workspace_git_actions.h"
 #include "workspace/workspace_paths.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::ui {
 
@@ -86,7 +87,7 @@ bool ProjectPanel::environment_remote() const { return panel_facts().remote; }
 QString ProjectPanel::environment_label() const {
   const Project* p = focused_project();
   if (!p) return {};
-  if (p->environment) return QString::fromStdString(*p->environment);
+  if (p->environment) return QString::fromStdString(ws()->environments().environment_label(*p->environment));
   const auto& name = ws()->services().machine_name;
   return name ? QString::fromStdString(name()) : QSysInfo::machineHostName();
 }

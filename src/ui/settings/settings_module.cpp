@@ -2,7 +2,6 @@
 
 #include "ui/settings/appearance_page.h"
 #include "ui/settings/archive/archive_page.h"
-#include "ui/settings/connections_page.h"
 #include "ui/settings/diagnostics/diagnostics_settings_page.h"
 #include "ui/settings/general/general_page.h"
 #include "ui/settings/integrations/integrations_page.h"
@@ -26,7 +25,6 @@ void SettingsModule::attach(modules::ModuleHost& host) {
   host.emplace<SettingsPageEntry>(integrations_page_entry());
   host.emplace<SettingsPageEntry>(source_control_page_entry());
   host.emplace<SettingsPageEntry>(storage_page_entry());
-  host.emplace<SettingsPageEntry>(connections_page_entry());
   host.emplace<SettingsPageEntry>(archive_page_entry());
   host.emplace<SettingsPageEntry>(diagnostics::diagnostics_page_entry());
   host.emplace<SettingsPageEntry>(licenses::licenses_page_entry());

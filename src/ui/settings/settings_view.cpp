@@ -624,16 +624,9 @@ void SettingsView::commitText(const QString& key, const QString& text) {
   with_engine([&](settings::SettingsEngine& engine) { engine.commit_text(key.toStdString(), text); });
 }
 
-void SettingsView::commitPort(const QString& text) {
-  if (services_.engine) port_error_ = services_.engine->commit_port(text);
-  render();
-}
-
 void SettingsView::reset_inputs() {
   const Settings stored = settings_store::snapshot();
   add_project_dir_text_ = QString::fromStdString(stored.add_project_dir);
-  port_text_ = QString::number(stored.remote_port);
-  port_error_.clear();
   seeded_.reset();
   seed_scoped_inputs();
   emit inputsSeeded();
@@ -651,38 +644,6 @@ void SettingsView::seed_scoped_inputs() {
   seeded_ = now;
   emit inputsSeeded();
 }
-
-void SettingsView::set_connection_name(const QString& text) {
-  if (text == connection_.name) return;
-  connection_.name = text;
-  emit connectionInputsChanged();
-}
-
-void SettingsView::set_connection_pairing(const QString& text) {
-  if (text == connection_.pairing) return;
-  connection_.pairing = text;
-  emit connectionInputsChanged();
-}
-
-void SettingsView::set_connection_key(const QString& text) {
-  if (text == connection_.key) return;
-  connection_.key = text;
-  emit connectionInputsChanged();
-}
-
-void SettingsView::openEnvironmentForm() {
-  if (connection_.environment_form_open) return;
-  connection_.environment_form_open = true;
-  emit connectionInputsChanged();
-}
-
-void SettingsView::cancelEnvironmentForm() {
-  connection_.environment_form_open = false;
-  connection_.clear();
-  emit connectionInputsChanged();
-}
-
-void SettingsView::environment_added() { cancelEnvironmentForm(); }
 
 void SettingsView::openLicenceSearch() {
   licence_search_open_ = true;

@@ -23,7 +23,6 @@
 #include "store/settings.h"
 #include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/scope_bar.h"
-#include "ui/settings/widgets/connection_inputs.h"
 #include "ui/settings/widgets/settings_page.h"
 #include "ui/settings/widgets/settings_page_registry.h"
 #include "ui/settings/widgets/settings_rows.h"
@@ -199,18 +198,7 @@ class SettingsView : public QObject, public PageHost {
   Q_PROPERTY(QString worktreesDirText READ worktrees_dir_text NOTIFY inputsSeeded)
   Q_PROPERTY(QString branchInstructionsText READ branch_instructions_text NOTIFY inputsSeeded)
   Q_PROPERTY(QString writingInstructionsText READ writing_instructions_text NOTIFY inputsSeeded)
-  Q_PROPERTY(QString portText READ port_text NOTIFY inputsSeeded)
-  Q_PROPERTY(QString portError READ port_error NOTIFY changed)
   Q_PROPERTY(bool licenceSearchOpen READ licence_search_open NOTIFY changed)
-  // The Connections page's inputs for a linked environment to add (the key is drawn masked).
-  Q_PROPERTY(QString connectionName READ connection_name WRITE set_connection_name NOTIFY connectionInputsChanged)
-  Q_PROPERTY(QString connectionPairing READ connection_pairing WRITE set_connection_pairing NOTIFY connectionInputsChanged)
-  Q_PROPERTY(QString connectionKey READ connection_key WRITE set_connection_key NOTIFY connectionInputsChanged)
-  Q_PROPERTY(bool environmentFormOpen READ environment_form_open NOTIFY connectionInputsChanged)
-  Q_PROPERTY(QString connectionNamePlaceholder READ connection_name_placeholder CONSTANT)
-  Q_PROPERTY(QString connectionPairingPlaceholder READ connection_pairing_placeholder CONSTANT)
-  Q_PROPERTY(QString connectionKeyPlaceholder READ connection_key_placeholder CONSTANT)
-  Q_PROPERTY(QString portPlaceholder READ port_placeholder CONSTANT)
   Q_PROPERTY(QObject* navigation READ navigation CONSTANT)
   Q_PROPERTY(QObject* results READ results CONSTANT)
   Q_PROPERTY(QObject* sections READ sections CONSTANT)
@@ -333,32 +321,11 @@ class SettingsView : public QObject, public PageHost {
   QString worktrees_dir_text() const { return seeded_ ? (*seeded_)[1] : QString(); }
   QString branch_instructions_text() const { return seeded_ ? (*seeded_)[2] : QString(); }
   QString writing_instructions_text() const { return seeded_ ? (*seeded_)[3] : QString(); }
-  QString port_text() const { return port_text_; }
-  QString port_error() const { return port_error_; }
   // A text field's commit: `key` is its settings.json name ("branch_prefix", "add_project_dir").
   Q_INVOKABLE void commitText(const QString& key, const QString& text);
-  // The link port's field: refused with a message, or stored (an empty field is the default).
-  Q_INVOKABLE void commitPort(const QString& text);
   // Seeds every input from the stored settings (on opening and after a restore).
   void reset_inputs();
   bool licence_search_open() const { return licence_search_open_; }
-  const ConnectionInputs& connection_inputs() const { return connection_; }
-  QString connection_name() const { return connection_.name; }
-  QString connection_pairing() const { return connection_.pairing; }
-  QString connection_key() const { return connection_.key; }
-  void set_connection_name(const QString& text);
-  void set_connection_pairing(const QString& text);
-  void set_connection_key(const QString& text);
-  bool environment_form_open() const { return connection_.environment_form_open; }
-  // "Add environment" opens the form; "cancel-environment" closes it, keeping nothing typed.
-  Q_INVOKABLE void openEnvironmentForm();
-  Q_INVOKABLE void cancelEnvironmentForm();
-  // After an environment was added: the inputs are emptied and the form closes.
-  void environment_added();
-  static QString connection_name_placeholder() { return QString::fromUtf8(kConnectionNamePlaceholder); }
-  static QString connection_pairing_placeholder() { return QString::fromUtf8(kConnectionPairingPlaceholder); }
-  static QString connection_key_placeholder() { return QString::fromUtf8(kConnectionKeyPlaceholder); }
-  static QString port_placeholder() { return QString::fromUtf8(kConnectionPortPlaceholder); }
   Q_INVOKABLE void openLicenceSearch();
 
   // ---- the scroll area ----
@@ -433,7 +400,6 @@ class SettingsView : public QObject, public PageHost {
   void sectionRequested(int index);
   // The inputs' texts were seeded again: the fields show them, dropping what was typed.
   void inputsSeeded();
-  void connectionInputsChanged();
   // Move the keys into the licence search field.
   void licenceSearchFocusRequested();
   // Move the keys into the search field.
@@ -508,10 +474,7 @@ class SettingsView : public QObject, public PageHost {
   void seed_scoped_inputs();
   std::optional<std::array<QString, 4>> seeded_;
   QString add_project_dir_text_;
-  QString port_text_;
-  QString port_error_;
   bool licence_search_open_ = false;
-  ConnectionInputs connection_;
   ScopeBarView scope_bar_;
   DiffListModel<ScopeMenuEntry>* scope_project_menu_;
   DiffListModel<ScopeMenuEntry>* scope_environment_menu_;

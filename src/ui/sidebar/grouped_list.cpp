@@ -10,6 +10,7 @@
 #include "ui/sidebar/sidebar_text.h"
 #include "workspace/workspace_thread_actions.h"
 #include "workspace/workspace_utils.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::sidebar {
 
@@ -123,7 +124,7 @@ void GroupedList::append_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms
       }
     }
     v.remote = head.environment.has_value();
-    if (head.environment) v.machine = qs(*head.environment);
+    if (head.environment) v.machine = qs(sidebar_.workspace_.environments().environment_label(*head.environment));
     dress_group_row(v);
     h.view = std::move(v);
     out.push_back(std::move(h));

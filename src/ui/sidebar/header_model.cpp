@@ -11,6 +11,7 @@
 #include "ui/sidebar/sidebar_text.h"
 #include "workspace/thread_order.h"
 #include "workspace/workspace_utils.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::sidebar {
 
@@ -161,7 +162,8 @@ QList<ScopeChoice> HeaderModel::scope_choice_views() const {
       c.label = qs(p.name);
       c.monogram = qs(initials(p.name));
       c.color_index = project_color_index(p.name);
-      if (any_remote) c.pill = qs(p.environment ? *p.environment : "Local");
+      if (any_remote)
+        c.pill = qs(p.environment ? sidebar_.workspace_.environments().environment_label(*p.environment) : "Local");
     }
     dress_scope_choice(c, any_remote);
     out.push_back(std::move(c));

@@ -4,6 +4,7 @@
 #include "ui/sidebar/sidebar_model.h"
 #include "ui/sidebar/sidebar_text.h"
 #include "workspace/workspace_utils.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::sidebar {
 
@@ -24,7 +25,7 @@ HoverFacts HoverCards::hoverFacts(const QString& id) const {
   f.monogram = qs(initials(p.name));
   f.color_index = project_color_index(p.name);
   f.remote = p.environment.has_value();
-  f.environment = qs(p.environment ? *p.environment : sidebar_.services_.machine_name);
+  f.environment = qs(p.environment ? ws.environments().environment_label(*p.environment) : sidebar_.services_.machine_name);
   if (s->worktree)
     f.branch = qs(s->worktree->branch);
   else if (p.git && p.git->branch)

@@ -698,7 +698,7 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
     };
   };
   const Case cases[] = {
-      // Ctrl+, opens General, a built page; a page not built yet is opened by its title.
+      // A settings page opened by its title, and one by its key.
       {"settings-window", settings_page("Connections"), "Connections", "breadcrumb-page", "settings-back"},
       {"settings-window", key(Qt::Key_U, Qt::ControlModifier), "Usage", "breadcrumb-page", "settings-back"},
   };
@@ -715,6 +715,9 @@ TEST_F(FrameWindow, StandInSurfacesSayWhatTheyAreAndLeaveByEscapeOrClose) {
       EXPECT_EQ(title->property("text").toString(), c.title);
       if (std::string(c.title) == "Usage") {
         EXPECT_TRUE(shown_inside(panel, "usage-page")) << "the Usage page is built";
+      } else if (std::string(c.title) == "Connections") {
+        EXPECT_TRUE(shown_inside(panel, "connections-machine-card")) << "the Connections page is built";
+        EXPECT_TRUE(shown_inside(panel, "connections-environments-card"));
       } else {
         QQuickItem* note = shown_inside(panel, note_id[std::string(c.close_id) == "settings-back" ? 0 : 1]);
         ASSERT_TRUE(note);

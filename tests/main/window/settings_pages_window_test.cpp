@@ -516,8 +516,6 @@ TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
   for (const auto& e : settings_search::search_index(view().pages()))
     if (e.kind == 0) index.push_back(e);
   for (const settings_search::SearchEntry& e : index) {
-    // Drawn by a page not built yet.
-    if (e.page == "connections") continue;
     const std::string reached = open_entry(e);
     const bool hidden_under = e.parent && reached == *e.parent;
     if (reached != e.id && !hidden_under) missing.push_back(std::string(e.id) + " -> " + reached);
@@ -529,7 +527,7 @@ TEST_F(SettingsPagesWindowTest, EverySearchIdOpensToItsRow) {
     for (const auto& m : missing) all += m + "\n";
     return all;
   }();
-  EXPECT_EQ(checked, 74) << "every id of the index but the two of Connections";
+  EXPECT_EQ(checked, 76) << "every id of the index";
 
   // The days stepper shows under its switch once that is on; then its own row is found.
   const auto days = std::find_if(index.begin(), index.end(), [](const auto& e) { return e.id == "days-before-auto-settle"; });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "modules/module_host.h"
+#include "ui/settings/connections/connections_module.h"
 #include "ui/settings/settings_module.h"
 #include "ui/usage/usage_module.h"
 
@@ -11,6 +12,7 @@ namespace qc::test {
 
 inline void add_settings_page_modules(modules::ModuleHost& pool) {
   pool.add_module(std::make_unique<ui::SettingsModule>());
+  pool.add_module(std::make_unique<ui::connections::ConnectionsModule>());
   pool.add_module(std::make_unique<ui::usage::UsageModule>());
 }
 

@@ -529,23 +529,6 @@ TEST_F(SettingsViewTest, AFailedSaveShowsUntilASaveSucceeds) {
 namespace qc::ui::testing {
 namespace {
 
-TEST_F(SettingsViewTest, ThePortFieldRefusesAMistypedPortAndAnEmptyOneIsTheDefault) {
-  struct Case {
-    const char* typed;
-    bool refused;
-    std::uint16_t stored;
-  } cases[] = {{"8080", false, 8080}, {"+9000", false, 9000}, {"0", true, 9000},    {"70000", true, 9000},
-               {"abc", true, 9000},   {"-1", true, 9000},     {"", false, 47823},   {" 1234 ", false, 1234}};
-  for (const Case& c : cases) {
-    view->commitPort(QString::fromLatin1(c.typed));
-    EXPECT_EQ(view->port_error() == "Enter a port from 1 to 65535.", c.refused) << c.typed;
-    EXPECT_EQ(saved().remote_port, c.stored) << c.typed;
-  }
-  view->open();
-  EXPECT_EQ(view->port_text(), "1234") << "opening seeds the stored port";
-  EXPECT_TRUE(view->port_error().isEmpty());
-}
-
 TEST_F(SettingsViewTest, ScopedInputsAreSeededAgainOnlyWhenTheirValuesChange) {
   QSignalSpy seeded(view.get(), &SettingsView::inputsSeeded);
   view->open();
@@ -565,44 +548,11 @@ TEST_F(SettingsViewTest, ScopedInputsAreSeededAgainOnlyWhenTheirValuesChange) {
 
 TEST_F(SettingsViewTest, RestoringReseedsTheInputsAtOnce) {
   view->commitText(QStringLiteral("branch_prefix"), QStringLiteral("mine"));
-  view->commitPort(QStringLiteral("9000"));
+  service->update([](Settings& s) { s.remote_port = 9000; });
   view->confirmRestoreDefaults();
   view->restoreDefaults();
   EXPECT_EQ(view->branch_prefix_text(), "quorline");
-  EXPECT_EQ(view->port_text(), "9000") << "the link port is kept";
-}
-
-}  // namespace
-}  // namespace qc::ui::testing
-
-namespace qc::ui::testing {
-namespace {
-
-// The Connections page's inputs live with the window: typed texts stay until the form is
-// cancelled or an environment was added; the placeholders are the page's.
-TEST_F(SettingsViewTest, TheConnectionInputsKeepTheirTextsUntilTheFormCloses) {
-  EXPECT_EQ(view->connection_name_placeholder(), "Name (optional), such as Studio desktop");
-  EXPECT_EQ(view->connection_pairing_placeholder(), "Pairing code, or 192.168.2.10");
-  EXPECT_EQ(view->connection_key_placeholder(), "Key (not needed with a pairing code)");
-  EXPECT_EQ(view->port_placeholder(), "47823");
-  EXPECT_FALSE(view->environment_form_open());
-  view->openEnvironmentForm();
-  view->set_connection_name(QStringLiteral("Studio"));
-  view->set_connection_pairing(QStringLiteral("192.168.2.10"));
-  view->set_connection_key(QStringLiteral("secret"));
-  view->close();
-  view->open();
-  EXPECT_TRUE(view->environment_form_open()) << "closing the window keeps the form";
-  EXPECT_EQ(view->connection_key(), "secret");
-  view->environment_added();
-  EXPECT_FALSE(view->environment_form_open());
-  EXPECT_TRUE(view->connection_name().isEmpty());
-  EXPECT_TRUE(view->connection_pairing().isEmpty());
-  EXPECT_TRUE(view->connection_key().isEmpty());
-  view->openEnvironmentForm();
-  view->set_connection_name(QStringLiteral("Other"));
-  view->cancelEnvironmentForm();
-  EXPECT_TRUE(view->connection_name().isEmpty());
+  EXPECT_EQ(saved().remote_port, 9000) << "the link port is kept";
 }
 
 }  // namespace

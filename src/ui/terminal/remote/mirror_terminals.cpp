@@ -1,6 +1,9 @@
 #include "ui/terminal/remote/mirror_terminals.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QTimer>
+
+#include <atomic>
 
 #include "remote/remote_terminal_backend.h"
 #include "session/remote_thread_link.h"
@@ -9,6 +12,15 @@
 #include "ui/terminal/terminal_view.h"
 
 namespace qc::ui {
+
+namespace {
+
+// Remote terminal numbers are never reused in a run, whichever registry opens them.
+std::atomic<std::uint64_t> next_terminal{1};
+
+constexpr const char* kWatchdogName = "remote-start-watchdog";
+
+}  // namespace
 
 MirrorTerminals::MirrorTerminals() : context_(std::make_unique<QObject>()) {}
 
@@ -23,7 +35,7 @@ TerminalView* MirrorTerminals::make_view(Session& thread, const QString& title) 
         QStringLiteral("Couldn't start the shell: %1 isn't connected.").arg(QString::fromStdString(link->client->label())),
         title);
 
-  const std::uint64_t number = next_++;
+  const std::uint64_t number = next_terminal.fetch_add(1);
   const terminal::WindowSize size = terminal::window_size(kTerminalStartColumns, kTerminalStartLines,
                                                           terminal_cell_width(),
                                                           static_cast<unsigned>(kTerminalLineHeight));
@@ -39,6 +51,14 @@ TerminalView* MirrorTerminals::make_view(Session& thread, const QString& title) 
   auto* view = new TerminalView(std::move(backend), title);
   const Key key{link->environment, number};
   views_[key] = view;
+  // A host too old to open shells answers nothing: the view ends (and closes its number) in time.
+  auto* watchdog = new QTimer(view);
+  watchdog->setObjectName(QString::fromLatin1(kWatchdogName));
+  watchdog->setSingleShot(true);
+  QObject::connect(watchdog, &QTimer::timeout, view, [view] {
+    if (!view->ended()) view->end_with_message(QString::fromUtf8(kNoShellText));
+  });
+  watchdog->start(start_timeout_);
   QObject::connect(view, &QObject::destroyed, context_.get(), [this, key, view] {
     if (auto it = views_.find(key); it != views_.end() && (!it->second || it->second == view)) views_.erase(it);
   });
@@ -58,6 +78,8 @@ void MirrorTerminals::output(const std::string& environment, std::uint64_t termi
   auto decoded = QByteArray::fromBase64Encoding(
       QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())), QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return;
+  if (auto* watchdog = it->second->findChild<QTimer*>(QString::fromLatin1(kWatchdogName), Qt::FindDirectChildrenOnly))
+    delete watchdog;
   const QByteArray& bytes = *decoded;
   it->second->feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
@@ -87,6 +109,10 @@ void MirrorTerminals::link_lost(const std::string& environment) {
   }
   for (auto& view : ended)
     if (view) view->end_with_message(QString::fromUtf8(kLinkDroppedText));
+}
+
+void MirrorTerminals::forget(const std::string& environment) {
+  std::erase_if(views_, [&](const auto& entry) { return entry.first.first == environment; });
 }
 
 TerminalView* MirrorTerminals::view(const std::string& environment, std::uint64_t terminal) const {

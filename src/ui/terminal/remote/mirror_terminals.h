@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ namespace qc::ui {
 
 // What a view says when its link dropped.
 inline constexpr const char* kLinkDroppedText = "The connection to the other device dropped; this terminal's shell ended.";
+// What a view says when the host sent nothing in time after it was opened.
+inline constexpr const char* kNoShellText = "The other device didn't start a shell. Update Quorline Rido there, then try again.";
 
 class MirrorTerminals final : public RemoteTerminals {
  public:
@@ -46,6 +49,12 @@ class MirrorTerminals final : public RemoteTerminals {
   // The environment's link is no longer welcomed: each of its views ends, saying so.
   void link_lost(const std::string& environment);
 
+  // The environment went: its views are forgotten without being told.
+  void forget(const std::string& environment);
+
+  // How long a new view waits for the host's first output before it ends (15 s).
+  void set_start_timeout(std::chrono::milliseconds timeout) { start_timeout_ = timeout; }
+
   // The view under that key, while it lives.
   TerminalView* view(const std::string& environment, std::uint64_t terminal) const;
   std::size_t open_count() const;
@@ -53,7 +62,7 @@ class MirrorTerminals final : public RemoteTerminals {
  private:
   using Key = std::pair<std::string, std::uint64_t>;
   std::map<Key, QPointer<TerminalView>> views_;
-  std::uint64_t next_ = 1;
+  std::chrono::milliseconds start_timeout_{15000};
   // Ties the views' destroyed signals to this registry's life.
   std::unique_ptr<QObject> context_;
 };
