@@ -275,7 +275,7 @@ def main():
                 page(title)
                 shot(f"{title.lower().replace(' ', '-')}-{theme}")
 
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("settings pages journey passed")
         return 0
     except Exception:
