@@ -7,7 +7,7 @@ The modules come from the build's qml_modules.txt (CMake writes it: "module <uri
 the build's QML folder and Qt's, and with its resources (so relative paths resolve as at run
 time). Every warning left fails the check, printed as "file:line:column: message"; so does a
 file that names a C++ type of a module it does not import, which qmllint 6.4 lets through and
-the engine refuses.
+the engine refuses, and a script line that JavaScript joins to the one before it.
 """
 import argparse
 import concurrent.futures
@@ -153,6 +153,28 @@ def unimported(modules, imports):
     return out
 
 
+# A line that starts with "(" or "[" continues the statement above it unless that one ended:
+# "a = true" then "(b as T).f()" runs "true(b as T)", a TypeError qmllint 6.4 does not see.
+ENDED = re.compile(r"[;{}(\[,:?=+\-*/&|!]\s*$|^\s*(?:(?:if|for|while)\b.*\)|(?:\}\s*)?else)\s*$")
+
+
+def joined_lines(modules):
+    out = []
+    for m in modules:
+        for path in m["files"]:
+            with open(path, encoding="utf-8") as f:
+                lines = f.read().split("\n")
+            before = ""
+            for line_no, line in enumerate(lines, 1):
+                code = line.split("//")[0].rstrip()
+                if not code.strip():
+                    continue
+                if re.match(r"\s*[(\[]", code) and before and not ENDED.search(before):
+                    out.append(f"{path}:{line_no}:1: this line continues the statement of the line above (end it with ';')")
+                before = code
+    return out
+
+
 def lint(qmllint, imports, module):
     if not module["files"]:
         return []
@@ -188,7 +210,8 @@ def main():
     modules = read_modules(args.modules)
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(lambda m: lint(args.qmllint, args.imports, m), modules))
-    failures = sorted({line for result in results for line in result} | set(unimported(modules, args.imports)))
+    failures = sorted({line for result in results for line in result} | set(unimported(modules, args.imports))
+                      | set(joined_lines(modules)))
     for line in failures:
         print(line)
     files = sum(len(m["files"]) for m in modules)

@@ -182,7 +182,7 @@ def main():
                    timeout=20, what="the page's new width")
         time.sleep(0.5)
         shot("resized")
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("browser journey passed")
         return 0
     except Exception:

@@ -187,7 +187,7 @@ def main():
                 return False
         x.wait_for(added, timeout=30, what="the folder added as a project")
         shot("folder-added")
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("changes journey passed")
         return 0
     except Exception:

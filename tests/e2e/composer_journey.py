@@ -483,7 +483,7 @@ def main():
 
         unexpected = [r for r in requests() if "unexpected" in r]
         assert not unexpected, f"nothing tried to leave the machine: {unexpected}"
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("composer journey: passed; screenshots in", shots)
         return 0
     except Exception:

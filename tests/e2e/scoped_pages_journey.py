@@ -191,7 +191,7 @@ def main():
         wait_showing("All projects", "push button")
         four_pages("graphite", "all")
 
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("scoped pages journey passed")
         return 0
     except Exception:

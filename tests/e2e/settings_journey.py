@@ -167,7 +167,7 @@ def main():
         key("Escape")
         x.wait_for(lambda: showing("Appearance", "push button") is None, what="the settings closed")
         expect()
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("settings journey passed")
         return 0
     except Exception:

@@ -236,9 +236,12 @@ def main():
         # The usage hubs, at the end of the Providers page: a hub added with its management key,
         # which only secrets.json holds.
         click(reveal("Add hub", "push button"))
-        click(in_view(wait_showing("Hub name", "text")))
+        # The form opens below the button, which may sit at the window's bottom edge: it is
+        # wheeled into the window once it is there.
+        wait_showing("Save", "push button")
+        click(reveal("Hub name", "text"))
         type_text("Office")
-        click(in_view(wait_showing("Hub URL", "text")))
+        click(reveal("Hub URL", "text"))
         type_text("http://127.0.0.1:8317")
         key("Tab")
         type_text("hub-secret")
@@ -275,7 +278,7 @@ def main():
                 page(title)
                 shot(f"{title.lower().replace(' ', '-')}-{theme}")
 
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("settings pages journey passed")
         return 0
     except Exception:

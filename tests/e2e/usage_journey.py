@@ -76,7 +76,7 @@ def main():
         click(wait_showing("Limits", "radio button"))
         wait_showing("Limits show once Claude Rido has reported them.")
         shot("page-limits")
-        app.check_qml_warnings()
+        app.quit_and_check()
         print("usage journey passed")
         return 0
     except Exception:

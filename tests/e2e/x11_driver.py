@@ -5,6 +5,7 @@ import array
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -497,6 +498,16 @@ class Program:
         warnings = self.qml_warnings()
         if warnings:
             raise AssertionError("the program printed QML warnings:\n  " + "\n  ".join(warnings))
+
+    def quit_and_check(self, timeout=120):
+        """Quits the program as a logout does (SIGTERM, which quits as Quit does), then fails the
+        journey on a bad exit or on any QML warning, those printed as the window went included."""
+        self.proc.send_signal(signal.SIGTERM)
+        code = self.wait(timeout)
+        if code != 0:
+            print(self.output()[-4000:])
+            raise AssertionError(f"the program ended with {code} on SIGTERM")
+        self.check_qml_warnings()
 
 
 def have_tools():

@@ -18,7 +18,7 @@ Item {
     readonly property threadRowLook look: hovered ? root.thread.hover : root.thread.rest
     // The menu is made when first asked for: most rows never open it.
     function openSnooze() {
-        snoozeLoader.active = true
+        snoozeLoader.active = true;
         (snoozeLoader.item as Menu).popup()
     }
     HoverHandler { id: rowHover }

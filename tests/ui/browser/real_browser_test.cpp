@@ -103,6 +103,7 @@ TEST_F(RealBrowser, ThePanelAndTheUserDriveThePage) {
   EXPECT_EQ(env.eval(session, "innerHeight"), 720);
   EXPECT_EQ(env.eval(session, "devicePixelRatio"), 1.5);
   ASSERT_TRUE(pump_until([&] { return panel.frame() && panel.frame()->device_width == 1280; }, kPageBound));
+  env.eval(session, "window.beforeReload = 1");
 
   // The panel's own commands leave the agent's light off (the test's own command-line calls
   // above lit it: they are somebody else's).
@@ -112,6 +113,11 @@ TEST_F(RealBrowser, ThePanelAndTheUserDriveThePage) {
   panel.reload();
   pump_until([] { return false; }, 1500);
   EXPECT_FALSE(panel.agent_lit()) << "the reload's echo is the panel's own";
+  // The click below needs the reloaded page: one still loading on a busy machine drops it.
+  ASSERT_TRUE(pump_until([&] {
+    return env.eval(session, "typeof window.beforeReload") == "undefined" &&
+           env.eval(session, "document.readyState") == "complete";
+  }, kPageBound));
 
   // A click through a letterboxed viewport: the 1280 by 720 picture in 640 by 480 at (100, 50)
   // has bars of 60 above and below; the button's centre (680, 340) is at (440, 280). The click

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QQmlEngine>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -574,6 +575,88 @@ TEST_F(SidebarWindow, NothingIsDrawnOnceTheRowsStopMoving) {
   settle();
   EXPECT_GT(frames, 0) << "the narrower rows were drawn";
   EXPECT_TRUE(::qc::test::window_goes_still(scene->window())) << "frames drawn with nothing changing";
+}
+
+}  // namespace
+}  // namespace qc::sidebar::test
+
+namespace qc::sidebar::test {
+namespace {
+
+// The row's snooze menu and the legacy project menu are Qt's own menus: the keyboard walks them
+// as it walks the window's other menus, Home and End to the ends, a page at a time, and Enter picks
+// the entry the keys reached.
+TEST_F(SidebarWindow, RowAndProjectMenusWalkToTheirEndsAndEnterPicks) {
+  const auto p = project("app");
+  Session* a = thread(p, "Alpha", wall - 1000);
+  QSignalSpy custom(model.get(), &SidebarModel::customSnoozeRequested);
+
+  struct Walk {
+    Qt::Key key;
+    QString highlighted;
+  };
+  struct Case {
+    const char* name;
+    bool grouped;  // the legacy list, with its group headers
+    std::function<void()> open;
+    QString first_entry;  // finds the menu
+    std::vector<Walk> walks;
+    std::function<bool()> picked;  // after Enter on the last walk's entry
+  };
+  const QString row = "thread-" + id(a);
+  const std::vector<Case> cases = {
+      {"snooze menu", false,
+       [&] {
+         hover(row);
+         ASSERT_TRUE(click("snooze-thread-" + id(a)));
+       },
+       "snooze-preset-0",
+       {{Qt::Key_End, "snooze-custom"},
+        {Qt::Key_Home, "snooze-preset-0"},
+        {Qt::Key_PageDown, "snooze-custom"},
+        {Qt::Key_PageUp, "snooze-preset-0"},
+        {Qt::Key_End, "snooze-custom"}},
+       [&] { return custom.count() == 1 && custom.at(0).at(0).toStringList() == QStringList{id(a)}; }},
+      {"project menu", true,
+       [&] {
+         QQuickItem* head = item("legacy-group-0");
+         ASSERT_TRUE(head);
+         QTest::mouseClick(scene->window(), Qt::RightButton, {},
+                           head->mapToScene(QPointF(head->width() / 2, head->height() / 2)).toPoint());
+         settle();
+       },
+       "project-menu-0",
+       {{Qt::Key_End, "project-menu-4"},
+        {Qt::Key_PageUp, "project-menu-0"},
+        {Qt::Key_PageDown, "project-menu-4"},
+        {Qt::Key_Home, "project-menu-0"}},
+       [&] { return item("rename-project-input") && item("rename-project-input")->isVisible(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grouped = c.grouped;
+    open();
+    c.open();
+    QQuickItem* entry = item(c.first_entry);
+    ASSERT_TRUE(entry);
+    auto* menu = entry->property("menu").value<QObject*>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 60000));
+    auto highlighted = [&] {
+      QQuickItem* at = nullptr;
+      QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, at),
+                                Q_ARG(int, menu->property("currentIndex").toInt()));
+      return at ? at->objectName() : QStringLiteral("<none>");
+    };
+    for (const Walk& w : c.walks) {
+      QTest::keyClick(scene->window(), w.key);
+      EXPECT_EQ(highlighted().toStdString(), w.highlighted.toStdString()) << QKeySequence(w.key).toString().toStdString();
+    }
+    QTest::keyClick(scene->window(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor(c.picked, 60000)) << "Enter picked nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 60000));
+  }
 }
 
 }  // namespace
