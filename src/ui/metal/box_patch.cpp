@@ -125,4 +125,62 @@ QImage expand_patch(const BoxPatch& patch, const QImage& image, float dpr) {
   return out;
 }
 
+QRect opaque_interior(const QImage& image) {
+  if (image.isNull() || !image.hasAlphaChannel()) return {};
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int w = argb.width(), h = argb.height();
+  const auto opaque = [&](int x, int y) { return qAlpha(reinterpret_cast<const QRgb*>(argb.constScanLine(y))[x]) == 255; };
+  // Runs of opaque pixels through the centre, then inward until every pixel of the rectangle
+  // is opaque (rounded corners cut into it).
+  int x0 = w / 2, x1 = w / 2, y0 = h / 2, y1 = h / 2;
+  if (!opaque(x0, y0)) return {};
+  while (x0 > 0 && opaque(x0 - 1, h / 2)) --x0;
+  while (x1 < w && opaque(x1, h / 2)) ++x1;
+  while (y0 > 0 && opaque(w / 2, y0 - 1)) --y0;
+  while (y1 < h && opaque(w / 2, y1)) ++y1;
+  const auto row_opaque = [&](int y) {
+    for (int x = x0; x < x1; ++x)
+      if (!opaque(x, y)) return false;
+    return true;
+  };
+  const auto column_opaque = [&](int x) {
+    for (int y = y0; y < y1; ++y)
+      if (!opaque(x, y)) return false;
+    return true;
+  };
+  for (bool moved = true; moved && x1 - x0 > 2 && y1 - y0 > 2;) {
+    moved = false;
+    if (!row_opaque(y0)) ++y0, moved = true;
+    if (!row_opaque(y1 - 1)) --y1, moved = true;
+    if (!column_opaque(x0)) ++x0, moved = true;
+    if (!column_opaque(x1 - 1)) --x1, moved = true;
+  }
+  // Small interiors are not worth the extra pieces.
+  if (x1 - x0 < 64 || y1 - y0 < 64) return {};
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+std::vector<PatchPiece> split_around(const PatchPiece& whole, const QRect& hole) {
+  if (hole.isEmpty()) return {whole};
+  const QRectF src = whole.source;
+  const double sx = whole.target.width() / src.width(), sy = whole.target.height() / src.height();
+  const auto piece = [&](QRectF s, bool opaque) {
+    const QRectF t(whole.target.x() + (s.x() - src.x()) * sx, whole.target.y() + (s.y() - src.y()) * sy,
+                   s.width() * sx, s.height() * sy);
+    return PatchPiece{s, t, false, opaque};
+  };
+  const QRectF h(hole);
+  std::vector<PatchPiece> out;
+  if (h.top() > src.top()) out.push_back(piece(QRectF(src.left(), src.top(), src.width(), h.top() - src.top()), false));
+  if (h.bottom() < src.bottom())
+    out.push_back(piece(QRectF(src.left(), h.bottom(), src.width(), src.bottom() - h.bottom()), false));
+  if (h.left() > src.left()) out.push_back(piece(QRectF(src.left(), h.top(), h.left() - src.left(), h.height()), false));
+  if (h.right() < src.right())
+    out.push_back(piece(QRectF(h.right(), h.top(), src.right() - h.right(), h.height()), false));
+  PatchPiece inner = piece(h, true);
+  inner.source.moveTopLeft({0, 0});  // in the interior's own copy
+  out.push_back(inner);
+  return out;
+}
+
 }  // namespace qc::metal

@@ -30,6 +30,7 @@ struct PatchPiece {
   QRectF source;  // device pixels of the rasterised image
   QRectF target;  // item coordinates
   bool stretched = false;
+  bool opaque = false;  // drawn from the opaque copy of the image's interior
 };
 
 // The pieces that draw the rasterised image of `patch` (of `image_px` device pixels) over the
@@ -40,5 +41,14 @@ std::vector<PatchPiece> patch_pieces(const BoxPatch& patch, QSize image_px, floa
 // cut, the same pixels the pieces draw. A large box is drawn from it in one piece: the renderer
 // then copies pixels row by row instead of scaling a strip pixel by pixel on every repaint.
 QImage expand_patch(const BoxPatch& patch, const QImage& image, float device_pixel_ratio);
+
+// The largest rectangle about the centre of `image` whose every pixel is fully opaque, in
+// device pixels; empty when there is none worth drawing apart.
+QRect opaque_interior(const QImage& image);
+
+// `whole` (a piece over the whole image, nothing stretched) cut into the rectangle `hole` of
+// its source, marked opaque (its source then in a copy of just that rectangle), and up to four
+// translucent bands around it.
+std::vector<PatchPiece> split_around(const PatchPiece& whole, const QRect& hole);
 
 }  // namespace qc::metal

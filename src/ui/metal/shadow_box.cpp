@@ -33,15 +33,18 @@ class RasterBoxNode : public QSGNode {
  public:
   QSGTexture* texture() const { return texture_.get(); }
   std::unique_ptr<QSGTexture> take_texture() { return std::move(texture_); }
+  std::unique_ptr<QSGTexture> take_opaque() { return std::move(opaque_); }
 
   // Places the pieces over the children made for them. `fresh`, when given, replaces the
   // texture; the old one goes only once no piece shows it.
-  void place(const std::vector<PatchPiece>& pieces, std::unique_ptr<QSGTexture> fresh) {
+  void place(const std::vector<PatchPiece>& pieces, std::unique_ptr<QSGTexture> fresh,
+             std::unique_ptr<QSGTexture> fresh_opaque = {}) {
     if (fresh) texture_.swap(fresh);
+    if (fresh_opaque) opaque_.swap(fresh_opaque);
     QSGNode* child = firstChild();
     for (const PatchPiece& p : pieces) {
       auto* piece = static_cast<QSGImageNode*>(child);
-      piece->setTexture(texture_.get());
+      piece->setTexture(p.opaque ? opaque_.get() : texture_.get());
       // A stretched strip is uniform along its stretch: the nearest pixel is the exact one.
       piece->setFiltering(p.stretched ? QSGTexture::Nearest : QSGTexture::Linear);
       piece->setRect(p.target);
@@ -72,6 +75,9 @@ class RasterBoxNode : public QSGNode {
 
  private:
   std::unique_ptr<QSGTexture> texture_;
+  // A panel's opaque interior without its alpha channel: the OpenGL renderer draws it in its
+  // opaque pass, unblended and hiding what lies under it, instead of blending the whole panel.
+  std::unique_ptr<QSGTexture> opaque_;
 };
 
 Premul premul_of(const QColor& c) {
@@ -261,7 +267,7 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     // A large box (a panel) is drawn from its whole image, made again when it changes size: a
     // strip scaled over most of the window on every repaint costs more than the copy.
     const bool whole = (patch.cut_x > 0 || patch.cut_y > 0) && std::min(s.width, s.height) >= kMinWholeSide;
-    std::unique_ptr<QSGTexture> fresh;
+    std::unique_ptr<QSGTexture> fresh, fresh_opaque;
     if (!node || key != texture_key_ || !node->texture() || whole != drawn_whole_ || (whole && resized)) {
       jobs::Jobs* jobs = jobs_;
       QImage img = shared_raster_cache().get(key, descriptor, [&] {
@@ -269,6 +275,13 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
       });
       if (whole) img = expand_patch(patch, img, dpr);
       fresh.reset(win->createTextureFromImage(img));
+      interior_ = QRect();
+      fresh_opaque.reset();
+      if (whole && win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) {
+        interior_ = opaque_interior(img);
+        if (!interior_.isEmpty())
+          fresh_opaque.reset(win->createTextureFromImage(img.copy(interior_).convertToFormat(QImage::Format_RGB32)));
+      }
       texture_key_ = key;
       drawn_whole_ = whole;
     }
@@ -276,14 +289,16 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
       const QSize px = (fresh ? fresh.get() : node->texture())->textureSize();
       BoxPatch uncut;
       uncut.raster = s;
-      const std::vector<PatchPiece> pieces = patch_pieces(whole ? uncut : patch, px, dpr);
+      std::vector<PatchPiece> pieces = patch_pieces(whole ? uncut : patch, px, dpr);
+      if (whole && pieces.size() == 1) pieces = split_around(pieces.front(), interior_);
       if (!node || node->childCount() != int(pieces.size())) {
         // The texture moves to the new node; the old node and its pieces go with `old`.
         if (!fresh) fresh = node->take_texture();
+        if (!fresh_opaque && node) fresh_opaque = node->take_opaque();
         delete old;
         node = RasterBoxNode::make(win, pieces.size());
       }
-      node->place(pieces, std::move(fresh));
+      node->place(pieces, std::move(fresh), std::move(fresh_opaque));
       drawn_width_ = s.width;
       drawn_height_ = s.height;
     }

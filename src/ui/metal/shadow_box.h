@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickItem>
+#include <QRect>
 #include <QVariant>
 
 #include "ui/metal/box_paint.h"
@@ -89,6 +90,7 @@ class ShadowBox : public QQuickItem {
   std::uint64_t texture_key_ = 0;
   float drawn_width_ = -1, drawn_height_ = -1;  // the size the raster pieces were placed for
   bool drawn_whole_ = false;  // drawn from the whole image rather than stretched pieces
+  QRect interior_;  // the whole image's opaque interior drawn apart, device pixels (OpenGL)
   bool raster_node_ = false;
   bool empty_drawn_ = false;
   bool raster_deferred_ = false;  // hidden when it was to be rasterised  // the node is the clear rectangle of a box that paints nothing

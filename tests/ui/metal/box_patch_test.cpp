@@ -111,6 +111,66 @@ TEST(BoxPatch, WholeImageIsWhatThePiecesDraw) {
   }
 }
 
+// A panel's whole image drawn as its opaque interior (from a copy without alpha) and the bands
+// around it is pixel for pixel the image; a box with nothing opaque keeps its one piece.
+TEST(BoxPatch, OpaqueInteriorAndItsBandsDrawTheWholeImage) {
+  const Palette& pal = bone();
+  Hsla solid = pal.popover_bg, clear = pal.popover_bg;
+  solid.a = 1;
+  clear.a = 0.9f;
+  struct Case {
+    BoxParams params;
+    bool opaque;
+  } cases[] = {
+      {box(912, 784, 14, gradient(pal.raised_top, pal.raised_bottom, 180), pal.popover_shadow), true},
+      {box(280, 707, 10, gradient(pal.raised_top, pal.raised_bottom, 90), pal.small_raised_shadow), true},
+      {box(700, 300, 40, solid_fill(premultiplied(solid)), pal.popover_shadow), true},
+      {box(640, 480, 16, solid_fill(premultiplied(clear)), pal.popover_shadow), false},
+      {box(640, 480, 16, std::nullopt, pal.popover_shadow), false},
+  };
+  for (const Case& c : cases) {
+    for (float dpr : {1.0f, 2.0f}) {
+      SCOPED_TRACE(std::to_string(c.params.width) + "x" + std::to_string(c.params.height) + " at " +
+                   std::to_string(dpr));
+      const BoxPatch patch = plan_patch(c.params, dpr);
+      const QImage whole =
+          expand_patch(patch, rasterize_box(prepare_box(patch.raster), dpr), dpr).convertToFormat(
+              QImage::Format_ARGB32_Premultiplied);
+      const QRect hole = opaque_interior(whole);
+      ASSERT_EQ(!hole.isEmpty(), c.opaque);
+      BoxPatch uncut;
+      uncut.raster = c.params;
+      const std::vector<PatchPiece> one = patch_pieces(uncut, whole.size(), dpr);
+      ASSERT_EQ(one.size(), 1u);
+      const std::vector<PatchPiece> pieces = split_around(one.front(), hole);
+      if (!c.opaque) {
+        EXPECT_EQ(pieces.size(), 1u);
+        continue;
+      }
+      // Most of a panel is its interior, and none of it is translucent.
+      EXPECT_GT(double(hole.width()) * hole.height(), 0.5 * c.params.width * c.params.height * dpr * dpr);
+      const QImage inner = whole.copy(hole).convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(largest_difference(inner.convertToFormat(QImage::Format_ARGB32_Premultiplied), whole.copy(hole)), 0);
+      QImage out(whole.size(), QImage::Format_ARGB32_Premultiplied);
+      out.fill(Qt::transparent);
+      QPainter painter(&out);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      const QPointF origin = one.front().target.topLeft();
+      double covered = 0;
+      for (const PatchPiece& p : pieces) {
+        const QRectF target((p.target.x() - origin.x()) * dpr, (p.target.y() - origin.y()) * dpr,
+                            p.target.width() * dpr, p.target.height() * dpr);
+        covered += target.width() * target.height();
+        painter.drawImage(target, p.opaque ? inner : whole, p.source);
+      }
+      painter.end();
+      EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), [](const PatchPiece& p) { return p.opaque; }), 1);
+      EXPECT_DOUBLE_EQ(covered, double(whole.width()) * whole.height());  // no piece overlaps another
+      EXPECT_EQ(largest_difference(out, whole), 0);
+    }
+  }
+}
+
 TEST(BoxPatch, BoxesOfOneHeightShareOneImage) {
   const Palette& pal = bone();
   const auto fill = gradient(pal.raised_top, pal.raised_bottom, 180);
