@@ -8,6 +8,7 @@
 
 #include "device/device_watch.h"
 #include "device/host/agent_daemon.h"
+#include "device/link/device_news_push.h"
 #include "device/link/device_state_push.h"
 #include "device/link/linked_device_states.h"
 #include "device/link/machine_devices.h"
@@ -34,6 +35,7 @@ class LinkHost : public HostFixture {
   std::unique_ptr<device::DeviceHost> device_host;
   DeviceWatch watch;
   std::unique_ptr<device::DeviceStatePush> push;
+  std::unique_ptr<device::DeviceNewsPush> news;
   std::vector<Stored> stored;
   std::vector<ServerMessage> seen;  // what client 1 was sent, gathered while pumping
 
@@ -58,8 +60,13 @@ class LinkHost : public HostFixture {
     host->client_connected(1);
     host->client_connected(2);
     push = std::make_unique<device::DeviceStatePush>(watch, [this](const json::Value& s) { host->device_state_changed(s); });
+    device::DeviceNews n;
+    n.opened = [this](const std::string& t, const json::Value& d) { host->device_opened(t, d); };
+    n.closed = [this](const std::string& t, const std::optional<std::string>& d) { host->device_closed(t, d); };
+    news = std::make_unique<device::DeviceNewsPush>(*device_host, std::move(n));
   }
   void TearDown() override {
+    news.reset();
     push.reset();
     HostFixture::TearDown();
     device::stop_device_host(*device_host);
@@ -151,6 +158,31 @@ TEST_F(LinkHost, ConfigureStoresItsFlagsOnTheUiThreadAndOtherCallsAnswerWithTheH
   EXPECT_FALSE(device_host->running_hub());
 }
 
+
+TEST_F(LinkHost, DevicesOpenedAndClosedForAThreadAreBroadcastToEveryClient) {
+  const device::DeviceSummary pixel{"local", "emulator-5554", device::Platform::Android, "Pixel 8", "14", true, false};
+  device_host->publish_device_opened("t1", pixel);
+  device_host->publish_device_closed("t1", std::nullopt);
+  std::vector<ServerMessage> broadcasts;
+  ASSERT_TRUE(pump_until([&] {
+    for (const auto& text : link.take_broadcasts()) {
+      auto m = parse_server_message(text);
+      EXPECT_TRUE(m) << text;
+      if (m) broadcasts.push_back(std::move(*m.value));
+    }
+    return broadcasts.size() >= 2;
+  }, 60000));
+  const auto opened = of<ServerDeviceOpened>(broadcasts);
+  const auto closed = of<ServerDeviceClosed>(broadcasts);
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(opened[0].thread, "t1");
+  auto device = device::DeviceSummary::deserialize(opened[0].device);
+  ASSERT_TRUE(device) << device.error().text();
+  EXPECT_EQ(*device, pixel);
+  EXPECT_EQ(closed[0].thread, "t1");
+  EXPECT_EQ(closed[0].device, std::nullopt);
+}
 
 TEST(LinkedDeviceStates, EachHostsReadableStateIsKeptInTheWatchUntilTheHostGoes) {
   remote::LinkedDevices linked;
