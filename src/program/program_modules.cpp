@@ -5,6 +5,7 @@
 #include "catalog/module/catalog_module.h"
 #include "delegation/delegation_module.h"
 #include "device/device_module.h"
+#include "device/link/device_link_module.h"
 #include "remote/module/link_module.h"
 #include "remote/workspace/remote_workspace_module.h"
 #include "ui/browser/browser_module.h"
@@ -45,6 +46,8 @@ void add_program_modules(modules::ModuleHost& host) {
   host.add_module(std::make_unique<ui::TerminalModule>());
   // The workspace's side of the link, over the link's services and the mirror terminals.
   host.add_module(std::make_unique<remote::RemoteWorkspaceModule>());
+  // This machine's devices for the linked clients, over the device host and the link's host side.
+  host.add_module(std::make_unique<device::DeviceLinkModule>());
   host.add_module(std::make_unique<ui::SettingsModule>());
   host.add_module(std::make_unique<ui::connections::ConnectionsModule>());
   host.add_module(std::make_unique<ui::usage::UsageModule>());

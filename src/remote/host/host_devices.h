@@ -16,6 +16,8 @@ class HostDevices {
   virtual ~HostDevices() = default;
   // The device state for a `watch`, on the UI thread; none sends nothing.
   virtual std::optional<json::Value> state() = 0;
+  // On the UI thread just before `call` goes to its job: for what only that thread may do.
+  virtual void prepare(const DeviceCall&) {}
   // Any other call; blocks, run on a job. The failure is the text the client shows.
   virtual Result<json::Value> call(const DeviceCall& call) = 0;
 };

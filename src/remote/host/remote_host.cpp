@@ -372,6 +372,7 @@ void RemoteHost::device(std::uint64_t client, ClientDevice& m) {
   // The reply goes straight from the job to the client, whatever the workspace did meanwhile.
   std::shared_ptr<ShellClient> peer = link_.peer(client);
   if (!peer) return;
+  devices_->prepare(m.call);
   jobs_.run([peer, devices = devices_, call = std::move(m.call), request = m.request] {
     Result<json::Value> result = devices->call(call);
     ServerDeviceReply reply;
