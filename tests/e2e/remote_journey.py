@@ -8,10 +8,11 @@ client and answered there, the message reaches the host's agent and its answer s
 client. A terminal opened on the client runs its shell on the host: `echo $TERM_PROGRAM` writes
 the host's value into the host's project. A tool call the host's agent asks for is approved with a
 click on the client and runs on the host. With the host killed the client's Connections page says
-"Retrying · …" and a message sent stays in the composer beside the notice that nothing was sent; with the host started again the link
-comes back and the same message, sent again, reaches the host's agent. The host removed from the
-client's Connections page, the pairing code copied on the host's page and pasted into the client's
-form connects again, and the host's thread is back in the sidebar. Screenshots go to the
+"Retrying · …", and a message sent stays in the composer beside the notice that nothing was sent;
+with the host started again the link comes back and the same message, sent again, reaches the
+host's agent. The host removed from the client's Connections page, the pairing code copied on the
+host's page and pasted into the client's form connects again, and the host's thread is back in the
+sidebar; the same address added with a wrong key is told "Wrong key.". Screenshots go to the
 folder as remote-*.png. Exits 77 (skipped) when a tool or the claude peer is missing."""
 import json
 import os
@@ -271,6 +272,14 @@ def main():
         ui.click(ui.wait_showing("Connect", "push button", timeout=30))
         ui.wait_showing(contains="Connected to ", timeout=120)
         shot("client-paired")
+
+        # The same address with a wrong key is refused.
+        ui.click(ui.wait_showing("Add environment", "push button", timeout=30))
+        ui.click(ui.wait_showing("Pairing code", "text", timeout=30))
+        x.xdotool(display, "type", "--delay", "10", f"127.0.0.1:{port}/{'0' * 48}")
+        ui.click(ui.wait_showing("Connect", "push button", timeout=30))
+        ui.wait_showing(contains="\u00b7 Wrong key.", timeout=120)
+        shot("client-wrong-key")
         close_settings()
         ui.wait_showing(title, "list item", timeout=60)
 
