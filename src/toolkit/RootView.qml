@@ -49,8 +49,11 @@ RootViewBase {
                     anchors.rightMargin: 26  // the close control
                     spacing: 2
                     Text {
+                        // Read out like the rest of the window: a toast is often the only word on what happened.
                         objectName: "toast-title"
                         visible: text.length > 0
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: parent.width
                         text: toast.title
                         textFormat: Text.PlainText
@@ -61,6 +64,8 @@ RootViewBase {
                     Text {
                         objectName: "toast-message"
                         visible: text.length > 0
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: parent.width
                         text: toast.message
                         textFormat: Text.PlainText

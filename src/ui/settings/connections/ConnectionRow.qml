@@ -46,6 +46,9 @@ Item {
             width: parent.width
             visible: row.description.length > 0
             text: row.description
+            // The status line (connected, retrying, refused) is for a screen reader too.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             font.pixelSize: 12
             lineHeight: 17
