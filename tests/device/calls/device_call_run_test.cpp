@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "agents/core/agent_image.h"
 #include "device/calls/device_call_run.h"
 #include "device/host/agent_daemon.h"
@@ -20,6 +22,7 @@ struct DeviceCalls : ::testing::Test {
   test::StandIn stand_in;
   std::unique_ptr<DeviceHost> host;
   DeviceCallServices services;
+  std::mutex commands_mu;  // the detail's reads call the runner from several threads at once
   std::vector<std::string> commands;
 
   void SetUp() override {
@@ -39,6 +42,7 @@ struct DeviceCalls : ::testing::Test {
                              std::chrono::milliseconds, std::optional<std::string>) {
       std::string line(program);
       for (const auto& a : args) line += " " + a;
+      std::lock_guard lock(commands_mu);
       commands.push_back(line);
       return ToolRun{"1\n", "", 0};
     };
