@@ -10,20 +10,21 @@ namespace {
 
 using device::DeviceToggle;
 
-struct ToggleSpec {
+// One switch of the drawer: its label, what it sets, and where the device's detail reports it.
+struct Switch {
   const char* label;
   DeviceToggle kind;
   std::optional<bool> device::Settings::*field;
 };
 
-const std::vector<ToggleSpec>& toggle_specs(device::Platform platform) {
-  static const std::vector<ToggleSpec> ios{
+const std::vector<Switch>& switches_of(device::Platform platform) {
+  static const std::vector<Switch> ios{
       {"Reduce Motion", DeviceToggle::ReduceMotion, &device::Settings::reduce_motion},
       {"Increase Contrast", DeviceToggle::IncreaseContrast, &device::Settings::increase_contrast},
       {"Reduce Transparency", DeviceToggle::ReduceTransparency, &device::Settings::reduce_transparency},
       {"Show Borders", DeviceToggle::ShowBorders, &device::Settings::show_borders},
       {"VoiceOver", DeviceToggle::VoiceOver, &device::Settings::voice_over}};
-  static const std::vector<ToggleSpec> android{
+  static const std::vector<Switch> android{
       {"Reduce Motion", DeviceToggle::ReduceMotion, &device::Settings::reduce_motion},
       {"Network", DeviceToggle::NetworkEnabled, &device::Settings::network_enabled}};
   return platform == device::Platform::Ios ? ios : android;
@@ -32,8 +33,8 @@ const std::vector<ToggleSpec>& toggle_specs(device::Platform platform) {
 std::optional<bool> toggle_value(device::Platform platform, const std::optional<device::Detail>& detail,
                                  DeviceToggle kind) {
   if (!detail) return std::nullopt;
-  for (const auto& spec : toggle_specs(platform))
-    if (spec.kind == kind) return detail->settings.*spec.field;
+  for (const Switch& s : switches_of(platform))
+    if (s.kind == kind) return detail->settings.*s.field;
   return std::nullopt;
 }
 
@@ -54,10 +55,10 @@ constexpr const char* kColorFilterLabels[] = {"None", "Grayscale", "Red / green 
 std::vector<ToggleRow> toggle_rows(device::Platform platform, const std::optional<device::Detail>& detail,
                                    bool drawer_disabled) {
   std::vector<ToggleRow> out;
-  for (const auto& spec : toggle_specs(platform)) {
-    const bool known = detail && (detail->settings.*spec.field).has_value();
-    const bool on = known && *(detail->settings.*spec.field);
-    out.push_back({spec.label, spec.kind, on, !drawer_disabled && known});
+  for (const Switch& s : switches_of(platform)) {
+    const bool known = detail && (detail->settings.*s.field).has_value();
+    const bool on = known && *(detail->settings.*s.field);
+    out.push_back({s.label, s.kind, on, !drawer_disabled && known});
   }
   return out;
 }
