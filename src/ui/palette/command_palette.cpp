@@ -2,8 +2,10 @@
 
 #include "jobs/jobs.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <variant>
 
 #include <QQmlEngine>
 
@@ -59,9 +61,9 @@ CommandPalette::CommandPalette(Workspace* workspace, PalettePage first, PaletteS
   refresh();
 }
 
-CommandPalette::~CommandPalette() {
-  if (workspace_) workspace_->environments().set_folder_receiver(nullptr);
-}
+// The receiver is left as it is: a palette opened over this one has put its own in place before this
+// one goes, and this one's does nothing once it is gone.
+CommandPalette::~CommandPalette() = default;
 
 void CommandPalette::receive_linked_folders(const LinkedFolderListing& listing) {
   if (!folder_page() || current_page().environment != listing.environment) return;
@@ -139,11 +141,13 @@ QString CommandPalette::empty_text() const {
 std::string CommandPalette::typed_folder_text() const { return trimmed(query_); }
 
 bool CommandPalette::add_folder_enabled() const {
-  if (!folder_page() || !workspace_) return false;
-  const std::string typed = typed_folder_text();
-  if (typed.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_directory(git::expand_user_path(typed, home_folder(*workspace_)), ec);
+  if (!folder_page() || !workspace_ || typed_folder_text().empty()) return false;
+  // What the listing shows, not this machine's disk: a linked machine's folder is only there.
+  const auto* listed = std::get_if<ListedFolders>(&folder_browser_.listing());
+  if (!listed) return false;
+  const std::string& fragment = folder_browser_.fragment();
+  return fragment.empty() || std::any_of(listed->folders.begin(), listed->folders.end(),
+                                         [&](const Folder& f) { return f.name == fragment; });
 }
 
 void CommandPalette::set_query(std::string text) {
@@ -311,7 +315,8 @@ void CommandPalette::openTypedFolder() {
   const QPointer<Workspace> ws = workspace_;
   emit dismissed();
   if (!ws) return;
-  ws->add_project(environment, ProjectSource{ProjectSource::Folder{git::expand_user_path(typed, home_folder(*ws))}});
+  // The machine that adds it reads "~" as its own home.
+  ws->add_project(environment, ProjectSource{ProjectSource::Folder{typed}});
 }
 
 }  // namespace qc::palette

@@ -6,7 +6,7 @@
 #include "actions/actions.h"
 #include "clock/ages.h"
 #include "git/add_project.h"
-#include "paths/home_paths.h"
+#include "workspace/project_labels.h"
 #include "session/session.h"
 #include "text/white_space.h"
 #include "toolkit/key_map.h"
@@ -61,7 +61,7 @@ PaletteItem project_row(const Workspace& ws, std::size_t index) {
   const Project& p = ws.projects()[index];
   PaletteItem row("Projects", p.name, PaletteIcon{{}, {}, initials(p.name), hue_of(p.name)});
   const std::string machine = p.environment ? ws.environments().environment_label(*p.environment) : machine_name(ws);
-  row.with_detail(machine + " \u00b7 " + tilde_path(p.path));
+  row.with_detail(machine + " \u00b7 " + project_display_path(p));
   row.detail_icon = "laptop";
   row.action = PaletteAction::of(new_thread_in_project(index));
   return row;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "paths/home_paths.h"
+#include "workspace/project_labels.h"
 #include "store/settings_store.h"
 #include "ui/workspace/feature_host.h"
 #include "ui/workspace/git_actions/git_action_row.h"
@@ -79,7 +79,7 @@ QString ProjectPanel::branch_form() const {
 
 QString ProjectPanel::panel_folder() const {
   const PanelFacts f = panel_facts();
-  return QString::fromStdString(tilde_path(f.folder));
+  return QString::fromStdString(display_path(f.folder, f.remote));
 }
 
 bool ProjectPanel::environment_remote() const { return panel_facts().remote; }

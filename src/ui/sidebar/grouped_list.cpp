@@ -8,6 +8,7 @@
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/sidebar_model.h"
 #include "ui/sidebar/sidebar_text.h"
+#include "workspace/project_labels.h"
 #include "workspace/workspace_thread_actions.h"
 #include "workspace/workspace_utils.h"
 #include "workspace/workspace_environments.h"
@@ -104,7 +105,9 @@ void GroupedList::append_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms
     const Project& head = projects[group.projects.front()];
     SidebarRow h;
     h.kind = RowKind::LegacyGroup;
-    h.key = QString("legacy-group:%1").arg(qs(head.path));
+    // A linked machine's folder may have the same path as one here: its key names the machine.
+    h.key = head.environment ? QString("legacy-group:%1:%2").arg(qs(*head.environment), qs(head.path))
+                             : QString("legacy-group:%1").arg(qs(head.path));
     h.project = group.projects.front();
     GroupRowView v;
     v.group = int(g);
@@ -182,7 +185,7 @@ QList<ProjectChoice> GroupedList::groupNewThread(int group) {
     return {};
   }
   QList<ProjectChoice> out;
-  for (std::size_t i : projects) out.push_back({int(i), qs(project_label(sidebar_.workspace_.projects()[i]))});
+  for (std::size_t i : projects) out.push_back({int(i), qs(project_label(sidebar_.workspace_, sidebar_.workspace_.projects()[i]))});
   return out;
 }
 

@@ -1,15 +1,10 @@
 #include "ui/sidebar/legacy_project_menu.h"
 
-#include "paths/home_paths.h"
-
 namespace qc::sidebar {
 
-std::string project_label(const Project& p) {
-  return p.environment ? *p.environment + " — " + tilde_path(p.path) : tilde_path(p.path);
-}
-
 std::vector<ProjectMenuEntry> legacy_project_menu(const std::vector<Project>& projects,
-                                                  const std::vector<std::size_t>& group) {
+                                                  const std::vector<std::size_t>& group,
+                                                  const std::function<std::string(const Project&)>& label) {
   struct Row {
     ProjectCommand command;
     const char* label;
@@ -31,7 +26,7 @@ std::vector<ProjectMenuEntry> legacy_project_menu(const std::vector<Project>& pr
     const std::size_t n = r.command == ProjectCommand::Settings ? 1 : group.size();
     for (std::size_t i = 0; i < n; ++i) {
       const Project& p = projects[group[i]];
-      e.items.push_back({project_label(p), group[i], r.remote_disables && p.environment.has_value()});
+      e.items.push_back({label(p), group[i], r.remote_disables && p.environment.has_value()});
     }
     out.push_back(std::move(e));
   }

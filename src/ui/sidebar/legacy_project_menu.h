@@ -4,6 +4,7 @@
 // the folder here, and the grouping choices with their labels and explanations.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,10 +29,10 @@ struct ProjectMenuEntry {
   std::vector<ProjectMenuItem> items;  // one: a plain item; more: a submenu
 };
 
-// "~/src/app", or "box — ~/src/app" for a project of a linked machine.
-std::string project_label(const Project& project);
+// `label` names a project in the submenus (the workspace's `project_label`).
 std::vector<ProjectMenuEntry> legacy_project_menu(const std::vector<Project>& projects,
-                                                  const std::vector<std::size_t>& group);
+                                                  const std::vector<std::size_t>& group,
+                                                  const std::function<std::string(const Project&)>& label);
 
 // The grouping dialog's choices: none (the global rule), then the three values.
 std::string_view grouping_label(ProjectGrouping g);

@@ -1,7 +1,7 @@
 #include "ui/sidebar/project_dialogs.h"
 
-#include "paths/home_paths.h"
 #include "ui/sidebar/legacy_project_menu.h"
+#include "workspace/project_labels.h"
 #include "workspace/workspace.h"
 #include "toolkit/qstrings.h"
 
@@ -11,14 +11,14 @@ namespace {
 using toolkit::qs;
 }  // namespace
 
-RenameDialog rename_dialog(const Project& p) {
+RenameDialog rename_dialog(const Project& p, const std::string& environment_label) {
   RenameDialog d;
   d.title = QStringLiteral("Rename project");
-  d.description = qs("Update the title for " + tilde_path(p.path) + ".");
+  d.description = qs("Update the title for " + project_display_path(p) + ".");
   d.name = qs(p.name);
   d.remote = p.environment.has_value();
   d.environment_shown = d.remote;
-  if (p.environment) d.environment = qs("Environment: " + *p.environment);
+  if (p.environment) d.environment = qs("Environment: " + environment_label);
   d.path = qs(p.path);
   d.host = qs(p.environment.value_or(""));
   return d;
@@ -41,7 +41,7 @@ GroupingDialog grouping_dialog(const Project* p, std::optional<ProjectGrouping> 
   d.selection = own ? int(*own) : -1;
   if (!p) return d;
   d.title = QStringLiteral("Project grouping");
-  d.description = qs("Choose how " + tilde_path(p->path) + " should be grouped in the sidebar.");
+  d.description = qs("Choose how " + project_display_path(*p) + " should be grouped in the sidebar.");
   d.path = qs(p->path);
   return d;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 #include "core/settings_enums.h"
 
@@ -31,7 +32,7 @@ struct RenameDialog {
  public:
   QString title, description, name;
   bool environment_shown = false;
-  QString environment;  // "Environment: box"
+  QString environment;  // "Environment: Studio"
   QString path, host;
   bool remote = false;
   bool operator==(const RenameDialog&) const = default;
@@ -72,7 +73,8 @@ struct GroupingDialog {
   bool operator==(const GroupingDialog&) const = default;
 };
 
-RenameDialog rename_dialog(const Project& project);
+// `environment_label`: the linked machine's label, for a project of one.
+RenameDialog rename_dialog(const Project& project, const std::string& environment_label);
 // `own` is the project's own entry; a missing project leaves the texts empty but keeps the choices.
 GroupingDialog grouping_dialog(const Project* project, std::optional<ProjectGrouping> own, ProjectGrouping global);
 

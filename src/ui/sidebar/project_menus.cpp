@@ -3,6 +3,8 @@
 #include "toolkit/qstrings.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/sidebar_model.h"
+#include "workspace/project_labels.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_paths.h"
 
 namespace qc::sidebar {
@@ -15,8 +17,9 @@ QList<ProjectMenuEntryView> ProjectMenus::projectMenu(int group) const {
   const auto groups = sidebar_.groups_.legacy_groups();
   if (group < 0 || std::size_t(group) >= groups.size()) return {};
   QList<ProjectMenuEntryView> out;
-  for (const ProjectMenuEntry& e :
-       legacy_project_menu(sidebar_.workspace_.projects(), groups[std::size_t(group)].projects))
+  const Workspace& ws = sidebar_.workspace_;
+  const auto label = [&ws](const Project& p) { return project_label(ws, p); };
+  for (const ProjectMenuEntry& e : legacy_project_menu(ws.projects(), groups[std::size_t(group)].projects, label))
     out.push_back(project_menu_entry_view(e));
   return out;
 }
@@ -70,7 +73,8 @@ void ProjectMenus::saveProjectGroupingFor(const QString& path, int choice) {
 RenameDialog ProjectMenus::renameDialog(int project) const {
   const auto& projects = sidebar_.workspace_.projects();
   if (project < 0 || std::size_t(project) >= projects.size()) return {};
-  return rename_dialog(projects[std::size_t(project)]);
+  const Project& p = projects[std::size_t(project)];
+  return rename_dialog(p, p.environment ? sidebar_.workspace_.environments().environment_label(*p.environment) : "");
 }
 
 void ProjectMenus::saveProjectName(int project, const QString& text) {

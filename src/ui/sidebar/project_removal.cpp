@@ -2,7 +2,8 @@
 
 #include <QPointer>
 
-#include "paths/home_paths.h"
+#include "workspace/project_labels.h"
+#include "workspace/workspace_environments.h"
 #include "ui/sidebar/sidebar_sections.h"
 
 namespace qc::sidebar {
@@ -41,10 +42,10 @@ std::size_t removal_thread_count(const Project& project) {
   return n;
 }
 
-std::string removal_message(const Project& project, std::size_t threads) {
+std::string removal_message(const Project& project, std::size_t threads, const std::string& environment) {
   std::string text = "Remove project \"" + project.name + "\"";
   if (threads > 0) text += " and delete its " + std::to_string(threads) + " thread" + (threads == 1 ? "" : "s");
-  text += "?\nPath: " + tilde_path(project.path) + "\nEnvironment: " + project.environment.value_or("Local") + "\n";
+  text += "?\nPath: " + project_display_path(project) + "\nEnvironment: " + environment + "\n";
   if (threads == 0) return text + "This permanently clears any archived conversation history.\nThis removes only this project entry.";
   return text +
          "This permanently clears conversation history for those threads and any archived threads.\n"
@@ -58,7 +59,9 @@ void prompt_remove_project(Workspace& workspace, std::size_t index, const Remova
   QPointer<Workspace> w(&workspace);
   const std::string path = project.path;
   const auto environment = project.environment;
-  const std::string message = removal_message(project, threads);
+  const std::string message = removal_message(
+      project, threads,
+      project.environment ? workspace.environments().environment_label(*project.environment) : std::string("Local"));
 
   // The last step: every question has been answered.
   auto remove = [w, path, environment](bool worktrees) {

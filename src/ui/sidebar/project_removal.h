@@ -22,8 +22,9 @@ struct RemovalServices {
 
 // The threads that count: started ones (fresh drafts do not).
 std::size_t removal_thread_count(const Project& project);
-// The confirmation text, its first line the question.
-std::string removal_message(const Project& project, std::size_t threads);
+// The confirmation text, its first line the question; `environment` is "Local" or the linked
+// machine's label.
+std::string removal_message(const Project& project, std::size_t threads, const std::string& environment);
 
 void prompt_remove_project(Workspace& workspace, std::size_t project, const RemovalServices& services);
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "paths/home_paths.h"
 #include "toolkit/qstrings.h"
 #include "ui/sidebar/sidebar_model.h"
 #include "ui/sidebar/sidebar_text.h"
 #include "ui/sidebar/subagent_row_view.h"
+#include "workspace/project_labels.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_utils.h"
 
 namespace qc::sidebar {
@@ -89,10 +90,10 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   }
   r.branch = qs(truncate_middle(r.branch.toStdString(), 32));
   r.remote = p.environment.has_value();
-  r.machine = qs(p.environment ? *p.environment : services_.machine_name);
+  r.machine = qs(p.environment ? workspace_.environments().environment_label(*p.environment) : services_.machine_name);
   r.worktree_marker = s.worktree || s.worktree_plan;
   if (s.worktree)
-    r.worktree_tooltip = qs("Worktree: " + tilde_path(s.worktree->root.string()) + " (" + s.worktree->branch + ")");
+    r.worktree_tooltip = qs("Worktree: " + display_path(s.worktree->root.string(), r.remote) + " (" + s.worktree->branch + ")");
   if (s.pull_request) {
     r.pr_number = s.pull_request->number;
     r.pr_state = qs(s.pull_request->state);

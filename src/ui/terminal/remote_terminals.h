@@ -15,8 +15,10 @@ class TerminalView;
 class RemoteTerminals {
  public:
   virtual ~RemoteTerminals() = default;
+  // The thread's machine is linked and its link is up: a shell can be asked for there.
+  virtual bool can_open(const Session& thread) const = 0;
   // A view over a new shell on the machine that runs `thread`, fed with that shell's output while
-  // it lives; null when none can open.
+  // it lives; null when none can open (the link is down or missing), and then nothing is sent.
   virtual TerminalView* make_view(Session& thread, const QString& title) = 0;
 };
 

@@ -24,10 +24,12 @@ namespace qc::ui {
 namespace {
 
 // Where the thread's shells start. A thread that a linked machine runs has its shells there, in a
-// folder that machine chooses, so its folder is not looked for here.
-std::optional<std::string> shell_folder(const Workspace& workspace, const Session& thread, bool remote_terminals) {
+// folder that machine chooses, so its folder is not looked for here; with its link down there is
+// none.
+std::optional<std::string> shell_folder(const Workspace& workspace, const Session& thread,
+                                        const RemoteTerminals* remote) {
   if (!thread.commands().runs_here()) {
-    if (!remote_terminals) return std::nullopt;
+    if (!remote || !remote->can_open(thread)) return std::nullopt;
     return thread_folder(workspace, thread).value_or(std::string());
   }
   std::optional<std::string> folder = thread_folder(workspace, thread);
@@ -38,8 +40,8 @@ std::optional<std::string> shell_folder(const Workspace& workspace, const Sessio
 
 }  // namespace
 
-bool can_open_terminal(const Workspace& workspace, const Session* thread, bool remote_terminals) {
-  return thread && shell_folder(workspace, *thread, remote_terminals).has_value();
+bool can_open_terminal(const Workspace& workspace, const Session* thread, const RemoteTerminals* remote) {
+  return thread && shell_folder(workspace, *thread, remote).has_value();
 }
 
 TerminalFeature::TerminalFeature(std::optional<process::Environment> shell_env, RemoteTerminals* remote)
@@ -82,7 +84,7 @@ void TerminalFeature::attach(FeatureHost& host) {
   RemoteTerminals* remote = remote_;
   h.working_dir = [workspace, remote](const Session& thread) -> std::optional<std::string> {
     Workspace* ws = workspace();
-    return ws ? shell_folder(*ws, thread, remote != nullptr) : std::nullopt;
+    return ws ? shell_folder(*ws, thread, remote) : std::nullopt;
   };
   h.ask = [frame](const std::string& question, std::function<void()> confirmed) {
     frame->ask(question, true, std::move(confirmed));
@@ -122,7 +124,7 @@ void TerminalFeature::attach(FeatureHost& host) {
   surface.surface = SurfaceEntry{"Terminal", "T", "square-terminal", true};
   surface.width = [](qreal) { return qreal(520); };
   surface.available = [workspace, remote](Session* active) {
-    return workspace() && can_open_terminal(*workspace(), active, remote != nullptr);
+    return workspace() && can_open_terminal(*workspace(), active, remote);
   };
   host.add_panel(std::move(surface));
 

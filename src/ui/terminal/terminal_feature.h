@@ -26,8 +26,8 @@ inline constexpr std::string_view kTerminalSurface = "terminal-panel";
 class RemoteTerminals;
 
 // Whether a terminal can open for the thread: a local thread whose folder is there, or a thread a
-// linked machine runs when `remote_terminals` are offered.
-bool can_open_terminal(const Workspace& workspace, const Session* thread, bool remote_terminals);
+// linked machine runs while `remote` (the linked machines' shells, when offered) can reach it.
+bool can_open_terminal(const Workspace& workspace, const Session* thread, const RemoteTerminals* remote);
 
 class TerminalFeature : public Feature {
  public:

@@ -200,13 +200,12 @@ TEST_F(MirrorTerminalChain, ClosingTheViewClosesTheTerminalAndHangsUpTheShell) {
 
 TEST_F(MirrorTerminalChain, AMirrorWhoseLinkIsNotWelcomedOpensNoTerminal) {
   link->set_welcomed(false);
-  ui::TerminalView* view = open_view();
-  EXPECT_TRUE(view->ended());
-  EXPECT_EQ(view->ended_message().toStdString(), "Couldn't start the shell: Studio isn't connected.");
+  EXPECT_EQ(terminals->make_view(*thread, QStringLiteral("Terminal 1")), nullptr);
   EXPECT_EQ(terminals->open_count(), 0u);
   // Nothing went to the host: the next terminal is the first it hears of.
   link->set_welcomed(true);
   ui::TerminalView* next = open_view();
+  ASSERT_TRUE(next);
   ASSERT_FALSE(next->ended());
   ASSERT_TRUE(qc::test::pump_until([&] { return !opened.empty(); }, 30000));
   qc::test::pump_until([] { return false; }, 200);

@@ -65,28 +65,26 @@ TEST_F(MirrorTerminalsTest, OpeningSendsTheThreadAndSizeAndEachViewGetsItsOwnNum
   EXPECT_EQ(terminals.view("env-2", n1), nullptr) << "numbers are the environment's";
 }
 
-TEST_F(MirrorTerminalsTest, AThreadWhoseLinkIsDownOrMissingOpensAViewThatSaysSo) {
+TEST_F(MirrorTerminalsTest, AThreadWhoseLinkIsDownOrMissingOpensNoViewAndSendsNothing) {
   struct Case {
+    const char* name;
     bool linked, up;
-    const char* message;
   };
-  const Case cases[] = {
-      {true, false, "Couldn't start the shell: Studio isn't connected."},
-      {false, false, "Couldn't start the shell: this thread's machine isn't linked."},
-  };
+  const Case cases[] = {{"link down", true, false}, {"no client", false, true}, {"not a mirror", false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.name);
     auto down = std::make_shared<test::RecordedLink>();
     down->up = c.up;
     auto thread = thread_of("env-1", down);
     if (!c.linked) thread->remote->client.reset();
-    std::unique_ptr<TerminalView> view(terminals.make_view(*thread, QStringLiteral("Terminal 1")));
-    ASSERT_TRUE(view);
-    EXPECT_TRUE(view->ended());
-    EXPECT_EQ(view->ended_message().toStdString(), c.message);
+    if (std::string_view(c.name) == "not a mirror") thread->remote.reset();
+    EXPECT_FALSE(terminals.can_open(*thread));
+    EXPECT_EQ(terminals.make_view(*thread, QStringLiteral("Terminal 1")), nullptr);
     EXPECT_TRUE(down->sent.empty());
     EXPECT_EQ(terminals.open_count(), 0u);
   }
+  auto up = thread_of("env-1", link);
+  EXPECT_TRUE(terminals.can_open(*up));
 }
 
 TEST_F(MirrorTerminalsTest, OutputReachesItsViewAndOutputNobodyShowsClosesTheTerminal) {

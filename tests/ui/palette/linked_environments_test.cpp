@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "palette_fixture.h"
+#include "support/scoped_env.h"
 #include "workspace/workspace_environments.h"
 
 namespace qc::palette::test {
@@ -23,7 +24,9 @@ class Linked final : public LinkedEnvironments {
     return id;
   }
   std::vector<LinkedEnvironment> listed;
+  void add_project(const std::string& id, const ProjectSource& source) override { added.emplace_back(id, source); }
   std::vector<std::pair<std::string, std::string>> asked;
+  std::vector<std::pair<std::string, ProjectSource>> added;
 };
 
 class PaletteLinked : public PaletteFixture {
@@ -96,6 +99,55 @@ TEST_F(PaletteLinked, ALinkedMachinesFolderPageListsThroughItsLink) {
   // Once the palette is gone its answers are dropped.
   p.reset();
   ws->environments().receive_folders({"r1", "~/src/", {}, false, std::nullopt});
+}
+
+TEST_F(PaletteLinked, ALinkedMachinesFolderIsAddedAsTypedWhereverItLies) {
+  start_workspace();
+  linked.listed = {{"r1", "Studio", true, std::nullopt, false, "10.0.0.2:47823"}};
+  ws->environments().set_linked_environments(&linked);
+  auto p = open(PalettePage::of(Kind::LocalFolder, std::string("r1")));
+  // Folders that exist only on that machine: the Add button follows its listing, not this disk.
+  struct Case {
+    std::string query;
+    bool listed, enabled;
+  };
+  const std::vector<Case> cases = {
+      {"~/src/", false, false}, {"~/src/", true, true},   {"~/src/app", true, true},
+      {"~/src/ap", true, false}, {"~/src/App", true, false}, {"~/src/notes", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query + (c.listed ? " listed" : " loading"));
+    // Each palette opens over the one before, as the window replaces an open palette.
+    p = open(PalettePage::of(Kind::LocalFolder, std::string("r1")));
+    p->set_query(c.query);
+    if (c.listed) ws->environments().receive_folders({"r1", "~/src/", {{"app", true}, {"notes", false}}, false, std::nullopt});
+    EXPECT_EQ(p->add_folder_enabled(), c.enabled);
+  }
+  // The machine reads "~" as its own home: the path goes as typed.
+  p->set_query("  ~/src/app ");
+  p->openTypedFolder();
+  ASSERT_EQ(linked.added.size(), 1u);
+  EXPECT_EQ(linked.added[0].first, "r1");
+  const auto* folder = std::get_if<ProjectSource::Folder>(&linked.added[0].second.kind);
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->path, std::filesystem::path("~/src/app"));
+}
+
+TEST_F(PaletteLinked, ALinkedMachinesProjectRowShowsItsPathAsThatMachineGaveIt) {
+  qc::test::ScopedEnv home("HOME", root.path().c_str());
+  start_workspace();
+  linked.listed = {{"r1", "Studio", true, std::nullopt, false, "10.0.0.2:47823"}};
+  ws->environments().set_linked_environments(&linked);
+  ws->ensure_remote_project("r1", app.string(), "app");
+  auto p = open(PalettePage::root());
+  p->set_query("app");
+  std::vector<std::string> details;
+  for (const auto& row : p->items())
+    if (row.group == "Projects" && row.label == "app") details.push_back(row.detail.value_or(""));
+  ASSERT_EQ(details.size(), 2u);
+  if (details[1].rfind("Studio", 0) == 0) std::swap(details[0], details[1]);
+  EXPECT_EQ(details[0], "Studio \u00b7 " + app.string());
+  EXPECT_EQ(details[1].substr(details[1].find(" \u00b7 ")), " \u00b7 ~/app") << "this machine's own folder";
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ TEST(LegacyProjectMenu, CommandsItemsAndRemoteProjects) {
   projects[0].path = "/w/app";
   projects[1].path = "/w/app-2";
   projects[1].environment = "box";
-  const auto one = legacy_project_menu(projects, {1});
+  const auto label = [](const Project& p) { return "label of " + p.path; };
+  const auto one = legacy_project_menu(projects, {1}, label);
   ASSERT_EQ(one.size(), 5u);
   const std::pair<const char*, bool> single[] = {
       {"Rename", true}, {"Group into...", true}, {"Copy Path", false}, {"Project settings", false}, {"Remove", true}};
@@ -235,10 +236,10 @@ TEST(LegacyProjectMenu, CommandsItemsAndRemoteProjects) {
     EXPECT_EQ(one[i].items[0].disabled, single[i].second) << one[i].label;
   }
   EXPECT_TRUE(one[4].tinted);
-  EXPECT_EQ(one[0].items[0].label, "box — /w/app-2");
+  EXPECT_EQ(one[0].items[0].label, "label of /w/app-2");
 
   // Two projects: submenus of both, but one Settings item for the first project.
-  const auto two = legacy_project_menu(projects, {0, 1});
+  const auto two = legacy_project_menu(projects, {0, 1}, label);
   EXPECT_EQ(two[0].items.size(), 2u);
   EXPECT_FALSE(two[0].items[0].disabled);
   EXPECT_TRUE(two[0].items[1].disabled);

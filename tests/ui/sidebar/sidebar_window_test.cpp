@@ -12,13 +12,16 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "linked_studio.h"
 #include "sidebar_fixture.h"
+#include "support/theme_switch.h"
 #include "support/window_still.h"
 #include "ui/metal/qml_scene.h"
 #include "ui/metal/theme.h"
 #include "ui/metal/palette_object.h"
 #include "ui/sidebar/legacy_project_menu.h"
 #include "ui/sidebar/subagent_rows.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::sidebar::test {
 namespace {
@@ -151,6 +154,61 @@ TEST_F(SidebarWindow, GroupedListByElementId) {
   ASSERT_TRUE(click("legacy-group-0"));
   EXPECT_TRUE(item("legacy-thread-" + id(a)));
   scene->window()->grabWindow().save(QDir(QCoreApplication::applicationDirPath()).filePath("sidebar-grouped.png"));
+}
+
+// A linked machine's project beside a local one: the rows' machine line, the group header's
+// server mark with the machine's label and the scope picker's pills, in both palettes.
+TEST_F(SidebarWindow, ALinkedMachinesProjectShowsItsMachine) {
+  LinkedStudio linked;
+  ws->environments().set_linked_environments(&linked);
+  const std::shared_ptr<void> unlink(nullptr, [this](void*) { ws->environments().set_linked_environments(nullptr); });
+  const auto local = project("app");
+  const auto remote = ws->ensure_remote_project("remote-1", "/home/alice/studio-app", "studio-app");
+  thread(local, "Here");
+  ThreadSetup setup;
+  setup.instance = "claude";
+  setup.project = ws->projects()[remote].path;
+  auto made = std::make_unique<Session>("h-there", setup, wall - 100'000, SessionServices{});
+  made->remote = RemoteThreadLink{};
+  made->remote->environment = "remote-1";
+  made->remote->thread = "h-there";
+  made->title = "There";
+  made->items.push_back(TimelineItem{item::User{"hello", {}, wall}});
+  made->status = SessionStatus::Idle;
+  made->updated = made->last_message = wall - 40'000;
+  Session* there = ws->add_thread(remote, std::move(made));
+  open();
+  const QString out = QDir(QCoreApplication::applicationDirPath()).filePath("sidebar-remote");
+  auto shoot = [&](const QString& name) {
+    metal::ThemeState& theme = metal::theme_of(&scene->engine());  // each scene has its own
+    for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
+      qc::test::set_theme(theme, id, dark);
+      settle();
+      ASSERT_TRUE(scene->window()->grabWindow().save(out + "-" + name + "-" + id + ".png"));
+    }
+    qc::test::set_theme(theme, "graphite", true);
+    settle();
+  };
+
+  ASSERT_TRUE(item("thread-" + id(there)));
+  EXPECT_EQ(thread_view(there)->machine, "Studio");
+  shoot("rows");
+
+  ASSERT_TRUE(click("project-scope"));
+  ASSERT_TRUE(item("scope-choices"));
+  shoot("scope");
+  model->header().dismissScopePicker();
+
+  grouped = true;
+  open();
+  int remote_group = -1;
+  for (const auto& r : model->rows().rows())
+    if (const auto* g = std::get_if<GroupRowView>(&r.view); g && g->remote) remote_group = g->group;
+  ASSERT_GE(remote_group, 0);
+  QQuickItem* mark = item("group-remote-" + QString::number(remote_group));
+  ASSERT_TRUE(mark && mark->isVisible());
+  EXPECT_EQ(mark->property("path").toString(), "icons/server.svg");
+  shoot("groups");
 }
 
 // A grouped row renames in place like a plain row (a double click, then Enter; Escape keeps the

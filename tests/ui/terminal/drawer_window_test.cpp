@@ -336,10 +336,13 @@ TEST_F(DrawerWindow, TheSidePanelTheEdgeTheMenuAndExit) {
 
 // Stands in for the remote workspace: a view over a back end that keeps what it is sent.
 struct RecordingRemoteTerminals : RemoteTerminals {
+  bool up = true;  // the thread's link
   std::vector<std::pair<Session*, QString>> asked;
   std::shared_ptr<testing::Recorded> sent = std::make_shared<testing::Recorded>();
+  bool can_open(const Session&) const override { return up; }
   TerminalView* make_view(Session& thread, const QString& title) override {
     asked.emplace_back(&thread, title);
+    if (!up) return nullptr;
     return new TerminalView(std::make_unique<testing::RecordingBackend>(sent), title);
   }
 };
@@ -366,12 +369,47 @@ TEST_F(MirrorDrawerWindow, AThreadALinkedMachineRunsOpensItsShellThere) {
   EXPECT_FALSE(terminals.sent->sizes.empty()) << "the drawer's size reaches the back end";
 }
 
+TEST_F(MirrorDrawerWindow, WithTheLinkDownNoTerminalOpensAndANewNumberGoesBack) {
+  ws->active()->remote = RemoteThreadLink{};
+  Session* thread = ws->active();
+  auto numbers = [&] { return feature->drawers()->drawer(thread)->layout.terminals(); };
+  terminals.up = false;
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  EXPECT_FALSE(scene->shown("terminal-drawer"));
+  EXPECT_FALSE(feature->drawers()->drawer(thread)) << "no drawer is made for a machine out of reach";
+  EXPECT_TRUE(terminals.asked.empty());
+  EXPECT_FALSE(can_open_terminal(*ws, thread, &terminals));
+
+  // Open while the link is up, then it drops: a new tab or a split makes no view, its number
+  // leaves the layout again, and the open terminal stays as it was.
+  terminals.up = true;
+  scene->key(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(scene->shown("terminal-pane1"));
+  TerminalView* first = view(1);
+  const auto groups = feature->drawers()->drawer(thread)->layout.groups();
+  terminals.up = false;
+  feature->drawers()->ensure_thread_terminal();
+  feature->drawers()->split_terminal(terminal::SplitDirection::Horizontal);
+  scene->settle();
+  EXPECT_EQ(numbers(), std::vector<std::uint32_t>{1});
+  EXPECT_EQ(feature->drawers()->drawer(thread)->layout.groups(), groups);
+  EXPECT_EQ(feature->drawers()->drawer(thread)->layout.active(), std::optional<std::uint32_t>(1));
+  EXPECT_EQ(terminals.asked.size(), 1u) << "nothing is asked of a machine out of reach";
+  EXPECT_EQ(view(1), first);
+  EXPECT_FALSE(scene->shown("terminal-pane2"));
+  EXPECT_TRUE(scene->shown("terminal-pane1"));
+  // Once it is back, the next number is the next one.
+  terminals.up = true;
+  feature->drawers()->ensure_thread_terminal();
+  scene->settle();
+  EXPECT_EQ(numbers(), (std::vector<std::uint32_t>{1, 2}));
+}
+
 TEST_F(DrawerWindow, AThreadALinkedMachineRunsOpensNothingWithoutRemoteTerminals) {
   ws->active()->remote = RemoteThreadLink{};
   scene->key(Qt::Key_J, Qt::ControlModifier);
   EXPECT_FALSE(scene->shown("terminal-pane1"));
-  EXPECT_FALSE(can_open_terminal(*ws, ws->active(), false));
-  EXPECT_TRUE(can_open_terminal(*ws, ws->active(), true));
+  EXPECT_FALSE(can_open_terminal(*ws, ws->active(), nullptr));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "ui/chat/view/start_screen.h"
 
 
-#include "paths/home_paths.h"
+#include "workspace/project_labels.h"
 #include "session/session.h"
 #include "timeline/timeline_helpers.h"
 #include "ui/chat/view/chat_view.h"
@@ -17,7 +17,7 @@ StartScreenFacts start_screen_facts(const WorkspaceProjects& projects, const std
     f.project_label = own->name;
     f.scratch = own->is_scratch;
   } else {
-    f.project_label = tilde_path(folder);
+    f.project_label = display_path(folder, host.has_value());
   }
   f.scratch_checked = f.scratch;
   for (const ProjectEntry& e : projects.entries) {

@@ -26,15 +26,13 @@ MirrorTerminals::MirrorTerminals() : context_(std::make_unique<QObject>()) {}
 
 MirrorTerminals::~MirrorTerminals() = default;
 
-TerminalView* MirrorTerminals::make_view(Session& thread, const QString& title) {
-  const RemoteThreadLink* link = thread.remote ? &*thread.remote : nullptr;
-  if (!link || !link->client)
-    return new TerminalView(QStringLiteral("Couldn't start the shell: this thread's machine isn't linked."), title);
-  if (!link->client->welcomed())
-    return new TerminalView(
-        QStringLiteral("Couldn't start the shell: %1 isn't connected.").arg(QString::fromStdString(link->client->label())),
-        title);
+bool MirrorTerminals::can_open(const Session& thread) const {
+  return thread.remote && thread.remote->client && thread.remote->client->welcomed();
+}
 
+TerminalView* MirrorTerminals::make_view(Session& thread, const QString& title) {
+  if (!can_open(thread)) return nullptr;
+  const RemoteThreadLink* link = &*thread.remote;
   const std::uint64_t number = next_terminal.fetch_add(1);
   const terminal::WindowSize size = terminal::window_size(kTerminalStartColumns, kTerminalStartLines,
                                                           terminal_cell_width(),

@@ -36,8 +36,10 @@ class MirrorTerminals final : public RemoteTerminals {
   MirrorTerminals();
   ~MirrorTerminals() override;
 
-  // A view over a new shell on the thread's host; while the link is not welcomed, an ended view
-  // that says so, and nothing is sent.
+  // Only while the thread's link is welcomed.
+  bool can_open(const Session& thread) const override;
+  // A view over a new shell on the thread's host; none while the link is not welcomed, and then
+  // nothing is sent.
   TerminalView* make_view(Session& thread, const QString& title) override;
 
   // terminal_output: the bytes (base64) go into the view; output that is not base64 is dropped.

@@ -44,6 +44,8 @@ TEST(StartScreenFacts, LabelsAndMenuForTheThreadsFolder) {
       {"/w/lib", std::nullopt, false, "lib", {false, false, true}},  // a trailing "/" is the same folder
       {"/data/scratch", std::nullopt, true, "No project", {false, false, false}},
       {"/home/me/elsewhere", std::nullopt, false, "~/elsewhere", {false, false, false}},
+      // A linked machine's folder is its own: this machine's home says nothing about it.
+      {"/home/me/elsewhere", std::string("box"), false, "/home/me/elsewhere", {false, false, false}},
   };
   for (const auto& c : cases) {
     const StartScreenFacts f = start_screen_facts(projects, c.folder, c.host);
