@@ -11,6 +11,7 @@
 #include "store/settings_edits.h"
 #include "ui/device/device_setup.h"
 #include "ui/device/floating_device.h"
+#include "ui/device/setup_opener.h"
 #include "ui/device/view/local_device_calls.h"
 #include "workspace/workspace.h"
 
@@ -92,8 +93,10 @@ void DevicesFeature::attach(FeatureHost& host) {
   host.add_panel(std::move(window));
 
   // A thread's device panel lives as long as the thread, and streams only while it can be seen; a
-  // removed thread's devices are released without powering them off.
-  host.on_frame_change(FrameChange::ActiveThread | FrameChange::Surface, fl, [frame, fl] {
+  // removed thread's devices are released without powering them off. A machine not set up yet
+  // gets the setup when the surface shows.
+  opener_ = std::make_unique<SetupOpener>(host, watch, kDeviceSurface);
+  host.on_frame_change(FrameChange::ActiveThread | FrameChange::Surface, fl, [frame, fl, opener = opener_.get()] {
     Workspace* ws = frame->workspace();
     Session* a = ws ? ws->active() : nullptr;
     if (ws)
@@ -105,8 +108,9 @@ void DevicesFeature::attach(FeatureHost& host) {
                        (void)backend.close(thread, std::nullopt, false);
                      });
                  });
-    fl->update(a ? std::optional<std::string>(a->id) : std::nullopt, frame->current_surface() == kDeviceSurface,
-               frame->page_shown());
+    const bool device_surface = frame->current_surface() == kDeviceSurface;
+    fl->update(a ? std::optional<std::string>(a->id) : std::nullopt, device_surface, frame->page_shown());
+    opener->frame_changed(a ? fl->panel(a->id) : nullptr, device_surface, frame->page_shown());
   });
   host.on_frame_change(kAnyFrameChange, fl, [fl] {
     emit fl->layoutChanged();

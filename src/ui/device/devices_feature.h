@@ -12,6 +12,7 @@
 
 namespace qc::ui {
 class FloatingDevice;
+class SetupOpener;
 }
 
 namespace qc {
@@ -48,6 +49,8 @@ class DevicesFeature : public Feature {
   void on_panel_event(const std::string& thread, DevicePanelEvent event);
 
   DevicesOptions options_;
+  // Before the floating window, whose frame-change handler uses it.
+  std::unique_ptr<SetupOpener> opener_;
   std::unique_ptr<FloatingDevice> float_;
   FeatureHost* host_ = nullptr;
   DeviceBackend local_;

@@ -6,20 +6,13 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "delegation/delegated_tasks.h"
-#include "delegation/delegation_module.h"
-#include "jobs/jobs.h"
-#include "mcp/mcp_services.h"
-#include "modules/module_host.h"
-#include "process/run_capture.h"
 #include "support/event_pump.h"
+#include "support/real_claude_workspace.h"
 #include "support/scoped_env.h"
 #include "support/stub_agents.h"
 #include "support/stub_model_server.h"
 #include "support/temp_tree.h"
 #include "support/test_peers.h"
-#include "workspace/tool_router.h"
-#include "workspace/workspace.h"
 
 namespace qc {
 namespace {
@@ -27,27 +20,9 @@ namespace {
 using agents::test::StubModelServer;
 using agents::test::TempTree;
 using json::Value;
-
-std::string assistant_text(const Session& s) {
-  std::string out;
-  for (const auto& i : s.items)
-    if (const auto* a = i.as<item::Assistant>()) out += a->text;
-  return out;
-}
-
-std::string transcript(const Session& s) {
-  std::string out;
-  for (const auto& i : s.items) out += item_to_saved(i).serialize() + "\n";
-  return out;
-}
-
-// Approves whatever a thread asks before running a tool, as the user would.
-void approve_pending(Session& s) {
-  for (std::size_t i = 0; i < s.items.size(); ++i)
-    if (const auto* t = s.items[i].as<item::Tool>();
-        t && t->permission && t->permission->permission == PermissionState::Pending)
-      s.answer_permission(i, PermissionDecision::Allow);
-}
+using test::approve_pending;
+using test::assistant_text;
+using test::transcript;
 
 TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
   qc::test::Peer peer = qc::test::claude_peer();
@@ -56,12 +31,7 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
   TempTree tree;
   qc::test::ScopedEnv config("XDG_CONFIG_HOME", tree.dir("config").c_str());
   qc::test::ScopedEnv data("XDG_DATA_HOME", tree.dir("data").c_str());
-  const std::string project = tree.dir("project");
-  process::Command git;
-  git.program = "/usr/bin/git";
-  git.args = {"-C", project, "init", "-q"};
-  git.env.set("PATH", "/usr/bin:/bin");
-  process::run_capture(git, std::nullopt);
+  const std::string project = qc::test::git_project(tree);
 
   const Value delegate = {{"name", "mcp__quorline-code__delegate_task"},
                           {"input",
@@ -79,61 +49,10 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
   StubModelServer stub(tree.path("requests.jsonl"), tree.path("script.json"));
   ASSERT_NE(stub.port(), 0) << stub.errors();
 
-  const ProviderInstance claude = qc::test::stub_claude(tree, peer.program, stub.url());
-  mcp::McpServices mcp(
-      mcp::McpServices::Options{.data_dir = [&] { return std::optional<std::filesystem::path>(tree.dir("mcp")); }});
-  jobs::Jobs jobs;
   // The delegation module as the program registers it, over the test's instance.
-  modules::ModuleHost pool;
-  pool.add_shared(mcp.tools());
-  pool.add(std::make_unique<DelegationServices>(
-      DelegationServices{[&] { return std::vector<ProviderInstance>{claude}; }, {}}));
-  pool.add_module(std::make_unique<DelegationModule>());
-
-  WorkspaceServices services;
-  services.jobs = &jobs;
-  services.modules = &pool;
-  services.session_services = [&] {
-    SessionServices s;
-    s.jobs = &jobs;
-    s.provider_instance = [claude](const std::string&, Provider) { return claude; };
-    s.streaming = [] { return Streaming::Tokens; };
-    s.limited_thread_handling = [] { return settings_store::LimitedThreadHandling{false, false}; };
-    s.text_model_is_empty = [](const std::string&) { return true; };
-    s.launch.environment = process::Environment();
-    s.launch.environment.set("HOME", tree.dir("home"));
-    s.launch.environment.set("PATH", "/usr/local/bin:/usr/bin:/bin");
-    s.launch.environment.set("TMPDIR", tree.dir("tmp"));
-    s.launch.environment.set("LANG", "C.UTF-8");
-    s.launch.private_root = tree.dir("run");
-    s.launch.secrets = qc::test::stub_secrets(claude.id);
-    mcp.wire(s.launch);
-    return s;
-  };
-  services.draft_setup = [&](const std::string& p, const Session*) {
-    ThreadSetup setup;
-    setup.instance = claude.id;
-    setup.provider = Provider::Claude;
-    setup.project = p;
-    return setup;
-  };
-  services.continue_after_restart = [] { return false; };
-  services.now = [] { return std::chrono::steady_clock::now(); };
-  services.wall_ms = [] { return now_millis(); };
-  services.window_active = [] { return true; };
-  services.current_dir = [&] { return std::filesystem::path(project); };
-  services.notice_tools = [] { return NoticeTools{}; };
-  services.tick_interval_ms = 0;
-
-  Workspace workspace(project, std::move(services));
-  pool.add_shared(workspace);
-  ToolRouter router(workspace, mcp.tools());
-  mcp.tool_calls().set_handler([&router](mcp::ToolCallRequest request) {
-    router.route(request.thread, request.name, std::move(request.arguments),
-                 mcp::RouterReply(std::move(request.reply)));
-  });
-  workspace.start();
-  ASSERT_TRUE(test::pump_until([&] { return workspace.is_ready(); }, 20000));
+  qc::test::RealClaudeWorkspace rig(tree, qc::test::stub_claude(tree, peer.program, stub.url()));
+  ASSERT_TRUE(rig.start(project));
+  Workspace& workspace = rig.workspace();
   Session* parent = workspace.active();
   ASSERT_NE(parent, nullptr);
   parent->submit("Delegate the count now.", {});

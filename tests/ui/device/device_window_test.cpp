@@ -157,10 +157,9 @@ TEST_F(DeviceWindow, ListsRowsTabsAndTheTabMenu) {
 TEST_F(DeviceWindow, TheSetupHoldsContinueUntilReadyAndSaves) {
   device::State off;
   watch.set_local(off);
+  // Support off: showing the surface opens the setup by itself.
   open_surface();
-  ASSERT_TRUE(shown("device-open-setup"));
-  ASSERT_TRUE(click("device-open-setup"));
-  ASSERT_TRUE(shown("device-setup-hub"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("device-setup-hub"); }, 60000));
   QQuickItem* next = item("device-setup-continue");
   ASSERT_TRUE(next);
   EXPECT_TRUE(next->property("disabled").toBool());
@@ -233,6 +232,50 @@ TEST_F(DeviceWindow, ClosingTheSetupGivesTheSurfaceBackOnlyWhenTheMachineIsNotRe
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ran, c.handler_runs ? 1 : 0) << c.what;
   }
+}
+
+TEST_F(DeviceWindow, TheSurfaceOpensTheSetupOnceAndTheButtonAgain) {
+  auto title = [&] { return item("frame-dialog-title") ? item("frame-dialog-title")->property("text").toString() : ""; };
+  // Never completed: the setup opens over the surface; cancelled unfinished, the surface goes.
+  device::State unfinished = listing();
+  unfinished.onboarding_completed = false;
+  watch.set_local(unfinished);
+  open_surface();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("device-setup-cancel"); }, 60000));
+  EXPECT_EQ(title(), "Set up devices");
+  shoot("device-setup-opened");
+  ASSERT_TRUE(click("device-setup-cancel"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        scene->settle();
+        return frame().current_surface() == std::nullopt;
+      },
+      60000));
+  EXPECT_FALSE(shown("device-setup-cancel"));
+  EXPECT_FALSE(shown("device-open-setup"));
+
+  // Set up: the surface shows its lists and nothing opens. Support switched off while it shows:
+  // the panel offers the setup, which opens only from its button, and closing that one keeps
+  // the surface.
+  watch.set_local(listing());
+  open_surface();
+  EXPECT_TRUE(shown("device-list"));
+  EXPECT_FALSE(shown("frame-dialog"));
+  device::State off = listing();
+  off.host_status = device::HostStatus::Disabled;
+  watch.set_local(off);
+  scene->settle();
+  EXPECT_FALSE(shown("frame-dialog"));
+  ASSERT_TRUE(click("device-open-setup"));
+  ASSERT_TRUE(shown("device-setup-cancel"));
+  EXPECT_EQ(title(), "Set up devices");
+  ASSERT_TRUE(click("device-setup-cancel"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("device-setup-cancel"); }, 60000));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  scene->settle();
+  EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));
+  EXPECT_TRUE(shown("device-open-setup"));
 }
 
 TEST_F(DeviceWindow, ADeviceAnAgentOpenedShowsInItsThreadsPanel) {
