@@ -94,7 +94,10 @@ def main():
     hub_log = os.path.join(work, "hub-requests.log")
     script = os.path.join(work, "hub-script.json")
     emu_log = os.path.join(work, "emulator-log")
-    os.makedirs(emu_log)
+    # The device reports its text size as a fresh emulator with a font scale set does.
+    os.makedirs(os.path.join(emu_log, "settings"))
+    with open(os.path.join(emu_log, "settings", "system.font_scale"), "w") as f:
+        f.write("1.0\n")
 
     # The SDK: Debian's adb, an emulator program that only lists its one virtual device, and the
     # command-line tools' avdmanager the platform check looks for.
@@ -165,12 +168,15 @@ def main():
         return (message.get("type") == "touch" and message.get("action") == action
                 and abs(message["x"] - fx) < 0.03 and abs(message["y"] - fy) < 0.03)
 
-    def commands():
+    def emu_file(name):
         try:
-            with open(os.path.join(emu_log, "commands.log")) as f:
+            with open(os.path.join(emu_log, name)) as f:
                 return f.read()
         except FileNotFoundError:
             return ""
+
+    def commands():
+        return emu_file("commands.log")
 
     try:
         registry = subprocess.Popen(
@@ -214,19 +220,17 @@ def main():
             x.xdotool(display, "key", "d")
             return ui.wait_showing("Set up devices", "push button")
         ui.click(open_surface())
-        title = ui.wait_showing("Enable the device hub")
+        hub = ui.wait_showing("Enable the device hub", "check box")
         shot("setup-off")
         assert ui.showing("Device hub is ready.") is None
 
-        # The hub switch sits left of its title, at the card's top.
-        box = tree.extents([title])[0]
-        x.click(display, box[0] - 16 - 19, box[1] + 11)
+        ui.click(hub)
         ui.wait_showing("Installing device hub…", timeout=60)
         shot("setup-installing")
 
         # The install waits on the registry; the dialog goes, and the sidebar answers meanwhile.
         ui.click(ui.wait_showing("Cancel", "push button"))
-        ui.gone("Enable the device hub")
+        ui.gone("Enable the device hub", "check box")
         began = time.monotonic()
         ui.click(ui.wait_showing("Sidebar options", "push button"))
         ui.wait_showing("Increase visible thread count", timeout=INSTALL_DELAY)
@@ -246,12 +250,12 @@ def main():
         ui.wait_showing("The Android SDK and Emulator are available.", timeout=60)
         shot("setup-simulators")
         ui.click(ui.wait_showing("Continue", "push button"))
-        ui.wait_showing("Allow agent control")
+        ui.wait_showing("Allow agent control", "check box")
         ui.click(ui.wait_showing("Done", "push button"))
-        ui.gone("Allow agent control", timeout=60)
+        ui.gone("Allow agent control", "check box", timeout=60)
 
         # The list, then "Start" on the emulator: a tab whose screen shows the hub's stream.
-        row = ui.wait_showing("Pixel 8", timeout=120)
+        row = ui.wait_showing("Pixel 8", "push button", timeout=120)
         shot("list")
         ui.click(row)
         ui.wait_showing("Home", "push button", timeout=240)
@@ -297,6 +301,20 @@ def main():
         x.wait_for(lambda: "cmd\tuimode\tnight\tyes" in commands(), timeout=60, what="the dark mode command")
         ui.wait_showing("Switch device to light mode", "push button", timeout=60)
         shot("dark")
+
+        # A larger text size from the toolbar's menu, and a location preset from the tools drawer.
+        ui.click(ui.wait_showing("Device text size", "push button", timeout=60))
+        ui.click(ui.wait_showing("Large", timeout=20))
+        x.wait_for(lambda: "settings\tput\tsystem\tfont_scale\t1.15" in commands(), timeout=60,
+                   what="the font scale command")
+        ui.click(ui.wait_showing("Device tools", "push button"))
+        ui.click(ui.wait_showing("Preset…", "push button", timeout=60))
+        ui.click(ui.wait_showing("Stockholm", timeout=20))
+        x.wait_for(lambda: "geo fix 18.0686 59.3293" in emu_file("console.log"), timeout=60,
+                   what="the location on the emulator's console")
+        shot("tools")
+        ui.click(ui.wait_showing("Close tools", "push button"))
+        ui.gone("Close tools", "push button", timeout=20)
 
         # Floated over the chat, the stream goes on; "Open in right panel" docks it again.
         ui.click(ui.wait_showing("More device actions", "push button"))
