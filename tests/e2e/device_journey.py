@@ -343,6 +343,8 @@ def main():
         shot("saved")
 
         app.quit_and_check()
+        # Nothing of the device code's reaches the terminal: its programs' output is captured.
+        assert not app.output().strip(), "the program printed:\n" + app.output()[-4000:]
         print("device journey passed")
         return 0
     except Exception:
