@@ -63,7 +63,8 @@ def child_line(proc, prefix, timeout=120):
 
 def write_script(path, emulator, clip):
     def listing(booted):
-        return {"simulators": [], "emulators": [{"id": emulator, "name": "Pixel 8", "version": "14",
+        # Named as the SDK names its virtual device, so the list holds it once.
+        return {"simulators": [], "emulators": [{"id": emulator, "name": "Pixel_8", "version": "14",
                                                  "platform": "android", "booted": booted}]}
     with open(path, "w") as f:
         json.dump({"devices": listing(False), "devicesAfterBoot": listing(True),
@@ -255,7 +256,8 @@ def main():
         ui.gone("Allow agent control", "check box", timeout=60)
 
         # The list, then "Start" on the emulator: a tab whose screen shows the hub's stream.
-        row = ui.wait_showing("Pixel 8", "push button", timeout=120)
+        row = ui.wait_showing("Pixel_8", "push button", timeout=120)
+        assert len(tree.find_all(name="Pixel_8", role="push button", showing=True)) == 1, "the emulator is listed twice"
         shot("list")
         ui.click(row)
         ui.wait_showing("Home", "push button", timeout=240)
