@@ -324,6 +324,21 @@ def main():
         dock = ui.wait_showing("Open in right panel", "push button", timeout=30)
         floating = x.wait_for(lambda: (b := screen_box()) and b != screen and b, timeout=60, what="the floating screen")
         shot("floating")
+        # Its bottom-right corner drags it smaller; the screen follows.
+        pane = ui.wait_showing("Pixel_8", "panel")
+        px, py, pw, ph = tree.extents([pane])[0]
+        x.xdotool(display, "mousemove", "--sync", str(px + pw - 3), str(py + ph - 3))
+        x.xdotool(display, "mousedown", "1")
+        for k in range(1, 7):
+            time.sleep(0.03)
+            x.xdotool(display, "mousemove", str(px + pw - 3 - 12 * k), str(py + ph - 3 - 16 * k))
+        time.sleep(0.1)
+        x.xdotool(display, "mouseup", "1")
+        x.wait_for(lambda: (e := tree.extents([pane])[0]) and e[2] < pw and e[3] < ph, timeout=20,
+                   what="the floating window resized")
+        floating = x.wait_for(lambda: (b := screen_box()) and b[3] - b[1] < floating[3] - floating[1] and b,
+                              timeout=30, what="the smaller floating screen")
+        shot("floating-resized")
         before = len(emu_messages())
         x.click(display, *at(floating, 0.5, 0.5))
         wait_messages(before, lambda m: any(near(v, 0.5, 0.5, "down") for v in m), "a click on the floating screen")
