@@ -27,7 +27,8 @@
 // "emulator" "clip" (H.264 Annex-B with access unit delimiters) one a message, each behind a
 // 16-byte "SEMU" header, from its first keyframe and in a loop at the clip's "fps" (default 30);
 // it answers {"type":"reset-video"} with the next keyframe and logs every other text message
-// as "emu <id> <text>", its opening as "emu-open <id>" and its end as "emu closed <id>".
+// as "emu <id> <text>", its opening as "emu-open <id>" and its end as "emu closed <id>". A device
+// id refuse-NNN has its upgrade refused with status NNN, as the input websocket's.
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -285,7 +286,7 @@ server.on('upgrade', (req, socket, head) => {
   const url = new URL(req.url, 'http://hub');
   const device = url.searchParams.get('device') ?? '';
   const refuse = /^refuse-(\d{3})$/.exec(device);
-  if (url.pathname === '/vendor/serve-emu/ws' && inputSockets) {
+  if (url.pathname === '/vendor/serve-emu/ws' && inputSockets && !refuse) {
     inputSockets.handleUpgrade(req, socket, head, (ws) => serveEmulator(ws, device, script().emulator ?? {}));
     return;
   }
