@@ -9,10 +9,11 @@ adb in a folder of its own, with a private adb server that knows the scripted em
 picker, walks the setup, clicking the sidebar while the hub installs, starts the emulator, whose
 screen the hub streams from an H.264 clip, clicks and drags on the screen and types (the hub logs
 what reached it, as fractions of the screen), presses Home, Back and Recents, switches the
-device to dark mode (the emulator's shell runs it), floats the device over the chat and docks it
-again, and saves a screenshot into HOME's Downloads. Screenshots of each step go to the folder as
-device-*.png. Any QML warning the program prints, or a bad exit, fails the journey. Exits 77
-(skipped) when a tool it needs is missing."""
+device to dark mode and a larger text size (the emulator's shell runs them) and sets a location
+preset (its console gets it), floats the device over the chat, drags the floating window's corner
+and docks it again, and saves a screenshot into HOME's Downloads; quitting stops the hub.
+Screenshots of each step go to the folder as device-*.png. Anything the program prints, or a bad
+exit, fails the journey. Exits 77 (skipped) when a tool it needs is missing."""
 import base64
 import json
 import os
@@ -362,6 +363,10 @@ def main():
         app.quit_and_check()
         # Nothing of the device code's reaches the terminal: its programs' output is captured.
         assert not app.output().strip(), "the program printed:\n" + app.output()[-4000:]
+        # Quitting stopped the hub it started and took its address file away.
+        x.wait_for(lambda: any(line.startswith("stop ") for line in hub_lines()), timeout=30, what="the hub stopped")
+        left = [os.path.join(d, n) for d, _, names in os.walk(data) for n in names if n == "hub.json"]
+        assert not left, left
         print("device journey passed")
         return 0
     except Exception:
