@@ -318,6 +318,11 @@ TEST_F(DeviceWindow, FloatDockAndCloseAsTheRightPanelAnswers) {
   scene->settle();
   EXPECT_EQ(frame().current_surface(), std::nullopt);
   EXPECT_TRUE(shown("device-float"));
+  // Assistive technology meets the window as a pane named for its device.
+  QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(item("device-float"));
+  ASSERT_TRUE(pane);
+  EXPECT_EQ(pane->role(), QAccessible::Pane);
+  EXPECT_EQ(pane->text(QAccessible::Name), "iPhone 15");
   // Back in the right panel by the window's dock button.
   ASSERT_TRUE(click("device-float-dock"));
   EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));
