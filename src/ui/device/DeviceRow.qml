@@ -48,6 +48,10 @@ Column {
             color: hover.hovered ? ActivePalette.hover_veil : "transparent"
             HoverHandler { id: hover }
             TapHandler { onTapped: root.panel.openRow(root.deviceId) }
+            Accessible.role: Accessible.Button
+            Accessible.name: root.name
+            Accessible.description: root.detail + " · " + root.action
+            Accessible.onPressAction: root.panel.openRow(root.deviceId)
 
             RowLayout {
                 anchors.fill: parent

@@ -67,6 +67,7 @@ ColumnLayout {
             spacing: 16
             Toggle {
                 objectName: "device-setup-hub"
+                label: "Enable the device hub"
                 Layout.alignment: Qt.AlignTop
                 checked: !!root.model && root.model.hubOn
                 onToggleRequested: root.model.toggleHub()
@@ -145,6 +146,7 @@ ColumnLayout {
             spacing: 16
             Toggle {
                 objectName: "device-setup-agent"
+                label: "Allow agent control"
                 Layout.alignment: Qt.AlignTop
                 checked: !!root.model && root.model.agentOn
                 onToggleRequested: root.model.toggleAgent()
@@ -188,6 +190,8 @@ ColumnLayout {
             visible: !!root.model && root.model.failureText.length > 0
             Layout.fillWidth: true
             text: root.model ? root.model.failureText : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             font.pointSize: 11.5 * 0.75
             lineHeight: 16; lineHeightMode: Text.FixedHeight

@@ -22,6 +22,9 @@ ShadowBox {
     gradientFrom: ActivePalette.raised_top
     gradientTo: ActivePalette.raised_bottom
     shadows: ActivePalette.panel_shadow
+    // Assistive technology meets it as a pane named for its device.
+    Accessible.role: Accessible.Pane
+    Accessible.name: model ? model.title : ""
 
     // The area it may go in: the chat column its slot fills, in the window's coordinates.
     function measure() {

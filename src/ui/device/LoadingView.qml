@@ -20,6 +20,8 @@ ColumnLayout {
     Text {
         Layout.alignment: Qt.AlignHCenter
         text: root.headline
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.pixelSize: 14; font.weight: Font.Medium
         color: ActivePalette.text_primary
     }
@@ -44,6 +46,8 @@ ColumnLayout {
             objectName: "device-loading-status"
             Layout.minimumWidth: 0
             text: root.status
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             font.pointSize: 12.5 * 0.75

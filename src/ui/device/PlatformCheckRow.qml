@@ -30,6 +30,8 @@ ShadowBox {
             spacing: 2
             Text {
                 text: root.platformName
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 13; font.weight: Font.Medium
                 color: ActivePalette.text_primary
             }
@@ -37,6 +39,8 @@ ShadowBox {
                 objectName: root.objectName + "-text"
                 Layout.fillWidth: true
                 text: root.text
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.Wrap
                 font.pointSize: 11.5 * 0.75
                 lineHeight: 16; lineHeightMode: Text.FixedHeight

@@ -25,6 +25,8 @@ RowLayout {
         objectName: root.rowId + "-text"
         Layout.fillWidth: true
         text: root.text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         wrapMode: Text.Wrap
         font.pointSize: 11.5 * 0.75
         color: ActivePalette.text_muted

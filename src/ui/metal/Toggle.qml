@@ -9,7 +9,17 @@ ShadowBox {
     property bool checked: false
     readonly property var look: Metal.toggleLook(checked, ActivePalette.revision)
 
+    // What assistive technology calls the switch: the title beside it.
+    property string label
+
     signal toggleRequested(bool value)
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onToggleAction: if (enabled) toggleRequested(Metal.toggleRequest(checked))
+    Accessible.onPressAction: if (enabled) toggleRequested(Metal.toggleRequest(checked))
 
     implicitWidth: 38
     implicitHeight: 22

@@ -3,7 +3,10 @@
 package it is given, so that `npm install <name>@<version>` with npm_config_registry pointed
 here installs them without the network.
 
-  npm_registry.py NAME=FOLDER ...   the folder is a package's root (its package.json), packed here
+  npm_registry.py [--tarball-delay S] NAME=FOLDER ...   the folder is a package's root (its
+                                                        package.json), packed here
+
+With --tarball-delay every tarball is answered S seconds late (an install that takes a while).
 
 It prints "port N" once it listens, logs each request path to stderr, and answers 404 for any
 other name."""
@@ -15,6 +18,7 @@ import json
 import os
 import sys
 import tarfile
+import time
 
 
 def pack(folder):
@@ -34,7 +38,11 @@ def pack(folder):
 
 
 packages = {}
-for arg in sys.argv[1:]:
+tarball_delay = 0.0
+args = sys.argv[1:]
+if args[:1] == ["--tarball-delay"]:
+    tarball_delay, args = float(args[1]), args[2:]
+for arg in args:
     name, folder = arg.split("=", 1)
     with open(os.path.join(folder, "package.json")) as f:
         manifest = json.load(f)
@@ -70,6 +78,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 doc = {"name": name, "dist-tags": {"latest": version}, "versions": {version: meta}}
                 return self.send(200, json.dumps(doc).encode())
             if path == tarball:
+                time.sleep(tarball_delay)
                 return self.send(200, tgz, "application/octet-stream")
         self.send(404, b'{"error":"not found"}')
 

@@ -161,6 +161,8 @@ struct StandIn {
     env.set("npm_config_update_notifier", "false");
     env.set("STAND_IN_HUB_SCRIPT", script().string());
     env.set("STAND_IN_HUB_LOG", hub_log().string());
+    // The hub's websockets (the emulator bridge, the simulator's input) need the `ws` package.
+    if (const auto ws = find_npm_library("ws", "ws"); !ws.program.empty()) env.set("NODE_PATH", ws.program);
     env.unset("XDG_DATA_HOME");
     return env;
   }

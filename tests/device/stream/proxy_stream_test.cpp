@@ -180,7 +180,7 @@ TEST(ProxiedHub, NoPipelinedRequestReachesTheHubAndSupportOffIs503) {
   EXPECT_EQ(plain.reply.substr(0, plain.reply.find("\r\n")), "HTTP/1.1 404 Not Found") << plain.reply;
   ASSERT_TRUE(host.running_hub());
   // An upgrade the hub refuses: the boot behind it stays unsent as well.
-  const std::string upgrade = "GET /device-hub/vendor/serve-emu/ws?device=e HTTP/1.1\r\nHost: box:47823\r\n" + auth +
+  const std::string upgrade = "GET /device-hub/vendor/serve-emu/ws?device=refuse-403 HTTP/1.1\r\nHost: box:47823\r\n" + auth +
                               "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
   auto ws = remote::test::exchange(server->port(), upgrade + boot, std::chrono::seconds(60));
@@ -190,7 +190,7 @@ TEST(ProxiedHub, NoPipelinedRequestReachesTheHubAndSupportOffIs503) {
   for (const auto& line : stand_in.hub_requests())
     if (!line.starts_with("start ") && line != "GET /readyz") forwarded.push_back(line);
   EXPECT_EQ(forwarded, (std::vector<std::string>{"GET /vendor/serve-sim/helper/status-404/stream.mjpeg",
-                                                 "UPGRADE /vendor/serve-emu/ws?device=e"}))
+                                                 "UPGRADE /vendor/serve-emu/ws?device=refuse-403"}))
       << ws.reply;
   stop_device_host(host);
 }

@@ -7,6 +7,7 @@
 #include "device_samples.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QAccessible>
 
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
@@ -152,6 +153,49 @@ TEST_F(DeviceWindow, ListsRowsTabsAndTheTabMenu) {
   shoot("device-no-hub");
   ASSERT_TRUE(click("device-panel-close"));
   EXPECT_EQ(frame().current_surface(), std::nullopt);
+}
+
+// What assistive technology (and so a journey) finds: the setup's switch as a named check box in
+// the machine's position, its progress and platform lines as text, a device row as a button.
+TEST_F(DeviceWindow, TheSetupAndTheRowsAreNamedForAssistiveTechnology) {
+  auto spoken = [&](const char* id) -> QAccessibleInterface* {
+    QQuickItem* i = item(id);
+    return i ? QAccessible::queryAccessibleInterface(i) : nullptr;
+  };
+  device::State ready = listing();
+  ready.onboarding_completed = false;
+  watch.set_local(ready);
+  open_surface();
+  ASSERT_TRUE(click("device-open-setup"));
+  QAccessibleInterface* hub = spoken("device-setup-hub");
+  ASSERT_TRUE(hub);
+  EXPECT_EQ(hub->role(), QAccessible::CheckBox);
+  EXPECT_EQ(hub->text(QAccessible::Name), "Enable the device hub");
+  EXPECT_TRUE(hub->state().checkable);
+  EXPECT_TRUE(hub->state().checked);
+  ASSERT_TRUE(hub->actionInterface());
+  EXPECT_TRUE(hub->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  QAccessibleInterface* status = spoken("device-hub-status-text");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->role(), QAccessible::StaticText);
+  EXPECT_EQ(status->text(QAccessible::Name), "Device hub is ready.");
+  ASSERT_TRUE(click("device-setup-continue"));
+  QAccessibleInterface* android = spoken("device-setup-android-text");
+  ASSERT_TRUE(android);
+  EXPECT_EQ(android->text(QAccessible::Name), "The Android SDK and Emulator are available.");
+  ASSERT_TRUE(click("device-setup-continue"));
+  ASSERT_TRUE(spoken("device-setup-agent"));
+  EXPECT_EQ(spoken("device-setup-agent")->text(QAccessible::Name), "Allow agent control");
+  EXPECT_FALSE(spoken("device-setup-agent")->state().checked);
+  ready.onboarding_completed = true;
+  watch.set_local(ready);
+  ASSERT_TRUE(click("frame-dialog-close"));
+  scene->settle();
+  QAccessibleInterface* row = spoken("device-row-emulator-5554");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->role(), QAccessible::Button);
+  EXPECT_EQ(row->text(QAccessible::Name), "Pixel 8");
+  EXPECT_TRUE(row->text(QAccessible::Description).endsWith(" · Start")) << row->text(QAccessible::Description).toStdString();
 }
 
 TEST_F(DeviceWindow, TheSetupHoldsContinueUntilReadyAndSaves) {
@@ -317,6 +361,11 @@ TEST_F(DeviceWindow, FloatDockAndCloseAsTheRightPanelAnswers) {
   scene->settle();
   EXPECT_EQ(frame().current_surface(), std::nullopt);
   EXPECT_TRUE(shown("device-float"));
+  // Assistive technology meets the window as a pane named for its device.
+  QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(item("device-float"));
+  ASSERT_TRUE(pane);
+  EXPECT_EQ(pane->role(), QAccessible::Pane);
+  EXPECT_EQ(pane->text(QAccessible::Name), "iPhone 15");
   // Back in the right panel by the window's dock button.
   ASSERT_TRUE(click("device-float-dock"));
   EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));

@@ -1,11 +1,15 @@
 // The setup and the panel against the stand-in device hub: switching the hub on walks through
 // installing and starting to ready, "Start" on a row boots the device into a tab, power off
-// closes it, and a thread's devices released without a shutdown.
+// closes it, a tab's view goes live with the hub's emulator frames and closing the tab ends the
+// stream, and a thread's devices released without a shutdown.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QtQml/QQmlContext>
+#include <QtQuick/QQuickItem>
 
 #include <algorithm>
+#include <cmath>
 
 #include "device/device_watch.h"
 #include "device/host/agent_daemon.h"
@@ -15,6 +19,14 @@
 #include "jobs/jobs.h"
 #include "ui/device/device_panel.h"
 #include "ui/device/device_setup.h"
+#include "device/stream/stream_fixture.h"
+#include "support/event_pump.h"
+#include "support/theme_switch.h"
+#include "ui/device/view/device_screen.h"
+#include "ui/device/view/device_view.h"
+#include "ui/device/view/local_device_calls.h"
+#include "ui/metal/qml_scene.h"
+#include "ui/metal/theme.h"
 
 namespace qc::ui {
 namespace {
@@ -119,6 +131,99 @@ TEST_F(StandInPanel, SetupThenStartOpensATabThenPowerOff) {
   EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                           [](const std::string& l) { return l.starts_with("POST /api/devices/shutdown"); }),
             1);
+}
+
+const char* kPanelScene = R"(
+import QtQuick
+import Quorline.Device
+Window {
+    width: 640; height: 820
+    DevicePanelView { height: parent.height; model: testPanel }
+}
+)";
+
+// Frame N of the clip is a flat grey of level 16 + 7N: the painted grey names the frame.
+constexpr int kClipFrames = 30;
+constexpr double kGreyStep = 255.0 / 219 * 7;
+
+TEST_F(StandInPanel, AnOpenedDeviceGoesLiveInItsTabAndClosingTheTabEndsTheStream) {
+  const auto clip = stand_in.root / "index.h264";
+  ASSERT_TRUE(device::test::ffmpeg(
+      "-f lavfi -i \"nullsrc=size=240x480:rate=30,format=yuv420p,geq=lum='16+7*N':cb=128:cr=128\" -frames:v " +
+      std::to_string(kClipFrames) + " -c:v libx264 -profile:v baseline -bf 0 -g 10 -x264-params aud=1 -pix_fmt yuv420p " +
+      clip.string()));
+  test::write_file(stand_in.script(), R"({"devices":)" + list(true) + R"(,"emulator":{"clip":")" + clip.string() +
+                                          R"(","fps":20}})");
+  // Set up already: the hub installed and running.
+  stand_in.set_flags({true, false, true});
+  auto configured = backend().configure({true, std::nullopt, true});
+  ASSERT_TRUE(configured) << configured.error().text();
+
+  metal::ThemeState theme;
+  test::set_theme(theme, "graphite", true);
+  DevicePanelServices services;
+  services.watch = &watch;
+  services.make_view = [this](const device::DeviceSummary& d, const DeviceBackend&) -> DeviceTabView* {
+    return new LiveDeviceView(new DeviceView(d, "This machine", std::make_shared<LocalDeviceCalls>(*host), jobs));
+  };
+  DevicePanel panel("t1", backend(), services);
+  metal::testing::QmlScene scene(QByteArray(kPanelScene), QUrl(QStringLiteral("qrc:/test/PanelScene.qml")), &theme,
+                                 [&](QQmlEngine& e) { e.rootContext()->setContextProperty("testPanel", &panel); });
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  panel.set_visible(true, false);
+  ASSERT_TRUE(until([&] { return panel.device_rows().rows().size() == 1; })) << panel.body_kind().toStdString();
+  EXPECT_EQ(panel.device_rows().rows()[0].value(Qt::UserRole + 4).toString(), "Open");
+  panel.openRow("Pixel_8");
+  ASSERT_TRUE(until([&] { return !panel.opening(); }));
+  ASSERT_EQ(panel.error_text(), "");
+  auto* live = qobject_cast<LiveDeviceView*>(panel.active_view());
+  ASSERT_NE(live, nullptr);
+  DeviceView* view = live->view();
+
+  DeviceScreen* screen = nullptr;
+  ASSERT_TRUE(qc::test::pump_until(
+      [&] {
+        screen = qobject_cast<DeviceScreen*>(scene.item("device-screen"));
+        return screen && view->stream_status() == device::StreamState::Live && screen->shown_frame() != 0;
+      },
+      120000))
+      << (view->stream_error() ? *view->stream_error() : "no screen");
+  EXPECT_NEAR(screen->width() / screen->height(), 240.0 / 480, 0.01) << "the stream's screen shape";
+
+  // The grey at the screen's middle, as the window shows it, is one of the clip's frames.
+  auto painted = [&] {
+    const QImage img = scene.grab();
+    const QPoint mid = screen->mapToScene(QPointF(screen->width() / 2, screen->height() / 2)).toPoint();
+    return double(qGreen(img.pixel(mid)));
+  };
+  auto index_of = [](double grey) { return int(std::lround(grey / kGreyStep)); };
+  const double first = painted();
+  EXPECT_NEAR(first, index_of(first) * kGreyStep, 3.0) << "painted grey " << first << " is no frame of the clip";
+  EXPECT_LT(index_of(first), kClipFrames);
+  double later = first;
+  ASSERT_TRUE(qc::test::pump_until([&] { return index_of(later = painted()) != index_of(first); }, 60000))
+      << "the picture never moved on from frame " << index_of(first);
+  EXPECT_NEAR(later, index_of(later) * kGreyStep, 3.0);
+  auto logged = [&](const std::string& line) {
+    const auto requests = stand_in.hub_requests();
+    return std::find(requests.begin(), requests.end(), line) != requests.end();
+  };
+  EXPECT_TRUE(logged("emu-open Pixel_8"));
+  EXPECT_FALSE(logged("emu closed Pixel_8"));
+
+  // Closing the tab lets the stream go; the device itself keeps running.
+  QPointer<DeviceView> gone(view);
+  panel.close_tab(panel.active());
+  ASSERT_TRUE(qc::test::pump_until([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return gone.isNull() && logged("emu closed Pixel_8");
+  }, 60000)) << "view " << (gone ? "kept" : "gone") << "; " << test::read_file(stand_in.hub_log());
+  EXPECT_EQ(panel.active_view(), nullptr);
+  EXPECT_EQ(panel.tab_list().size(), 1u);
+  const auto requests = stand_in.hub_requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const std::string& l) { return l.find("shutdown") != std::string::npos; }),
+            0);
 }
 
 TEST_F(StandInPanel, NoHubRunningAndAThreadReleasedWithoutShutdown) {

@@ -260,6 +260,7 @@ Rectangle {
                             RowLabel { text: switchRow.label }
                             Toggle {
                                 objectName: "device-toggle-" + switchRow.kind
+                                label: switchRow.label
                                 checked: switchRow.on
                                 opacity: switchRow.rowEnabled ? 1 : 0.5
                                 enabled: switchRow.rowEnabled
@@ -275,6 +276,7 @@ Rectangle {
                         RowLabel { text: "Overlay element frames" }
                         Toggle {
                             objectName: "device-ax-overlay"
+                            label: "Overlay element frames"
                             checked: root.view && root.view.axOverlay
                             opacity: root.drawer && root.drawer.axOverlayEnabled ? 1 : 0.5
                             enabled: root.drawer && root.drawer.axOverlayEnabled

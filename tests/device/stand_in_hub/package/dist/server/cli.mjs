@@ -22,6 +22,13 @@
 //   unavailable  the screen says "inputUnavailable": true
 //   input-close  the input websocket closed right after it is ready
 //   refuse-NNN   the input upgrade refused with status NNN
+//
+// The emulator bridge: "/vendor/serve-emu/ws?device=<id>" sends the access units of the script's
+// "emulator" "clip" (H.264 Annex-B with access unit delimiters) one a message, each behind a
+// 16-byte "SEMU" header, from its first keyframe and in a loop at the clip's "fps" (default 30);
+// it answers {"type":"reset-video"} with the next keyframe and logs every other text message
+// as "emu <id> <text>", its opening as "emu-open <id>" and its end as "emu closed <id>". A device
+// id refuse-NNN has its upgrade refused with status NNN, as the input websocket's.
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -161,6 +168,77 @@ const serveInput = (ws, device, sim) => {
   });
 };
 
+// The access units of an Annex-B stream, each starting at its delimiter (NAL type 9), and
+// whether each holds an IDR slice.
+const accessUnits = (data) => {
+  const starts = [];
+  for (let i = 0; i + 3 < data.length; ) {
+    if (data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 1) {
+      starts.push([i, i + 3]);
+      i += 3;
+    } else if (data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0 && data[i + 3] === 1) {
+      starts.push([i, i + 4]);
+      i += 4;
+    } else i += 1;
+  }
+  const units = [];
+  let current = null;
+  for (const [begin, header] of starts) {
+    if ((data[header] & 0x1f) === 9 && current !== null) {
+      units.push(data.subarray(current, begin));
+      current = begin;
+    } else if (current === null) current = begin;
+  }
+  if (current !== null) units.push(data.subarray(current));
+  const idr = units.map((u) => {
+    for (let i = 0; i + 3 < u.length; i++) if (u[i] === 0 && u[i + 1] === 0 && u[i + 2] === 1 && (u[i + 3] & 0x1f) === 5) return true;
+    return false;
+  });
+  return { units, idr };
+};
+
+const serveEmulator = (ws, device, emu) => {
+  log(`emu-open ${device}`);
+  let clip = { units: [], idr: [] };
+  try {
+    clip = accessUnits(fs.readFileSync(emu.clip));
+  } catch {
+    // no clip: the bridge stays silent
+  }
+  const { units, idr } = clip;
+  const nextKey = (after) => {
+    for (let k = 1; k <= units.length; k++) if (idr[(after + k) % units.length]) return (after + k) % units.length;
+    return 0;
+  };
+  let at = units.length ? nextKey(-1) : 0;
+  const timer = setInterval(() => {
+    if (!units.length || ws.readyState !== 1) return;
+    const header = Buffer.alloc(16);
+    header.write('SEMU', 0, 'latin1');
+    header[4] = 1;
+    header[5] = idr[at] ? 1 : 0;
+    ws.send(Buffer.concat([header, units[at]]));
+    at = (at + 1) % units.length;
+  }, 1000 / (emu.fps ?? 30));
+  ws.on('message', (data, binary) => {
+    if (binary) return;
+    const text = data.toString('utf8');
+    try {
+      if (JSON.parse(text).type === 'reset-video') {
+        at = nextKey(at - 1);
+        return;
+      }
+    } catch {
+      // logged as it came
+    }
+    log(`emu ${device} ${text}`);
+  });
+  ws.on('close', () => {
+    clearInterval(timer);
+    log(`emu closed ${device}`);
+  });
+};
+
 const ONE_PIXEL_PNG =
   'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==';
 let booted = false;
@@ -208,6 +286,10 @@ server.on('upgrade', (req, socket, head) => {
   const url = new URL(req.url, 'http://hub');
   const device = url.searchParams.get('device') ?? '';
   const refuse = /^refuse-(\d{3})$/.exec(device);
+  if (url.pathname === '/vendor/serve-emu/ws' && inputSockets && !refuse) {
+    inputSockets.handleUpgrade(req, socket, head, (ws) => serveEmulator(ws, device, script().emulator ?? {}));
+    return;
+  }
   if (url.pathname !== '/vendor/serve-sim/helper/ws' || refuse || !inputSockets) {
     const code = refuse ? refuse[1] : inputSockets ? '404' : '501';
     socket.end(`HTTP/1.1 ${code} Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n`);
