@@ -1,19 +1,11 @@
 #pragma once
-// Devices and the application object the device panel tests share.
-#include <QCoreApplication>
-
+// Devices the device panel tests share (and the application object, from the event pump).
 #include <string>
 
 #include "device/mod/device_records.h"
+#include "support/event_pump.h"
 
 namespace qc::test {
-
-inline void ensure_app() {
-  static int argc = 1;
-  static char name[] = "device-ui-test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
 
 inline device::DeviceSummary sample_device(std::string id, std::string name, bool booted = false,
                                            device::Platform p = device::Platform::Android,
