@@ -165,8 +165,9 @@ TEST_F(DeviceWindow, TheSetupAndTheRowsAreNamedForAssistiveTechnology) {
   device::State ready = listing();
   ready.onboarding_completed = false;
   watch.set_local(ready);
+  // Never completed: showing the surface opens the setup by itself.
   open_surface();
-  ASSERT_TRUE(click("device-open-setup"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("device-setup-hub"); }, 60000));
   QAccessibleInterface* hub = spoken("device-setup-hub");
   ASSERT_TRUE(hub);
   EXPECT_EQ(hub->role(), QAccessible::CheckBox);
