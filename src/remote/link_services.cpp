@@ -45,7 +45,8 @@ LinkServices::LinkServices(Factories factories, LinkTimings timings, LinkLimits 
 
 Result<std::unique_ptr<RemoteServer>> LinkServices::start_server(std::uint16_t port, std::string key,
                                                                  std::string host_name, QObject* receiver,
-                                                                 RemoteServer::EventHandler on_event) const {
+                                                                 RemoteServer::EventHandler on_event,
+                                                                 device_proxy::LocalHub hub) const {
   if (!factories_.server) return Failure("the link server is not available");
   RemoteServerOptions options;
   options.port = port;
@@ -53,6 +54,7 @@ Result<std::unique_ptr<RemoteServer>> LinkServices::start_server(std::uint16_t p
   options.host_name = std::move(host_name);
   options.timings = timings_;
   options.limits = limits_;
+  options.local_hub = std::move(hub);
   return factories_.server(std::move(options), receiver, std::move(on_event));
 }
 

@@ -60,9 +60,11 @@ class LinkServices {
   const LinkLimits& limits() const { return limits_; }
 
   // Listens on `port` (0: the system picks one) for clients with `key`; `host_name` is what the
-  // welcome says. The failure is the system's text.
+  // welcome says, `hub` where linked machines' device screens are relayed. The failure is the
+  // system's text.
   Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port, std::string key, std::string host_name,
-                                                     QObject* receiver, RemoteServer::EventHandler on_event) const;
+                                                     QObject* receiver, RemoteServer::EventHandler on_event,
+                                                     device_proxy::LocalHub hub = {}) const;
   // Starts a client for the host at `address` (as saved) with its `key`; `name` is this machine's.
   std::unique_ptr<RemoteClient> connect(std::string address, std::string key, std::string name, QObject* receiver,
                                         RemoteClient::EventHandler on_event) const;

@@ -95,6 +95,17 @@ bool RemoteDeviceLink::welcomed() const {
   return welcomed_;
 }
 
+void RemoteDeviceLink::set_hub_access(DeviceHubAccess access) {
+  std::lock_guard lock(mu_);
+  hub_ = std::move(access);
+}
+
+std::optional<DeviceHubAccess> RemoteDeviceLink::hub_access() const {
+  std::lock_guard lock(mu_);
+  if (!welcomed_) return std::nullopt;
+  return hub_;
+}
+
 std::size_t RemoteDeviceLink::waiting() const {
   std::lock_guard lock(mu_);
   return pending_.size();

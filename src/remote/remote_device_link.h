@@ -34,6 +34,15 @@ using DeviceReply = Result<json::Value>;
 // The error when the host sent one, else the value, null when it sent none.
 DeviceReply device_reply_answer(const ServerDeviceReply& reply);
 
+// Where a device screen reaches the host's device hub: the host's link port (its address
+// normalised with the default port), below "/device-hub", with the link key as bearer token.
+struct DeviceHubAccess {
+  static constexpr const char* kPathPrefix = "/device-hub";
+  std::string address;  // host:port
+  std::string key;
+  bool operator==(const DeviceHubAccess&) const = default;
+};
+
 class RemoteDeviceLink {
  public:
   static constexpr std::chrono::seconds kReplyTimeout{240};
@@ -68,6 +77,11 @@ class RemoteDeviceLink {
   void set_welcomed(bool welcomed);
   bool welcomed() const;
 
+  // The saved host's address and key, given by whoever made the link.
+  void set_hub_access(DeviceHubAccess access);
+  // None while the host has not welcomed the link (nothing could answer there); only reads.
+  std::optional<DeviceHubAccess> hub_access() const;
+
   // Calls waiting for their replies.
   std::size_t waiting() const;
 
@@ -87,6 +101,7 @@ class RemoteDeviceLink {
   std::unordered_map<std::uint64_t, std::shared_ptr<Slot>> pending_;
   std::uint64_t next_request_ = 1;
   bool welcomed_ = false;
+  std::optional<DeviceHubAccess> hub_;
 };
 
 }  // namespace qc::remote

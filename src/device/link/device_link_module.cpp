@@ -5,6 +5,8 @@
 #include "device/link/device_state_push.h"
 #include "device/link/linked_device_states.h"
 #include "device/link/machine_devices.h"
+#include "device/mod/hub/device_operations.h"
+#include "jobs/jobs.h"
 #include "remote/host/remote_host.h"
 #include "remote/workspace/remote_workspace.h"
 #include "settings/settings_service.h"
@@ -22,6 +24,9 @@ void DeviceLinkModule::attach(modules::ModuleHost& host) {
       settings->update([&](qc::Settings& s) { settings_store::set_device_settings(s, enabled, agent_access, onboarding); });
     };
   remote->set_host_devices(std::make_shared<MachineDevices>(*device_host, DeviceCallServices{}, std::move(store)));
+  // Linked machines' device screens are relayed to this machine's hub, started on demand.
+  if (auto* jobs = host.find<jobs::Jobs>())
+    remote->set_local_hub({jobs, [device_host] { return local_hub_url(*device_host); }});
   // A device opened or closed for a thread here is news for every client.
   DeviceNews news;
   news.opened = [remote](const std::string& thread, const json::Value& device) {

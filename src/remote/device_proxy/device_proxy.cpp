@@ -35,6 +35,10 @@ DeviceProxy::DeviceProxy(QTcpSocket* socket, ProxyOptions options, ProxyHooks ho
 }
 
 DeviceProxy::~DeviceProxy() {
+  {
+    std::lock_guard lock(lookup_->mu);
+    lookup_->proxy = nullptr;
+  }
   delete relay_;
   if (hub_) disconnect(hub_, nullptr, this, nullptr);
   disconnect(socket_, nullptr, this, nullptr);
@@ -66,8 +70,17 @@ void DeviceProxy::read_head() {
   verdict_ = std::move(verdict);
   if (!options_.hub.url || !options_.hub.jobs) return answer(kUnavailable);
   // Finding the hub may install and start the device tools: never on this thread.
-  options_.hub.jobs->run_long("device-proxy-hub", this, options_.hub.url,
-                              [this](std::optional<std::string> url) { hub_found(url); });
+  {
+    std::lock_guard lock(lookup_->mu);
+    lookup_->proxy = this;
+  }
+  options_.hub.jobs->run_long("device-proxy-hub", [lookup = lookup_, find = options_.hub.url] {
+    std::optional<std::string> url = find();
+    std::lock_guard lock(lookup->mu);
+    if (lookup->proxy)
+      QMetaObject::invokeMethod(lookup->proxy, [proxy = lookup->proxy, url] { proxy->hub_found(url); },
+                                Qt::QueuedConnection);
+  });
 }
 
 void DeviceProxy::hub_found(const std::optional<std::string>& url) {

@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,8 +59,16 @@ class DeviceProxy : public QObject {
   void answer(std::string_view status);
   void finish();
 
+  // Where the hub lookup's answer goes: the proxy while it lives. The lookup's job ends with its
+  // work, so a connection that is gone first (its thread with it) holds up no job.
+  struct Lookup {
+    std::mutex mu;
+    DeviceProxy* proxy = nullptr;
+  };
+
   QTcpSocket* socket_;
   ProxyOptions options_;
+  std::shared_ptr<Lookup> lookup_ = std::make_shared<Lookup>();
   ProxyHooks hooks_;
   QTimer deadline_;
   Verdict verdict_;

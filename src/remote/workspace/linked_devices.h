@@ -10,6 +10,7 @@
 #include <string>
 
 #include "json/json.h"
+#include "remote/environment_device_links.h"
 
 namespace qc::remote {
 
@@ -31,16 +32,6 @@ class LinkedDevices : public QObject {
 
  private:
   std::map<std::string, json::Value> states_;
-};
-
-// Where a linked host's device news for a thread go: the device panel of that thread.
-class MirrorDeviceEvents {
- public:
-  virtual ~MirrorDeviceEvents() = default;
-  // `thread` is the mirror's own id (the host's thread id).
-  virtual void device_opened(const std::string& thread, const json::Value& device) = 0;
-  // None: every device of the thread.
-  virtual void device_closed(const std::string& thread, const std::optional<std::string>& device) = 0;
 };
 
 }  // namespace qc::remote

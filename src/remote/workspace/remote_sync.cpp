@@ -51,7 +51,8 @@ void RemoteWorkspace::sync_server(settings_store::RemoteSettings& settings) {
   server_config_ = wanted;
   if (!wanted) return;
   auto started = link_.start_server(wanted->port, wanted->key, services_.machine_name(), this,
-                                    [this](RemoteServerEvent&& event) { handle_server_event(std::move(event)); });
+                                    [this](RemoteServerEvent&& event) { handle_server_event(std::move(event)); },
+                                    local_hub_);
   if (!started) {
     server_error_ = "Couldn't listen on port " + std::to_string(wanted->port) + ": " + started.error().text();
     return;
@@ -87,7 +88,10 @@ void RemoteWorkspace::sync_environments(const std::vector<qc::RemoteHost>& hosts
 
 void RemoteWorkspace::drop_environment(const std::string& id) {
   if (terminals_) terminals_->forget(id);
-  device_links_.erase(id);
+  if (auto it = device_links_.find(id); it != device_links_.end()) {
+    it->second->set_welcomed(false);  // its waiting calls fail now
+    device_links_.erase(it);
+  }
   linked_devices_->remove(id);
   // Its client stops here, without another event.
   std::erase_if(environments_, [&](const RemoteEnvironment& e) { return e.host.id == id; });

@@ -1,5 +1,6 @@
 // The host's shells and devices as this machine sees them: terminal output and exits routed to
 // their views, one device link per environment, the host's device state kept for the panel.
+#include "remote/link_address.h"
 #include "remote/workspace/linked_devices.h"
 #include "remote/workspace/remote_workspace.h"
 #include "session/session.h"
@@ -32,6 +33,7 @@ std::shared_ptr<RemoteDeviceLink> RemoteWorkspace::device_link(const std::string
   if (!e || !e->client) return nullptr;
   auto made = link_.device_link(remote::environment_label(e->host), e->client->sender());
   if (!made) return nullptr;
+  made->set_hub_access({normalize_link_address(e->host.address), e->host.key});
   made->set_welcomed(e->state == EnvironmentState::Connected);
   made->watch();
   device_links_[environment] = made;

@@ -105,6 +105,8 @@ void RemoteWorkspace::detach() {
   server_config_.reset();
   clients_.clear();
   environments_.clear();
+  // Nothing will answer the calls still waiting: they fail now, not at their time limit.
+  for (auto& [id, link] : device_links_) link->set_welcomed(false);
   device_links_.clear();
   host_.reset();
   if (workspace_) {

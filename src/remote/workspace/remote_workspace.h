@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "json/json.h"
+#include "remote/environment_device_links.h"
 #include "remote/link_services.h"
 #include "remote/remote_client.h"
 #include "remote/remote_device_link.h"
@@ -75,7 +76,8 @@ using ConnectedClients = std::vector<ConnectedClient>;
 class RemoteWorkspace final : public QObject,
                               public LinkedEnvironments,
                               public LinkServer,
-                              public ConnectionsStatus {
+                              public ConnectionsStatus,
+                              public EnvironmentDeviceLinks {
   Q_OBJECT
 
  public:
@@ -94,6 +96,9 @@ class RemoteWorkspace final : public QObject,
   // This machine's devices as linked clients use them (the stand-in until set); taken by the
   // host side at the next attach.
   void set_host_devices(std::shared_ptr<HostDevices> devices);
+  // This machine's device hub as linked machines' device screens reach it through the link port;
+  // taken by the server at its next start.
+  void set_local_hub(device_proxy::LocalHub hub) { local_hub_ = std::move(hub); }
 
   // ---- remote sync ----
   void sync_remote();
@@ -125,7 +130,9 @@ class RemoteWorkspace final : public QObject,
   Session* new_remote_thread(std::size_t project);
 
   // ---- terminals and devices ----
-  std::shared_ptr<RemoteDeviceLink> device_link(const std::string& environment);
+  // Made on first use with the saved host's address and key for the device screens, and kept
+  // until the environment goes.
+  std::shared_ptr<RemoteDeviceLink> device_link(const std::string& environment) override;
 
   // ---- LinkedEnvironments ----
   std::vector<LinkedEnvironment> environments() const override;
@@ -190,6 +197,7 @@ class RemoteWorkspace final : public QObject,
   std::unique_ptr<RemoteServer> server_;
   std::optional<ServerConfig> server_config_;
   std::optional<std::string> server_error_;
+  device_proxy::LocalHub local_hub_;
   ConnectedClients clients_;
   std::string last_settings_broadcast_;
   std::unique_ptr<Link> host_link_;

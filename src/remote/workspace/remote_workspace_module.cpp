@@ -36,6 +36,7 @@ void RemoteWorkspaceModule::attach(modules::ModuleHost& host) {
   auto& remote = host.emplace<RemoteWorkspace>(*link, *jobs, std::move(services), host.find<ui::MirrorTerminals>());
   host.add_shared<ConnectionsStatus>(remote);
   host.add_shared<LinkedDevices>(remote.linked_devices());
+  host.add_shared<EnvironmentDeviceLinks>(remote);
   host.emplace<WorkspaceBinding>(WorkspaceBinding{
       [&remote, &host](Workspace& workspace) {
         if (auto* events = host.find<MirrorDeviceEvents>()) remote.set_device_events(events);

@@ -38,9 +38,15 @@ Result<device::DeviceSession> read_open_reply(const std::string& label, const Re
   return session;
 }
 
+remote::DeviceReply DeviceBackend::linked_call(remote::DeviceCall call) const {
+  // A thread whose environment went has nothing to ask.
+  if (!linked_->link) return Failure(linked_->label + " isn't connected.");
+  return linked_->link->call(std::move(call));
+}
+
 void DeviceBackend::list() const {
   if (linked_) {
-    (void)linked_->link->call({remote::DeviceCall::List{}});
+    (void)linked_call({remote::DeviceCall::List{}});
     return;
   }
   if (local_.host) (void)device::refresh_device_support(*local_.host);
@@ -48,7 +54,7 @@ void DeviceBackend::list() const {
 
 Result<device::DeviceSession> DeviceBackend::open(const std::string& thread, const std::string& device,
                                                   bool boot) const {
-  if (linked_) return read_open_reply(linked_->label, linked_->link->call(open_call(thread, device, boot)));
+  if (linked_) return read_open_reply(linked_->label, linked_call(open_call(thread, device, boot)));
   if (!local_.host) return Failure("Device support isn't available.");
   auto session = device::open_device(*local_.host, thread, device, boot);
   if (!session) return Failure(session.error().text());
@@ -58,7 +64,7 @@ Result<device::DeviceSession> DeviceBackend::open(const std::string& thread, con
 Result<void> DeviceBackend::close(const std::string& thread, const std::optional<std::string>& device,
                                   bool shutdown) const {
   if (linked_) {
-    auto reply = linked_->link->call(close_call(thread, device, shutdown));
+    auto reply = linked_call(close_call(thread, device, shutdown));
     if (!reply) return reply.error();
     return {};
   }
@@ -70,7 +76,7 @@ Result<void> DeviceBackend::close(const std::string& thread, const std::optional
 
 void DeviceBackend::retry() const {
   if (linked_) {
-    (void)linked_->link->call({remote::DeviceCall::Retry{}});
+    (void)linked_call({remote::DeviceCall::Retry{}});
     return;
   }
   if (local_.host) (void)device::retry_device_support(*local_.host);
@@ -78,7 +84,7 @@ void DeviceBackend::retry() const {
 
 Result<void> DeviceBackend::configure(const DeviceConfiguration& values) const {
   if (linked_) {
-    auto reply = linked_->link->call(configure_call(values));
+    auto reply = linked_call(configure_call(values));
     if (!reply) return reply.error();
     return {};
   }

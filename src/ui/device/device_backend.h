@@ -16,12 +16,10 @@
 #include "device/mod/device_records.h"
 #include "jobs/jobs.h"
 #include "remote/protocol/device_call.h"
+#include "remote/remote_device_link.h"
 
 namespace qc::device {
 class DeviceHost;
-}
-namespace qc::remote {
-class RemoteDeviceLink;
 }
 
 namespace qc::ui {
@@ -92,6 +90,8 @@ class DeviceBackend {
                                std::function<void(std::optional<std::string> failure)> done) const;
 
  private:
+  remote::DeviceReply linked_call(remote::DeviceCall call) const;
+
   std::shared_ptr<const LinkedDevices> linked_;
   LocalDevices local_;
   jobs::Jobs* jobs_ = nullptr;

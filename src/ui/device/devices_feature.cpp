@@ -7,11 +7,15 @@
 #include "device/device_watch.h"
 #include "device/host/device_host.h"
 #include "modules/module_host.h"
+#include "remote/environment_device_links.h"
+#include "session/session.h"
 #include "settings/settings_service.h"
 #include "store/settings_edits.h"
 #include "ui/device/device_setup.h"
 #include "ui/device/floating_device.h"
+#include "ui/device/mirror_device_news.h"
 #include "ui/device/setup_opener.h"
+#include "ui/device/view/linked_device_calls.h"
 #include "ui/device/view/local_device_calls.h"
 #include "workspace/workspace.h"
 
@@ -33,9 +37,24 @@ DevicesFeature::DevicesFeature(DevicesOptions options)
   QQmlEngine::setObjectOwnership(float_.get(), QQmlEngine::CppOwnership);
 }
 
-DevicesFeature::~DevicesFeature() = default;
+DevicesFeature::~DevicesFeature() {
+  if (news_ && news_->target() == this) news_->set_target(nullptr);
+}
 
 DevicePanel* DevicesFeature::device_panel_for(const std::string& thread) { return float_->ensure_panel(thread); }
+
+DeviceBackend DevicesFeature::backend_for(const std::string& thread) const {
+  Workspace* ws = host_ ? host_->workspace() : nullptr;
+  const Session* s = ws ? ws->find_thread(thread) : nullptr;
+  if (!s || !s->remote) return local_;
+  // A linked machine's thread works with that machine's devices, never this one's.
+  const std::string& environment = s->remote->environment;
+  auto linked = std::make_shared<LinkedDevices>();
+  linked->host_id = environment;
+  linked->label = links_ ? links_->environment_label(environment) : environment;
+  if (links_) linked->link = links_->device_link(environment);
+  return DeviceBackend(std::shared_ptr<const LinkedDevices>(std::move(linked)), local_.jobs());
+}
 
 void DevicesFeature::attach(FeatureHost& host) {
   host_ = &host;
@@ -51,18 +70,25 @@ void DevicesFeature::attach(FeatureHost& host) {
                          });
                      }};
   local_ = DeviceBackend(std::move(local), host.services().jobs);
+  links_ = options_.links ? options_.links : pool ? pool->find<remote::EnvironmentDeviceLinks>() : nullptr;
+  news_ = options_.news ? options_.news : pool ? pool->find<MirrorDeviceNews>() : nullptr;
+  if (news_) news_->set_target(this);
   auto width = std::make_shared<DevicePanelWidth>();
-  // This machine's devices get the live view; a linked machine's name their device until its
-  // calls are served over the link.
-  if (!options_.make_view && device_host && host.services().jobs)
+  // Devices get the live view: this machine's through its hub, a linked machine's through the
+  // link.
+  if (!options_.make_view && host.services().jobs)
     options_.make_view = [device_host, jobs = host.services().jobs](const device::DeviceSummary& d,
                                                                      const DeviceBackend& b) -> DeviceTabView* {
-      if (!b.is_local()) return new PlainDeviceView(d);
+      if (const LinkedDevices* linked = b.linked()) {
+        if (!linked->link) return new PlainDeviceView(d);
+        return new LiveDeviceView(new DeviceView(d, QString::fromStdString(linked->label),
+                                                 std::make_shared<LinkedDeviceCalls>(linked->link, linked->label),
+                                                 *jobs));
+      }
+      if (!device_host) return new PlainDeviceView(d);
       return new LiveDeviceView(new DeviceView(d, QString::fromUtf8(device::kLocalHostLabel.data()),
                                                std::make_shared<LocalDeviceCalls>(*device_host), *jobs));
     };
-  // Threads of linked machines reach their devices once the link serves them; until then every
-  // panel works with this machine.
   float_->set_panel_maker([this, frame, watch, width](const std::string& thread) {
     DevicePanelServices services;
     services.watch = watch;
@@ -70,7 +96,7 @@ void DevicesFeature::attach(FeatureHost& host) {
     services.width = width;
     services.open_setup = [frame, watch](const DeviceBackend& b) { open_device_setup_dialog(*frame, b, watch); };
     services.body_width = [host = HostPointer(*frame)] { return host ? host->body_width() : 0; };
-    return std::make_unique<DevicePanel>(thread, local_, std::move(services));
+    return std::make_unique<DevicePanel>(thread, backend_for(thread), std::move(services));
   });
 
   FloatingDevice* fl = float_.get();

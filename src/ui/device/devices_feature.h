@@ -12,6 +12,7 @@
 
 namespace qc::ui {
 class FloatingDevice;
+class MirrorDeviceNews;
 class SetupOpener;
 }
 
@@ -20,6 +21,9 @@ class DeviceWatch;
 }
 namespace qc::device {
 class DeviceHost;
+}
+namespace qc::remote {
+class EnvironmentDeviceLinks;
 }
 
 namespace qc::ui {
@@ -30,6 +34,8 @@ struct DevicesOptions {
   DeviceViewFactory make_view;  // none: the plain view
   DeviceWatch* watch = nullptr;
   device::DeviceHost* host = nullptr;
+  remote::EnvironmentDeviceLinks* links = nullptr;
+  MirrorDeviceNews* news = nullptr;  // a linked host's news for its threads
 };
 
 class DevicesFeature : public Feature {
@@ -44,6 +50,8 @@ class DevicesFeature : public Feature {
   // surface set as the auto-float setting says.
   void device_opened(const std::string& thread, const device::DeviceSummary& device);
   void device_closed(const std::string& thread, const std::optional<std::string>& device);
+  // The machine a thread's devices are on: this one, or the linked machine the thread lives on.
+  DeviceBackend backend_for(const std::string& thread) const;
 
  private:
   void on_panel_event(const std::string& thread, DevicePanelEvent event);
@@ -54,6 +62,8 @@ class DevicesFeature : public Feature {
   std::unique_ptr<FloatingDevice> float_;
   FeatureHost* host_ = nullptr;
   DeviceBackend local_;
+  remote::EnvironmentDeviceLinks* links_ = nullptr;
+  MirrorDeviceNews* news_ = nullptr;
   struct Events;
   std::unique_ptr<Events> events_;
 };

@@ -114,7 +114,7 @@ void DeviceView::start_stream() {
   const auto endpoint = calls_->stream_endpoint();
   if (!endpoint) {
     stream_status_ = device::StreamState::Failed;
-    stream_error_ = kHubNotRunning;
+    stream_error_ = calls_->no_endpoint_text().value_or(kHubNotRunning);
     return;
   }
   pump_ = std::make_unique<process::BatchReceiver<device::StreamEvent>>(

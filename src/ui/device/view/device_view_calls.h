@@ -20,6 +20,8 @@ class DeviceViewCalls {
   // Called on the UI thread: only reads where the hub runs, never waits for it. None when no hub
   // runs.
   virtual std::optional<device::StreamEndpoint> stream_endpoint() = 0;
+  // What the view says while there is no endpoint; none: this machine's hub is not running.
+  virtual std::optional<std::string> no_endpoint_text() const { return std::nullopt; }
   // The serving machine's host status detail while it is ready, for the drawer's diagnostics.
   virtual std::optional<std::string> host_diagnostics() { return std::nullopt; }
 
