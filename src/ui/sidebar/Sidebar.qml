@@ -61,7 +61,9 @@ Item {
         // Each kind of row gets its view from its own typed role.
         delegate: DelegateChooser {
             role: "kind"
+            // Full and compact thread rows wait in pools of their own: a reused row keeps its layout.
             DelegateChoice { roleValue: "thread"; ThreadRow { sidebar: root.sidebar } }
+            DelegateChoice { roleValue: "compactThread"; ThreadRow { sidebar: root.sidebar } }
             DelegateChoice { roleValue: "draft"; DraftRow {} }
             DelegateChoice { roleValue: "divider"; ListDivider {} }
             DelegateChoice { roleValue: "shelf"; ShelfRow {} }

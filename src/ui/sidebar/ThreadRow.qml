@@ -107,6 +107,7 @@ Item {
     // The hover card, made only under the pointer.
     Loader {
         active: root.hovered
+        visible: active
         sourceComponent: Component {
             ThreadHoverTip {
                 owner: root
@@ -152,6 +153,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             active: root.look.actions
+            visible: active
             sourceComponent: Component {
                 Row {
                     spacing: 2
@@ -234,102 +236,84 @@ Item {
         }
     }
 
-    // Only the layout the row shows is made: a list row carries one title, one trailing part
-    // and one set of bindings to update when it is reused.
+    // Only the layout the row shows is made: full and compact rows are pooled apart, so a reused
+    // row keeps its layout; its optional parts are shown or hidden, not made again.
     // ---- the full row ----
     Loader {
         anchors.fill: parent
         active: root.thread.full
         sourceComponent: Component {
             Item {
-                Column {
+                Row {
                     x: 10; y: 9
+                    height: 20
                     width: root.width - 20
-                    Row {
-                        height: 20
-                        width: parent.width
-                        spacing: 6
-                        Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
-                               anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        CountBadge { label: root.thread.monogram; index: root.thread.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        Text {
-                            text: root.thread.projectName
-                            textFormat: Text.PlainText
-                            width: Math.max(0, parent.width - x - fullTrailing.width - (unpin.visible ? unpin.width + 6 : 0))
-                            elide: Text.ElideRight
-                            font.pixelSize: 12
-                            font.weight: root.thread.projectWeight
-                            color: ActivePalette.text_secondary
-                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        }
-                        // The row's optional marks are made only on the rows that show them.
-                        Loader {
-                            id: unpin
-                            visible: root.thread.pinned
-                            active: visible
-                            sourceComponent: Component {
-                                Item {
-                                    objectName: "unpin-" + root.thread.threadId
-                                    width: 14; height: 20
-                                    // The pin turns into its crossed-out twin under the pointer: a press unpins.
-                                    Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
-                                           color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
-                                    MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                                                onClicked: root.sidebar.rowActions.unpin(root.thread.threadId) }
-                                }
-                            }
-                        }
+                    spacing: 6
+                    Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
+                           anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    CountBadge { label: root.thread.monogram; index: root.thread.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    Text {
+                        text: root.thread.projectName
+                        textFormat: Text.PlainText
+                        width: Math.max(0, parent.width - x - fullTrailing.width - (unpin.visible ? unpin.width + 6 : 0))
+                        elide: Text.ElideRight
+                        font.pixelSize: 12
+                        font.weight: root.thread.projectWeight
+                        color: ActivePalette.text_secondary
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     }
                     Item {
-                        width: parent.width; height: 24
-                        ThreadTitle {
-                            model: root.sidebar ? root.sidebar.rename : null
-                            title: root.thread.title
-                            renaming: root.thread.renaming
-                            titleOpacity: root.thread.titleOpacity
-                            anchors.fill: parent
-                            anchors.topMargin: 2
-                            textSize: root.thread.titleSize
-                            weight: root.thread.titleWeight
-                            tone: Tones.color(ActivePalette, root.thread.titleTone)
-                        }
+                        id: unpin
+                        visible: root.thread.pinned
+                        objectName: visible ? "unpin-" + root.thread.threadId : ""
+                        width: 14; height: 20
+                        // The pin turns into its crossed-out twin under the pointer: a press unpins.
+                        Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
+                               color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
+                        MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                                    onClicked: root.sidebar.rowActions.unpin(root.thread.threadId) }
                     }
-                    Row {
-                        height: 18
-                        width: parent.width
-                        spacing: 6
-                        Icon { visible: root.thread.machineShown; size: 12; color: ActivePalette.text_muted
-                               path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        Text { visible: root.thread.machineShown; text: root.thread.machine; font.pixelSize: 12
-                               color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        Loader {
-                            visible: root.thread.worktreeShown
-                            active: visible
-                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                            sourceComponent: Component {
-                                Item {
-                                    objectName: "worktree-icon-" + root.thread.threadId
-                                    width: 12; height: 12
-                                    opacity: 0.7
-                                    Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
-                                    HoverHandler { id: wtHover }
-                                    ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
-                                    ToolTip.text: root.thread.worktreeTooltip
-                                }
-                            }
-                        }
-                        Text { visible: root.thread.branchShown; text: root.thread.branch; font.family: "Geist Mono"; font.pixelSize: 11
-                               color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        Loader {
-                            visible: root.thread.terminalsShown
-                            active: visible
-                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                            sourceComponent: Component {
-                                TerminalIndicator { threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip }
-                            }
-                        }
-                        PullRequestBadge { visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                }
+                ThreadTitle {
+                    x: 10; y: 31
+                    width: root.width - 20; height: 22
+                    model: root.sidebar ? root.sidebar.rename : null
+                    title: root.thread.title
+                    renaming: root.thread.renaming
+                    titleOpacity: root.thread.titleOpacity
+                    textSize: root.thread.titleSize
+                    weight: root.thread.titleWeight
+                    tone: Tones.color(ActivePalette, root.thread.titleTone)
+                }
+                Row {
+                    x: 10; y: 53
+                    height: 18
+                    width: root.width - 20
+                    spacing: 6
+                    Icon { visible: root.thread.machineShown; size: 12; color: ActivePalette.text_muted
+                           path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    Text { visible: root.thread.machineShown; text: root.thread.machine; font.pixelSize: 12
+                           color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    Item {
+                        visible: root.thread.worktreeShown
+                        objectName: visible ? "worktree-icon-" + root.thread.threadId : ""
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        width: 12; height: 12
+                        opacity: 0.7
+                        Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
+                        HoverHandler { id: wtHover }
+                        ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
+                        ToolTip.text: root.thread.worktreeTooltip
                     }
+                    Text { visible: root.thread.branchShown; text: root.thread.branch; font.family: "Geist Mono"; font.pixelSize: 11
+                           color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    TerminalIndicator {
+                        visible: root.thread.terminalsShown
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        threadId: visible ? root.thread.threadId : ""
+                        tooltip: root.thread.terminalsTooltip
+                    }
+                    PullRequestBadge { visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                 }
                 Trailing {
                     id: fullTrailing
@@ -345,11 +329,11 @@ Item {
             }
         }
     }
-    Loader {
-        active: root.thread.hintShown
+    Keycap {
+        visible: root.thread.hintShown
+        label: root.thread.hint
         anchors.right: parent.right; anchors.rightMargin: 10
         anchors.bottom: parent.bottom; anchors.bottomMargin: 6
-        sourceComponent: Component { Keycap { label: root.thread.hint } }
     }
 
     // ---- the compact row ----
@@ -389,14 +373,12 @@ Item {
                         }
                         Icon { id: pin; visible: root.thread.pinned; path: "icons/pin.svg"; size: 12; color: ActivePalette.text_muted
                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        Loader {
+                        TerminalIndicator {
                             id: compactTerminals
                             visible: root.thread.terminalsShown
-                            active: visible
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                            sourceComponent: Component {
-                                TerminalIndicator { threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip }
-                            }
+                            threadId: visible ? root.thread.threadId : ""
+                            tooltip: root.thread.terminalsTooltip
                         }
                         PullRequestBadge { id: compactPr; visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     }

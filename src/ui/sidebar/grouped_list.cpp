@@ -66,7 +66,7 @@ SidebarRow GroupedList::thread_row(const SidebarEntry& e, int place, std::uint64
   r.selected = sidebar_.workspace_.active() == e.thread;
   r.multi_selected = sidebar_.is_selected(e.thread);
   const std::size_t terminal_count = sidebar_.terminals(s);
-  r.status = sidebar_status_code(s, now_ms, terminal_count);
+  r.status = sidebar_status_code(s, sidebar_.item_facts_of(s), now_ms, terminal_count);
   if (auto light = legacy_row_light(r.status)) {
     r.led = light->led;
     r.pulse = light->glow;
@@ -119,7 +119,8 @@ void GroupedList::append_rows(std::vector<SidebarRow>& out, std::uint64_t now_ms
     if (group.collapsed) {
       std::vector<int> codes;
       for (const SidebarEntry& e : group.entries)
-        codes.push_back(sidebar_status_code(*e.thread, now_ms, sidebar_.terminals(*e.thread)));
+        codes.push_back(
+            sidebar_status_code(*e.thread, sidebar_.item_facts_of(*e.thread), now_ms, sidebar_.terminals(*e.thread)));
       if (auto light = legacy_group_light(codes)) {
         v.badge = true;
         v.led = light->led;

@@ -39,7 +39,7 @@ HoverFacts HoverCards::hoverFacts(const QString& id) const {
   }
   const std::size_t terminals = sidebar_.terminals(*s);
   if (terminals) f.terminals = qs(terminal_processes_text(terminals));
-  const int code = sidebar_status_code(*s, sidebar_.services_.wall_ms(), terminals);
+  const int code = sidebar_status_code(*s, sidebar_.item_facts_of(*s), sidebar_.services_.wall_ms(), terminals);
   f.failed = code == kFailed;
   if (code == kFailed) f.trouble = "Error occurred";
   if (code == kLimited) f.trouble = "Usage limit reached";

@@ -135,9 +135,15 @@ void SidebarModel::watch_sessions() {
   const auto all = workspace_.threads();
   for (Session* s : all) {
     if (!watched_.insert(s).second) continue;
-    connect(s, &Session::changed, this, &SidebarModel::schedule);
+    facts_.erase(s);  // read before it was followed
+    // Every change of a thread's items ends with its `changed`: its facts are read again then.
+    connect(s, &Session::changed, this, [this, s] {
+      if (auto it = facts_.find(s); it != facts_.end()) it->second.stale = true;
+      schedule();
+    });
     connect(s, &QObject::destroyed, this, [this](QObject* gone) {
       watched_.erase(static_cast<const Session*>(gone));
+      facts_.erase(static_cast<const Session*>(gone));
       schedule();
     });
   }
@@ -183,6 +189,16 @@ std::vector<std::size_t> SidebarModel::project_display_order() const {
   return sorted_project_indices(keys, order);
 }
 
+const ItemFacts& SidebarModel::item_facts_of(const Session& s) const {
+  KeptFacts& kept = facts_[&s];
+  // A thread whose items grew without a word (a test, a restore) is read again as well.
+  if (kept.stale || kept.facts.size != s.items.size()) {
+    kept.facts = item_facts(s.items);
+    kept.stale = !watched_.count(&s);  // no `changed` would tell of the next change
+  }
+  return kept.facts;
+}
+
 std::size_t SidebarModel::terminals(const Session& s) const {
   return services_.terminal_processes ? services_.terminal_processes(s) : 0;
 }
@@ -202,6 +218,7 @@ Sections SidebarModel::sections() const {
   in.working_section = services_.working_section && services_.working_section();
   in.now_ms = wall_ms();
   in.draft = services_.draft;
+  in.open_request = [this](const Session& s) { return item_facts_of(s).open_request(); };
   return build_sections(in);
 }
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +184,9 @@ class SidebarModel : public QObject {
   const SidebarRow* row_by_key(const QString& key) const;
   int place_of(const Session* s, const std::vector<Session*>& order) const;
   std::size_t terminals(const Session& s) const;
+  // The facts a row reads of a thread's items, walked again only once the thread changed (or,
+  // for a thread the sidebar does not follow yet, each time).
+  const ItemFacts& item_facts_of(const Session& s) const;
   std::uint64_t wall_ms() const { return services_.wall_ms ? services_.wall_ms() : 0; }
 
   Workspace& workspace_;
@@ -202,6 +206,11 @@ class SidebarModel : public QObject {
   QTimer rebuild_timer_;
   QTimer tick_timer_;
   std::set<const Session*> watched_;
+  struct KeptFacts {
+    ItemFacts facts;
+    bool stale = true;
+  };
+  mutable std::unordered_map<const Session*, KeptFacts> facts_;
   mutable std::map<std::string, std::pair<QString, int>> badges_;  // monogram and colour by project name
 
   std::uint64_t anchor_ = 0;  // the workspace's key of the Shift anchor; 0 for none

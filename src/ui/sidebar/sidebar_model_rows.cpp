@@ -68,7 +68,7 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.selected = active;
   r.multi_selected = is_selected(e.thread);
   const std::size_t terminal_count = terminals(s);
-  r.status = sidebar_status_code(s, now_ms, terminal_count);
+  r.status = sidebar_status_code(s, item_facts_of(s), now_ms, terminal_count);
   std::int64_t working = 0;
   if (s.turn_started && services_.now)
     working = std::chrono::duration_cast<std::chrono::seconds>(services_.now() - *s.turn_started).count();
@@ -143,14 +143,17 @@ void SidebarModel::append_thread(std::vector<SidebarRow>& out, const SidebarEntr
   out.push_back(thread_row(e, form, place, now_ms));
   if (form != RowForm::Full && form != RowForm::Compact) return;
   // The running subagents sit under their thread; finished ones are the subagents panel's.
-  for (const SubagentRow& a : subagent_rows(*e.thread, subagent_session_key(e.thread->id), now_ms))
+  const ItemFacts& facts = item_facts_of(*e.thread);
+  if (facts.subagents.empty()) return;
+  for (const SubagentRow& a : subagent_rows(*e.thread, subagent_session_key(e.thread->id), now_ms, facts.subagents))
     if (a.state == SubagentState::Running) out.push_back(subagent_row(*e.thread, a, e.project));
 }
 
 std::optional<SubagentRow> SidebarModel::find_subagent(const SidebarRow& row, std::uint64_t now_ms) const {
   if (!row.thread || !watched_.count(row.thread)) return std::nullopt;
   const QString& key = row.as<SubagentRowView>().subagent_key;
-  for (SubagentRow& a : subagent_rows(*row.thread, subagent_session_key(row.thread->id), now_ms))
+  for (SubagentRow& a :
+       subagent_rows(*row.thread, subagent_session_key(row.thread->id), now_ms, item_facts_of(*row.thread).subagents))
     if (QString::number(a.key) == key) return std::move(a);
   return std::nullopt;
 }

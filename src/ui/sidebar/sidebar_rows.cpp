@@ -11,7 +11,10 @@ constexpr QStringView kKindNames[] = {u"draft",        u"divider",    u"thread",
                                       u"legacyThread", u"legacyMore", u"legacyNone"};
 
 QVariant kind_of(const SidebarRow& r) {
-  const QStringView name = kKindNames[int(r.kind)];
+  // Compact thread rows get a delegate of their own, so the list never turns a pooled full row
+  // into a compact one.
+  const bool compact = r.kind == RowKind::Thread && r.form != RowForm::Full;
+  const QStringView name = compact ? QStringView(u"compactThread") : kKindNames[int(r.kind)];
   return QString::fromRawData(name.data(), name.size());  // static text, not copied per call
 }
 

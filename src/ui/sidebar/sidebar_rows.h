@@ -49,7 +49,8 @@ struct SidebarRow {
   bool operator==(const SidebarRow&) const = default;
 };
 
-// The list's roles: "kind" (the kind's name, which picks the delegate), "rowKey", and one typed
+// The list's roles: "kind" (the kind's name, which picks the delegate; a compact thread row is
+// "compactThread"), "rowKey", and one typed
 // role per kind of view ("thread", "draft", "shelf", "hit", "note", "subagent", "group",
 // "legacyThread"); a row of another kind answers a view role with an empty view, never with
 // nothing, so a delegate's typed property always has a value.

@@ -58,7 +58,8 @@ Sections build_sections(const SectionInput& in) {
         out.snoozed.push_back(e);
       } else if (s->pinned) {
         out.pinned.push_back(e);
-      } else if (in.working_section && s->status == SessionStatus::Working && !has_open_request(s->items)) {
+      } else if (in.working_section && s->status == SessionStatus::Working &&
+                 !(in.open_request ? in.open_request(*s) : has_open_request(s->items))) {
         out.working.push_back(e);
       } else {
         out.inbox.push_back(e);
@@ -75,26 +76,37 @@ Sections build_sections(const SectionInput& in) {
   return out;
 }
 
-int sidebar_status_code(const Session& s, std::uint64_t now_ms, std::size_t terminal_processes) {
-  bool approval = false, input = false;
-  for (const TimelineItem& it : s.items) {
-    if (const auto* t = it.as<item::Tool>(); t && t->permission && t->permission->permission == PermissionState::Pending)
-      (t->questions ? input : approval) = true;
-    if (const auto* q = it.as<item::Question>(); q && !q->answer) input = true;
+ItemFacts item_facts(const Items& items) {
+  ItemFacts f;
+  f.size = items.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TimelineItem& it = items[i];
+    if (const auto* t = it.as<item::Tool>()) {
+      if (t->permission && t->permission->permission == PermissionState::Pending)
+        (t->questions ? f.input : f.approval) = true;
+      if (t->subagent) f.subagents.push_back(i);
+    } else if (const auto* q = it.as<item::Question>(); q && !q->answer) {
+      f.input = true;
+    } else if (it.is<item::User>()) {
+      f.error_since_user = false;
+    } else if (const auto* n = it.as<item::Notice>(); n && n->error) {
+      f.error_since_user = true;
+    }
   }
-  if (approval) return kApproval;
-  if (input) return kInput;
+  return f;
+}
+
+int sidebar_status_code(const Session& s, std::uint64_t now_ms, std::size_t terminal_processes) {
+  return sidebar_status_code(s, item_facts(s.items), now_ms, terminal_processes);
+}
+
+int sidebar_status_code(const Session& s, const ItemFacts& f, std::uint64_t now_ms, std::size_t terminal_processes) {
+  if (f.approval) return kApproval;
+  if (f.input) return kInput;
   if (s.status == SessionStatus::Working || s.turn_started) return kWorking;
   if (s.status == SessionStatus::Idle && terminal_processes > 0) return kWaiting;
   if (s.limit_resets && *s.limit_resets > now_ms) return kLimited;
-  if (s.status == SessionStatus::Exited) {
-    if (!s.items.empty()) return kFailed;
-  } else {
-    for (auto it = s.items.rbegin(); it != s.items.rend(); ++it) {
-      if (it->is<item::User>()) break;
-      if (const auto* n = it->as<item::Notice>(); n && n->error) return kFailed;
-    }
-  }
+  if (s.status == SessionStatus::Exited ? !s.items.empty() : f.error_since_user) return kFailed;
   if (s.woke) return kWoke;
   if (s.unread) return kDone;
   return kNoStatus;

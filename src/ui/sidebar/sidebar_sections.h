@@ -42,6 +42,8 @@ struct SectionInput {
   bool working_section = false;
   std::uint64_t now_ms = 0;
   DraftReader draft;
+  // Whether a thread waits on a request (the sidebar's kept facts); else its items are walked.
+  std::function<bool(const Session&)> open_request;
 };
 
 // A thread with no items that was never sent anywhere.
@@ -62,6 +64,19 @@ enum StatusCode : int {
   kDone = 7,
   kNoStatus = 255,
 };
+// What a row's status and subagents read of a thread's items, gathered in one walk. The sidebar
+// keeps these per thread and walks a thread's items again only once the thread changed.
+struct ItemFacts {
+  std::size_t size = 0;                 // of the items they were read from
+  bool approval = false;                // a tool waits for permission
+  bool input = false;                   // a question, or a tool's questions, waits for an answer
+  bool error_since_user = false;        // an error notice after the last user message
+  std::vector<std::size_t> subagents;   // the tools that run subagents
+  bool open_request() const { return approval || input; }
+};
+ItemFacts item_facts(const Items& items);
+int sidebar_status_code(const Session& s, const ItemFacts& facts, std::uint64_t now_ms,
+                        std::size_t terminal_processes);
 int sidebar_status_code(const Session& s, std::uint64_t now_ms, std::size_t terminal_processes);
 // Drawn without emphasis: not active nor selected, and working or waiting, or calm and seen.
 bool is_thread_quiet(const Session& s, int status, bool active_or_selected);

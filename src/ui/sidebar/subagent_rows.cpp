@@ -116,28 +116,42 @@ SubagentRow subagent_member_row(const SubagentMember& m, const item::Tool& tool,
   return member_row(m, tool, call_running, now_ms, {});
 }
 
+namespace {
+
+void append_tool_rows(std::vector<SubagentRow>& rows, const Session& session, std::uint64_t session_key,
+                      std::uint64_t now_ms, std::size_t i) {
+  const auto* tool = i < session.items.size() ? session.items[i].as<item::Tool>() : nullptr;
+  if (!tool || !tool->subagent) return;
+  const std::uint64_t base = (session_key << 32) | (std::uint64_t(i) << 8);
+  const auto& members = tool->subagent->members;
+  if (!members.empty()) {
+    const bool call_running = tool->state == ToolState::Running;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      rows.push_back(member_row(members[m], *tool, call_running, now_ms, session.cwd));
+      finish(rows.back(), &session, i, base | m);
+    }
+    return;
+  }
+  if (tool->name == "swarm") {
+    const json::Value* action = member(tool->input, "action");
+    if (!action || !action->is_string() || action->get_ref<const std::string&>() != "spawn") return;
+  }
+  rows.push_back(call_row(*tool, now_ms, session.cwd));
+  finish(rows.back(), &session, i, base);
+}
+
+}  // namespace
+
 std::vector<SubagentRow> subagent_rows(const Session& session, std::uint64_t session_key, std::uint64_t now_ms) {
   std::vector<SubagentRow> rows;
-  for (std::size_t i = 0; i < session.items.size(); ++i) {
-    const auto* tool = session.items[i].as<item::Tool>();
-    if (!tool || !tool->subagent) continue;
-    const std::uint64_t base = (session_key << 32) | (std::uint64_t(i) << 8);
-    const auto& members = tool->subagent->members;
-    if (!members.empty()) {
-      const bool call_running = tool->state == ToolState::Running;
-      for (std::size_t m = 0; m < members.size(); ++m) {
-        rows.push_back(member_row(members[m], *tool, call_running, now_ms, session.cwd));
-        finish(rows.back(), &session, i, base | m);
-      }
-      continue;
-    }
-    if (tool->name == "swarm") {
-      const json::Value* action = member(tool->input, "action");
-      if (!action || !action->is_string() || action->get_ref<const std::string&>() != "spawn") continue;
-    }
-    rows.push_back(call_row(*tool, now_ms, session.cwd));
-    finish(rows.back(), &session, i, base);
-  }
+  for (std::size_t i = 0; i < session.items.size(); ++i) append_tool_rows(rows, session, session_key, now_ms, i);
+  return rows;
+}
+
+std::vector<SubagentRow> subagent_rows(const Session& session, std::uint64_t session_key, std::uint64_t now_ms,
+                                       const std::vector<std::size_t>& tools) {
+  std::vector<SubagentRow> rows;
+  for (std::size_t i : tools) append_tool_rows(rows, session, session_key, now_ms, i);
   return rows;
 }
 

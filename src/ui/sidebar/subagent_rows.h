@@ -43,6 +43,9 @@ SubagentRow subagent_member_row(const SubagentMember& member, const item::Tool& 
                                 std::uint64_t now_ms);
 // `session_key` is the session's number in the workspace; it makes the rows' keys unique.
 std::vector<SubagentRow> subagent_rows(const Session& session, std::uint64_t session_key, std::uint64_t now_ms);
+// The same read from the given items only (the indices of the thread's tools that run subagents).
+std::vector<SubagentRow> subagent_rows(const Session& session, std::uint64_t session_key, std::uint64_t now_ms,
+                                       const std::vector<std::size_t>& tools);
 
 // A thread's number in the rows' keys: 32 bits of a stable hash of its id.
 std::uint64_t subagent_session_key(std::string_view thread_id);

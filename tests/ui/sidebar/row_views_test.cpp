@@ -458,10 +458,12 @@ TEST(ListRows, EveryViewRoleAnswersATypedValueForEveryKind) {
   add(RowKind::LegacyGroup, "legacy-group:e", GroupRowView{});
   add(RowKind::LegacyThread, "legacy-thread:f", LegacyThreadView{});
   add(RowKind::LegacyShowMore, "legacy-show-more:e", group_more_note(3, "Show more"));
+  add(RowKind::Thread, "thread:g", ThreadRowView{});
+  list.back().form = RowForm::CompactSettled;
   rows.apply(list);
   const auto names = rows.roleNames();
-  const char* const kinds[] = {"draft",    "divider", "thread",       "shelf",     "hit",
-                               "subagent", "group",   "legacyThread", "legacyMore"};
+  const char* const kinds[] = {"draft",    "divider", "thread",       "shelf",      "hit",
+                               "subagent", "group",   "legacyThread", "legacyMore", "compactThread"};
   for (int i = 0; i < rows.rowCount(); ++i) {
     const QModelIndex at = rows.index(i);
     for (auto it = names.begin(); it != names.end(); ++it) {

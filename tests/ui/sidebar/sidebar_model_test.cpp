@@ -602,6 +602,81 @@ TEST_F(Sidebar, RowsShowStatusAgeBranchAndHints) {
   EXPECT_EQ(model->hover().hoverFacts(id(failed)).trouble, "Error occurred");
 }
 
+// A row's status follows its thread's items through the thread's own updates (items added, and
+// items changed in place as the agent's events change them), also while other threads change.
+TEST_F(Sidebar, AStatusFollowsItsThreadsItemsAsTheyChange) {
+  const auto p = project("app");
+  Session* t = thread(p, "asks");
+  Session* other = thread(p, "other");
+  ws->focus_thread(p, other);
+  auto tool = [&]() -> item::Tool& { return *t->items[1].as<item::Tool>(); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int status;
+  };
+  const Step steps[] = {
+      {"at rest", [] {}, kNoStatus},
+      {"a tool asks for permission",
+       [&] {
+         item::Tool call;
+         call.name = "Bash";
+         call.permission = PermissionRequest{"r1", {}, {}, PermissionState::Pending};
+         t->items.push_back(TimelineItem{std::move(call)});
+       },
+       kApproval},
+      {"its questions make it an input", [&] { tool().questions = QuestionSet{}; t->touch(1); }, kInput},
+      {"answered in place",
+       [&] {
+         tool().permission->permission = PermissionState::Allowed;
+         t->touch(1);
+       },
+       kNoStatus},
+      {"an error notice", [&] { t->push_notice("boom", true); }, kFailed},
+      {"a user message after it", [&] { t->items.push_back(TimelineItem{item::User{"again", {}, wall}}); }, kNoStatus},
+      {"an open question", [&] { t->items.push_back(TimelineItem{item::Question{"Which?", std::nullopt, {"A"}, false, std::nullopt, "q"}}); }, kInput},
+      {"the question answered in place",
+       [&] {
+         t->items.back().as<item::Question>()->answer = "A";
+         t->touch(t->items.size() - 1);
+       },
+       kNoStatus},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    t->notify();
+    other->title += "!";  // another thread's change rebuilds the list too
+    other->notify();
+    const ThreadRowView* r = thread_view(t);
+    ASSERT_TRUE(r) << step.what;
+    EXPECT_EQ(r->status, step.status) << step.what;
+  }
+}
+
+// A running subagent's row sits under its thread until its call ends in place.
+TEST_F(Sidebar, ASubagentRowGoesWhenItsCallEnds) {
+  const auto p = project("app");
+  Session* t = thread(p, "parent");
+  item::Tool call;
+  call.id = "c1";
+  call.name = "Task";
+  call.state = ToolState::Running;
+  call.subagent = SubagentProgress{};
+  call.subagent->started = wall;
+  t->items.push_back(TimelineItem{std::move(call)});
+  t->notify();
+  auto subagents = [&] {
+    model->rebuild();
+    return std::count_if(model->rows().rows().begin(), model->rows().rows().end(),
+                         [](const SidebarRow& r) { return r.kind == RowKind::Subagent; });
+  };
+  EXPECT_EQ(subagents(), 1);
+  t->items.back().as<item::Tool>()->state = ToolState::Done;
+  t->touch(t->items.size() - 1);
+  t->notify();
+  EXPECT_EQ(subagents(), 0);
+}
+
 // A woke thread whose last turn failed: the full row tells the failure, a compact row (ordinary
 // or settled) the Woke mark, and the Snoozed shelf its countdown.
 TEST_F(Sidebar, WokeMarkByRowForm) {

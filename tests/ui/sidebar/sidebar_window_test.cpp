@@ -580,6 +580,103 @@ TEST_F(SidebarWindow, EveryStatusHasItsBadge) {
   EXPECT_EQ(ws->active(), working);  // the badge's click is its own
 }
 
+// Rows that scroll away are reused for other threads: each row shows only its own thread's parts
+// (pin, worktree, terminals, status, pull request), full and compact alike, all the way down and
+// back. Screenshots of the top of the list in Graphite and Bone go to the build folder.
+TEST_F(SidebarWindow, ReusedRowsShowOnlyTheirOwnThreadsParts) {
+  std::map<const Session*, std::size_t> running;
+  {
+    SidebarServices s = sidebar_services();
+    s.terminal_processes = [&running](const Session& t) {
+      const auto it = running.find(&t);
+      return it == running.end() ? std::size_t(0) : it->second;
+    };
+    model = std::make_unique<SidebarModel>(*ws, s);
+  }
+  const auto p = project("app");
+  std::vector<Session*> threads;
+  for (int i = 0; i < 90; ++i) {
+    Session* t = thread(p, "Task " + std::to_string(i), wall - 1000 * std::uint64_t(i + 1));
+    if (i % 7 == 0) t->pinned = true;
+    if (i % 5 == 1) t->worktree = Worktree{root.path() / ("wt" + std::to_string(i)), "feature/" + std::to_string(i), {}};
+    if (i % 6 == 2) running[t] = 2;
+    if (i % 9 == 3) t->unread = true;
+    if (i % 11 == 4) t->pull_request = PullRequest{std::uint64_t(i), "https://forge.example/pull/1", "OPEN"};
+    if (i % 8 == 5) t->settled = true;
+    if (i % 10 == 6 && !t->settled) t->snoozed_until = wall + 3'600'000;
+    threads.push_back(t);
+  }
+  ws->focus_thread(p, threads[1]);
+  model->state().settled_expanded = true;
+  model->state().snoozed_expanded = true;
+  open();
+  QTest::mouseMove(scene->window(), QPoint(299, 639));  // the pointer off every row
+  settle();
+
+  auto shown_in = [](QQuickItem* row, const QString& name) {
+    std::function<bool(QQuickItem*)> walk = [&](QQuickItem* at) {
+      if (at->objectName() == name && at->isVisible()) return true;
+      for (QQuickItem* child : at->childItems())
+        if (walk(child)) return true;
+      return false;
+    };
+    return walk(row);
+  };
+  std::size_t checked = 0, compact_checked = 0;
+  auto check_rows = [&] {
+    for (Session* t : threads) {
+      const QString tid = id(t);
+      QQuickItem* row = item("thread-" + tid);
+      if (!row || !row->isVisible()) continue;
+      const auto& view = row->property("thread").value<ThreadRowView>();
+      ASSERT_EQ(view.thread_id, tid);
+      ++checked;
+      const bool full = view.form == RowForm::Full;
+      compact_checked += !full;
+      const std::string what = t->title + (full ? " full" : " compact");
+      EXPECT_EQ(shown_in(row, "terminal-processes-" + tid), running.count(t) > 0) << what;
+      // Done for the unread, Waiting beside running terminals; the shelves' rows show their times.
+      const bool badge = (t->unread || running.count(t)) && !t->settled && !t->snoozed_until;
+      EXPECT_EQ(shown_in(row, "row-status-" + tid), badge) << what;
+      if (full) {
+        EXPECT_EQ(shown_in(row, "unpin-" + tid), t->pinned) << what;
+        EXPECT_EQ(shown_in(row, "worktree-icon-" + tid), t->worktree.has_value()) << what;
+      }
+    }
+  };
+  auto shoot = [&](const char* name) {
+    const QString out = QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots";
+    QDir().mkpath(out);
+    metal::ThemeState& theme = metal::theme_of(&scene->engine());
+    for (auto [theme_id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}}) {
+      qc::test::set_theme(theme, theme_id, dark);
+      settle();
+      (void)scene->grab().save(out + "/" + name + "-" + theme_id + ".png");
+    }
+    qc::test::set_theme(theme, "graphite", true);
+    settle();
+  };
+  shoot("sidebar-rows");
+  QQuickItem* list = item("threads");
+  ASSERT_TRUE(list);
+  // The list's content height is an estimate until every row was laid out: read it each step.
+  auto end = [&] { return list->property("contentHeight").toReal() - list->height(); };
+  ASSERT_GT(end(), 2000);
+  auto step = [&](qreal y) {
+    list->setProperty("contentY", y);
+    (void)QQuickTest::qWaitForPolish(scene->window());
+    check_rows();
+  };
+  for (qreal y = 0; y < end() && !HasFailure(); y += 140) step(y);
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  check_rows();
+  shoot("sidebar-rows-end");
+  for (qreal y = list->property("contentY").toReal(); y > 0 && !HasFailure(); y -= 140) step(y);
+  step(0);
+  EXPECT_GT(checked, 200u);
+  EXPECT_GT(compact_checked, 20u);
+}
+
 // Scrolling a long list keeps the rows it made: those that leave the view wait to show the next
 // threads (none is destroyed and made again), and a row put away is no thread's any more.
 TEST_F(SidebarWindow, RowsThatScrollAwayShowTheNextThreads) {

@@ -1,6 +1,7 @@
 // bench_sidebar: the sidebar over 1,000 threads: what one thread's change costs (a rebuild of the
 // rows and the single row it redraws), the same while 20 threads stream (each batch changes one
-// thread), and a search over all titles and messages. The goal is well inside one frame (16 ms).
+// thread; also with 400 items in every thread), and a search over all titles and messages. The
+// goal is well inside one frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -48,6 +49,31 @@ void BM_TwentyStreaming(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TwentyStreaming)->Unit(benchmark::kMicrosecond);
+
+// The same with every thread 400 items long: a batch is one thread's update (its `changed`), and
+// the threads that did not change are not read again.
+void BM_TwentyStreamingLongThreads(benchmark::State& state) {
+  World& w = world();
+  for (Session* s : w.threads)
+    for (int i = 0; i < 199; ++i) {
+      s->items.push_back(TimelineItem{item::User{"and then the lexer " + std::to_string(i), {}, 0}});
+      s->items.push_back(TimelineItem{item::Assistant{"Read it: the lexer is fine.", 0, {}}});
+    }
+  w.model->rebuild();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Session* s = w.threads[(i++ % 20) * 50 + 1];
+    s->status = SessionStatus::Working;
+    s->updated = ++w.wall;
+    if (auto* a = s->items.back().as<item::Assistant>()) a->text += " more";
+    s->touch(s->items.size() - 1);
+    s->notify();
+    w.model->rebuild();
+  }
+  for (Session* s : w.threads) s->items.resize(2);
+  w.model->rebuild();
+}
+BENCHMARK(BM_TwentyStreamingLongThreads)->Unit(benchmark::kMicrosecond);
 
 // The grouped list: one thread's change in a group of 100 of which six are listed.
 void BM_OneThreadChangesGrouped(benchmark::State& state) {

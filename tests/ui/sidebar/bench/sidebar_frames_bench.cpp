@@ -2,7 +2,9 @@
 // software renderer, while its list scrolls and while 20 threads stream, against a plain Qt Quick
 // ListView of the same rows in the same run. A frame is a scroll step or a streamed batch, then
 // the window drawn (grabWindow: polish, sync and render), timed as the process's processor time,
-// which other work on a busy machine does not add to. The ratios are printed at the end.
+// which other work on a busy machine does not add to. The two views take turns frame by frame, so
+// a change of the machine's load falls on both; the ratios of the mean frames (and of the median
+// ones) are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -16,8 +18,10 @@
 #include <time.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
@@ -122,8 +126,6 @@ View& view(bool sidebar) {
   return *v;
 }
 
-std::map<std::string, double> g_mean_us;  // per benchmark, the mean frame time
-
 // The process's processor time, as a clock the frames are timed with.
 struct CpuClock {
   using duration = std::chrono::nanoseconds;
@@ -135,57 +137,84 @@ struct CpuClock {
   }
 };
 
-void record(benchmark::State& state, const std::string& name, CpuClock::duration total) {
-  const double us = std::chrono::duration<double, std::micro>(total).count() / double(state.iterations());
-  g_mean_us[name] = us;
-  state.counters["frame_us"] = us;
+// Per benchmark, each side's frame times.
+struct Frames {
+  std::vector<double> sidebar, plain;
+};
+std::map<std::string, Frames> g_frames;
+
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / double(v.size());
+}
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
-void scroll(benchmark::State& state, bool sidebar) {
-  View& v = view(sidebar);
-  CpuClock::duration total{};
-  double y = 0;
+// Times one frame of `step` on the view, in microseconds of processor time.
+template <class Step>
+double timed(Step&& step) {
+  const auto start = CpuClock::now();
+  step();
+  return std::chrono::duration<double, std::micro>(CpuClock::now() - start).count();
+}
+
+void report(benchmark::State& state, const std::string& name, Frames f) {
+  state.counters["sidebar_us"] = mean(f.sidebar);
+  state.counters["plain_us"] = mean(f.plain);
+  g_frames[name] = std::move(f);
+}
+
+// One scroll step of each view in turn, so the load of the machine falls on both alike.
+void BM_Scroll(benchmark::State& state) {
+  View* views[] = {&view(true), &view(false)};
+  double y[2] = {0, 0};
+  Frames f;
   for (auto _ : state) {
-    const auto start = CpuClock::now();
-    const double limit = v.list->property("contentHeight").toDouble() - v.list->height();
-    y += 45;
-    if (y > limit) y = 0;
-    v.list->setProperty("contentY", y);
-    v.frame();
-    total += CpuClock::now() - start;
+    for (int side = 0; side < 2; ++side) {
+      View& v = *views[side];
+      const double us = timed([&] {
+        const double limit = v.list->property("contentHeight").toDouble() - v.list->height();
+        y[side] += 45;
+        if (y[side] > limit) y[side] = 0;
+        v.list->setProperty("contentY", y[side]);
+        v.frame();
+      });
+      (side == 0 ? f.sidebar : f.plain).push_back(us);
+    }
   }
-  v.list->setProperty("contentY", 0);
-  record(state, sidebar ? "scroll/sidebar" : "scroll/plain", total);
+  for (View* v : views) v->list->setProperty("contentY", 0);
+  report(state, "scroll", std::move(f));
 }
 
 // Each frame one of 20 working threads gets a batch: more text, a new update time (its row moves
-// to the top of its section) and the rebuild of the view's rows.
-void stream(benchmark::State& state, bool sidebar) {
+// to the top of its section) and the rebuild of the view's rows; both views draw the same batch.
+void BM_Stream(benchmark::State& state) {
   World& w = world();
-  View& v = view(sidebar);
-  CpuClock::duration total{};
+  View* views[] = {&view(true), &view(false)};
+  Frames f;
   std::size_t i = 0;
   for (auto _ : state) {
-    const auto start = CpuClock::now();
     Session* s = w.threads[(i++ % 20) * 50 + 1];
     s->status = SessionStatus::Working;
     s->updated = ++w.wall;
     if (auto* a = s->items.back().as<item::Assistant>()) a->text += " more";
-    v.model->rebuild();
-    v.frame();
-    total += CpuClock::now() - start;
+    for (int side = 0; side < 2; ++side) {
+      View& v = *views[side];
+      const double us = timed([&] {
+        v.model->rebuild();
+        v.frame();
+      });
+      (side == 0 ? f.sidebar : f.plain).push_back(us);
+    }
   }
-  record(state, sidebar ? "stream/sidebar" : "stream/plain", total);
+  report(state, "stream", std::move(f));
 }
-
-void BM_ScrollSidebar(benchmark::State& state) { scroll(state, true); }
-void BM_ScrollPlainList(benchmark::State& state) { scroll(state, false); }
-void BM_StreamSidebar(benchmark::State& state) { stream(state, true); }
-void BM_StreamPlainList(benchmark::State& state) { stream(state, false); }
-BENCHMARK(BM_ScrollSidebar)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScrollPlainList)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StreamSidebar)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StreamPlainList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Stream)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -201,10 +230,17 @@ int main(int argc, char** argv) {
   std::printf("%s renderer\n", gl ? "OpenGL" : "software");
   benchmark::RunSpecifiedBenchmarks();
   for (const auto& [what, goal] : {std::pair{"scroll", 2}, std::pair{"stream", 3}}) {
-    const auto s = g_mean_us.find(std::string(what) + "/sidebar"), p = g_mean_us.find(std::string(what) + "/plain");
-    if (s != g_mean_us.end() && p != g_mean_us.end() && p->second > 0)
-      std::printf("%s: sidebar %.0f us a frame, plain list %.0f us, ratio %.2f (goal %d)\n", what, s->second, p->second,
-                  s->second / p->second, goal);
+    const auto found = g_frames.find(what);
+    if (found == g_frames.end()) continue;
+    const Frames& f = found->second;
+    const double sidebar = mean(f.sidebar), plain = mean(f.plain);
+    // The mean is the cost of the frames together, rows made on the way included; the median is
+    // a frame that makes none.
+    if (plain > 0)
+      std::printf("%s: sidebar %.0f us a frame, plain list %.0f us (means of %zu alternated frames), ratio %.2f "
+                  "(goal %d); medians %.0f and %.0f us, ratio %.2f\n",
+                  what, sidebar, plain, f.sidebar.size(), sidebar / plain, goal, median(f.sidebar), median(f.plain),
+                  median(f.sidebar) / median(f.plain));
   }
   std::fflush(stdout);
   g_sidebar.reset();
