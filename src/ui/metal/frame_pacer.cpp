@@ -68,7 +68,8 @@ bool FramePacer::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_) return false;
   if (is_input(event->type())) {
     input_ns_ = clock_.nsecsElapsed();
-    // A held frame is input's frame now, due at the display's rate.
+    // The frame that shows the input is not held: a held one goes now.
+    input_unshown_ = true;
     if (timer_.isActive()) {
       timer_.stop();
       release();
@@ -77,6 +78,12 @@ bool FramePacer::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::UpdateRequest) return false;
   const qint64 now = clock_.nsecsElapsed();
+  if (input_unshown_) {
+    input_unshown_ = false;
+    timer_.stop();
+    last_ns_ = now;
+    return false;
+  }
   const qint64 display = interval_ns(window_->screen() ? window_->screen()->refreshRate() : 0);
   // The software renderer repaints only what changed, so its frames keep the display's rate.
   const bool whole_window = window_->rendererInterface() &&

@@ -1,12 +1,12 @@
 #pragma once
 // Paces a window's frames where nothing else does. A swap that does not wait for the display (a
 // software rasteriser, an X server in memory) lets the render loop draw a frame for every change,
-// as fast as changes come, and there every frame is the whole window drawn by the processor.
-// Frames that follow input come at most one a display interval. Where each frame is the whole
-// window (OpenGL on a software rasteriser), frames nobody's hand is waiting on (a reply streaming
-// in, a pulsing light) come at a lower rate. An update asked for too soon is
-// held to its time, never dropped, so the last change is always drawn; one asked for after a
-// quiet interval goes through at once.
+// as fast as changes come. The first frame after input is never held; the frames that follow
+// input come at most one a display interval. Where each frame is the whole window drawn by the
+// processor (OpenGL on a software rasteriser), frames nobody's hand is waiting on (a reply
+// streaming in, a pulsing light) come at a lower rate. An update asked for too soon is held to
+// its time, never dropped, so the last change is always drawn; one asked for after a quiet
+// interval goes through at once.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -48,6 +48,7 @@ class FramePacer : public QObject {
   QTimer timer_;
   qint64 last_ns_ = -1;
   qint64 input_ns_ = -1;
+  bool input_unshown_ = false;  // input came since the last frame
 };
 
 // Paces `window` when its frames are drawn in software, whose swap never waits for the display.

@@ -20,7 +20,9 @@
 //     the UI thread's processor time in the long thread over that in the new one (goal <= 1.5), and
 //     the whole process's in cores while streaming into the long one (goal < 1), and its frames a
 //     second beside the display's rate (goal: no more); beside a bare window of the same size
-//     whose one text grows the same way, in a child process on the same scene graph. paced:0 runs
+//     whose one text grows the same way, in a child process on the same scene graph; then once more
+//     with a key typed into the composer every 300 ms: the time from each key to the first frame
+//     made after it being on screen (median and worst) and the cores while typing. paced:0 runs
 //     both without the frame pacer the program puts on a window whose swap does not wait.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -33,6 +35,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
@@ -178,25 +181,52 @@ int bare_idle_child(int ms) {
 struct StreamFigures {
   double cores = 0;
   double fps = 0;
+  double key_to_frame_ms = 0;  // median, from a key typed into the composer to the next frame
+  double worst_key_to_frame_ms = 0;
 };
 
 // Calls `delta(sent)` 100 times a second for `ms`, drawing as the window does; the whole process's
 // processor time in cores and the frames a second.
+// Every 300 ms a key is typed into `keys` (when given) and the time kept until the first frame
+// made after it is on screen.
 template <class Delta>
-StreamFigures stream_into(QQuickWindow* window, int ms, Delta delta) {
+StreamFigures stream_into(QQuickWindow* window, int ms, Delta delta, QQuickItem* keys = nullptr) {
   int frames = 0;
-  const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+  QElapsedTimer key_clock;
+  bool key_synced = false;  // a frame that shows the key has begun
+  std::vector<double> key_ms;
+  const auto syncing = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+    if (key_clock.isValid()) key_synced = true;
+  });
+  const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    ++frames;
+    if (key_synced) {
+      key_ms.push_back(double(key_clock.nsecsElapsed()) / 1e6);
+      key_clock.invalidate();
+      key_synced = false;
+    }
+  });
   const double process_start = process_cpu_ms();
   QElapsedTimer wall;
   wall.start();
   for (int sent = 0; wall.elapsed() < ms; ++sent) {
     delta(sent);
+    if (keys && sent % 30 == 15 && !key_clock.isValid()) {
+      key_clock.start();
+      QTest::keyClick(window, Qt::Key_A);
+    }
     wait_ms(std::max<int>(0, int((sent + 1) * 10 - wall.elapsed())));
   }
   StreamFigures f;
+  if (!key_ms.empty()) {
+    std::sort(key_ms.begin(), key_ms.end());
+    f.key_to_frame_ms = key_ms[key_ms.size() / 2];
+    f.worst_key_to_frame_ms = key_ms.back();
+  }
   f.cores = (process_cpu_ms() - process_start) / double(wall.elapsed());
   f.fps = frames / (double(wall.elapsed()) / 1000.0);
   QObject::disconnect(counting);
+  QObject::disconnect(syncing);
   return f;
 }
 
@@ -343,6 +373,7 @@ struct Program : test::WorkspaceFixture {
   double last_switch_cpu_ms = 0;
   double last_stream_cores = 0;  // the whole process's processor time over the last stream, in cores
   double last_stream_fps = 0;    // frames drawn a second over the last stream
+  double last_key_ms = 0, last_worst_key_ms = 0;  // keys typed while it streamed, to their frame
 
   // Wall time from asking for the thread to its frame on screen.
   double switch_to(const std::string& id) {
@@ -362,7 +393,8 @@ struct Program : test::WorkspaceFixture {
   }
 
   // UI-thread processor time per second while 100 deltas a second stream into `id`.
-  double streaming_ms_per_s(const char* id) {
+  // With `typing`, a key is typed into the composer every 300 ms as it streams.
+  double streaming_ms_per_s(const char* id, bool typing = false) {
     switch_to(id);
     Session& s = *ws->find_thread(id);
     s.status = SessionStatus::Working;
@@ -370,6 +402,8 @@ struct Program : test::WorkspaceFixture {
     s.items.push_back(test::assistant(""));
     s.notify();
     wait_ms(100);
+    QQuickItem* input = typing ? window->scene().item("composer-input") : nullptr;
+    if (input) input->forceActiveFocus();
     const double start = ui_thread_cpu_ms();
     QElapsedTimer wall;
     wall.start();
@@ -379,10 +413,14 @@ struct Program : test::WorkspaceFixture {
       a.shown = a.text.size();
       s.touch(s.items.size() - 1);
       s.notify();
-    });
+    }, input);
     const double ms = (ui_thread_cpu_ms() - start) / (double(wall.elapsed()) / 1000.0);
     last_stream_cores = f.cores;
     last_stream_fps = f.fps;
+    if (typing) {
+      last_key_ms = f.key_to_frame_ms;
+      last_worst_key_ms = f.worst_key_to_frame_ms;
+    }
     s.status = SessionStatus::Idle;
     s.items.push_back(test::turn_end(3000));
     s.notify();
@@ -500,10 +538,16 @@ void BM_StreamIntoLongThread(benchmark::State& state) {
     fresh = p.streaming_ms_per_s("fresh");
     long_thread = p.streaming_ms_per_s("long");
   }
-  state.counters["process_cores"] = p.last_stream_cores;
+  const double cores = p.last_stream_cores, fps = p.last_stream_fps;
+  p.streaming_ms_per_s("long", true);
+  state.counters["typing_cores"] = p.last_stream_cores;
+  state.counters["typing_frames_per_s"] = p.last_stream_fps;
+  state.counters["process_cores"] = cores;
   state.counters["process_goal_cores"] = 1;
   // At most one frame a display interval, however many deltas come in it.
-  state.counters["frames_per_s"] = p.last_stream_fps;
+  state.counters["frames_per_s"] = fps;
+  state.counters["key_to_frame_ms"] = p.last_key_ms;
+  state.counters["worst_key_to_frame_ms"] = p.last_worst_key_ms;
   state.counters["bare_cores"] = bare.cores;
   state.counters["bare_frames_per_s"] = bare.fps;
   state.counters["cores_over_bare"] = bare.cores > 0 ? p.last_stream_cores / bare.cores : 0;
