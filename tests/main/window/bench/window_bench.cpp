@@ -181,14 +181,14 @@ int bare_idle_child(int ms) {
 struct StreamFigures {
   double cores = 0;
   double fps = 0;
-  double key_to_frame_ms = 0;  // median, from a key typed into the composer to the next frame
+  // From a key typed into the composer until the first frame made after it is on screen.
+  double key_to_frame_ms = 0;  // median
   double worst_key_to_frame_ms = 0;
 };
 
 // Calls `delta(sent)` 100 times a second for `ms`, drawing as the window does; the whole process's
-// processor time in cores and the frames a second.
-// Every 300 ms a key is typed into `keys` (when given) and the time kept until the first frame
-// made after it is on screen.
+// processor time in cores and the frames a second. With `keys`, a key is typed into it every
+// 300 ms and the time kept until the first frame made after it is on screen.
 template <class Delta>
 StreamFigures stream_into(QQuickWindow* window, int ms, Delta delta, QQuickItem* keys = nullptr) {
   int frames = 0;
