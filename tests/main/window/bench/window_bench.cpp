@@ -22,7 +22,8 @@
 //     second beside the display's rate (goal: no more); beside a bare window of the same size
 //     whose one text grows the same way, in a child process on the same scene graph; then once more
 //     with a key typed into the composer every 300 ms: the time from each key to the first frame
-//     made after it being on screen (median and worst) and the cores while typing. paced:0 runs
+//     made after it being on screen (median and worst) and the cores while typing; then 3 s of a
+//     reply under way with no text coming (its working light pulsing): cores and frames. paced:0 runs
 //     both without the frame pacer the program puts on a window whose swap does not wait.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -393,6 +394,21 @@ struct Program : test::WorkspaceFixture {
   }
 
   // UI-thread processor time per second while 100 deltas a second stream into `id`.
+  // A reply under way with no text coming (a tool running): its working light pulses.
+  StreamFigures working_without_text(const char* id) {
+    switch_to(id);
+    Session& s = *ws->find_thread(id);
+    s.status = SessionStatus::Working;
+    s.items.push_back(test::user("work"));
+    s.notify();
+    wait_ms(100);
+    const StreamFigures f = stream_into(qwindow(), 3000, [](int) {});
+    s.status = SessionStatus::Idle;
+    s.items.push_back(test::turn_end(3000));
+    s.notify();
+    return f;
+  }
+
   // With `typing`, a key is typed into the composer every 300 ms as it streams.
   double streaming_ms_per_s(const char* id, bool typing = false) {
     switch_to(id);
@@ -540,6 +556,9 @@ void BM_StreamIntoLongThread(benchmark::State& state) {
   }
   const double cores = p.last_stream_cores, fps = p.last_stream_fps;
   p.streaming_ms_per_s("long", true);
+  const StreamFigures working = p.working_without_text("long");
+  state.counters["working_cores"] = working.cores;
+  state.counters["working_frames_per_s"] = working.fps;
   state.counters["typing_cores"] = p.last_stream_cores;
   state.counters["typing_frames_per_s"] = p.last_stream_fps;
   state.counters["process_cores"] = cores;
