@@ -40,6 +40,7 @@
 #include "toolkit/dispatcher.h"
 #include "toolkit/root_view.h"
 #include "ui/metal/caret_blink.h"
+#include "ui/metal/frame_pacer.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/widgets/desktop_open.h"
@@ -243,7 +244,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
-  choose_scene_graph();  // before the window exists
+  const SceneGraph scene_graph = choose_scene_graph();  // before the window exists
   keep_box_images(app);
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
   init_widget_kit(app);
@@ -274,6 +275,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   QGuiApplication::setDesktopFileName(options.app_id);
   auto* window = new QQuickView(&app.engine(), nullptr);
   app.adopt_main_window(window);
+  metal::pace_frames_if_unthrottled(*window, scene_graph.unthrottled);
   window->setTitle(options.title);
   window->setResizeMode(QQuickView::SizeRootObjectToView);
   window->setMinimumSize(options.minimum_size);

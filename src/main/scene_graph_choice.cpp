@@ -44,8 +44,7 @@ bool x_server_has(xcb_connection_t* connection, const char* extension) {
 
 }  // namespace
 
-bool draws_in_software(const GraphicsFacts& f) {
-  if (f.backend_asked) return false;
+bool rasterises_in_software(const GraphicsFacts& f) {
   if (f.software_forced) return true;
   // NVIDIA's own driver renders in hardware without what Mesa needs: a DRM render node, and on
   // X a server that hands it one (DRI3, DRI2; Xvfb and VNC servers do not).
@@ -53,6 +52,8 @@ bool draws_in_software(const GraphicsFacts& f) {
   if (!f.render_node) return true;
   return f.x11 && !f.x_direct_rendering;
 }
+
+bool draws_in_software(const GraphicsFacts& f) { return !f.backend_asked && rasterises_in_software(f); }
 
 GraphicsFacts read_graphics_facts() {
   GraphicsFacts f;
@@ -75,10 +76,14 @@ GraphicsFacts read_graphics_facts() {
   return f;
 }
 
-bool choose_scene_graph() {
-  const bool software = draws_in_software(read_graphics_facts());
-  if (software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  return software;
+SceneGraph choose_scene_graph() {
+  const GraphicsFacts facts = read_graphics_facts();
+  SceneGraph chosen;
+  chosen.software_renderer = draws_in_software(facts);
+  if (chosen.software_renderer) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  chosen.unthrottled =
+      rasterises_in_software(facts) || QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+  return chosen;
 }
 
 }  // namespace qc

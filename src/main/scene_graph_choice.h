@@ -18,13 +18,21 @@ struct GraphicsFacts {
   bool x_direct_rendering = false;  // that server offers DRI3 or DRI2
 };
 
+// True when OpenGL would be a software rasteriser, whatever the user asked for.
+bool rasterises_in_software(const GraphicsFacts& facts);
 // True when the window should use the software renderer.
 bool draws_in_software(const GraphicsFacts& facts);
 
 GraphicsFacts read_graphics_facts();
 
+struct SceneGraph {
+  bool software_renderer = false;  // Qt Quick's software renderer was chosen
+  // The processor draws every pixel (the software renderer, or OpenGL on a software
+  // rasteriser): a swap there does not wait for the display, so nothing paces the frames.
+  bool unthrottled = false;
+};
+
 // Applies the choice; called once, after the GUI application and before the first window.
-// Returns whether the software renderer was chosen.
-bool choose_scene_graph();
+SceneGraph choose_scene_graph();
 
 }  // namespace qc

@@ -1,5 +1,6 @@
 // The window draws with the software renderer exactly where OpenGL could only be a software
-// rasteriser, and never against the user's own choice of backend.
+// rasteriser, and never against the user's own choice of backend; a backend the user chose still
+// rasterises in software there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@ TEST(SceneGraphChoice, SoftwareOnlyWhereOpenGLWouldBeASoftwareRasteriser) {
     const char* name;
     GraphicsFacts facts;
     bool software;
+    bool rasterised;  // OpenGL would be a software rasteriser (its swap never waits)
   };
   GraphicsFacts gpu_x{};
   gpu_x.render_node = true;
@@ -28,21 +30,22 @@ TEST(SceneGraphChoice, SoftwareOnlyWhereOpenGLWouldBeASoftwareRasteriser) {
     return f;
   };
   const Case cases[] = {
-      {"an X desktop on a GPU", gpu_x, false},
-      {"Wayland on a GPU", with(gpu_x, [](GraphicsFacts& f) { f.x11 = f.x_direct_rendering = false; }), false},
-      {"no GPU device at all", GraphicsFacts{}, true},
+      {"an X desktop on a GPU", gpu_x, false, false},
+      {"Wayland on a GPU", with(gpu_x, [](GraphicsFacts& f) { f.x11 = f.x_direct_rendering = false; }), false, false},
+      {"no GPU device at all", GraphicsFacts{}, true, true},
       {"a GPU, but an X server without direct rendering (Xvfb, VNC)",
-       with(gpu_x, [](GraphicsFacts& f) { f.x_direct_rendering = false; }), true},
+       with(gpu_x, [](GraphicsFacts& f) { f.x_direct_rendering = false; }), true, true},
       {"NVIDIA's driver needs no render node",
-       with(GraphicsFacts{}, [](GraphicsFacts& f) { f.nvidia_device = f.x11 = true; }), false},
-      {"software forced on a GPU", with(gpu_x, [](GraphicsFacts& f) { f.software_forced = true; }), true},
-      {"the user chose a backend", with(GraphicsFacts{}, [](GraphicsFacts& f) { f.backend_asked = true; }), false},
+       with(GraphicsFacts{}, [](GraphicsFacts& f) { f.nvidia_device = f.x11 = true; }), false, false},
+      {"software forced on a GPU", with(gpu_x, [](GraphicsFacts& f) { f.software_forced = true; }), true, true},
+      {"the user chose a backend", with(GraphicsFacts{}, [](GraphicsFacts& f) { f.backend_asked = true; }), false, true},
       {"the user's choice beats forced software",
-       with(gpu_x, [](GraphicsFacts& f) { f.backend_asked = f.software_forced = true; }), false},
+       with(gpu_x, [](GraphicsFacts& f) { f.backend_asked = f.software_forced = true; }), false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(draws_in_software(c.facts), c.software);
+    EXPECT_EQ(rasterises_in_software(c.facts), c.rasterised);
   }
 }
 

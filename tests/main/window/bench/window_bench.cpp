@@ -19,7 +19,12 @@
 //   streaming: 100 deltas a second for 3 s into a running reply, each drained as the pump does;
 //     the UI thread's processor time in the long thread over that in the new one (goal <= 1.5), and
 //     the whole process's in cores while streaming into the long one (goal < 1), and its frames a
-//     second beside the display's rate (goal: no more).
+//     second beside the display's rate (goal: no more); beside a bare window of the same size
+//     whose one text grows the same way, in a child process on the same scene graph; then once more
+//     with a key typed into the composer every 300 ms: the time from each key to the first frame
+//     made after it being on screen (median and worst) and the cores while typing; then 3 s of a
+//     reply under way with no text coming (its working light pulsing): cores and frames. paced:0 runs
+//     both without the frame pacer the program puts on a window whose swap does not wait.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -31,6 +36,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
@@ -44,6 +50,7 @@
 #include "assets/builtin_fonts.h"
 #include "main/scene_graph_choice.h"
 #include "ui/metal/caret_blink.h"
+#include "ui/metal/frame_pacer.h"
 #include "ui/metal/shadow_box.h"
 #include "main/window/program_window.h"
 #include "ui/chat/transcript/view/timeline_fixture.h"
@@ -172,6 +179,97 @@ int bare_idle_child(int ms) {
   return 0;
 }
 
+struct StreamFigures {
+  double cores = 0;
+  double fps = 0;
+  // From a key typed into the composer until the first frame made after it is on screen.
+  double key_to_frame_ms = 0;  // median
+  double worst_key_to_frame_ms = 0;
+};
+
+// Calls `delta(sent)` 100 times a second for `ms`, drawing as the window does; the whole process's
+// processor time in cores and the frames a second. With `keys`, a key is typed into it every
+// 300 ms and the time kept until the first frame made after it is on screen.
+template <class Delta>
+StreamFigures stream_into(QQuickWindow* window, int ms, Delta delta, QQuickItem* keys = nullptr) {
+  int frames = 0;
+  QElapsedTimer key_clock;
+  bool key_synced = false;  // a frame that shows the key has begun
+  std::vector<double> key_ms;
+  const auto syncing = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+    if (key_clock.isValid()) key_synced = true;
+  });
+  const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    ++frames;
+    if (key_synced) {
+      key_ms.push_back(double(key_clock.nsecsElapsed()) / 1e6);
+      key_clock.invalidate();
+      key_synced = false;
+    }
+  });
+  const double process_start = process_cpu_ms();
+  QElapsedTimer wall;
+  wall.start();
+  for (int sent = 0; wall.elapsed() < ms; ++sent) {
+    delta(sent);
+    if (keys && sent % 30 == 15 && !key_clock.isValid()) {
+      key_clock.start();
+      QTest::keyClick(window, Qt::Key_A);
+    }
+    wait_ms(std::max<int>(0, int((sent + 1) * 10 - wall.elapsed())));
+  }
+  StreamFigures f;
+  if (!key_ms.empty()) {
+    std::sort(key_ms.begin(), key_ms.end());
+    f.key_to_frame_ms = key_ms[key_ms.size() / 2];
+    f.worst_key_to_frame_ms = key_ms.back();
+  }
+  f.cores = (process_cpu_ms() - process_start) / double(wall.elapsed());
+  f.fps = frames / (double(wall.elapsed()) / 1000.0);
+  QObject::disconnect(counting);
+  QObject::disconnect(syncing);
+  return f;
+}
+
+// The child's side: a bare window whose one text grows 100 times a second, as a reply streams;
+// its cores and frames a second on stdout.
+int bare_stream_child(const char* api, int width, int height, bool paced, bool unthrottled) {
+  if (std::strcmp(api, "software") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  else if (std::strcmp(api, "opengl") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  QQmlEngine engine;
+  QQmlComponent c(&engine);
+  c.setData("import QtQuick\nWindow { visible: true; color: \"#1c1c1e\"\n"
+            "  property alias text: reply.text\n"
+            "  Text { id: reply; x: 20; y: 20; width: parent.width - 40; color: \"white\"; wrapMode: Text.Wrap } }",
+            QUrl(QStringLiteral("qrc:/bench/BareStream.qml")));
+  std::unique_ptr<QObject> root(c.create());
+  auto* window = qobject_cast<QQuickWindow*>(root.get());
+  if (!window) return 1;
+  window->resize(width, height);
+  if (paced) metal::pace_frames_if_unthrottled(*window, unthrottled);
+  wait_frame(window);
+  QString text;
+  const StreamFigures f = stream_into(window, 3000, [&](int sent) {
+    text += sent % 40 == 39 ? QStringLiteral("\n\n") : QStringLiteral("word ");
+    root->setProperty("text", text);
+  });
+  std::printf("%.4f %.4f %s\n", f.cores, f.fps, api_name(window->rendererInterface()->graphicsApi()));
+  return 0;
+}
+
+// The bare window's streaming, in a child on the scene graph `window` draws with, at its size.
+StreamFigures bare_stream(QQuickWindow* window, bool paced, bool unthrottled) {
+  const char* api = api_name(window->rendererInterface()->graphicsApi());
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--child-bare-stream"), QString::fromLatin1(api), QString::number(window->width()),
+               QString::number(window->height()), QString::number(int(paced)), QString::number(int(unthrottled))});
+  if (!child.waitForFinished(60000) || child.exitCode() != 0) return {};
+  const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+  if (out.size() != 3 || out[2] != api) return {};
+  return {out[0].toDouble(), out[1].toDouble()};
+}
+
 double bare_idle_percent(int ms) {
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-bare-idle"), QString::number(ms)});
@@ -276,6 +374,7 @@ struct Program : test::WorkspaceFixture {
   double last_switch_cpu_ms = 0;
   double last_stream_cores = 0;  // the whole process's processor time over the last stream, in cores
   double last_stream_fps = 0;    // frames drawn a second over the last stream
+  double last_key_ms = 0, last_worst_key_ms = 0;  // keys typed while it streamed, to their frame
 
   // Wall time from asking for the thread to its frame on screen.
   double switch_to(const std::string& id) {
@@ -295,7 +394,23 @@ struct Program : test::WorkspaceFixture {
   }
 
   // UI-thread processor time per second while 100 deltas a second stream into `id`.
-  double streaming_ms_per_s(const char* id) {
+  // A reply under way with no text coming (a tool running): its working light pulses.
+  StreamFigures working_without_text(const char* id) {
+    switch_to(id);
+    Session& s = *ws->find_thread(id);
+    s.status = SessionStatus::Working;
+    s.items.push_back(test::user("work"));
+    s.notify();
+    wait_ms(100);
+    const StreamFigures f = stream_into(qwindow(), 3000, [](int) {});
+    s.status = SessionStatus::Idle;
+    s.items.push_back(test::turn_end(3000));
+    s.notify();
+    return f;
+  }
+
+  // With `typing`, a key is typed into the composer every 300 ms as it streams.
+  double streaming_ms_per_s(const char* id, bool typing = false) {
     switch_to(id);
     Session& s = *ws->find_thread(id);
     s.status = SessionStatus::Working;
@@ -303,24 +418,25 @@ struct Program : test::WorkspaceFixture {
     s.items.push_back(test::assistant(""));
     s.notify();
     wait_ms(100);
-    int frames = 0;
-    const auto counting = QObject::connect(qwindow(), &QQuickWindow::frameSwapped, qwindow(), [&] { ++frames; });
+    QQuickItem* input = typing ? window->scene().item("composer-input") : nullptr;
+    if (input) input->forceActiveFocus();
     const double start = ui_thread_cpu_ms();
-    const double process_start = process_cpu_ms();
     QElapsedTimer wall;
     wall.start();
-    for (int sent = 0; wall.elapsed() < 3000; ++sent) {
+    const StreamFigures f = stream_into(qwindow(), 3000, [&](int sent) {
       auto& a = *s.items.back().as<item::Assistant>();
       a.text += sent % 40 == 39 ? "\n\n" : "word ";
       a.shown = a.text.size();
       s.touch(s.items.size() - 1);
       s.notify();
-      wait_ms(std::max<int>(0, int((sent + 1) * 10 - wall.elapsed())));
-    }
+    }, input);
     const double ms = (ui_thread_cpu_ms() - start) / (double(wall.elapsed()) / 1000.0);
-    last_stream_cores = (process_cpu_ms() - process_start) / double(wall.elapsed());
-    QObject::disconnect(counting);
-    last_stream_fps = frames / (double(wall.elapsed()) / 1000.0);
+    last_stream_cores = f.cores;
+    last_stream_fps = f.fps;
+    if (typing) {
+      last_key_ms = f.key_to_frame_ms;
+      last_worst_key_ms = f.worst_key_to_frame_ms;
+    }
     s.status = SessionStatus::Idle;
     s.items.push_back(test::turn_end(3000));
     s.notify();
@@ -422,29 +538,47 @@ void BM_SwitchToLongThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchToLongThread)->Iterations(2 * kLongThreads)->Unit(benchmark::kMillisecond);
 
+bool g_unthrottled = false;  // the program would pace its window's frames here
+
 void BM_StreamIntoLongThread(benchmark::State& state) {
+  const bool paced = state.range(0) != 0;
   Program p;
   if (!p.window->ok()) {
     state.SkipWithError(p.window->error().toStdString().c_str());
     return;
   }
+  if (paced) metal::pace_frames_if_unthrottled(*p.qwindow(), g_unthrottled);
+  const StreamFigures bare = bare_stream(p.qwindow(), paced, g_unthrottled);
   double fresh = 0, long_thread = 0;
   for (auto _ : state) {
     fresh = p.streaming_ms_per_s("fresh");
     long_thread = p.streaming_ms_per_s("long");
   }
-  state.counters["process_cores"] = p.last_stream_cores;
+  const double cores = p.last_stream_cores, fps = p.last_stream_fps;
+  p.streaming_ms_per_s("long", true);
+  const StreamFigures working = p.working_without_text("long");
+  state.counters["working_cores"] = working.cores;
+  state.counters["working_frames_per_s"] = working.fps;
+  state.counters["typing_cores"] = p.last_stream_cores;
+  state.counters["typing_frames_per_s"] = p.last_stream_fps;
+  state.counters["process_cores"] = cores;
   state.counters["process_goal_cores"] = 1;
   // At most one frame a display interval, however many deltas come in it.
-  state.counters["frames_per_s"] = p.last_stream_fps;
+  state.counters["frames_per_s"] = fps;
+  state.counters["key_to_frame_ms"] = p.last_key_ms;
+  state.counters["worst_key_to_frame_ms"] = p.last_worst_key_ms;
+  state.counters["bare_cores"] = bare.cores;
+  state.counters["bare_frames_per_s"] = bare.fps;
+  state.counters["cores_over_bare"] = bare.cores > 0 ? p.last_stream_cores / bare.cores : 0;
   state.counters["display_hz"] = p.qwindow()->screen() ? p.qwindow()->screen()->refreshRate() : 0;
   state.counters["new_thread_ui_ms_per_s"] = fresh;
   state.counters["long_thread_ui_ms_per_s"] = long_thread;
   state.counters["ratio"] = fresh > 0 ? long_thread / fresh : 0;
   state.counters["goal"] = 1.5;
-  state.SetLabel("100 deltas/s, UI-thread time, 20,000 items over a new thread");
+  state.SetLabel(renderer_label(p.qwindow()) + (paced ? ", paced" : ", not paced") +
+                 "; 100 deltas/s, UI-thread time, 20,000 items over a new thread");
 }
-BENCHMARK(BM_StreamIntoLongThread)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamIntoLongThread)->Arg(1)->Arg(0)->ArgName("paced")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -454,8 +588,14 @@ int main(int argc, char** argv) {
   if (argc > 4 && std::strcmp(argv[1], "--child-bare-window") == 0)
     return bare_window_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   if (argc > 2 && std::strcmp(argv[1], "--child-bare-idle") == 0) return bare_idle_child(std::atoi(argv[2]));
-  const bool software = qc::choose_scene_graph();  // as the program does
-  std::printf("scene graph: %s\n", software ? "software (OpenGL would be a software rasteriser)" : "Qt's choice");
+  if (argc > 6 && std::strcmp(argv[1], "--child-bare-stream") == 0)
+    return bare_stream_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]) != 0,
+                             std::atoi(argv[6]) != 0);
+  const qc::SceneGraph chosen = qc::choose_scene_graph();  // as the program does
+  g_unthrottled = chosen.unthrottled;
+  std::printf("scene graph: %s%s\n",
+              chosen.software_renderer ? "software (OpenGL would be a software rasteriser)" : "Qt's choice",
+              chosen.unthrottled ? "; frames paced (the swap does not wait)" : "");
   qc::metal::take_over_caret_blink();  // as the program does
   qc::install_builtin_fonts();
   benchmark::Initialize(&argc, argv);
