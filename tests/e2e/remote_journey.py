@@ -10,10 +10,14 @@ the host's value into the host's project. A tool call the host's agent asks for 
 click on the client and runs on the host. With the host killed the client's Connections page says
 "Retrying · …", and a message sent stays in the composer beside the notice that nothing was sent;
 with the host started again the link comes back and the same message, sent again, reaches the
-host's agent. The host removed from the client's Connections page, the pairing code copied on the
-host's page and pasted into the client's form connects again, and the host's thread is back in the
-sidebar; the same address added with a wrong key is told "Wrong key.". Screenshots go to the
-folder as remote-*.png. Exits 77 (skipped) when a tool or the claude peer is missing."""
+host's agent. At the first link the client offers its differing shared settings, and "Leave as is"
+keeps the host's. A thread renamed and pinned on the client shows renamed and pinned in the host's
+sidebar, and renamed on the host, on the client. The host removed from the client's Connections
+page, a shared setting changed on the client, the pairing code copied on the host's page and
+pasted into the client's form connects again and offers the changed settings: "Use my settings"
+gives the host every shared value and no other, and the host's settings window shows them. The
+same address added with a wrong key is told "Wrong key.", and the host's thread is back in the
+sidebar. Screenshots go to the folder as remote-*.png. Exits 77 (skipped) when a tool or the claude peer is missing."""
 import json
 import os
 import shutil
