@@ -17,7 +17,8 @@ page, a shared setting changed on the client, the pairing code copied on the hos
 pasted into the client's form connects again and offers the changed settings: "Use my settings"
 gives the host every shared value and no other, and the host's settings window shows them. The
 same address added with a wrong key is told "Wrong key.", and the host's thread is back in the
-sidebar. Screenshots go to the folder as remote-*.png. Exits 77 (skipped) when a tool or the claude peer is missing."""
+sidebar. A thread started on the client in the host's project is made on the host and shows once
+in each sidebar. Screenshots go to the folder as remote-*.png. Exits 77 (skipped) when a tool or the claude peer is missing."""
 import json
 import os
 import shutil
@@ -415,8 +416,34 @@ def main():
         close_settings()
         ui.wait_showing(title, "list item", timeout=60)
 
+        # A thread started on the client in the host's project: the host makes it at the first
+        # message, and the client's draft takes the host's thread as its own, so each sidebar
+        # holds it once.
+        ui.click(ui.wait_showing(title, "list item", timeout=60))
+        x.wait_for(lambda: client_tree.find_all(role="frame", contains=f"{title} \u2014"), timeout=60,
+                   what="the host's thread open on the client")
+        rows_before = len(client_tree.find_all(role="list item", showing=True))
+        ids_before = {r.get("id") for _, r in saved_files(host_threads)}
+        x.xdotool(display, "key", "ctrl+shift+n")
+        x.wait_for(lambda: client_tree.find_all(role="frame", contains="New thread \u2014"), timeout=60,
+                   what="the draft open on the client")
+        say(client_tree, "Started on the client")
+        # (The client has no model of the host's to pick, so the host's agent does not answer it.)
+        x.wait_for(lambda: any("Started on the client" in text for text, _ in saved_files(host_threads)),
+                   timeout=90, what="the client's new thread saved on the host")
+        made = [r for t, r in saved_files(host_threads) if "Started on the client" in t]
+        assert len(made) == 1 and made[0].get("id") not in ids_before, [r.get("id") for r in made]
+        started_title = made[0].get("title")
+        ui.wait_showing(started_title, "list item", timeout=60)
+        x.wait_for(lambda: len(client_tree.find_all(role="list item", showing=True)) == rows_before + 1, timeout=60,
+                   what="one row for the new thread on the client")
+        assert len(client_tree.find_all(name=started_title, role="list item", showing=True)) == 1
+        shot("client-started")
+
         # The host's settings window shows what the client gave it.
         to_front(host_window, host_tree, client_window)
+        host_ui.wait_showing(started_title, "list item", timeout=60)
+        assert len(host_tree.find_all(name=started_title, role="list item", showing=True)) == 1
         x.xdotool(display, "key", "ctrl+comma")
         host_ui.click(host_ui.wait_showing("Source Control", "push button", timeout=30))
         host_ui.wait_showing("Conventional Commits", "push button", timeout=30)
