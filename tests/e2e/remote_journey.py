@@ -173,9 +173,10 @@ def main():
     def rename(tree_ui, title, new_title):
         tree_ui.click(tree_ui.wait_showing(title, "list item", timeout=60), button=3)
         tree_ui.click(tree_ui.wait_showing("Rename thread", "menu item", timeout=30))
-        # The entry's press turns the row into a field holding the title, with the keys, as the
-        # menu closes (the field is not in the accessibility tree).
-        tree_ui.gone("Rename thread", "menu item", timeout=30)
+        # The entry's press turns the row into a field holding the title, with the keys.
+        field = tree_ui.wait_showing("Rename thread", "text", timeout=30)
+        t = field.queryText()
+        assert t.getText(0, t.characterCount) == title, t.getText(0, t.characterCount)
         tree_ui.key("ctrl+a")
         x.xdotool(display, "type", "--delay", "20", new_title)
         tree_ui.key("Return")
