@@ -16,6 +16,7 @@
 #include "toolkit/qstrings.h"
 #include "ui/chat/view/chat_view.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_environments.h"
 #include "workspace/workspace_paths.h"
 
 namespace qc::chat {
@@ -78,7 +79,7 @@ StripFacts EnvironmentStripModel::facts() const {
     f.is_repository = p->git.has_value();
     const auto scratch = scratch_dir();
     f.is_scratch = scratch && std::filesystem::path(p->path).lexically_normal() == scratch->lexically_normal();
-    f.environment = p->environment;
+    if (p->environment) f.environment = workspace->environments().environment_label(*p->environment);
     if (p->git) f.project_branch = p->git->branch;
     for (const auto& other : workspace->projects()) f.any_environment = f.any_environment || other.environment;
     f.local_label = workspace->services().machine_name ? workspace->services().machine_name() : std::string();
