@@ -428,6 +428,7 @@ def main():
         x.xdotool(display, "key", "ctrl+shift+n")
         x.wait_for(lambda: client_tree.find_all(role="frame", contains="New thread \u2014"), timeout=60,
                    what="the draft open on the client")
+        ui.wait_showing(label, "push button", timeout=30)  # the strip names the host, not its id
         say(client_tree, "Started on the client")
         # (The client has no model of the host's to pick, so the host's agent does not answer it.)
         x.wait_for(lambda: any("Started on the client" in text for text, _ in saved_files(host_threads)),
