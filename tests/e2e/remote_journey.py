@@ -10,10 +10,15 @@ the host's value into the host's project. A tool call the host's agent asks for 
 click on the client and runs on the host. With the host killed the client's Connections page says
 "Retrying · …", and a message sent stays in the composer beside the notice that nothing was sent;
 with the host started again the link comes back and the same message, sent again, reaches the
-host's agent. The host removed from the client's Connections page, the pairing code copied on the
-host's page and pasted into the client's form connects again, and the host's thread is back in the
-sidebar; the same address added with a wrong key is told "Wrong key.". Screenshots go to the
-folder as remote-*.png. Exits 77 (skipped) when a tool or the claude peer is missing."""
+host's agent. At the first link the client offers its differing shared settings, and "Leave as is"
+keeps the host's. A thread renamed and pinned on the client shows renamed and pinned in the host's
+sidebar, and renamed on the host, on the client. The host removed from the client's Connections
+page, a shared setting changed on the client, the pairing code copied on the host's page and
+pasted into the client's form connects again and offers the changed settings: "Use my settings"
+gives the host every shared value and no other, and the host's settings window shows them. The
+same address added with a wrong key is told "Wrong key.", and the host's thread is back in the
+sidebar. A thread started on the client in the host's project is made on the host and shows once
+in each sidebar. Screenshots go to the folder as remote-*.png. Exits 77 (skipped) when a tool or the claude peer is missing."""
 import json
 import os
 import shutil
@@ -26,12 +31,25 @@ import x11_driver as x  # noqa: E402
 from journey import SKIP, Stub, Ui, journey_args, make_work, peers_dir, saved_files, write_config  # noqa: E402
 
 KEY = "5e" * 24
+# The settings linked machines share: all an offer may change on the host.
+SHARED_KEYS = {
+    "default_model", "default_reasoning", "default_access", "workspace", "submodules", "start_from_origin",
+    "branch_naming", "branch_prefix", "branch_instructions", "writing_style", "writing_instructions",
+    "follow_pr_templates", "worktrees_dir", "cleanup_deleted_worktrees", "cleanup_inactive_worktrees",
+    "cleanup_merged_worktrees", "cleanup_unchanged_worktrees", "text_model", "text_reasoning",
+    "auto_resume_limited", "snooze_limited", "auto_settle_merged", "auto_settle_inactive", "inactive_days",
+    "continue_after_restart", "update_checks", "agent_browser"}
 
 
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+def stored(config):
+    with open(os.path.join(config, "quorline-code", "settings.json")) as f:
+        return json.load(f)
 
 
 def add_settings(config, extra):
@@ -65,9 +83,11 @@ def main():
     write_config(host_home, host_config, claude, stub.url)
     add_settings(host_config, {"remote_server": True, "remote_port": port, "remote_key": KEY})
     write_config(client_home, client_config, None, stub.url)
+    # The client's shared settings differ from the host's in one key, and a setting of its own
+    # (the chat width) too, which no offer carries; the host has not been offered them yet.
     hosts = [{"id": "remote-1", "name": "Studio", "address": f"127.0.0.1:{port}", "key": KEY,
-              "enabled": True, "settings_offered": True}]
-    add_settings(client_config, {"remotes": hosts})
+              "enabled": True, "settings_offered": False}]
+    add_settings(client_config, {"remotes": hosts, "follow_pr_templates": False, "chat_width": "wide"})
 
     display = x.Display()
     started = []
@@ -142,6 +162,52 @@ def main():
     def answers():
         return sum(text.count("Hello from the stub.") for text, _ in saved_files(host_threads))
 
+    def host_record(title):
+        return next((r for _, r in saved_files(host_threads) if r.get("title") == title), None)
+
+    def row_menu(tree_ui, title, entry):
+        """The sidebar row's context menu, and a click on its entry."""
+        tree_ui.click(tree_ui.wait_showing(title, "list item", timeout=60), button=3)
+        tree_ui.click(tree_ui.wait_showing(entry, "menu item", timeout=30))
+
+    def rename(tree_ui, title, new_title):
+        tree_ui.click(tree_ui.wait_showing(title, "list item", timeout=60), button=3)
+        tree_ui.click(tree_ui.wait_showing("Rename thread", "menu item", timeout=30))
+        # The entry's press turns the row into a field holding the title, with the keys.
+        field = tree_ui.wait_showing("Rename thread", "text", timeout=30)
+        t = field.queryText()
+        assert t.getText(0, t.characterCount) == title, t.getText(0, t.characterCount)
+        tree_ui.key("ctrl+a")
+        x.xdotool(display, "type", "--delay", "20", new_title)
+        tree_ui.key("Return")
+        tree_ui.wait_showing(new_title, "list item", timeout=60)
+        assert new_title not in composer_text(tree_ui.tree), "the new title went into the composer"
+
+    def pinned_in_sidebar(tree_ui, title):
+        """Whether the row shows as pinned: its menu offers to unpin it then."""
+        tree_ui.click(tree_ui.wait_showing(title, "list item", timeout=60), button=3)
+        entry = x.wait_for(lambda: tree_ui.showing("Unpin thread", "menu item") or tree_ui.showing("Pin thread", "menu item"),
+                           timeout=30, what=f"the menu of {title!r}")
+        tree_ui.key("Escape")
+        tree_ui.gone(entry.name, "menu item", timeout=30)
+        return entry.name == "Unpin thread"
+
+    def pick(tree_ui, button, item):
+        """The choice `item` of the dropdown `button`. The page draws itself again when its tool
+        check ends, which closes a menu opened just before: the dropdown is pressed again then."""
+        for _ in range(5):
+            tree_ui.click(tree_ui.wait_showing(button, "push button", timeout=30))
+            try:
+                entry = x.wait_for(lambda: tree_ui.showing(item, "menu item"), timeout=10, what=item)
+            except TimeoutError:
+                continue
+            tree_ui.click(entry)
+            return
+        raise TimeoutError(f"the menu of {button!r} never opened")
+
+    def checked(node):
+        return node.getState().contains(host_tree.pyatspi.STATE_CHECKED)
+
     try:
         host_tree = x.Accessible("quorline-code")
         trees.append(host_tree)
@@ -157,6 +223,19 @@ def main():
         client_tree = x.Accessible("quorline-code")
         trees.append(client_tree)
         client, client_window = start(client_home, client_config, client_data, client_repo, client_tree)
+        ui = Ui(display, client_tree)
+
+        # Studio's settings arrive for the first time and a shared one differs: the client offers
+        # its own, once. "Leave as is" keeps the host's and marks the host as offered.
+        ui.wait_showing("Use your settings on Studio?", timeout=90)
+        intro = ui.wait_showing(contains="Studio is connected.", timeout=30)
+        assert intro.name.endswith("differ from this device's: Follow change request templates."), intro.name
+        shot("client-offer")
+        ui.click(ui.wait_showing("Leave as is", "push button", timeout=30))
+        ui.gone("Use your settings on Studio?", timeout=30)
+        x.wait_for(lambda: stored(client_config)["remotes"][0].get("settings_offered") is True, timeout=30,
+                   what="Studio marked as offered")
+        assert stored(host_config).get("follow_pr_templates", True) is True, "Leave as is changed the host"
 
         # The host's thread in the client's sidebar.
         row = x.wait_for(lambda: next(iter(client_tree.find_all(name=title, role="list item", showing=True)), None),
@@ -177,7 +256,6 @@ def main():
         x.wait_for(lambda: answers() >= 2, timeout=90, what="the host agent's second answer")
         time.sleep(2.0)  # the next publish passes reach the client's window
         shot("client-answered")
-        ui = Ui(display, client_tree)
 
         # A terminal of the host's thread, opened on the client: its shell runs on the host, in the
         # host's project, with the host's TERM_PROGRAM.
@@ -206,6 +284,28 @@ def main():
         assert proof == "remote-ok\n", repr(proof)
         x.wait_for(lambda: any("The tool ran." in text for text, _ in saved_files(host_threads)), timeout=90,
                    what="the agent's answer after the tool")
+
+        # Renamed and pinned on the client: the host carries both out, and its own sidebar shows
+        # them; renamed on the host: the client's row follows.
+        host_ui = Ui(display, host_tree)
+        rename(ui, title, "Renamed on client")
+        x.wait_for(lambda: host_record("Renamed on client"), timeout=60, what="the client's rename saved on the host")
+        row_menu(ui, "Renamed on client", "Pin thread")
+        x.wait_for(lambda: (host_record("Renamed on client") or {}).get("pinned"), timeout=60,
+                   what="the client's pin saved on the host")
+        to_front(host_window, host_tree, client_window)
+        host_ui.wait_showing("Renamed on client", "list item", timeout=60)
+        assert pinned_in_sidebar(host_ui, "Renamed on client"), "the host's row is not pinned"
+        shot("host-renamed-pinned")
+        rename(host_ui, "Renamed on client", "Renamed on host")
+        to_front(client_window, client_tree, host_window)
+        ui.wait_showing("Renamed on host", "list item", timeout=60)
+        assert pinned_in_sidebar(ui, "Renamed on host"), "the client's row is not pinned"
+        x.wait_for(lambda: (host_record("Renamed on host") or {}).get("pinned"), timeout=60,
+                   what="the host's rename saved")
+        shot("client-renamed-on-host")
+        title = "Renamed on host"
+
         # Later turns still meet the tool's marker in the conversation, so the stub keeps its
         # last step for them.
         def replies():
@@ -254,7 +354,6 @@ def main():
         shot("client-followed")
 
         # The pairing code: copied on the host's Connections page, pasted into the client's form.
-        host_ui = Ui(display, host_tree)
         to_front(host_window, host_tree, client_window)
         x.xdotool(display, "key", "ctrl+comma")
         host_ui.click(host_ui.wait_showing("Connections", timeout=30))
@@ -262,9 +361,19 @@ def main():
         host_ui.wait_showing(contains="Pairing code copied.", timeout=30)
         x.xdotool(display, "key", "Escape")
         to_front(client_window, client_tree, host_window)
+
         settings_page()
         ui.click(ui.wait_showing("Remove from this device", "push button", timeout=30))
         ui.gone("Remove from this device", "push button", timeout=30)
+
+        # A shared setting changed on the client while it is linked to no machine: only this
+        # device's settings change.
+        ui.click(ui.wait_showing("Source Control", "push button", timeout=30))
+        pick(ui, "Repository conventions", "Conventional Commits")
+        x.wait_for(lambda: stored(client_config).get("writing_style") == "conventional", timeout=30,
+                   what="the client's writing style saved")
+        ui.wait_showing("Conventional Commits", "push button", timeout=30)
+        ui.click(ui.wait_showing("Connections", "push button", timeout=30))
         ui.click(ui.wait_showing("Add environment", "push button", timeout=30))
         ui.click(ui.wait_showing("Pairing code", "text", timeout=30))
         x.xdotool(display, "key", "ctrl+a")
@@ -272,6 +381,31 @@ def main():
         ui.click(ui.wait_showing("Connect", "push button", timeout=30))
         ui.wait_showing(contains="Connected to ", timeout=120)
         shot("client-paired")
+
+        # The host added afresh has not been offered the client's settings: both changed shared
+        # settings are offered, and "Use my settings" gives the host those and nothing else.
+        label = f"127.0.0.1:{port}"
+        host_before = stored(host_config)
+        ui.wait_showing(f"Use your settings on {label}?", timeout=90)
+        intro = ui.wait_showing(contains=f"{label} is connected.", timeout=30)
+        assert intro.name.endswith(": Source control writing style, Follow change request templates."), intro.name
+        shot("client-offer-use")
+        ui.click(ui.wait_showing("Use my settings", "push button", timeout=30))
+        ui.gone(f"Use your settings on {label}?", timeout=30)
+        x.wait_for(lambda: stored(host_config).get("writing_style") == "conventional"
+                   and stored(host_config).get("follow_pr_templates") is False, timeout=60,
+                   what="the client's shared settings in the host's settings.json")
+        # The host writes out all its settings now: what it had of its own stays, the client's own
+        # chat width and environments stay behind, and every shared value is the client's.
+        host_after, client_now = stored(host_config), stored(client_config)
+        kept = {k: (host_before.get(k), host_after.get(k)) for k in ("remote_server", "remote_port", "remote_key")
+                if host_before.get(k) != host_after.get(k)}
+        assert not kept, f"the host's own settings changed: {kept}"
+        assert [(p["id"], p["binary"]) for p in host_before["providers"]] == \
+            [(p["id"], p["binary"]) for p in host_after["providers"] if p["id"] == "claude-e2e"], host_after["providers"]
+        assert host_after.get("chat_width") != "wide" and not host_after.get("remotes"), host_after
+        unlike = {k: (client_now.get(k), host_after.get(k)) for k in SHARED_KEYS if client_now.get(k) != host_after.get(k)}
+        assert not unlike, f"shared settings the host did not take: {unlike}"
 
         # The same address with a wrong key is refused.
         ui.click(ui.wait_showing("Add environment", "push button", timeout=30))
@@ -282,6 +416,43 @@ def main():
         shot("client-wrong-key")
         close_settings()
         ui.wait_showing(title, "list item", timeout=60)
+
+        # A thread started on the client in the host's project: the host makes it at the first
+        # message, and the client's draft takes the host's thread as its own, so each sidebar
+        # holds it once.
+        ui.click(ui.wait_showing(title, "list item", timeout=60))
+        x.wait_for(lambda: client_tree.find_all(role="frame", contains=f"{title} \u2014"), timeout=60,
+                   what="the host's thread open on the client")
+        rows_before = len(client_tree.find_all(role="list item", showing=True))
+        ids_before = {r.get("id") for _, r in saved_files(host_threads)}
+        x.xdotool(display, "key", "ctrl+shift+n")
+        x.wait_for(lambda: client_tree.find_all(role="frame", contains="New thread \u2014"), timeout=60,
+                   what="the draft open on the client")
+        ui.wait_showing(label, "push button", timeout=30)  # the strip names the host, not its id
+        say(client_tree, "Started on the client")
+        # (The client has no model of the host's to pick, so the host's agent does not answer it.)
+        x.wait_for(lambda: any("Started on the client" in text for text, _ in saved_files(host_threads)),
+                   timeout=90, what="the client's new thread saved on the host")
+        made = [r for t, r in saved_files(host_threads) if "Started on the client" in t]
+        assert len(made) == 1 and made[0].get("id") not in ids_before, [r.get("id") for r in made]
+        started_title = made[0].get("title")
+        ui.wait_showing(started_title, "list item", timeout=60)
+        x.wait_for(lambda: len(client_tree.find_all(role="list item", showing=True)) == rows_before + 1, timeout=60,
+                   what="one row for the new thread on the client")
+        assert len(client_tree.find_all(name=started_title, role="list item", showing=True)) == 1
+        shot("client-started")
+
+        # The host's settings window shows what the client gave it.
+        to_front(host_window, host_tree, client_window)
+        host_ui.wait_showing(started_title, "list item", timeout=60)
+        assert len(host_tree.find_all(name=started_title, role="list item", showing=True)) == 1
+        x.xdotool(display, "key", "ctrl+comma")
+        host_ui.click(host_ui.wait_showing("Source Control", "push button", timeout=30))
+        host_ui.wait_showing("Conventional Commits", "push button", timeout=30)
+        templates = host_ui.wait_showing("Follow change request templates", "check box", timeout=30)
+        assert not checked(templates), "the host shows Follow change request templates on"
+        shot("host-settings-used")
+        x.xdotool(display, "key", "Escape")
 
         for proc in started:
             proc.check_qml_warnings()

@@ -44,6 +44,8 @@ Item {
                 TextInput {
                     id: renameInput
                     objectName: "rename-input"
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Rename thread"
                     cursorDelegate: Caret {}
                     anchors.fill: parent
                     anchors.leftMargin: 6; anchors.rightMargin: 6

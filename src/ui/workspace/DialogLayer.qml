@@ -46,6 +46,9 @@ Item {
                 Layout.fillWidth: true
                 Text {
                     objectName: "frame-dialog-title"
+                    // Read out by screen readers, like the body's texts.
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: root.dialog ? root.dialog.title : ""
                     wrapMode: Text.Wrap

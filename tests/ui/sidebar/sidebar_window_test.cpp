@@ -3,6 +3,7 @@
 // picker. A screenshot goes to the build folder.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
@@ -239,6 +240,11 @@ TEST_F(SidebarWindow, GroupedRowRenamesInPlaceAndShowsTheHoverCard) {
   ASSERT_TRUE(input);
   EXPECT_TRUE(input->hasActiveFocus());
   EXPECT_EQ(input->property("selectedText").toString(), "Beta");  // the whole title, ready to type over
+  // Assistive technology finds the field and says what it is for.
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(input);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->role(), QAccessible::EditableText);
+  EXPECT_EQ(read->text(QAccessible::Name), "Rename thread");
   // The selection is drawn in the palette's colour, not the text input's default navy.
   EXPECT_EQ(input->property("selectionColor").value<QColor>(),
             metal::theme_of(qmlEngine(input)).active_palette_object().hue_blue());

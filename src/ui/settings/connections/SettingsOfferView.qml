@@ -10,6 +10,8 @@ Column {
     spacing: 10
     Text {
         objectName: "offer-settings-intro"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         width: root.width
         wrapMode: Text.Wrap
         text: root.model ? root.model.intro : ""
@@ -20,6 +22,8 @@ Column {
     }
     Text {
         objectName: "offer-settings-detail"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         width: root.width
         wrapMode: Text.Wrap
         text: root.model ? root.model.detail : ""

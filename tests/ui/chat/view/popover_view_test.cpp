@@ -13,6 +13,7 @@
 #include "ui/metal/qcolor_convert.h"
 #include "ui/themes/palette.h"
 #include "view_fixture.h"
+#include "workspace/workspace_environments.h"
 
 namespace qc::chat {
 namespace {
@@ -121,6 +122,32 @@ TEST_F(ViewOverWorkspace, TheEnvironmentListOfThisDeviceOnly) {
   EXPECT_FALSE(view.open_popover());
   EXPECT_EQ(w->active(), draft);
   EXPECT_EQ(w->threads().size(), before);
+}
+
+// A linked machine that names its one environment.
+class NamedEnvironment final : public LinkedEnvironments {
+ public:
+  std::vector<LinkedEnvironment> environments() const override { return {}; }
+  void send_update_settings(const std::string&, const SettingsPatch&) override {}
+  void apply_to_offered(const std::string&, const SettingsPatch&) override {}
+  void list_folders(const std::string&, const std::string&) override {}
+  std::string environment_label(const std::string& id) const override { return id == "remote-1" ? "Studio" : id; }
+};
+
+TEST_F(ViewOverWorkspace, TheStripNamesALinkedMachineByItsLabelNotItsId) {
+  auto w = open();
+  NamedEnvironment linked;
+  w->environments().set_linked_environments(&linked);
+  ThreadSetup setup;
+  setup.instance = "claude";
+  setup.project = "/srv/app";
+  Session* mirror = w->add_thread(w->ensure_remote_project("remote-1", "/srv/app"),
+                                  std::make_unique<Session>("host-1", setup, 1000, SessionServices{}));
+  ChatView view;
+  attach(view, *w, mirror);
+  EXPECT_EQ(view.strip().facts().environment, std::optional<std::string>("Studio"));
+  EXPECT_EQ(view.strip().bar().environment.label, "Studio");
+  w->environments().set_linked_environments(nullptr);
 }
 
 // A plan approval waiting on a thread whose agent input is recorded.

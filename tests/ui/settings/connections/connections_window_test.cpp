@@ -1,6 +1,7 @@
 // Both cards of the Connections page and the offer's dialog in an offscreen window, driven by
 // element id like a user: every control of the page clicked, `hostname` faked on PATH, the link's
 // state from a stand-in; screenshots of each state in Graphite and Bone (in the build folder).
+#include <QAccessible>
 #include <QDir>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -241,6 +242,12 @@ TEST_P(ConnectionsWindow, TheOffersTwoButtons) {
   EXPECT_EQ(property("frame-dialog-title", "text").toString(), "Use your settings on Studio?");
   EXPECT_TRUE(property("offer-settings-intro", "text").toString().endsWith("differ from this device's: Default model, Branch prefix."));
   EXPECT_TRUE(shown("offer-settings-detail"));
+  // A screen reader reads what the dialog asks: its title and both paragraphs.
+  for (const char* id : {"frame-dialog-title", "offer-settings-intro", "offer-settings-detail"}) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(scene->item(QString::fromLatin1(id)));
+    ASSERT_NE(read, nullptr) << id;
+    EXPECT_EQ(read->text(QAccessible::Name), property(QString::fromLatin1(id), "text").toString()) << id;
+  }
   shoot("connections-offer");
   ASSERT_TRUE(click("offer-settings-leave"));
   EXPECT_FALSE(shown("frame-dialog"));
