@@ -215,13 +215,13 @@ def main():
         x.xdotool(display, "windowfocus", "--sync", window)
         time.sleep(1)
 
-        # "d" in the right panel's picker: the Device surface, which asks for the setup first.
+        # "d" in the right panel's picker: the Device surface, which opens the setup by itself on a
+        # machine not set up.
         def open_surface():
             x.xdotool(display, "key", "ctrl+alt+b")
             time.sleep(0.8)  # the picker's rows are not in the accessibility tree
             x.xdotool(display, "key", "d")
-            return ui.wait_showing("Set up devices", "push button")
-        ui.click(open_surface())
+        open_surface()
         hub = ui.wait_showing("Enable the device hub", "check box")
         shot("setup-off")
         assert ui.showing("Device hub is ready.") is None
@@ -243,9 +243,10 @@ def main():
         ui.gone("Increase visible thread count", timeout=20)
         print(f"the sidebar answered in {answered:.1f} s while the hub installed", flush=True)
 
-        # The setup again: it shows the machine's progress, then the hub ready.
-        button = ui.showing("Set up devices", "push button") or open_surface()
-        ui.click(button)
+        # Cancelled unfinished, the setup took the surface with it; shown again, the surface opens the
+        # setup again, with the machine's progress, then the hub ready.
+        ui.gone("Set up devices", "push button", timeout=20)
+        open_surface()
         ui.wait_showing("Device hub is ready.", timeout=240)
         shot("setup-ready")
         ui.click(ui.wait_showing("Continue", "push button"))
