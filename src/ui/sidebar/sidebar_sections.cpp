@@ -25,7 +25,7 @@ void newest_first(std::vector<SidebarEntry>& list, Key key) {
 }  // namespace
 
 bool is_fresh(const Session& s) {
-  if (!s.items.empty()) return false;
+  if (s.has_items()) return false;
   return !s.remote || s.remote->draft();
 }
 
@@ -89,6 +89,8 @@ int sidebar_status_code(const Session& s, std::uint64_t now_ms, std::size_t term
   if (s.limit_resets && *s.limit_resets > now_ms) return kLimited;
   if (s.status == SessionStatus::Exited) {
     if (!s.items.empty()) return kFailed;
+  } else if (const ItemsSummary* on_disk = s.items_on_disk(); on_disk && s.items.empty()) {
+    if (on_disk->last_turn_failed) return kFailed;
   } else {
     for (auto it = s.items.rbegin(); it != s.items.rend(); ++it) {
       if (it->is<item::User>()) break;
@@ -117,6 +119,7 @@ std::vector<SearchHit> search_hits(const Sections& sections, const std::u32strin
       if (folded_contains(s.title, query) || pr_hit) {
         titles.push_back({e, std::nullopt});
       } else if (query.size() >= 2) {
+        e.thread->ensure_items();
         if (auto snippet = content_match_snippet(s.items, query)) contents.push_back({e, std::move(snippet)});
       }
     }
