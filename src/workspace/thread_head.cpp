@@ -52,26 +52,7 @@ bool scan_items(od::array items, ItemsSummary& out) {
   return true;
 }
 
-// The items' text inside `text`, or none.
-std::optional<std::string_view> items_text(od::parser& parser, std::string_view text) {
-  od::document doc;
-  if (parser.iterate(text.data(), text.size(), text.size() + json::read_padding).get(doc)) return std::nullopt;
-  od::object top;
-  if (doc.get_object().get(top)) return std::nullopt;
-  std::optional<std::string_view> found;
-  for (auto field : top) {
-    std::string_view key;
-    if (field.unescaped_key().get(key)) return std::nullopt;
-    if (key != "items") continue;
-    if (found) return std::nullopt;  // the whole reader judges a repeated key
-    od::array items;
-    std::string_view raw;
-    if (field.value().get_array().get(items) || items.raw_json().get(raw)) return std::nullopt;
-    found = raw;
-  }
-  // Text after the object stays in what the record reader reads next, which refuses it.
-  return found;
-}
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -79,24 +60,37 @@ std::optional<ThreadHead> read_thread_head(std::string_view text) {
   // A parser of its own: its buffers are as large as the file but only the few pages the walk
   // touches are ever made, and nothing is held once the file is read.
   od::parser parser;
-  const std::optional<std::string_view> found = items_text(parser, text);
-  if (!found) return std::nullopt;
-  const std::string_view items_json = *found;
-
+  od::document doc;
+  if (parser.iterate(text.data(), text.size(), text.size() + json::read_padding).get(doc)) return std::nullopt;
+  od::object top;
+  if (doc.get_object().get(top)) return std::nullopt;
   ThreadHead head;
-  // The items lie inside the text, so the padding after the text is past them too.
-  const std::size_t begin = std::size_t(items_json.data() - text.data());
-  const std::size_t end = begin + items_json.size();
-  od::document items_doc;
-  if (parser.iterate(items_json.data(), items_json.size(), text.size() + json::read_padding - begin)
-          .get(items_doc))
-    return std::nullopt;
-  od::array items;
-  if (items_doc.get_array().get(items) || !scan_items(items, head.items)) return std::nullopt;
+  const char* begin = nullptr;  // the items' "[" and what follows their "]"
+  const char* after = nullptr;
+  for (auto field : top) {
+    std::string_view key;
+    if (field.unescaped_key().get(key)) return std::nullopt;
+    if (key != "items") continue;
+    if (begin) return std::nullopt;  // the whole reader judges a repeated key
+    od::value value;
+    if (field.value().get(value)) return std::nullopt;
+    begin = value.raw_json_token().data();
+    od::array items;
+    if (value.get_array().get(items)) return std::nullopt;
+    if (!scan_items(items, head.items) || doc.current_location().get(after)) return std::nullopt;
+  }
+  if (!begin) return std::nullopt;
+  // One walk of the text: where the items end is where the walk stands after them. Anything but
+  // "[...]" there means the walk was misread, and the whole reader takes the file.
+  const char* last = after;
+  while (last > begin && is_space(last[-1])) --last;
+  if (*begin != '[' || last <= begin || last[-1] != ']' || after > text.data() + text.size()) return std::nullopt;
 
+  const std::size_t from = std::size_t(begin - text.data());
+  const std::size_t to = std::size_t(after - text.data());
   std::string rest;
-  rest.reserve(text.size() - items_json.size() + 2);
-  rest.append(text.substr(0, begin)).append("[]").append(text.substr(end));
+  rest.reserve(text.size() - (to - from) + 2);
+  rest.append(text.substr(0, from)).append("[]").append(text.substr(to));
   auto parsed = SavedThread::parse(rest);
   if (!parsed) return std::nullopt;
   head.record = std::move(*parsed.value);

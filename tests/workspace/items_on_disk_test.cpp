@@ -268,3 +268,47 @@ TEST_F(ItemsOnDisk, AFileThatCannotBeReadNowKeepsTheThreadWaitingUntilItCan) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files written by hand or by another version: members in any order, spaces anywhere. Each is
+// read by its summary at start-up and gives the items a whole read gives.
+TEST_F(ItemsOnDisk, AnyLayoutOfTheRecordIsReadByItsSummary) {
+  const SavedThread saved = thread("t-layout", {user("One"), answer("Two [with] brackets ]"), tool("Read", "x]"),
+                                                notice(true), turn_end()});
+  const json::Value record = *json::read(*saved.serialize().bytes).value;
+  auto moved = [&](bool items_first) {
+    json::Value out = json::Value::object();
+    if (items_first) out["items"] = record["items"];
+    for (const auto& [key, value] : record.items())
+      if (key != "items") out[key] = value;
+    if (!items_first) out["items"] = record["items"];
+    return out;
+  };
+  const std::vector<std::pair<const char*, std::string>> layouts = {
+      {"compact", *saved.serialize().bytes},
+      {"indented", record.dump(2)},
+      {"items last", moved(false).dump(1, '\t') + "\n\n"},
+      {"items first", " " + moved(true).dump()},
+  };
+  const auto whole = Session::restore(saved, {});
+  for (const auto& [name, text] : layouts) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(threads_dir);
+    std::filesystem::create_directories(threads_dir);
+    write_text(file("t-layout"), text);
+    auto w = start(project.string());
+    Session* s = w->find_thread("t-layout");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->items_loaded());
+    EXPECT_EQ(s->title, saved.title);
+    ASSERT_TRUE(s->ensure_items());
+    ASSERT_EQ(s->items.size(), whole->items.size());
+    for (std::size_t i = 0; i < s->items.size(); ++i)
+      EXPECT_EQ(item_to_saved(s->items[i]).serialize(), item_to_saved(whole->items[i]).serialize()) << i;
+    quit(w);
+    EXPECT_EQ(read_text(file("t-layout")), text);
+  }
+}
+
+}  // namespace
