@@ -155,6 +155,7 @@ Result<Session*> DelegatedTasks::find_child(Workspace& workspace, const Session&
   Session* child = workspace.find_thread(task_id);
   if (!child || child->is_mirror() || !child->delegation || child->delegation->parent != caller.id)
     return Failure("This thread delegated no task " + task_id + ".");
+  child->ensure_items();  // its answer is read from them
   return child;
 }
 
@@ -271,6 +272,9 @@ void DelegatedTasks::report(Workspace& workspace, Session& child) {
   if (child.is_mirror() || !child.delegation) return;
   Session* parent = workspace.find_thread(child.delegation->parent);
   if (!parent || parent->is_mirror()) return;
+  // The member is counted from the child's items and kept in the parent's.
+  parent->ensure_items();
+  child.ensure_items();
   const int code = workspace.thread_status_code(child);
   if (update_member(workspace, *parent, child, code)) workspace.saving().mark_dirty(parent);
   if (code < 2 || child.delegation->delivered) return;

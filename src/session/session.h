@@ -30,6 +30,7 @@
 #include "git/turn_snapshot.h"
 #include "git/worktree_flow.h"
 #include "records/saved_thread.h"
+#include "session/items_on_disk.h"
 #include "session/one_shot.h"
 #include "session/remote_thread_link.h"
 #include "session/session_types.h"
@@ -123,8 +124,23 @@ class Session : public QObject {
   // makes them off the UI thread.
   static std::unique_ptr<Session> restore(const SavedThread& record, Items restored_items, SessionServices services,
                                           QObject* parent = nullptr);
-  // The thread file's record.
+  // The thread file's record (of a thread whose items are loaded: ensure_items).
   SavedThread to_record() const;
+
+  // ---- items left in the thread file at start-up ----
+  // A restored thread's items stay in its file until something needs them: whatever reads
+  // `items` of a thread that may not have been opened calls this first. Items added meanwhile
+  // follow the file's. False when the file could not be read: a file that is there but cannot
+  // be opened now is tried again next time (the items stay on disk); a broken one is said on
+  // stderr as at start-up, and a broken or missing one leaves the thread with only the items
+  // added since.
+  bool ensure_items();
+  bool items_loaded() const { return !items_on_disk_; }
+  void leave_items_on_disk(ItemsOnDisk on_disk) { items_on_disk_ = std::move(on_disk); }
+  // What the lists need, from the items or, while they are on disk, from their summary.
+  bool has_items() const;
+  bool has_first_message() const;
+  const ItemsSummary* items_on_disk() const { return items_on_disk_ ? &items_on_disk_->summary : nullptr; }
 
   // ---- identity and placement ----
   std::string id;
@@ -368,6 +384,8 @@ class Session : public QObject {
   bool steer_failed_ = false;
   std::unique_ptr<ThreadCommands> commands_;
   std::unique_ptr<ThreadCommands> mirror_commands_;
+
+  std::optional<ItemsOnDisk> items_on_disk_;
 
   // The update under way.
   std::size_t batch_first_added_ = 0;

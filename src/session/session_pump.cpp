@@ -111,10 +111,12 @@ void Session::apply_agent_exit(std::optional<int> code, std::optional<int> signa
 // ---- shared timeline effects ----
 
 void Session::push_notice(std::string text, bool error) {
+  ensure_items();  // indices handed out stay those of the whole list
   items.push_back({item::Notice{item::cut_notice_text(std::move(text)), error}});
 }
 
 std::size_t Session::push_tool_item(std::string tool_id, std::string name, json::Value input) {
+  ensure_items();
   item::Tool tool;
   tool.id = std::move(tool_id);
   tool.name = std::move(name);
@@ -129,6 +131,7 @@ std::size_t Session::push_tool_item(std::string tool_id, std::string name, json:
 }
 
 std::size_t Session::push_assistant_item(std::string text) {
+  ensure_items();
   item::Assistant a;
   a.shown = text.size();
   a.text = std::move(text);

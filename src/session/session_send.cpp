@@ -40,6 +40,7 @@ void Session::submit(std::string text, std::vector<std::filesystem::path> attach
 
 void Session::send_message(std::string text, std::vector<std::filesystem::path> attachments) {
   if (remote || is_empty_message(text, attachments)) return;
+  ensure_items();
   const bool first_message =
       std::none_of(items.begin(), items.end(), [](const TimelineItem& i) { return i.is<item::User>(); });
   const std::uint64_t now = now_millis();

@@ -21,6 +21,7 @@ bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b)
 }  // namespace
 
 void Session::start_agent(std::optional<std::string> resume) {
+  ensure_items();  // the agent's protocol reads and adds to them
   auto receiver = std::make_unique<agents::AgentEventReceiver>(
       [this](std::vector<agents::AgentEvent>&& batch) { apply_events(std::move(batch)); }, this,
       agents::AgentEventReceiver::kDefaultCapacity, agents::kQueuedAgentBytes);

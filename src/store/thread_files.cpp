@@ -73,7 +73,7 @@ std::optional<std::filesystem::path> thread_file_path(std::string_view id) {
 }
 
 std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)>& prepare, const ParseText& parse,
-                                           const ParallelFor& parallel) {
+                                           const ParallelFor& parallel, std::vector<std::filesystem::path>* listed) {
   std::vector<std::filesystem::path> paths;
   if (auto dir = threads_dir()) {
     std::error_code error;
@@ -84,6 +84,7 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
     }
   }
   prepare(paths.size());
+  if (listed) *listed = paths;
   if (paths.empty()) return {};
 
   // Reading and parsing dominate start-up with many threads; files are independent, so they
@@ -133,10 +134,16 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
 }
 
 std::optional<std::string> read_thread_file(const std::filesystem::path& path,
-                                            const std::function<ThreadParse(std::string_view)>& parse) {
+                                            const std::function<ThreadParse(std::string_view)>& parse,
+                                            bool* unreadable) {
   Slot slot = read_one(path, 0, [&](std::size_t, std::string_view text, const ThreadTextRelease&) { return parse(text); });
+  if (unreadable) {
+    std::error_code error;
+    *unreadable = slot.outcome == Outcome::unreadable && (std::filesystem::exists(path, error) || error);
+  }
   if (slot.outcome == Outcome::failed) report_line("skipping " + path.string() + ": " + slot.id_or_error);
   if (slot.outcome == Outcome::not_utf8) report_line("skipping " + path.string() + ": " + std::string(kNotUtf8Text));
+  if (slot.outcome == Outcome::failed || slot.outcome == Outcome::not_utf8) file_writer(path).keep_rejected();
   if (slot.outcome != Outcome::parsed) return std::nullopt;
   return std::move(slot.id_or_error);
 }

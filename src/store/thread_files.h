@@ -47,21 +47,24 @@ struct ThreadParse {
 // kept (the one named after the id, else the first listed) and the others are skipped with a
 // line; a record whose id is not safe is skipped too. Returns the kept indices in listing order.
 // `parallel` spreads the reading over threads (the jobs module's parallel_for); without one the
-// files are read one after another.
+// files are read one after another. `listed`, when given, receives the candidate files' paths by
+// index.
 using ParallelFor = std::function<void(std::size_t count, const std::function<void(std::size_t)>& body)>;
 using ThreadTextRelease = std::function<void()>;
 std::vector<std::size_t> list_thread_files(
     const std::function<void(std::size_t count)>& prepare,
     const std::function<ThreadParse(std::size_t index, std::string_view text, const ThreadTextRelease& release)>& parse,
-    const ParallelFor& parallel = {});
+    const ParallelFor& parallel = {}, std::vector<std::filesystem::path>* listed = nullptr);
 // Files from this size on get a `release`.
 inline constexpr std::size_t kReleasedThreadTextBytes = std::size_t{16} << 20;
 
 // Reads one thread file (its text, like the listing's, followed by `thread_text_spare` readable
 // bytes): its record's id or none (not readable: silently; not UTF-8 or not a record: "skipping
-// {path}: {error}").
+// {path}: {error}", and the file is kept beside the thread's next save, as the listing keeps it).
+// `unreadable`, when given, is set when the file is there but could not be read.
 std::optional<std::string> read_thread_file(const std::filesystem::path& path,
-                                            const std::function<ThreadParse(std::string_view text)>& parse);
+                                            const std::function<ThreadParse(std::string_view text)>& parse,
+                                            bool* unreadable = nullptr);
 
 // Writes the text of thread `id` to its file atomically. Failures print "couldn't save {path}:
 // {error}" (or "couldn't save thread {id}: {error}" for an id that cannot be a file name) and

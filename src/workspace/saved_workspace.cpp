@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "workspace/delegation_links.h"
+#include "workspace/thread_head.h"
 
 namespace qc {
 
@@ -59,35 +60,56 @@ std::uint64_t content_hash(std::string_view bytes) {
   return hash.finish();
 }
 
+namespace {
+
+// The whole record with its items made: a thread that was working (its restore adds to its
+// items) or a file the summary reader cannot take.
+ThreadParse read_whole(std::string_view text, const ThreadTextRelease& release, std::optional<RestoredThread>& out) {
+  auto parsed = SavedThread::parse_padded(text, release);
+  if (!parsed) return {std::nullopt, std::move(parsed.error)};
+  RestoredThread thread;
+  thread.record = std::move(*parsed.value);
+  thread.items.reserve(thread.record.items.size() + 1);
+  for (auto& item : thread.record.items) thread.items.push_back(restore_item(std::move(item), false));
+  for (std::size_t i = 0; i < thread.items.size(); ++i) {
+    const auto* tool = thread.items[i].as<item::Tool>();
+    if (!tool || !tool->result || !is_delegate_task_call(tool->name)) continue;
+    if (auto child = child_thread_id_in_result(*tool->result)) thread.delegations.emplace_back(i, std::move(*child));
+  }
+  // The saved form is not needed again: the session keeps its own.
+  std::vector<SavedItem>().swap(thread.record.items);
+  std::string id = thread.record.id;
+  out = std::move(thread);
+  return {std::move(id), {}};
+}
+
+}  // namespace
+
 SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
   SavedWorkspace saved;
   saved.state = load_app_state();
+  const std::string active = saved.state.active.value_or(std::string());
   std::vector<std::optional<RestoredThread>> read;
+  std::vector<std::filesystem::path> paths;
   auto kept = list_thread_files([&](std::size_t count) { read.resize(count); },
                                 [&](std::size_t index, std::string_view text,
                                     const ThreadTextRelease& release) -> ThreadParse {
                                   // The store leaves room past the text: read in place.
                                   static_assert(json::read_padding <= thread_text_spare);
-                                  auto parsed = SavedThread::parse_padded(text, release);
-                                  if (!parsed) return {std::nullopt, std::move(parsed.error)};
+                                  // The thread the last run ended on opens at once, so it is read whole
+                                  // here rather than on the UI thread.
+                                  auto head = read_thread_head(text);
+                                  if (!head || head->record.working || head->record.id == active)
+                                    return read_whole(text, release, read[index]);
                                   RestoredThread thread;
-                                  thread.record = std::move(*parsed.value);
-                                  thread.items.reserve(thread.record.items.size() + 1);
-                                  for (auto& item : thread.record.items)
-                                    thread.items.push_back(restore_item(std::move(item), false));
-                                  for (std::size_t i = 0; i < thread.items.size(); ++i) {
-                                    const auto* tool = thread.items[i].as<item::Tool>();
-                                    if (!tool || !tool->result || !is_delegate_task_call(tool->name)) continue;
-                                    if (auto child = child_thread_id_in_result(*tool->result))
-                                      thread.delegations.emplace_back(i, std::move(*child));
-                                  }
-                                  // The saved form is not needed again: the session keeps its own.
-                                  std::vector<SavedItem>().swap(thread.record.items);
+                                  thread.record = std::move(head->record);
+                                  thread.delegations = std::move(head->items.delegations);
+                                  thread.on_disk = ItemsOnDisk{paths[index], std::move(head->items)};
                                   std::string id = thread.record.id;
                                   read[index] = std::move(thread);
                                   return {std::move(id), {}};
                                 },
-                                parallel);
+                                parallel, &paths);
   saved.threads.reserve(kept.size());
   for (std::size_t index : kept) saved.threads.push_back(std::move(*read[index]));
   return saved;

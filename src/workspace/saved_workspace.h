@@ -1,16 +1,18 @@
 #pragma once
 // What the last run left on disk, read off the UI thread: state.json and every thread file,
-// the files parsed in parallel and their items already made into timeline items, so the UI
-// thread only builds the sessions.
+// the files read in parallel. Of most threads only the record without its items is read, with a
+// summary of the items for the lists; the items stay in the file until the thread needs them.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <string_view>
 #include <vector>
 
 #include "records/saved_thread.h"
+#include "session/items_on_disk.h"
 #include "store/app_state.h"
 #include "store/thread_files.h"
 #include "timeline/timeline_item.h"
@@ -20,6 +22,8 @@ namespace qc {
 struct RestoredThread {
   SavedThread record;  // its `items` moved out into `items`
   std::vector<TimelineItem> items;
+  // Set when the items were left in the file (`items` empty): where they are and their summary.
+  std::optional<ItemsOnDisk> on_disk;
   // The delegate_task calls among `items` whose results name a child thread (item index, child
   // id), found on the reading thread so the start-up's relinking looks at nothing else.
   std::vector<std::pair<std::size_t, std::string>> delegations;
@@ -48,7 +52,8 @@ class ContentHash {
 };
 
 // Never fails: a missing or broken state.json gives the defaults, unreadable thread files are
-// passed over and broken ones skipped with their line on stderr.
+// passed over and broken ones skipped with their line on stderr (a fault deep in the items may
+// only be found once they are read).
 SavedWorkspace read_saved_workspace(const ParallelFor& parallel = {});
 
 }  // namespace qc

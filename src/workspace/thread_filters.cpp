@@ -30,7 +30,7 @@ std::vector<Session*> unsettled_threads(const std::vector<Session*>& threads) {
 }
 
 std::vector<Session*> threads_with_first_message(const std::vector<Session*>& threads) {
-  return keep(threads, [](const Session& s) { return first_user_message_text(s.items).has_value(); });
+  return keep(threads, [](const Session& s) { return s.has_first_message(); });
 }
 
 bool shares_worktree(const Session& other, const Session& deleted, std::string_view folder) {

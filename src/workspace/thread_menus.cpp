@@ -68,7 +68,7 @@ void fill_session_facts(ThreadMenuFacts& f, const Session& s, std::uint64_t now_
   f.needs_attention = needs_attention(status_facts(s));
   f.worktree_setup = s.worktree_plan.has_value();
   f.regenerating = s.regenerating_title;
-  f.has_first_message = first_user_message_text(s.items).has_value();
+  f.has_first_message = s.has_first_message();
   f.auto_settle = s.auto_settle;
   f.working = s.status == SessionStatus::Working;
 }

@@ -8,12 +8,13 @@ namespace qc {
 
 bool is_unstarted_draft(const Session& session) {
   // An agent that answered once leaves a session id to resume; a fresh thread has none yet.
-  return session.items.empty() && !session.resume_id && session.status != SessionStatus::Working;
+  return !session.has_items() && !session.resume_id && session.status != SessionStatus::Working;
 }
 
 StatusFacts status_facts(const Session& session) {
   StatusFacts f;
   f.items = &session.items;
+  f.on_disk = session.items_on_disk();
   f.turn = session.status;
   f.delegation = session.delegation;
   f.just_sent = session.turn_started.has_value();
@@ -43,6 +44,10 @@ int status_code(const StatusFacts& f) {
   if (needs_attention(f)) return kWaiting;
   if (f.turn == SessionStatus::Working || f.just_sent) return kWorking;
   if (f.turn == SessionStatus::Exited) return kFailed;
+  if (f.on_disk && (!f.items || f.items->empty())) {
+    if (!f.on_disk->any_turn_end) return f.cut_off ? kCutOff : kWorking;
+    return f.on_disk->last_turn_failed ? kFailed : kFinished;
+  }
   static const Items none;
   const Items& items = f.items ? *f.items : none;
   // Turn ends sit near the end of a long thread: look from there.

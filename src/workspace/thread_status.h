@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "records/delegation.h"
+#include "session/items_on_disk.h"
 #include "session/session_types.h"
 #include "timeline/timeline_helpers.h"
 
@@ -25,6 +26,7 @@ inline constexpr int kCutOff = 5;     // the app stopped during the first turn
 // What the code is computed from; `status_facts` reads it off a live session.
 struct StatusFacts {
   const Items* items = nullptr;  // oldest first; null counts as none
+  const ItemsSummary* on_disk = nullptr;  // the items' summary while they are still in the file
   SessionStatus turn = SessionStatus::Idle;
   std::optional<Delegation> delegation;
   bool just_sent = false;  // a message was sent and its turn is about to start

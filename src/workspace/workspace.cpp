@@ -121,6 +121,7 @@ void Workspace::restore(SavedWorkspace saved) {
   for (auto& thread : saved.threads) {
     const std::size_t index = ensure_project(thread.record.project.string());
     auto session = Session::restore(thread.record, std::move(thread.items), session_base);
+    if (thread.on_disk) session->leave_items_on_disk(std::move(*thread.on_disk));
     saving_->writer().seed(thread.record.id);
     // One change for the whole restore, at its end: every view would redo its rows per thread.
     Session* s = adopt_thread(index, std::move(session));
@@ -287,7 +288,10 @@ void Workspace::put_back_draft(std::size_t project, Session* draft, std::uint64_
 void Workspace::focus_thread(std::size_t project, Session* session) {
   Session* before = active_;
   focus_index_ = project;
-  if (session) read_rule(*session);
+  if (session) {
+    session->ensure_items();
+    read_rule(*session);
+  }
   active_ = session;
   // An untouched draft that loses the focus goes: nothing of it would be kept.
   if (before && before != session && !before->is_mirror() && !first_user_message_text(before->items) &&

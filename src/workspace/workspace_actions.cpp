@@ -59,7 +59,7 @@ void Workspace::hand_focus_on(Session* session) {
     std::vector<Session*> shown;
     const std::uint64_t now_ms = wall_now(services_);
     for (Session* s : threads()) {
-      if (s->archived || s->settled || s->delegation || !first_user_message_text(s->items)) continue;
+      if (s->archived || s->settled || s->delegation || !s->has_first_message()) continue;
       if (s->snoozed_until && *s->snoozed_until > now_ms) continue;
       shown.push_back(s);
     }

@@ -38,7 +38,10 @@ WorkspaceProjects Workspace::project_entries() const {
     entry.is_git = p.git.has_value();
     if (p.git) entry.branch = p.git->branch;
     std::vector<WorktreeCandidate> candidates;
-    for (const Session* s : p.threads) candidates.push_back({s->items.size(), s->worktree, s->updated});
+    for (const Session* s : p.threads) {
+      const ItemsSummary* on_disk = s->items_on_disk();
+      candidates.push_back({s->items.size() + (on_disk ? on_disk->count : 0), s->worktree, s->updated});
+    }
     entry.previous_worktree = previous_worktree(candidates, exists);
     out.entries.push_back(std::move(entry));
   }

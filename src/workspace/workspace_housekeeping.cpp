@@ -114,7 +114,7 @@ void WorkspaceHousekeeping::run_upkeep() {
     for (Session* s : std::vector<Session*>(project.threads)) {
       UpkeepThread facts;
       facts.turn_running = turn_running(*s);
-      facts.has_items = !s->items.empty();
+      facts.has_items = s->has_items();
       facts.open_request = has_open_request(s->items);
       facts.snoozed_until = s->snoozed_until;
       facts.resume_at = s->resume_at;

@@ -13,6 +13,10 @@ void Workspace::relink_delegations(std::vector<DelegationNote> notes) {
   for (const auto& note : notes) {
     const auto found = by_id.find(note.child);
     Session* child = found == by_id.end() ? nullptr : found->second;
+    // Only a child saved before children kept their parent is linked here, so the threads
+    // left on disk are read only then.
+    if (!child || child == note.parent || child->delegation) continue;
+    if (!note.parent->ensure_items() || !child->ensure_items()) continue;
     auto* tool = note.item < note.parent->items.size() ? note.parent->items[note.item].as<item::Tool>() : nullptr;
     if (!tool || !child || child == note.parent || child->delegation) continue;
     child->delegation = Delegation{note.parent->id, true, false};

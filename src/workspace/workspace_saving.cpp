@@ -61,7 +61,10 @@ bool WorkspaceSaving::save_changed() {
       // One snapshot of a thread at a time: a write slower than the tick (a huge thread on a slow
       // disk) would otherwise queue a copy per tick, each written long after it was taken.
       if (book.generation == book.saved || book.in_flight != 0) continue;
-      if (!worth_writing(*s)) continue;
+      // A thread changed before it was opened is written whole: its items come from its file
+      // first, and while that cannot be read it waits, dirty.
+      s->ensure_items();
+      if (!s->items_loaded() || !worth_writing(*s)) continue;
       batch.threads.push_back({s->to_record(), book.generation});
       book.in_flight = book.generation;
     }
@@ -113,9 +116,10 @@ void WorkspaceSaving::save_all_now() {
   for (const auto& project : workspace_.projects()) {
     if (project.environment) continue;
     for (Session* s : project.threads) {
-      if (!worth_writing(*s)) continue;
       const Generations& book = books_[s];
-      if (book.generation != book.saved) batch.threads.push_back({s->to_record(), book.generation});
+      if (book.generation == book.saved) continue;
+      s->ensure_items();
+      if (s->items_loaded() && worth_writing(*s)) batch.threads.push_back({s->to_record(), book.generation});
     }
   }
   batch.state = workspace_.app_state();

@@ -143,8 +143,10 @@ TEST_F(Saving, AChangeBackIsComparedWithTheFileAsItIsThen) {
     auto w = start_settled();
     const std::filesystem::path file = threads_dir / "t-1.json";
     const std::string as_read = read_text(file);
-    c.outside(file);
     Session* t = w->find_thread("t-1");
+    // Opened first: a thread never opened keeps its items only in that file.
+    ASSERT_TRUE(t->ensure_items());
+    c.outside(file);
     t->pinned = true;
     w->saving().mark_dirty(t);
     t->pinned = false;
@@ -213,6 +215,7 @@ TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
   item::Assistant a;
   a.text = reply;
   a.shown = reply.size();
+  ASSERT_TRUE(t->ensure_items());
   t->items.push_back({std::move(a)});
   const auto& text = t->items.back().as<item::Assistant>()->text;
   w->saving().mark_dirty(t);
@@ -237,6 +240,7 @@ TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
   auto again = start();
   Session* back = again->find_thread("t-0");
   ASSERT_TRUE(back);
+  ASSERT_TRUE(back->ensure_items());
   ASSERT_FALSE(back->items.empty());
   const auto* read = back->items.back().as<item::Assistant>();
   ASSERT_TRUE(read);
@@ -248,6 +252,7 @@ TEST_F(Saving, ALongReplyGoesFromTheThreadsOwnTextIntoTheFileAndReadsBack) {
 TEST_F(Saving, AFailedSaveKeepsTheThreadDirtyAndIsShownAfterRepeatedFailures) {
   seed(1);
   auto w = start_settled();
+  ASSERT_TRUE(w->find_thread("t-0")->ensure_items());
   // A file where the threads folder should be: every thread write fails.
   std::filesystem::rename(threads_dir, root.path() / "moved");
   write_text(threads_dir, "not a folder");

@@ -120,7 +120,11 @@ TEST_F(Startup, AChildAlreadyLinkedIsNotDescribedAgainAndTheSettingCanStopTheRes
   write_thread(child);
   continue_after_restart = false;
   auto w = start();
-  const auto& progress = w->find_thread("t-parent")->items.back().as<item::Tool>()->subagent;
+  // Nothing to link: the parent's items were left in its file.
+  Session* parent = w->find_thread("t-parent");
+  EXPECT_FALSE(parent->items_loaded());
+  ASSERT_TRUE(parent->ensure_items());
+  const auto& progress = parent->items.back().as<item::Tool>()->subagent;
   EXPECT_TRUE(!progress || progress->members.empty());
   EXPECT_FALSE(has_user_text(*w->find_thread("t-working"), kRestartMessage));
   jobs.wait_idle();

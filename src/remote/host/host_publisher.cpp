@@ -203,7 +203,7 @@ std::string HostPublisher::state_text() {
   text += R"(],"threads":[)";
   first = true;
   for (const HostThread& t : matching_threads(workspace_.projects())) {
-    if (t.session->items.empty()) continue;
+    if (!t.session->has_items()) continue;
     const std::string& summary = summary_text(*t.session, workspace_.projects()[t.project].path);
     if (summary.empty()) continue;  // a path that is not UTF-8
     if (!first) text += ',';
@@ -221,7 +221,7 @@ ServerState HostPublisher::state() const {
     if (!project.environment)
       if (auto info = project_info(project)) state.projects.push_back(std::move(*info));
   for (const HostThread& t : matching_threads(workspace_.projects())) {
-    if (t.session->items.empty()) continue;
+    if (!t.session->has_items()) continue;
     const std::string& project = workspace_.projects()[t.project].path;
     if (!text::is_valid_utf8(project)) continue;
     state.threads.push_back(thread_summary(*t.session, project, now));
@@ -265,6 +265,8 @@ void HostPublisher::publish() {
       auto found = snapshots.find(id);
       if (found == snapshots.end()) {
         std::optional<Snapshot> snap;
+        // A follower reads the items: a thread not opened since start-up reads them from its file.
+        if (Session* live = workspace_.find_thread(id)) live->ensure_items();
         const Found t = find(id);
         if (t.session) {
           Snapshot s;

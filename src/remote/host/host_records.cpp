@@ -54,7 +54,7 @@ ThreadSummary thread_summary(const Session& s, const std::string& project, std::
   t.last_message = s.last_message;
   if (s.worktree) t.branch = s.worktree->branch;
   t.total_cost = s.total_cost;
-  t.has_items = !s.items.empty();
+  t.has_items = s.has_items();
   if (s.delegation) t.parent = s.delegation->parent;
   return t;
 }

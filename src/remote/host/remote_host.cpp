@@ -197,6 +197,7 @@ void RemoteHost::act(std::uint64_t client, const std::string& thread, ThreadActi
     reply(client, ServerMessage{ServerError{"That thread is gone."}});
     return;
   }
+  s->ensure_items();  // the action names its items by index
   ThreadCommands& c = s->commands();
   const std::uint64_t now = wall_now(workspace_.services());
   std::visit(

@@ -25,7 +25,7 @@ void newest_first(std::vector<SidebarEntry>& list, Key key) {
 }  // namespace
 
 bool is_fresh(const Session& s) {
-  if (!s.items.empty()) return false;
+  if (s.has_items()) return false;
   return !s.remote || s.remote->draft();
 }
 
@@ -106,7 +106,13 @@ int sidebar_status_code(const Session& s, const ItemFacts& f, std::uint64_t now_
   if (s.status == SessionStatus::Working || s.turn_started) return kWorking;
   if (s.status == SessionStatus::Idle && terminal_processes > 0) return kWaiting;
   if (s.limit_resets && *s.limit_resets > now_ms) return kLimited;
-  if (s.status == SessionStatus::Exited ? !s.items.empty() : f.error_since_user) return kFailed;
+  if (s.status == SessionStatus::Exited) {
+    if (!s.items.empty()) return kFailed;
+  } else if (const ItemsSummary* on_disk = s.items_on_disk(); on_disk && s.items.empty()) {
+    if (on_disk->last_turn_failed) return kFailed;
+  } else if (f.error_since_user) {
+    return kFailed;
+  }
   if (s.woke) return kWoke;
   if (s.unread) return kDone;
   return kNoStatus;
@@ -129,6 +135,7 @@ std::vector<SearchHit> search_hits(const Sections& sections, const std::u32strin
       if (folded_contains(s.title, query) || pr_hit) {
         titles.push_back({e, std::nullopt});
       } else if (query.size() >= 2) {
+        e.thread->ensure_items();
         if (auto snippet = content_match_snippet(s.items, query)) contents.push_back({e, std::move(snippet)});
       }
     }

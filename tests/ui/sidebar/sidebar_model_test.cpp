@@ -171,6 +171,59 @@ TEST_F(Sidebar, SearchPutsTitleHitsFirstAndFoldsCaseAlike) {
   EXPECT_EQ(keys().size(), 4u);  // three rows and the Settled shelf
 }
 
+// Saved threads come back with their items still in their files: their rows, places and
+// states are those the items give, and a search of the messages reads them.
+TEST_F(Sidebar, SavedThreadsShowFromTheirSummariesAndASearchReadsTheirItems) {
+  const auto dir = root.path() / "saved";
+  std::filesystem::create_directories(dir);
+  auto saved = [&](const std::string& id, std::vector<SavedItem> items) {
+    SavedThread t = qc::test::thread_record(id, dir.string(), 0);
+    t.items = std::move(items);
+    write_thread(t);
+  };
+  const SavedItem ask{SavedItem::User{"Please fix the build", {}, 1}};
+  const SavedItem end{SavedItem::TurnEnd{1000, 0.01, 2}};
+  saved("t-done", {ask, {SavedItem::Assistant{"The needle was in main.cpp"}}, end});
+  saved("t-failed", {ask, {SavedItem::Notice{true, "It failed."}}, end});
+  saved("t-file", {{SavedItem::User{" ", {"shot.png"}, 1}}, end});
+  saved("t-empty", {});
+  ws->start();
+  jobs.wait_idle();
+  ASSERT_TRUE(ws->is_ready());
+
+  for (const char* name : {"t-done", "t-failed", "t-file", "t-empty"}) {
+    SCOPED_TRACE(name);
+    Session* s = ws->find_thread(name);
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(s->items_loaded());
+    const bool listed = row(s) != nullptr;
+    const int code = sidebar_status_code(*s, wall, 0);
+    const bool draft = is_fresh(*s);
+    ASSERT_TRUE(s->ensure_items());
+    EXPECT_EQ(row(s) != nullptr, listed);
+    EXPECT_EQ(sidebar_status_code(*s, wall, 0), code);
+    EXPECT_EQ(is_fresh(*s), draft);
+    EXPECT_EQ(listed, std::string(name) != "t-empty");
+  }
+  EXPECT_EQ(sidebar_status_code(*ws->find_thread("t-failed"), wall, 0), kFailed);
+
+  // Read again from their files: the search finds a message of a thread never opened.
+  model.reset();
+  ws.reset();
+  jobs.wait_idle();
+  SetUp();
+  ws->start();
+  jobs.wait_idle();
+  Session* done = ws->find_thread("t-done");
+  ASSERT_FALSE(done->items_loaded());
+  model->header().set_search_text("needle");
+  const auto hits = model->header().hits();
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].entry.thread, done);
+  EXPECT_EQ(hits[0].snippet, "The needle was in main.cpp");
+  EXPECT_TRUE(done->items_loaded());
+}
+
 TEST_F(Sidebar, SearchKeysWrapOpenAndDismiss) {
   const auto p = project("app");
   Session* a = thread(p, "alpha one", wall - 1000);

@@ -124,8 +124,9 @@ void BM_StartUp(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     best_cpu_ms = std::min(best_cpu_ms, process_cpu_ms() - cpu_start);
     best_ms = std::min(best_ms, ms);
-    peak_mb = std::max(peak_mb, double(status_kib("VmHWM:") - before) / 1024.0);
-    held_mb = std::max(held_mb, double(status_kib("VmRSS:") - before) / 1024.0);
+    // Signed: a start-up that frees more than it keeps leaves less resident than before.
+    peak_mb = std::max(peak_mb, (double(status_kib("VmHWM:")) - double(before)) / 1024.0);
+    held_mb = std::max(held_mb, (double(status_kib("VmRSS:")) - double(before)) / 1024.0);
     state.PauseTiming();
     jobs.wait_idle();
     w.reset();

@@ -110,6 +110,7 @@ void ChatView::set_session(Session* session) {
     if (QQmlEngine* engine = qmlEngine(this)) jobs_ = metal::jobs_of(engine);
   if (session_ == session) return;
   disconnect(session_conn_);
+  if (session) session->ensure_items();
   session_ = session;
   facts_.reset();
   if (session_) session_conn_ = connect(session_, &Session::changed, this, &ChatView::on_session_changed);

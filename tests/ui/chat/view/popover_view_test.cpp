@@ -97,7 +97,7 @@ TEST_F(ViewOverWorkspace, ThePreviousWorktreeKeyDoesNothingOnceAThreadHasMessage
   auto w = open();
   Session* sent = w->find_thread("sent");
   ASSERT_NE(sent, nullptr);
-  ASSERT_FALSE(sent->items.empty());
+  ASSERT_TRUE(sent->has_items());  // read from its file once a view shows it
   ChatView view;
   attach(view, *w, sent);
   view.actions()->run(actions::ComposerPreviousWorktree());
