@@ -24,17 +24,7 @@ class Loopback : public RemoteFixture {
     t.updated = wall;
     write_thread(t);
 
-    ThreadHooks hooks;
-    hooks.made = [this](Workspace&, Session& s) {
-      if (host_remote && host_remote->host_side() && !s.is_mirror()) host_remote->host_side()->thread_made(s);
-    };
-    hooks.changed = [this](Workspace&, Session& s) {
-      if (host_remote && host_remote->host_side() && !s.is_mirror()) host_remote->host_side()->thread_changed(s);
-    };
-    hooks.removed = [this](Workspace&, Session& s) {
-      if (host_remote && host_remote->host_side() && !s.is_mirror()) host_remote->host_side()->thread_removed(s);
-    };
-    host_pool.emplace<ThreadHooks>(std::move(hooks));
+    host_pool.emplace<ThreadHooks>(host_side_hooks(host_remote));
     WorkspaceServices s = services();
     s.modules = &host_pool;
     host_ws = std::make_unique<Workspace>(std::nullopt, std::move(s));

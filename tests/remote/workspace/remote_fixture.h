@@ -12,10 +12,12 @@
 
 #include "jobs/jobs.h"
 #include "remote/link_fixture.h"
+#include "remote/host/remote_host.h"
 #include "remote/link_services.h"
 #include "remote/workspace/remote_workspace.h"
 #include "support/event_pump.h"
 #include "ui/terminal/remote/mirror_terminals.h"
+#include "workspace/module_hooks.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_fixture.h"
 
@@ -29,6 +31,24 @@ inline void make_repo(const std::filesystem::path& dir) {
   const std::string q = "'" + dir.string() + "'";
   const std::string cmd = "git -C " + q + " init -q && git -C " + q + " -c user.name=t -c user.email=t@t commit -q --allow-empty -m init";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// The hooks through which a host workspace's own threads reach its link side, once it has one.
+inline ThreadHooks host_side_hooks(const std::unique_ptr<RemoteWorkspace>& remote) {
+  auto host = [&remote](const Session& s) -> RemoteHost* {
+    return remote && remote->host_side() && !s.is_mirror() ? remote->host_side() : nullptr;
+  };
+  ThreadHooks hooks;
+  hooks.made = [host](Workspace&, Session& s) {
+    if (RemoteHost* h = host(s)) h->thread_made(s);
+  };
+  hooks.changed = [host](Workspace&, Session& s) {
+    if (RemoteHost* h = host(s)) h->thread_changed(s);
+  };
+  hooks.removed = [host](Workspace&, Session& s) {
+    if (RemoteHost* h = host(s)) h->thread_removed(s);
+  };
+  return hooks;
 }
 
 class RemoteFixture : public qc::test::WorkspaceFixture {

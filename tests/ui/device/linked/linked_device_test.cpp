@@ -77,14 +77,7 @@ class LinkedDevice : public remote::test::RemoteFixture {
     auto t = test::thread_record("t1", project.string(), 2);
     t.updated = wall;
     write_thread(t);
-    ThreadHooks hooks;
-    hooks.made = [this](Workspace&, Session& s) {
-      if (host_remote && host_remote->host_side() && !s.is_mirror()) host_remote->host_side()->thread_made(s);
-    };
-    hooks.changed = [this](Workspace&, Session& s) {
-      if (host_remote && host_remote->host_side() && !s.is_mirror()) host_remote->host_side()->thread_changed(s);
-    };
-    host_pool.emplace<ThreadHooks>(std::move(hooks));
+    host_pool.emplace<ThreadHooks>(remote::test::host_side_hooks(host_remote));
     WorkspaceServices ws = services();
     ws.modules = &host_pool;
     host_ws = std::make_unique<Workspace>(std::nullopt, std::move(ws));
