@@ -192,18 +192,23 @@ def main():
         tree_ui.gone(entry.name, "menu item", timeout=30)
         return entry.name == "Unpin thread"
 
-    def pick(tree_ui, button, item):
-        """The choice `item` of the dropdown `button`. The page draws itself again when its tool
-        check ends, which closes a menu opened just before: the dropdown is pressed again then."""
+    def pick(tree_ui, button, item, done):
+        """The choice `item` of the dropdown `button`, until `done()` holds. The page draws itself
+        again when its tool check ends, which closes a menu opened just before, also between
+        finding an entry and clicking it: the dropdown is pressed again then."""
         for _ in range(5):
             tree_ui.click(tree_ui.wait_showing(button, "push button", timeout=30))
             try:
                 entry = x.wait_for(lambda: tree_ui.showing(item, "menu item"), timeout=10, what=item)
             except TimeoutError:
                 continue
-            tree_ui.click(entry)
-            return
-        raise TimeoutError(f"the menu of {button!r} never opened")
+            try:
+                tree_ui.click(entry)
+                x.wait_for(done, timeout=10, what=f"{item} chosen")
+                return
+            except Exception:  # the entry went with its menu, or the click found the page
+                continue
+        raise TimeoutError(f"{item!r} of {button!r} was never chosen")
 
     def checked(node):
         return node.getState().contains(host_tree.pyatspi.STATE_CHECKED)
@@ -369,9 +374,9 @@ def main():
         # A shared setting changed on the client while it is linked to no machine: only this
         # device's settings change.
         ui.click(ui.wait_showing("Source Control", "push button", timeout=30))
-        pick(ui, "Repository conventions", "Conventional Commits")
-        x.wait_for(lambda: stored(client_config).get("writing_style") == "conventional", timeout=30,
-                   what="the client's writing style saved")
+        ui.gone(contains="Looking for ", timeout=60)  # the page's tool check, which redraws it
+        pick(ui, "Repository conventions", "Conventional Commits",
+             lambda: stored(client_config).get("writing_style") == "conventional")
         ui.wait_showing("Conventional Commits", "push button", timeout=30)
         ui.click(ui.wait_showing("Connections", "push button", timeout=30))
         ui.click(ui.wait_showing("Add environment", "push button", timeout=30))
