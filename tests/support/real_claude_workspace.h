@@ -84,6 +84,24 @@ class RealClaudeWorkspace {
   }
   Workspace& workspace() { return *workspace_; }
 
+  // Sends `prompt` in the active thread and runs every thread, approving what each asks, until
+  // the active thread has stopped working with `reply` in its answer; false after `ms`. `child`
+  // gets the delegated thread, when one was made.
+  bool run_until_reply(const std::string& prompt, const std::string& reply, int ms, Session*& child) {
+    Session* parent = workspace_->active();
+    if (!parent) return false;
+    parent->submit(prompt, {});
+    return pump_until(
+        [&] {
+          for (Session* s : workspace_->threads()) {
+            approve_pending(*s);
+            if (s->delegation) child = s;
+          }
+          return assistant_text(*parent).find(reply) != std::string::npos && parent->status != SessionStatus::Working;
+        },
+        ms);
+  }
+
   const ProviderInstance claude;
   mcp::McpServices mcp;
   jobs::Jobs jobs;

@@ -55,19 +55,8 @@ TEST(RealDelegation, ClaudeDelegatesAndWaitsForItsChild) {
   Workspace& workspace = rig.workspace();
   Session* parent = workspace.active();
   ASSERT_NE(parent, nullptr);
-  parent->submit("Delegate the count now.", {});
-
   Session* child = nullptr;
-  const bool done = test::pump_until(
-      [&] {
-        for (Session* s : workspace.threads()) {
-          approve_pending(*s);
-          if (s->delegation) child = s;
-        }
-        return assistant_text(*parent).find("The child counted for me.") != std::string::npos &&
-               parent->status != SessionStatus::Working;
-      },
-      180000);
+  const bool done = rig.run_until_reply("Delegate the count now.", "The child counted for me.", 180000, child);
   ASSERT_TRUE(done) << "parent:\n" << transcript(*parent) << (child ? "child:\n" + transcript(*child) : "no child");
   ASSERT_NE(child, nullptr);
 

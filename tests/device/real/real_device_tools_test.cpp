@@ -131,19 +131,8 @@ TEST(RealDeviceTools, ClaudeDrivesAnEmulatorAndItsChildListsDevices) {
   Workspace& workspace = rig.workspace();
   Session* parent = workspace.active();
   ASSERT_NE(parent, nullptr);
-  parent->submit("Check the phone now.", {});
-
   Session* child = nullptr;
-  const bool done = test::pump_until(
-      [&] {
-        for (Session* s : workspace.threads()) {
-          approve_pending(*s);
-          if (s->delegation) child = s;
-        }
-        return assistant_text(*parent).find("Done with the phone.") != std::string::npos &&
-               parent->status != SessionStatus::Working;
-      },
-      400000);
+  const bool done = rig.run_until_reply("Check the phone now.", "Done with the phone.", 400000, child);
   ASSERT_TRUE(done) << "parent:\n" << transcript(*parent) << (child ? "child:\n" + transcript(*child) : "no child");
 
   // The calls' results, by the tool items of each thread in order.
