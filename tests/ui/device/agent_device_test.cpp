@@ -5,59 +5,14 @@
 
 #include "device_samples.h"
 
-#include "actions/actions.h"
-#include "actions/key_bindings.h"
-#include "device/device_watch.h"
-#include "device/host/device_host.h"
-#include "settings/settings_service.h"
-#include "ui/device/devices_feature.h"
+#include "device_window_fixture.h"
 #include "ui/device/floating_device.h"
-#include "ui/surfaces/surfaces_feature.h"
-#include "ui/workspace/frame_scene.h"
-#include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
 namespace {
 
-class AgentDevice : public test::WorkspaceFixture {
+class AgentDevice : public testing::DeviceWindowFixture {
  protected:
-  std::filesystem::path project = root.path() / "app";
-  std::unique_ptr<Workspace> ws;
-  std::unique_ptr<settings::SettingsService> settings_service;
-  toolkit::ActionRegistry registry;
-  toolkit::KeyMap keys;
-  std::unique_ptr<testing::FrameScene> scene;
-  DeviceWatch watch;
-  device::DeviceHost host{device::HostServices{}};
-  DevicesFeature* feature = nullptr;
-
-  void SetUp() override {
-    std::filesystem::create_directories(project);
-    actions::register_actions(registry);
-    ASSERT_FALSE(actions::bind_key_bindings(keys));
-    write_thread(test::thread_record("t1", project.string()));
-    write_thread(test::thread_record("t2", project.string()));
-    ws = start(project.string());
-    ws->focus_thread(0, ws->find_thread("t1"));
-    ASSERT_TRUE(ws->active());
-    settings_service = std::make_unique<settings::SettingsService>(jobs);
-    scene = std::make_unique<testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys, registry,
-                                                   [&](FrameModel& frame) {
-                                                     frame.add_feature(std::make_unique<SurfacesFeature>());
-                                                     DevicesOptions options;
-                                                     options.watch = &watch;
-                                                     options.host = &host;
-                                                     auto f = std::make_unique<DevicesFeature>(options);
-                                                     feature = f.get();
-                                                     frame.add_feature(std::move(f));
-                                                   });
-    ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
-  }
-  void TearDown() override {
-    scene.reset();
-    jobs.wait_idle();
-  }
-  FrameModel& frame() { return scene->frame(); }
   std::vector<std::string> shown_devices(const std::string& thread) {
     std::vector<std::string> out;
     if (DevicePanel* p = feature->floating().panel(thread))
@@ -83,7 +38,7 @@ class AgentDevice : public test::WorkspaceFixture {
 TEST_F(AgentDevice, OpenedFloatsWithAutoFloatAndClosesAgain) {
   auto_float(true);
   const auto pixel = test::sample_device("emulator-5554", "Pixel 8", true);
-  host.publish_device_opened("t1", pixel);
+  host->publish_device_opened("t1", pixel);
   ASSERT_TRUE(settle_until([&] { return shown_devices("t1").size() == 1; }));
   DevicePanel* panel = feature->floating().panel("t1");
   ASSERT_NE(panel, nullptr);
@@ -93,31 +48,31 @@ TEST_F(AgentDevice, OpenedFloatsWithAutoFloatAndClosesAgain) {
   EXPECT_EQ(frame().current_surface(), std::nullopt);
 
   // Opened again (a second device_open of it): still one tab.
-  host.publish_device_opened("t1", pixel);
-  host.publish_device_opened("t1", test::sample_device("emulator-5556", "Pixel 9", true));
+  host->publish_device_opened("t1", pixel);
+  host->publish_device_opened("t1", test::sample_device("emulator-5556", "Pixel 9", true));
   ASSERT_TRUE(settle_until([&] { return shown_devices("t1").size() == 2; }));
   EXPECT_EQ(shown_devices("t1"), (std::vector<std::string>{"emulator-5554", "emulator-5556"}));
 
   // Closed by id, then every device of the thread.
-  host.publish_device_closed("t1", std::string("emulator-5554"));
+  host->publish_device_closed("t1", std::string("emulator-5554"));
   ASSERT_TRUE(settle_until([&] { return shown_devices("t1") == std::vector<std::string>{"emulator-5556"}; }));
-  host.publish_device_closed("t1", std::nullopt);
+  host->publish_device_closed("t1", std::nullopt);
   ASSERT_TRUE(settle_until([&] { return shown_devices("t1").empty(); }));
 }
 
 TEST_F(AgentDevice, WithoutAutoFloatTheThreadsRightPanelShowsIt) {
   auto_float(false);
-  host.publish_device_opened("t1", test::sample_device("emulator-5554", "Pixel 8", true));
+  host->publish_device_opened("t1", test::sample_device("emulator-5554", "Pixel 8", true));
   ASSERT_TRUE(settle_until([&] { return shown_devices("t1").size() == 1; }));
   EXPECT_FALSE(feature->floating().panel("t1")->floating());
   EXPECT_EQ(frame().current_surface(), std::optional<std::string>("device-panel"));
   // Another thread's device goes to that thread's panel, not the active one's.
-  host.publish_device_opened("t2", test::sample_device("emulator-5556", "Pixel 9", true));
+  host->publish_device_opened("t2", test::sample_device("emulator-5556", "Pixel 9", true));
   ASSERT_TRUE(settle_until([&] { return shown_devices("t2").size() == 1; }));
   EXPECT_EQ(shown_devices("t1"), std::vector<std::string>{"emulator-5554"});
   // A thread that is gone is left alone.
-  host.publish_device_opened("nobody", test::sample_device("emulator-5558", "Pixel 7", true));
-  host.publish_device_opened("t1", test::sample_device("emulator-5560", "Pixel 6", true));
+  host->publish_device_opened("nobody", test::sample_device("emulator-5558", "Pixel 7", true));
+  host->publish_device_opened("t1", test::sample_device("emulator-5560", "Pixel 6", true));
   ASSERT_TRUE(settle_until([&] { return shown_devices("t1").size() == 2; }));
   EXPECT_EQ(feature->floating().panel("nobody"), nullptr);
 }

@@ -5,25 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "device_samples.h"
+#include "device_window_fixture.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QAccessible>
 
-#include "actions/actions.h"
-#include "actions/key_bindings.h"
-#include "device/device_watch.h"
-#include "device/host/device_host.h"
 #include "ui/device/view/device_view.h"
 #include "remote/remote_device_link.h"
-#include "settings/settings_service.h"
 #include "support/theme_switch.h"
 #include "ui/device/device_setup.h"
-#include "ui/device/devices_feature.h"
 #include "ui/device/floating_device.h"
 #include "ui/metal/theme.h"
-#include "ui/surfaces/surfaces_feature.h"
-#include "ui/workspace/frame_scene.h"
-#include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
 namespace {
@@ -44,50 +36,8 @@ device::State listing() {
   return s;
 }
 
-class DeviceWindow : public test::WorkspaceFixture {
+class DeviceWindow : public testing::DeviceWindowFixture {
  protected:
-  std::filesystem::path project = root.path() / "app";
-  std::unique_ptr<Workspace> ws;
-  std::unique_ptr<settings::SettingsService> settings_service;
-  toolkit::ActionRegistry registry;
-  toolkit::KeyMap keys;
-  std::unique_ptr<testing::FrameScene> scene;
-  DeviceWatch watch;
-  DevicesFeature* feature = nullptr;
-  // This machine's device host when a test wants the live views and the host's events.
-  std::unique_ptr<device::DeviceHost> host;
-
-  void SetUp() override {
-    std::filesystem::create_directories(project);
-    actions::register_actions(registry);
-    ASSERT_FALSE(actions::bind_key_bindings(keys));
-    write_thread(test::thread_record("t1", project.string()));
-    write_thread(test::thread_record("t2", project.string()));
-    ws = start(project.string());
-    ws->focus_thread(0, ws->find_thread("t1"));
-    ASSERT_TRUE(ws->active());
-    settings_service = std::make_unique<settings::SettingsService>(jobs);
-    device::HostServices services;
-    services.data_dir = root.path() / "device-data";
-    host = std::make_unique<device::DeviceHost>(services);
-    scene = std::make_unique<testing::FrameScene>(ws.get(), settings_service.get(), &jobs, keys, registry,
-                                                   [&](FrameModel& frame) {
-                                                     frame.add_feature(std::make_unique<SurfacesFeature>());
-                                                     DevicesOptions options;
-                                                     options.watch = &watch;
-                                                     options.host = host.get();
-                                                     auto f = std::make_unique<DevicesFeature>(options);
-                                                     feature = f.get();
-                                                     frame.add_feature(std::move(f));
-                                                   });
-    ASSERT_TRUE(scene->ok()) << scene->error().toStdString();
-  }
-  void TearDown() override {
-    scene.reset();
-    jobs.wait_idle();
-    host.reset();
-  }
-  FrameModel& frame() { return scene->frame(); }
   bool shown(const char* id) { return scene->shown(QString::fromLatin1(id)); }
   bool click(const char* id) { return scene->click(QString::fromLatin1(id)); }
   QQuickItem* item(const char* id) { return scene->item(QString::fromLatin1(id)); }
