@@ -10,7 +10,10 @@ import Quorline.DeviceView
 Item {
     id: root
     property DeviceView view
+    // What lies around the screen: its rounded corners are drawn in it.
+    property color surround: ActivePalette.panel_top
     readonly property real reserve: view && !view.compact ? 56 : 0
+    readonly property real corner: view && view.compact ? 10 : 14
 
     objectName: "device-viewer"
     clip: true
@@ -37,7 +40,7 @@ Item {
                 anchors.fill: parent
                 z: -1
                 color: "black"
-                radius: root.view && root.view.compact ? 10 : 14
+                radius: root.corner
             }
 
             Repeater {
@@ -79,6 +82,22 @@ Item {
                         }
                     }
                 }
+            }
+
+            // The rounded corners: a ring in the surround's colour whose inner edge is the
+            // screen's outline, clipped by the screen, so only its corners show over the
+            // picture. It is drawn once; the picture under it is never masked frame by frame.
+            Rectangle {
+                objectName: "device-screen-corners"
+                readonly property real band: Math.ceil(root.corner / 2)
+                anchors.fill: parent
+                anchors.margins: -band
+                z: 1
+                radius: root.corner + band
+                color: "transparent"
+                border.width: band
+                border.color: root.surround
+                antialiasing: true
             }
         }
     }

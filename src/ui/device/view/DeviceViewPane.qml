@@ -46,6 +46,7 @@ Rectangle {
 
             DeviceScreenArea {
                 view: root.view
+                surround: root.color
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumHeight: 0

@@ -156,6 +156,22 @@ TEST_P(ViewWindow, FailedThenLiveWithTheFramePaintedTheOverlayAndTouches) {
   EXPECT_NEAR(qRed(px), 0x20, 2);
   EXPECT_NEAR(qGreen(px), 0x80, 2);
   EXPECT_NEAR(qBlue(px), 0xe0, 2);
+  // Its corners are rounded over the picture, in the view's own colour; its edges are the picture.
+  const QColor around = item("pane")->property("color").value<QColor>();
+  const qreal w = screen->width(), h = screen->height();
+  struct Spot {
+    QPointF at;
+    bool picture;
+  } spots[] = {{{1, 1}, false},         {{w - 2, 1}, false},     {{1, h - 2}, false}, {{w - 2, h - 2}, false},
+               {{w / 2, 1}, true},      {{1, h / 2}, true},      {{w - 2, h / 2}, true}, {{w / 2, h - 2}, true},
+               {{8, 8}, true}};
+  for (const Spot& spot : spots) {
+    const QRgb got = img.pixel(screen->mapToScene(spot.at).toPoint());
+    const QRgb want = spot.picture ? qRgb(0x20, 0x80, 0xe0) : around.rgb();
+    EXPECT_NEAR(qRed(got), qRed(want), 3) << spot.at.x() << "," << spot.at.y();
+    EXPECT_NEAR(qGreen(got), qGreen(want), 3) << spot.at.x() << "," << spot.at.y();
+    EXPECT_NEAR(qBlue(got), qBlue(want), 3) << spot.at.x() << "," << spot.at.y();
+  }
 
   // A click a quarter in from the left, half down: a touch down and up there.
   context.input->take_emulator_messages();
