@@ -76,12 +76,13 @@ Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, S
 
 Session::~Session() { drop_agent(); }
 
-std::unique_ptr<Session> Session::create_local(ThreadSetup setup, SessionServices services, QObject* parent) {
+std::unique_ptr<Session> Session::create_local(ThreadSetup setup, SessionServices services, QObject* parent,
+                                               AgentStart start) {
   const std::uint64_t now = now_millis();
   std::string new_id = new_thread_id();
   const bool planned = setup.worktree_plan.has_value();
   auto session = std::make_unique<Session>(std::move(new_id), std::move(setup), now, std::move(services), parent);
-  if (planned)
+  if (planned || start == AgentStart::OnFirstMessage)
     session->status = SessionStatus::Idle;
   else
     session->start_agent(std::nullopt);

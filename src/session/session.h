@@ -115,8 +115,12 @@ class Session : public QObject {
           QObject* parent = nullptr);
   ~Session() override;
 
-  // A new thread on this machine; without a worktree plan its agent starts at once.
-  static std::unique_ptr<Session> create_local(ThreadSetup setup, SessionServices services, QObject* parent = nullptr);
+  // A new thread on this machine; without a worktree plan its agent starts at once, unless it
+  // waits for the first message (a thread made to be sent to right away: one start, so a
+  // failure to start is told once).
+  enum class AgentStart { Now, OnFirstMessage };
+  static std::unique_ptr<Session> create_local(ThreadSetup setup, SessionServices services, QObject* parent = nullptr,
+                                               AgentStart start = AgentStart::Now);
   // The session of a thread file read at start-up: idle, no agent.
   static std::unique_ptr<Session> restore(const SavedThread& record, SessionServices services,
                                           QObject* parent = nullptr);

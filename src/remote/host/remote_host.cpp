@@ -285,7 +285,9 @@ void RemoteHost::create(std::uint64_t client, ClientCreate& m, std::vector<fs::p
     plan.base = m.base;
     setup.worktree_plan = std::move(plan);
   }
-  Session* s = workspace_.add_thread(*project, Session::create_local(std::move(setup), workspace_.session_services()));
+  // The message below starts the agent: starting it here too would tell a failed start twice.
+  Session* s = workspace_.add_thread(*project, Session::create_local(std::move(setup), workspace_.session_services(), nullptr,
+                                                                     Session::AgentStart::OnFirstMessage));
   if (!s) return;
   thread_made(*s);
   s->send_message(std::move(m.text), std::move(paths));

@@ -110,6 +110,34 @@ TEST_F(Loopback, AThreadStartedFromTheClientExistsOnBothUnderOneId) {
   EXPECT_EQ(host_ws->find_thread(id)->project, project.string());
 }
 
+// The host cannot start the agent the client chose (the fixture's PATH has none): the thread
+// shows that error once, on the host and on the client.
+TEST_F(Loopback, AHostsFailedStartShowsOnceOnBothSides) {
+  const auto project_index = workspace->project_of(remote->find_remote_session("remote-1", "t1"));
+  Session* draft = remote->new_remote_thread(*project_index);
+  ASSERT_TRUE(draft);
+  draft->commands().send("made from the client", {});
+  ASSERT_TRUE(qc::test::pump_until([&] { return draft->remote->thread.has_value(); }, 60000));
+  Session* original = nullptr;
+  ASSERT_TRUE(qc::test::pump_until([&] { return (original = host_ws->find_thread(*draft->remote->thread)) != nullptr; }, 60000));
+  auto shape = [](const Items& items) {
+    std::string out;
+    for (const TimelineItem& i : items) {
+      if (i.is<item::User>()) out += 'U';
+      if (const auto* n = i.as<item::Notice>(); n && n->error) out += 'E';
+    }
+    return out;
+  };
+  ASSERT_TRUE(qc::test::pump_until([&] { return shape(original->items).find('E') != std::string::npos; }, 60000));
+  EXPECT_EQ(shape(original->items), "UE") << "the host's own thread";
+  ASSERT_TRUE(qc::test::pump_until([&] { return draft->remote->loaded && shape(draft->items) == shape(original->items); }, 60000))
+      << shape(draft->items);
+  // A later message tried again, and so its error shows again.
+  draft->commands().send("once more", {});
+  ASSERT_TRUE(qc::test::pump_until([&] { return shape(original->items) == "UEUE"; }, 60000)) << shape(original->items);
+  ASSERT_TRUE(qc::test::pump_until([&] { return shape(draft->items) == "UEUE"; }, 60000)) << shape(draft->items);
+}
+
 TEST_F(Loopback, AWrongKeyIsDeniedAndNotTriedAgain) {
   qc::RemoteHost wrong = settings.remotes[0];
   wrong.id = "remote-2";
