@@ -19,6 +19,7 @@ Item {
     property int leadingSize: 14
     property string leadingTone: "muted"
     property string lineTone: "muted"
+    property bool holdsRow  // a line as tall as a row with a one-line description
     property RowPartList partList  // the control line's parts
     property var noteParts: []
     property var footer: []
@@ -79,6 +80,9 @@ Item {
             rightPadding: 16
             topPadding: row.lineTone === "danger" ? 8 : 18
             bottomPadding: topPadding
+            // 12 above and below a 20 px title and an 18 px description line, 4 apart.
+            height: row.holdsRow ? Math.max(implicitHeight, 12 + 20 + 4 + 18 + 12) : implicitHeight
+            verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: row.label

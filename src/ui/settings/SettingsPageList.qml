@@ -81,6 +81,7 @@ ListView {
                 required property int leadingSize
                 required property string leadingTone
                 required property string lineTone
+                required property bool holdsRow
                 required property RowPartList partList
                 required property var noteParts
                 required property var footer
@@ -140,6 +141,7 @@ ListView {
                         leadingSize: rowEntry.leadingSize
                         leadingTone: rowEntry.leadingTone
                         lineTone: rowEntry.lineTone
+                        holdsRow: rowEntry.holdsRow
                         partList: rowEntry.partList
                         noteParts: rowEntry.noteParts
                         footer: rowEntry.footer

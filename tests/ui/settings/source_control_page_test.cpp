@@ -29,6 +29,7 @@ TEST(SourceControlCheck, ToolRowsBeforeAndAfterAResult) {
   const SettingRowData looking = git_install_row(QStringLiteral("Git"), QStringLiteral("icons/git-branch.svg"), std::nullopt);
   EXPECT_EQ(looking.kind, SettingRowData::Kind::Line);
   EXPECT_EQ(looking.label, QStringLiteral("Looking for Git\u2026"));
+  EXPECT_TRUE(looking.holds_row) << "as tall as the row that comes";
 
   const SettingRowData git =
       git_install_row(QStringLiteral("Git"), QStringLiteral("icons/git-branch.svg"), git::ToolCheck{"Available", "2.39.5", true});

@@ -33,6 +33,7 @@ SettingRowData git_install_row(const QString& name, const QString& icon, const s
   if (!check) {
     row.kind = SettingRowData::Kind::Line;
     row.label = QStringLiteral("Looking for %1\u2026").arg(name);
+    row.holds_row = true;
     return row;
   }
   row.label = name;

@@ -61,6 +61,7 @@ QHash<int, QByteArray> SettingRowData::role_names() {
           {LockedRole, "locked"},
           {ContainerIdRole, "containerId"},
           {ContextMenuRole, "contextMenu"},
+          {HoldsRowRole, "holdsRow"},
           {IndexRole, "rowIndex"}};
 }
 
@@ -86,6 +87,7 @@ QVariant SettingRowData::value(int role) const {
     case LockedRole: return locked;
     case ContainerIdRole: return container_id;
     case ContextMenuRole: return menu_to_variant(context_menu);
+    case HoldsRowRole: return holds_row;
     case IndexRole: return index;
   }
   return {};
@@ -120,6 +122,7 @@ QList<int> SettingRowData::changed_roles(const SettingRowData& o) const {
   check(locked != o.locked, LockedRole);
   check(!same_text(container_id, o.container_id), ContainerIdRole);
   check(!same_menu(context_menu, o.context_menu), ContextMenuRole);
+  check(holds_row != o.holds_row, HoldsRowRole);
   check(index != o.index, IndexRole);
   return roles;
 }

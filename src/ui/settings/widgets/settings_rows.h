@@ -80,6 +80,9 @@ struct SettingRowData {
   int leading_size = 14;
   RowPart::Tone leading_tone = RowPart::Tone::Muted;
   RowPart::Tone line_tone = RowPart::Tone::Muted;  // a line's colour
+  // A line that stands for a row still to come (a check's "Looking for …"): it is as tall as a
+  // row with a one-line description, so what is under it stays put when the row comes.
+  bool holds_row = false;
   RowPartLine parts;                // the control line
   std::vector<RowPart> note_parts;  // a line of parts in the note's place
   std::vector<RowPart> footer;      // a full-width block under the row
@@ -124,6 +127,7 @@ struct SettingRowData {
     LockedRole,
     ContainerIdRole,
     ContextMenuRole,
+    HoldsRowRole,
     IndexRole,
   };
   static QHash<int, QByteArray> role_names();
