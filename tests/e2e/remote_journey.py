@@ -193,22 +193,11 @@ def main():
         return entry.name == "Unpin thread"
 
     def pick(tree_ui, button, item, done):
-        """The choice `item` of the dropdown `button`, until `done()` holds. The page draws itself
-        again when its tool check ends, which closes a menu opened just before, also between
-        finding an entry and clicking it: the dropdown is pressed again then."""
-        for _ in range(5):
-            tree_ui.click(tree_ui.wait_showing(button, "push button", timeout=30))
-            try:
-                entry = x.wait_for(lambda: tree_ui.showing(item, "menu item"), timeout=10, what=item)
-            except TimeoutError:
-                continue
-            try:
-                tree_ui.click(entry)
-                x.wait_for(done, timeout=10, what=f"{item} chosen")
-                return
-            except Exception:  # the entry went with its menu, or the click found the page
-                continue
-        raise TimeoutError(f"{item!r} of {button!r} was never chosen")
+        """The choice `item` of the dropdown `button`, once: the page's tool check may end while
+        the menu is open, and nothing on the page moves when it does."""
+        tree_ui.click(tree_ui.wait_showing(button, "push button", timeout=30))
+        tree_ui.click(x.wait_for(lambda: tree_ui.showing(item, "menu item"), timeout=30, what=item))
+        x.wait_for(done, timeout=30, what=f"{item} chosen")
 
     def checked(node):
         return node.getState().contains(host_tree.pyatspi.STATE_CHECKED)
@@ -374,7 +363,6 @@ def main():
         # A shared setting changed on the client while it is linked to no machine: only this
         # device's settings change.
         ui.click(ui.wait_showing("Source Control", "push button", timeout=30))
-        ui.gone(contains="Looking for ", timeout=60)  # the page's tool check, which redraws it
         pick(ui, "Repository conventions", "Conventional Commits",
              lambda: stored(client_config).get("writing_style") == "conventional")
         ui.wait_showing("Conventional Commits", "push button", timeout=30)

@@ -137,15 +137,8 @@ def main():
 
         # Source Control: custom writing instructions, stored when the field is left with Tab.
         page("Source Control")
-        # Its first visit checks git and gh, and their rows change height when the answer comes:
-        # the menu is opened once the check is done (the rescan button is enabled again).
-        def checked():
-            rescan = screen.showing("Rescan Git and hosting integrations", "push button")
-            try:
-                return rescan is not None and rescan.getState().contains(tree.pyatspi.STATE_ENABLED)
-            except Exception:
-                return False
-        x.wait_for(checked, timeout=30, what="the tool check's end")
+        # Its first visit checks git and gh; the menu may open before they answer, as nothing
+        # on the page moves when they do.
         choose("Repository conventions", "Custom instructions")
         stored(".writing_style", "custom")
         box = wait_showing("Source control writing style", "text")
