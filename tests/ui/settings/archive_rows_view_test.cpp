@@ -5,38 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include "session/session.h"
-#include "store/settings_store.h"
 #include "ui/settings/archive/archive_rows_view.h"
-#include "ui/settings/settings_pages_pool.h"
-#include "ui/settings/settings_view.h"
-#include "ui/settings/settings_window_scene.h"
-#include "workspace/workspace_fixture.h"
+#include "ui/settings/settings_window_fixture.h"
 
 namespace qc::ui {
 namespace {
 
-class ArchiveRowsViewTest : public test::WorkspaceFixture {
+class ArchiveRowsViewTest : public testing::SettingsWindowFixture {
  protected:
   static constexpr int kThreads = 40;
-  std::unique_ptr<Workspace> ws;
-  modules::ModuleHost pool;
-  std::unique_ptr<SettingsView> view;
-  QQmlEngine engine;
-  std::unique_ptr<QObject> root_object;
-  QQuickWindow* window = nullptr;
   ArchiveRowsView* rows = nullptr;
   QQuickItem* scroll = nullptr;
 
-  void SetUp() override {
-    settings_store::reset_for_tests();
-    // 40 archived threads in three projects, newest first by their number.
+  // 40 archived threads in three projects, newest first by their number.
+  void before_start() override {
     for (int i = 0; i < kThreads; ++i) {
       const std::filesystem::path project = root.path() / ("p" + std::to_string(i % 3));
       std::filesystem::create_directories(project);
@@ -45,22 +29,11 @@ class ArchiveRowsViewTest : public test::WorkspaceFixture {
       t.updated = 1'700'000'000'000ull - std::uint64_t(i) * 60'000;
       write_thread(t);
     }
-    ws = std::make_unique<Workspace>(std::nullopt, services());
-    ws->start();
-    jobs.wait_idle();
+  }
+  void SetUp() override {
+    SettingsWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(ws->archived_threads().size(), std::size_t(kThreads));
-    test::add_settings_page_modules(pool);
-    SettingsViewServices vs;
-    vs.workspace = ws.get();
-    vs.jobs = &jobs;
-    vs.modules = &pool;
-    view = std::make_unique<SettingsView>(std::move(vs));
-    view->open();
-    QString error;
-    root_object = test::settings_window_scene(engine, view.get(), &error);
-    window = qobject_cast<QQuickWindow*>(root_object.get());
-    ASSERT_TRUE(window) << error.toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     view->showPage("archive");
     settle();
     rows = qobject_cast<ArchiveRowsView*>(find(window->contentItem(), QStringLiteral("archive-rows")));
@@ -68,24 +41,6 @@ class ArchiveRowsViewTest : public test::WorkspaceFixture {
     ASSERT_TRUE(rows->isVisible());
     scroll = find(window->contentItem(), QStringLiteral("settings-scroll"));
     ASSERT_TRUE(scroll);
-  }
-  void TearDown() override {
-    root_object.reset();
-    view.reset();
-    ws.reset();
-    jobs.wait_idle();
-    settings_store::reset_for_tests();
-  }
-  static QQuickItem* find(QQuickItem* at, const QString& name) {
-    if (at->objectName() == name) return at;
-    for (QQuickItem* child : at->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
-    return nullptr;
-  }
-  void settle() {
-    jobs.wait_idle();
-    QTest::qWait(10);
-    (void)QQuickTest::qWaitForPolish(window);
   }
   QAccessibleInterface* list() { return QAccessible::queryAccessibleInterface(rows); }
   // The accessible rows' names, in order.

@@ -3,72 +3,18 @@
 // warning fails the test), also when the window closes before the rows' making was run.
 #include <gtest/gtest.h>
 
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 #include <QWheelEvent>
-#include <QtQuickTest/quicktest.h>
 
-#include "store/settings_store.h"
 #include "support/held_incubation.h"
-#include "ui/settings/settings_pages_pool.h"
-#include "ui/settings/settings_view.h"
-#include "ui/settings/settings_window_scene.h"
-#include "workspace/workspace_fixture.h"
+#include "ui/settings/settings_window_fixture.h"
 
 namespace qc::ui {
 namespace {
 
-class PageListWindowTest : public test::WorkspaceFixture {
+class PageListWindowTest : public testing::SettingsWindowFixture {
  protected:
-  test::HeldIncubation incubation;  // outlives the engine
-  std::unique_ptr<Workspace> ws;
-  modules::ModuleHost pool;
-  std::unique_ptr<SettingsView> view;
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QObject> root_object;
-  QQuickWindow* window = nullptr;
-
-  void SetUp() override {
-    settings_store::reset_for_tests();
-    ws = std::make_unique<Workspace>(std::nullopt, services());
-    ws->start();
-    jobs.wait_idle();
-    test::add_settings_page_modules(pool);
-    SettingsViewServices vs;
-    vs.workspace = ws.get();
-    vs.jobs = &jobs;
-    vs.modules = &pool;
-    view = std::make_unique<SettingsView>(std::move(vs));
-    view->open();
-    engine = std::make_unique<QQmlEngine>();
-    engine->setIncubationController(&incubation);
-    QString error;
-    root_object = test::settings_window_scene(*engine, view.get(), &error);
-    window = qobject_cast<QQuickWindow*>(root_object.get());
-    ASSERT_TRUE(window) << error.toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  void TearDown() override {
-    root_object.reset();
-    engine.reset();
-    view.reset();
-    ws.reset();
-    jobs.wait_idle();
-    settings_store::reset_for_tests();
-  }
-  static QQuickItem* find(QQuickItem* at, const QString& name) {
-    if (at->objectName() == name) return at;
-    for (QQuickItem* child : at->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
-    return nullptr;
-  }
-  void settle() {
-    jobs.wait_idle();
-    QTest::qWait(10);
-    (void)QQuickTest::qWaitForPolish(window);
-  }
+  test::HeldIncubation incubation;  // outlives the engine: the fixture's TearDown ends it
+  QQmlIncubationController* incubation_controller() override { return &incubation; }
 };
 
 TEST_F(PageListWindowTest, AShrinkingPageSwitchLetsGoOfRowsStillBeingMade) {

@@ -4,78 +4,41 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include <future>
 
-#include "store/settings_store.h"
-#include "ui/settings/settings_pages_pool.h"
-#include "ui/settings/settings_view.h"
-#include "ui/settings/settings_window_scene.h"
+#include "ui/settings/settings_window_fixture.h"
 #include "ui/settings/source_control/source_control_page.h"
-#include "workspace/workspace_fixture.h"
 
 namespace qc::ui {
 namespace {
 
-class SourceControlWindowTest : public test::WorkspaceFixture {
+class SourceControlWindowTest : public testing::SettingsWindowFixture {
  protected:
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  std::unique_ptr<Workspace> ws;
-  modules::ModuleHost pool;
-  std::unique_ptr<SettingsView> view;
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QObject> root_object;
-  QQuickWindow* window = nullptr;
   bool released_once = false;
 
-  void SetUp() override {
-    settings_store::reset_for_tests();
-    ws = std::make_unique<Workspace>(std::nullopt, services());
-    ws->start();
-    jobs.wait_idle();
-    test::add_settings_page_modules(pool);
-    // The check holds until the test lets it answer.
-    pool.emplace<SourceControlServices>().run_checks = [done = released] {
+  // The check holds until the test lets it answer.
+  void add_page_services(modules::ModuleHost& pages) override {
+    pages.emplace<SourceControlServices>().run_checks = [done = released] {
       done.wait();
       return std::pair{git::ToolCheck{"Available", "2.39.5", true},
                        git::ToolCheck{std::string(git::kGhNotAuthenticated), "2.23.0", false}};
     };
-    SettingsViewServices vs;
-    vs.workspace = ws.get();
-    vs.jobs = &jobs;
-    vs.modules = &pool;
-    view = std::make_unique<SettingsView>(std::move(vs));
-    view->open();
-    engine = std::make_unique<QQmlEngine>();
-    QString error;
-    root_object = test::settings_window_scene(*engine, view.get(), &error);
-    window = qobject_cast<QQuickWindow*>(root_object.get());
-    ASSERT_TRUE(window) << error.toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   }
   void TearDown() override {
     if (!released_once) release.set_value();
-    root_object.reset();
-    engine.reset();
-    view.reset();
-    ws.reset();
-    jobs.wait_idle();
-    settings_store::reset_for_tests();
+    SettingsWindowFixture::TearDown();
   }
   // The first item whose element id starts with `prefix` (a row's ids may end in its index).
-  static QQuickItem* find(QQuickItem* at, const QString& prefix) {
+  static QQuickItem* find_shown(QQuickItem* at, const QString& prefix) {
     if (at->objectName().startsWith(prefix) && at->isVisible()) return at;
     for (QQuickItem* child : at->childItems())
-      if (QQuickItem* found = find(child, prefix)) return found;
+      if (QQuickItem* found = find_shown(child, prefix)) return found;
     return nullptr;
   }
-  QQuickItem* find(const QString& prefix) { return find(window->contentItem(), prefix); }
+  QQuickItem* find_shown(const QString& prefix) { return find_shown(window->contentItem(), prefix); }
   bool settled_until(const std::function<bool()>& done) {
     const bool ok = QTest::qWaitFor(done, 60000);
     (void)QQuickTest::qWaitForPolish(window);
@@ -87,8 +50,8 @@ TEST_F(SourceControlWindowTest, ADropdownOpenedDuringTheCheckStaysOpenAndInPlace
   view->showPage("source-control");
   auto* page = static_cast<SourceControlPage*>(view->page_object("source-control"));
   ASSERT_TRUE(page && page->checking());
-  ASSERT_TRUE(settled_until([&] { return find(QStringLiteral("writing-style")) != nullptr; }));
-  QPointer<QQuickItem> dropdown = find(QStringLiteral("writing-style"));
+  ASSERT_TRUE(settled_until([&] { return find_shown(QStringLiteral("writing-style")) != nullptr; }));
+  QPointer<QQuickItem> dropdown = find_shown(QStringLiteral("writing-style"));
   QTest::mouseClick(window, Qt::LeftButton, {}, dropdown->mapToScene(dropdown->boundingRect().center()).toPoint());
   QPointer<QObject> menu = dropdown->property("menu").value<QObject*>();
   ASSERT_TRUE(menu);
@@ -99,7 +62,7 @@ TEST_F(SourceControlWindowTest, ADropdownOpenedDuringTheCheckStaysOpenAndInPlace
   const QPointF menu_before = first_entry ? first_entry->mapToScene(QPointF(0, 0)) : QPointF();
   release.set_value();
   released_once = true;
-  ASSERT_TRUE(settled_until([&] { return !page->checking() && find(QStringLiteral("tool-Git")) != nullptr; }));
+  ASSERT_TRUE(settled_until([&] { return !page->checking() && find_shown(QStringLiteral("tool-Git")) != nullptr; }));
   // A frame drawn with the result, so what the change set going has gone through.
   bool drawn = false;
   QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = true; });
@@ -107,7 +70,7 @@ TEST_F(SourceControlWindowTest, ADropdownOpenedDuringTheCheckStaysOpenAndInPlace
   ASSERT_TRUE(settled_until([&] { return drawn; }));
   ASSERT_TRUE(dropdown) << "the row's control was made again";
   ASSERT_TRUE(menu);
-  EXPECT_EQ(find(QStringLiteral("writing-style")), dropdown.data());
+  EXPECT_EQ(find_shown(QStringLiteral("writing-style")), dropdown.data());
   EXPECT_TRUE(menu->property("opened").toBool()) << "the menu closed as the check ended";
   EXPECT_TRUE(menu->property("visible").toBool());
   EXPECT_EQ(dropdown->mapToScene(QPointF(0, 0)), before) << "the rows above it changed height";
