@@ -62,8 +62,9 @@ bool WorkspaceSaving::save_changed() {
       // disk) would otherwise queue a copy per tick, each written long after it was taken.
       if (book.generation == book.saved || book.in_flight != 0) continue;
       // A thread changed before it was opened is written whole: its items come from its file
-      // first, and while that cannot be read it waits, dirty.
-      s->ensure_items();
+      // first, read on the jobs, and until they are in (or while the file cannot be read) it
+      // waits, dirty, for a later tick.
+      s->load_items_in_background();
       if (!s->items_loaded() || !worth_writing(*s)) continue;
       batch.threads.push_back({s->to_record(), book.generation});
       book.in_flight = book.generation;
@@ -118,7 +119,7 @@ void WorkspaceSaving::save_all_now() {
     for (Session* s : project.threads) {
       const Generations& book = books_[s];
       if (book.generation == book.saved) continue;
-      s->ensure_items();
+      s->ensure_items();  // takes a read under way, or waits for it
       if (s->items_loaded() && worth_writing(*s)) batch.threads.push_back({s->to_record(), book.generation});
     }
   }

@@ -26,7 +26,8 @@ SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObje
       hover_(*this),
       drops_(*this),
       groups_(*this),
-      projects_(*this) {
+      projects_(*this),
+      search_loads_(search_load_width(), [this] { schedule(); }) {
   // The parts live as long as the model, whatever QML holds of them.
   for (QObject* part : std::initializer_list<QObject*>{&header_, &options_, &row_actions_, &rename_, &hover_, &drops_,
                                                        &groups_, &projects_})

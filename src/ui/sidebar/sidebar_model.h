@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "ui/sidebar/search_loads.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -204,6 +206,8 @@ class SidebarModel : public QObject {
   GroupedList groups_;
   ProjectMenus projects_;
   QTimer rebuild_timer_;
+  // What the search still reads; the rows ask for it as they are made.
+  mutable SearchLoads search_loads_;
   QTimer tick_timer_;
   std::set<const Session*> watched_;
   struct KeptFacts {
