@@ -202,16 +202,14 @@ TEST_F(ItemsOnDisk, AThreadChangedBeforeItsItemsWereReadIsSavedWhole) {
     const std::string before = read_text(file("t-change"));
     c.change(*w, s);
     // Saved at the tick as well as at the quit: the tick's write is the one looked at first.
-    // The first tick only starts reading the items; the file stays as it was until a tick after
-    // they are in.
+    // The tick starts reading the items on the jobs and writes nothing yet; the thread is
+    // written once they are in.
     w->saving().save_changed();
     EXPECT_TRUE(s->items_loading());
+    EXPECT_EQ(read_text(file("t-change")), before);
     jobs.wait_idle();
     EXPECT_TRUE(s->items_loaded());
-    EXPECT_EQ(read_text(file("t-change")), before);
-    EXPECT_TRUE(w->saving().is_dirty(s));
-    w->saving().save_changed();
-    jobs.wait_idle();
+    EXPECT_FALSE(w->saving().is_dirty(s));
     auto on_disk = SavedThread::parse(read_text(file("t-change")));
     ASSERT_TRUE(on_disk) << on_disk.error;
     EXPECT_TRUE(c.changed(*on_disk.value));
