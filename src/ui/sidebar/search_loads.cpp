@@ -12,9 +12,21 @@ SearchLoads::SearchLoads(std::size_t width, std::function<void()> loaded, QObjec
 
 void SearchLoads::want(const std::vector<Session*>& threads) {
   queue_.clear();
-  for (Session* s : threads)
-    if (s && !s->items_loaded() && !s->items_loading()) queue_.emplace_back(s);
+  for (Session* s : threads) {
+    if (!s || s->items_loaded()) continue;
+    if (!s->items_loading()) {
+      queue_.emplace_back(s);
+    } else if (std::find(running_.begin(), running_.end(), s) == running_.end()) {
+      // Read for something else (the thread was opened): the search looks again once it is in.
+      follow(s);
+    }
+  }
   start_more();
+}
+
+void SearchLoads::follow(Session* s) {
+  connect(s, &Session::items_loading_changed, this, &SearchLoads::start_more, Qt::UniqueConnection);
+  running_.emplace_back(s);
 }
 
 bool SearchLoads::pending() const {
@@ -36,8 +48,7 @@ void SearchLoads::start_more() {
       ended = true;  // read at once (no jobs) or not at all
       continue;
     }
-    connect(s.data(), &Session::items_loading_changed, this, &SearchLoads::start_more, Qt::UniqueConnection);
-    running_.push_back(s);
+    follow(s.data());
   }
   if (ended && loaded_) loaded_();
 }

@@ -31,6 +31,7 @@ class SearchLoads : public QObject {
 
  private:
   void start_more();
+  void follow(Session* s);
   std::size_t width_;
   std::function<void()> loaded_;
   std::deque<QPointer<Session>> queue_;

@@ -7,6 +7,7 @@
 
 #include "settings/settings_service.h"
 #include "sidebar_fixture.h"
+#include "support/event_pump.h"
 #include "ui/sidebar/search_loads.h"
 #include "workspace/workspace_thread_actions.h"
 #include "workspace/workspace_undo.h"
@@ -273,13 +274,24 @@ TEST_F(Sidebar, ASearchAddsMessageMatchesAsUnopenedThreadsAreRead) {
   }
 
   ASSERT_NO_FATAL_FAILURE(restart());
+  // One of them read because it was opened, not for the search.
+  ws->focus_thread(*ws->project_of(ws->find_thread("t-4")), ws->find_thread("t-4"));
   model->header().set_search_text("needle");
   EXPECT_EQ(found(), std::set<std::string>{"t-0"});
   EXPECT_GE(loading(), 1u);
-  EXPECT_LE(loading(), search_load_width());
+  EXPECT_LE(loading(), search_load_width() + 1);
   // No "No threads found" while the reading goes on.
   EXPECT_EQ(row("no-hits"), nullptr);
-  jobs.wait_idle();
+  // The rows follow by themselves as the reads come in, as the window sees them.
+  auto shown = [&] {
+    std::set<std::string> out;
+    for (const auto& r : model->rows().rows())
+      if (r.kind == RowKind::SearchHit) out.insert(r.key.toStdString());
+    return out;
+  };
+  std::set<std::string> needle_rows;
+  for (const std::string& n : needles) needle_rows.insert("hit:" + n.substr(0, n.find(' ')));
+  EXPECT_TRUE(qc::test::pump_until([&] { return shown() == needle_rows; }, 60000));
   EXPECT_EQ(found(), needles);
   EXPECT_EQ(loading(), 0u);
 
