@@ -42,7 +42,8 @@ std::vector<SearchHit> HeaderModel::hits(const Sections& sections, std::vector<S
   if (query.empty()) return {};
   // Threads not read yet are never read here: the list asks for them on the jobs.
   std::vector<Session*> ignored;
-  return search_hits(sections, query, unread ? unread : &ignored);
+  return search_hits(sections, query, unread ? unread : &ignored,
+                     [this](const Session& s, const std::u32string& q) { return sidebar_.content_match(s, q); });
 }
 
 void HeaderModel::set_search_text(const QString& text) {

@@ -126,7 +126,7 @@ bool is_thread_quiet(const Session& s, int status, bool active_or_selected) {
 }
 
 std::vector<SearchHit> search_hits(const Sections& sections, const std::u32string& query,
-                                   std::vector<Session*>* unread) {
+                                   std::vector<Session*>* unread, const ContentMatch& match) {
   std::vector<SearchHit> titles, contents;
   if (query.empty()) return titles;
   for (const auto* list : {&sections.pinned, &sections.inbox, &sections.working, &sections.snoozed, &sections.settled}) {
@@ -141,7 +141,8 @@ std::vector<SearchHit> search_hits(const Sections& sections, const std::u32strin
           continue;
         }
         e.thread->ensure_items();
-        if (auto snippet = content_match_snippet(s.items, query)) contents.push_back({e, std::move(snippet)});
+        auto snippet = match ? match(s, query) : content_match_snippet(s.items, query);
+        if (snippet) contents.push_back({e, std::move(snippet)});
       }
     }
   }

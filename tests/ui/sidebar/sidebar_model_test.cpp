@@ -301,6 +301,15 @@ TEST_F(Sidebar, ASearchAddsMessageMatchesAsUnopenedThreadsAreRead) {
   model->header().set_search_text("hay");
   jobs.wait_idle();
   EXPECT_EQ(found(), hay);
+  // A message changed in place is searched again.
+  Session* t3 = ws->find_thread("t-3");
+  ASSERT_TRUE(t3->items_loaded());
+  auto* said = t3->items[1].as<item::Assistant>();
+  ASSERT_NE(said, nullptr);
+  said->text = text::SharedText("some hay after all");
+  t3->notify();
+  hay.insert("t-3 text");
+  EXPECT_EQ(found(), hay);
   model->header().set_search_text("zzz-none");
   EXPECT_NE(row("no-hits"), nullptr);
 
