@@ -402,6 +402,7 @@ class Session : public QObject {
   static ItemsRead read_items_file(const std::filesystem::path& file, const std::string& thread_id);
   bool take_read_items(ItemsRead read);
   void finish_items_load(const std::shared_ptr<ItemsLoad>& load);
+  void drop_items_load();  // a read not started yet is not made
 
   // The update under way.
   std::size_t batch_first_added_ = 0;

@@ -108,6 +108,12 @@ void Session::finish_items_load(const std::shared_ptr<ItemsLoad>& load) {
   emit items_loading_changed();
 }
 
+void Session::drop_items_load() {
+  if (!items_load_) return;
+  std::lock_guard lock(items_load_->mutex);
+  if (items_load_->stage == ItemsLoad::Stage::queued) items_load_->stage = ItemsLoad::Stage::taken_over;
+}
+
 bool Session::take_read_items(ItemsRead read) {
   if (!read.id) {
     // A file that is there but cannot be read now is tried again at the next need, and the
