@@ -74,7 +74,10 @@ Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, S
   make_protocol();
 }
 
-Session::~Session() { drop_agent(); }
+Session::~Session() {
+  drop_items_load();
+  drop_agent();
+}
 
 std::unique_ptr<Session> Session::create_local(ThreadSetup setup, SessionServices services, QObject* parent,
                                                AgentStart start) {

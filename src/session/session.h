@@ -138,8 +138,16 @@ class Session : public QObject {
   // be opened now is tried again next time (the items stay on disk); a broken one is said on
   // stderr as at start-up, and a broken or missing one leaves the thread with only the items
   // added since.
+  // A read started by load_items_in_background() is taken when it is done, waited for while it
+  // runs, and done here instead when it has not started yet: the file is never read twice.
   bool ensure_items();
   bool items_loaded() const { return !items_on_disk_; }
+  // Starts reading the items on the jobs, for whatever can wait for them (a view, the search);
+  // nothing when they are in or a read is under way. Without jobs they are read at once. Once
+  // they are in, items_updated (all) then items_loading_changed; a failed read ends the same way
+  // with the items left as ensure_items() leaves them.
+  void load_items_in_background();
+  bool items_loading() const { return items_load_ != nullptr; }
   void leave_items_on_disk(ItemsOnDisk on_disk) { items_on_disk_ = std::move(on_disk); }
   // What the lists need, from the items or, while they are on disk, from their summary.
   bool has_items() const;
@@ -329,6 +337,8 @@ class Session : public QObject {
   void delivery_failed(const std::string& text, const std::vector<std::filesystem::path>& attachments);
   // A mirror's link is not up, so an operation was not sent: the text to show the user.
   void link_refused(const std::string& message);
+  // A background read of the items began or ended.
+  void items_loading_changed();
 
  private:
   struct PendingWrite;
@@ -390,6 +400,13 @@ class Session : public QObject {
   std::unique_ptr<ThreadCommands> mirror_commands_;
 
   std::optional<ItemsOnDisk> items_on_disk_;
+  struct ItemsLoad;
+  std::shared_ptr<ItemsLoad> items_load_;  // the background read under way
+  struct ItemsRead;
+  static ItemsRead read_items_file(const std::filesystem::path& file, const std::string& thread_id);
+  bool take_read_items(ItemsRead read);
+  void finish_items_load(const std::shared_ptr<ItemsLoad>& load);
+  void drop_items_load();  // a read not started yet is not made
 
   // The update under way.
   std::size_t batch_first_added_ = 0;

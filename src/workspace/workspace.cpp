@@ -289,12 +289,13 @@ void Workspace::focus_thread(std::size_t project, Session* session) {
   Session* before = active_;
   focus_index_ = project;
   if (session) {
-    session->ensure_items();
+    // A huge thread must not hold the window: its view shows it loading meanwhile.
+    session->load_items_in_background();
     read_rule(*session);
   }
   active_ = session;
   // An untouched draft that loses the focus goes: nothing of it would be kept.
-  if (before && before != session && !before->is_mirror() && !first_user_message_text(before->items) &&
+  if (before && before != session && !before->is_mirror() && !before->has_first_message() &&
       services_.draft_untouched && services_.draft_untouched(*before) && project_of(before))
     discard_thread(before);
   git_actions_->refresh_branch_status_soon();

@@ -8,7 +8,7 @@ namespace qc {
 
 Session* Workspace::continue_draft_in(std::size_t project, CarriedDraft draft) {
   Session* from = active_;
-  if (!from || from->is_mirror() || first_user_message_text(from->items)) return nullptr;
+  if (!from || from->is_mirror() || from->has_first_message()) return nullptr;
   if (project >= projects_.size()) return nullptr;
   if (project_of(from) == project && same_path(from->project, projects_[project].path)) return from;
   ThreadSetup choice;
@@ -25,7 +25,7 @@ Session* Workspace::start_with_draft(std::size_t project, ThreadSetup choice, Ca
   if (project >= projects_.size()) return nullptr;
   Session* from = active_;
   // Copied before the old thread goes.
-  const bool from_empty = from && !from->is_mirror() && !first_user_message_text(from->items);
+  const bool from_empty = from && !from->is_mirror() && !from->has_first_message();
   // The choice names everything a draft's default setup would: it is the setup.
   auto thread = make_thread(project, std::move(choice));
   if (!thread) return nullptr;

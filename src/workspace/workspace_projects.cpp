@@ -21,7 +21,7 @@ bool is_clone(const ProjectSource& source) {
 }  // namespace
 
 Session* Workspace::new_thread_from_draft(std::size_t project) {
-  Session* draft = active_ && !active_->is_mirror() && active_->items.empty() ? active_ : nullptr;
+  Session* draft = active_ && !active_->is_mirror() && !active_->has_items() ? active_ : nullptr;
   Session* made = new_thread(project);
   if (made && draft) discard_thread(draft);
   return made;

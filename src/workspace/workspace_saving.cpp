@@ -62,8 +62,17 @@ bool WorkspaceSaving::save_changed() {
       // disk) would otherwise queue a copy per tick, each written long after it was taken.
       if (book.generation == book.saved || book.in_flight != 0) continue;
       // A thread changed before it was opened is written whole: its items come from its file
-      // first, and while that cannot be read it waits, dirty.
-      s->ensure_items();
+      // first, read on the jobs, and it is saved once they are in. While the file cannot be
+      // read it waits, dirty, for a later tick.
+      if (!s->items_loaded() && !book.reading) {
+        s->load_items_in_background();
+        if (s->items_loading()) {
+          book.reading = true;
+          QObject::connect(
+              s, &Session::items_loading_changed, &workspace_, [this, s] { items_read(s); },
+              Qt::SingleShotConnection);
+        }
+      }
       if (!s->items_loaded() || !worth_writing(*s)) continue;
       batch.threads.push_back({s->to_record(), book.generation});
       book.in_flight = book.generation;
@@ -77,6 +86,14 @@ bool WorkspaceSaving::save_changed() {
     apply_save(std::move(outcome));
   });
   return true;
+}
+
+void WorkspaceSaving::items_read(const Session* session) {
+  auto it = books_.find(session);
+  if (it == books_.end()) return;
+  it->second.reading = false;
+  // A file that could not be read is tried again at the next tick, not at once.
+  if (session->items_loaded()) save_changed();
 }
 
 void WorkspaceSaving::apply_save(SaveOutcome outcome) {
@@ -118,7 +135,7 @@ void WorkspaceSaving::save_all_now() {
     for (Session* s : project.threads) {
       const Generations& book = books_[s];
       if (book.generation == book.saved) continue;
-      s->ensure_items();
+      s->ensure_items();  // takes a read under way, or waits for it
       if (s->items_loaded() && worth_writing(*s)) batch.threads.push_back({s->to_record(), book.generation});
     }
   }

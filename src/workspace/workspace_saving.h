@@ -40,6 +40,7 @@ class WorkspaceSaving {
     std::uint64_t generation = 1;
     std::uint64_t saved = 0;      // generation on disk
     std::uint64_t in_flight = 0;  // generation handed to the writer and not yet answered
+    bool reading = false;         // its items are read from its file before it is saved
   };
   void track(const Session* session) { books_.try_emplace(session); }
   void forget(const Session* session) { books_.erase(session); }
@@ -48,6 +49,8 @@ class WorkspaceSaving {
   // The state as it is now is the one on disk.
   void count_state_as_saved();
   void apply_save(SaveOutcome outcome);
+  // A read the save asked for ended: the thread is saved now rather than at the next tick.
+  void items_read(const Session* session);
 
   Workspace& workspace_;
   std::unique_ptr<WorkspaceWriter> writer_;

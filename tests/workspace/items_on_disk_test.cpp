@@ -3,6 +3,13 @@
 // changed before its items were read is saved whole.
 #include <sys/stat.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+
+#include <future>
+#include <optional>
+
 #include "support/file_text.h"
 #include "workspace_fixture.h"
 
@@ -122,6 +129,11 @@ TEST_F(ItemsOnDisk, AThreadOpenedAfterStartUpShowsEveryItemAsAWholeReadWould) {
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->items_loaded());
   w->focus_thread(*w->project_of(s), s);
+  // Read on the jobs: nothing of it is in until their answer.
+  EXPECT_TRUE(s->items_loading());
+  EXPECT_TRUE(s->items.empty());
+  jobs.wait_idle();
+  EXPECT_FALSE(s->items_loading());
   ASSERT_TRUE(s->items_loaded());
   ASSERT_EQ(s->items.size(), whole->items.size());
   for (std::size_t i = 0; i < s->items.size(); ++i)
@@ -187,10 +199,17 @@ TEST_F(ItemsOnDisk, AThreadChangedBeforeItsItemsWereReadIsSavedWhole) {
     Session* s = w->find_thread("t-change");
     ASSERT_NE(s, nullptr);
     ASSERT_FALSE(s->items_loaded());
+    const std::string before = read_text(file("t-change"));
     c.change(*w, s);
     // Saved at the tick as well as at the quit: the tick's write is the one looked at first.
+    // The tick starts reading the items on the jobs and writes nothing yet; the thread is
+    // written once they are in.
     w->saving().save_changed();
+    EXPECT_TRUE(s->items_loading());
+    EXPECT_EQ(read_text(file("t-change")), before);
     jobs.wait_idle();
+    EXPECT_TRUE(s->items_loaded());
+    EXPECT_FALSE(w->saving().is_dirty(s));
     auto on_disk = SavedThread::parse(read_text(file("t-change")));
     ASSERT_TRUE(on_disk) << on_disk.error;
     EXPECT_TRUE(c.changed(*on_disk.value));
@@ -223,6 +242,7 @@ TEST_F(ItemsOnDisk, ABrokenItemFoundWhenTheThreadOpensIsReportedAndTheFileKept) 
 
   ::testing::internal::CaptureStderr();
   w->focus_thread(*w->project_of(s), s);
+  jobs.wait_idle();
   err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("quorline-code: skipping " + file("t-broken").string() + ": "), std::string::npos) << err;
   // As a file broken from the start: the thread holds nothing and leaves the lists.
@@ -309,6 +329,129 @@ TEST_F(ItemsOnDisk, AnyLayoutOfTheRecordIsReadByItsSummary) {
     quit(w);
     EXPECT_EQ(read_text(file("t-layout")), text);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A thread of many turns, some megabytes: long enough to read that the window would stall.
+std::vector<SavedItem> long_thread(int turns) {
+  std::vector<SavedItem> items;
+  items.reserve(std::size_t(turns) * 4);
+  for (int turn = 0; turn < turns; ++turn) {
+    items.push_back(user("Question " + std::to_string(turn)));
+    items.push_back(answer("Answer " + std::to_string(turn) + " " + std::string(300, char('a' + turn % 26))));
+    items.push_back(tool("Read", "line\n" + std::to_string(turn)));
+    items.push_back(turn_end());
+  }
+  return items;
+}
+
+// The pool's threads held until released, so a job asked for meanwhile stays queued.
+struct BusyPool {
+  std::promise<void> release;
+  explicit BusyPool(jobs::Jobs& jobs) {
+    std::shared_future<void> go = release.get_future().share();
+    for (int i = 0; i < 8; ++i) jobs.run([go] { go.wait(); });  // at least the pool's width
+  }
+  void let_go() { release.set_value(); }
+};
+
+TEST_F(ItemsOnDisk, ALongThreadOpensWhileTheEventLoopKeepsTurning) {
+  const SavedThread saved = thread("t-big", long_thread(20000));
+  write_thread(saved);
+  auto w = start(project.string());
+  Session* s = w->find_thread("t-big");
+  ASSERT_NE(s, nullptr);
+  int turns = 0;
+  QTimer ticker;
+  ticker.setInterval(0);
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+  ticker.start();
+  int loading_signals = 0;
+  QObject::connect(s, &Session::items_loading_changed, [&] { ++loading_signals; });
+
+  w->focus_thread(*w->project_of(s), s);
+  EXPECT_EQ(w->active(), s);
+  ASSERT_TRUE(s->items_loading());
+  EXPECT_TRUE(s->items.empty());
+  EXPECT_TRUE(s->has_items());  // still a thread with a conversation, not a draft
+  QElapsedTimer bound;
+  bound.start();
+  while (s->items_loading() && bound.elapsed() < 120000) QCoreApplication::processEvents();
+  ASSERT_FALSE(s->items_loading());
+  // The window's loop ran all along: it would not have turned once had the read held it.
+  EXPECT_GE(turns, 2);
+  EXPECT_EQ(loading_signals, 2);
+  ASSERT_TRUE(s->items_loaded());
+  ASSERT_EQ(s->items.size(), saved.items.size());
+  EXPECT_EQ(item_to_saved(s->items.back()).serialize(), saved.items.back().serialize());
+  EXPECT_FALSE(w->saving().is_dirty(s));
+  quit(w);
+}
+
+TEST_F(ItemsOnDisk, AMessageSentWhileTheItemsLoadComesAfterThemAndIsSaved) {
+  const SavedThread saved = thread("t-send", long_thread(3000));
+  for (bool queued : {false, true}) {
+    SCOPED_TRACE(queued ? "the read not started yet" : "the read under way");
+    std::filesystem::remove_all(app_dir);  // the last run's state would open the thread at start
+    write_thread(saved);
+    auto w = start(project.string());
+    Session* s = w->find_thread("t-send");
+    ASSERT_NE(s, nullptr);
+    std::optional<BusyPool> busy;
+    if (queued) busy.emplace(jobs);
+    w->focus_thread(*w->project_of(s), s);
+    ASSERT_TRUE(s->items_loading());
+    s->submit("Sent while loading", {});
+    if (busy) busy->let_go();
+    // The send took the read (or made it); the job's late answer adds nothing.
+    EXPECT_FALSE(s->items_loading());
+    ASSERT_GT(s->items.size(), saved.items.size());
+    const auto* sent = s->items[saved.items.size()].as<item::User>();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->text, "Sent while loading");
+    const std::size_t after_send = s->items.size();
+    jobs.wait_idle();
+    EXPECT_EQ(s->items.size(), after_send);
+    quit(w);
+    auto on_disk = SavedThread::parse(read_text(file("t-send")));
+    ASSERT_TRUE(on_disk) << on_disk.error;
+    ASSERT_GT(on_disk.value->items.size(), saved.items.size());
+    EXPECT_EQ(std::vector<SavedItem>(on_disk.value->items.begin(), on_disk.value->items.begin() + saved.items.size()),
+              saved.items);
+    const auto* kept = std::get_if<SavedItem::User>(&on_disk.value->items[saved.items.size()].kind);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->text, "Sent while loading");
+  }
+}
+
+TEST_F(ItemsOnDisk, AQuitWhileItemsLoadSavesAChangedThreadWholeAndLeavesTheOtherFile) {
+  const SavedThread changed = thread("t-changed", long_thread(3000));
+  const SavedThread untouched = thread("t-untouched", long_thread(3000));
+  write_thread(changed);
+  write_thread(untouched);
+  const std::string untouched_text = read_text(file("t-untouched"));
+  const Ino untouched_ino = inode(file("t-untouched"));
+  auto w = start(project.string());
+  Session* a = w->find_thread("t-changed");
+  Session* b = w->find_thread("t-untouched");
+  ASSERT_TRUE(a && b);
+  // Both reads asked for, one thread changed, and the quit at once: the changed one is saved
+  // with every item, the other not at all.
+  w->focus_thread(*w->project_of(b), b);
+  w->focus_thread(*w->project_of(a), a);
+  EXPECT_NE(w->find_thread("t-untouched"), nullptr) << "a thread still loading is no empty draft";
+  w->thread_actions().rename_thread(a, "Renamed while loading");
+  ASSERT_TRUE(a->items_loading());
+  quit(w);
+  auto on_disk = SavedThread::parse(read_text(file("t-changed")));
+  ASSERT_TRUE(on_disk) << on_disk.error;
+  EXPECT_EQ(on_disk.value->title, "Renamed while loading");
+  EXPECT_EQ(on_disk.value->items, changed.items);
+  EXPECT_EQ(read_text(file("t-untouched")), untouched_text);
+  EXPECT_EQ(inode(file("t-untouched")), untouched_ino);
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ class Saving : public WorkspaceFixture {
     save(*w);
     return w;
   }
+
+  // The same with every thread's items in, as after opening each: a tick then hands a changed
+  // thread to the writer at once, rather than after reading its file.
+  std::unique_ptr<Workspace> start_opened() {
+    auto w = start_settled();
+    for (Session* s : w->threads()) EXPECT_TRUE(s->ensure_items());
+    return w;
+  }
 };
 
 // A thread is written once it holds a message. A start with nothing saved and no agent program
@@ -167,7 +175,7 @@ TEST_F(Saving, AChangeBackIsComparedWithTheFileAsItIsThen) {
 
 TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
   seed(200, 50);
-  auto w = start_settled();
+  auto w = start_opened();
   for (Session* s : w->threads()) s->rename("changed " + s->id);
   ASSERT_TRUE(w->saving().save_changed());  // 200 threads on their way to disk
   w->delete_thread(w->find_thread("t-150"));
@@ -185,7 +193,7 @@ TEST_F(Saving, ADeletedThreadNeverComesBackFromASaveInFlight) {
 TEST_F(Saving, AThreadWithAWriteInFlightWaitsForItsAnswerBeforeTheNextSnapshot) {
   // A write slower than the tick must not queue a snapshot of the thread per tick.
   seed(2);
-  auto w = start_settled();
+  auto w = start_opened();
   const std::size_t converted = w->saving().writer().records_serialized();
   Session* t = w->find_thread("t-1");
   t->rename("first");
@@ -297,7 +305,7 @@ TEST_F(Saving, QuitWaitsForWritesInFlightAndSavesEveryThreadWithAMessage) {
 
 TEST_F(Saving, QuitConvertsAndWritesOnlyTheThreadsThatChanged) {
   seed(300);
-  auto w = start_settled();
+  auto w = start_opened();
   const std::size_t converted = w->saving().writer().records_serialized();
   const std::size_t written = w->saving().writer().files_written();
   w->find_thread("t-100")->rename("in flight t-100");

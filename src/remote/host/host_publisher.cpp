@@ -264,9 +264,13 @@ void HostPublisher::publish() {
       if (sent && !changed.count(id)) continue;
       auto found = snapshots.find(id);
       if (found == snapshots.end()) {
+        // A follower reads the items: a thread not opened since start-up reads them from its file
+        // on the jobs, and is sent once they are in (the read's end is a change of the thread).
+        if (Session* live = workspace_.find_thread(id); live && !live->items_loaded()) {
+          live->load_items_in_background();
+          if (!live->items_loaded()) continue;
+        }
         std::optional<Snapshot> snap;
-        // A follower reads the items: a thread not opened since start-up reads them from its file.
-        if (Session* live = workspace_.find_thread(id)) live->ensure_items();
         const Found t = find(id);
         if (t.session) {
           Snapshot s;

@@ -416,6 +416,10 @@ void RemoteHost::thread_made(Session& thread) {
   connect(&thread, &Session::changed, this, [this, s = &thread] { thread_changed(*s); });
   connect(&thread, &Session::items_updated, this,
           [this, s = &thread](const ItemChanges& changes) { publisher_->items_updated(*s, changes); });
+  // A followed thread whose items were still in its file is sent once they are read.
+  connect(&thread, &Session::items_loading_changed, this, [this, s = &thread] {
+    if (!s->items_loading()) thread_changed(*s);
+  });
   connect(&thread, &QObject::destroyed, this, [this, s = &thread] {
     observed_.erase(s);
     publisher_->thread_removed(*s);

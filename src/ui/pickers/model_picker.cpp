@@ -15,7 +15,9 @@ using toolkit::qs;
 }  // namespace
 
 PickerThread picker_thread(const Session& session) {
-  return PickerThread{session.instance, session.model, session.items.size()};
+  // A thread still loading its items counts them from their summary.
+  const ItemsSummary* on_disk = session.items_on_disk();
+  return PickerThread{session.instance, session.model, session.items.size() + (on_disk ? on_disk->count : 0)};
 }
 
 ModelPicker::ModelPicker(catalog::Catalog& catalog, std::function<PickerThread()> thread,

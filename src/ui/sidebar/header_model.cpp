@@ -37,10 +37,13 @@ std::vector<SearchHit> HeaderModel::hits() const {
   return hits(sidebar_.sections());
 }
 
-std::vector<SearchHit> HeaderModel::hits(const Sections& sections) const {
+std::vector<SearchHit> HeaderModel::hits(const Sections& sections, std::vector<Session*>* unread) const {
   const auto query = search_query(search_text_.toStdString());
   if (query.empty()) return {};
-  return search_hits(sections, query);
+  // Threads not read yet are never read here: the list asks for them on the jobs.
+  std::vector<Session*> ignored;
+  return search_hits(sections, query, unread ? unread : &ignored,
+                     [this](const Session& s, const std::u32string& q) { return sidebar_.content_match(s, q); });
 }
 
 void HeaderModel::set_search_text(const QString& text) {

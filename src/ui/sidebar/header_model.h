@@ -44,7 +44,8 @@ class HeaderModel : public QObject {
   int search_selection() const { return int(search_selection_); }
   bool searching() const;
   std::vector<SearchHit> hits() const;
-  std::vector<SearchHit> hits(const Sections& sections) const;
+  // Only threads whose items are in; the others are named in `unread` (see search_hits).
+  std::vector<SearchHit> hits(const Sections& sections, std::vector<Session*>* unread = nullptr) const;
   Q_INVOKABLE void stepSearchSelection(int step);
   Q_INVOKABLE void openHighlightedHit();
   Q_INVOKABLE void dismissSearch();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/qstrings.h"
+#include "ui/sidebar/sidebar_text.h"
 #include "workspace/project_order.h"
 #include "workspace/thread_order.h"
 #include "workspace/workspace_paths.h"
@@ -26,7 +27,8 @@ SidebarModel::SidebarModel(Workspace& workspace, SidebarServices services, QObje
       hover_(*this),
       drops_(*this),
       groups_(*this),
-      projects_(*this) {
+      projects_(*this),
+      search_loads_(search_load_width(), [this] { schedule(); }) {
   // The parts live as long as the model, whatever QML holds of them.
   for (QObject* part : std::initializer_list<QObject*>{&header_, &options_, &row_actions_, &rename_, &hover_, &drops_,
                                                        &groups_, &projects_})
@@ -136,14 +138,17 @@ void SidebarModel::watch_sessions() {
   for (Session* s : all) {
     if (!watched_.insert(s).second) continue;
     facts_.erase(s);  // read before it was followed
+    matches_.erase(s);
     // Every change of a thread's items ends with its `changed`: its facts are read again then.
     connect(s, &Session::changed, this, [this, s] {
       if (auto it = facts_.find(s); it != facts_.end()) it->second.stale = true;
+      if (auto it = matches_.find(s); it != matches_.end()) it->second.stale = true;
       schedule();
     });
     connect(s, &QObject::destroyed, this, [this](QObject* gone) {
       watched_.erase(static_cast<const Session*>(gone));
       facts_.erase(static_cast<const Session*>(gone));
+      matches_.erase(static_cast<const Session*>(gone));
       schedule();
     });
   }
@@ -197,6 +202,19 @@ const ItemFacts& SidebarModel::item_facts_of(const Session& s) const {
     kept.stale = !watched_.count(&s);  // no `changed` would tell of the next change
   }
   return kept.facts;
+}
+
+std::optional<std::string> SidebarModel::content_match(const Session& s, const std::u32string& query) const {
+  KeptMatch& kept = matches_[&s];
+  if (kept.stale || kept.query != query || kept.items != s.items.data() || kept.size != s.items.size() ||
+      !watched_.count(&s)) {
+    kept.snippet = content_match_snippet(s.items, query);
+    kept.query = query;
+    kept.items = s.items.data();
+    kept.size = s.items.size();
+    kept.stale = false;
+  }
+  return kept.snippet;
 }
 
 std::size_t SidebarModel::terminals(const Session& s) const {

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "ui/sidebar/search_loads.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -187,6 +189,9 @@ class SidebarModel : public QObject {
   // The facts a row reads of a thread's items, walked again only once the thread changed (or,
   // for a thread the sidebar does not follow yet, each time).
   const ItemFacts& item_facts_of(const Session& s) const;
+  // A thread's message snippet for a search query, scanned again only once the thread changed or
+  // the query did: each read that comes in during a search rebuilds the rows.
+  std::optional<std::string> content_match(const Session& s, const std::u32string& query) const;
   std::uint64_t wall_ms() const { return services_.wall_ms ? services_.wall_ms() : 0; }
 
   Workspace& workspace_;
@@ -204,6 +209,8 @@ class SidebarModel : public QObject {
   GroupedList groups_;
   ProjectMenus projects_;
   QTimer rebuild_timer_;
+  // What the search still reads; the rows ask for it as they are made.
+  mutable SearchLoads search_loads_;
   QTimer tick_timer_;
   std::set<const Session*> watched_;
   struct KeptFacts {
@@ -211,6 +218,14 @@ class SidebarModel : public QObject {
     bool stale = true;
   };
   mutable std::unordered_map<const Session*, KeptFacts> facts_;
+  struct KeptMatch {
+    std::u32string query;
+    const void* items = nullptr;  // the list it was read from, and its length
+    std::size_t size = 0;
+    bool stale = false;
+    std::optional<std::string> snippet;
+  };
+  mutable std::unordered_map<const Session*, KeptMatch> matches_;
   mutable std::map<std::string, std::pair<QString, int>> badges_;  // monogram and colour by project name
 
   std::uint64_t anchor_ = 0;  // the workspace's key of the Shift anchor; 0 for none

@@ -169,8 +169,11 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
   out.reserve(rows_.rows().size() + 16);  // rows are large; most rebuilds keep their number
   const std::uint64_t now_ms = wall_ms();
   const Sections sec = sections();
+  if (!header_.searching()) search_loads_.want({});  // what a search left queued is not read
   if (header_.searching()) {
-    const auto found = header_.hits(sec);
+    std::vector<Session*> unread;
+    const auto found = header_.hits(sec, &unread);
+    search_loads_.want(unread);
     const std::size_t highlighted =
         found.empty() ? 0 : std::min(std::size_t(header_.search_selection()), found.size() - 1);
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -194,7 +197,8 @@ std::vector<SidebarRow> SidebarModel::build_rows() const {
       r.view = std::move(v);
       out.push_back(std::move(r));
     }
-    if (found.empty()) {
+    // Nothing is said to be missing while threads are still being read.
+    if (found.empty() && !search_loads_.pending()) {
       SidebarRow r;
       r.kind = RowKind::NoHits;
       r.key = "no-hits";

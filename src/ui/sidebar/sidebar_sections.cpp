@@ -125,7 +125,8 @@ bool is_thread_quiet(const Session& s, int status, bool active_or_selected) {
   return false;
 }
 
-std::vector<SearchHit> search_hits(const Sections& sections, const std::u32string& query) {
+std::vector<SearchHit> search_hits(const Sections& sections, const std::u32string& query,
+                                   std::vector<Session*>* unread, const ContentMatch& match) {
   std::vector<SearchHit> titles, contents;
   if (query.empty()) return titles;
   for (const auto* list : {&sections.pinned, &sections.inbox, &sections.working, &sections.snoozed, &sections.settled}) {
@@ -135,8 +136,13 @@ std::vector<SearchHit> search_hits(const Sections& sections, const std::u32strin
       if (folded_contains(s.title, query) || pr_hit) {
         titles.push_back({e, std::nullopt});
       } else if (query.size() >= 2) {
+        if (unread && !s.items_loaded()) {
+          unread->push_back(e.thread);
+          continue;
+        }
         e.thread->ensure_items();
-        if (auto snippet = content_match_snippet(s.items, query)) contents.push_back({e, std::move(snippet)});
+        auto snippet = match ? match(s, query) : content_match_snippet(s.items, query);
+        if (snippet) contents.push_back({e, std::move(snippet)});
       }
     }
   }

@@ -86,8 +86,12 @@ struct SearchHit {
   std::optional<std::string> snippet;  // only for a match in the messages
 };
 // Title and pull-request hits first, then message hits (two characters at least), each in
-// section order; drafts are not searched.
-std::vector<SearchHit> search_hits(const Sections& sections, const std::u32string& query);
+// section order; drafts are not searched. A thread whose items are still in its file is read at
+// once, or, given `unread`, left out and named there (in section order) to be read meanwhile.
+// `match` gives a thread's message snippet for the query (content_match_snippet when none).
+using ContentMatch = std::function<std::optional<std::string>(const Session& s, const std::u32string& query)>;
+std::vector<SearchHit> search_hits(const Sections& sections, const std::u32string& query,
+                                   std::vector<Session*>* unread = nullptr, const ContentMatch& match = {});
 
 // A thread dropped on a section: 0 pinned, 1 unpinned, 2 settled. It is woken and unsettled on
 // the way; an already settled thread dropped on the settled section stays as it was.

@@ -1434,6 +1434,7 @@ TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
   open();
   Session* t1 = ws->find_thread("t1");
   ws->focus_thread(0, t1);
+  ASSERT_TRUE(t1->ensure_items());  // in from its file before the test adds to them
   item::Tool call;
   call.id = "c1";
   call.name = "Task";

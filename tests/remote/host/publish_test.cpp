@@ -154,6 +154,36 @@ TEST_F(Publish, AProjectOrThreadWhosePathIsNotUtf8IsLeftOut) {
   EXPECT_EQ(host->state(), state);
 }
 
+// A thread start-up left in its file: a follower gets every item once they are read on the jobs,
+// and the host's thread never read them while it published.
+TEST_F(Publish, AThreadLeftInItsFileIsSentOnceItsItemsAreRead) {
+  const SavedThread record = thread_record("t-disk", ws->projects()[project].path, 30);
+  write_thread(record);
+  SavedThread head = record;
+  head.items.clear();
+  auto restored = Session::restore(head, session_services());
+  restored->status = SessionStatus::Idle;
+  ItemsSummary summary;
+  summary.count = record.items.size();
+  summary.has_first_message = true;
+  restored->leave_items_on_disk(ItemsOnDisk{threads_dir / "t-disk.json", summary});
+  Session* s = ws->add_thread(project, std::move(restored));
+  ASSERT_FALSE(s->items_loaded());
+
+  handle(1, ClientSubscribe{"t-disk"});
+  host->publish();
+  EXPECT_TRUE(s->items_loading());
+  EXPECT_TRUE(windows(1).empty()) << "nothing is sent of a thread whose items are not in";
+  settle();
+  ASSERT_TRUE(s->items_loaded());
+  host->publish();
+  auto w = windows(1);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].from, 0u);
+  EXPECT_EQ(w[0].len, record.items.size());
+  EXPECT_EQ(w[0].items, record.items);
+}
+
 TEST_F(Publish, ADeletedOrUnknownThreadSendsNothing) {
   Session* s = thread("t-1", 2);
   handle(1, ClientSubscribe{"t-1"});

@@ -7,6 +7,8 @@
 
 #include "settings/settings_service.h"
 #include "sidebar_fixture.h"
+#include "support/event_pump.h"
+#include "ui/sidebar/search_loads.h"
 #include "workspace/workspace_thread_actions.h"
 #include "workspace/workspace_undo.h"
 
@@ -217,11 +219,108 @@ TEST_F(Sidebar, SavedThreadsShowFromTheirSummariesAndASearchReadsTheirItems) {
   Session* done = ws->find_thread("t-done");
   ASSERT_FALSE(done->items_loaded());
   model->header().set_search_text("needle");
+  // Read on the jobs: found once its items are in.
+  EXPECT_TRUE(done->items_loading());
+  EXPECT_TRUE(model->header().hits().empty());
+  jobs.wait_idle();
   const auto hits = model->header().hits();
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].entry.thread, done);
   EXPECT_EQ(hits[0].snippet, "The needle was in main.cpp");
   EXPECT_TRUE(done->items_loaded());
+}
+
+// A search over many threads never opened: the title matches show at once, the message matches
+// join as their threads are read (a few at a time), and a query changed meanwhile shows only its
+// own matches; one dismissed reads nothing more.
+TEST_F(Sidebar, ASearchAddsMessageMatchesAsUnopenedThreadsAreRead) {
+  const auto dir = root.path() / "saved";
+  std::filesystem::create_directories(dir);
+  const std::size_t count = 12;
+  auto name = [](std::size_t i) { return "t-" + std::to_string(i); };
+  for (std::size_t i = 0; i < count; ++i) {
+    SavedThread t = qc::test::thread_record(name(i), dir.string(), 0);
+    t.updated = wall - 1000 * (i + 1);
+    if (i == 0) t.title = "The needle title";
+    const std::string said = i % 3 == 1 ? "a needle in the answer" : i % 3 == 2 ? "only hay here" : "nothing";
+    t.items = {{SavedItem::User{"Look " + std::to_string(i), {}, 1}}, {SavedItem::Assistant{said}},
+               {SavedItem::TurnEnd{1000, 0.01, 2}}};
+    write_thread(t);
+  }
+  auto restart = [&] {
+    model.reset();
+    ws.reset();
+    jobs.wait_idle();
+    SetUp();
+    ws->start();
+    jobs.wait_idle();
+    for (std::size_t i = 0; i < count; ++i) ASSERT_FALSE(ws->find_thread(name(i))->items_loaded());
+  };
+  auto loading = [&] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count; ++i) n += ws->find_thread(name(i))->items_loading();
+    return n;
+  };
+  auto found = [&] {
+    keys();  // rebuilt as the window would after each read
+    std::set<std::string> out;
+    for (const SearchHit& h : model->header().hits()) out.insert(h.entry.thread->id + (h.snippet ? " text" : ""));
+    return out;
+  };
+  std::set<std::string> needles = {"t-0"}, hay;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (i % 3 == 1) needles.insert(name(i) + " text");
+    if (i % 3 == 2) hay.insert(name(i) + " text");
+  }
+
+  ASSERT_NO_FATAL_FAILURE(restart());
+  // One of them read because it was opened, not for the search.
+  ws->focus_thread(*ws->project_of(ws->find_thread("t-4")), ws->find_thread("t-4"));
+  model->header().set_search_text("needle");
+  EXPECT_EQ(found(), std::set<std::string>{"t-0"});
+  EXPECT_GE(loading(), 1u);
+  EXPECT_LE(loading(), search_load_width() + 1);
+  // No "No threads found" while the reading goes on.
+  EXPECT_EQ(row("no-hits"), nullptr);
+  // The rows follow by themselves as the reads come in, as the window sees them.
+  auto shown = [&] {
+    std::set<std::string> out;
+    for (const auto& r : model->rows().rows())
+      if (r.kind == RowKind::SearchHit) out.insert(r.key.toStdString());
+    return out;
+  };
+  std::set<std::string> needle_rows;
+  for (const std::string& n : needles) needle_rows.insert("hit:" + n.substr(0, n.find(' ')));
+  EXPECT_TRUE(qc::test::pump_until([&] { return shown() == needle_rows; }, 60000));
+  EXPECT_EQ(found(), needles);
+  EXPECT_EQ(loading(), 0u);
+
+  // Changed before the reads are done: only the new query's matches.
+  ASSERT_NO_FATAL_FAILURE(restart());
+  model->header().set_search_text("needle");
+  model->header().set_search_text("hay");
+  jobs.wait_idle();
+  EXPECT_EQ(found(), hay);
+  // A message changed in place is searched again.
+  Session* t3 = ws->find_thread("t-3");
+  ASSERT_TRUE(t3->items_loaded());
+  auto* said = t3->items[1].as<item::Assistant>();
+  ASSERT_NE(said, nullptr);
+  said->text = text::SharedText("some hay after all");
+  t3->notify();
+  hay.insert("t-3 text");
+  EXPECT_EQ(found(), hay);
+  model->header().set_search_text("zzz-none");
+  EXPECT_NE(row("no-hits"), nullptr);
+
+  // Dismissed at once: what was still queued is never read.
+  ASSERT_NO_FATAL_FAILURE(restart());
+  model->header().set_search_text("needle");
+  model->header().dismissSearch();
+  jobs.wait_idle();
+  std::size_t read = 0;
+  for (std::size_t i = 0; i < count; ++i) read += ws->find_thread(name(i))->items_loaded();
+  EXPECT_LE(read, search_load_width());
 }
 
 TEST_F(Sidebar, SearchKeysWrapOpenAndDismiss) {

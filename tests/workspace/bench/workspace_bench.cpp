@@ -11,6 +11,11 @@
 //   Python writing the same 10 files in the same run; `ratio` is ours over that.
 // BM_IdleTick: the UI-thread time of one tick with 200 idle threads (goal under 1 ms) and the
 //   files it wrote (goal 0).
+// BM_OpenALongThread/<MiB>: opening a thread of that size that start-up left in its file: the
+//   longest the UI thread went without turning its event loop from the click until every item
+//   is in (`stall_ms`), beside reading it on the UI thread as before (`sync_ms`) and Python's
+//   json.loads of the same file (`python_ms`), all in the same run; `stall_ratio` is the stall
+//   over the former read.
 // BM_SaveALongReply/<MiB>: a thread whose reply of that size grows by 64 KiB between saves: the
 //   UI-thread time of a save tick, the time until the file is on disk, and the memory the saves
 //   took beyond what was resident (`save_peak_ratio`, over the reply's size); beside the former
@@ -19,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -339,12 +345,86 @@ void BM_SaveALongReply(benchmark::State& state) {
 
 }  // namespace
 
+void BM_OpenALongThread(benchmark::State& state) {
+  const std::size_t mib = std::size_t(state.range(0));
+  test::TempDir root;
+  test::ScopedEnv data{"XDG_DATA_HOME", (root.path() / "data").c_str()};
+  test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").c_str()};
+  const auto threads = root.path() / "data/quorline-code/threads";
+  const auto alone = root.path() / "python";
+  std::filesystem::create_directories(threads);
+  std::filesystem::create_directories(alone);
+  std::filesystem::create_directories(root.path() / "p");
+  // About 720 bytes an item in this shape.
+  const auto long_text = test::bench_thread(0, (root.path() / "p").string(), mib * 1456).serialize();
+  test::write_text(threads / "bench-0.json", *long_text.bytes);
+  test::write_text(alone / "bench-0.json", *long_text.bytes);
+  test::write_text(threads / "bench-1.json", *test::bench_thread(1, (root.path() / "p").string(), 8).serialize().bytes);
+  const PythonStartUp python = python_reference(alone);
+  jobs::Jobs jobs;
+  auto ready = [&] {
+    auto w = std::make_unique<Workspace>(std::nullopt, bench_services(jobs));
+    w->start();
+    while (!w->is_ready()) jobs.wait_idle();
+    return w;
+  };
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  double sync_ms = 1e300, stall_ms = 1e300, loaded_ms = 1e300;
+  for (auto _ : state) {
+    {
+      // As before: the items read on the UI thread when the thread is opened.
+      auto w = ready();
+      Session* s = w->find_thread("bench-0");
+      const auto start = Clock::now();
+      s->ensure_items();
+      sync_ms = std::min(sync_ms, ms(Clock::now() - start));
+      jobs.wait_idle();
+    }
+    {
+      auto w = ready();
+      Session* s = w->find_thread("bench-0");
+      Clock::time_point last = Clock::now();
+      Clock::duration longest{};
+      QTimer turn;
+      turn.setInterval(0);
+      QObject::connect(&turn, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+      });
+      turn.start();
+      const auto start = Clock::now();
+      last = start;
+      w->focus_thread(*w->project_of(s), s);
+      while (!s->items_loaded()) QCoreApplication::processEvents();
+      QCoreApplication::processEvents();  // the turn after the items came in
+      loaded_ms = std::min(loaded_ms, ms(Clock::now() - start));
+      stall_ms = std::min(stall_ms, ms(longest));
+      jobs.wait_idle();
+    }
+  }
+  state.counters["file_mb"] = double(long_text.bytes->size()) / (1024.0 * 1024.0);
+  state.counters["sync_ms"] = sync_ms;
+  state.counters["stall_ms"] = stall_ms;
+  state.counters["loaded_ms"] = loaded_ms;
+  state.counters["python_ms"] = python.ms;
+  state.counters["stall_ratio"] = stall_ms / sync_ms;
+  state.counters["loaded_vs_python"] = python.ms > 0 ? loaded_ms / python.ms : 0;
+  std::printf("opening a %.0f MB thread: UI thread held %.1f ms (was %.1f ms read in place, ratio %.3f); every item in "
+              "after %.0f ms, Python's json.loads %.0f ms (ratio %.2f)\n",
+              double(long_text.bytes->size()) / (1024.0 * 1024.0), stall_ms, sync_ms, stall_ms / sync_ms, loaded_ms,
+              python.ms, python.ms > 0 ? loaded_ms / python.ms : 0);
+  std::fflush(stdout);
+}
+
 BENCHMARK(BM_SaveALongReply)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_StartUp)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_StartUp)->Args({1000, 1400})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_QuitManyThreads)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_SaveWhileStreaming)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_OpenALongThread)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -97,7 +97,7 @@ void DockModel::set_session(Session* session) {
   if (session_ == session) return;
   if (session_) disconnect(session_, nullptr, this, nullptr);
   resolver_.reset();
-  if (session) session->ensure_items();
+  if (session) session->load_items_in_background();  // they come with an update of all rows
   session_ = session;
   editing_queued_.reset();
   folded_question_.reset();

@@ -53,7 +53,7 @@ Item {
             Transcript {
                 id: transcript
                 anchors.fill: parent
-                visible: !!root.view && root.view.hasItems && !root.diffPanel.open
+                visible: !!root.view && root.view.hasItems && !root.view.itemsLoading && !root.diffPanel.open
                 model: root.model ? root.model.transcript : null
                 maxRowWidth: root.view ? root.view.maxWidth : 736
                 // Scrolled away from the end, the composer may fold to one line (not while the
@@ -62,8 +62,17 @@ Item {
             }
             Loader {
                 anchors.fill: parent
-                active: !!root.view && !root.view.hasItems && !root.diffPanel.open
+                active: !!root.view && !root.view.hasItems && !root.view.itemsLoading && !root.diffPanel.open
                 sourceComponent: Component { StartScreen { model: root.startScreen } }
+            }
+            // While a long thread's items are read from its file.
+            Text {
+                objectName: "chat-loading"
+                anchors.centerIn: parent
+                visible: !!root.view && root.view.itemsLoading && !root.diffPanel.open
+                text: "Loading…"
+                font.pixelSize: 13
+                color: ActivePalette.text_muted
             }
             // It takes the keys while open (Esc closes it), as a focus scope passes them on.
             LateLoader {

@@ -72,6 +72,7 @@ void ChatView::notify() {
 
 ChatView::~ChatView() {
   disconnect(session_conn_);
+  disconnect(loading_conn_);
   disconnect(catalog_conn_);
 }
 
@@ -110,10 +111,15 @@ void ChatView::set_session(Session* session) {
     if (QQmlEngine* engine = qmlEngine(this)) jobs_ = metal::jobs_of(engine);
   if (session_ == session) return;
   disconnect(session_conn_);
-  if (session) session->ensure_items();
+  disconnect(loading_conn_);
+  // A thread left in its file is read on the jobs; the view shows it loading until then.
+  if (session) session->load_items_in_background();
   session_ = session;
   facts_.reset();
-  if (session_) session_conn_ = connect(session_, &Session::changed, this, &ChatView::on_session_changed);
+  if (session_) {
+    session_conn_ = connect(session_, &Session::changed, this, &ChatView::on_session_changed);
+    loading_conn_ = connect(session_, &Session::items_loading_changed, this, &ChatView::on_session_changed);
+  }
   composer_.follow_session(session_);
   controls_.rebuild_pickers();
   composer_.refresh_placeholder();
@@ -208,7 +214,9 @@ ComposerFacts ChatView::facts() const {
   return *facts_;
 }
 
-bool ChatView::has_items() const { return session_ && !session_->items.empty(); }
+// A thread whose items are still in its file has a conversation all the same.
+bool ChatView::has_items() const { return session_ && session_->has_items(); }
+bool ChatView::items_loading() const { return session_ && session_->items_loading(); }
 
 bool ChatView::provider_enabled() const {
   if (!catalog_) return true;  // nothing known: do not block the composer

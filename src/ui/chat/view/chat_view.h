@@ -65,6 +65,8 @@ class ChatView : public QObject {
   // The palette the view's colours come from (a PaletteObject, the window's ActivePalette).
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY sessionChanged)
   Q_PROPERTY(bool hasItems READ has_items NOTIFY changed)
+  // The thread's items are being read from its file.
+  Q_PROPERTY(bool itemsLoading READ items_loading NOTIFY changed)
   Q_PROPERTY(int maxWidth READ max_width NOTIFY sessionChanged)
   Q_PROPERTY(bool foldTurns READ fold_turns NOTIFY transcriptSettingsChanged)
   Q_PROPERTY(bool showCosts READ show_costs NOTIFY transcriptSettingsChanged)
@@ -145,6 +147,7 @@ class ChatView : public QObject {
   std::optional<catalog::ModelEntry> model_entry() const;
   bool provider_enabled() const;
   bool has_items() const;
+  bool items_loading() const;
   std::uint64_t now_ms() const;
   std::function<std::uint64_t()> wall_clock;  // milliseconds since the epoch
   // Tells every part, and the dock when the stash moved.
@@ -236,7 +239,7 @@ class ChatView : public QObject {
   EnvironmentStripModel strip_{*this};
   FindBarModel find_{*this};
 
-  QMetaObject::Connection session_conn_, catalog_conn_;
+  QMetaObject::Connection session_conn_, loading_conn_, catalog_conn_;
   // Every second while the turn works or background tasks run, so times and spinners move.
   QTimer ticker_;
 };

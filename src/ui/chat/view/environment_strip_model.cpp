@@ -133,7 +133,7 @@ void EnvironmentStripModel::on_branch_picked(const BranchRef& ref) {
     const std::string folder = *ref.worktree, branch = ref.name;
     auto work = [folder] { return find_main_checkout(folder); };
     auto done = [guard, folder, branch](std::optional<std::filesystem::path> repo) {
-      if (!guard || !repo || !guard->items.empty()) return;
+      if (!guard || !repo || guard->has_items()) return;
       guard->commands().set_worktree(Worktree{folder, branch, *repo});
     };
     if (jobs::Jobs* jobs = view_.jobs())

@@ -94,7 +94,7 @@ void StartScreenModel::chooseMenuRow(int index) {
 
 void StartScreenModel::continue_in(std::size_t project) {
   // Only a thread nothing was sent in yet continues elsewhere (a start-up notice is no message).
-  if (!workspace_ || !session_ || first_user_message_text(session_->items)) return;
+  if (!workspace_ || !session_ || session_->has_first_message()) return;
   CarriedDraft draft;
   if (view_) {
     draft.text = view_->composer().text();

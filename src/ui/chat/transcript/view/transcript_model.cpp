@@ -210,7 +210,7 @@ void TranscriptModel::set_session_object(QObject* session) { set_session(qobject
 void TranscriptModel::set_session(Session* session) {
   if (session_ == session) return;
   if (session_) disconnect(session_, nullptr, this, nullptr);
-  if (session) session->ensure_items();
+  if (session) session->load_items_in_background();  // they come with an update of all rows
   session_ = session;
   expanded_groups_.clear();
   expanded_messages_.clear();
