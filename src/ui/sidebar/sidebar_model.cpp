@@ -136,9 +136,10 @@ void SidebarModel::watch_sessions() {
   for (Session* s : all) {
     if (!watched_.insert(s).second) continue;
     facts_.erase(s);  // read before it was followed
-    // Every change of a thread's items ends with its `changed`: its facts are read again then.
+    // Every change of a thread's items ends with its `changed`: its facts are read again then,
+    // unless only replies' text changed, which they do not look at.
     connect(s, &Session::changed, this, [this, s] {
-      if (auto it = facts_.find(s); it != facts_.end()) it->second.stale = true;
+      if (auto it = facts_.find(s); it != facts_.end() && !s->replies_only_update()) it->second.stale = true;
       schedule();
     });
     connect(s, &QObject::destroyed, this, [this](QObject* gone) {

@@ -202,7 +202,7 @@ ComposerFacts ChatView::facts() const {
   if (!session_) return {};
   const std::pair<const void*, std::size_t> items{session_->items.data(), session_->items.size()};
   if (!facts_ || facts_items_ != items) {
-    facts_ = composer_facts(session_->items);
+    facts_ = composer_facts(session_->items, session_->open_requests());
     facts_items_ = items;
   }
   return *facts_;
