@@ -237,12 +237,21 @@ void Session::touch(std::size_t index) {
   if (index < batch_first_added_) batch_changed_.insert(index);
 }
 
+const std::vector<std::size_t>& Session::open_requests() const {
+  // The update under way is read in as well: asked in the middle of one, the answer is current.
+  index_.update(items, batch_changed_, batch_first_added_);
+  return index_.open_requests();
+}
+
 void Session::notify() {
   if (in_batch_) return;
   ItemChanges changes;
   changes.first_added = std::min(batch_first_added_, items.size());
   changes.changed.assign(batch_changed_.begin(), batch_changed_.end());
   changes.all = batch_all_;
+  index_.update(items, batch_changed_, batch_first_added_);
+  changes.replies_only = !index_.take_others_changed() && !batch_all_;
+  replies_only_update_ = changes.replies_only;
   batch_first_added_ = items.size();
   batch_changed_.clear();
   batch_all_ = false;

@@ -30,6 +30,7 @@
 #include "git/turn_snapshot.h"
 #include "git/worktree_flow.h"
 #include "records/saved_thread.h"
+#include "session/item_index.h"
 #include "session/items_on_disk.h"
 #include "session/one_shot.h"
 #include "session/remote_thread_link.h"
@@ -95,6 +96,8 @@ struct ItemChanges {
   std::size_t first_added = 0;       // items from here on are new
   std::vector<std::size_t> changed;  // earlier items that changed, ascending, no repeats
   bool all = false;                  // the list was replaced (restore, mirror)
+  // No item but replies changed (in their text): nothing added, removed or put in another's place.
+  bool replies_only = false;
 };
 
 // A jcode agent calls one of the app's tools; the workspace runs it and answers through
@@ -323,6 +326,12 @@ class Session : public QObject {
   void touch(std::size_t index);
   // Ends an update: one `changed()` and one `items_updated()`.
   void notify();
+  // The items that wait for the user (a question without an answer, a permission request),
+  // ascending, as the items are now; no walk over the thread.
+  const std::vector<std::size_t>& open_requests() const;
+  bool has_open_request() const { return !open_requests().empty(); }
+  // Whether the update being told (or the last one told) changed no item but replies' text.
+  bool replies_only_update() const { return replies_only_update_; }
 
  signals:
   void changed();
@@ -413,6 +422,8 @@ class Session : public QObject {
   std::set<std::size_t> batch_changed_;
   bool batch_all_ = false;
   bool in_batch_ = false;  // notify() waits for the end of the batch
+  mutable ItemIndex index_;
+  bool replies_only_update_ = false;
   // The notice of the last run of unreadable lines, while it is the newest item, and their count.
   std::size_t unreadable_notice_ = static_cast<std::size_t>(-1);
   std::size_t unreadable_count_ = 0;

@@ -19,22 +19,15 @@ StatusFacts status_facts(const Session& session) {
   f.delegation = session.delegation;
   f.just_sent = session.turn_started.has_value();
   f.cut_off = session.interrupted_turn;
+  f.open_request = session.has_open_request();
   return f;
 }
 
-bool has_open_request(const Items& items) {
-  for (const TimelineItem& it : items) {
-    if (const auto* q = it.as<item::Question>(); q && !q->answer) return true;
-    if (const auto* t = it.as<item::Tool>();
-        t && t->permission && t->permission->permission == PermissionState::Pending) {
-      return true;
-    }
-  }
-  return false;
-}
+bool has_open_request(const Items& items) { return std::any_of(items.begin(), items.end(), is_open_request); }
 
 bool needs_attention(const StatusFacts& facts) {
   if (facts.mirror_without_timeline) return facts.host_attention;
+  if (facts.open_request) return *facts.open_request;
   return facts.items && has_open_request(*facts.items);
 }
 

@@ -31,6 +31,8 @@ struct StatusFacts {
   std::optional<Delegation> delegation;
   bool just_sent = false;  // a message was sent and its turn is about to start
   bool cut_off = false;    // restored after the app stopped during its turn
+  // Whether an item waits for the user, when the session already knows; unset: the items tell.
+  std::optional<bool> open_request;
   // A mirror whose timeline has not arrived yet answers the open-request test by the host's flag.
   bool mirror_without_timeline = false;
   bool host_attention = false;

@@ -45,7 +45,7 @@ ThreadSummary thread_summary(const Session& s, const std::string& project, std::
   t.reasoning = std::string(wire_name(s.reasoning));
   t.fast_mode = s.fast_mode;
   t.status = std::string(wire_name(s.status));
-  t.attention = attention ? *attention : has_open_request(s.items);
+  t.attention = attention ? *attention : s.has_open_request();
   t.settled = s.settled;
   t.pinned = s.pinned;
   if (s.snoozed_until && *s.snoozed_until > now_ms) t.snoozed_until = s.snoozed_until;

@@ -139,9 +139,10 @@ void SidebarModel::watch_sessions() {
     if (!watched_.insert(s).second) continue;
     facts_.erase(s);  // read before it was followed
     matches_.erase(s);
-    // Every change of a thread's items ends with its `changed`: its facts are read again then.
+    // Every change of a thread's items ends with its `changed`: its facts are read again then,
+    // unless only replies' text changed, which they do not look at. A search does look at it.
     connect(s, &Session::changed, this, [this, s] {
-      if (auto it = facts_.find(s); it != facts_.end()) it->second.stale = true;
+      if (auto it = facts_.find(s); it != facts_.end() && !s->replies_only_update()) it->second.stale = true;
       if (auto it = matches_.find(s); it != matches_.end()) it->second.stale = true;
       schedule();
     });

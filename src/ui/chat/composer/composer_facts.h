@@ -3,6 +3,7 @@
 // approval, a multiple-question prompt.
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "timeline/timeline_helpers.h"
 
@@ -17,5 +18,7 @@ struct ComposerFacts {
 };
 
 ComposerFacts composer_facts(const Items& items);
+// The same, looking only at `open` (ascending), the items known to wait for the user.
+ComposerFacts composer_facts(const Items& items, const std::vector<std::size_t>& open);
 
 }  // namespace qc::chat

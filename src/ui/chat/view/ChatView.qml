@@ -29,6 +29,7 @@ Item {
     }
     // The models' colours follow the window's palette.
     Binding { target: root.view; property: "palette"; value: ActivePalette; when: root.view !== null }
+    Binding { target: root.view; property: "frameWindow"; value: root.Window.window; when: root.view !== null }
     Binding { target: root.diffPanel; property: "palette"; value: ActivePalette; when: root.diffPanel !== null }
 
     ColumnLayout {

@@ -13,6 +13,7 @@
 #include "store/settings_store.h"
 #include "toolkit/key_map.h"
 #include "ui/changes/turn_diff_panel.h"
+#include "ui/metal/frame_gate.h"
 #include "ui/metal/theme.h"
 #include "workspace/workspace.h"
 
@@ -199,16 +200,35 @@ transcript::TurnDiffPanel* ChatView::diff_panel_object() const { return diff_pan
 
 void ChatView::on_session_changed() {
   facts_.reset();
+  // Nothing the view shows but the replies' text changed: what else the session's update
+  // brought is read once, as the next frame begins, however many deltas came before it.
+  metal::FrameGate* gate = metal::FrameGate::of(frame_window_);
+  if (session_ && session_->replies_only_update() && gate && gate->holds()) {
+    gate->request(this, [this] { follow_session(); });
+    return;
+  }
+  if (gate) gate->cancel(this);
+  follow_session();
+}
+
+void ChatView::follow_session() {
   composer_.on_session_changed();
   if (find_.is_open()) find_.update_matches();
   notify();
+}
+
+void ChatView::set_frame_window(QQuickWindow* window) {
+  if (frame_window_ == window) return;
+  if (metal::FrameGate* gate = metal::FrameGate::of(frame_window_)) gate->flush(this);
+  frame_window_ = window;
+  emit frameWindowChanged();
 }
 
 ComposerFacts ChatView::facts() const {
   if (!session_) return {};
   const std::pair<const void*, std::size_t> items{session_->items.data(), session_->items.size()};
   if (!facts_ || facts_items_ != items) {
-    facts_ = composer_facts(session_->items);
+    facts_ = composer_facts(session_->items, session_->open_requests());
     facts_items_ = items;
   }
   return *facts_;

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QTimer>
 
@@ -67,6 +68,8 @@ class ChatView : public QObject {
   Q_PROPERTY(bool hasItems READ has_items NOTIFY changed)
   // The thread's items are being read from its file.
   Q_PROPERTY(bool itemsLoading READ items_loading NOTIFY changed)
+  // The window the view is drawn in: a reply's deltas between two frames reach it once.
+  Q_PROPERTY(QQuickWindow* frameWindow READ frame_window WRITE set_frame_window NOTIFY frameWindowChanged)
   Q_PROPERTY(int maxWidth READ max_width NOTIFY sessionChanged)
   Q_PROPERTY(bool foldTurns READ fold_turns NOTIFY transcriptSettingsChanged)
   Q_PROPERTY(bool showCosts READ show_costs NOTIFY transcriptSettingsChanged)
@@ -182,6 +185,7 @@ class ChatView : public QObject {
   void switchProvider(const QString& instance, const QString& model);
   void followEnd();
   void transcriptSettingsChanged();
+  void frameWindowChanged();
   // A new thread should implement this plan.
   void implementPlanRequested(const QString& plan);
 
@@ -207,11 +211,16 @@ class ChatView : public QObject {
   FindBarModel* find_object() { return &find_; }
   void on_palette_changed();
   void on_session_changed();
+  // What follows from the session, read again.
+  void follow_session();
+  QQuickWindow* frame_window() const { return frame_window_; }
+  void set_frame_window(QQuickWindow* window);
   // After a change of the settings keys it follows: re-reads what follows from them.
   void on_settings_changed(const QStringList& keys);
   void add_actions();
 
   QPointer<Session> session_;
+  QPointer<QQuickWindow> frame_window_;
   mutable std::optional<ComposerFacts> facts_;
   mutable std::pair<const void*, std::size_t> facts_items_{};  // the list they were found in
   QPointer<Workspace> workspace_;

@@ -270,8 +270,8 @@ void ComposerModel::refresh_placeholder() {
   const ComposerFacts f = view_.facts();
   bool unanswered_question = false;
   if (session)
-    for (const auto& item : session->items)
-      if (const auto* q = item.as<item::Question>(); q && !q->answer) unanswered_question = true;
+    for (std::size_t i : session->open_requests())
+      if (i < session->items.size() && session->items[i].is<item::Question>()) unanswered_question = true;
   std::string chosen;
   if (f.approval_waiting())
     chosen = "Resolve this approval request to continue";

@@ -111,6 +111,43 @@ TEST(ComposerWindow, TypingStylesSendingAndTheCard) {
 
 // While the agent works, a click on send follows the follow-up setting (here: queue) and a
 // Ctrl-click does the other (the button hands its handler the click's modifiers).
+// A reply's deltas between two frames tell the view once, as the frame begins; a change to
+// anything but a reply (a permission request) reaches it, and the composer, at once.
+TEST(ComposerWindow, RepliesStreamingTellTheViewOnceAFrame) {
+  WindowFixture f;
+  ASSERT_TRUE(f.scene.ok()) << f.scene.error().toStdString();
+  Session& s = *f.session;
+  s.status = SessionStatus::Working;
+  s.items.push_back({item::User{"go", {}, 1}});
+  s.items.push_back({item::Assistant{}});
+  s.notify();
+  settle(f.scene);
+  QSignalSpy told(f.model, &ChatView::changed);
+  for (int k = 0; k < 10; ++k) {
+    s.items[1].as<item::Assistant>()->text += "word ";
+    s.items[1].as<item::Assistant>()->shown = s.items[1].as<item::Assistant>()->text.size();
+    s.touch(1);
+    s.notify();
+  }
+  EXPECT_EQ(told.count(), 0) << "held for the frame";
+  settle(f.scene);
+  EXPECT_EQ(told.count(), 1) << "ten deltas, told once";
+
+  told.clear();
+  s.touch(1);
+  s.notify();  // held again, then overtaken by the request
+  item::Tool ask;
+  ask.id = "t1";
+  ask.name = "Bash";
+  ask.permission = PermissionRequest{"r1", json::Value::object(), {}, PermissionState::Pending};
+  s.items.push_back({std::move(ask)});
+  s.notify();
+  EXPECT_EQ(told.count(), 1);
+  EXPECT_EQ(f.model->composer().placeholder(), "Resolve this approval request to continue");
+  settle(f.scene);
+  EXPECT_EQ(told.count(), 1) << "the held telling went with it";
+}
+
 TEST(ComposerWindow, ACtrlClickOnSendGoesTheOtherWay) {
   struct Case {
     Qt::KeyboardModifiers modifiers;

@@ -204,6 +204,7 @@ TEST_F(ViewOverWorkspace, APlanImplementedInANewThreadOfTheSameProject) {
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->text, c.message);
     source->items.erase(source->items.begin() + static_cast<std::ptrdiff_t>(k));
+    source->notify();
   }
 }
 

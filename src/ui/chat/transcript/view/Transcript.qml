@@ -18,6 +18,7 @@ Item {
     property bool following: true
     // The rows' colours follow the window's palette.
     Binding { target: root.model; property: "palette"; value: ActivePalette; when: root.model !== null }
+    Binding { target: root.model; property: "frameWindow"; value: root.Window.window; when: root.model !== null }
 
     function scrollToEnd() {
         following = true

@@ -18,6 +18,7 @@
 #include "ui/chat/transcript/plan_file.h"
 #include "ui/chat/transcript/small_rows.h"
 #include "ui/chat/transcript/tool_entry.h"
+#include "ui/metal/frame_gate.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/themes/palette.h"
@@ -296,6 +297,7 @@ bool TranscriptModel::awaiting_user() const {
 }
 
 void TranscriptModel::rebuild() {
+  held_replies_.clear();
   // Its rows go and the new ones come, never as a reset: a view that reset while it was still
   // making a row past the new last one cancelled it by an index the model no longer had
   // ("DelegateModel::cancel: index out range").
@@ -329,8 +331,43 @@ void TranscriptModel::rebuild() {
   emit itemCountChanged();
 }
 
+void TranscriptModel::set_frame_window(QQuickWindow* window) {
+  if (frame_window_ == window) return;
+  apply_held_replies();
+  frame_window_ = window;
+  emit frameWindowChanged();
+}
+
 void TranscriptModel::on_items_updated(const ItemChanges& changes) {
   if (!session_) return;
+  // A reply's deltas that come between two frames are laid out once, as the frame begins; the
+  // session has every one of them.
+  metal::FrameGate* gate = metal::FrameGate::of(frame_window_);
+  if (changes.replies_only && !changes.all && !changes.changed.empty() && gate && gate->holds()) {
+    held_replies_.insert(changes.changed.begin(), changes.changed.end());
+    gate->request(this, [this] { apply_held_replies(); });
+    return;
+  }
+  // Anything else is applied at once, after the replies held before it.
+  if (gate) gate->flush(this);
+  apply_held_replies();
+  apply_changes(changes);
+}
+
+void TranscriptModel::apply_held_replies() {
+  if (held_replies_.empty() || !session_) {
+    held_replies_.clear();
+    return;
+  }
+  ItemChanges held;
+  held.first_added = session_->items.size();
+  held.changed.assign(held_replies_.begin(), held_replies_.end());
+  held.replies_only = true;
+  held_replies_.clear();
+  apply_changes(held);
+}
+
+void TranscriptModel::apply_changes(const ItemChanges& changes) {
   const Items& items = session_->items;
   if (changes.all || items.size() < rows_.size()) {
     rebuild();

@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -175,6 +176,8 @@ class TranscriptModel : public QAbstractListModel {
   Q_PROPERTY(int itemCount READ item_count NOTIFY itemCountChanged)
   // The palette the rows' colours come from (a PaletteObject, the window's ActivePalette).
   Q_PROPERTY(QObject* palette READ palette_object WRITE set_palette_object NOTIFY paletteChanged)
+  // The window the rows are drawn in: a reply's growing text reaches them once a frame there.
+  Q_PROPERTY(QQuickWindow* frameWindow READ frame_window WRITE set_frame_window NOTIFY frameWindowChanged)
 
  public:
   // The row role is a TranscriptRowView; a turn's changes row has its card (TurnChangesCard).
@@ -199,6 +202,8 @@ class TranscriptModel : public QAbstractListModel {
   QObject* palette_object() const { return palette_.object(); }
   void set_palette_object(QObject* o);
   void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+  QQuickWindow* frame_window() const { return frame_window_; }
+  void set_frame_window(QQuickWindow* window);
   // Where a plan is saved; without jobs (and none from the engine) it is written in place.
   void set_jobs(jobs::Jobs* jobs) { jobs_ = jobs; }
   // What the row of an item shows.
@@ -251,6 +256,7 @@ class TranscriptModel : public QAbstractListModel {
   void workingTextChanged();
   void itemCountChanged();
   void paletteChanged();
+  void frameWindowChanged();
   // The row to keep in view after a fold or an unfold changed the rows above or below it.
   void keepInView(int row);
   // "success" or "error", and the text of the window's notification.
@@ -261,6 +267,9 @@ class TranscriptModel : public QAbstractListModel {
  private:
   void rebuild();
   void on_items_updated(const ItemChanges& changes);
+  void apply_changes(const ItemChanges& changes);
+  // The replies' changes held for the next frame, applied now.
+  void apply_held_replies();
   // Recomputes the rows of the merged ranges and tells the view what changed.
   void refresh(std::vector<std::pair<std::size_t, std::size_t>> ranges, const std::set<std::size_t>& touched);
   void apply_range(std::size_t lo, std::size_t hi, const std::set<std::size_t>& touched);
@@ -298,6 +307,8 @@ class TranscriptModel : public QAbstractListModel {
   QTimer working_timer_;
   jobs::Jobs* jobs_ = nullptr;
   QMetaObject::Connection items_connection_;
+  QPointer<QQuickWindow> frame_window_;
+  std::set<std::size_t> held_replies_;  // replies whose new text waits for the next frame
   metal::PaletteLink palette_{this, [this] { repaint(); }};
 };
 

@@ -353,6 +353,44 @@ TEST(ReplyWindow, StreamingKeepsTheItemsOfEarlierBlocksAndFollowsTheEnd) {
   (void)before;
 }
 
+// Deltas that come between two frames reach the reply's blocks once, as the next frame begins,
+// and that frame shows the last of them; anything else the thread does applies the held text
+// at once, before itself.
+TEST(ReplyWindow, DeltasBetweenFramesReachTheBlocksOnceAndTheLastIsShown) {
+  ReplyScene r;
+  r.session->status = SessionStatus::Working;
+  add(*r.session, user("Stream"), assistant("First paragraph.\n\nSecond"));
+  r.open();
+  QQuickItem* reply = r.scene.item("assistant:1");
+  ASSERT_NE(reply, nullptr);
+  const BlockListModel* blocks = r.model->blocks_of(1);
+  ASSERT_NE(blocks, nullptr);
+  int updates = 0;
+  QObject::connect(&blocks->window(), &QAbstractItemModel::dataChanged, [&] { ++updates; });
+  auto last_block = [&] {
+    const auto made = made_blocks(reply);
+    return made.empty() ? QString() : made.rbegin()->second->property("html").toString();
+  };
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    updates = 0;
+    for (int k = 0; k < 10; ++k) stream(*r.session, 1, " w" + std::to_string(round) + "x" + std::to_string(k));
+    EXPECT_EQ(updates, 0) << "held for the frame";
+    EXPECT_FALSE(last_block().contains(QString("w%1x9").arg(round)));
+    settle_reply(r.scene);
+    EXPECT_EQ(updates, 1) << "ten deltas, one update";
+    EXPECT_TRUE(last_block().contains(QString("w%1x9").arg(round))) << last_block().toStdString();
+  }
+
+  // Held deltas, then a tool call: both are in the rows at once, no frame needed.
+  for (int k = 0; k < 5; ++k) stream(*r.session, 1, " tail" + std::to_string(k));
+  r.session->items.push_back(tool("Bash", R"({"command":"make"})", ToolState::Running));
+  r.session->notify();
+  EXPECT_TRUE(last_block().contains("tail4")) << last_block().toStdString();
+  EXPECT_EQ(r.model->shown_items().back(), 2u);
+}
+
 // A code block longer than a chunk comes in pieces drawn as one block: each piece's lines go on
 // right where the piece above ends, its box reaches up to that one's, and the copy button of any
 // piece copies the whole block.
