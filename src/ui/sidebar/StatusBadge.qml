@@ -32,7 +32,7 @@ Row {
             spacing: 5
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             Icon { path: "icons/alarm-clock.svg"; size: 13; color: root.tone; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            Text { text: root.label; color: root.tone; font.pixelSize: 12; font.weight: Font.Medium }
+            Text { text: root.label; textFormat: Text.PlainText; color: root.tone; font.pixelSize: 12; font.weight: Font.Medium }
         }
         MouseArea {
             anchors.fill: parent
@@ -45,6 +45,7 @@ Row {
         visible: !root.badge.woke
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         text: root.label
+        textFormat: Text.PlainText
         color: root.tone
         font.pixelSize: 12
         font.weight: Font.Medium
