@@ -24,7 +24,7 @@ Item {
         if (newThreadMenu.item) (newThreadMenu.item as Menu).close()
     }
     ListView.onReused: pooled = false
-    visible: !pooled
+    enabled: !pooled
 
     objectName: pooled ? "" : "legacy-group-" + root.group.group
     width: ListView.view ? ListView.view.width : 260
