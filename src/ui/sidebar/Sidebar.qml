@@ -42,6 +42,9 @@ Item {
         // Rows that scroll away wait in a pool for the next row of their kind: made once, not
         // made and destroyed on every step.
         reuseItems: true
+        // No rows kept beyond the view: a pooled row is shown again in the frame it comes into
+        // view, and every row held off-screen is one more the renderer walks on each step.
+        cacheBuffer: 0
         // No current row, so no highlight animating after it while rows are remade.
         currentIndex: -1
         highlightFollowsCurrentItem: false
