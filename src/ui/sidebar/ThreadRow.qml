@@ -122,35 +122,41 @@ Item {
     }
 
     // The status or the age at rest; the actions over it under the pointer.
+    // One of the three rests in the slot at a time, each at its right edge: no Row around them.
     component Trailing: Item {
-        implicitWidth: Math.max(32, restRow.implicitWidth)
+        id: trailing
+        readonly property Item rest: root.thread.badgeShown ? statusBadge : root.thread.countdownShown ? countdown : age
+        implicitWidth: Math.max(32, rest.implicitWidth)
         implicitHeight: 24
-        Row {
-            id: restRow
+        StatusBadge {
+            id: statusBadge
             anchors.right: parent.right
-            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            visible: root.look.resting
-            StatusBadge {
-                visible: root.thread.badgeShown
-                threadId: root.thread.threadId
-                badge: root.thread.statusBadge
-                onDismissWoke: root.sidebar.rowActions.dismissWoke(root.thread.threadId)
-            }
-            Text {
-                visible: root.thread.ageShown
-                text: root.thread.trailing
-                textFormat: Text.PlainText
-                font.family: "Geist Mono"
-                font.pixelSize: 11
-                color: ActivePalette.text_muted
-            }
-            Text {
-                visible: root.thread.countdownShown
-                text: root.thread.trailing
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: ActivePalette.info_text
-            }
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.look.resting && root.thread.badgeShown
+            threadId: root.thread.threadId
+            badge: root.thread.statusBadge
+            onDismissWoke: root.sidebar.rowActions.dismissWoke(root.thread.threadId)
+        }
+        Text {
+            id: age
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.look.resting && root.thread.ageShown
+            text: root.thread.trailing
+            textFormat: Text.PlainText
+            font.family: "Geist Mono"
+            font.pixelSize: 11
+            color: ActivePalette.text_muted
+        }
+        Text {
+            id: countdown
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.look.resting && root.thread.countdownShown
+            text: root.thread.trailing
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: ActivePalette.info_text
         }
         // Made only under the pointer: a row at rest (nearly every row of a long list, each
         // step of a scroll) carries no buttons.
