@@ -65,7 +65,7 @@ Item {
                 anchors.centerIn: parent
                 visible: root.look.lightShown
                 led: root.group.led
-                pulse: root.group.pulse
+                pulse: root.group.pulse && root.enabled  // not while the header waits in the pool
             }
         }
         CountBadge { label: root.group.monogram; index: root.group.colorIndex

@@ -71,7 +71,7 @@ Item {
             objectName: "legacy-status-" + root.legacyThread.threadId
             visible: root.legacyThread.lightShown
             led: root.legacyThread.led
-            pulse: root.legacyThread.pulse
+            pulse: root.legacyThread.pulse && root.enabled  // not while the row waits in the pool
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         ThreadTitle {

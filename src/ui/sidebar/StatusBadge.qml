@@ -21,7 +21,8 @@ Row {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         visible: root.badge.light
         led: root.badge.led
-        pulse: root.badge.pulse
+        // A row waiting in the list's pool is disabled: its light rests there.
+        pulse: root.badge.pulse && root.enabled
     }
     Item {
         visible: root.badge.woke
