@@ -18,6 +18,7 @@ ShadowBox {
         id: text
         anchors.centerIn: parent
         text: root.label
+        textFormat: Text.PlainText
         font.family: "Geist Mono"
         font.pixelSize: 10
         font.weight: Font.Medium

@@ -220,7 +220,9 @@ QSGNode* ShadowBox::empty_node(QQuickWindow* win, QSGNode* old) {
     node = win->createRectangleNode();
     node->setColor(Qt::transparent);
   }
-  node->setRect(boundingRect());
+  // Grown a little past the box, which costs nothing as it paints nothing: rows a few pixels
+  // apart join into one rectangle of the region instead of one per row.
+  node->setRect(boundingRect().adjusted(-2, -2, 2, 2));
   empty_drawn_ = true;
   return node;
 }

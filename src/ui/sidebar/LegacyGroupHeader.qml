@@ -24,7 +24,7 @@ Item {
         if (newThreadMenu.item) (newThreadMenu.item as Menu).close()
     }
     ListView.onReused: pooled = false
-    visible: !pooled
+    enabled: !pooled
 
     objectName: pooled ? "" : "legacy-group-" + root.group.group
     width: ListView.view ? ListView.view.width : 260
@@ -65,7 +65,7 @@ Item {
                 anchors.centerIn: parent
                 visible: root.look.lightShown
                 led: root.group.led
-                pulse: root.group.pulse
+                pulse: root.group.pulse && root.enabled  // not while the header waits in the pool
             }
         }
         CountBadge { label: root.group.monogram; index: root.group.colorIndex

@@ -16,11 +16,12 @@ Item {
     readonly property legacyThreadLook look: hovered ? root.legacyThread.hover : root.legacyThread.rest
     HoverHandler { id: hover }
 
-    // Waiting in the list's pool: hidden and answering to no name until it is reused.
+    // Waiting in the list's pool: culled by the list, taking no input and answering to no name
+    // until it is reused.
     property bool pooled: false
     ListView.onPooled: pooled = true
     ListView.onReused: pooled = false
-    visible: !pooled
+    enabled: !pooled
     objectName: pooled ? "" : "legacy-thread-" + root.legacyThread.threadId
     width: ListView.view ? ListView.view.width : 260
     height: 32
@@ -70,7 +71,7 @@ Item {
             objectName: "legacy-status-" + root.legacyThread.threadId
             visible: root.legacyThread.lightShown
             led: root.legacyThread.led
-            pulse: root.legacyThread.pulse
+            pulse: root.legacyThread.pulse && root.enabled  // not while the row waits in the pool
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         }
         ThreadTitle {

@@ -16,5 +16,5 @@ Row {
         color: root.tone
         path: root.pr.icon
     }
-    Text { text: root.pr.text; color: root.tone; font.pixelSize: 12 }
+    Text { text: root.pr.text; textFormat: Text.PlainText; color: root.tone; font.pixelSize: 12 }
 }

@@ -42,6 +42,9 @@ Item {
         // Rows that scroll away wait in a pool for the next row of their kind: made once, not
         // made and destroyed on every step.
         reuseItems: true
+        // No rows kept beyond the view: a pooled row is shown again in the frame it comes into
+        // view, and every row held off-screen is one more the renderer walks on each step.
+        cacheBuffer: 0
         // No current row, so no highlight animating after it while rows are remade.
         currentIndex: -1
         highlightFollowsCurrentItem: false
@@ -78,7 +81,7 @@ Item {
                     property bool pooled: false
                     ListView.onPooled: pooled = true
                     ListView.onReused: pooled = false
-                    visible: !pooled
+                    enabled: !pooled
                     row: subagent
                     onOpenRequested: (key) => root.sidebar.rowActions.openSubagent(key)
                     onStopRequested: (key) => root.sidebar.rowActions.stopSubagent(key)
@@ -101,12 +104,13 @@ Item {
     }
 
     component ListDivider: Item {
-        // Waiting in the list's pool a row is hidden and answers to no name until it is reused;
-        // every row kind below does the same.
+        // Waiting in the list's pool a row is culled by the list (not hidden: that would take
+        // its nodes out of the scene and back on reuse), takes no input and answers to no name
+        // until it is reused; every row kind below does the same.
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         width: ListView.view ? ListView.view.width : 260
         height: 13
         Rectangle { x: 10; y: 6; width: parent.width - 20; height: 1; color: Qt.alpha(ActivePalette.divider, 0.6) }
@@ -119,7 +123,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         objectName: pooled ? "" : "draft-" + draft.threadId
         width: ListView.view ? ListView.view.width : 260
         height: 80
@@ -168,7 +172,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         objectName: pooled ? "" : shelf.rowKey
         width: ListView.view ? ListView.view.width : 260
         height: 32
@@ -208,7 +212,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         objectName: pooled ? "" : "settled-more"
         width: ListView.view ? ListView.view.width : 260
         height: 36; radius: 12
@@ -228,7 +232,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         objectName: pooled ? "" : "empty-state"
         width: ListView.view ? ListView.view.width : 260
         topPadding: 24; bottomPadding: 24; spacing: 10
@@ -249,7 +253,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         objectName: pooled ? "" : "search-hit-" + hit.index
         width: ListView.view ? ListView.view.width : 260
         height: Math.max(36, hitColumn.implicitHeight + 8)
@@ -282,7 +286,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         objectName: pooled ? "" : "no-threads-found"
         width: ListView.view ? ListView.view.width : 260
         topPadding: 24; bottomPadding: 24
@@ -298,7 +302,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         objectName: pooled ? "" : "legacy-show-more-" + note.group
         width: ListView.view ? ListView.view.width : 260
         height: 26; radius: 8
@@ -314,7 +318,7 @@ Item {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
-        visible: !pooled
+        enabled: !pooled
         required property noteRowView note
         width: ListView.view ? ListView.view.width : 260
         height: 28

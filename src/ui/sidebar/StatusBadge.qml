@@ -21,7 +21,8 @@ Row {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         visible: root.badge.light
         led: root.badge.led
-        pulse: root.badge.pulse
+        // A row waiting in the list's pool is disabled: its light rests there.
+        pulse: root.badge.pulse && root.enabled
     }
     Item {
         visible: root.badge.woke
@@ -32,7 +33,7 @@ Row {
             spacing: 5
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             Icon { path: "icons/alarm-clock.svg"; size: 13; color: root.tone; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            Text { text: root.label; color: root.tone; font.pixelSize: 12; font.weight: Font.Medium }
+            Text { text: root.label; textFormat: Text.PlainText; color: root.tone; font.pixelSize: 12; font.weight: Font.Medium }
         }
         MouseArea {
             anchors.fill: parent
@@ -45,6 +46,7 @@ Row {
         visible: !root.badge.woke
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         text: root.label
+        textFormat: Text.PlainText
         color: root.tone
         font.pixelSize: 12
         font.weight: Font.Medium

@@ -51,7 +51,7 @@ Item {
                     objectName: "subagent-led-" + root.row.subagentKey
                     anchors.centerIn: parent
                     led: root.row.led
-                    pulse: root.row.running
+                    pulse: root.row.running && root.enabled  // not while its row waits in the pool
                 }
             }
             Text {

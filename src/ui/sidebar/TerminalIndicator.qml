@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Quorline.Metal
 import Quorline.Assets
 
-// A breathing terminal icon while the thread's terminal processes run.
+// A breathing terminal icon while the thread's terminal processes run; still in a row waiting in
+// the list's pool (disabled).
 Item {
     id: root
     property string threadId: ""
@@ -17,7 +18,7 @@ Item {
         color: ActivePalette.success
         property real t  // 0, then the animation's
         NumberAnimation on t { objectName: "terminal-pulse-" + root.threadId; from: 0; to: 1; duration: 1600
-                               loops: Animation.Infinite; running: root.visible }
+                               loops: Animation.Infinite; running: root.visible && root.enabled }
         readonly property real s: Math.sin(2 * Math.PI * t)
         opacity: 0.4 + 0.6 * (((s * s * s + s) / 2) + 1) / 2
     }

@@ -23,13 +23,16 @@ Item {
     }
     HoverHandler { id: rowHover }
     // A row waiting in the list's pool shows no thread, answers to none and has its menu closed.
+    // The list already culls it from drawing; hiding it too would take its nodes out of the scene
+    // and put them back on reuse, the costliest part of a scroll step.
     property bool pooled: false
     ListView.onPooled: {
         pooled = true
         if (snoozeLoader.item) (snoozeLoader.item as Menu).close()
     }
     ListView.onReused: pooled = false
-    visible: !pooled
+    enabled: !pooled
+    Accessible.ignored: pooled
 
     objectName: pooled ? "" : "thread-" + root.thread.threadId
     Accessible.role: Accessible.ListItem
@@ -119,33 +122,41 @@ Item {
     }
 
     // The status or the age at rest; the actions over it under the pointer.
+    // One of the three rests in the slot at a time, each at its right edge: no Row around them.
     component Trailing: Item {
-        implicitWidth: Math.max(32, restRow.implicitWidth)
+        id: trailing
+        readonly property Item rest: root.thread.badgeShown ? statusBadge : root.thread.countdownShown ? countdown : age
+        implicitWidth: Math.max(32, rest.implicitWidth)
         implicitHeight: 24
-        Row {
-            id: restRow
+        StatusBadge {
+            id: statusBadge
             anchors.right: parent.right
-            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            visible: root.look.resting
-            StatusBadge {
-                visible: root.thread.badgeShown
-                threadId: root.thread.threadId
-                badge: root.thread.statusBadge
-                onDismissWoke: root.sidebar.rowActions.dismissWoke(root.thread.threadId)
-            }
-            Text {
-                visible: root.thread.ageShown
-                text: root.thread.trailing
-                font.family: "Geist Mono"
-                font.pixelSize: 11
-                color: ActivePalette.text_muted
-            }
-            Text {
-                visible: root.thread.countdownShown
-                text: root.thread.trailing
-                font.pixelSize: 12
-                color: ActivePalette.info_text
-            }
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.look.resting && root.thread.badgeShown
+            threadId: root.thread.threadId
+            badge: root.thread.statusBadge
+            onDismissWoke: root.sidebar.rowActions.dismissWoke(root.thread.threadId)
+        }
+        Text {
+            id: age
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.look.resting && root.thread.ageShown
+            text: root.thread.trailing
+            textFormat: Text.PlainText
+            font.family: "Geist Mono"
+            font.pixelSize: 11
+            color: ActivePalette.text_muted
+        }
+        Text {
+            id: countdown
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.look.resting && root.thread.countdownShown
+            text: root.thread.trailing
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: ActivePalette.info_text
         }
         // Made only under the pointer: a row at rest (nearly every row of a long list, each
         // step of a scroll) carries no buttons.
@@ -203,6 +214,7 @@ Item {
     Loader {
         id: snoozeLoader
         active: false
+        visible: active
         sourceComponent: snoozeComponent
     }
     Component {
@@ -242,6 +254,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.thread.full
+        visible: active
         sourceComponent: Component {
             Item {
                 Row {
@@ -292,7 +305,7 @@ Item {
                     spacing: 6
                     Icon { visible: root.thread.machineShown; size: 12; color: ActivePalette.text_muted
                            path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    Text { visible: root.thread.machineShown; text: root.thread.machine; font.pixelSize: 12
+                    Text { visible: root.thread.machineShown; text: root.thread.machine; textFormat: Text.PlainText; font.pixelSize: 12
                            color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     Item {
                         visible: root.thread.worktreeShown
@@ -305,7 +318,7 @@ Item {
                         ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
                         ToolTip.text: root.thread.worktreeTooltip
                     }
-                    Text { visible: root.thread.branchShown; text: root.thread.branch; font.family: "Geist Mono"; font.pixelSize: 11
+                    Text { visible: root.thread.branchShown; text: root.thread.branch; textFormat: Text.PlainText; font.family: "Geist Mono"; font.pixelSize: 11
                            color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     TerminalIndicator {
                         visible: root.thread.terminalsShown
@@ -319,13 +332,17 @@ Item {
                     id: fullTrailing
                     x: root.width - width - 10; y: 7
                 }
-                Row {
+                // The provider, right-aligned, with the server mark before it: anchored rather than
+                // in a Row, one item fewer on every row.
+                Text {
+                    id: provider
                     anchors.right: parent.right; anchors.rightMargin: 10
                     y: 58
-                    spacing: 6
-                    Icon { visible: root.thread.serverShown; path: "icons/server.svg"; size: 13; color: ActivePalette.text_muted }
-                    Text { text: root.thread.provider; font.pixelSize: 10; color: ActivePalette.text_muted; opacity: 0.6 }
+                    text: root.thread.provider; textFormat: Text.PlainText
+                    font.pixelSize: 10; color: ActivePalette.text_muted; opacity: 0.6
                 }
+                Icon { visible: root.thread.serverShown; path: "icons/server.svg"; size: 13; color: ActivePalette.text_muted
+                       anchors.right: provider.left; anchors.rightMargin: 6; y: 58 }
             }
         }
     }
@@ -340,6 +357,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.thread.compact
+        visible: active
         sourceComponent: Component {
             Item {
                 Row {

@@ -723,6 +723,67 @@ TEST_F(SidebarWindow, RowsThatScrollAwayShowTheNextThreads) {
   EXPECT_FALSE(item("thread-" + id(threads[3]))) << "a row put away still answers to its thread";
 }
 
+// A row the list puts away waits where it was, out of sight: the window is drawn as if it were
+// gone, and a click at that place reaches none of the threads it showed.
+TEST_F(SidebarWindow, APutAwayRowIsNeitherDrawnNorClicked) {
+  const auto p = project("app");
+  Session* a = thread(p, "Alpha", wall - 1000);
+  std::vector<Session*> settled;
+  for (int i = 0; i < 3; ++i) {
+    Session* t = thread(p, "Done " + std::to_string(i), wall - 2000 - 1000 * std::uint64_t(i));
+    t->settled = true;
+    settled.push_back(t);
+  }
+  ws->focus_thread(p, a);
+  open();
+  QTest::mouseMove(scene->window(), QPoint(299, 639));  // the pointer off every row
+  settle();
+  const QImage closed = scene->grab();
+  ASSERT_TRUE(click("settled-shelf"));
+  QQuickItem* row = item("thread-" + id(settled[1]));
+  ASSERT_TRUE(row);
+  const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+  ASSERT_TRUE(click("settled-shelf"));  // closed again: its rows go to the list's pool
+  QTest::mouseMove(scene->window(), QPoint(299, 639));
+  settle();
+  ASSERT_FALSE(item("thread-" + id(settled[1])));
+  EXPECT_EQ(scene->grab(), closed) << "a put-away row is still drawn";
+  QTest::mouseClick(scene->window(), Qt::LeftButton, {}, at);
+  settle();
+  EXPECT_EQ(ws->active(), a);
+  EXPECT_TRUE(model->selected_threads().empty());
+}
+
+// A row the list puts in its pool stays in the scene, culled: the breathing terminal of the
+// thread it showed stops there, and the window goes still.
+TEST_F(SidebarWindow, APooledRowStopsItsLights) {
+  std::vector<Session*> settled;
+  {
+    SidebarServices s = sidebar_services();
+    s.terminal_processes = [&settled](const Session& t) {
+      return std::find(settled.begin(), settled.end(), &t) != settled.end() ? std::size_t(1) : 0;
+    };
+    model = std::make_unique<SidebarModel>(*ws, s);
+  }
+  const auto p = project("app");
+  Session* a = thread(p, "Alpha", wall - 1000);
+  for (int i = 0; i < 3; ++i) {
+    Session* t = thread(p, "Done " + std::to_string(i), wall - 2000 - 1000 * std::uint64_t(i));
+    t->settled = true;
+    settled.push_back(t);
+  }
+  ws->focus_thread(p, a);
+  open();
+  QTest::mouseMove(scene->window(), QPoint(299, 639));  // the pointer off every row
+  ASSERT_TRUE(click("settled-shelf"));
+  settle();
+  ASSERT_TRUE(item("terminal-processes-" + id(settled[0])));
+  ASSERT_TRUE(click("settled-shelf"));  // closed again: its rows go to the list's pool
+  settle();
+  ASSERT_FALSE(item("thread-" + id(settled[0])));
+  EXPECT_TRUE(::qc::test::window_goes_still(scene->window())) << "a pooled row's terminal still asks for frames";
+}
+
 // Once its rows stop moving the sidebar is still: nothing animates after them (each frame
 // repaints the whole window, which on a software driver is a core's worth of work).
 TEST_F(SidebarWindow, NothingIsDrawnOnceTheRowsStopMoving) {
