@@ -126,7 +126,8 @@ Item {
     component Trailing: Item {
         id: trailing
         readonly property Item rest: root.thread.badgeShown ? statusBadge : root.thread.countdownShown ? countdown : age
-        implicitWidth: Math.max(32, rest.implicitWidth)
+        // Under the pointer the buttons take the slot: what sits before it makes room for them.
+        implicitWidth: Math.max(32, actions.item ? actions.item.implicitWidth : rest.implicitWidth)
         implicitHeight: 24
         StatusBadge {
             id: statusBadge
@@ -161,6 +162,7 @@ Item {
         // Made only under the pointer: a row at rest (nearly every row of a long list, each
         // step of a scroll) carries no buttons.
         Loader {
+            id: actions
             anchors.right: parent.right
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             active: root.look.actions

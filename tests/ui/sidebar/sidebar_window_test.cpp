@@ -578,6 +578,13 @@ TEST_F(SidebarWindow, EveryStatusHasItsBadge) {
     EXPECT_EQ(badge->property("label").toString(), c.label);
   }
   EXPECT_TRUE(item("unpin-" + id(pinned))->isVisible());
+  // Under the pointer the row's buttons take the trailing slot: the pin moves aside for them.
+  hover("thread-" + id(pinned));
+  auto scene_rect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+  QQuickItem* settle_button = item("settle-thread-" + id(pinned));
+  ASSERT_TRUE(settle_button);
+  EXPECT_TRUE(item("unpin-" + id(pinned))->isVisible());
+  EXPECT_LE(scene_rect(item("unpin-" + id(pinned))).right(), scene_rect(settle_button).left());
   const QString out = QString::fromLocal8Bit(qgetenv("QC_BUILD_DIR")) + "/screenshots";
   QDir().mkpath(out);
   (void)scene->grab().save(out + "/sidebar-statuses.png");
