@@ -5,6 +5,7 @@
 #include <QSvgRenderer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "assets/icon_assets.h"
 
@@ -43,10 +44,8 @@ QImage render_icon(const QByteArray& svg, QSize pixel_size, const QColor& tint) 
   return image;
 }
 
-IconImageProvider::IconImageProvider(const AssetSource& source)
-    : QQuickImageProvider(QQuickImageProvider::Image), source_(&source) {}
-
-QImage IconImageProvider::requestImage(const QString& id, QSize* size, const QSize& requested_size) {
+QImage draw_icon_request(const AssetSource& source, const IconRequest& request) {
+  const QString& id = request.id;
   const qsizetype query_at = id.indexOf(u'?');
   const QString path = QUrl::fromPercentEncoding(id.left(query_at < 0 ? id.size() : query_at).toUtf8());
   QColor tint(Qt::black);
@@ -58,20 +57,66 @@ QImage IconImageProvider::requestImage(const QString& id, QSize* size, const QSi
       if (parsed.isValid()) tint = parsed;
     }
   }
-
-  const QSize pixel_size = effective_size(requested_size);
-  if (size != nullptr) *size = pixel_size;
-  const AssetLoad asset = source_->load(path);
+  const AssetLoad asset = source.load(path);
   if (!asset.has_data()) return {};
-  return render_icon(asset.bytes, pixel_size, tint);
+  return render_icon(asset.bytes, request.size, tint);
 }
 
-void install_icon_provider(QQmlEngine& engine) { install_icon_provider(engine, icon_assets()); }
+void IconsAhead::put(IconRequest request, QImage image) {
+  std::lock_guard lock(mutex_);
+  drawn_.emplace_back(std::move(request), std::move(image));
+}
 
-void install_icon_provider(QQmlEngine& engine, const AssetSource& source) {
+std::optional<QImage> IconsAhead::take(const IconRequest& request) {
+  std::lock_guard lock(mutex_);
+  for (auto it = drawn_.begin(); it != drawn_.end(); ++it) {
+    if (it->first != request) continue;
+    QImage image = std::move(it->second);
+    drawn_.erase(it);
+    return image;
+  }
+  return std::nullopt;
+}
+
+void IconsAhead::heard(const IconRequest& request) {
+  std::lock_guard lock(mutex_);
+  if (recording_ && std::find(recorded_.begin(), recorded_.end(), request) == recorded_.end())
+    recorded_.push_back(request);
+}
+
+void IconsAhead::start_recording() {
+  std::lock_guard lock(mutex_);
+  recording_ = true;
+}
+
+std::vector<IconRequest> IconsAhead::finish() {
+  std::lock_guard lock(mutex_);
+  recording_ = false;
+  drawn_.clear();
+  return std::move(recorded_);
+}
+
+IconImageProvider::IconImageProvider(const AssetSource& source, std::shared_ptr<IconsAhead> ahead)
+    : QQuickImageProvider(QQuickImageProvider::Image), source_(&source), ahead_(std::move(ahead)) {}
+
+QImage IconImageProvider::requestImage(const QString& id, QSize* size, const QSize& requested_size) {
+  const IconRequest request{id, effective_size(requested_size)};
+  if (size != nullptr) *size = request.size;
+  if (ahead_) {
+    ahead_->heard(request);
+    if (auto drawn = ahead_->take(request)) return std::move(*drawn);
+  }
+  return draw_icon_request(*source_, request);
+}
+
+void install_icon_provider(QQmlEngine& engine, std::shared_ptr<IconsAhead> ahead) {
+  install_icon_provider(engine, icon_assets(), std::move(ahead));
+}
+
+void install_icon_provider(QQmlEngine& engine, const AssetSource& source, std::shared_ptr<IconsAhead> ahead) {
   // The engine owns the provider; a second install replaces the first.
   engine.removeImageProvider(QStringLiteral("icon"));
-  engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider(source));
+  engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider(source, std::move(ahead)));
 }
 
 }  // namespace qc

@@ -2,7 +2,7 @@
 #include "core/report.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -26,6 +26,7 @@
 #include "main/quit_signals.h"
 #include "main/scene_graph_choice.h"
 #include "main/settings_links.h"
+#include "main/start_icons.h"
 #include "main/thread_view_hold.h"
 #include "session/session.h"
 #include "main/window_toast.h"
@@ -83,11 +84,11 @@ void startup_message_handler(QtMsgType type, const QMessageLogContext& context, 
   if (g_previous_handler) g_previous_handler(type, context, message);
 }
 
-void init_widget_kit(App& app) {
+void init_widget_kit(App& app, std::shared_ptr<IconsAhead> start_icons) {
   // The kit's controls are restyled by the design kit; Basic is the style that allows it.
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   metal::take_over_caret_blink();
-  install_icon_provider(app.engine());
+  install_icon_provider(app.engine(), std::move(start_icons));
   link_theme_settings(app.theme(), app.settings());
 }
 
@@ -111,24 +112,25 @@ const QUrl& start_imports_url() {
   return url;
 }
 
-// Toasts and confirmations shown in the window's root view; nothing once the window is gone.
-std::function<void(WorkspaceToast)> toast_in(QQuickView& window) {
-  return [view = QPointer<QQuickView>(&window)](WorkspaceToast toast) {
-    auto* root = view ? toolkit::root_view(view) : nullptr;
-    if (!root) return;
-    toolkit::Toast t = window_toast(toast, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
-    root->toasts()->post(std::move(t));
-  };
+// Waits for `component` to compile on the engine's loader thread. Meanwhile the UI thread takes
+// the results that come in (the saved threads read on the pool, restored here rather than after
+// the root is made) and the loader's calls at each module's first import; no input, no sockets.
+void wait_for_compile(QQmlComponent& component) {
+  if (!component.isLoading()) return;
+  QEventLoop loop;
+  QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
 // The headless workspace with the window's side wired in: its toasts, whether the window is
 // active, the program's modules, the app's tools and the quit hook.
-Workspace* make_workspace(const std::optional<std::string>& project_path, QQuickView& window, App& app) {
+Workspace* make_workspace(const std::optional<std::string>& project_path, QQuickView& window, App& app,
+                          WindowToasts& toasts) {
   WorkspaceServices services = WorkspaceServices::defaults(app.jobs());
   services.modules = &app.modules();
   QPointer<QQuickView> view(&window);
   services.window_active = [view] { return view && view->isActive(); };
-  services.toast = toast_in(window);
+  services.toast = toasts.poster();
   // Questions wait for the window's frame, which asks them in its own dialog (`set_confirm`).
   services.copy_text = [toast = services.toast](const std::string& text, const std::string& notice) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
@@ -181,12 +183,14 @@ void fail_main_window(const std::string& reason) {
   std::_Exit(1);
 }
 
-void build_root_view(const std::optional<std::string>& project_path, QQuickView& window, App& app) {
+void build_root_view(const std::optional<std::string>& project_path, QQuickView& window, App& app,
+                     std::shared_ptr<IconsAhead> start_icons) {
   // From now on the theme follows the desktop turning light or dark.
   app.theme().follow_appearance();
   app.quit().install_close_guard(&window);
   toolkit::install_key_dispatcher(&window, app.key_map(), app.actions());
-  auto* workspace = make_workspace(project_path, window, app);
+  auto* toasts = new WindowToasts(window);
+  auto* workspace = make_workspace(project_path, window, app, *toasts);
   app.set_workspace(workspace);
   app.quit().set_agents_working([guard = QPointer<Workspace>(workspace)] {
     if (!guard) return false;
@@ -214,7 +218,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   view_services.workspace = workspace;
   view_services.jobs = &app.jobs();
   view_services.modules = &app.modules();
-  view_services.toast = [toast = toast_in(window)](const std::string& kind, const std::string& title) {
+  view_services.toast = [toast = toasts->poster()](const std::string& kind, const std::string& title) {
     toast({kind, title, {}});
   };
   view_services.open_externally = [&app](const QString& target) { ui::open_with_desktop(app.jobs(), target); };
@@ -229,25 +233,29 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   ui::add_window_features(*frame, app.modules());
   // The modules' later work (the agents' probes start node programs) waits for the frame with the
   // thread's view.
-  thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window)] {
+  thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window), start_icons] {
+    if (start_icons) keep_start_icons(app.jobs(), *start_icons);
     if (view) after_first_frame(app, *view);
   });
-  auto* root = new QQmlComponent(window.engine(), main_root_url(), &window);
+  auto* root = new QQmlComponent(window.engine(), main_root_url(), QQmlComponent::Asynchronous, &window);
+  wait_for_compile(*root);
   // QML compiles on the engine's loader thread: the panels the window opens with compile there
-  // while the root's objects are made. Asked once the root is ready, or the UI thread would wait
-  // for them too. Kept with the window, so their compiled types stay cached for the panels' loaders.
+  // while the root's objects are made. Asked once the root is ready, so the loader takes the root
+  // first. Kept with the window, so their compiled types stay cached for the panels' loaders.
   for (const QUrl& url : frame->opening_components())
     new QQmlComponent(window.engine(), url, QQmlComponent::Asynchronous, &window);
   const QVariantMap properties{{QStringLiteral("frame"), QVariant::fromValue<QObject*>(frame)}};
   QObject* object = root->isReady() ? root->createWithInitialProperties(properties) : nullptr;
   window.setContent(main_root_url(), root, object);
+  toasts->root_made();
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
   const SceneGraph scene_graph = choose_scene_graph();  // before the window exists
   keep_box_images(app);
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
-  init_widget_kit(app);
+  std::shared_ptr<IconsAhead> start_icons = draw_start_icons(app.jobs());
+  init_widget_kit(app, start_icons);
   // The root's QML starts compiling on the loader thread while the rest of the start runs. The
   // modules the window opens with are imported first: a module's first import waits for the UI
   // thread, which is free only while it waits for the root.
@@ -287,7 +295,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
       window, &QQuickWindow::sceneGraphError, window,
       [](QQuickWindow::SceneGraphError, const QString& message) { fail_main_window(message.toStdString()); });
 
-  build_root_view(project_path, *window, app);
+  build_root_view(project_path, *window, app, std::move(start_icons));
   if (window->status() == QQuickView::Error) {
     QStringList texts;
     for (const auto& error : window->errors()) texts << error.toString();

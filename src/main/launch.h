@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,13 +9,16 @@ class QQuickView;
 namespace qc {
 
 class App;
+class IconsAhead;
 
 // The start-up sequence, run once on the UI thread after the application object exists.
 // Returns false when the main window could not be opened (the reason is on stderr).
 bool launch(App& app, const std::optional<std::string>& project_path);
 
-// Fills the new main window: theme, close guard, workspace, root view.
-void build_root_view(const std::optional<std::string>& project_path, QQuickView& window, App& app);
+// Fills the new main window: theme, close guard, workspace, root view. `start_icons`, when
+// given, is the icon provider's board of the start's icons, kept once the start-up thread shows.
+void build_root_view(const std::optional<std::string>& project_path, QQuickView& window, App& app,
+                     std::shared_ptr<IconsAhead> start_icons = {});
 
 // The whole program after the command line was read: creates the GUI application on the
 // current platform, runs `launch` and the event loop. Returns the process exit status.

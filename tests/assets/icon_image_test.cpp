@@ -113,4 +113,35 @@ Icon { name: "square"; color: "#00ff00"; size: 48 })",
   item->setParentItem(nullptr);
 }
 
+// Icons drawn ahead are handed out once each, for their exact request only; the provider records
+// what it is asked, each request once, until the recording ends.
+TEST(IconImage, TheProviderTakesIconsDrawnAheadAndRecordsItsRequests) {
+  auto ahead = std::make_shared<qc::IconsAhead>();
+  qc::IconImageProvider provider(qc::icon_assets(), ahead);
+  const qc::IconRequest blue{"icons/square.svg?color=%230000ff", QSize(32, 32)};
+  QImage marker(32, 32, QImage::Format_ARGB32_Premultiplied);
+  marker.fill(Qt::magenta);  // not what the provider would draw: shows where the image came from
+  ahead->put(blue, marker);
+  ahead->start_recording();
+
+  QSize size;
+  EXPECT_EQ(provider.requestImage("icons/square.svg?color=%230000ff", &size, QSize(16, 16)).pixelColor(0, 0).alpha(), 0)
+      << "another size is drawn";
+  EXPECT_EQ(provider.requestImage(blue.id, &size, blue.size), marker);
+  EXPECT_EQ(size, blue.size);
+  const QImage again = provider.requestImage(blue.id, &size, blue.size);
+  EXPECT_NE(again, marker) << "taken once";
+  EXPECT_EQ(again, qc::draw_icon_request(qc::icon_assets(), blue)) << "then drawn as always";
+  provider.requestImage("icons/x.svg", &size, QSize());
+
+  ahead->put({"icons/x.svg", QSize(24, 24)}, marker);
+  const std::vector<qc::IconRequest> heard = ahead->finish();
+  const std::vector<qc::IconRequest> expected = {
+      {"icons/square.svg?color=%230000ff", QSize(16, 16)}, blue, {"icons/x.svg", QSize(24, 24)}};
+  EXPECT_EQ(heard, expected);
+  EXPECT_FALSE(ahead->take({"icons/x.svg", QSize(24, 24)})) << "what was never asked for is dropped";
+  provider.requestImage("icons/pin.svg", &size, QSize());
+  EXPECT_TRUE(ahead->finish().empty()) << "no longer recording";
+}
+
 }  // namespace

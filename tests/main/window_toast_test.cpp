@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
 #include <QTest>
 #include <QtQuick/QQuickItem>
+
+#include <memory>
 
 #include "main/window_toast.h"
 #include "toolkit/qml_fixture.h"
@@ -87,6 +92,37 @@ Window { width: 480; height: 360; RootView { anchors.fill: parent } }
   ASSERT_TRUE(close);
   QTest::mouseClick(fx.window(), Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
   EXPECT_TRUE(QTest::qWaitFor([&] { return toasts->count() == 0; }, 30'000));
+}
+
+// The saved threads may be restored while the root view still compiles: what they say then waits
+// for the root and comes before what is said later; once the window is gone nothing is posted.
+TEST(WindowToast, ToastsBeforeTheRootViewWaitForIt) {
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  auto window = std::make_unique<QQuickView>(&engine, nullptr);
+  auto* toasts = new WindowToasts(*window);
+  const auto post = toasts->poster();
+  post({"error", "Couldn't read the threads", "first"});
+  post({"info", "", "second"});
+  toasts->root_made();  // no root yet: they keep waiting
+
+  auto* component = new QQmlComponent(&engine, window.get());
+  component->setData("import QtQuick\nimport Quorline.Toolkit\nRootView { width: 200; height: 100 }", QUrl());
+  ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+  window->setContent(QUrl(), component, component->create());
+  toolkit::RootViewBase* root = toolkit::root_view(window.get());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->toasts()->count(), 0);
+  toasts->root_made();
+  post({"success", "", "third"});
+  toasts->root_made();  // nothing shown twice
+  QStringList messages;
+  for (const auto& t : root->toasts()->toasts()) messages << t.message;
+  EXPECT_EQ(messages, (QStringList{"first", "second", "third"}));
+  EXPECT_EQ(root->toasts()->toasts()[0].lifetime_ms, 0) << "shown as the window shows every error";
+
+  window.reset();
+  post({"info", "", "after the window"});  // must not crash
 }
 
 }  // namespace
