@@ -192,7 +192,7 @@ def main():
         return 0
     except Exception:
         if app:
-            print(app.output()[-4000:])
+            print(app.report())
         if tree:
             print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all(showing=True) if n.name][:120])
         x.screenshot(display, os.path.join(shots, "changes-failure.png"))

@@ -184,7 +184,7 @@ def run_case(program, display, shots, case):
                        step=1.0, what=f"{script}: the saved thread showing {proof!r}")
         except TimeoutError:
             x.screenshot(display, os.path.join(shots, f"hostile-{script}-timeout.png"))
-            print(app.output()[-4000:])
+            print(app.report())
             raise
         print(f"{script}: played out in {time.time() - started:.1f} s, start {before / MB:.0f} MiB, "
               f"input {size / MB:.0f} MiB")

@@ -143,7 +143,7 @@ def report_failure(app, tree, shot):
     """What a failed journey leaves: the program's last output, what the window shows to assistive
     technology, and a screenshot named "failure"."""
     if app:
-        print(app.output()[-4000:])
+        print(app.report())
     if tree:
         print("showing:", [(n.getRoleName(), n.name) for n in tree.find_all(showing=True) if n.name])
     shot("failure")

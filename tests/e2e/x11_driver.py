@@ -490,6 +490,13 @@ class Program:
     def output(self):
         return "\n".join(self.lines)
 
+    def report(self):
+        """The end of the output for a failed journey, and how the program ended if it did: a
+        program that died by a signal prints nothing of its own."""
+        code = self.proc.poll()
+        ended = "" if code is None else f"\nthe program had ended with {code}"
+        return self.output()[-4000:] + ended
+
     def qml_warnings(self):
         return [line for line in self.lines if QML_WARNING.search(line)]
 

@@ -127,7 +127,7 @@ Item {
         id: trailing
         readonly property Item rest: root.thread.badgeShown ? statusBadge : root.thread.countdownShown ? countdown : age
         // Under the pointer the buttons take the slot: what sits before it makes room for them.
-        implicitWidth: Math.max(32, actions.item ? actions.item.implicitWidth : rest.implicitWidth)
+        implicitWidth: Math.max(32, actions.active ? actions.implicitWidth : rest.implicitWidth)
         implicitHeight: 24
         StatusBadge {
             id: statusBadge
