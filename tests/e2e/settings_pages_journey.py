@@ -213,11 +213,20 @@ def main():
         def listed_models():
             rows = sorted((n for n in tree.find_all(role="list item", showing=True) if n.name and
                            in_row(n, "Move down") is not None), key=lambda n: tree.center(n)[1])
-            return rows if len(rows) >= 2 else None
+            if len(rows) >= 2:
+                return rows
+            # The filter can come into view with the rows still below the window's edge: a few
+            # notches down bring them, and no more, so the page does not run past them.
+            if wheeled[0] < 4:
+                wheeled[0] += 1
+                x.xdotool(display, "mousemove", "900", "450")
+                x.xdotool(display, "click", "5")
+            return None
+        wheeled = [0]
         # The list lays its rows out after the page shows: a busy machine can be a while at it.
         models = x.wait_for(listed_models, timeout=20, what="the instance's models listed")
         first, second = models[0].name, models[1].name
-        click(filter_field)
+        click(in_view(filter_field))
         type_text(second)
         x.wait_for(lambda: showing(first, "list item") is None, timeout=10, what=f"{first} filtered out")
         wait_showing(second, "list item")

@@ -54,6 +54,14 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     jobs.wait_idle();
   }
 
+  // The workspace and sidebar made again and started over the same data, as at a new run.
+  void start_again() {
+    TearDown();
+    SetUp();
+    ws->start();
+    jobs.wait_idle();
+  }
+
   SidebarServices sidebar_services() {
     SidebarServices s;
     s.now = [this] { return clock; };
@@ -118,6 +126,17 @@ class SidebarFixture : public qc::test::WorkspaceFixture {
     s->last_message = s->updated;
     s->notify();
     return s;
+  }
+
+  // "Done 0", "Done 1", … settled, each a second older than the one before.
+  std::vector<Session*> settled_threads(std::size_t project, int count) {
+    std::vector<Session*> out;
+    for (int i = 0; i < count; ++i) {
+      Session* t = thread(project, "Done " + std::to_string(i), wall - 2000 - 1000 * std::uint64_t(i));
+      t->settled = true;
+      out.push_back(t);
+    }
+    return out;
   }
 
   // Never sent; a draft only while its composer holds something.

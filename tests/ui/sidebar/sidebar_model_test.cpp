@@ -210,12 +210,7 @@ TEST_F(Sidebar, SavedThreadsShowFromTheirSummariesAndASearchReadsTheirItems) {
   EXPECT_EQ(sidebar_status_code(*ws->find_thread("t-failed"), wall, 0), kFailed);
 
   // Read again from their files: the search finds a message of a thread never opened.
-  model.reset();
-  ws.reset();
-  jobs.wait_idle();
-  SetUp();
-  ws->start();
-  jobs.wait_idle();
+  start_again();
   Session* done = ws->find_thread("t-done");
   ASSERT_FALSE(done->items_loaded());
   model->header().set_search_text("needle");
@@ -248,12 +243,7 @@ TEST_F(Sidebar, ASearchAddsMessageMatchesAsUnopenedThreadsAreRead) {
     write_thread(t);
   }
   auto restart = [&] {
-    model.reset();
-    ws.reset();
-    jobs.wait_idle();
-    SetUp();
-    ws->start();
-    jobs.wait_idle();
+    start_again();
     for (std::size_t i = 0; i < count; ++i) ASSERT_FALSE(ws->find_thread(name(i))->items_loaded());
   };
   auto loading = [&] {

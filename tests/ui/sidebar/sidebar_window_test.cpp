@@ -735,12 +735,7 @@ TEST_F(SidebarWindow, RowsThatScrollAwayShowTheNextThreads) {
 TEST_F(SidebarWindow, APutAwayRowIsNeitherDrawnNorClicked) {
   const auto p = project("app");
   Session* a = thread(p, "Alpha", wall - 1000);
-  std::vector<Session*> settled;
-  for (int i = 0; i < 3; ++i) {
-    Session* t = thread(p, "Done " + std::to_string(i), wall - 2000 - 1000 * std::uint64_t(i));
-    t->settled = true;
-    settled.push_back(t);
-  }
+  const std::vector<Session*> settled = settled_threads(p, 3);
   ws->focus_thread(p, a);
   open();
   QTest::mouseMove(scene->window(), QPoint(299, 639));  // the pointer off every row
@@ -774,11 +769,7 @@ TEST_F(SidebarWindow, APooledRowStopsItsLights) {
   }
   const auto p = project("app");
   Session* a = thread(p, "Alpha", wall - 1000);
-  for (int i = 0; i < 3; ++i) {
-    Session* t = thread(p, "Done " + std::to_string(i), wall - 2000 - 1000 * std::uint64_t(i));
-    t->settled = true;
-    settled.push_back(t);
-  }
+  settled = settled_threads(p, 3);
   ws->focus_thread(p, a);
   open();
   QTest::mouseMove(scene->window(), QPoint(299, 639));  // the pointer off every row
