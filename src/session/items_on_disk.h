@@ -17,11 +17,13 @@ struct ItemsSummary {
   bool last_turn_failed = false;  // an error notice after the last user message
   // The delegate_task calls whose results name a child thread (item index, child id).
   std::vector<std::pair<std::size_t, std::string>> delegations;
+  bool operator==(const ItemsSummary&) const = default;
 };
 
 struct ItemsOnDisk {
   std::filesystem::path file;
   ItemsSummary summary;
+  bool operator==(const ItemsOnDisk&) const = default;
 };
 
 }  // namespace qc

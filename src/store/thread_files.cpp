@@ -9,6 +9,7 @@
 
 #include "json/utf8_check.h"
 #include "store/dirs.h"
+#include "store/file_stamp.h"
 #include "store/read_file.h"
 
 namespace qc {
@@ -37,9 +38,18 @@ struct Slot {
 
 using ParseText = std::function<ThreadParse(std::size_t, std::string_view, const ThreadTextRelease&)>;
 
-Slot read_one(const std::filesystem::path& path, std::size_t index, const ParseText& parse) {
+Slot read_one(const std::filesystem::path& path, std::size_t index, const ParseText& parse,
+              ThreadFileReuse* reuse = nullptr) {
+  std::optional<FileStamp> before;
+  if (reuse) {
+    before = file_stamp(path);
+    if (!before) return {};
+    if (auto id = reuse->take(index, *before)) return {Outcome::parsed, std::move(*id)};
+  }
   auto text = read_whole_file(path, thread_text_spare);
   if (!text) return {};
+  // A file written while it was read may hold bytes other than the ones read: no stamp then.
+  if (reuse && file_stamp(path) == before) reuse->read_stamps[index] = before;
   if (!json::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
   ThreadParse result;
   ThreadTextRelease release;
@@ -73,7 +83,8 @@ std::optional<std::filesystem::path> thread_file_path(std::string_view id) {
 }
 
 std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)>& prepare, const ParseText& parse,
-                                           const ParallelFor& parallel, std::vector<std::filesystem::path>* listed) {
+                                           const ParallelFor& parallel, std::vector<std::filesystem::path>* listed,
+                                           ThreadFileReuse* reuse) {
   std::vector<std::filesystem::path> paths;
   if (auto dir = threads_dir()) {
     std::error_code error;
@@ -90,7 +101,8 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
   // Reading and parsing dominate start-up with many threads; files are independent, so they
   // are spread over the workers and the results are taken in listing order afterwards.
   std::vector<Slot> results(paths.size());
-  auto read_at = [&](std::size_t i) { results[i] = read_one(paths[i], i, parse); };
+  if (reuse) reuse->read_stamps.assign(paths.size(), std::nullopt);
+  auto read_at = [&](std::size_t i) { results[i] = read_one(paths[i], i, parse, reuse); };
   if (parallel) {
     parallel(paths.size(), read_at);
   } else {

@@ -13,6 +13,7 @@
 
 #include "json/value_fwd.h"
 #include "store/atomic_file.h"
+#include "store/file_stamp.h"
 
 namespace qc {
 
@@ -49,12 +50,25 @@ struct ThreadParse {
 // `parallel` spreads the reading over threads (the jobs module's parallel_for); without one the
 // files are read one after another. `listed`, when given, receives the candidate files' paths by
 // index.
+// `reuse`, when given, lets a reading kept from before stand in for a file (below).
 using ParallelFor = std::function<void(std::size_t count, const std::function<void(std::size_t)>& body)>;
 using ThreadTextRelease = std::function<void()>;
+struct ThreadFileReuse;
 std::vector<std::size_t> list_thread_files(
     const std::function<void(std::size_t count)>& prepare,
     const std::function<ThreadParse(std::size_t index, std::string_view text, const ThreadTextRelease& release)>& parse,
-    const ParallelFor& parallel = {}, std::vector<std::filesystem::path>* listed = nullptr);
+    const ParallelFor& parallel = {}, std::vector<std::filesystem::path>* listed = nullptr,
+    ThreadFileReuse* reuse = nullptr);
+
+// A listing that takes a file's record from an earlier reading of it instead of the file.
+struct ThreadFileReuse {
+  // Called with a file's stamp before it is read, possibly from several threads at once: the id
+  // of the record kept for that file when its reading still holds (the file is then not read),
+  // else none and the file is read and parsed as without reuse.
+  std::function<std::optional<std::string>(std::size_t index, const FileStamp& stamp)> take;
+  // By index, for each file that was read: its stamp when it stayed the same over the read.
+  std::vector<std::optional<FileStamp>> read_stamps;
+};
 // Files from this size on get a `release`.
 inline constexpr std::size_t kReleasedThreadTextBytes = std::size_t{16} << 20;
 

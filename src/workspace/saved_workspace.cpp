@@ -6,6 +6,7 @@
 
 #include "workspace/delegation_links.h"
 #include "workspace/thread_head.h"
+#include "workspace/thread_heads.h"
 
 namespace qc {
 
@@ -63,12 +64,14 @@ std::uint64_t content_hash(std::string_view bytes) {
 namespace {
 
 // The whole record with its items made: a thread that was working (its restore adds to its
-// items) or a file the summary reader cannot take.
-ThreadParse read_whole(std::string_view text, const ThreadTextRelease& release, std::optional<RestoredThread>& out) {
+// items) or a file the summary reader cannot take. `head` gets the head of the file read.
+ThreadParse read_whole(std::string_view text, const ThreadTextRelease& release, std::optional<RestoredThread>& out,
+                       std::optional<ThreadHead>& head) {
   auto parsed = SavedThread::parse_padded(text, release);
   if (!parsed) return {std::nullopt, std::move(parsed.error)};
   RestoredThread thread;
   thread.record = std::move(*parsed.value);
+  ItemsSummary summary = summarize_items(thread.record.items);
   thread.items.reserve(thread.record.items.size() + 1);
   for (auto& item : thread.record.items) thread.items.push_back(restore_item(std::move(item), false));
   for (std::size_t i = 0; i < thread.items.size(); ++i) {
@@ -78,9 +81,19 @@ ThreadParse read_whole(std::string_view text, const ThreadTextRelease& release, 
   }
   // The saved form is not needed again: the session keeps its own.
   std::vector<SavedItem>().swap(thread.record.items);
+  head = ThreadHead{thread.record, std::move(summary)};
   std::string id = thread.record.id;
   out = std::move(thread);
   return {std::move(id), {}};
+}
+
+// A thread whose items stay in its file.
+RestoredThread restore_from_head(ThreadHead head, const std::filesystem::path& file) {
+  RestoredThread thread;
+  thread.record = std::move(head.record);
+  thread.delegations = std::move(head.items.delegations);
+  thread.on_disk = ItemsOnDisk{file, std::move(head.items)};
+  return thread;
 }
 
 }  // namespace
@@ -89,29 +102,52 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
   SavedWorkspace saved;
   saved.state = load_app_state();
   const std::string active = saved.state.active.value_or(std::string());
+  // The thread the last run ended on opens at once, and a working one adds to its items as it is
+  // restored: both are read whole here rather than on the UI thread.
+  auto read_whole_at_start = [&](const SavedThread& record) { return record.working || record.id == active; };
+  const ThreadHeads kept_heads = ThreadHeads::load();
   std::vector<std::optional<RestoredThread>> read;
+  std::vector<std::optional<ThreadHead>> heads;  // of the files read, for the heads kept next time
+  std::vector<char> from_kept;
   std::vector<std::filesystem::path> paths;
-  auto kept = list_thread_files([&](std::size_t count) { read.resize(count); },
-                                [&](std::size_t index, std::string_view text,
-                                    const ThreadTextRelease& release) -> ThreadParse {
-                                  // The store leaves room past the text: read in place.
-                                  static_assert(json::read_padding <= thread_text_spare);
-                                  // The thread the last run ended on opens at once, so it is read whole
-                                  // here rather than on the UI thread.
-                                  auto head = read_thread_head(text);
-                                  if (!head || head->record.working || head->record.id == active)
-                                    return read_whole(text, release, read[index]);
-                                  RestoredThread thread;
-                                  thread.record = std::move(head->record);
-                                  thread.delegations = std::move(head->items.delegations);
-                                  thread.on_disk = ItemsOnDisk{paths[index], std::move(head->items)};
-                                  std::string id = thread.record.id;
-                                  read[index] = std::move(thread);
-                                  return {std::move(id), {}};
-                                },
-                                parallel, &paths);
+  ThreadFileReuse reuse;
+  reuse.take = [&](std::size_t index, const FileStamp& stamp) -> std::optional<std::string> {
+    auto head = kept_heads.find(paths[index].filename().native(), stamp);
+    if (!head || read_whole_at_start(head->record)) return std::nullopt;
+    std::string id = head->record.id;
+    read[index] = restore_from_head(std::move(*head), paths[index]);
+    from_kept[index] = 1;
+    return id;
+  };
+  auto kept = list_thread_files(
+      [&](std::size_t count) {
+        read.resize(count);
+        heads.resize(count);
+        from_kept.assign(count, 0);
+      },
+      [&](std::size_t index, std::string_view text, const ThreadTextRelease& release) -> ThreadParse {
+        // The store leaves room past the text: read in place.
+        static_assert(json::read_padding <= thread_text_spare);
+        auto head = read_thread_head(text);
+        if (!head || read_whole_at_start(head->record)) return read_whole(text, release, read[index], heads[index]);
+        heads[index] = head;
+        std::string id = head->record.id;
+        read[index] = restore_from_head(std::move(*head), paths[index]);
+        return {std::move(id), {}};
+      },
+      parallel, &paths, &reuse);
   saved.threads.reserve(kept.size());
-  for (std::size_t index : kept) saved.threads.push_back(std::move(*read[index]));
+  for (std::size_t index : kept) {
+    const std::string name = paths[index].filename().native();
+    if (from_kept[index]) {
+      saved.heads.take_entry(kept_heads, name);
+      ++saved.heads_taken;
+    } else if (heads[index] && reuse.read_stamps[index]) {
+      saved.heads.put(name, *reuse.read_stamps[index], *heads[index]);
+    }
+    saved.threads.push_back(std::move(*read[index]));
+  }
+  saved.heads_changed = !saved.heads.same_entries(kept_heads);
   return saved;
 }
 

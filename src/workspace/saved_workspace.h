@@ -16,6 +16,7 @@
 #include "store/app_state.h"
 #include "store/thread_files.h"
 #include "timeline/timeline_item.h"
+#include "workspace/thread_heads.h"
 
 namespace qc {
 
@@ -32,6 +33,10 @@ struct RestoredThread {
 struct SavedWorkspace {
   AppState state;
   std::vector<RestoredThread> threads;  // in the order the threads folder lists them
+  // The heads of the files as they are now, for the next start; changed: not the ones found.
+  ThreadHeads heads;
+  bool heads_changed = false;
+  std::size_t heads_taken = 0;  // threads whose kept head stood in for their file
 };
 
 // The hash the writer compares bytes by (64-bit, over the bytes eight at a time, then the length).
@@ -51,6 +56,8 @@ class ContentHash {
   std::size_t tail_size_ = 0;
 };
 
+// Of a thread whose file still has the stamp the kept heads have for it (ThreadHeads), the
+// kept head is taken instead of reading the file; threads read whole stay read whole.
 // Never fails: a missing or broken state.json gives the defaults, unreadable thread files are
 // passed over and broken ones skipped with their line on stderr (a fault deep in the items may
 // only be found once they are read).

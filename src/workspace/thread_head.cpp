@@ -97,4 +97,25 @@ std::optional<ThreadHead> read_thread_head(std::string_view text) {
   return head;
 }
 
+ItemsSummary summarize_items(const std::vector<SavedItem>& items) {
+  // The same rules as the walk over the file's text above, item for item.
+  ItemsSummary out;
+  for (const SavedItem& item : items) {
+    const std::size_t index = out.count++;
+    if (const auto* user = std::get_if<SavedItem::User>(&item.kind)) {
+      out.last_turn_failed = false;
+      if (!out.has_first_message && (!text::is_blank(user->text) || !user->attachments.empty()))
+        out.has_first_message = true;
+    } else if (const auto* notice = std::get_if<SavedItem::Notice>(&item.kind)) {
+      if (notice->error) out.last_turn_failed = true;
+    } else if (std::holds_alternative<SavedItem::TurnEnd>(item.kind)) {
+      out.any_turn_end = true;
+    } else if (const auto* tool = std::get_if<SavedItem::Tool>(&item.kind)) {
+      if (!tool->result || !is_delegate_task_call(tool->name)) continue;
+      if (auto child = child_thread_id_in_result(tool->result->view())) out.delegations.emplace_back(index, std::move(*child));
+    }
+  }
+  return out;
+}
+
 }  // namespace qc

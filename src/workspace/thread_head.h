@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "records/saved_thread.h"
 #include "session/items_on_disk.h"
@@ -20,5 +21,8 @@ struct ThreadHead {
 // file whole, which says what is wrong with it. Faults inside the items that a walk does not
 // see are found when the items are read.
 std::optional<ThreadHead> read_thread_head(std::string_view text);
+
+// What read_thread_head finds in the items of a file that holds these items.
+ItemsSummary summarize_items(const std::vector<SavedItem>& items);
 
 }  // namespace qc

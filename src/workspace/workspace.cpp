@@ -108,6 +108,7 @@ void Workspace::restore(SavedWorkspace saved) {
   if (quitting_ || ready_) return;
   AppState& state = saved.state;
   restored_state_ = state;
+  saving_->writer().keep_heads(std::move(saved.heads), saved.heads_changed);
   for (const auto& project : state.projects) {
     const std::size_t index = ensure_project(
         project.path.string(), project.name.empty() ? std::nullopt : std::optional<std::string>(project.name));

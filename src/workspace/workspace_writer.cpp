@@ -13,6 +13,8 @@
 #include "store/dirs.h"
 #include "store/thread_files.h"
 #include "workspace/saved_workspace.h"
+#include "workspace/thread_head.h"
+#include "workspace/thread_heads.h"
 
 namespace qc {
 
@@ -45,6 +47,10 @@ struct WorkspaceWriter::State {
   std::set<std::string, std::less<>> deleted;
   std::size_t files_written = 0;
   std::size_t records_serialized = 0;
+  // The heads of the files, kept for the next start: set by the restore, then kept up to date by
+  // every write and removal (under `io`).
+  std::optional<ThreadHeads> heads;
+  bool heads_changed = false;
 
   // Called under `io`, so no write of ours changes the file while it is hashed.
   std::optional<std::uint64_t> known_hash(const std::string& id) {
@@ -74,12 +80,37 @@ struct WorkspaceWriter::State {
     if (--pending == 0) idle.notify_all();
   }
 
-  SaveOutcome write(const SaveBatch& batch) {
+  // The file just written holds `record`: its head goes with the file's stamp.
+  void note_head(SavedThread& record, const std::filesystem::path& path) {
+    if (!heads) return;
+    const std::string name = path.filename().native();
+    const std::optional<FileStamp> stamp = file_stamp(path);
+    heads_changed = true;
+    if (!stamp) {
+      heads->erase(name);
+      return;
+    }
+    const ItemsSummary summary = summarize_items(record.items);
+    // The record without its items, for a moment: the snapshot is this batch's own.
+    std::vector<SavedItem> items = std::move(record.items);
+    record.items = {};
+    heads->put(name, *stamp, record, summary);
+    record.items = std::move(items);
+  }
+
+  void save_heads() {
+    if (!heads || !heads_changed) return;
+    heads_changed = false;
+    // A cache: one that cannot be written only costs the next start its reading.
+    heads->save();
+  }
+
+  SaveOutcome write(SaveBatch& batch) {
     std::lock_guard io_lock(io);
     SaveOutcome outcome;
     const bool has_folder = threads_dir().has_value();
-    for (const auto& entry : batch.threads) {
-      const SavedThread& record = entry.record;
+    for (auto& entry : batch.threads) {
+      SavedThread& record = entry.record;
       SaveOutcome::Thread result{record.id, entry.generation, false};
       if (is_deleted(record.id)) {
         outcome.threads.push_back(std::move(result));
@@ -154,14 +185,18 @@ struct WorkspaceWriter::State {
         report_line(failure.text());
         outcome.failures.push_back(std::move(failure));
       } else if (replaced) {
-        std::lock_guard lock(mutex);
-        hashes[record.id] = hash;
-        ++files_written;
-        ++outcome.files_written;
+        {
+          std::lock_guard lock(mutex);
+          hashes[record.id] = hash;
+          ++files_written;
+          ++outcome.files_written;
+        }
         result.saved = true;
+        note_head(record, *path);
       }
       outcome.threads.push_back(std::move(result));
     }
+    save_heads();
     if (batch.state) {
       save_app_state(*batch.state);
       if (auto failure = last_app_state_save_failure())
@@ -175,6 +210,13 @@ struct WorkspaceWriter::State {
   void remove(const std::string& id) {
     std::lock_guard io_lock(io);
     delete_thread_record(id);
+    if (heads) {
+      if (auto path = thread_file_path(id)) {
+        heads->erase(path->filename().native());
+        heads_changed = true;
+        save_heads();
+      }
+    }
     std::lock_guard lock(mutex);
     hashes.erase(id);
     unhashed.erase(id);
@@ -186,6 +228,12 @@ WorkspaceWriter::WorkspaceWriter(jobs::Jobs& jobs)
       lane_("workspace-save:" + data_dir().value_or(std::filesystem::path()).string()) {}
 
 WorkspaceWriter::~WorkspaceWriter() { wait_idle(); }
+
+void WorkspaceWriter::keep_heads(ThreadHeads heads, bool changed) {
+  std::lock_guard io_lock(state_->io);
+  state_->heads = std::move(heads);
+  state_->heads_changed = changed;
+}
 
 void WorkspaceWriter::seed(const std::string& id) {
   std::lock_guard lock(state_->mutex);

@@ -23,6 +23,8 @@ class Jobs;
 
 namespace qc {
 
+class ThreadHeads;
+
 struct SaveBatch {
   struct Thread {
     SavedThread record;
@@ -51,6 +53,10 @@ class WorkspaceWriter {
   ~WorkspaceWriter();
   WorkspaceWriter(const WorkspaceWriter&) = delete;
   WorkspaceWriter& operator=(const WorkspaceWriter&) = delete;
+
+  // The heads of the thread files as the start found them (`changed`: not as they were kept).
+  // From now on every write and removal keeps them up to date, and they are saved after each.
+  void keep_heads(ThreadHeads heads, bool changed);
 
   // The file of thread `id` holds the bytes read at start-up. They are hashed only when a save of
   // that thread first needs to know whether its bytes are new, from the file as it is then.

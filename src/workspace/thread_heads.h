@@ -1,0 +1,63 @@
+#pragma once
+// The threads' heads kept from the last run: for each thread file (by its name in threads/) the
+// head read from it or written into it, with the stamp the file had then. A start takes a head
+// instead of reading its file only while the file's stamp is still that one; any other file is
+// read. Kept in "thread-heads.json" in the data folder, replaced whole, atomically: a line with
+// the version, then one line per file, each one compact JSON object ending in a line break.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "store/file_stamp.h"
+#include "workspace/thread_head.h"
+
+namespace qc {
+
+class ThreadHeads {
+ public:
+  // Bumped whenever what an entry holds changes meaning: a file of another version is not read.
+  static constexpr int kVersion = 1;
+
+  // "thread-heads.json" in the data folder; none without one.
+  static std::optional<std::filesystem::path> file();
+  // The kept heads, none when the file is missing, unreadable, broken or of another version.
+  static ThreadHeads load();
+  // The same from the file's text and its own stamp (tests).
+  static ThreadHeads from_text(std::string_view text, const FileStamp& own);
+
+  // The head kept for `name` when it was taken from a file of exactly this stamp. Safe to call
+  // from several threads at once.
+  std::optional<ThreadHead> find(std::string_view name, const FileStamp& stamp) const;
+  // Keeps the head of `name` taken from a file of this stamp; false when the head cannot be
+  // written (a path that is not UTF-8), and then nothing is kept for it.
+  bool put(const std::string& name, const FileStamp& stamp, const ThreadHead& head) {
+    return put(name, stamp, head.record, head.items);
+  }
+  // The same with the record (its `items` empty) and the summary apart.
+  bool put(const std::string& name, const FileStamp& stamp, const SavedThread& record, const ItemsSummary& items);
+  // Keeps the entry another set holds for `name`, as it is.
+  void take_entry(const ThreadHeads& from, const std::string& name);
+  void erase(const std::string& name);
+
+  std::size_t size() const { return entries_.size(); }
+  bool contains(const std::string& name) const { return entries_.count(name) != 0; }
+  bool same_entries(const ThreadHeads& other) const { return entries_ == other.entries_; }
+
+  std::string to_text() const;
+  // Replaces the file with to_text(); false when it could not be written.
+  bool save() const;
+
+ private:
+  struct Entry {
+    FileStamp stamp;
+    std::string line;  // its JSON object, the record last
+    bool operator==(const Entry& other) const { return stamp == other.stamp && line == other.line; }
+  };
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace qc
