@@ -6,7 +6,7 @@
 // once the host made the thread.
 
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 
 #include "session/session_commands.h"
@@ -100,7 +100,7 @@ class MirrorCommands final : public ThreadCommands {
   Session& s_;
   jobs::Jobs* jobs_;
   SessionCommands view_;  // the transcript's and the cards' own state
-  std::deque<std::shared_ptr<PendingSend>> sends_;
+  std::list<std::shared_ptr<PendingSend>> sends_;  // no block held while empty, as a deque would
 };
 
 // The create requests' reference counter, process-wide: the next value a create takes (from 1).

@@ -101,25 +101,45 @@ std::unique_ptr<Session> Session::restore(const SavedThread& r, SessionServices 
 
 std::unique_ptr<Session> Session::restore(const SavedThread& r, Items restored_items, SessionServices services,
                                           QObject* parent) {
+  return restore_record(r, std::move(restored_items), std::move(services), parent);
+}
+
+std::unique_ptr<Session> Session::restore(SavedThread&& r, Items restored_items, SessionServices services,
+                                          QObject* parent) {
+  // A start-up makes a session for every saved thread: the record's parts move, none is copied.
+  return restore_record(std::move(r), std::move(restored_items), std::move(services), parent);
+}
+
+template <class Record>
+std::unique_ptr<Session> Session::restore_record(Record&& record, Items restored_items, SessionServices services,
+                                                 QObject* parent) {
+  // Each part moves out of a record handed over, and is copied from one that is not.
+  auto&& r = std::forward<Record>(record);
+  auto part = [](auto& field) -> decltype(auto) {
+    if constexpr (std::is_const_v<std::remove_reference_t<Record>> || std::is_lvalue_reference_v<Record>)
+      return static_cast<const std::remove_reference_t<decltype(field)>&>(field);
+    else
+      return std::move(field);
+  };
   ThreadSetup setup;
-  setup.instance = r.instance;
+  setup.instance = part(r.instance);
   setup.project = r.project.string();
-  setup.model = r.model;
-  setup.worktree_plan = r.pending_worktree;
+  setup.model = part(r.model);
+  setup.worktree_plan = part(r.pending_worktree);
   setup.fast_mode = r.fast_mode;
   setup.provider = r.provider;
   setup.permission_mode = parse_permission_mode(r.permission_mode).value_or(PermissionMode::Default);
   setup.reasoning = restored_reasoning(r.reasoning);
-  auto s = std::make_unique<Session>(r.id, std::move(setup), r.created, std::move(services), parent);
+  auto s = std::make_unique<Session>(part(r.id), std::move(setup), r.created, std::move(services), parent);
   s->status = SessionStatus::Idle;
-  s->title = r.title;
+  s->title = part(r.title);
   s->title_custom = r.title_custom;
   s->cwd = r.cwd.string();
-  s->worktree = r.worktree;
-  s->pull_request = r.pull_request;
-  s->branch = r.branch;
-  s->resume_id = r.resume_id;
-  s->active_model = r.active_model;
+  s->worktree = part(r.worktree);
+  s->pull_request = part(r.pull_request);
+  s->branch = part(r.branch);
+  s->resume_id = part(r.resume_id);
+  s->active_model = part(r.active_model);
   s->total_cost = r.total_cost;
   s->context_tokens = r.context_tokens;
   s->context_window = r.context_window;
@@ -135,9 +155,9 @@ std::unique_ptr<Session> Session::restore(const SavedThread& r, Items restored_i
   s->archived = r.archived;
   s->limit_resets = r.limit_resets;
   s->resume_at = r.resume_at;
-  s->queue = r.queue;
-  s->turn_changes = r.turn_changes;
-  s->delegation = r.delegation;
+  s->queue = part(r.queue);
+  s->turn_changes = part(r.turn_changes);
+  s->delegation = part(r.delegation);
   s->items = std::move(restored_items);
   s->interrupted_turn = r.working;
   if (r.working) s->push_notice("The app stopped while this thread was working.", false);

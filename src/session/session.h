@@ -12,7 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -128,8 +128,10 @@ class Session : public QObject {
   static std::unique_ptr<Session> restore(const SavedThread& record, SessionServices services,
                                           QObject* parent = nullptr);
   // The same with the record's items already restored (`record.items` is not read): start-up
-  // makes them off the UI thread.
+  // makes them off the UI thread, and hands its records over.
   static std::unique_ptr<Session> restore(const SavedThread& record, Items restored_items, SessionServices services,
+                                          QObject* parent = nullptr);
+  static std::unique_ptr<Session> restore(SavedThread&& record, Items restored_items, SessionServices services,
                                           QObject* parent = nullptr);
   // The thread file's record (of a thread whose items are loaded: ensure_items).
   SavedThread to_record() const;
@@ -185,7 +187,8 @@ class Session : public QObject {
 
   // ---- process ----
   SessionStatus status = SessionStatus::Starting;
-  std::deque<std::string> stderr_tail;  // at most kStderrTailLines
+  // Lists, not deques: an empty deque already holds a block, and every saved thread has a session.
+  std::list<std::string> stderr_tail;  // at most kStderrTailLines
   bool interrupt_requested = false;
   bool thinking = false;
   bool preparing = false;
@@ -350,6 +353,9 @@ class Session : public QObject {
   void items_loading_changed();
 
  private:
+  template <class Record>
+  static std::unique_ptr<Session> restore_record(Record&& record, Items restored_items, SessionServices services,
+                                                 QObject* parent);
   struct PendingWrite;
   // What the launch contributions are told of this thread's launch.
   agents::LaunchFacts launch_facts() const;
@@ -401,7 +407,7 @@ class Session : public QObject {
   std::unique_ptr<agents::AgentEventReceiver> pump_;
   std::unique_ptr<agents::ProtocolHost> protocol_host_;
   std::unique_ptr<agents::AgentProtocol> protocol_;  // goes before its host
-  std::deque<std::shared_ptr<PendingWrite>> writes_;
+  std::list<std::shared_ptr<PendingWrite>> writes_;
   // A queued message being steered: a failed delivery leaves it in the queue.
   bool steering_ = false;
   bool steer_failed_ = false;

@@ -119,18 +119,34 @@ void Workspace::restore(SavedWorkspace saved) {
   std::optional<std::pair<std::size_t, Session*>> reopen;
   const SessionServices session_base = session_services();
   std::vector<DelegationNote> delegations;
+  // What is the same for every thread is found once: thousands of threads restore here, on the
+  // UI thread, before the first frame with their rows.
+  const std::vector<const ThreadHooks*> hooks = thread_hooks();
+  std::unordered_map<std::string, std::size_t> project_at;
+  {
+    std::vector<std::string> ids;
+    ids.reserve(saved.threads.size());
+    for (const auto& thread : saved.threads) ids.push_back(thread.record.id);
+    saving_->writer().seed(ids);
+  }
+  books_.reserve(books_.size() + saved.threads.size());
+  by_key_.reserve(by_key_.size() + saved.threads.size());
+  saving_->books_.reserve(saving_->books_.size() + saved.threads.size());
   for (auto& thread : saved.threads) {
-    const std::size_t index = ensure_project(thread.record.project.string());
-    auto session = Session::restore(thread.record, std::move(thread.items), session_base);
+    std::string path = thread.record.project.string();
+    auto known = project_at.find(path);
+    if (known == project_at.end()) known = project_at.emplace(path, ensure_project(path)).first;
+    const std::size_t index = known->second;
+    const bool was_working = thread.record.working;
+    auto session = Session::restore(std::move(thread.record), std::move(thread.items), session_base);
     if (thread.on_disk) session->leave_items_on_disk(std::move(*thread.on_disk));
-    saving_->writer().seed(thread.record.id);
     // One change for the whole restore, at its end: every view would redo its rows per thread.
-    Session* s = adopt_thread(index, std::move(session));
+    Session* s = adopt_thread(index, std::move(session), &hooks);
     for (auto& [item, child] : thread.delegations) delegations.push_back({s, item, std::move(child)});
     // A restored thread is on disk as it was read, unless the restore itself changed it.
-    if (!thread.record.working) saving_->count_as_saved(s);
+    if (!was_working) saving_->count_as_saved(s);
     if (state.active && *state.active == s->id) reopen = std::make_pair(index, s);
-    if (thread.record.working && !s->settled && continue_after_restart) continue_interrupted(*s);
+    if (was_working && !s->settled && continue_after_restart) continue_interrupted(*s);
   }
   saved.threads.clear();
   saved.threads.shrink_to_fit();
@@ -273,11 +289,12 @@ Session* Workspace::add_thread(std::size_t project, std::unique_ptr<Session> ses
   return s;
 }
 
-Session* Workspace::adopt_thread(std::size_t project, std::unique_ptr<Session> session) {
+Session* Workspace::adopt_thread(std::size_t project, std::unique_ptr<Session> session,
+                                 const std::vector<const ThreadHooks*>* hooks) {
   Session* s = session.release();
   s->setParent(this);
   projects_.at(project).threads.push_back(s);
-  listen_to(s);
+  listen_to(s, 0, hooks);
   return s;
 }
 

@@ -235,7 +235,9 @@ class Workspace : public QObject {
   // machine is not linked).
   std::unique_ptr<Session> make_thread(std::size_t project, ThreadSetup setup);
   // `add_thread` without announcing the change.
-  Session* adopt_thread(std::size_t project, std::unique_ptr<Session> session);
+  // `hooks`: the modules' thread hooks when the caller holds them already.
+  Session* adopt_thread(std::size_t project, std::unique_ptr<Session> session,
+                        const std::vector<const ThreadHooks*>* hooks = nullptr);
   // A discarded draft back in its project under its old key (its undo).
   void put_back_draft(std::size_t project, Session* draft, std::uint64_t key);
   struct Book {
@@ -247,7 +249,7 @@ class Workspace : public QObject {
 
   // Before the active thread leaves the listed threads: the next one listed opens, else a draft.
   void hand_focus_on(Session* session);
-  void listen_to(Session* session, std::uint64_t key = 0);
+  void listen_to(Session* session, std::uint64_t key = 0, const std::vector<const ThreadHooks*>* hooks = nullptr);
   // `saving().mark_dirty`: the thread is saved at the next tick.
   void mark_dirty(const Session* session);
   // Takes the thread out of its project and the workspace's books; the session lives on.

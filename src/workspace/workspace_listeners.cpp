@@ -20,7 +20,7 @@ std::vector<const ThreadHooks*> Workspace::thread_hooks() const {
   return out;
 }
 
-void Workspace::listen_to(Session* session, std::uint64_t key) {
+void Workspace::listen_to(Session* session, std::uint64_t key, const std::vector<const ThreadHooks*>* hooks) {
   Book& book = books_[session];
   // The session's address: the key the views' menus and selections carry for it as well.
   book.key = key ? key : static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(session));
@@ -35,8 +35,9 @@ void Workspace::listen_to(Session* session, std::uint64_t key) {
   // A mirror whose link is down tells why nothing went.
   book.refused = connect(session, &Session::link_refused, this,
                          [this](const std::string& message) { toast({"warning", "", message}); });
-  for (const ThreadHooks* hooks : thread_hooks())
-    if (hooks->made) hooks->made(*this, *session);
+  const std::vector<const ThreadHooks*> found = hooks ? std::vector<const ThreadHooks*>() : thread_hooks();
+  for (const ThreadHooks* hook : hooks ? *hooks : found)
+    if (hook->made) hook->made(*this, *session);
 }
 
 void Workspace::on_session_changed(Session* session) {

@@ -241,6 +241,14 @@ void WorkspaceWriter::seed(const std::string& id) {
   state_->unhashed.insert(id);
 }
 
+void WorkspaceWriter::seed(const std::vector<std::string>& ids) {
+  std::lock_guard lock(state_->mutex);
+  for (const std::string& id : ids) {
+    state_->hashes.erase(id);
+    state_->unhashed.insert(id);
+  }
+}
+
 void WorkspaceWriter::submit(SaveBatch batch, QObject* receiver, std::function<void(SaveOutcome)> done) {
   state_->begin();
   auto shared = std::make_shared<SaveBatch>(std::move(batch));

@@ -61,6 +61,8 @@ class WorkspaceWriter {
   // The file of thread `id` holds the bytes read at start-up. They are hashed only when a save of
   // that thread first needs to know whether its bytes are new, from the file as it is then.
   void seed(const std::string& id);
+  // The same for the threads of a whole start-up at once.
+  void seed(const std::vector<std::string>& ids);
 
   // Converts and writes the batch on the lane; `done` gets the outcome on the receiver's thread.
   void submit(SaveBatch batch, QObject* receiver, std::function<void(SaveOutcome)> done);
