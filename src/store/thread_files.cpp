@@ -85,7 +85,9 @@ std::optional<std::filesystem::path> thread_file_path(std::string_view id) {
 std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)>& prepare, const ParseText& parse,
                                            const ParallelFor& parallel, std::vector<std::filesystem::path>* listed,
                                            ThreadFileReuse* reuse) {
-  std::vector<std::filesystem::path> paths;
+  std::vector<std::filesystem::path> own_paths;
+  std::vector<std::filesystem::path>& paths = listed ? *listed : own_paths;  // no copy of thousands of paths
+  paths.clear();
   if (auto dir = threads_dir()) {
     std::error_code error;
     std::filesystem::directory_iterator it(*dir, error);
@@ -95,7 +97,6 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
     }
   }
   prepare(paths.size());
-  if (listed) *listed = paths;
   if (paths.empty()) return {};
 
   // Reading and parsing dominate start-up with many threads; files are independent, so they

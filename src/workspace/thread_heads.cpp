@@ -39,13 +39,15 @@ std::optional<FileStamp> read_stamp(od::object& entry) {
   return stamp;
 }
 
+// `line` is followed by at least SIMDJSON_PADDING readable bytes.
 std::optional<ThreadHead> read_head(std::string_view line) {
-  // Its own parser and a padded copy: heads are read on several threads at once.
-  simdjson::padded_string padded(line);
-  od::parser parser;
+  // A parser per thread: heads are read on several at once.
+  thread_local od::parser parser;
   od::document doc;
   od::object entry;
-  if (parser.iterate(padded).get(doc) || doc.get_object().get(entry)) return std::nullopt;
+  if (parser.iterate(line.data(), line.size(), line.size() + simdjson::SIMDJSON_PADDING).get(doc) ||
+      doc.get_object().get(entry))
+    return std::nullopt;
   ThreadHead out;
   std::uint64_t count = 0;
   if (entry["count"].get_uint64().get(count) || entry["has_first_message"].get_bool().get(out.items.has_first_message) ||
@@ -75,10 +77,11 @@ std::optional<ThreadHead> read_head(std::string_view line) {
   od::value record;
   if (entry["record"].get(record)) return std::nullopt;
   const std::string_view token = record.raw_json_token();
-  const std::size_t from = std::size_t(token.data() - padded.data());
+  if (token.data() < line.data()) return std::nullopt;
+  const std::size_t from = std::size_t(token.data() - line.data());
   if (from >= line.size() || line.back() != '}') return std::nullopt;
   static_assert(json::read_padding <= simdjson::SIMDJSON_PADDING);
-  auto parsed = SavedThread::parse_padded(std::string_view(padded.data() + from, line.size() - 1 - from));
+  auto parsed = SavedThread::parse_padded(line.substr(from, line.size() - 1 - from));
   if (!parsed || !parsed.value->items.empty()) return std::nullopt;
   out.record = std::move(*parsed.value);
   return out;
@@ -97,16 +100,23 @@ ThreadHeads ThreadHeads::load() {
   if (!path) return {};
   const std::optional<FileStamp> before = file_stamp(*path);
   if (!before) return {};
-  auto text = read_whole_file(*path);
+  auto text = read_whole_file(*path, simdjson::SIMDJSON_PADDING);
   if (!text || file_stamp(*path) != before) return {};
-  return from_text(*text, *before);
+  return from_padded_text(std::make_shared<const std::string>(std::move(*text)), *before);
 }
 
 ThreadHeads ThreadHeads::from_text(std::string_view text, const FileStamp& own) {
+  auto padded = std::make_shared<std::string>();
+  padded->reserve(text.size() + simdjson::SIMDJSON_PADDING);
+  padded->assign(text);
+  return from_padded_text(std::move(padded), own);
+}
+
+ThreadHeads ThreadHeads::from_padded_text(std::shared_ptr<const std::string> whole, const FileStamp& own) {
+  const std::string_view text = *whole;
   const std::string version_line = "{\"version\":" + std::to_string(kVersion) + "}\n";
   if (text.substr(0, version_line.size()) != version_line) return {};
-  // One padded copy: each line is read in place, the lines after it (or the padding) past its end.
-  simdjson::padded_string padded(text);
+  // Each line is read in place: the lines after it, or the padding, follow it.
   od::parser parser;
   ThreadHeads heads;
   std::size_t at = version_line.size();
@@ -114,12 +124,13 @@ ThreadHeads ThreadHeads::from_text(std::string_view text, const FileStamp& own) 
     const std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) break;  // a cut last line
     const std::string_view line = text.substr(at, end - at);
-    const char* begin = padded.data() + at;
     at = end + 1;
     od::document doc;
     od::object entry;
     std::string_view name;
-    if (parser.iterate(begin, line.size(), padded.size() + simdjson::SIMDJSON_PADDING - (begin - padded.data())).get(doc) ||
+    if (parser.iterate(line.data(), line.size(), text.size() - std::size_t(line.data() - text.data()) +
+                                                     simdjson::SIMDJSON_PADDING)
+            .get(doc) ||
         doc.get_object().get(entry) || entry["file"].get_string().get(name))
       continue;
     const std::optional<FileStamp> stamp = read_stamp(entry);
@@ -127,7 +138,7 @@ ThreadHeads ThreadHeads::from_text(std::string_view text, const FileStamp& own) 
     // A file changed in the clock tick the cache was written in may still show the stamp
     // taken before that change: such an entry is not trusted.
     if (stamp->mtime_ns >= own.mtime_ns) continue;
-    heads.entries_.insert_or_assign(std::string(name), Entry{*stamp, std::string(line)});
+    heads.entries_.insert_or_assign(std::string(name), Entry{*stamp, whole, line});
   }
   return heads;
 }
@@ -164,7 +175,9 @@ bool ThreadHeads::put(const std::string& name, const FileStamp& stamp, const Sav
     return false;
   }
   line += '}';
-  entries_.insert_or_assign(name, Entry{stamp, std::move(line)});
+  line.reserve(line.size() + simdjson::SIMDJSON_PADDING);  // read in place later
+  auto text = std::make_shared<const std::string>(std::move(line));
+  entries_.insert_or_assign(name, Entry{stamp, text, *text});
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,9 +53,15 @@ class ThreadHeads {
   bool save() const;
 
  private:
+  // `text` has room for a reader's padding past its end.
+  static ThreadHeads from_padded_text(std::shared_ptr<const std::string> text, const FileStamp& own);
+
   struct Entry {
     FileStamp stamp;
-    std::string line;  // its JSON object, the record last
+    // Its JSON object, the record last, inside `text`; readable padding follows it there. Entries
+    // read from the file share its text, so taking one over copies no bytes.
+    std::shared_ptr<const std::string> text;
+    std::string_view line;
     bool operator==(const Entry& other) const { return stamp == other.stamp && line == other.line; }
   };
   std::unordered_map<std::string, Entry> entries_;
