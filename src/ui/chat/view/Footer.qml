@@ -30,10 +30,19 @@ RowLayout {
         implicitWidth: 28
         implicitHeight: 28
         readonly property color meterColor: root.f.meterColor
-        // The card opens and closes 150 ms after the pointer comes or goes (ring or card).
-        readonly property bool pointed: ringHover.hovered || cardHover.hovered
+        // The card opens and closes 150 ms after the pointer comes or goes (ring or card). It is
+        // made the first time it opens.
+        property bool cardPointed: false
+        readonly property bool pointed: ringHover.hovered || cardPointed
         onPointedChanged: cardTimer.restart()
-        Timer { id: cardTimer; interval: 150; onTriggered: card.visible = meter.pointed }
+        Timer {
+            id: cardTimer
+            interval: 150
+            onTriggered: {
+                if (meter.pointed) cardHost.wanted = true
+                if (cardHost.item) (cardHost.item as Popup).visible = meter.pointed
+            }
+        }
         Rectangle {
             objectName: root.tag("context-meter-ring")
             anchors.fill: parent
@@ -62,54 +71,59 @@ RowLayout {
                 }
             }
         }
-        Popup {
-            id: card
-            x: meter.width - width
-            y: -height - 8
-            width: 280
-            padding: 0
-            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-            background: null
-            contentItem: PopoverSurface {
-                objectName: root.tag("context-card")
-                HoverHandler { id: cardHover }
-                Column {
-                    x: 8
-                    width: parent.width - 16
-                    topPadding: 8
-                    bottomPadding: 8
-                    spacing: 8
-                    RowLayout {
-                        width: parent.width
-                        spacing: 12
-                        Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
-                        Item { Layout.fillWidth: true }
-                        Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage; font.pixelSize: 11; color: ActivePalette.text_muted }
-                    }
-                    Rectangle {
-                        width: parent.width; height: 6; radius: 3
-                        color: Qt.alpha(ActivePalette.text_muted, 0.15)
-                        Rectangle { width: parent.width * root.f.cardFraction; height: parent.height; radius: 3; color: meter.meterColor }
-                    }
-                    RowLayout {
-                        width: parent.width
-                        Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
-                        Item { Layout.fillWidth: true }
-                        Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost; font.pixelSize: 11; color: ActivePalette.text_muted }
-                    }
-                    Text {
-                        topPadding: 4
-                        text: "Context compacts automatically when needed."
-                        font.pixelSize: 11; font.weight: Font.Medium
-                        color: ActivePalette.text_muted
-                    }
-                    MetalButton {
-                        objectName: root.tag("compact-context")
-                        width: parent.width
-                        icon: "minimize-2"
-                        label: "Compact context"
-                        size: Metal.Small
-                        onClicked: { card.visible = false; root.model.compactContext() }
+        LateLoader {
+            id: cardHost
+            sourceComponent: Component {
+                Popup {
+                    id: card
+                    x: meter.width - width
+                    y: -height - 8
+                    width: 280
+                    padding: 0
+                    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                    background: null
+                    contentItem: PopoverSurface {
+                        objectName: root.tag("context-card")
+                        HoverHandler { id: cardHover; onHoveredChanged: meter.cardPointed = hovered }
+                        Column {
+                            x: 8
+                            width: parent.width - 16
+                            topPadding: 8
+                            bottomPadding: 8
+                            spacing: 8
+                            RowLayout {
+                                width: parent.width
+                                spacing: 12
+                                Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+                                Item { Layout.fillWidth: true }
+                                Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage; font.pixelSize: 11; color: ActivePalette.text_muted }
+                            }
+                            Rectangle {
+                                width: parent.width; height: 6; radius: 3
+                                color: Qt.alpha(ActivePalette.text_muted, 0.15)
+                                Rectangle { width: parent.width * root.f.cardFraction; height: parent.height; radius: 3; color: meter.meterColor }
+                            }
+                            RowLayout {
+                                width: parent.width
+                                Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
+                                Item { Layout.fillWidth: true }
+                                Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost; font.pixelSize: 11; color: ActivePalette.text_muted }
+                            }
+                            Text {
+                                topPadding: 4
+                                text: "Context compacts automatically when needed."
+                                font.pixelSize: 11; font.weight: Font.Medium
+                                color: ActivePalette.text_muted
+                            }
+                            MetalButton {
+                                objectName: root.tag("compact-context")
+                                width: parent.width
+                                icon: "minimize-2"
+                                label: "Compact context"
+                                size: Metal.Small
+                                onClicked: { card.visible = false; root.model.compactContext() }
+                            }
+                        }
                     }
                 }
             }
@@ -139,15 +153,24 @@ RowLayout {
             tooltip: "Implementation actions"
             style: Metal.Primary
             Layout.preferredWidth: 28
-            onClicked: implementMenu.popup(implementMore, implementMore.width - implementMenu.width, implementMore.height)
+            onClicked: {
+                implementMenu.wanted = true
+                const menu = implementMenu.item as Menu
+                menu.popup(implementMore, implementMore.width - menu.width, implementMore.height)
+            }
         }
-        MetalMenu {
+        // Made the first time it opens.
+        LateLoader {
             id: implementMenu
-            objectName: root.tag("implementation-actions-menu")
-            MenuItem {
-                objectName: root.tag("implement-in-new-thread")
-                text: "Implement in a new thread"
-                onTriggered: root.model.implementPlanInNewThread()
+            sourceComponent: Component {
+                MetalMenu {
+                    objectName: root.tag("implementation-actions-menu")
+                    MenuItem {
+                        objectName: root.tag("implement-in-new-thread")
+                        text: "Implement in a new thread"
+                        onTriggered: root.model.implementPlanInNewThread()
+                    }
+                }
             }
         }
     }
