@@ -129,76 +129,102 @@ RowLayout {
             }
         }
     }
-    MetalButton {
-        objectName: "plan-refine"
+    // The buttons a thread shows only at times are made the first time they show.
+    LateLoader {
         visible: root.f.refineShown
-        label: "Refine"
-        style: Metal.Primary
-        onClicked: root.model.send(false)
-    }
-    // Implement here, or from the menu in a new thread: one split button.
-    RowLayout {
-        visible: root.f.implementShown
-        spacing: 0
-        MetalButton {
-            objectName: "plan-implement"
-            label: "Implement"
-            style: Metal.Primary
-            onClicked: root.model.send(false)
-        }
-        MetalButton {
-            id: implementMore
-            objectName: root.tag("plan-implement-more")
-            icon: "icons/chevron-down.svg"
-            tooltip: "Implementation actions"
-            style: Metal.Primary
-            Layout.preferredWidth: 28
-            onClicked: {
-                implementMenu.wanted = true
-                const menu = implementMenu.item as Menu
-                menu.popup(implementMore, implementMore.width - menu.width, implementMore.height)
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: "plan-refine"
+                label: "Refine"
+                style: Metal.Primary
+                onClicked: root.model.send(false)
             }
         }
-        // Made the first time it opens.
-        LateLoader {
-            id: implementMenu
-            sourceComponent: Component {
-                MetalMenu {
-                    objectName: root.tag("implementation-actions-menu")
-                    MenuItem {
-                        objectName: root.tag("implement-in-new-thread")
-                        text: "Implement in a new thread"
-                        onTriggered: root.model.implementPlanInNewThread()
+    }
+    // Implement here, or from the menu in a new thread: one split button.
+    LateLoader {
+        visible: root.f.implementShown
+        wanted: visible
+        sourceComponent: Component {
+            RowLayout {
+                spacing: 0
+                MetalButton {
+                    objectName: "plan-implement"
+                    label: "Implement"
+                    style: Metal.Primary
+                    onClicked: root.model.send(false)
+                }
+                MetalButton {
+                    id: implementMore
+                    objectName: root.tag("plan-implement-more")
+                    icon: "icons/chevron-down.svg"
+                    tooltip: "Implementation actions"
+                    style: Metal.Primary
+                    Layout.preferredWidth: 28
+                    onClicked: {
+                        implementMenu.wanted = true
+                        const menu = implementMenu.item as Menu
+                        menu.popup(implementMore, implementMore.width - menu.width, implementMore.height)
+                    }
+                }
+                // Made the first time it opens.
+                LateLoader {
+                    id: implementMenu
+                    sourceComponent: Component {
+                        MetalMenu {
+                            objectName: root.tag("implementation-actions-menu")
+                            MenuItem {
+                                objectName: root.tag("implement-in-new-thread")
+                                text: "Implement in a new thread"
+                                onTriggered: root.model.implementPlanInNewThread()
+                            }
+                        }
                     }
                 }
             }
         }
     }
-    MetalButton {
-        objectName: "stop"
+    LateLoader {
         visible: root.f.stopShown
-        icon: "icons/square.svg"
-        tooltip: "Interrupt"
-        style: Metal.Danger
-        onClicked: root.model.stop()
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: "stop"
+                icon: "icons/square.svg"
+                tooltip: "Interrupt"
+                style: Metal.Danger
+                onClicked: root.model.stop()
+            }
+        }
     }
-    MetalButton {
-        objectName: root.tag("question-previous")
+    LateLoader {
         visible: root.f.previousShown
-        icon: root.f.previousIcon
-        label: root.f.previousLabel
-        tooltip: root.f.previousTooltip
-        size: Metal.Compact
-        onClicked: root.model.previousQuestion()
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: root.tag("question-previous")
+                icon: root.f.previousIcon
+                label: root.f.previousLabel
+                tooltip: root.f.previousTooltip
+                size: Metal.Compact
+                onClicked: root.model.previousQuestion()
+            }
+        }
     }
-    MetalButton {
-        objectName: root.tag("question-advance")
+    LateLoader {
         visible: root.f.advanceShown
-        label: root.f.advanceLabel
-        disabled: !root.f.advanceEnabled
-        size: Metal.Compact
-        style: Metal.Primary
-        onClicked: root.model.advanceQuestion()
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: root.tag("question-advance")
+                label: root.f.advanceLabel
+                disabled: !root.f.advanceEnabled
+                size: Metal.Compact
+                style: Metal.Primary
+                onClicked: root.model.advanceQuestion()
+            }
+        }
     }
     MetalButton {
         id: sendButton
