@@ -1,7 +1,6 @@
 import QtQml
 import Qt.labs.qmlmodels
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Window

@@ -17,10 +17,10 @@
 
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
-#include "assets/builtin_fonts.h"
 #include "assets/icon_image.h"
 #include "main/app.h"
 #include "main/box_images.h"
+#include "main/fonts_ahead.h"
 #include "main/main_window.h"
 #include "main/quit.h"
 #include "main/quit_signals.h"
@@ -251,6 +251,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
+  const std::shared_future<void> fonts = install_fonts_ahead(app.jobs());
   const SceneGraph scene_graph = choose_scene_graph();  // before the window exists
   keep_box_images(app);
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
@@ -263,7 +264,6 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
       new QQmlComponent(&app.engine(), start_imports_url(), QQmlComponent::Asynchronous));
   std::unique_ptr<QQmlComponent> early_root(
       new QQmlComponent(&app.engine(), main_root_url(), QQmlComponent::Asynchronous));
-  install_builtin_fonts();
   add_program_modules(app.modules());
 
   if (auto error = actions::bind_key_bindings(app.key_map())) {
@@ -281,6 +281,7 @@ bool launch(App& app, const std::optional<std::string>& project_path) {
   const MainWindowOptions options = main_window_options();
   // The app id names the window to the desktop (Wayland app_id, X11 class).
   QGuiApplication::setDesktopFileName(options.app_id);
+  wait_for_fonts(fonts);
   auto* window = new QQuickView(&app.engine(), nullptr);
   app.adopt_main_window(window);
   metal::pace_frames_if_unthrottled(*window, scene_graph.unthrottled);

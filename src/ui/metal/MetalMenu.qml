@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Quorline.Metal
 
 // A menu of Qt's own whose keyboard walk also knows Home, End, Page Up and Page Down, as the

@@ -54,34 +54,40 @@ Rectangle {
                 objectName: "sidebar-host"
                 anchors.fill: parent
                 PanelSlot { model: root.frame.sidebarPanels }
-                // The undo bar: for 5 s after a settle, snooze, unpin, archive or discard.
-                Rectangle {
-                    objectName: "undo-bar"
-                    visible: root.frame.undoLabel.length > 0
+                // The undo bar: for 5 s after a settle, snooze, unpin, archive or discard. Made the
+                // first time it shows.
+                LateLoader {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.margins: 10
                     height: 40
-                    radius: 10
-                    color: ActivePalette.popover_bg
-                    border.color: ActivePalette.divider
-                    Text {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.frame.undoLabel
-                        font.pixelSize: 12
-                        color: ActivePalette.text_primary
-                    }
-                    MetalButton {
-                        objectName: "undo-thread-action"
-                        anchors.right: parent.right
-                        anchors.rightMargin: 6
-                        anchors.verticalCenter: parent.verticalCenter
-                        size: Metal.Small
-                        label: root.frame.undoButtonText
-                        onClicked: root.frame.undoThreadAction()
+                    visible: root.frame.undoLabel.length > 0
+                    wanted: visible
+                    sourceComponent: Component {
+                        Rectangle {
+                            objectName: "undo-bar"
+                            radius: 10
+                            color: ActivePalette.popover_bg
+                            border.color: ActivePalette.divider
+                            Text {
+                                anchors.left: parent.left
+                                anchors.leftMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.frame.undoLabel
+                                font.pixelSize: 12
+                                color: ActivePalette.text_primary
+                            }
+                            MetalButton {
+                                objectName: "undo-thread-action"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: Metal.Small
+                                label: root.frame.undoButtonText
+                                onClicked: root.frame.undoThreadAction()
+                            }
+                        }
                     }
                 }
             }
@@ -170,25 +176,31 @@ Rectangle {
                                 PanelSlot { model: root.frame.mainPanels }
                             }
 
-                            ColumnLayout {
-                                objectName: "empty-state"
+                            // Made the first time no thread is open.
+                            LateLoader {
                                 anchors.centerIn: parent
                                 visible: !root.frame.hasActiveThread
-                                spacing: 14
-                                MonoCaption { Layout.alignment: Qt.AlignHCenter; caption: "No thread open" }
-                                Text {
-                                    Layout.alignment: Qt.AlignHCenter
-                                    text: "Pick a thread, or start a new one."
-                                    font.pixelSize: 22
-                                    font.weight: Font.DemiBold
-                                    color: ActivePalette.text_primary
-                                }
-                                MetalButton {
-                                    objectName: "empty-new-thread"
-                                    Layout.alignment: Qt.AlignHCenter
-                                    icon: "square-pen"
-                                    label: "New thread"
-                                    onClicked: root.frame.emptyStateNewThread()
+                                wanted: visible
+                                sourceComponent: Component {
+                                    ColumnLayout {
+                                        objectName: "empty-state"
+                                        spacing: 14
+                                        MonoCaption { Layout.alignment: Qt.AlignHCenter; caption: "No thread open" }
+                                        Text {
+                                            Layout.alignment: Qt.AlignHCenter
+                                            text: "Pick a thread, or start a new one."
+                                            font.pixelSize: 22
+                                            font.weight: Font.DemiBold
+                                            color: ActivePalette.text_primary
+                                        }
+                                        MetalButton {
+                                            objectName: "empty-new-thread"
+                                            Layout.alignment: Qt.AlignHCenter
+                                            icon: "square-pen"
+                                            label: "New thread"
+                                            onClicked: root.frame.emptyStateNewThread()
+                                        }
+                                    }
                                 }
                             }
 
@@ -244,19 +256,23 @@ Rectangle {
         id: menuLayer
         anchors.fill: parent
         visible: root.frame.headerMenu !== null
-        onVisibleChanged: if (visible) headerMenu.forceActiveFocus()
+        // The menu is made the first time one opens, from its own file.
+        onVisibleChanged: if (visible) {
+            headerMenu.take({objectName: "header-menu", menu: root.frame.headerMenu, focus: true})
+            headerMenu.forceActiveFocus()
+        }
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
             onPressed: root.frame.closeHeaderMenu()
         }
-        MenuList {
+        PartLoader {
             id: headerMenu
-            objectName: "header-menu"
-            menu: root.frame.headerMenu
+            part: Qt.resolvedUrl("MenuList.qml")
             x: Math.max(8, Math.min(root.frame.headerMenuX, root.width - width - 8))
             y: Math.max(8, Math.min(root.frame.headerMenuY, root.height - height - 8))
             focus: menuLayer.visible
+            Binding { target: headerMenu.item; property: "menu"; value: root.frame.headerMenu; when: headerMenu.item !== null }
         }
     }
 

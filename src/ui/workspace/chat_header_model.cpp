@@ -50,8 +50,47 @@ void ChatHeaderModel::set_frame(QObject* object) {
     // The title, the toggles and the live light follow the active thread, the panels and the sizes.
     for (auto signal : {&FrameModel::activeThreadChanged, &FrameModel::surfaceChanged, &FrameModel::layoutChanged,
                         &FrameModel::headerMenuChanged})
-      frame_changed_.push_back(connect(frame, signal, this, &ChatHeaderModel::changed));
+      frame_changed_.push_back(connect(frame, signal, this, &ChatHeaderModel::follow_frame));
   }
+  notify();
+}
+
+ChatHeaderModel::Look ChatHeaderModel::look() const {
+  Look l;
+  l.show_sidebar_button = show_sidebar_button();
+  l.breadcrumb_shown = breadcrumb_shown();
+  l.project_name = project_name();
+  l.project_initials = project_initials();
+  l.project_color = project_color();
+  l.breadcrumb_tooltip = breadcrumb_tooltip();
+  l.parent_shown = parent_shown();
+  l.parent_title = parent_title();
+  l.parent_tooltip = parent_tooltip();
+  l.title_form = title_form();
+  l.title = title();
+  l.details_selected = details_selected();
+  l.terminal_available = terminal_available();
+  l.terminal_selected = terminal_selected();
+  l.right_panel_selected = right_panel_selected();
+  l.live_on = live_on();
+  l.live_pulse = live_pulse();
+  l.menu_open = menu_open();
+  l.sidebar_tooltip = sidebar_tooltip();
+  l.details_tooltip = details_tooltip();
+  l.terminal_tooltip = terminal_tooltip();
+  l.right_panel_tooltip = right_panel_tooltip();
+  return l;
+}
+
+void ChatHeaderModel::follow_frame() {
+  Look now = look();
+  if (shown_ && *shown_ == now) return;
+  shown_ = std::move(now);
+  emit changed();
+}
+
+void ChatHeaderModel::notify() {
+  shown_ = look();
   emit changed();
 }
 
@@ -61,7 +100,7 @@ void ChatHeaderModel::start_rename(Session* thread) {
   if (ws->active() != thread)
     if (const auto project = ws->project_of(thread)) ws->focus_thread(*project, thread);
   rename_key_ = ws->thread_key(thread);
-  emit changed();
+  notify();
 }
 
 void ChatHeaderModel::commitRename(const QString& text) {
@@ -70,13 +109,13 @@ void ChatHeaderModel::commitRename(const QString& text) {
   Session* s = ws->thread_by_key(*rename_key_);
   rename_key_.reset();
   if (s) ws->thread_actions().rename_thread(s, text.toStdString());
-  emit changed();
+  notify();
 }
 
 void ChatHeaderModel::cancelRename() {
   if (!rename_key_) return;
   rename_key_.reset();
-  emit changed();
+  notify();
 }
 
 QObject* ChatHeaderModel::frame_object() const { return frame_.data(); }

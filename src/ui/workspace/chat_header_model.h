@@ -128,6 +128,23 @@ class ChatHeaderModel : public QObject {
   void changed();
 
  private:
+  // What the header shows: told apart from what it showed, a change upstream that changes none
+  // of it (most of the frame's layout changes) re-evaluates none of the header's bindings.
+  struct Look {
+    bool show_sidebar_button = false, breadcrumb_shown = false, parent_shown = false;
+    QString project_name, project_initials, breadcrumb_tooltip, parent_title, parent_tooltip;
+    int project_color = 0;
+    QString title_form, title;
+    bool details_selected = false, terminal_available = false, terminal_selected = false,
+         right_panel_selected = false, live_on = false, live_pulse = false, menu_open = false;
+    QString sidebar_tooltip, details_tooltip, terminal_tooltip, right_panel_tooltip;
+    bool operator==(const Look&) const = default;
+  };
+  Look look() const;
+  // Announces the header once what it shows is not what it showed.
+  void follow_frame();
+  void notify();
+
   Workspace* workspace() const;
   Session* active() const;
   Session* parent_thread() const;
@@ -138,6 +155,7 @@ class ChatHeaderModel : public QObject {
   QString toggle_tooltip(const char* text) const;
 
   QPointer<FrameModel> frame_;
+  std::optional<Look> shown_;
   std::vector<QMetaObject::Connection> frame_changed_;
   std::optional<std::uint64_t> rename_key_;
   QTimer click_timer_;

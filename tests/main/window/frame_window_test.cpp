@@ -3,6 +3,8 @@
 // the header's menus against their model, the confirmation dialogs and the surface picker.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QDir>
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
@@ -503,6 +505,37 @@ TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
   ASSERT_TRUE(click("project-breadcrumb"));
   EXPECT_EQ(ws->threads().size(), before + 1);
   EXPECT_TRUE(shown("thread-title-plain") || shown("thread-title"));
+}
+
+// Each announcement of the header evaluates every one of its bindings again: it comes when what
+// the header shows changes, not at every change of the frame's layout.
+TEST_F(FrameWindow, TheHeaderIsAnnouncedOnlyWhenWhatItShowsChanges) {
+  write_thread(test::thread_record("t1", project.string()));
+  write_thread(test::thread_record("t2", project.string()));
+  open();
+  Session* t1 = ws->find_thread("t1");
+  Session* t2 = ws->find_thread("t2");
+  ASSERT_TRUE(t1 && t2);
+  ws->focus_thread(0, t1);
+  settle();
+  QSignalSpy announced(header, &ChatHeaderModel::changed);
+  // Wide enough for the project panel all along: its toggle stays as it is.
+  for (const qreal width : {1300.0, 1250.0, 1200.0}) {
+    frame->set_viewport_width(width);
+    settle();
+  }
+  EXPECT_EQ(announced.count(), 0);
+
+  ws->focus_thread(0, t2);
+  settle();
+  EXPECT_GT(announced.count(), 0);
+  EXPECT_EQ(header->title(), QString::fromStdString(t2->title));
+  const int before = announced.count();
+  const bool selected = header->right_panel_selected();
+  header->toggleRightPanel();
+  settle();
+  EXPECT_NE(header->right_panel_selected(), selected);
+  EXPECT_GT(announced.count(), before);
 }
 
 TEST_F(FrameWindow, ProjectPanelShowsTheRepositorysBranchAndChanges) {

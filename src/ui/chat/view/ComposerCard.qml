@@ -112,27 +112,34 @@ Item {
                         TapHandler {
                             acceptedButtons: Qt.RightButton
                             onTapped: (point) => {
-                                contextMenu.entries = root.composer.contextMenu(!input.readOnly && input.enabled,
-                                                                            input.selectionStart < input.selectionEnd)
-                                contextMenu.popup()
+                                input.menuEntries = root.composer.contextMenu(!input.readOnly && input.enabled,
+                                                                              input.selectionStart < input.selectionEnd)
+                                contextMenu.wanted = true
+                                const menu = contextMenu.item as Menu
+                                menu.popup()
                             }
                         }
-                        MetalMenu {
+                        property var menuEntries: []
+                        // Made the first time it opens.
+                        LateLoader {
                             id: contextMenu
-                            objectName: "composer-context-menu"
-                            property var entries: []
-                            Repeater {
-                                model: contextMenu.entries
-                                delegate: MenuItem {
-                                    required property var modelData
-                                    text: modelData.label
-                                    enabled: modelData.enabled
-                                    height: modelData.separator ? 9 : implicitHeight
-                                    onTriggered: {
-                                        if (modelData.action === "cut") input.cut()
-                                        else if (modelData.action === "copy") input.copy()
-                                        else if (modelData.action === "paste") input.paste()
-                                        else if (modelData.action === "select-all") input.selectAll()
+                            sourceComponent: Component {
+                                MetalMenu {
+                                    objectName: "composer-context-menu"
+                                    Repeater {
+                                        model: input.menuEntries
+                                        delegate: MenuItem {
+                                            required property var modelData
+                                            text: modelData.label
+                                            enabled: modelData.enabled
+                                            height: modelData.separator ? 9 : implicitHeight
+                                            onTriggered: {
+                                                if (modelData.action === "cut") input.cut()
+                                                else if (modelData.action === "copy") input.copy()
+                                                else if (modelData.action === "paste") input.paste()
+                                                else if (modelData.action === "select-all") input.selectAll()
+                                            }
+                                        }
                                     }
                                 }
                             }

@@ -30,10 +30,19 @@ RowLayout {
         implicitWidth: 28
         implicitHeight: 28
         readonly property color meterColor: root.f.meterColor
-        // The card opens and closes 150 ms after the pointer comes or goes (ring or card).
-        readonly property bool pointed: ringHover.hovered || cardHover.hovered
+        // The card opens and closes 150 ms after the pointer comes or goes (ring or card). It is
+        // made the first time it opens.
+        property bool cardPointed: false
+        readonly property bool pointed: ringHover.hovered || cardPointed
         onPointedChanged: cardTimer.restart()
-        Timer { id: cardTimer; interval: 150; onTriggered: card.visible = meter.pointed }
+        Timer {
+            id: cardTimer
+            interval: 150
+            onTriggered: {
+                if (meter.pointed) cardHost.wanted = true
+                if (cardHost.item) (cardHost.item as Popup).visible = meter.pointed
+            }
+        }
         Rectangle {
             objectName: root.tag("context-meter-ring")
             anchors.fill: parent
@@ -62,120 +71,160 @@ RowLayout {
                 }
             }
         }
-        Popup {
-            id: card
-            x: meter.width - width
-            y: -height - 8
-            width: 280
-            padding: 0
-            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-            background: null
-            contentItem: PopoverSurface {
-                objectName: root.tag("context-card")
-                HoverHandler { id: cardHover }
-                Column {
-                    x: 8
-                    width: parent.width - 16
-                    topPadding: 8
-                    bottomPadding: 8
-                    spacing: 8
-                    RowLayout {
-                        width: parent.width
-                        spacing: 12
-                        Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
-                        Item { Layout.fillWidth: true }
-                        Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage; font.pixelSize: 11; color: ActivePalette.text_muted }
-                    }
-                    Rectangle {
-                        width: parent.width; height: 6; radius: 3
-                        color: Qt.alpha(ActivePalette.text_muted, 0.15)
-                        Rectangle { width: parent.width * root.f.cardFraction; height: parent.height; radius: 3; color: meter.meterColor }
-                    }
-                    RowLayout {
-                        width: parent.width
-                        Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
-                        Item { Layout.fillWidth: true }
-                        Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost; font.pixelSize: 11; color: ActivePalette.text_muted }
-                    }
-                    Text {
-                        topPadding: 4
-                        text: "Context compacts automatically when needed."
-                        font.pixelSize: 11; font.weight: Font.Medium
-                        color: ActivePalette.text_muted
-                    }
-                    MetalButton {
-                        objectName: root.tag("compact-context")
-                        width: parent.width
-                        icon: "minimize-2"
-                        label: "Compact context"
-                        size: Metal.Small
-                        onClicked: { card.visible = false; root.model.compactContext() }
+        LateLoader {
+            id: cardHost
+            sourceComponent: Component {
+                Popup {
+                    id: card
+                    x: meter.width - width
+                    y: -height - 8
+                    width: 280
+                    padding: 0
+                    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                    background: null
+                    contentItem: PopoverSurface {
+                        objectName: root.tag("context-card")
+                        HoverHandler { id: cardHover; onHoveredChanged: meter.cardPointed = hovered }
+                        Column {
+                            x: 8
+                            width: parent.width - 16
+                            topPadding: 8
+                            bottomPadding: 8
+                            spacing: 8
+                            RowLayout {
+                                width: parent.width
+                                spacing: 12
+                                Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+                                Item { Layout.fillWidth: true }
+                                Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage; font.pixelSize: 11; color: ActivePalette.text_muted }
+                            }
+                            Rectangle {
+                                width: parent.width; height: 6; radius: 3
+                                color: Qt.alpha(ActivePalette.text_muted, 0.15)
+                                Rectangle { width: parent.width * root.f.cardFraction; height: parent.height; radius: 3; color: meter.meterColor }
+                            }
+                            RowLayout {
+                                width: parent.width
+                                Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
+                                Item { Layout.fillWidth: true }
+                                Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost; font.pixelSize: 11; color: ActivePalette.text_muted }
+                            }
+                            Text {
+                                topPadding: 4
+                                text: "Context compacts automatically when needed."
+                                font.pixelSize: 11; font.weight: Font.Medium
+                                color: ActivePalette.text_muted
+                            }
+                            MetalButton {
+                                objectName: root.tag("compact-context")
+                                width: parent.width
+                                icon: "minimize-2"
+                                label: "Compact context"
+                                size: Metal.Small
+                                onClicked: { card.visible = false; root.model.compactContext() }
+                            }
+                        }
                     }
                 }
             }
         }
     }
-    MetalButton {
-        objectName: "plan-refine"
+    // The buttons a thread shows only at times are made the first time they show.
+    LateLoader {
         visible: root.f.refineShown
-        label: "Refine"
-        style: Metal.Primary
-        onClicked: root.model.send(false)
-    }
-    // Implement here, or from the menu in a new thread: one split button.
-    RowLayout {
-        visible: root.f.implementShown
-        spacing: 0
-        MetalButton {
-            objectName: "plan-implement"
-            label: "Implement"
-            style: Metal.Primary
-            onClicked: root.model.send(false)
-        }
-        MetalButton {
-            id: implementMore
-            objectName: root.tag("plan-implement-more")
-            icon: "icons/chevron-down.svg"
-            tooltip: "Implementation actions"
-            style: Metal.Primary
-            Layout.preferredWidth: 28
-            onClicked: implementMenu.popup(implementMore, implementMore.width - implementMenu.width, implementMore.height)
-        }
-        MetalMenu {
-            id: implementMenu
-            objectName: root.tag("implementation-actions-menu")
-            MenuItem {
-                objectName: root.tag("implement-in-new-thread")
-                text: "Implement in a new thread"
-                onTriggered: root.model.implementPlanInNewThread()
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: "plan-refine"
+                label: "Refine"
+                style: Metal.Primary
+                onClicked: root.model.send(false)
             }
         }
     }
-    MetalButton {
-        objectName: "stop"
+    // Implement here, or from the menu in a new thread: one split button.
+    LateLoader {
+        visible: root.f.implementShown
+        wanted: visible
+        sourceComponent: Component {
+            RowLayout {
+                spacing: 0
+                MetalButton {
+                    objectName: "plan-implement"
+                    label: "Implement"
+                    style: Metal.Primary
+                    onClicked: root.model.send(false)
+                }
+                MetalButton {
+                    id: implementMore
+                    objectName: root.tag("plan-implement-more")
+                    icon: "icons/chevron-down.svg"
+                    tooltip: "Implementation actions"
+                    style: Metal.Primary
+                    Layout.preferredWidth: 28
+                    onClicked: {
+                        implementMenu.wanted = true
+                        const menu = implementMenu.item as Menu
+                        menu.popup(implementMore, implementMore.width - menu.width, implementMore.height)
+                    }
+                }
+                // Made the first time it opens.
+                LateLoader {
+                    id: implementMenu
+                    sourceComponent: Component {
+                        MetalMenu {
+                            objectName: root.tag("implementation-actions-menu")
+                            MenuItem {
+                                objectName: root.tag("implement-in-new-thread")
+                                text: "Implement in a new thread"
+                                onTriggered: root.model.implementPlanInNewThread()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    LateLoader {
         visible: root.f.stopShown
-        icon: "icons/square.svg"
-        tooltip: "Interrupt"
-        style: Metal.Danger
-        onClicked: root.model.stop()
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: "stop"
+                icon: "icons/square.svg"
+                tooltip: "Interrupt"
+                style: Metal.Danger
+                onClicked: root.model.stop()
+            }
+        }
     }
-    MetalButton {
-        objectName: root.tag("question-previous")
+    LateLoader {
         visible: root.f.previousShown
-        icon: root.f.previousIcon
-        label: root.f.previousLabel
-        tooltip: root.f.previousTooltip
-        size: Metal.Compact
-        onClicked: root.model.previousQuestion()
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: root.tag("question-previous")
+                icon: root.f.previousIcon
+                label: root.f.previousLabel
+                tooltip: root.f.previousTooltip
+                size: Metal.Compact
+                onClicked: root.model.previousQuestion()
+            }
+        }
     }
-    MetalButton {
-        objectName: root.tag("question-advance")
+    LateLoader {
         visible: root.f.advanceShown
-        label: root.f.advanceLabel
-        disabled: !root.f.advanceEnabled
-        size: Metal.Compact
-        style: Metal.Primary
-        onClicked: root.model.advanceQuestion()
+        wanted: visible
+        sourceComponent: Component {
+            MetalButton {
+                objectName: root.tag("question-advance")
+                label: root.f.advanceLabel
+                disabled: !root.f.advanceEnabled
+                size: Metal.Compact
+                style: Metal.Primary
+                onClicked: root.model.advanceQuestion()
+            }
+        }
     }
     MetalButton {
         id: sendButton
