@@ -53,13 +53,19 @@ Item {
         gradientTo: root.thread.raised ? Tones.color(ActivePalette, root.thread.raisedBottom) : "transparent"
         shadows: root.thread.raised ? ActivePalette.small_raised_shadow : undefined
     }
-    Rectangle {
-        visible: drop.takes
+    // The ring of a row that takes the dragged thread, made only under such a drag.
+    Loader {
+        active: drop.takes
+        visible: active
         anchors.fill: face
-        radius: face.radius
-        color: "transparent"
-        border.width: 1
-        border.color: Qt.alpha(ActivePalette.success, 0.7)
+        sourceComponent: Component {
+            Rectangle {
+                radius: face.radius
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.alpha(ActivePalette.success, 0.7)
+            }
+        }
     }
 
     MouseArea {
