@@ -165,7 +165,8 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.look.resting && root.thread.ageShown
-            text: root.thread.trailing
+            // A hidden text is not laid out: the age and the countdown share the row's one time.
+            text: root.thread.ageShown ? root.thread.trailing : ""
             textFormat: Text.PlainText
             font.family: "Geist Mono"
             font.pixelSize: 11
@@ -176,7 +177,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.look.resting && root.thread.countdownShown
-            text: root.thread.trailing
+            text: root.thread.countdownShown ? root.thread.trailing : ""
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: ActivePalette.info_text
@@ -336,7 +337,7 @@ Item {
                     spacing: 6
                     Icon { visible: root.thread.machineShown; size: 12; color: ActivePalette.text_muted
                            path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    Text { visible: root.thread.machineShown; text: root.thread.machine; textFormat: Text.PlainText; font.pixelSize: 12
+                    Text { visible: root.thread.machineShown; text: root.thread.machineShown ? root.thread.machine : ""; textFormat: Text.PlainText; font.pixelSize: 12
                            color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     // The rare parts of this line are made only on the rows that show them.
                     Loader {
@@ -355,7 +356,7 @@ Item {
                             }
                         }
                     }
-                    Text { visible: root.thread.branchShown; text: root.thread.branch; textFormat: Text.PlainText; font.family: "Geist Mono"; font.pixelSize: 11
+                    Text { visible: root.thread.branchShown; text: root.thread.branchShown ? root.thread.branch : ""; textFormat: Text.PlainText; font.family: "Geist Mono"; font.pixelSize: 11
                            color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     Loader {
                         active: root.thread.terminalsShown
