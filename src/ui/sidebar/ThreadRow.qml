@@ -74,7 +74,7 @@ Item {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
-        drag.target: root.thread.draggable ? dragCard.item : null
+        drag.target: root.thread.draggable ? dragCard.item as Item : null
         onPressed: (m) => {
             if (m.button === Qt.RightButton) root.sidebar.hover.rightPressed(root.thread.threadId)
             if (!root.thread.draggable) return

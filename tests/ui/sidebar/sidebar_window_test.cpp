@@ -557,6 +557,40 @@ TEST_F(SidebarWindow, DraggingARowOntoAPinnedRowRingsItThenPinsIt) {
   EXPECT_FALSE(ringed(after));
 }
 
+// While the hints are up each of the first rows shows its own key (made then, gone after).
+TEST_F(SidebarWindow, TheHintsShowEachRowsOwnKeyWhileTheyAreUp) {
+  const auto p = project("app");
+  std::vector<Session*> threads;
+  for (int i = 0; i < 3; ++i) threads.push_back(thread(p, "Hint " + std::to_string(i), wall - 1000 * (i + 1)));
+  ws->focus_thread(p, threads[0]);
+  open();
+  // The shown labels of the keys under a row (the design kit's Keycap: "Ctrl+" and a digit).
+  auto keys = [](QQuickItem* row) {
+    QStringList found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+      if (!i->isVisible()) return;
+      if (const QString label = i->property("label").toString(); label.startsWith("Ctrl+")) found << label;
+      for (QQuickItem* c : i->childItems()) walk(c);
+    };
+    walk(row);
+    return found;
+  };
+  for (int up : {1, 0}) {
+    model->set_shortcut_hints(up);
+    settle();
+    QStringList all;
+    for (Session* t : threads) {
+      QQuickItem* row = item("thread-" + id(t));
+      ASSERT_TRUE(row);
+      const QString hint = row->property("thread").value<ThreadRowView>().hint;
+      EXPECT_EQ(keys(row), up ? QStringList{hint} : QStringList{}) << t->title;
+      all << keys(row);
+    }
+    all.sort();
+    EXPECT_EQ(all, up ? QStringList({"Ctrl+1", "Ctrl+2", "Ctrl+3"}) : QStringList{});
+  }
+}
+
 TEST_F(SidebarWindow, SearchFieldKeysStepOpenAndDismiss) {
   const auto p = project("app");
   Session* one = thread(p, "fix one", wall - 1000);
