@@ -24,31 +24,33 @@ Row {
         // A row waiting in the list's pool is disabled: its light rests there.
         pulse: root.badge.pulse && root.enabled
     }
-    Item {
+    Icon {
         visible: root.badge.woke
-        objectName: "dismiss-woke-" + root.threadId
-        width: wokeRow.implicitWidth; height: 20
-        Row {
-            id: wokeRow
-            spacing: 5
-            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            Icon { path: "icons/alarm-clock.svg"; size: 13; color: root.tone; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-            Text { text: root.label; textFormat: Text.PlainText; color: root.tone; font.pixelSize: 12; font.weight: Font.Medium }
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            hoverEnabled: true
-            onClicked: root.dismissWoke()
-        }
+        path: root.badge.woke ? "icons/alarm-clock.svg" : ""
+        size: 13
+        color: root.tone
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
     }
     Text {
-        visible: !root.badge.woke
+        id: labelText
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         text: root.label
         textFormat: Text.PlainText
         color: root.tone
         font.pixelSize: 12
         font.weight: Font.Medium
+        // A click on the clock or the label dismisses Woke: the area reaches back over the clock
+        // and spans the badge's height.
+        MouseArea {
+            visible: root.badge.woke
+            objectName: "dismiss-woke-" + root.threadId
+            x: -(13 + root.spacing)
+            y: -labelText.y
+            width: labelText.width - x
+            height: root.height
+            cursorShape: Qt.PointingHandCursor
+            hoverEnabled: true
+            onClicked: root.dismissWoke()
+        }
     }
 }

@@ -53,13 +53,19 @@ Item {
         gradientTo: root.thread.raised ? Tones.color(ActivePalette, root.thread.raisedBottom) : "transparent"
         shadows: root.thread.raised ? ActivePalette.small_raised_shadow : undefined
     }
-    Rectangle {
-        visible: drop.takes
+    // The ring of a row that takes the dragged thread, made only under such a drag.
+    Loader {
+        active: drop.takes
+        visible: active
         anchors.fill: face
-        radius: face.radius
-        color: "transparent"
-        border.width: 1
-        border.color: Qt.alpha(ActivePalette.success, 0.7)
+        sourceComponent: Component {
+            Rectangle {
+                radius: face.radius
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.alpha(ActivePalette.success, 0.7)
+            }
+        }
     }
 
     MouseArea {
@@ -68,30 +74,40 @@ Item {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
-        drag.target: root.thread.draggable ? dragProxy : null
+        drag.target: root.thread.draggable ? dragCard.item as Item : null
         onPressed: (m) => {
             if (m.button === Qt.RightButton) root.sidebar.hover.rightPressed(root.thread.threadId)
+            if (!root.thread.draggable) return
+            dragCard.active = true
             // The card hangs from the pressed point, so the drop lands where the pointer is.
-            dragProxy.x = 0
-            dragProxy.y = 0
-            dragProxy.Drag.hotSpot = Qt.point(m.x, m.y)
+            const card = dragCard.item as ThreadDragCard
+            card.x = 0
+            card.y = 0
+            card.Drag.hotSpot = Qt.point(m.x, m.y)
         }
         onClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.thread.threadId, m.modifiers, 1) }
         onDoubleClicked: (m) => { if (m.button === Qt.LeftButton) root.sidebar.clickRow(root.thread.threadId, m.modifiers, 2) }
         onExited: root.sidebar.hover.pointerLeft(root.thread.threadId)
         // A row being dragged keeps the pointer: the list must not take it for a flick.
         preventStealing: drag.active
-        onReleased: dragProxy.Drag.drop()
+        onReleased: if (dragCard.item) (dragCard.item as ThreadDragCard).Drag.drop()
     }
-    // What the pointer carries while a row is dragged.
-    ThreadDragCard {
-        id: dragProxy
-        threadId: root.thread.threadId
-        title: root.thread.title
-        Drag.active: mouse.drag.active
-        states: State {
-            when: dragProxy.Drag.active
-            ParentChange { target: dragProxy; parent: root.ListView.view ? root.ListView.view : root }
+    // What the pointer carries while a row is dragged, made at the row's first press: most rows
+    // are never dragged.
+    Loader {
+        id: dragCard
+        active: false
+        sourceComponent: Component {
+            ThreadDragCard {
+                id: dragProxy
+                threadId: root.thread.threadId
+                title: root.thread.title
+                Drag.active: mouse.drag.active
+                states: State {
+                    when: dragProxy.Drag.active
+                    ParentChange { target: dragProxy; parent: root.ListView.view ? root.ListView.view : root }
+                }
+            }
         }
     }
     DropArea {
@@ -129,21 +145,28 @@ Item {
         // Under the pointer the buttons take the slot: what sits before it makes room for them.
         implicitWidth: Math.max(32, actions.active ? actions.implicitWidth : rest.implicitWidth)
         implicitHeight: 24
-        StatusBadge {
+        // Made only on the rows that show one: most rows at rest show their age.
+        Loader {
             id: statusBadge
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.look.resting && root.thread.badgeShown
-            threadId: root.thread.threadId
-            badge: root.thread.statusBadge
-            onDismissWoke: root.sidebar.rowActions.dismissWoke(root.thread.threadId)
+            active: root.thread.badgeShown
+            visible: active && root.look.resting
+            sourceComponent: Component {
+                StatusBadge {
+                    threadId: root.thread.threadId
+                    badge: root.thread.statusBadge
+                    onDismissWoke: root.sidebar.rowActions.dismissWoke(root.thread.threadId)
+                }
+            }
         }
         Text {
             id: age
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.look.resting && root.thread.ageShown
-            text: root.thread.trailing
+            // A hidden text is not laid out: the age and the countdown share the row's one time.
+            text: root.thread.ageShown ? root.thread.trailing : ""
             textFormat: Text.PlainText
             font.family: "Geist Mono"
             font.pixelSize: 11
@@ -154,7 +177,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.look.resting && root.thread.countdownShown
-            text: root.thread.trailing
+            text: root.thread.countdownShown ? root.thread.trailing : ""
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: ActivePalette.info_text
@@ -264,7 +287,7 @@ Item {
                     height: 20
                     width: root.width - 20
                     spacing: 6
-                    Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
+                    Icon { visible: root.thread.unsent; path: root.thread.unsent ? "icons/square-pen.svg" : ""; size: 12; color: ActivePalette.warning_text
                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     CountBadge { label: root.thread.monogram; index: root.thread.colorIndex; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     Text {
@@ -277,16 +300,23 @@ Item {
                         color: ActivePalette.text_secondary
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     }
-                    Item {
+                    // Made only on pinned rows.
+                    Loader {
                         id: unpin
-                        visible: root.thread.pinned
-                        objectName: visible ? "unpin-" + root.thread.threadId : ""
+                        active: root.thread.pinned
+                        visible: active
                         width: 14; height: 20
-                        // The pin turns into its crossed-out twin under the pointer: a press unpins.
-                        Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
-                               color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
-                        MouseArea { id: unpinMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor
-                                    onClicked: root.sidebar.rowActions.unpin(root.thread.threadId) }
+                        sourceComponent: Component {
+                            // The pin turns into its crossed-out twin under the pointer: a press unpins.
+                            MouseArea {
+                                id: unpinMouse
+                                objectName: "unpin-" + root.thread.threadId
+                                hoverEnabled: true; cursorShape: Qt.PointingHandCursor
+                                onClicked: root.sidebar.rowActions.unpin(root.thread.threadId)
+                                Icon { anchors.centerIn: parent; size: 12; path: unpinMouse.containsMouse ? "icons/pin-off.svg" : "icons/pin.svg"
+                                       color: unpinMouse.containsMouse ? ActivePalette.text_secondary : ActivePalette.text_muted }
+                            }
+                        }
                     }
                 }
                 ThreadTitle {
@@ -307,28 +337,39 @@ Item {
                     spacing: 6
                     Icon { visible: root.thread.machineShown; size: 12; color: ActivePalette.text_muted
                            path: root.thread.machineIcon; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    Text { visible: root.thread.machineShown; text: root.thread.machine; textFormat: Text.PlainText; font.pixelSize: 12
+                    Text { visible: root.thread.machineShown; text: root.thread.machineShown ? root.thread.machine : ""; textFormat: Text.PlainText; font.pixelSize: 12
                            color: ActivePalette.text_muted; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    Item {
-                        visible: root.thread.worktreeShown
-                        objectName: visible ? "worktree-icon-" + root.thread.threadId : ""
+                    // The rare parts of this line are made only on the rows that show them.
+                    Loader {
+                        active: root.thread.worktreeShown
+                        visible: active
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        width: 12; height: 12
-                        opacity: 0.7
-                        Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
-                        HoverHandler { id: wtHover }
-                        ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
-                        ToolTip.text: root.thread.worktreeTooltip
+                        sourceComponent: Component {
+                            Item {
+                                objectName: "worktree-icon-" + root.thread.threadId
+                                width: 12; height: 12
+                                opacity: 0.7
+                                Icon { path: "icons/folder-git-2.svg"; size: 12; color: ActivePalette.text_muted }
+                                HoverHandler { id: wtHover }
+                                ToolTip.visible: wtHover.hovered && root.thread.worktreeTooltip.length > 0
+                                ToolTip.text: root.thread.worktreeTooltip
+                            }
+                        }
                     }
-                    Text { visible: root.thread.branchShown; text: root.thread.branch; textFormat: Text.PlainText; font.family: "Geist Mono"; font.pixelSize: 11
+                    Text { visible: root.thread.branchShown; text: root.thread.branchShown ? root.thread.branch : ""; textFormat: Text.PlainText; font.family: "Geist Mono"; font.pixelSize: 11
                            color: ActivePalette.text_muted; elide: Text.ElideRight; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                    TerminalIndicator {
-                        visible: root.thread.terminalsShown
+                    Loader {
+                        active: root.thread.terminalsShown
+                        visible: active
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        threadId: visible ? root.thread.threadId : ""
-                        tooltip: root.thread.terminalsTooltip
+                        sourceComponent: terminals
                     }
-                    PullRequestBadge { visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                    Loader {
+                        active: root.thread.pr.shown
+                        visible: active
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        sourceComponent: pullRequest
+                    }
                 }
                 Trailing {
                     id: fullTrailing
@@ -343,16 +384,18 @@ Item {
                     text: root.thread.provider; textFormat: Text.PlainText
                     font.pixelSize: 10; color: ActivePalette.text_muted; opacity: 0.6
                 }
-                Icon { visible: root.thread.serverShown; path: "icons/server.svg"; size: 13; color: ActivePalette.text_muted
+                Icon { visible: root.thread.serverShown; path: root.thread.serverShown ? "icons/server.svg" : ""; size: 13; color: ActivePalette.text_muted
                        anchors.right: provider.left; anchors.rightMargin: 6; y: 58 }
             }
         }
     }
-    Keycap {
-        visible: root.thread.hintShown
-        label: root.thread.hint
+    // Made only while the hints are up (Ctrl held).
+    Loader {
+        active: root.thread.hintShown
+        visible: active
         anchors.right: parent.right; anchors.rightMargin: 10
         anchors.bottom: parent.bottom; anchors.bottomMargin: 6
+        sourceComponent: Component { Keycap { label: root.thread.hint } }
     }
 
     // ---- the compact row ----
@@ -372,7 +415,7 @@ Item {
                         opacity: root.look.monogramOpacity
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     }
-                    Icon { visible: root.thread.unsent; path: "icons/square-pen.svg"; size: 12; color: ActivePalette.warning_text
+                    Icon { visible: root.thread.unsent; path: root.thread.unsent ? "icons/square-pen.svg" : ""; size: 12; color: ActivePalette.warning_text
                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                     Row {
                         width: Math.max(0, parent.width - x - compactTrailing.width - 10)
@@ -391,20 +434,36 @@ Item {
                             weight: root.thread.titleWeight
                             tone: Tones.color(ActivePalette, root.thread.titleTone)
                         }
-                        Icon { id: pin; visible: root.thread.pinned; path: "icons/pin.svg"; size: 12; color: ActivePalette.text_muted
+                        Icon { id: pin; visible: root.thread.pinned; path: root.thread.pinned ? "icons/pin.svg" : ""; size: 12; color: ActivePalette.text_muted
                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                        TerminalIndicator {
+                        Loader {
                             id: compactTerminals
-                            visible: root.thread.terminalsShown
+                            active: root.thread.terminalsShown
+                            visible: active
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                            threadId: visible ? root.thread.threadId : ""
-                            tooltip: root.thread.terminalsTooltip
+                            sourceComponent: terminals
                         }
-                        PullRequestBadge { id: compactPr; visible: root.thread.pr.shown; pr: root.thread.pr; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                        Loader {
+                            id: compactPr
+                            active: root.thread.pr.shown
+                            visible: active
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            sourceComponent: pullRequest
+                        }
                     }
                     Trailing { id: compactTrailing; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                 }
             }
         }
+    }
+
+    // Made only on the rows that show them, in either layout.
+    Component {
+        id: terminals
+        TerminalIndicator { threadId: root.thread.threadId; tooltip: root.thread.terminalsTooltip }
+    }
+    Component {
+        id: pullRequest
+        PullRequestBadge { pr: root.thread.pr }
     }
 }

@@ -1,6 +1,7 @@
 // The sidebar in an offscreen window over a real workspace, driven by element id like a user:
 // rows, shelves, hover actions with the settle confirmation, rename, search and the scope
 // picker. A screenshot goes to the build folder.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -510,6 +511,84 @@ TEST_F(SidebarWindow, DraggingARowOntoTheSettledShelfSettlesIt) {
   settle();
   EXPECT_TRUE(a->settled);
   EXPECT_FALSE(b->settled);
+}
+
+// A row dragged over a pinned row rings it while it would take the drop (and only then), and the
+// drop pins the dragged thread.
+TEST_F(SidebarWindow, DraggingARowOntoAPinnedRowRingsItThenPinsIt) {
+  const auto p = project("app");
+  Session* pinned = thread(p, "Pinned", wall - 1000);
+  pinned->pinned = true;
+  Session* a = thread(p, "Drag me", wall - 2000);
+  Session* b = thread(p, "Stay", wall - 3000);
+  ws->focus_thread(p, b);
+  open();
+  QQuickItem* row = item("thread-" + id(a));
+  QQuickItem* target = item("thread-" + id(pinned));
+  ASSERT_TRUE(row && target);
+  // The ring: a bordered rectangle shown over the row.
+  auto ringed = [](QQuickItem* at) {
+    std::function<bool(QQuickItem*)> walk = [&](QQuickItem* i) {
+      if (i->isVisible() && i->inherits("QQuickRectangle")) {
+        auto* pen = i->property("border").value<QObject*>();
+        if (pen && pen->property("width").toReal() == 1) return true;
+      }
+      for (QQuickItem* c : i->childItems())
+        if (c->isVisible() && walk(c)) return true;
+      return false;
+    };
+    return walk(at);
+  };
+  EXPECT_FALSE(ringed(target));
+  const QPoint from = row->mapToScene(QPointF(40, row->height() / 2)).toPoint();
+  const QPoint to = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+  QTest::mousePress(scene->window(), Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 10; ++i) {
+    QTest::mouseMove(scene->window(), from + (to - from) * i / 10);
+    QTest::qWait(10);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ringed(target); })) << "the pinned row takes the drop";
+  EXPECT_FALSE(ringed(item("thread-" + id(b)))) << "a row beside it is not ringed";
+  QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, to);
+  settle();
+  EXPECT_TRUE(a->pinned);
+  QQuickItem* after = item("thread-" + id(pinned));
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(ringed(after));
+}
+
+// While the hints are up each of the first rows shows its own key (made then, gone after).
+TEST_F(SidebarWindow, TheHintsShowEachRowsOwnKeyWhileTheyAreUp) {
+  const auto p = project("app");
+  std::vector<Session*> threads;
+  for (int i = 0; i < 3; ++i) threads.push_back(thread(p, "Hint " + std::to_string(i), wall - 1000 * (i + 1)));
+  ws->focus_thread(p, threads[0]);
+  open();
+  // The shown labels of the keys under a row (the design kit's Keycap: "Ctrl+" and a digit).
+  auto keys = [](QQuickItem* row) {
+    QStringList found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+      if (!i->isVisible()) return;
+      if (const QString label = i->property("label").toString(); label.startsWith("Ctrl+")) found << label;
+      for (QQuickItem* c : i->childItems()) walk(c);
+    };
+    walk(row);
+    return found;
+  };
+  for (int up : {1, 0}) {
+    model->set_shortcut_hints(up);
+    settle();
+    QStringList all;
+    for (Session* t : threads) {
+      QQuickItem* row = item("thread-" + id(t));
+      ASSERT_TRUE(row);
+      const QString hint = row->property("thread").value<ThreadRowView>().hint;
+      EXPECT_EQ(keys(row), up ? QStringList{hint} : QStringList{}) << t->title;
+      all << keys(row);
+    }
+    all.sort();
+    EXPECT_EQ(all, up ? QStringList({"Ctrl+1", "Ctrl+2", "Ctrl+3"}) : QStringList{});
+  }
 }
 
 TEST_F(SidebarWindow, SearchFieldKeysStepOpenAndDismiss) {
