@@ -137,8 +137,9 @@ Item {
                         color: ActivePalette.divider
                     }
                 }
+                // No marker is empty text, which draws nothing: a block made hidden would make
+                // the renderer rebuild the whole window's batches in the frame the block arrives.
                 Text {
-                    visible: block.marker.length > 0
                     x: block.indent - 16
                     text: block.marker
                     font.pixelSize: 14
