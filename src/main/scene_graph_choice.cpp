@@ -55,6 +55,11 @@ bool rasterises_in_software(const GraphicsFacts& f) {
 
 bool draws_in_software(const GraphicsFacts& f) { return !f.backend_asked && rasterises_in_software(f); }
 
+bool drops_depth_buffer(const GraphicsFacts& f, bool software_renderer, bool user_chose_buffers) {
+  // The software renderer has no such buffers; a GPU tests depth for nothing.
+  return !software_renderer && !user_chose_buffers && rasterises_in_software(f);
+}
+
 GraphicsFacts read_graphics_facts() {
   GraphicsFacts f;
   f.backend_asked = env_set("QT_QUICK_BACKEND") || env_set("QSG_RHI_BACKEND");
@@ -83,6 +88,14 @@ SceneGraph choose_scene_graph() {
   if (chosen.software_renderer) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   chosen.unthrottled =
       rasterises_in_software(facts) || QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+  // Qt Quick reads its switches once, when the first window's renderer is made: after this.
+  // Both go together: a depth buffer it does not use, or a stencil buffer alone, keeps the cost.
+  const bool user_chose = std::getenv("QSG_NO_DEPTH_BUFFER") || std::getenv("QSG_NO_STENCIL_BUFFER");
+  chosen.no_depth_buffer = drops_depth_buffer(facts, chosen.software_renderer, user_chose);
+  if (chosen.no_depth_buffer) {
+    qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    qputenv("QSG_NO_STENCIL_BUFFER", "1");
+  }
   return chosen;
 }
 

@@ -22,6 +22,11 @@ struct GraphicsFacts {
 bool rasterises_in_software(const GraphicsFacts& facts);
 // True when the window should use the software renderer.
 bool draws_in_software(const GraphicsFacts& facts);
+// True when the window's surface should have no depth or stencil buffer: a software rasteriser
+// then clears, tests and writes none per pixel on every frame, and a fully covered tile of an
+// unblended fill drops what was drawn under it. Qt Quick draws the same pixels back to front.
+// Not where the user set either of Qt's own switches for these buffers.
+bool drops_depth_buffer(const GraphicsFacts& facts, bool software_renderer, bool user_chose_buffers);
 
 GraphicsFacts read_graphics_facts();
 
@@ -30,6 +35,7 @@ struct SceneGraph {
   // The processor draws every pixel (the software renderer, or OpenGL on a software
   // rasteriser): a swap there does not wait for the display, so nothing paces the frames.
   bool unthrottled = false;
+  bool no_depth_buffer = false;  // the surface has neither depth nor stencil buffer
 };
 
 // Applies the choice; called once, after the GUI application and before the first window.

@@ -49,6 +49,32 @@ TEST(SceneGraphChoice, SoftwareOnlyWhereOpenGLWouldBeASoftwareRasteriser) {
   }
 }
 
+// Only OpenGL (or another API) on a software rasteriser goes without depth and stencil buffers:
+// the software renderer has none, a GPU keeps Qt's own, and so does a user who set Qt's switch.
+TEST(SceneGraphChoice, NoDepthBufferOnlyWhereASoftwareRasteriserDrawsTheScene) {
+  GraphicsFacts gpu{};
+  gpu.render_node = gpu.x11 = gpu.x_direct_rendering = true;
+  GraphicsFacts xvfb{};
+  xvfb.x11 = true;
+  GraphicsFacts asked = xvfb;
+  asked.backend_asked = true;
+  struct Case {
+    const char* name;
+    GraphicsFacts facts;
+    bool user_chose;
+    bool dropped;
+  } cases[] = {
+      {"OpenGL on a GPU", gpu, false, false},
+      {"OpenGL asked for on llvmpipe", asked, false, true},
+      {"the user set QSG_NO_DEPTH_BUFFER or QSG_NO_STENCIL_BUFFER", asked, true, false},
+      {"the software renderer, chosen for llvmpipe", xvfb, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(drops_depth_buffer(c.facts, draws_in_software(c.facts), c.user_chose), c.dropped);
+  }
+}
+
 // Sets the variables for the test's scope, and puts back what was there.
 class Environment {
  public:

@@ -8,8 +8,10 @@ Rectangle {
     // A TextInput or a TextEdit: they share what the caret reads, but no type.
     readonly property var field: parent
     width: 1
-    color: field ? field.color : "black"
-    visible: blink.shown
+    // Blinking changes its colour, not whether it is shown: an item hidden and shown again makes
+    // the renderer rebuild all its batches, twice a second.
+    visible: blink.active
+    color: blink.shown ? (field ? field.color : "black") : "transparent"
     CaretBlink {
         id: blink
         active: !!caret.field && caret.field.activeFocus && !caret.field.readOnly

@@ -11,6 +11,8 @@ namespace {
 // Logical pixels of uniform strip kept on each side of the cut, and the least cut worth making.
 constexpr float kSlack = 4;
 constexpr float kMinCut = 8;
+// Device pixels of the least interior worth drawing apart.
+constexpr int kMinInterior = 64;
 
 float cut_of(float size, BoxEnds e) {
   const float n = std::floor(size - (std::ceil(e.lo) + std::ceil(e.hi) + 2 * kSlack));
@@ -156,8 +158,35 @@ QRect opaque_interior(const QImage& image) {
     if (!column_opaque(x1 - 1)) --x1, moved = true;
   }
   // Small interiors are not worth the extra pieces.
-  if (x1 - x0 < 64 || y1 - y0 < 64) return {};
+  if (x1 - x0 < kMinInterior || y1 - y0 < kMinInterior) return {};
   return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+InteriorRows uniform_rows(const QImage& image, const QRect& hole, int most) {
+  if (hole.isEmpty() || !image.rect().contains(hole)) return {};
+  const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
+                          ? image
+                          : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int centre = hole.left() + hole.width() / 2;
+  int x0 = hole.left(), x1 = hole.right();  // the columns every row so far is uniform over
+  std::vector<ColorRun> runs;
+  for (int y = hole.top(); y <= hole.bottom(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    const QRgb c = row[centre];
+    int lo = centre, hi = centre;
+    while (lo > x0 && row[lo - 1] == c) --lo;
+    while (hi < x1 && row[hi + 1] == c) ++hi;
+    x0 = lo;
+    x1 = hi;
+    if (x1 - x0 + 1 < kMinInterior) return {};
+    if (!runs.empty() && runs.back().color == c) {
+      runs.back().to = y - hole.top() + 1;
+      continue;
+    }
+    if (int(runs.size()) == most) return {};
+    runs.push_back({y - hole.top(), y - hole.top() + 1, c});
+  }
+  return {QRect(x0, hole.top(), x1 - x0 + 1, hole.height()), std::move(runs)};
 }
 
 std::vector<PatchPiece> split_around(const PatchPiece& whole, const QRect& hole) {

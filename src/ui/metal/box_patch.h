@@ -46,6 +46,24 @@ QImage expand_patch(const BoxPatch& patch, const QImage& image, float device_pix
 // device pixels; empty when there is none worth drawing apart.
 QRect opaque_interior(const QImage& image);
 
+// Rows [from, to) of an image's interior that are all one colour (premultiplied ARGB).
+struct ColorRun {
+  int from = 0, to = 0;
+  unsigned color = 0;
+};
+
+struct InteriorRows {
+  QRect area;  // device pixels of the image; empty: none
+  std::vector<ColorRun> runs;  // its rows, top to bottom
+};
+
+// The widest part of `hole` (an opaque rectangle of `image`) about its centre, of its whole
+// height, in which every row is one colour (a panel's vertical gradient or a solid fill, away
+// from the lights and shades along its sides), as runs of rows; none when that part is narrow
+// or the runs would be more than `most`. Drawn as flat colours, such an interior costs a
+// software rasteriser a fraction of sampling its image, for the same pixels.
+InteriorRows uniform_rows(const QImage& image, const QRect& hole, int most = 256);
+
 // `whole` (a piece over the whole image, nothing stretched) cut into the rectangle `hole` of
 // its source, marked opaque (its source then in a copy of just that rectangle), and up to four
 // translucent bands around it.

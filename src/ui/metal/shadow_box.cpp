@@ -8,7 +8,9 @@
 #include <QSGRectangleNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QSGVertexColorMaterial>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +29,42 @@ ShadowPath g_shadow_path = ShadowPath::automatic;
 // bubble or a code block, which a list makes and a stream grows many of.
 constexpr float kMinWholeSide = 250;
 
+// Vertex colours drawn unblended: a panel's opaque interior as rows of flat colour.
+class OpaqueRowsMaterial : public QSGVertexColorMaterial {
+ public:
+  OpaqueRowsMaterial() { setFlag(Blending, false); }
+
+ protected:
+  QSGMaterialType* type() const override {
+    static QSGMaterialType kind;
+    return &kind;
+  }
+};
+
+// The rows of `runs` laid over `target`, the interior's rectangle in item coordinates (`rows`
+// device pixels high).
+void place_rows(QSGGeometryNode* node, const std::vector<ColorRun>& runs, const QRectF& target, int rows) {
+  QSGGeometry* g = node->geometry();
+  g->allocate(int(runs.size()) * 4, int(runs.size()) * 6);
+  auto* v = g->vertexDataAsColoredPoint2D();
+  quint16* index = g->indexDataAsUShort();
+  const double step = target.height() / rows;
+  const float left = float(target.left()), right = float(target.right());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const QRgb c = runs[i].color;
+    const auto r = uchar(qRed(c)), gr = uchar(qGreen(c)), b = uchar(qBlue(c)), a = uchar(qAlpha(c));
+    const float top = float(target.top() + runs[i].from * step), bottom = float(target.top() + runs[i].to * step);
+    v[4 * i + 0].set(left, top, r, gr, b, a);
+    v[4 * i + 1].set(right, top, r, gr, b, a);
+    v[4 * i + 2].set(left, bottom, r, gr, b, a);
+    v[4 * i + 3].set(right, bottom, r, gr, b, a);
+    const auto at = quint16(4 * i);
+    const quint16 six[] = {at, quint16(at + 1), quint16(at + 2), quint16(at + 1), quint16(at + 3), quint16(at + 2)};
+    std::copy(std::begin(six), std::end(six), index + 6 * i);
+  }
+  node->markDirty(QSGNode::DirtyGeometry);
+}
+
 // The software path's box: pieces of one rasterised image, the strip between the corners
 // stretched. The pieces share the texture this node owns.
 class RasterBoxNode : public QSGNode {
@@ -34,15 +72,22 @@ class RasterBoxNode : public QSGNode {
   QSGTexture* texture() const { return texture_.get(); }
   std::unique_ptr<QSGTexture> take_texture() { return std::move(texture_); }
   std::unique_ptr<QSGTexture> take_opaque() { return std::move(opaque_); }
+  bool has_rows() const { return rows_; }
 
   // Places the pieces over the children made for them. `fresh`, when given, replaces the
-  // texture; the old one goes only once no piece shows it.
+  // texture; the old one goes only once no piece shows it. The opaque piece is drawn from
+  // `runs` where the node was made with rows, else from the opaque copy.
   void place(const std::vector<PatchPiece>& pieces, std::unique_ptr<QSGTexture> fresh,
-             std::unique_ptr<QSGTexture> fresh_opaque = {}) {
+             std::unique_ptr<QSGTexture> fresh_opaque = {}, const std::vector<ColorRun>& runs = {}, int rows = 0) {
     if (fresh) texture_.swap(fresh);
     if (fresh_opaque) opaque_.swap(fresh_opaque);
     QSGNode* child = firstChild();
     for (const PatchPiece& p : pieces) {
+      if (p.opaque && rows_) {
+        place_rows(static_cast<QSGGeometryNode*>(child), runs, p.target, rows);
+        child = child->nextSibling();
+        continue;
+      }
       auto* piece = static_cast<QSGImageNode*>(child);
       piece->setTexture(p.opaque ? opaque_.get() : texture_.get());
       // A stretched strip is uniform along its stretch: the nearest pixel is the exact one.
@@ -53,14 +98,26 @@ class RasterBoxNode : public QSGNode {
     }
   }
 
-  // A node of `count` pieces. Made whole before it joins the tree: the software renderer does
-  // not follow pieces added to or removed from a node it already draws.
-  static RasterBoxNode* make(QQuickWindow* win, std::size_t count) {
+  // A node of `count` pieces, the last of them rows of flat colour with `rows`. Made whole
+  // before it joins the tree: the software renderer does not follow pieces added to or removed
+  // from a node it already draws.
+  static RasterBoxNode* make(QQuickWindow* win, std::size_t count, bool rows = false) {
     auto* node = new RasterBoxNode;
-    for (std::size_t i = 0; i < count; ++i) {
+    node->rows_ = rows && count > 0;
+    for (std::size_t i = 0; i < count - (node->rows_ ? 1 : 0); ++i) {
       QSGImageNode* piece = win->createImageNode();
       piece->setOwnsTexture(false);
       node->appendChildNode(piece);
+    }
+    if (node->rows_) {
+      auto* fill = new QSGGeometryNode;
+      auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0);
+      geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+      fill->setGeometry(geometry);
+      fill->setFlag(QSGNode::OwnsGeometry);
+      fill->setMaterial(new OpaqueRowsMaterial);
+      fill->setFlag(QSGNode::OwnsMaterial);
+      node->appendChildNode(fill);
     }
     return node;
   }
@@ -78,6 +135,7 @@ class RasterBoxNode : public QSGNode {
   // A panel's opaque interior without its alpha channel: the OpenGL renderer draws it in its
   // opaque pass, unblended and hiding what lies under it, instead of blending the whole panel.
   std::unique_ptr<QSGTexture> opaque_;
+  bool rows_ = false;  // the opaque piece is rows of flat colour
 };
 
 Premul premul_of(const QColor& c) {
@@ -278,11 +336,18 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
       if (whole) img = expand_patch(patch, img, dpr);
       fresh.reset(win->createTextureFromImage(img));
       interior_ = QRect();
+      interior_rows_.clear();
       fresh_opaque.reset();
       if (whole && win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) {
         interior_ = opaque_interior(img);
-        if (!interior_.isEmpty())
+        // Its part of one colour a row is flat rows; the sides it leaves join the bands.
+        InteriorRows rows = uniform_rows(img, interior_);
+        if (!rows.runs.empty()) {
+          interior_ = rows.area;
+          interior_rows_ = std::move(rows.runs);
+        } else if (!interior_.isEmpty()) {
           fresh_opaque.reset(win->createTextureFromImage(img.copy(interior_).convertToFormat(QImage::Format_RGB32)));
+        }
       }
       texture_key_ = key;
       drawn_whole_ = whole;
@@ -293,14 +358,16 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
       uncut.raster = s;
       std::vector<PatchPiece> pieces = patch_pieces(whole ? uncut : patch, px, dpr);
       if (whole && pieces.size() == 1) pieces = split_around(pieces.front(), interior_);
-      if (!node || node->childCount() != int(pieces.size())) {
+      const bool rows = !interior_rows_.empty() &&
+                        std::any_of(pieces.begin(), pieces.end(), [](const PatchPiece& p) { return p.opaque; });
+      if (!node || node->childCount() != int(pieces.size()) || node->has_rows() != rows) {
         // The texture moves to the new node; the old node and its pieces go with `old`.
         if (!fresh) fresh = node->take_texture();
         if (!fresh_opaque && node) fresh_opaque = node->take_opaque();
         delete old;
-        node = RasterBoxNode::make(win, pieces.size());
+        node = RasterBoxNode::make(win, pieces.size(), rows);
       }
-      node->place(pieces, std::move(fresh), std::move(fresh_opaque));
+      node->place(pieces, std::move(fresh), std::move(fresh_opaque), interior_rows_, interior_.height());
       drawn_width_ = s.width;
       drawn_height_ = s.height;
     }

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "ui/metal/box_paint.h"
+#include "ui/metal/box_patch.h"
 #include "ui/metal/render_path.h"
 
 namespace qc::jobs {
@@ -91,6 +92,7 @@ class ShadowBox : public QQuickItem {
   float drawn_width_ = -1, drawn_height_ = -1;  // the size the raster pieces were placed for
   bool drawn_whole_ = false;  // drawn from the whole image rather than stretched pieces
   QRect interior_;  // the whole image's opaque interior drawn apart, device pixels (OpenGL)
+  std::vector<ColorRun> interior_rows_;  // that interior as rows of flat colour, where it is
   bool raster_node_ = false;
   bool empty_drawn_ = false;
   bool raster_deferred_ = false;  // hidden when it was to be rasterised  // the node is the clear rectangle of a box that paints nothing

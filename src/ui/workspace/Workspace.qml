@@ -14,7 +14,10 @@ Rectangle {
     objectName: "workspace"
     property FrameModel frame
     readonly property ChatHeaderModel header: frame ? frame.header : null
-    color: ActivePalette.window_bg
+    // The window's own clear paints the background: a rectangle over the whole window would be
+    // one more layer of pixels on every frame where the processor draws them all (OpenGL on a
+    // software rasteriser).
+    color: "transparent"
 
     Component.onCompleted: frame.attachRoot(root)
     Actions.table: frame ? frame.actions : null
@@ -34,6 +37,12 @@ Rectangle {
         when: root.Window.window !== null
         property: "title"
         value: root.frame.windowTitle
+    }
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "color"
+        value: ActivePalette.window_bg
     }
 
     RowLayout {

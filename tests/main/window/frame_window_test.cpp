@@ -28,6 +28,9 @@
 #include "ui/project_panel/project_panel.h"
 #include "ui/subagents/subagents_panel.h"
 #include "ui/surfaces/surface_picker.h"
+#include "support/theme_switch.h"
+#include "ui/metal/qcolor_convert.h"
+#include "ui/themes/palette.h"
 #include "ui/workspace/thread_commands.h"
 #include "workspace/snooze_presets.h"
 #include "workspace/thread_status.h"
@@ -214,6 +217,23 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   EXPECT_TRUE(shown("show-sidebar"));
   ASSERT_TRUE(click("show-sidebar"));
   EXPECT_TRUE(shown("sidebar-column"));
+}
+
+// The window's own clear paints the background, which no item paints over a second time: its
+// colour follows the theme where nothing lies over it (below the sidebar's rows).
+TEST_F(FrameWindow, TheBackgroundIsTheWindowsOwnInEachTheme) {
+  open();
+  metal::ThemeState& theme = metal::theme_of(&scene().engine());
+  for (auto [id, dark] : {std::pair{"graphite", true}, std::pair{"bone", false}, std::pair{"graphite", true}}) {
+    SCOPED_TRACE(id);
+    test::set_theme(theme, id, dark);
+    settle();
+    const QColor bg = metal::to_qcolor(theme.palette().window_bg);
+    EXPECT_EQ(scene().window()->color(), bg);
+    const QImage img = scene().grab();
+    ASSERT_FALSE(img.isNull());
+    for (QPoint at : {QPoint(140, 790), QPoint(3, 797)}) EXPECT_EQ(img.pixelColor(at).rgb(), bg.rgb()) << at.x();
+  }
 }
 
 TEST_F(FrameWindow, RailDragsWithinClampsAndDoubleClickResets) {

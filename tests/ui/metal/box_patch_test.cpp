@@ -171,6 +171,66 @@ TEST(BoxPatch, OpaqueInteriorAndItsBandsDrawTheWholeImage) {
   }
 }
 
+BoxPatch uncut_of(const BoxParams& params) {
+  BoxPatch uncut;
+  uncut.raster = params;
+  return uncut;
+}
+
+// A panel's interior whose rows are each one colour is drawn as runs of flat rows: laid out
+// again they are its pixels exactly; an interior that changes along its rows stays an image.
+TEST(BoxPatch, InteriorRowsAreExactlyItsPixels) {
+  const Palette& pal = graphite();
+  struct Case {
+    const char* name;
+    BoxParams params;
+    bool rows;
+  } cases[] = {
+      {"a vertical gradient", box(912, 784, 24, gradient(pal.panel_top, pal.panel_bottom, 180), pal.panel_shadow), true},
+      {"a gradient upwards", box(600, 400, 12, gradient(pal.raised_top, pal.raised_bottom, 0), pal.popover_shadow), true},
+      {"a solid fill", box(700, 300, 40, solid_fill(premultiplied(pal.panel_top)), pal.popover_shadow), true},
+      {"a gradient across", box(280, 707, 10, gradient(pal.raised_top, pal.raised_bottom, 90), pal.small_raised_shadow),
+       false},
+  };
+  for (const Case& c : cases) {
+    for (float dpr : {1.0f, 2.0f}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpr));
+      const BoxPatch patch = plan_patch(c.params, dpr);
+      const QImage whole = expand_patch(patch, rasterize_box(prepare_box(patch.raster), dpr), dpr)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const QRect hole = opaque_interior(whole);
+      ASSERT_FALSE(hole.isEmpty());
+      const InteriorRows rows = uniform_rows(whole, hole);
+      ASSERT_EQ(!rows.runs.empty(), c.rows);
+      if (rows.runs.empty()) continue;
+      // Most of the interior; the lights and shades along its sides are left out.
+      EXPECT_TRUE(hole.contains(rows.area));
+      EXPECT_EQ(rows.area.height(), hole.height());
+      EXPECT_GT(rows.area.width(), hole.width() * 9 / 10);
+      QImage laid(rows.area.size(), QImage::Format_ARGB32_Premultiplied);
+      int next = 0;
+      for (const ColorRun& r : rows.runs) {
+        ASSERT_EQ(r.from, next) << "runs follow each other";
+        ASSERT_GT(r.to, r.from);
+        EXPECT_EQ(qAlpha(r.color), 255);
+        for (int y = r.from; y < r.to; ++y)
+          for (int x = 0; x < rows.area.width(); ++x) laid.setPixel(x, y, r.color);
+        next = r.to;
+      }
+      ASSERT_EQ(next, rows.area.height());
+      EXPECT_EQ(largest_difference(laid, whole.copy(rows.area)), 0);
+      // A gradient's few levels make few runs, far fewer than rows.
+      EXPECT_LT(rows.runs.size(), std::size_t(hole.height() / 4));
+      EXPECT_TRUE(uniform_rows(whole, hole, int(rows.runs.size()) - 1).runs.empty()) << "more runs than allowed";
+      // The bands around the rows and the rows are the whole image, none over another.
+      const std::vector<PatchPiece> pieces = split_around(patch_pieces(uncut_of(c.params), whole.size(), dpr).front(), rows.area);
+      double covered = 0;
+      for (const PatchPiece& p : pieces) covered += p.source.width() * p.source.height();
+      EXPECT_DOUBLE_EQ(covered, double(whole.width()) * whole.height());
+    }
+  }
+}
+
 TEST(BoxPatch, BoxesOfOneHeightShareOneImage) {
   const Palette& pal = bone();
   const auto fill = gradient(pal.raised_top, pal.raised_bottom, 180);

@@ -122,3 +122,46 @@ Window {
 
 }  // namespace
 }  // namespace qc::metal
+
+namespace qc::metal {
+namespace {
+
+// The caret blinks by being drawn and not, while its item stays in the scene: an item hidden and
+// shown twice a second made the renderer rebuild all its batches on each blink.
+TEST(CaretBlink, KitCaretBlinksWithoutLeavingTheScene) {
+  take_over_caret_blink();
+  testing::QmlScene scene(R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 200; height: 60
+    color: "white"
+    TextInput { objectName: "input"; x: 20; y: 20; width: 150; height: 20; color: "black"
+                cursorDelegate: Caret { objectName: "caret" } }
+}
+)QML");
+  ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+  scene.window()->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(scene.window()));
+  scene.item("input")->forceActiveFocus();
+  QQuickItem* caret = scene.item("caret");
+  ASSERT_TRUE(caret);
+  auto* blink = caret->findChild<CaretBlink*>();
+  ASSERT_TRUE(blink);
+  // The caret's column in the window, dark where it is drawn.
+  const auto drawn = [&] {
+    const QImage img = scene.grab();
+    const QPointF at = caret->mapToScene(QPointF(0, caret->height() / 2));
+    return qGray(img.pixel(int(at.x()), int(at.y()))) < 128;
+  };
+  for (int tick = 0; tick < 4; ++tick) {
+    SCOPED_TRACE(tick);
+    EXPECT_TRUE(caret->isVisible());
+    EXPECT_EQ(drawn(), blink->shown());
+    blink->tick();
+  }
+}
+
+}  // namespace
+}  // namespace qc::metal

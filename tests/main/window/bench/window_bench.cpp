@@ -2,7 +2,8 @@
 // beside its reference in the same run. Run on xcb under Xvfb for the frame figures (OpenGL on
 // Mesa's llvmpipe, what a desktop without a GPU driver has); the others hold on either platform.
 // The window takes the scene graph the program would take on this display (on software OpenGL,
-// Qt Quick's software renderer; QSG_RHI_BACKEND=opengl keeps OpenGL).
+// Qt Quick's software renderer; QSG_RHI_BACKEND=opengl keeps OpenGL, then with neither depth nor
+// stencil buffer, which the bare windows in the child processes inherit, so both draw the same way).
 //   frame: processor time of the whole process per full repaint of the window over that of a
 //     bare Qt Quick window of the same size, run in a child process on the same scene graph as
 //     the program's window (goal <= 3); also with the shadow shader forced, where the window
@@ -593,9 +594,10 @@ int main(int argc, char** argv) {
                              std::atoi(argv[6]) != 0);
   const qc::SceneGraph chosen = qc::choose_scene_graph();  // as the program does
   g_unthrottled = chosen.unthrottled;
-  std::printf("scene graph: %s%s\n",
+  std::printf("scene graph: %s%s%s\n",
               chosen.software_renderer ? "software (OpenGL would be a software rasteriser)" : "Qt's choice",
-              chosen.unthrottled ? "; frames paced (the swap does not wait)" : "");
+              chosen.unthrottled ? "; frames paced (the swap does not wait)" : "",
+              chosen.no_depth_buffer ? "; no depth or stencil buffer, in the bare windows too" : "");
   qc::metal::take_over_caret_blink();  // as the program does
   qc::install_builtin_fonts();
   benchmark::Initialize(&argc, argv);

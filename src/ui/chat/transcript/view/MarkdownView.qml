@@ -92,6 +92,16 @@ Item {
         width: root.width
         height: Math.max(0, root.height - y)
         clip: true
+        // Before the blocks: a block added at the end goes in before the repeater, and each item
+        // after it is put back into the scene. This one moves as the reply grows, and the
+        // renderer rebuilds all its batches when such an item is put back.
+        Loader {
+            y: (root.blocks ? root.blocks.contentHeight : 0) - blockLayer.y
+            width: root.width
+            height: root.footerHeight
+            active: root.footer !== null
+            sourceComponent: root.footer
+        }
         Repeater {
             model: root.blocks ? root.blocks.window : null
             delegate: Item {
@@ -137,8 +147,9 @@ Item {
                         color: ActivePalette.divider
                     }
                 }
+                // No marker is empty text, which draws nothing: a block made hidden would make
+                // the renderer rebuild the whole window's batches in the frame the block arrives.
                 Text {
-                    visible: block.marker.length > 0
                     x: block.indent - 16
                     text: block.marker
                     font.pixelSize: 14
@@ -368,13 +379,6 @@ Item {
                     }
                 }
             }
-        }
-        Loader {
-            y: (root.blocks ? root.blocks.contentHeight : 0) - blockLayer.y
-            width: root.width
-            height: root.footerHeight
-            active: root.footer !== null
-            sourceComponent: root.footer
         }
     }
 }
