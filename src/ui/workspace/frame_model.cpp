@@ -92,6 +92,7 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   const auto workspace_changed = [this] {
     refresh();
     emit activeThreadChanged();
+    follow_active_title();
   };
   connect(ws, &Workspace::changed, this, workspace_changed);
   connect(ws, &Workspace::redraw, this, workspace_changed);
@@ -104,6 +105,7 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   };
   connect(ws, &Workspace::readyChanged, this, restore);
   restore();
+  follow_active_title();
 }
 
 FrameModel::~FrameModel() {
@@ -202,6 +204,20 @@ void FrameModel::refresh() {
   sync_panels();
   emit surfaceChanged();
   note_right_panel_width();
+}
+
+void FrameModel::follow_active_title() {
+  Session* active = workspace_ ? workspace_->active() : nullptr;
+  if (active != titled_) {
+    disconnect(title_conn_);
+    titled_ = active;
+    // Only the title is compared on each of the thread's changes: a streaming reply costs no more.
+    if (active) title_conn_ = connect(active, &Session::changed, this, [this] { follow_active_title(); });
+  }
+  std::optional<std::string> title = active ? std::optional<std::string>(active->title) : std::nullopt;
+  if (title == shown_title_) return;
+  shown_title_ = std::move(title);
+  emit titleChanged();
 }
 
 void FrameModel::note_right_panel_width() {

@@ -75,7 +75,7 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY activeThreadChanged)
   // The right panel's content waits with the threads' views (its room is kept).
   Q_PROPERTY(bool threadViewsHeld READ thread_views_held NOTIFY surfaceChanged)
-  Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY activeThreadChanged)
+  Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY titleChanged)
   Q_PROPERTY(QString surface READ surface_text NOTIFY surfaceChanged)  // empty: none
   Q_PROPERTY(bool numberHintsShown READ number_hints_shown NOTIFY layoutChanged)
   // The undo bar's text ("Settled 3 threads"); empty hides the bar.
@@ -261,6 +261,9 @@ class FrameModel : public QObject, public FeatureHost {
  signals:
   // The active thread changed, or the workspace under it (its title, the undo bar).
   void activeThreadChanged();
+  // The active thread's title changed (a title made from its first message comes without any
+  // change of the workspace).
+  void titleChanged();
   // Which panels show, the right panel's surface, the held thread views.
   void surfaceChanged();
   // The window's sizes (the right panel's width too), the drags of its edges and the number hints.
@@ -274,6 +277,8 @@ class FrameModel : public QObject, public FeatureHost {
   qreal fit_drawer_height(qreal wanted) const;
   // Announces the right panel's width when it is not the one last announced.
   void note_right_panel_width();
+  // Follows the active thread's own changes for its title; announces a title not announced yet.
+  void follow_active_title();
   std::uint64_t surface_key() const;
   void sync_panels();
   // Panels that hold the keys while they show (an overlay, a page, a surface of the right panel):
@@ -320,6 +325,9 @@ class FrameModel : public QObject, public FeatureHost {
   bool thread_views_held_ = false;
   // The active thread the panels were last synced for: its composer takes the keys when it changes.
   std::string synced_active_;
+  QPointer<Session> titled_;
+  QMetaObject::Connection title_conn_;
+  std::optional<std::string> shown_title_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<std::vector<NavEntry>()> thread_order_;
   std::unique_ptr<ChatHeaderModel> header_;
