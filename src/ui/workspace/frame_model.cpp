@@ -532,7 +532,13 @@ void FrameModel::keys_left_nowhere() {
   // view that had them gets them back when the window is activated again.
   if (!window->isActive()) return;
   QQuickItem* f = keys_holder();
-  if (!f || !f->isVisible() || !f->isEnabled()) keys_to_front();
+  if (!f || !f->isVisible() || !f->isEnabled() || emptied_loader(f)) keys_to_front();
+}
+
+bool FrameModel::emptied_loader(const QQuickItem* f) {
+  // A loader is a focus scope: the field it made (a row's rename) going leaves the keys on the
+  // loader itself, which has nothing to give them to.
+  return f->inherits("QQuickLoader") && !f->property("item").value<QObject*>();
 }
 
 QQuickItem* FrameModel::keys_holder() const {

@@ -285,6 +285,7 @@ class FrameModel : public QObject, public FeatureHost {
   // when one goes, the keys go back to the active thread's main view.
   std::vector<const Panel*> focus_holders() const;
   void keys_left_nowhere();
+  static bool emptied_loader(const QQuickItem* f);
   // A thread switch: the new thread's main view takes the keys unless a page or overlay holds them.
   void keys_to_new_active();
   // The view in front takes the keys: an overlay, else the page, else the active thread's main view.
