@@ -395,6 +395,12 @@ QString FrameModel::window_title_text() const {
 
 void FrameModel::toggleSidebar() { state_.set_sidebar_open(!state_.sidebar_open()); }
 
+void FrameModel::clickBrand() { trigger(ShowAllProjects()); }
+
+void FrameModel::openSettingsPage() { trigger<actions::OpenSettings>(); }
+
+void FrameModel::openUsagePage() { trigger<actions::OpenUsage>(); }
+
 void FrameModel::startSidebarResize() {
   sidebar_resizing_ = true;
   emit layoutChanged();

@@ -189,6 +189,10 @@ class FrameModel : public QObject, public FeatureHost {
   QPointF pointer() const override { return pointer_; }
   // The empty state's "New thread": in the focused project, else the project palette.
   Q_INVOKABLE void emptyStateNewThread();
+  // The sidebar column's brand (every project shown again), and its footer's two pages.
+  Q_INVOKABLE void clickBrand();
+  Q_INVOKABLE void openSettingsPage();
+  Q_INVOKABLE void openUsagePage();
 
   // ---- the right panel's surfaces ----
   using SurfaceInfo = ui::SurfaceInfo;

@@ -214,6 +214,62 @@ TEST_F(FrameWindow, RegionsInOrderAndTheProjectPanelAt1120) {
   EXPECT_TRUE(shown("sidebar-column"));
 }
 
+// The sidebar column's own top and bottom: its toggle and the mark above the search, the settings
+// and usage pages under the list, and the undo bar between the list and them.
+TEST_F(FrameWindow, SidebarColumnHasItsToggleBrandAndPageButtons) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  const auto top = [&](const char* id) { return item(id)->mapToScene(QPointF(0, 0)).y(); };
+  const auto bottom = [&](const char* id) { return item(id)->mapToScene(QPointF(0, item(id)->height())).y(); };
+  for (const char* id : {"hide-sidebar", "brand", "open-settings", "open-usage"}) ASSERT_TRUE(shown(id)) << id;
+  EXPECT_LE(bottom("brand"), top("sidebar-search")) << "the mark sits above the search field";
+  EXPECT_GE(top("sidebar-search"), 8) << "the search field keeps clear of the window's top";
+  EXPECT_GE(top("open-settings"), bottom("sidebar-host")) << "the page buttons sit under the list";
+  EXPECT_LE(bottom("open-settings"), item("sidebar-column")->height());
+
+  // Each page button opens the settings window on its page; its own key closes it again.
+  struct Case {
+    const char* button;
+    std::string page;
+  };
+  for (const Case& c : {Case{"open-settings", "General"}, Case{"open-usage", "Usage"}}) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(click(c.button));
+    ASSERT_TRUE(settings_open());
+    EXPECT_EQ(window->settings_window()->page_title().toStdString(), c.page);
+    frame->trigger<actions::OpenSettings>();
+    settle();
+    ASSERT_FALSE(settings_open());
+  }
+
+  // The mark shows every project again and ends the selection.
+  sidebar::SidebarModel* sb = window->sidebar();
+  ASSERT_TRUE(sb);
+  Session* t1 = ws->find_thread("t1");
+  ASSERT_TRUE(t1);
+  sb->toggle_project_filter(0);
+  sb->clickRow(QString::fromStdString(t1->id), Qt::ControlModifier, 1);
+  settle();
+  ASSERT_TRUE(sb->state().project_scope);
+  ASSERT_FALSE(sb->selected_threads().empty());
+  ASSERT_TRUE(click("brand"));
+  EXPECT_FALSE(sb->state().project_scope);
+  EXPECT_TRUE(sb->selected_threads().empty());
+
+  // The undo bar comes between the list and the page buttons.
+  ws->focus_thread(0, t1);
+  frame->actions()->run(actions::SettleThread());
+  settle();
+  ASSERT_TRUE(shown("undo-bar"));
+  EXPECT_LE(bottom("undo-bar"), top("open-settings"));
+
+  // The toggle hides the column; the header's twin brings it back.
+  ASSERT_TRUE(click("hide-sidebar"));
+  EXPECT_FALSE(shown("sidebar-column"));
+  ASSERT_TRUE(click("show-sidebar"));
+  EXPECT_TRUE(shown("hide-sidebar"));
+}
+
 TEST_F(FrameWindow, RailDragsWithinClampsAndDoubleClickResets) {
   open(280, 1000);
   QQuickWindow* win = scene().window();
