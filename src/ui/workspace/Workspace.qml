@@ -20,11 +20,8 @@ Rectangle {
     Actions.table: frame ? frame.actions : null
     Binding { target: root.frame; property: "viewportWidth"; value: root.width }
     Binding { target: root.frame; property: "viewportHeight"; value: root.height }
-    Keys.onPressed: (event) => {
-        root.frame.modifiersChanged(event.modifiers)
-        if (root.frame.numberKey(event.key, event.modifiers)) event.accepted = true
-    }
-    Keys.onReleased: (event) => root.frame.modifiersChanged(event.modifiers)
+    // The held modifiers (the number hints) the frame reads from every key of the window.
+    Keys.onPressed: (event) => { if (root.frame.numberKey(event.key, event.modifiers)) event.accepted = true }
 
     // Where the pointer is: a row's menu opens there.
     HoverHandler { onPointChanged: root.frame.setPointer(point.position.x, point.position.y) }

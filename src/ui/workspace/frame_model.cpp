@@ -3,6 +3,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickWindow>
 
@@ -517,6 +518,7 @@ void FrameModel::attachRoot(QQuickItem* root) {
   // itself, where they would miss every key context: the active thread's main view takes them.
   auto follow = [this](QQuickWindow* window) {
     if (!window) return;
+    window->installEventFilter(this);
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &FrameModel::keys_left_nowhere,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     // Nothing holds the keys when the window first shows: typing at once must reach the composer.
@@ -690,6 +692,14 @@ void FrameModel::modifiersChanged(int modifiers) {
     number_hints_shown_ = false;
     emit layoutChanged();
   }
+}
+
+bool FrameModel::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog of the window's root view, or a field that keeps its keys, hides the release of Ctrl
+  // from the frame's items: the hints would stay up with no key held.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    modifiersChanged(int(static_cast<QKeyEvent*>(event)->modifiers()));
+  return QObject::eventFilter(watched, event);
 }
 
 const toolkit::KeyMap* FrameModel::key_map() const {

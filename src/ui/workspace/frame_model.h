@@ -240,6 +240,8 @@ class FrameModel : public QObject, public FeatureHost {
   // The held modifiers changed: Ctrl alone for 200 ms shows the number hints, any other
   // combination hides them at once.
   Q_INVOKABLE void modifiersChanged(int modifiers);
+  // Every key of the window tells the held modifiers, whatever item (or dialog) takes it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool number_hints_shown() const override { return number_hints_shown_; }
   void set_hint_delay_ms(int ms) { hint_timer_.setInterval(ms); }
 

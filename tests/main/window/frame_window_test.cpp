@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QQmlAbstractUrlInterceptor>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <mutex>
 #include <set>
@@ -1257,6 +1258,24 @@ TEST_F(FrameWindow, HoldingCtrlAloneShowsTheNumberHints) {
   QTest::qWait(100);
   EXPECT_FALSE(frame->number_hints_shown());
   input->setEnabled(true);
+
+  // Ctrl+Q: the quit question of the window's root view takes the keys before Ctrl is let go and
+  // keeps every key to itself (here an item that does the same), so no item of the frame sees the
+  // release; the hints must not come up behind it.
+  QQmlComponent eater(&scene().engine());
+  eater.setData("import QtQuick\nItem { Keys.onPressed: (e) => e.accepted = true; "
+                "Keys.onReleased: (e) => e.accepted = true }",
+                QUrl(QStringLiteral("qrc:/test/KeyEater.qml")));
+  std::unique_ptr<QQuickItem> dialog(qobject_cast<QQuickItem*>(eater.create()));
+  ASSERT_TRUE(dialog) << eater.errorString().toStdString();
+  dialog->setParentItem(win->contentItem());
+  input->forceActiveFocus();
+  QGuiApplication::sendEvent(win, &press);
+  dialog->forceActiveFocus();
+  ASSERT_EQ(win->activeFocusItem(), dialog.get());
+  QGuiApplication::sendEvent(win, &release);
+  QTest::qWait(100);
+  EXPECT_FALSE(frame->number_hints_shown()) << "Ctrl is no longer held";
 }
 
 TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
