@@ -7,6 +7,7 @@
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <fstream>
@@ -1544,16 +1545,25 @@ TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
     return QString::number((sidebar::subagent_session_key(t1->id) << 32) | (std::uint64_t(call_index) << 8) |
                            std::uint64_t(member));
   };
-  const auto y_of = [&](const QString& name) { return item(name.toLatin1().constData())->mapToScene({0, 0}).y(); };
+  // The sidebar shows the running ones under their thread with the same ids: the panel's own.
+  const std::function<QQuickItem*(QQuickItem*, const QString&)> in_panel = [&](QQuickItem* at, const QString& name) {
+    if (!at) return static_cast<QQuickItem*>(nullptr);
+    if (at->objectName() == name && at->isVisible()) return at;
+    for (QQuickItem* child : at->childItems())
+      if (QQuickItem* found = in_panel(child, name)) return found;
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  const auto y_of = [&](const QString& name) {
+    return in_panel(item("subagents-panel"), name)->mapToScene({0, 0}).y();
+  };
   // Sections in order: Working, its rows, Finished, its rows latest first.
   const std::vector<QString> drawn = {"subagents-working-title", "subagent-" + key(0), "subagent-" + key(2),
                                       "subagents-finished-title", "subagent-" + key(4), "subagent-" + key(3),
                                       "subagent-" + key(1)};
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    ASSERT_TRUE(shown(drawn[i].toLatin1().constData()))
-        << drawn[i].toStdString() << " of "
-        << subagent_rows()[0].subagent_key.toStdString()
-        << (item(drawn[i].toLatin1().constData()) ? " (hidden)" : " (missing)");
+    ASSERT_TRUE(in_panel(item("subagents-panel"), drawn[i]))
+        << drawn[i].toStdString() << " of " << subagent_rows()[0].subagent_key.toStdString()
+        << (item(drawn[i].toLatin1().constData()) ? " (elsewhere or hidden)" : " (missing)");
     if (i > 0) {
       EXPECT_LT(y_of(drawn[i - 1]), y_of(drawn[i])) << drawn[i].toStdString();
     }
