@@ -137,14 +137,15 @@ constexpr std::array kForgeLogos = {u"gitlab", u"azuredevops", u"bitbucket", u"f
 // Also answered by load only: the filled star of the model picker, Claude's mark and the
 // composer's controls, the command palette's, the thread menu's title regeneration, and the
 // theme swatches' light and dark badges, the settings pages' "Source" and "Move down", and the
-// browser panel's toolbar and install hint, and the Connections page's hidden key.
+// browser panel's toolbar and install hint, the Connections page's hidden key, and the program's
+// own mark at the top of the sidebar.
 constexpr std::array kUnlistedIcons = {
     u"star-fill",    u"asterisk",  u"ellipsis",     u"arrow-up",     u"check",         u"chevron-up", u"chevron-down",
     u"close",        u"circle",    u"circle-alert", u"circle-check", u"loader-circle", u"file",       u"minus",
     u"folder",       u"palette",   u"settings",     u"folder-open",  u"arrow-left",    u"search",     u"chevron-right",
     u"chevron-left", u"chart-pie", u"eye",          u"file-text",    u"folder-closed", u"globe",      u"refresh-cw",
     u"moon",         u"sun",       u"external-link", u"arrow-down",   u"arrow-right",   u"rotate-cw",  u"copy",
-    u"eye-off"};
+    u"eye-off",      u"brand-mark"};
 
 struct Entry {
   QString path;

@@ -191,6 +191,10 @@ void SidebarFeature::attach(ui::FeatureHost& host) {
       if (const auto p = w->project_of(s)) order.push_back({*p, w->thread_key(s)});
     return order;
   });
+  host.on_action<ui::ShowAllProjects>([model] {
+    model->show_all_projects();
+    return true;
+  });
   // Leaves the page in front, shows the sidebar and puts the keys into its search field.
   host.on_action<actions::FocusSearch>([h, model] {
     h->trigger(ui::ClosePage());

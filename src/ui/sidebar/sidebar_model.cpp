@@ -119,6 +119,13 @@ void SidebarModel::toggle_project_filter(std::size_t project) {
   changed_state();
 }
 
+void SidebarModel::show_all_projects() {
+  if (!state_.project_scope && state_.selection.empty()) return;
+  state_.project_scope.reset();
+  state_.selection.clear();
+  changed_state();
+}
+
 void SidebarModel::schedule() {
   // The quit's saving and stopping change every thread: rows made for them would never be seen.
   if (workspace_.quitting()) {

@@ -101,6 +101,8 @@ class SidebarModel : public QObject {
   void clear_selection();
   // Scopes the list to the project, or back to all projects when it is scoped to it already.
   void toggle_project_filter(std::size_t project);
+  // Back to every project, with no thread selected.
+  void show_all_projects();
   Session* selection_anchor() const;
   bool armed(const Session& s) const;
   std::size_t settled_limit() const { return settled_limit_; }

@@ -112,6 +112,7 @@ ColumnLayout {
                     anchors.rightMargin: 6
                     spacing: 4
                     Text {
+                        objectName: "thread-title-text"
                         Layout.fillWidth: true
                         Layout.minimumWidth: 0
                         text: root.header.title

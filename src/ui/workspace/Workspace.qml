@@ -23,11 +23,8 @@ Rectangle {
     Actions.table: frame ? frame.actions : null
     Binding { target: root.frame; property: "viewportWidth"; value: root.width }
     Binding { target: root.frame; property: "viewportHeight"; value: root.height }
-    Keys.onPressed: (event) => {
-        root.frame.modifiersChanged(event.modifiers)
-        if (root.frame.numberKey(event.key, event.modifiers)) event.accepted = true
-    }
-    Keys.onReleased: (event) => root.frame.modifiersChanged(event.modifiers)
+    // The held modifiers (the number hints) the frame reads from every key of the window.
+    Keys.onPressed: (event) => { if (root.frame.numberKey(event.key, event.modifiers)) event.accepted = true }
 
     // Where the pointer is: a row's menu opens there.
     HoverHandler { onPointChanged: root.frame.setPointer(point.position.x, point.position.y) }
@@ -59,9 +56,54 @@ Rectangle {
             Layout.fillHeight: true
             z: 1
 
+            // The column's own top: the sidebar's toggle and the program's mark, which shows
+            // every project again.
+            Row {
+                id: brandRow
+                objectName: "sidebar-brand-row"
+                x: 10
+                width: parent.width - 22
+                height: 52
+                spacing: 8
+                MetalButton {
+                    objectName: "hide-sidebar"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "panel-left-close"
+                    style: Metal.Ghost
+                    tooltip: root.header.sidebarTooltip
+                    onClicked: root.header.toggleSidebar()
+                }
+                Row {
+                    objectName: "brand"
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 28
+                    spacing: 8
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Quorline Rido"
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: Metal.iconSource("icons/brand-mark.svg", ActivePalette.text_primary)
+                        sourceSize: Qt.size(18, 18)
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Quorline"
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        color: ActivePalette.text_primary
+                    }
+                    MonoPill { anchors.verticalCenter: parent.verticalCenter; caption: "Rido" }
+                    TapHandler { onTapped: root.frame.clickBrand() }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                }
+            }
+
             Item {
                 objectName: "sidebar-host"
-                anchors.fill: parent
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: brandRow.bottom
+                anchors.bottom: sidebarFooter.top
                 PanelSlot { model: root.frame.sidebarPanels }
                 // The undo bar: for 5 s after a settle, snooze, unpin, archive or discard. Made the
                 // first time it shows.
@@ -98,6 +140,32 @@ Rectangle {
                             }
                         }
                     }
+                }
+            }
+
+            // The settings and usage pages, under the list.
+            Row {
+                id: sidebarFooter
+                objectName: "sidebar-footer"
+                x: 8
+                anchors.bottom: parent.bottom
+                height: 40
+                spacing: 2
+                MetalButton {
+                    objectName: "open-settings"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "settings"
+                    style: Metal.Ghost
+                    tooltip: "Settings"
+                    onClicked: root.frame.openSettingsPage()
+                }
+                MetalButton {
+                    objectName: "open-usage"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "chart-no-axes-column"
+                    style: Metal.Ghost
+                    tooltip: "Usage"
+                    onClicked: root.frame.openUsagePage()
                 }
             }
 

@@ -49,7 +49,7 @@ void ChatHeaderModel::set_frame(QObject* object) {
   if (frame) {
     // The title, the toggles and the live light follow the active thread, the panels and the sizes.
     for (auto signal : {&FrameModel::activeThreadChanged, &FrameModel::surfaceChanged, &FrameModel::layoutChanged,
-                        &FrameModel::headerMenuChanged})
+                        &FrameModel::headerMenuChanged, &FrameModel::titleChanged})
       frame_changed_.push_back(connect(frame, signal, this, &ChatHeaderModel::follow_frame));
   }
   notify();

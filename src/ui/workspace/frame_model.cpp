@@ -3,6 +3,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickWindow>
 
@@ -92,6 +93,7 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   const auto workspace_changed = [this] {
     refresh();
     emit activeThreadChanged();
+    follow_active_title();
   };
   connect(ws, &Workspace::changed, this, workspace_changed);
   connect(ws, &Workspace::redraw, this, workspace_changed);
@@ -104,6 +106,7 @@ FrameModel::FrameModel(WindowServices services, QObject* parent)
   };
   connect(ws, &Workspace::readyChanged, this, restore);
   restore();
+  follow_active_title();
 }
 
 FrameModel::~FrameModel() {
@@ -202,6 +205,20 @@ void FrameModel::refresh() {
   sync_panels();
   emit surfaceChanged();
   note_right_panel_width();
+}
+
+void FrameModel::follow_active_title() {
+  Session* active = workspace_ ? workspace_->active() : nullptr;
+  if (active != titled_) {
+    disconnect(title_conn_);
+    titled_ = active;
+    // Only the title is compared on each of the thread's changes: a streaming reply costs no more.
+    if (active) title_conn_ = connect(active, &Session::changed, this, [this] { follow_active_title(); });
+  }
+  std::optional<std::string> title = active ? std::optional<std::string>(active->title) : std::nullopt;
+  if (title == shown_title_) return;
+  shown_title_ = std::move(title);
+  emit titleChanged();
 }
 
 void FrameModel::note_right_panel_width() {
@@ -379,6 +396,12 @@ QString FrameModel::window_title_text() const {
 
 void FrameModel::toggleSidebar() { state_.set_sidebar_open(!state_.sidebar_open()); }
 
+void FrameModel::clickBrand() { trigger(ShowAllProjects()); }
+
+void FrameModel::openSettingsPage() { trigger<actions::OpenSettings>(); }
+
+void FrameModel::openUsagePage() { trigger<actions::OpenUsage>(); }
+
 void FrameModel::startSidebarResize() {
   sidebar_resizing_ = true;
   emit layoutChanged();
@@ -495,6 +518,7 @@ void FrameModel::attachRoot(QQuickItem* root) {
   // itself, where they would miss every key context: the active thread's main view takes them.
   auto follow = [this](QQuickWindow* window) {
     if (!window) return;
+    window->installEventFilter(this);
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &FrameModel::keys_left_nowhere,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     // Nothing holds the keys when the window first shows: typing at once must reach the composer.
@@ -516,7 +540,13 @@ void FrameModel::keys_left_nowhere() {
   // view that had them gets them back when the window is activated again.
   if (!window->isActive()) return;
   QQuickItem* f = keys_holder();
-  if (!f || !f->isVisible() || !f->isEnabled()) keys_to_front();
+  if (!f || !f->isVisible() || !f->isEnabled() || emptied_loader(f)) keys_to_front();
+}
+
+bool FrameModel::emptied_loader(const QQuickItem* f) {
+  // A loader is a focus scope: the field it made (a row's rename) going leaves the keys on the
+  // loader itself, which has nothing to give them to.
+  return f->inherits("QQuickLoader") && !f->property("item").value<QObject*>();
 }
 
 QQuickItem* FrameModel::keys_holder() const {
@@ -662,6 +692,14 @@ void FrameModel::modifiersChanged(int modifiers) {
     number_hints_shown_ = false;
     emit layoutChanged();
   }
+}
+
+bool FrameModel::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog of the window's root view, or a field that keeps its keys, hides the release of Ctrl
+  // from the frame's items: the hints would stay up with no key held.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    modifiersChanged(int(static_cast<QKeyEvent*>(event)->modifiers()));
+  return QObject::eventFilter(watched, event);
 }
 
 const toolkit::KeyMap* FrameModel::key_map() const {

@@ -75,7 +75,7 @@ class FrameModel : public QObject, public FeatureHost {
   Q_PROPERTY(bool hasActiveThread READ has_active_thread NOTIFY activeThreadChanged)
   // The right panel's content waits with the threads' views (its room is kept).
   Q_PROPERTY(bool threadViewsHeld READ thread_views_held NOTIFY surfaceChanged)
-  Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY activeThreadChanged)
+  Q_PROPERTY(QString windowTitle READ window_title_text NOTIFY titleChanged)
   Q_PROPERTY(QString surface READ surface_text NOTIFY surfaceChanged)  // empty: none
   Q_PROPERTY(bool numberHintsShown READ number_hints_shown NOTIFY layoutChanged)
   // The undo bar's text ("Settled 3 threads"); empty hides the bar.
@@ -189,6 +189,10 @@ class FrameModel : public QObject, public FeatureHost {
   QPointF pointer() const override { return pointer_; }
   // The empty state's "New thread": in the focused project, else the project palette.
   Q_INVOKABLE void emptyStateNewThread();
+  // The sidebar column's brand (every project shown again), and its footer's two pages.
+  Q_INVOKABLE void clickBrand();
+  Q_INVOKABLE void openSettingsPage();
+  Q_INVOKABLE void openUsagePage();
 
   // ---- the right panel's surfaces ----
   using SurfaceInfo = ui::SurfaceInfo;
@@ -236,6 +240,8 @@ class FrameModel : public QObject, public FeatureHost {
   // The held modifiers changed: Ctrl alone for 200 ms shows the number hints, any other
   // combination hides them at once.
   Q_INVOKABLE void modifiersChanged(int modifiers);
+  // Every key of the window tells the held modifiers, whatever item (or dialog) takes it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool number_hints_shown() const override { return number_hints_shown_; }
   void set_hint_delay_ms(int ms) { hint_timer_.setInterval(ms); }
 
@@ -261,6 +267,9 @@ class FrameModel : public QObject, public FeatureHost {
  signals:
   // The active thread changed, or the workspace under it (its title, the undo bar).
   void activeThreadChanged();
+  // The active thread's title changed (a title made from its first message comes without any
+  // change of the workspace).
+  void titleChanged();
   // Which panels show, the right panel's surface, the held thread views.
   void surfaceChanged();
   // The window's sizes (the right panel's width too), the drags of its edges and the number hints.
@@ -274,12 +283,15 @@ class FrameModel : public QObject, public FeatureHost {
   qreal fit_drawer_height(qreal wanted) const;
   // Announces the right panel's width when it is not the one last announced.
   void note_right_panel_width();
+  // Follows the active thread's own changes for its title; announces a title not announced yet.
+  void follow_active_title();
   std::uint64_t surface_key() const;
   void sync_panels();
   // Panels that hold the keys while they show (an overlay, a page, a surface of the right panel):
   // when one goes, the keys go back to the active thread's main view.
   std::vector<const Panel*> focus_holders() const;
   void keys_left_nowhere();
+  static bool emptied_loader(const QQuickItem* f);
   // A thread switch: the new thread's main view takes the keys unless a page or overlay holds them.
   void keys_to_new_active();
   // The view in front takes the keys: an overlay, else the page, else the active thread's main view.
@@ -320,6 +332,9 @@ class FrameModel : public QObject, public FeatureHost {
   bool thread_views_held_ = false;
   // The active thread the panels were last synced for: its composer takes the keys when it changes.
   std::string synced_active_;
+  QPointer<Session> titled_;
+  QMetaObject::Connection title_conn_;
+  std::optional<std::string> shown_title_;
   std::function<FrameSettings()> settings_ = frame_settings_from_store;
   std::function<std::vector<NavEntry>()> thread_order_;
   std::unique_ptr<ChatHeaderModel> header_;

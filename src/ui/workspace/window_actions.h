@@ -61,6 +61,11 @@ struct OpenSettings final : toolkit::DataAction<OpenSettings> {
   std::string project;
 };
 
+// The sidebar shows every project again and ends its multi-selection (the brand's click).
+struct ShowAllProjects final : toolkit::DataAction<ShowAllProjects> {
+  static constexpr std::string_view kName = "ShowAllProjects";
+};
+
 // The page in place of the workspace's regions closes.
 struct ClosePage final : toolkit::DataAction<ClosePage> {
   static constexpr std::string_view kName = "ClosePage";

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QQmlAbstractUrlInterceptor>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <fstream>
@@ -234,6 +236,62 @@ TEST_F(FrameWindow, TheBackgroundIsTheWindowsOwnInEachTheme) {
     ASSERT_FALSE(img.isNull());
     for (QPoint at : {QPoint(140, 790), QPoint(3, 797)}) EXPECT_EQ(img.pixelColor(at).rgb(), bg.rgb()) << at.x();
   }
+}
+
+// The sidebar column's own top and bottom: its toggle and the mark above the search, the settings
+// and usage pages under the list, and the undo bar between the list and them.
+TEST_F(FrameWindow, SidebarColumnHasItsToggleBrandAndPageButtons) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  const auto top = [&](const char* id) { return item(id)->mapToScene(QPointF(0, 0)).y(); };
+  const auto bottom = [&](const char* id) { return item(id)->mapToScene(QPointF(0, item(id)->height())).y(); };
+  for (const char* id : {"hide-sidebar", "brand", "open-settings", "open-usage"}) ASSERT_TRUE(shown(id)) << id;
+  EXPECT_LE(bottom("brand"), top("sidebar-search")) << "the mark sits above the search field";
+  EXPECT_GE(top("sidebar-search"), 8) << "the search field keeps clear of the window's top";
+  EXPECT_GE(top("open-settings"), bottom("sidebar-host")) << "the page buttons sit under the list";
+  EXPECT_LE(bottom("open-settings"), item("sidebar-column")->height());
+
+  // Each page button opens the settings window on its page; its own key closes it again.
+  struct Case {
+    const char* button;
+    std::string page;
+  };
+  for (const Case& c : {Case{"open-settings", "General"}, Case{"open-usage", "Usage"}}) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(click(c.button));
+    ASSERT_TRUE(settings_open());
+    EXPECT_EQ(window->settings_window()->page_title().toStdString(), c.page);
+    frame->trigger<actions::OpenSettings>();
+    settle();
+    ASSERT_FALSE(settings_open());
+  }
+
+  // The mark shows every project again and ends the selection.
+  sidebar::SidebarModel* sb = window->sidebar();
+  ASSERT_TRUE(sb);
+  Session* t1 = ws->find_thread("t1");
+  ASSERT_TRUE(t1);
+  sb->toggle_project_filter(0);
+  sb->clickRow(QString::fromStdString(t1->id), Qt::ControlModifier, 1);
+  settle();
+  ASSERT_TRUE(sb->state().project_scope);
+  ASSERT_FALSE(sb->selected_threads().empty());
+  ASSERT_TRUE(click("brand"));
+  EXPECT_FALSE(sb->state().project_scope);
+  EXPECT_TRUE(sb->selected_threads().empty());
+
+  // The undo bar comes between the list and the page buttons.
+  ws->focus_thread(0, t1);
+  frame->actions()->run(actions::SettleThread());
+  settle();
+  ASSERT_TRUE(shown("undo-bar"));
+  EXPECT_LE(bottom("undo-bar"), top("open-settings"));
+
+  // The toggle hides the column; the header's twin brings it back.
+  ASSERT_TRUE(click("hide-sidebar"));
+  EXPECT_FALSE(shown("sidebar-column"));
+  ASSERT_TRUE(click("show-sidebar"));
+  EXPECT_TRUE(shown("hide-sidebar"));
 }
 
 TEST_F(FrameWindow, RailDragsWithinClampsAndDoubleClickResets) {
@@ -1254,6 +1312,24 @@ TEST_F(FrameWindow, HoldingCtrlAloneShowsTheNumberHints) {
   QTest::qWait(100);
   EXPECT_FALSE(frame->number_hints_shown());
   input->setEnabled(true);
+
+  // Ctrl+Q: the quit question of the window's root view takes the keys before Ctrl is let go and
+  // keeps every key to itself (here an item that does the same), so no item of the frame sees the
+  // release; the hints must not come up behind it.
+  QQmlComponent eater(&scene().engine());
+  eater.setData("import QtQuick\nItem { Keys.onPressed: (e) => e.accepted = true; "
+                "Keys.onReleased: (e) => e.accepted = true }",
+                QUrl(QStringLiteral("qrc:/test/KeyEater.qml")));
+  std::unique_ptr<QQuickItem> dialog(qobject_cast<QQuickItem*>(eater.create()));
+  ASSERT_TRUE(dialog) << eater.errorString().toStdString();
+  dialog->setParentItem(win->contentItem());
+  input->forceActiveFocus();
+  QGuiApplication::sendEvent(win, &press);
+  dialog->forceActiveFocus();
+  ASSERT_EQ(win->activeFocusItem(), dialog.get());
+  QGuiApplication::sendEvent(win, &release);
+  QTest::qWait(100);
+  EXPECT_FALSE(frame->number_hints_shown()) << "Ctrl is no longer held";
 }
 
 TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
@@ -1522,16 +1598,25 @@ TEST_F(FrameWindow, SubagentsPanelSectionsAndRows) {
     return QString::number((sidebar::subagent_session_key(t1->id) << 32) | (std::uint64_t(call_index) << 8) |
                            std::uint64_t(member));
   };
-  const auto y_of = [&](const QString& name) { return item(name.toLatin1().constData())->mapToScene({0, 0}).y(); };
+  // The sidebar shows the running ones under their thread with the same ids: the panel's own.
+  const std::function<QQuickItem*(QQuickItem*, const QString&)> in_panel = [&](QQuickItem* at, const QString& name) {
+    if (!at) return static_cast<QQuickItem*>(nullptr);
+    if (at->objectName() == name && at->isVisible()) return at;
+    for (QQuickItem* child : at->childItems())
+      if (QQuickItem* found = in_panel(child, name)) return found;
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  const auto y_of = [&](const QString& name) {
+    return in_panel(item("subagents-panel"), name)->mapToScene({0, 0}).y();
+  };
   // Sections in order: Working, its rows, Finished, its rows latest first.
   const std::vector<QString> drawn = {"subagents-working-title", "subagent-" + key(0), "subagent-" + key(2),
                                       "subagents-finished-title", "subagent-" + key(4), "subagent-" + key(3),
                                       "subagent-" + key(1)};
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    ASSERT_TRUE(shown(drawn[i].toLatin1().constData()))
-        << drawn[i].toStdString() << " of "
-        << subagent_rows()[0].subagent_key.toStdString()
-        << (item(drawn[i].toLatin1().constData()) ? " (hidden)" : " (missing)");
+    ASSERT_TRUE(in_panel(item("subagents-panel"), drawn[i]))
+        << drawn[i].toStdString() << " of " << subagent_rows()[0].subagent_key.toStdString()
+        << (item(drawn[i].toLatin1().constData()) ? " (elsewhere or hidden)" : " (missing)");
     if (i > 0) {
       EXPECT_LT(y_of(drawn[i - 1]), y_of(drawn[i])) << drawn[i].toStdString();
     }

@@ -278,6 +278,37 @@ TEST_F(SidebarWiring, TheRowMenusChoiceKeepsTheKeysItGave) {
   EXPECT_EQ(focused(), "composer-input");
 }
 
+// A rename in the row ends by Enter or Escape: its field goes, and the keys go back to the
+// composer rather than staying on the row, where typing reached nothing.
+TEST_F(SidebarWiring, TheKeysGoBackToTheComposerWhenARowRenameEnds) {
+  open();
+  ws->focus_thread(app, older);
+  settle();
+  auto focused = [&] {
+    QQuickItem* f = scene().window()->activeFocusItem();
+    return f ? f->objectName().toStdString() : std::string();
+  };
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    std::string title;
+  };
+  for (const Case& c : {Case{"Enter keeps the new title", Qt::Key_Return, "Older x"},
+                        Case{"Escape keeps the old one", Qt::Key_Escape, "Older x"}}) {
+    SCOPED_TRACE(c.name);
+    sb->clickRow(id(older), 0, 2);
+    settle();
+    ASSERT_EQ(focused(), "rename-input");
+    QTest::keyClick(scene().window(), Qt::Key_End);
+    scene().type(" x");
+    scene().key(c.key);
+    settle();
+    EXPECT_TRUE(sb->rename().renaming_id().isEmpty());
+    EXPECT_EQ(older->title, c.title);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "composer-input"; }, 5000)) << "the keys are on " << focused();
+  }
+}
+
 TEST_F(SidebarWiring, GroupedRowsOpenTheGroupedMenu) {
   grouped = true;
   open();
