@@ -81,12 +81,14 @@ AccessibleControl {
             Layout.fillWidth: root.truncate
             Layout.minimumWidth: root.truncate ? 0 : implicitWidth
         }
+        // A hidden image still loads its source: a button without a caret asks for none, at start
+        // nor at each change of its look under the pointer.
         Image {
             visible: root.caret
             Layout.preferredWidth: 12
             Layout.preferredHeight: 12
             sourceSize: Qt.size(12, 12)
-            source: Metal.iconSource("chevron-down", root.look.caret)
+            source: root.caret ? Metal.iconSource("chevron-down", root.look.caret) : ""
         }
     }
 

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <functional>
+
 #include "qml_scene.h"
 #include "ui/metal/controls.h"
 #include "ui/metal/qcolor_convert.h"
@@ -115,6 +117,32 @@ TEST_F(Interaction, HoldingAButtonDownShowsThePressedFace) {
   QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, centre);
   EXPECT_EQ(face_top(), to_qcolor(p.primary_top));
   EXPECT_EQ(prop("clicks"), 1);
+}
+
+// Every image a button holds loads its source, shown or not: one without a caret asks for no
+// chevron, neither when made nor when its look changes under the pointer.
+TEST_F(Interaction, OnlyAButtonWithACaretAsksForTheChevron) {
+  const auto sources = [](QQuickItem* button) {
+    QStringList out;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+      if (at->inherits("QQuickImage")) out << at->property("source").toUrl().toString();
+      for (QQuickItem* child : at->childItems()) walk(child);
+    };
+    walk(button);
+    return out;
+  };
+  const auto asks_for_chevron = [&](QQuickItem* button) {
+    return sources(button).filter(QStringLiteral("chevron-down")).size();
+  };
+  QQuickItem* save = scene->item("save");
+  ASSERT_TRUE(save);
+  EXPECT_EQ(asks_for_chevron(save), 0) << sources(save).join(", ").toStdString();
+  QTest::mouseMove(scene->window(), save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
+  EXPECT_TRUE(save->property("hovered").toBool());
+  EXPECT_EQ(asks_for_chevron(save), 0);
+  QQuickItem* dropdown = scene->item("time-format");
+  ASSERT_TRUE(dropdown);
+  EXPECT_EQ(asks_for_chevron(dropdown), 1);
 }
 
 TEST_F(Interaction, SwitchReportsTheOppositeAndShowsWhatItIsGiven) {
