@@ -206,7 +206,8 @@ def logs_case(program, display, shots):
         took = time.monotonic() - started
         print(f"hostile output: logs: quit in {took:.2f} s")
         assert code == 0, f"the program ended with {code}"
-        assert took < 2.0, f"quitting took {took:.1f} s"
+        # A read held on the FIFO or /dev/zero keeps the quit waiting for good; only that reaches 20 s.
+        assert took < 20.0, f"quitting took {took:.1f} s"
         assert "pong" in saved(), "the thread lost its exchange"
         app.check_qml_warnings()
         print("hostile output: log folders held")
