@@ -197,10 +197,13 @@ StreamFigures stream_into(QQuickWindow* window, int ms, Delta delta, QQuickItem*
   QElapsedTimer key_clock;
   bool key_synced = false;  // a frame that shows the key has begun
   std::vector<double> key_ms;
-  const auto syncing = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+  // The render thread swaps: its calls are queued to this thread, and one still queued when this
+  // returns would count into the locals above once they are gone. They go with the guard.
+  QObject guard;
+  const auto syncing = QObject::connect(window, &QQuickWindow::afterAnimating, &guard, [&] {
     if (key_clock.isValid()) key_synced = true;
   });
-  const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+  const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, &guard, [&] {
     ++frames;
     if (key_synced) {
       key_ms.push_back(double(key_clock.nsecsElapsed()) / 1e6);
@@ -492,7 +495,8 @@ void BM_Idle(benchmark::State& state) {
     wait_ms(50);
   wait_ms(settled ? metal::CaretBlink::kBlinkTimeoutMs + 1000 : 500);
   int frames = 0;
-  QObject::connect(p.qwindow(), &QQuickWindow::frameSwapped, p.qwindow(), [&] { ++frames; });
+  QObject counter;  // declared after `frames`: its queued calls go before the count does
+  QObject::connect(p.qwindow(), &QQuickWindow::frameSwapped, &counter, [&] { ++frames; });
   double percent = 0, children = 0;
   for (auto _ : state) {
     frames = 0;
