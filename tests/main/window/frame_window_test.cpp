@@ -585,6 +585,40 @@ TEST_F(FrameWindow, HeaderCrumbsTogglesAndSubagents) {
   EXPECT_TRUE(shown("thread-title-plain") || shown("thread-title"));
 }
 
+// The header and the window's title follow the open thread's title when only the thread changes
+// (a title made from the first message, a generated one): nothing else of the workspace moves
+// then, and the header used to keep the old title until something did.
+TEST_F(FrameWindow, HeaderAndWindowFollowTheActiveThreadsOwnTitleChanges) {
+  open();
+  const auto header_title = [&] {
+    const char* id = shown("thread-title") ? "thread-title-text" : "thread-title-plain";
+    return shown(id) ? item(id)->property("text").toString() : QString();
+  };
+  Session* active = ws->active();
+  ASSERT_NE(active, nullptr);
+  settle();
+  EXPECT_EQ(header_title(), QString::fromStdString(active->title));
+
+  // The thread alone changes: its own signal is all there is.
+  active->rename("Fix the login form");
+  settle();
+  EXPECT_EQ(header_title(), "Fix the login form");
+  EXPECT_TRUE(scene().window()->title().contains("Fix the login form")) << scene().window()->title().toStdString();
+
+  // Another thread becomes active: the header follows it, and the first thread's changes no longer
+  // reach the header.
+  ws->new_thread(0);
+  Session* second = ws->active();
+  ASSERT_NE(second, active);
+  second->rename("Second thread");
+  settle();
+  EXPECT_EQ(header_title(), "Second thread");
+  active->rename("Renamed behind the scenes");
+  settle();
+  EXPECT_EQ(header_title(), "Second thread");
+  EXPECT_FALSE(scene().window()->title().contains("behind the scenes"));
+}
+
 // Each announcement of the header evaluates every one of its bindings again: it comes when what
 // the header shows changes, not at every change of the frame's layout.
 TEST_F(FrameWindow, TheHeaderIsAnnouncedOnlyWhenWhatItShowsChanges) {
