@@ -149,36 +149,39 @@ std::optional<ThreadHead> ThreadHeads::find(std::string_view name, const FileSta
   return read_head(it->second.line);
 }
 
-bool ThreadHeads::put(const std::string& name, const FileStamp& stamp, const SavedThread& record,
-                      const ItemsSummary& items) {
+ThreadHeads::Put ThreadHeads::put(const std::string& name, const FileStamp& stamp, const SavedThread& record,
+                                  const ItemsSummary& items) {
+  std::string head = "\"count\":" + std::to_string(items.count) + ",\"has_first_message\":";
+  append_bool(head, items.has_first_message);
+  head += ",\"any_turn_end\":";
+  append_bool(head, items.any_turn_end);
+  head += ",\"last_turn_failed\":";
+  append_bool(head, items.last_turn_failed);
+  head += ",\"delegations\":[";
+  for (std::size_t i = 0; i < items.delegations.size(); ++i) {
+    const auto& [index, child] = items.delegations[i];
+    if (i > 0) head += ',';
+    head += '[' + std::to_string(index) + ',';
+    json::append_string(head, child);
+    head += ']';
+  }
+  head += "],\"record\":";
+  if (!record.items.empty() || record.serialize(head)) {
+    entries_.erase(name);
+    return Put::failed;
+  }
+  head += '}';
+  auto old = entries_.find(name);
+  const bool same = old != entries_.end() && old->second.line.ends_with(head);
   std::string line = "{\"file\":";
   json::append_string(line, name);
   line += ",\"stamp\":[" + std::to_string(stamp.size) + ',' + std::to_string(stamp.mtime_ns) + ',' +
-          std::to_string(stamp.ctime_ns) + ',' + std::to_string(stamp.inode) + ',' + std::to_string(stamp.device) +
-          "],\"count\":" + std::to_string(items.count) + ",\"has_first_message\":";
-  append_bool(line, items.has_first_message);
-  line += ",\"any_turn_end\":";
-  append_bool(line, items.any_turn_end);
-  line += ",\"last_turn_failed\":";
-  append_bool(line, items.last_turn_failed);
-  line += ",\"delegations\":[";
-  for (std::size_t i = 0; i < items.delegations.size(); ++i) {
-    const auto& [index, child] = items.delegations[i];
-    if (i > 0) line += ',';
-    line += '[' + std::to_string(index) + ',';
-    json::append_string(line, child);
-    line += ']';
-  }
-  line += "],\"record\":";
-  if (!record.items.empty() || record.serialize(line)) {
-    entries_.erase(name);
-    return false;
-  }
-  line += '}';
-  line.reserve(line.size() + simdjson::SIMDJSON_PADDING);  // read in place later
+          std::to_string(stamp.ctime_ns) + ',' + std::to_string(stamp.inode) + ',' + std::to_string(stamp.device) + "],";
+  line.reserve(line.size() + head.size() + simdjson::SIMDJSON_PADDING);  // read in place later
+  line += head;
   auto text = std::make_shared<const std::string>(std::move(line));
   entries_.insert_or_assign(name, Entry{stamp, text, *text});
-  return true;
+  return same ? Put::same_head : Put::new_head;
 }
 
 void ThreadHeads::take_entry(const ThreadHeads& from, const std::string& name) {

@@ -33,13 +33,15 @@ class ThreadHeads {
   // The head kept for `name` when it was taken from a file of exactly this stamp. Safe to call
   // from several threads at once.
   std::optional<ThreadHead> find(std::string_view name, const FileStamp& stamp) const;
-  // Keeps the head of `name` taken from a file of this stamp; false when the head cannot be
-  // written (a path that is not UTF-8), and then nothing is kept for it.
-  bool put(const std::string& name, const FileStamp& stamp, const ThreadHead& head) {
+  // Keeps the head of `name` taken from a file of this stamp. `failed` when the head cannot be
+  // written (a path that is not UTF-8), and then nothing is kept for it; `same_head` when only
+  // the stamp is new.
+  enum class Put { failed, same_head, new_head };
+  Put put(const std::string& name, const FileStamp& stamp, const ThreadHead& head) {
     return put(name, stamp, head.record, head.items);
   }
   // The same with the record (its `items` empty) and the summary apart.
-  bool put(const std::string& name, const FileStamp& stamp, const SavedThread& record, const ItemsSummary& items);
+  Put put(const std::string& name, const FileStamp& stamp, const SavedThread& record, const ItemsSummary& items);
   // Keeps the entry another set holds for `name`, as it is.
   void take_entry(const ThreadHeads& from, const std::string& name);
   void erase(const std::string& name);

@@ -50,7 +50,8 @@ struct WorkspaceWriter::State {
   // The heads of the files, kept for the next start: set by the restore, then kept up to date by
   // every write and removal (under `io`).
   std::optional<ThreadHeads> heads;
-  bool heads_changed = false;
+  bool heads_changed = false;  // since they were last saved
+  bool new_head = false;       // a head itself changed, not only a file's stamp
 
   // Called under `io`, so no write of ours changes the file while it is hashed.
   std::optional<std::uint64_t> known_hash(const std::string& id) {
@@ -88,24 +89,28 @@ struct WorkspaceWriter::State {
     heads_changed = true;
     if (!stamp) {
       heads->erase(name);
+      new_head = true;
       return;
     }
     const ItemsSummary summary = summarize_items(record.items);
     // The record without its items, for a moment: the snapshot is this batch's own.
     std::vector<SavedItem> items = std::move(record.items);
     record.items = {};
-    heads->put(name, *stamp, record, summary);
+    if (heads->put(name, *stamp, record, summary) != ThreadHeads::Put::same_head) new_head = true;
     record.items = std::move(items);
   }
 
-  void save_heads() {
-    if (!heads || !heads_changed) return;
-    heads_changed = false;
+  // While the program runs the heads are saved when one of them changed; a file whose stamp
+  // alone moved is read at the next start if the program ends without its quit. The quit saves
+  // whatever changed.
+  void save_heads(bool quitting) {
+    if (!heads || !heads_changed || !(quitting || new_head)) return;
+    heads_changed = new_head = false;
     // A cache: one that cannot be written only costs the next start its reading.
     heads->save();
   }
 
-  SaveOutcome write(SaveBatch& batch) {
+  SaveOutcome write(SaveBatch& batch, bool quitting = false) {
     std::lock_guard io_lock(io);
     SaveOutcome outcome;
     const bool has_folder = threads_dir().has_value();
@@ -196,7 +201,7 @@ struct WorkspaceWriter::State {
       }
       outcome.threads.push_back(std::move(result));
     }
-    save_heads();
+    save_heads(quitting);
     if (batch.state) {
       save_app_state(*batch.state);
       if (auto failure = last_app_state_save_failure())
@@ -210,13 +215,12 @@ struct WorkspaceWriter::State {
   void remove(const std::string& id) {
     std::lock_guard io_lock(io);
     delete_thread_record(id);
-    if (heads) {
+    // The entry of a file that is gone is never used: it goes from the cache at its next save.
+    if (heads)
       if (auto path = thread_file_path(id)) {
         heads->erase(path->filename().native());
         heads_changed = true;
-        save_heads();
       }
-    }
     std::lock_guard lock(mutex);
     hashes.erase(id);
     unhashed.erase(id);
@@ -289,7 +293,7 @@ SaveOutcome WorkspaceWriter::write_now(SaveBatch batch) {
   auto shared = std::make_shared<SaveBatch>(std::move(batch));
   state_->begin();
   jobs_.run_in_lane(lane_, [state = state_, shared, answer]() mutable {
-    SaveOutcome outcome = state->write(*shared);
+    SaveOutcome outcome = state->write(*shared, true);
     shared.reset();
     {
       std::lock_guard lock(answer->mutex);

@@ -55,7 +55,8 @@ class WorkspaceWriter {
   WorkspaceWriter& operator=(const WorkspaceWriter&) = delete;
 
   // The heads of the thread files as the start found them (`changed`: not as they were kept).
-  // From now on every write and removal keeps them up to date, and they are saved after each.
+  // From now on every write and removal keeps them up to date; they are saved after a write
+  // that changed a head, and at the quit's write when anything changed.
   void keep_heads(ThreadHeads heads, bool changed);
 
   // The file of thread `id` holds the bytes read at start-up. They are hashed only when a save of

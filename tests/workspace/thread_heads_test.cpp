@@ -267,8 +267,43 @@ TEST_F(ThreadHeadsTest, TheWriterKeepsTheHeadOfWhatItWrote) {
   Session* quiet = w->find_thread("t-quiet");
   ASSERT_TRUE(quiet);
   w->saving().writer().remove(quiet->id);
-  w->saving().writer().wait_idle();
+  w->saving().save_all_now();
   EXPECT_FALSE(ThreadHeads::from_text(read_text(cache), future).contains("t-quiet.json"));
+}
+
+TEST_F(ThreadHeadsTest, WhileRunningOnlyANewHeadRewritesThemAndTheQuitKeepsEveryStamp) {
+  auto w = start();
+  w->saving().save_all_now();  // the start read every file: the quit keeps their heads
+  const std::string kept = read_text(cache);
+  ASSERT_FALSE(kept.empty());
+  FileStamp future;
+  future.mtime_ns = std::numeric_limits<std::int64_t>::max();
+  const auto rich_file = threads_dir / "t-rich.json";
+  auto kept_for_file = [&] {
+    return ThreadHeads::from_text(read_text(cache), future).find("t-rich.json", *file_stamp(rich_file));
+  };
+
+  // Another reply text: the file is written again, its head stays what it was.
+  Session* rich = w->find_thread("t-rich");
+  rich->ensure_items();
+  rich->items[1].as<item::Assistant>()->text = "done another way";
+  w->saving().mark_dirty(rich);
+  ASSERT_TRUE(w->saving().save_changed());
+  jobs.wait_idle();
+  EXPECT_EQ(read_text(cache), kept) << "a new stamp alone waits for the quit";
+  EXPECT_FALSE(kept_for_file());
+
+  rich->rename("Rich, renamed");
+  ASSERT_TRUE(w->saving().save_changed());
+  jobs.wait_idle();
+  ASSERT_TRUE(kept_for_file()) << "a new head is kept at once";
+  EXPECT_EQ(kept_for_file()->record.title, "Rich, renamed");
+
+  rich->items[1].as<item::Assistant>()->text = "and once more";
+  w->saving().mark_dirty(rich);
+  w->saving().save_all_now();
+  ASSERT_TRUE(kept_for_file()) << "the quit keeps the last stamp";
+  EXPECT_EQ(kept_for_file()->record.title, "Rich, renamed");
 }
 
 }  // namespace
