@@ -239,12 +239,6 @@ void WorkspaceWriter::keep_heads(ThreadHeads heads, bool changed) {
   state_->heads_changed = changed;
 }
 
-void WorkspaceWriter::seed(const std::string& id) {
-  std::lock_guard lock(state_->mutex);
-  state_->hashes.erase(id);
-  state_->unhashed.insert(id);
-}
-
 void WorkspaceWriter::seed(const std::vector<std::string>& ids) {
   std::lock_guard lock(state_->mutex);
   for (const std::string& id : ids) {

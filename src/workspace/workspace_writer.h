@@ -59,10 +59,8 @@ class WorkspaceWriter {
   // that changed a head, and at the quit's write when anything changed.
   void keep_heads(ThreadHeads heads, bool changed);
 
-  // The file of thread `id` holds the bytes read at start-up. They are hashed only when a save of
-  // that thread first needs to know whether its bytes are new, from the file as it is then.
-  void seed(const std::string& id);
-  // The same for the threads of a whole start-up at once.
+  // The files of threads `ids` hold the bytes read at start-up. They are hashed only when a save of
+  // a thread first needs to know whether its bytes are new, from the file as it is then.
   void seed(const std::vector<std::string>& ids);
 
   // Converts and writes the batch on the lane; `done` gets the outcome on the receiver's thread.
