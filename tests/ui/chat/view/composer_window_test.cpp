@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "support/event_pump.h"
 #include "ui/changes/turn_diff_panel.h"
 #include "ui/chat/transcript/view/transcript_model.h"
 #include "ui/metal/qml_scene.h"
@@ -386,12 +387,15 @@ TEST(ComposerWindow, ScrollingTheTranscriptAwayFoldsTheEmptyComposer) {
   EXPECT_FALSE(f.model->composer().collapsed()) << "at the end, the card stays whole";
   QQuickItem* list = f.scene.item("transcript");
   ASSERT_NE(list, nullptr);
-  // Two drags pull the rows down, as the user scrolling up would.
+  // Drags pull the rows down, as the user scrolling up would. Each waits for the list to come to
+  // rest: the card folding makes the view taller, and a press while the list still moves only
+  // stops it.
   const QPoint from = list->mapToScene(QPointF(list->width() / 2, 30)).toPoint();
   for (int drag = 0; drag < 2; ++drag) {
     QTest::mousePress(f.scene.window(), Qt::LeftButton, {}, from, 100);
     for (int dy = 20; dy <= 280; dy += 20) QTest::mouseMove(f.scene.window(), from + QPoint(0, dy), 10);
     QTest::mouseRelease(f.scene.window(), Qt::LeftButton, {}, from + QPoint(0, 280), 10);
+    ASSERT_TRUE(qc::test::pump_until([&] { return !list->property("moving").toBool(); }, 10000)) << drag;
     settle(f.scene);
   }
   EXPECT_FALSE(list->property("atYEnd").toBool());
