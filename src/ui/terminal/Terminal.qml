@@ -26,9 +26,15 @@ FocusScope {
         value: ActivePalette
     }
 
-    Rectangle {
+    // The corners it shares with a rounded card around it.
+    property real bottomLeftRadius: 0
+    property real bottomRightRadius: 0
+
+    CornerBox {
         anchors.fill: parent
         color: root.view ? root.view.background : "transparent"
+        bottomLeftRadius: root.bottomLeftRadius
+        bottomRightRadius: root.bottomRightRadius
     }
 
     TerminalGrid {

@@ -12,6 +12,11 @@ Item {
     id: root
     property TerminalDrawerModel model
     readonly property bool asPanel: objectName === "terminal-panel"
+    // The drawer sits at the bottom of the rounded chat card: the corners it shares with the card.
+    property real bottomLeftRadius: 0
+    property real bottomRightRadius: 0
+    readonly property real leftCorner: asPanel ? 0 : bottomLeftRadius
+    readonly property real rightCorner: asPanel ? 0 : bottomRightRadius
     implicitWidth: 520
 
     Rectangle {
@@ -21,10 +26,18 @@ Item {
         width: Math.max(0, parent.width - (root.asPanel ? 12 : 0))
         height: Math.max(0, parent.height - (root.asPanel ? 24 : 0))
         radius: root.asPanel ? 18 : 0
-        color: ActivePalette.panel_bottom
+        color: root.asPanel ? ActivePalette.panel_bottom : "transparent"
         border.width: root.asPanel ? 1 : 0
         border.color: ActivePalette.divider
         clip: true
+
+        CornerBox {
+            visible: !root.asPanel
+            anchors.fill: parent
+            color: ActivePalette.panel_bottom
+            bottomLeftRadius: root.leftCorner
+            bottomRightRadius: root.rightCorner
+        }
 
         MouseArea {
             id: edge
@@ -88,6 +101,8 @@ Item {
                         required property bool divider
                         required property bool active
                         readonly property bool stacked: root.model !== null && root.model.vertical
+                        readonly property bool bottomRow: !stacked || index === panes.count - 1
+                        readonly property bool rightmost: (stacked || index === panes.count - 1) && !content.listShown
                         objectName: "terminal-pane" + number
                         x: stacked ? 0 : Math.round(index * paneArea.width / panes.count)
                         y: stacked ? Math.round(index * paneArea.height / panes.count) : 0
@@ -100,6 +115,8 @@ Item {
                             anchors.leftMargin: pane.divider && !pane.stacked ? 1 : 0
                             anchors.topMargin: pane.divider && pane.stacked ? 1 : 0
                             view: pane.view
+                            bottomLeftRadius: pane.bottomRow && (pane.stacked || pane.index === 0) ? root.leftCorner : 0
+                            bottomRightRadius: pane.bottomRow && pane.rightmost ? root.rightCorner : 0
                         }
                         Rectangle {
                             visible: pane.divider

@@ -9,6 +9,10 @@ Repeater {
     property int sizing: 0
     // While held, the panels keep their room but are not loaded yet.
     property bool held: false
+    // A slot at the bottom of the rounded card gives its panels the corners they share with it.
+    property bool cornered: false
+    property real bottomLeftRadius: 0
+    property real bottomRightRadius: 0
     delegate: Loader {
         id: panel
         required property string panelId
@@ -22,6 +26,8 @@ Repeater {
         Binding on height { when: slot.sizing === 1 && panel.parent !== null; value: panel.parent ? panel.parent.height : 0 }
         Binding on width { when: slot.sizing === 1 && panel.parent !== null; value: panel.parent ? panel.parent.width : 0 }
         readonly property bool waiting: slot.held
+        Binding { target: panel.item; property: "bottomLeftRadius"; value: slot.bottomLeftRadius; when: slot.cornered && panel.item !== null }
+        Binding { target: panel.item; property: "bottomRightRadius"; value: slot.bottomRightRadius; when: slot.cornered && panel.item !== null }
         function load() { setSource(component, {objectName: panelId, model: panelModel}) }
         onWaitingChanged: if (!waiting && status === Loader.Null) load()
         Component.onCompleted: if (!waiting) load()

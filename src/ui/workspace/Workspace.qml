@@ -290,7 +290,13 @@ Rectangle {
                                 anchors.bottom: parent.bottom
                                 height: root.frame.drawerHeight
                                 visible: root.frame.drawerShown
-                                PanelSlot { model: root.frame.drawerPanels }
+                                PanelSlot {
+                                    model: root.frame.drawerPanels
+                                    cornered: true
+                                    bottomLeftRadius: card.radius
+                                    // A panel at the right takes the card's other corner.
+                                    bottomRightRadius: body.panelWidth > 0 ? 0 : card.radius
+                                }
                             }
 
                             // What floats over the chat column (the detached device panel).

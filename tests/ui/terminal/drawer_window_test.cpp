@@ -15,6 +15,7 @@
 #include "actions/key_bindings.h"
 #include "terminal/pty_backend.h"
 #include "support/theme_switch.h"
+#include "ui/metal/qcolor_convert.h"
 #include "ui/metal/theme.h"
 #include "ui/terminal/recording_backend.h"
 #include "ui/terminal/remote_terminals.h"
@@ -214,6 +215,56 @@ TEST_F(DrawerWindow, OneTerminalThenTheListGroupsAndPanes) {
   scene->settle();
   EXPECT_EQ(feature->drawers()->drawer(ws->active())->layout.active(), 1u);
   EXPECT_EQ(focused_terminal(), "terminal-pane1");
+}
+
+// The drawer sits at the bottom of the rounded chat card. Outside the card's two bottom corners the
+// window looks as it does without the drawer; inside them the drawer fills the card: the
+// terminal's own background where a pane reaches the corner, the drawer's where the list does.
+TEST_F(DrawerWindow, TheDrawerKeepsToTheCardsRoundedCorners) {
+  QQuickItem* card = scene->item(QStringLiteral("chat-card"));
+  ASSERT_TRUE(card);
+  const int radius = int(card->property("radius").toReal());
+  ASSERT_GT(radius, 12);
+  const QPoint left = card->mapToScene(QPointF(0, card->height() - 1)).toPoint();
+  const QPoint right = card->mapToScene(QPointF(card->width() - 1, card->height() - 1)).toPoint();
+  // d pixels along each corner's diagonal: outside the arc below about 0.29 of the radius.
+  const auto at = [](QPoint corner, int dx, int d) { return corner + QPoint(dx * d, -d); };
+  const QImage without = scene->grab();
+  ASSERT_FALSE(without.isNull());
+  const QRgb drawer_fill = metal::to_qcolor(metal::theme_of(&scene->engine()).palette().panel_bottom).rgb();
+
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    std::uint32_t left_pane;  // the pane at the left corner
+    bool right_is_pane;       // one terminal: its pane reaches the right corner too; else the list
+  };
+  const Case cases[] = {
+      {"one terminal",
+       [&] {
+         scene->key(Qt::Key_J, Qt::ControlModifier);
+         ASSERT_TRUE(wait_for_text(1, "$"));
+       },
+       1, true},
+      {"stacked", [&] { scene->key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier); }, 2, false},
+      {"side by side", [&] { scene->key(Qt::Key_N, Qt::ControlModifier); ASSERT_TRUE(scene->click("terminal-sidebar-actions-split")); }, 3,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.step();
+    scene->settle();
+    ASSERT_TRUE(scene->shown("terminal-drawer"));
+    ASSERT_TRUE(scene->shown(QStringLiteral("terminal-pane%1").arg(c.left_pane)));
+    const QImage img = scene->grab();
+    for (int d = 0; d <= radius * 17 / 100; ++d) {
+      EXPECT_EQ(img.pixel(at(left, 1, d)), without.pixel(at(left, 1, d))) << "left, " << d;
+      EXPECT_EQ(img.pixel(at(right, -1, d)), without.pixel(at(right, -1, d))) << "right, " << d;
+    }
+    const int inside = radius * 34 / 100;  // inside the arc, left of the grid's own cells
+    EXPECT_EQ(img.pixel(at(left, 1, inside)), view(c.left_pane)->background().rgb());
+    EXPECT_EQ(img.pixel(at(right, -1, inside)), c.right_is_pane ? view(1)->background().rgb() : drawer_fill);
+  }
 }
 
 TEST_F(DrawerWindow, TheCloseQuestionThenTheFocusComesBack) {
