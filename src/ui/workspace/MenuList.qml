@@ -85,8 +85,9 @@ Rectangle {
                         color: ActivePalette.divider
                     }
                     Rectangle {
+                        objectName: "menu-row-light"
                         visible: row.kind !== "separator" && row.enabled
-                                 && (row.hovered || root.openRow === row.index || root.menu.highlighted === row.index)
+                                 && (root.openRow === row.index || root.menu.highlighted === row.index)
                         anchors.fill: parent
                         radius: 8
                         color: ActivePalette.hover_veil
@@ -127,13 +128,17 @@ Rectangle {
                         anchors.fill: parent
                         enabled: row.kind !== "separator"
                         hoverEnabled: true
-                        onPositionChanged: (mouse) => {
-                            const p = area.mapToItem(null, mouse.x, mouse.y)
+                        // The row the pointer comes onto takes the one highlight, which the
+                        // keys then walk on from.
+                        function follow() {
+                            const p = area.mapToItem(null, area.mouseX, area.mouseY)
                             if (p.x === root.pointer.x && p.y === root.pointer.y) return
                             root.pointer = p
                             root.menu.setHighlighted(row.index)
                             if (row.kind === "submenu" && row.enabled) root.openRow = row.index
                         }
+                        onEntered: follow()
+                        onPositionChanged: follow()
                         onClicked: {
                             if (row.kind === "submenu") root.openRow = row.enabled ? row.index : -1
                             else root.menu.choose(row.index)

@@ -1384,6 +1384,49 @@ TEST_F(FrameWindow, NewThreadActionsAndThePaletteBackdrop) {
   EXPECT_FALSE(palette_open());
 }
 
+// One row of a menu is lit at a time: the one the pointer last moved onto, until the keys move
+// the highlight on.
+TEST_F(FrameWindow, AMenuLightsOneRowAtATime) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* s = ws->find_thread("t1");
+  const auto lit = [&] {
+    std::vector<std::string> rows;
+    MenuListModel* m = frame->header_menu_model();
+    for (int i = 0; m && i < m->count(); ++i) {
+      QQuickItem* row = item(QStringLiteral("menu-item-%1").arg(i).toLatin1().constData());
+      QQuickItem* light = row ? row->findChild<QQuickItem*>(QStringLiteral("menu-row-light")) : nullptr;
+      if (light && light->isVisible()) rows.push_back(m->menu().entries[std::size_t(i)].label);
+    }
+    return rows;
+  };
+  const auto at = [&](const std::string& label) {
+    QQuickItem* row = item(row_of(label).toLatin1().constData());
+    return row ? row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint() : QPoint();
+  };
+  open_thread_menu(s);
+  ASSERT_TRUE(frame->header_menu_model());
+  EXPECT_EQ(lit(), std::vector<std::string>{});
+  QTest::mouseMove(scene().window(), at("Settle thread"));
+  settle();
+  EXPECT_EQ(lit(), std::vector<std::string>{"Settle thread"});
+  QTest::keyClick(scene().window(), Qt::Key_Down);
+  settle();
+  EXPECT_EQ(lit(), std::vector<std::string>{"Snooze"}) << "the keys take the highlight from the pointer's row";
+  QTest::keyClick(scene().window(), Qt::Key_Escape);
+  settle();
+  ASSERT_FALSE(frame->header_menu());
+
+  // The pointer moved onto a row takes the highlight back.
+  open_thread_menu(s);
+  QTest::mouseMove(scene().window(), at("Pin thread"));
+  settle();
+  QTest::keyClick(scene().window(), Qt::Key_Down);
+  QTest::mouseMove(scene().window(), at("Rename thread"));
+  settle();
+  EXPECT_EQ(lit(), std::vector<std::string>{"Rename thread"});
+}
+
 TEST_F(FrameWindow, MenuKeysAndTheCustomSnoozeDialog) {
   write_thread(test::thread_record("t1", project.string()));
   open();
