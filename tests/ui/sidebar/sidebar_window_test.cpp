@@ -958,5 +958,51 @@ TEST_F(SidebarWindow, RowAndProjectMenusWalkToTheirEndsAndEnterPicks) {
   }
 }
 
+// A thread's hover card takes the theme in use: one switched to while it shows, and one switched
+// to before it shows again, in the plain and the grouped list.
+TEST_F(SidebarWindow, TheHoverCardTakesTheThemeInUse) {
+  for (const bool by_project : {false, true}) {
+    SCOPED_TRACE(by_project ? "grouped" : "plain");
+    grouped = by_project;
+    const auto p = project(by_project ? "grouped" : "plain");
+    Session* a = thread(p, "Alpha", wall - 1000);
+    open();
+    metal::ThemeState& theme = metal::theme_of(&scene->engine());
+    const QString row = (by_project ? "legacy-thread-" : "thread-") + id(a);
+    const QString card = "hover-card-facts-" + id(a);
+    // The card's face, and the face the window's palette gives a tooltip now.
+    const auto face = [&] {
+      QQuickItem* c = item(card);
+      QQuickItem* popup = c ? c->parentItem() : nullptr;
+      for (QQuickItem* sibling : popup ? popup->childItems() : QList<QQuickItem*>())
+        if (sibling != c) return sibling->property("color").value<QColor>();
+      return QColor();
+    };
+    const auto wanted = [&] {
+      QObject* palette = scene->window()->property("palette").value<QObject*>();
+      return palette->property("toolTipBase").value<QColor>();
+    };
+    qc::test::set_theme(theme, "bone", false);
+    settle();
+    hover(row);
+    QTRY_VERIFY_WITH_TIMEOUT(item(card) && item(card)->isVisible(), 3000);
+    EXPECT_EQ(face(), wanted()) << "bone, first shown";
+    const QColor bone = face();
+    qc::test::set_theme(theme, "graphite", true);
+    settle();
+    EXPECT_NE(wanted(), bone);
+    EXPECT_EQ(face(), wanted()) << "switched to graphite while it shows";
+    QTest::mouseMove(scene->window(), QPoint(150, 600));
+    QTRY_VERIFY_WITH_TIMEOUT(!(item(card) && item(card)->isVisible()), 3000);
+    qc::test::set_theme(theme, "bone", false);
+    settle();
+    hover(row);
+    QTRY_VERIFY_WITH_TIMEOUT(item(card) && item(card)->isVisible(), 3000);
+    EXPECT_EQ(face(), wanted()) << "bone again, shown after the switch";
+    qc::test::set_theme(theme, "graphite", true);
+    scene.reset();
+  }
+}
+
 }  // namespace
 }  // namespace qc::sidebar::test
