@@ -168,6 +168,9 @@ TEST_F(GitActionsWindow, CommitFromTheDialogWithOneFileLeftOut) {
   }
   EXPECT_FALSE(shown("commit-all"));
   EXPECT_FALSE(shown("commit-file:0"));
+  // The files row's button keeps to the summary's padding, as the branch row's end does.
+  for (const char* end : {"commit-edit-files", "commit-default-branch"})
+    EXPECT_LE(box(end).right(), box("commit-summary").right() - 12 + 0.5) << end;
   shoot_both("commit-dialog");
 
   ASSERT_TRUE(click("commit-edit-files"));
@@ -175,6 +178,8 @@ TEST_F(GitActionsWindow, CommitFromTheDialogWithOneFileLeftOut) {
   EXPECT_TRUE(shown("commit-all"));
   ASSERT_TRUE(click("commit-file:0"));  // a.txt comes first in git's order
   EXPECT_EQ(text_of("commit-count"), "(1 of 2)");
+  EXPECT_LE(box("commit-edit-files").right(), box("commit-summary").right() - 12 + 0.5);
+  EXPECT_LE(box("commit-all").right(), box("commit-edit-files").left());
   shoot_both("commit-dialog-excluded");
 
   // "commit-all" includes every file while one is out, and leaves every file out after that:

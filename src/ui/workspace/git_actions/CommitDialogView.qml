@@ -72,29 +72,49 @@ ColumnLayout {
                     color: ActivePalette.warning_text
                 }
             }
-            RowLayout {
-                spacing: 8
-                Text { Layout.preferredWidth: 48; text: "Files"; font.pixelSize: 13; color: ActivePalette.text_muted }
+            // Placed by hand as the branch row is: as a RowLayout it kept the places of a wider
+            // first layout, and its button stood past the summary's edge.
+            Item {
+                id: filesRow
+                Layout.fillWidth: true
+                implicitHeight: Math.max(filesLabel.implicitHeight, editFiles.implicitHeight)
+                Text {
+                    id: filesLabel
+                    width: 48
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Files"
+                    font.pixelSize: 13
+                    color: ActivePalette.text_muted
+                }
                 Text {
                     objectName: "commit-count"
-                    Layout.fillWidth: true
+                    x: filesLabel.width + 8
+                    width: Math.max(0, (allFiles.visible ? allFiles.x : editFiles.x) - 8 - x)
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.model ? root.model.countText : ""
+                    elide: Text.ElideRight
                     font.pixelSize: 13
                     color: ActivePalette.text_secondary
                 }
                 CheckBox {
+                    id: allFiles
                     objectName: "commit-all"
                     Accessible.name: "Include every file"
                     padding: 0
                     scale: 0.65
-                    Layout.preferredWidth: 18
-                    Layout.preferredHeight: 18
+                    width: 18
+                    height: 18
+                    x: editFiles.x - 8 - width
+                    anchors.verticalCenter: parent.verticalCenter
                     visible: !!root.model && root.model.editing
                     checked: !!root.model && root.model.allIncluded
                     onClicked: root.model.toggleAll()
                 }
                 MetalButton {
+                    id: editFiles
                     objectName: "commit-edit-files"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     size: Metal.Small
                     style: Metal.Ghost
                     label: root.model ? root.model.editLabel : ""
