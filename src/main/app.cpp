@@ -4,6 +4,7 @@
 #include <QQuickView>
 
 #include "jobs/jobs.h"
+#include "main/import_paths.h"
 #include "main/quit.h"
 #include "mcp/mcp_services.h"
 #include "settings/settings_service.h"
@@ -27,7 +28,7 @@ App::App()
       hooks_(std::make_unique<toolkit::AppHooks>()),
       settings_(std::make_unique<settings::SettingsService>(*jobs_)),
       engine_(new QQmlEngine(this)) {
-  engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  set_import_paths(*engine_);
   // Children go in the order they were made: these after the engine, whose QML uses them.
   theme_ = new metal::ThemeState(this);
   quit_ = new Quit(*hooks_, *key_map_, this);
