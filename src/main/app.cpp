@@ -6,6 +6,7 @@
 #include "jobs/jobs.h"
 #include "main/import_paths.h"
 #include "main/quit.h"
+#include "main/script_engine.h"
 #include "mcp/mcp_services.h"
 #include "settings/settings_service.h"
 #include "toolkit/action.h"
@@ -27,7 +28,7 @@ App::App()
       key_map_(std::make_unique<toolkit::KeyMap>()),
       hooks_(std::make_unique<toolkit::AppHooks>()),
       settings_(std::make_unique<settings::SettingsService>(*jobs_)),
-      engine_(new QQmlEngine(this)) {
+      engine_(make_script_engine(this)) {
   set_import_paths(*engine_);
   // Children go in the order they were made: these after the engine, whose QML uses them.
   theme_ = new metal::ThemeState(this);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "jobs/jobs.h"
 #include "ui/metal/box_material.h"
 #include "ui/metal/box_patch.h"
 #include "ui/metal/raster_cache.h"
@@ -138,6 +139,19 @@ class RasterBoxNode : public QSGNode {
   bool rows_ = false;  // the opaque piece is rows of flat colour
 };
 
+// Whether a box of `params` is drawn from its whole image (rather than stretched pieces).
+bool drawn_whole(const BoxPatch& patch, const BoxParams& params) {
+  return (patch.cut_x > 0 || patch.cut_y > 0) && std::min(params.width, params.height) >= kMinWholeSide;
+}
+
+// The image a box of `patch` is drawn from: the shortened raster, expanded to the box's size
+// where it is drawn whole.
+QImage box_image(const BoxPatch& patch, const std::string& descriptor, std::uint64_t key, bool whole, float dpr,
+                 jobs::Jobs* jobs) {
+  QImage img = shared_raster_cache().get(key, descriptor, [&] { return rasterize_box(prepare_box(patch.raster), dpr, jobs); });
+  return whole ? expand_patch(patch, img, dpr) : img;
+}
+
 Premul premul_of(const QColor& c) {
   float r, g, b, a;
   c.getRgbF(&r, &g, &b, &a);
@@ -248,11 +262,40 @@ void ShadowBox::itemChange(ItemChange change, const ItemChangeData& value) {
     update();
   }
   QQuickItem::itemChange(change, value);
+  // A box made with its size, or hidden until now, is expanded from here.
+  if (change == ItemSceneChange || (change == ItemVisibleHasChanged && value.boolValue)) expand_ahead();
 }
 
 void ShadowBox::geometryChange(const QRectF& now, const QRectF& before) {
   QQuickItem::geometryChange(now, before);
-  if (now.size() != before.size()) update();
+  if (now.size() != before.size()) {
+    expand_ahead();
+    update();
+  }
+}
+
+void ShadowBox::expand_ahead() {
+  QQuickWindow* win = window();
+  // Only before the first paint (a resize drag would start an expansion at every step), and
+  // where the window is known to rasterise: on OpenGL that is found out by the first paint.
+  if (!win || !jobs_ || drawn_width_ >= 0 || !isVisible() || width() <= 0 || height() <= 0 || !paints()) return;
+  if (raster_window_ == 0) return;
+  const QSGRendererInterface* renderer = win->rendererInterface();
+  if (raster_window_ < 0 && (!renderer || renderer->graphicsApi() != QSGRendererInterface::Software)) return;
+  const BoxParams s = params();
+  const float dpr = float(win->effectiveDevicePixelRatio());
+  const BoxPatch patch = plan_patch(s, dpr);
+  if (!drawn_whole(patch, s)) return;
+  std::string descriptor = box_descriptor(patch.raster, dpr);
+  const std::uint64_t key = descriptor_key(descriptor);
+  if (whole_ahead_ && whole_ahead_->key == key && whole_ahead_->width == s.width && whole_ahead_->height == s.height)
+    return;
+  auto made = std::make_shared<std::promise<QImage>>();
+  auto taken = std::make_shared<std::atomic<bool>>(false);
+  whole_ahead_ = WholeAhead{key, s.width, s.height, taken, made->get_future().share()};
+  jobs_->run([made, taken, patch, descriptor = std::move(descriptor), key, dpr, jobs = jobs_] {
+    made->set_value(taken->exchange(true) ? QImage() : box_image(patch, descriptor, key, true, dpr, jobs));
+  });
 }
 
 bool ShadowBox::paints() const {
@@ -326,14 +369,14 @@ QSGNode* ShadowBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const bool resized = s.width != drawn_width_ || s.height != drawn_height_;
     // A large box (a panel) is drawn from its whole image, made again when it changes size: a
     // strip scaled over most of the window on every repaint costs more than the copy.
-    const bool whole = (patch.cut_x > 0 || patch.cut_y > 0) && std::min(s.width, s.height) >= kMinWholeSide;
+    const bool whole = drawn_whole(patch, s);
     std::unique_ptr<QSGTexture> fresh, fresh_opaque;
     if (!node || key != texture_key_ || !node->texture() || whole != drawn_whole_ || (whole && resized)) {
-      jobs::Jobs* jobs = jobs_;
-      QImage img = shared_raster_cache().get(key, descriptor, [&] {
-        return rasterize_box(prepare_box(patch.raster), dpr, jobs);
-      });
-      if (whole) img = expand_patch(patch, img, dpr);
+      const bool ahead = whole && whole_ahead_ && whole_ahead_->key == key && whole_ahead_->width == s.width &&
+                         whole_ahead_->height == s.height && whole_ahead_->taken->exchange(true);
+      const QImage img = ahead ? whole_ahead_->image.get() : box_image(patch, descriptor, key, whole, dpr, jobs_);
+      whole_ahead_.reset();
+      drew_ahead_ = ahead;
       fresh.reset(win->createTextureFromImage(img));
       interior_ = QRect();
       interior_rows_.clear();

@@ -10,6 +10,11 @@
 #include <QQuickItem>
 #include <QRect>
 #include <QVariant>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <future>
+#include <optional>
 
 #include "ui/metal/box_paint.h"
 #include "ui/metal/box_patch.h"
@@ -68,6 +73,8 @@ class ShadowBox : public QQuickItem {
   static void set_path(ShadowPath path);
   // Whether the last paint was the rasterised image.
   bool drew_raster() const { return raster_node_; }
+  // Whether the last whole image drawn was the one expanded ahead on the jobs.
+  bool drew_expanded_ahead() const { return drew_ahead_; }
 
  signals:
   void lookChanged();
@@ -81,6 +88,18 @@ class ShadowBox : public QQuickItem {
   void changed();
   bool paints() const;  // a fill or a shadow to draw
   QSGNode* empty_node(QQuickWindow* win, QSGNode* old);
+  // A large box's whole image, expanded on the jobs once its size is known before its first
+  // paint: the layout sets it during the pass that makes the rest of the window.
+  void expand_ahead();
+
+  struct WholeAhead {
+    std::uint64_t key = 0;
+    float width = 0, height = 0;
+    // Set by whichever starts the expansion first: the job, or the paint that finds it still
+    // queued behind other work and expands the image itself.
+    std::shared_ptr<std::atomic<bool>> taken;
+    std::shared_future<QImage> image;
+  };
 
   qreal radius_ = 0;
   QColor color_ = Qt::transparent;
@@ -98,6 +117,8 @@ class ShadowBox : public QQuickItem {
   bool raster_deferred_ = false;  // hidden when it was to be rasterised  // the node is the clear rectangle of a box that paints nothing
   int raster_window_ = -1;  // whether this window rasterises boxes, once known (-1)
   jobs::Jobs* jobs_ = nullptr;
+  std::optional<WholeAhead> whole_ahead_;
+  bool drew_ahead_ = false;
 };
 
 }  // namespace qc::metal

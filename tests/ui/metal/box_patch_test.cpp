@@ -7,8 +7,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "qml_scene.h"
+#include "jobs/jobs.h"
 #include "ui/metal/box_patch.h"
 #include "ui/metal/raster_cache.h"
 #include "ui/metal/shadow_box.h"
@@ -385,6 +387,62 @@ Window {
   EXPECT_NEAR(qRed(p), 0x3a, 2);
   EXPECT_NEAR(qGreen(p), 0x7a, 2);
   EXPECT_NEAR(qBlue(p), 0x1d, 2);
+}
+
+// A panel-sized box shown for the first time is expanded on the jobs while the rest of the window
+// is made; what it paints is what the same box expanded at its paint paints, also when its size
+// or its look changes after the expansion began.
+TEST(BoxPatch, BoxExpandedAheadPaintsWhatItsPaintWouldExpand) {
+  const QByteArray qml = R"QML(
+import QtQuick
+import QtQuick.Window
+import Quorline.Metal
+Window {
+    width: 900; height: 700
+    color: "white"
+    Loader {
+        objectName: "loader"
+        active: false
+        sourceComponent: ShadowBox {
+            objectName: "box"; x: 40; y: 40; width: 700; height: 560; radius: 24
+            gradientFrom: "#2060c0"; gradientTo: "#c06020"
+            shadows: "0 8px 30px rgba(0,0,0,0.3)"
+        }
+    }
+}
+)QML";
+  struct Case {
+    const char* name;
+    std::function<void(QQuickItem&)> after_made;
+    bool ahead;  // the paint takes the image expanded ahead
+  };
+  const Case cases[] = {
+      {"its size at creation", [](QQuickItem&) {}, true},
+      {"resized before its first paint", [](QQuickItem& b) { b.setSize({760, 600}); }, true},
+      {"its look changed before its first paint", [](QQuickItem& b) { b.setProperty("gradientTo", QColor("#20c060")); },
+       false},
+  };
+  jobs::Jobs jobs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage drawn[2];
+    for (const bool with_jobs : {true, false}) {
+      testing::QmlScene scene(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")), nullptr, [&](QQmlEngine& engine) {
+        if (with_jobs) provide_jobs(engine, jobs);
+      });
+      ASSERT_TRUE(scene.ok()) << scene.error().toStdString();
+      scene.item("loader")->setProperty("active", true);
+      auto* box = static_cast<ShadowBox*>(scene.item("box"));
+      ASSERT_TRUE(box);
+      c.after_made(*box);
+      // The expansion has begun by the paint (else the paint takes it over: covered by the case
+      // of a changed look).
+      jobs.wait_idle();
+      drawn[with_jobs ? 0 : 1] = scene.grab().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      EXPECT_EQ(box->drew_expanded_ahead(), with_jobs && c.ahead);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+  }
 }
 
 }  // namespace
