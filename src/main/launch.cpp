@@ -22,6 +22,7 @@
 #include "main/box_images.h"
 #include "main/fonts_ahead.h"
 #include "main/main_window.h"
+#include "main/plugins_ahead.h"
 #include "main/quit.h"
 #include "main/quit_signals.h"
 #include "main/scene_graph_choice.h"
@@ -252,6 +253,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
   const std::shared_future<void> fonts = install_fonts_ahead(app.jobs());
+  load_qml_plugins_ahead(app.jobs());
   const SceneGraph scene_graph = choose_scene_graph();  // before the window exists
   keep_box_images(app);
   actions::register_actions(app.actions());  // before anything binds or builds an action by name
