@@ -43,6 +43,7 @@
 #include "toolkit/root_view.h"
 #include "ui/metal/caret_blink.h"
 #include "ui/metal/frame_pacer.h"
+#include "ui/metal/palette_object.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/widgets/desktop_open.h"
@@ -206,6 +207,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   services.key_map = &app.key_map();
   services.modules = &app.modules();
   services.hooks = &app.hooks();
+  services.palette = &app.theme().active_palette_object();
   // The window's views go before their frame: it is the window's child.
   auto* frame = new ui::FrameModel(std::move(services), &window);
   // The settings window's engine and view live as long as the program, over the headless workspace.

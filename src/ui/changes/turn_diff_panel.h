@@ -128,6 +128,8 @@ class TurnDiffPanel : public QObject {
   QList<DiffRowView> rows() const;
   RowListModel& row_list() { return row_model_; }
   void set_palette(const metal::Palette& palette) { palette_.set_palette(palette); }
+  // Follows a PaletteObject (the window's ActivePalette).
+  void set_palette_object(QObject* o) { palette_.set_object(o); }
   toolkit::ActionTable* actions() { return &actions_; }
   QString close_key() const;
 
@@ -144,7 +146,6 @@ class TurnDiffPanel : public QObject {
   void tell_open(bool was_open);
   void sync_rows();
   QObject* palette_object() const { return palette_.object(); }
-  void set_palette_object(QObject* o) { palette_.set_object(o); }
   void load();
   // Starts the read and tells the view, once whether the read comes at once or later.
   void load_and_tell();

@@ -37,6 +37,9 @@ struct WindowServices {
   const modules::ModuleHost* modules = nullptr;
   // The application's quit handlers (features end their own work there); none in most tests.
   toolkit::AppHooks* hooks = nullptr;
+  // The window's palette (its ActivePalette): view models made in C++ colour with it from the
+  // start, so their QML is not read again once it hands them the palette. None in most tests.
+  QObject* palette = nullptr;
   // The application's clipboard and URL opener by default.
   std::function<void(const QString&)> clipboard;
   std::function<void(const QUrl&)> open_url;

@@ -37,6 +37,7 @@ void ChatFeature::attach(ui::FeatureHost& host) {
     const ui::WindowServices& s = h->services();
     auto* pane = new ChatPane(s.workspace, thread, s.modules ? s.modules->find<catalog::Catalog>() : nullptr, s.jobs);
     pane->set_key_map(s.key_map);
+    if (s.palette) pane->follow_palette(s.palette);
     pane->view().set_usage_bar(s.modules ? s.modules->find<usage::UsageBarService>() : nullptr);
     // The start screen's "Add project": the project palette.
     QObject::connect(&pane->start_screen(), &StartScreenModel::addProjectRequested, pane,

@@ -58,6 +58,13 @@ void ChatPane::set_key_map(const toolkit::KeyMap* keys) {
   diff_->set_key_map(keys);
 }
 
+void ChatPane::follow_palette(QObject* palette) {
+  view_->set_palette_object(palette);
+  transcript_->set_palette_object(palette);
+  dock_->set_palette_object(palette);
+  diff_->set_palette_object(palette);
+}
+
 Session* ChatPane::session() const { return view_->session(); }
 QObject* ChatPane::session_object() const { return view_->session(); }
 

@@ -56,6 +56,9 @@ class ChatPane : public QObject {
 
   // The key map its views name shortcuts from (the window's).
   void set_key_map(const toolkit::KeyMap* keys);
+  // The palette its models colour with (the window's ActivePalette). Given before the pane's QML
+  // is made, that QML's bindings are read once with the right colours, not again at its end.
+  void follow_palette(QObject* palette);
 
   ChatView& view() { return *view_; }
   transcript::TranscriptModel& transcript() { return *transcript_; }

@@ -120,6 +120,8 @@ class ChatView : public QObject {
   jobs::Jobs* jobs() const { return jobs_; }
   void set_palette(const metal::Palette& palette);
   const metal::Palette& palette() const { return palette_.palette(); }
+  // Follows a PaletteObject (the window's ActivePalette).
+  void set_palette_object(QObject* o);
   // The key map the tooltips name shortcuts from: the one given, else the view's engine's.
   void set_key_map(const toolkit::KeyMap* keys) { key_map_ = keys; }
   const toolkit::KeyMap* key_map() const;
@@ -198,7 +200,6 @@ class ChatView : public QObject {
   void set_catalog_object(QObject* o);
   transcript::TurnDiffPanel* diff_panel_object() const;
   QObject* palette_object() const;
-  void set_palette_object(QObject* o);
   ComposerModel* composer_object() { return &composer_; }
   CommandMenuModel* menu_object() { return &menu_; }
   PromptStash* stash_object() { return &stash_; }

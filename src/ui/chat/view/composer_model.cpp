@@ -74,6 +74,7 @@ void ComposerModel::attachComposer(QQuickTextDocument* document) {
   delete highlighter_.data();
   if (doc_ != &own_doc_ && doc_) disconnect(doc_, nullptr, this, nullptr);
   doc_ = document->textDocument();
+  seen_text_ = doc_->toPlainText();
   connect(doc_, &QTextDocument::contentsChanged, this, &ComposerModel::on_change);
   // The field's view went first (the window closed): the composer keeps a document of its own,
   // emptied of the text it held before the field took it.
@@ -97,6 +98,7 @@ void ComposerModel::set_text_silently(const std::string& text) {
   setting_text_ = true;
   replace_all(*doc_, QString::fromStdString(text));
   setting_text_ = false;
+  seen_text_ = doc_->toPlainText();
 }
 
 void ComposerModel::set_text(const std::string& text) {
@@ -138,6 +140,11 @@ void ComposerModel::set_cursor_position(int position) {
 
 void ComposerModel::on_change() {
   if (setting_text_) return;
+  // The document also reports a restyle (the highlighter's formats, a theme or the rich setting
+  // switched): that is no edit, and the whole view would be read again for nothing.
+  QString now = doc_->toPlainText();
+  if (now == seen_text_) return;
+  seen_text_ = std::move(now);
   // A changed text ends the menu's dismissal and starts its selection over.
   view_.menu().on_text_changed();
   view_.stash().close();
@@ -245,16 +252,19 @@ int ComposerModel::min_rows() const {
 }
 
 void ComposerModel::set_scrolled_away(bool away) {
+  const bool was_collapsed = collapsed_;
   if (away && !scrolled_away_ && text::is_blank(text()) && attachments_.empty() && view_.settings().collapse_composer)
     collapsed_ = true;
   scrolled_away_ = away;
-  view_.notify();
+  // Only the card's form shows it: an unchanged form reads nothing again.
+  if (collapsed_ != was_collapsed) view_.notify();
 }
 
 void ComposerModel::expand() {
+  const bool was_collapsed = collapsed_;
   collapsed_ = false;
   emit view_.focusComposer();
-  view_.notify();
+  if (was_collapsed) view_.notify();
 }
 
 QList<ContextMenuRow> ComposerModel::contextMenu(bool editable, bool has_selection) const {

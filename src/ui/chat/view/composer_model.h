@@ -170,6 +170,7 @@ class ComposerModel : public QObject {
   QPointer<ComposerHighlighter> highlighter_;
   int cursor_ = 0;
   bool setting_text_ = false;
+  QString seen_text_;  // the text at the last edit seen
 
   std::string placeholder_;
   std::vector<std::filesystem::path> attachments_;

@@ -62,7 +62,8 @@ void ControlsRowModel::set_width(qreal width) {
   // Within half a pixel the next frame would lay out the same: no loop between the two.
   if (std::abs(width - width_) <= 0.5) return;
   width_ = width;
-  view_.notify();
+  // Only this row's fit reads the width.
+  emit changed();
 }
 
 ControlsFit ControlsRowModel::fit() const {

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <QFileInfo>
 
 #include "session/support/recorded_link.h"
 #include "ui/chat/dock/dock_model.h"
+#include "ui/themes/palette.h"
 #include "view_fixture.h"
 
 namespace qc::chat::test {
@@ -217,6 +219,51 @@ TEST(ChatViewKeys, EscapeCascadeAndTheDismissedMenu) {
   const auto before = f.written->size();
   EXPECT_TRUE(f.act(actions::Interrupt()));
   EXPECT_GT(f.written->size(), before);
+}
+
+// The document reports the highlighter's restyling (a theme switch, the styling setting turned)
+// as a change of its contents. That is no edit: a dismissed menu stays dismissed, and the view's
+// parts are not read again for it.
+TEST(ChatViewKeys, ARestyleOfTheTextIsNoEdit) {
+  struct Case {
+    const char* name;
+    std::function<void(ViewFixture&)> restyle;
+    int changes;  // of the view's parts, each told once
+  };
+  const Case cases[] = {
+      {"bone", [](ViewFixture& f) { f.view.set_palette(metal::bone()); }, 1},
+      {"graphite after bone",
+       [](ViewFixture& f) {
+         f.view.set_palette(metal::bone());
+         f.view.set_palette(metal::graphite());
+       },
+       2},
+      {"styling off",
+       [](ViewFixture& f) {
+         f.settings.rich_composer = false;
+         f.view.refresh();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewFixture f;
+    f.settings.rich_composer = true;
+    f.view.refresh();
+    f.view.menu().set_mention_files(f.session->cwd, {"src/", "src/main.cpp"});
+    f.type("**see** @ma");
+    ASSERT_TRUE(f.view.menu().active_trigger());
+    ASSERT_TRUE(f.act(actions::Interrupt()));
+    ASSERT_FALSE(f.view.menu().active_trigger());
+    int told = 0;
+    QObject::connect(&f.view.composer(), &ComposerModel::changed, [&] { ++told; });
+    c.restyle(f);
+    EXPECT_FALSE(f.view.menu().active_trigger()) << "the dismissed menu came back";
+    EXPECT_EQ(f.view.composer().text(), "**see** @ma");
+    EXPECT_EQ(told, c.changes) << "read again for the restyle";
+    f.type("**see** @mai");  // a real edit still is one
+    EXPECT_TRUE(f.view.menu().active_trigger());
+  }
 }
 
 TEST(ChatViewKeys, UpRecallsAndStashKeys) {
