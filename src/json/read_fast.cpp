@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "json/read_keeping_parser.h"
@@ -23,7 +22,7 @@ namespace dom = simdjson::dom;
 // keeps the buffers of the largest text it read for as long as its thread lives: the pool's
 // threads read every thread file at start, and would each keep a megabyte or more.
 constexpr std::size_t kSharedParserLimit = 16 << 10;
-// Objects with more members than this check repeated keys with a set instead of a scan.
+// Objects with more members than this check repeated keys by sorting them instead of a scan.
 constexpr std::size_t kScanLimit = 16;
 static_assert(read_padding >= simdjson::SIMDJSON_PADDING);
 
@@ -66,21 +65,25 @@ class Converter {
     if (open >= options_.max_depth) return false;
     out = Value(Value::value_t::object);
     auto& members = out.get_ref<Value::object_t&>();
-    members.reserve(object.size());  // never moves, so the set may point into its keys
-    std::unordered_set<std::string_view> keys;
+    members.reserve(object.size());
     for (dom::key_value_pair field : object) {
-      if (members.size() < kScanLimit) {
+      if (members.size() < kScanLimit)
         for (const auto& m : members)
           if (m.first == field.key) return false;
-      } else {
-        if (keys.empty())
-          for (const auto& m : members) keys.insert(m.first);
-        if (!keys.insert(field.key).second) return false;
-      }
       members.emplace_back(std::string(field.key), Value());
       if (!convert(field.value, open + 1, members.back().second)) return false;
     }
-    return true;
+    return members.size() <= kScanLimit || !has_repeated_key(members);
+  }
+
+  // A large object's keys sorted once: a set of them cost an allocation per key, and records
+  // of thirty-odd fields are read by the thousand at start.
+  static bool has_repeated_key(const Value::object_t& members) {
+    std::vector<std::string_view> keys;
+    keys.reserve(members.size());
+    for (const auto& m : members) keys.push_back(m.first);
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
   }
 
   bool array(dom::array array, int open, Value& out) {
@@ -107,18 +110,14 @@ bool would_convert(dom::element element, int open, const ReadOptions& options, b
     case dom::element_type::OBJECT: {
       if (open >= options.max_depth) return false;
       std::vector<std::string_view> seen;
-      std::unordered_set<std::string_view> keys;
       for (dom::key_value_pair field : dom::object(element)) {
-        if (seen.size() < kScanLimit) {
-          if (std::find(seen.begin(), seen.end(), field.key) != seen.end()) return false;
-          seen.push_back(field.key);
-        } else {
-          if (keys.empty()) keys.insert(seen.begin(), seen.end());
-          if (!keys.insert(field.key).second) return false;
-        }
+        if (seen.size() < kScanLimit && std::find(seen.begin(), seen.end(), field.key) != seen.end()) return false;
+        seen.push_back(field.key);
         if (!would_convert(field.value, open + 1, options, zero_seen)) return false;
       }
-      return true;
+      if (seen.size() <= kScanLimit) return true;
+      std::sort(seen.begin(), seen.end());
+      return std::adjacent_find(seen.begin(), seen.end()) == seen.end();
     }
     case dom::element_type::ARRAY: {
       if (open >= options.max_depth) return false;

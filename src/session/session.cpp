@@ -56,8 +56,13 @@ SessionServices SessionServices::defaults() {
 
 Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms, SessionServices services,
                  QObject* parent)
+    : Session(std::move(id_), std::move(setup), created_ms, std::make_shared<const SessionServices>(std::move(services)),
+              parent) {}
+
+Session::Session(std::string id_, ThreadSetup setup, std::uint64_t created_ms,
+                 std::shared_ptr<const SessionServices> services, QObject* parent)
     : QObject(parent), services_(std::move(services)), commands_(std::make_unique<SessionCommands>(*this)),
-      mirror_commands_(std::make_unique<MirrorCommands>(*this, services_.jobs)) {
+      mirror_commands_(std::make_unique<MirrorCommands>(*this, services_->jobs)) {
   id = std::move(id_);
   instance = std::move(setup.instance);
   project = std::move(setup.project);
@@ -101,18 +106,25 @@ std::unique_ptr<Session> Session::restore(const SavedThread& r, SessionServices 
 
 std::unique_ptr<Session> Session::restore(const SavedThread& r, Items restored_items, SessionServices services,
                                           QObject* parent) {
-  return restore_record(r, std::move(restored_items), std::move(services), parent);
+  return restore_record(r, std::move(restored_items), std::make_shared<const SessionServices>(std::move(services)),
+                        parent);
 }
 
 std::unique_ptr<Session> Session::restore(SavedThread&& r, Items restored_items, SessionServices services,
                                           QObject* parent) {
+  return restore(std::move(r), std::move(restored_items), std::make_shared<const SessionServices>(std::move(services)),
+                 parent);
+}
+
+std::unique_ptr<Session> Session::restore(SavedThread&& r, Items restored_items,
+                                          std::shared_ptr<const SessionServices> services, QObject* parent) {
   // A start-up makes a session for every saved thread: the record's parts move, none is copied.
   return restore_record(std::move(r), std::move(restored_items), std::move(services), parent);
 }
 
 template <class Record>
-std::unique_ptr<Session> Session::restore_record(Record&& record, Items restored_items, SessionServices services,
-                                                 QObject* parent) {
+std::unique_ptr<Session> Session::restore_record(Record&& record, Items restored_items,
+                                                 std::shared_ptr<const SessionServices> services, QObject* parent) {
   // Each part moves out of a record handed over, and is copied from one that is not.
   auto&& r = std::forward<Record>(record);
   auto part = [](auto& field) -> decltype(auto) {

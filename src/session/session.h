@@ -116,6 +116,9 @@ class Session : public QObject {
 
   Session(std::string id, ThreadSetup setup, std::uint64_t created_ms, SessionServices services,
           QObject* parent = nullptr);
+  // The same with services shared by many sessions (a start-up's restored threads).
+  Session(std::string id, ThreadSetup setup, std::uint64_t created_ms,
+          std::shared_ptr<const SessionServices> services, QObject* parent = nullptr);
   ~Session() override;
 
   // A new thread on this machine; without a worktree plan its agent starts at once, unless it
@@ -133,6 +136,9 @@ class Session : public QObject {
                                           QObject* parent = nullptr);
   static std::unique_ptr<Session> restore(SavedThread&& record, Items restored_items, SessionServices services,
                                           QObject* parent = nullptr);
+  // A start-up's threads share one set of services: a copy each cost thousands of allocations.
+  static std::unique_ptr<Session> restore(SavedThread&& record, Items restored_items,
+                                          std::shared_ptr<const SessionServices> services, QObject* parent = nullptr);
   // The thread file's record (of a thread whose items are loaded: ensure_items).
   SavedThread to_record() const;
 
@@ -354,8 +360,8 @@ class Session : public QObject {
 
  private:
   template <class Record>
-  static std::unique_ptr<Session> restore_record(Record&& record, Items restored_items, SessionServices services,
-                                                 QObject* parent);
+  static std::unique_ptr<Session> restore_record(Record&& record, Items restored_items,
+                                                 std::shared_ptr<const SessionServices> services, QObject* parent);
   struct PendingWrite;
   // What the launch contributions are told of this thread's launch.
   agents::LaunchFacts launch_facts() const;
@@ -400,7 +406,7 @@ class Session : public QObject {
   // Hands the message to the worktree flow when a worktree must be made or brought back first.
   bool hold_for_worktree(const std::string& text, const std::vector<std::filesystem::path>& attachments);
 
-  SessionServices services_;
+  std::shared_ptr<const SessionServices> services_;  // never null
   std::unique_ptr<git::WorktreeSessionHost> worktree_host_;
   std::unique_ptr<git::WorktreeFlow> worktree_flow_;
   std::unique_ptr<MessageSink> agent_;

@@ -71,7 +71,7 @@ bool Session::ensure_items() {
 
 void Session::load_items_in_background() {
   if (!items_on_disk_ || items_load_) return;
-  if (!services_.jobs) {
+  if (!services_->jobs) {
     ensure_items();
     return;
   }
@@ -91,7 +91,7 @@ void Session::load_items_in_background() {
     }
     load->finished.notify_all();
   };
-  services_.jobs->run(this, std::move(work), [this, load] { finish_items_load(load); });
+  services_->jobs->run(this, std::move(work), [this, load] { finish_items_load(load); });
   emit items_loading_changed();
 }
 

@@ -102,30 +102,30 @@ class SessionProtocolHost : public agents::ProtocolHost {
   void set_limit_resets(std::optional<std::uint64_t> at) override { s_.limit_resets = at; }
   void follow_usage_limit() override {
     const auto& resets = s_.limit_resets;
-    if (!resets || *resets <= now_millis() || !s_.services_.limited_thread_handling) return;
-    const auto handling = s_.services_.limited_thread_handling();
+    if (!resets || *resets <= now_millis() || !s_.services_->limited_thread_handling) return;
+    const auto handling = s_.services_->limited_thread_handling();
     if (handling.auto_resume_limited) s_.resume_at = *resets + 60'000;
     if (handling.snooze_limited) s_.snoozed_until = resets;
   }
   std::vector<BackgroundTask>& background_tasks() override { return s_.background_tasks; }
   void take_initialize_reply(const json::Value& reply) override {
-    if (s_.services_.claude_initialize_reply) s_.services_.claude_initialize_reply(s_.instance, reply);
+    if (s_.services_->claude_initialize_reply) s_.services_->claude_initialize_reply(s_.instance, reply);
   }
 
   std::optional<json::Value> app_tools() override {
-    if (!s_.services_.jcode_tool_config) return std::nullopt;
-    return s_.services_.jcode_tool_config(tool_groups());
+    if (!s_.services_->jcode_tool_config) return std::nullopt;
+    return s_.services_->jcode_tool_config(tool_groups());
   }
   std::string prompt_sections() override {
-    if (!s_.services_.prompt_sections) return {};
-    return s_.services_.prompt_sections(tool_groups());
+    if (!s_.services_->prompt_sections) return {};
+    return s_.services_->prompt_sections(tool_groups());
   }
   void ensure_swarm_poller() override { s_.ensure_swarm_poller(); }
 
  private:
   // Asked now, as the launch asks them: a delegated child, say, is offered no delegation.
   std::vector<std::string> tool_groups() const {
-    return agents::launch_tool_groups(s_.services_.launch_contributions, s_.launch_facts());
+    return agents::launch_tool_groups(s_.services_->launch_contributions, s_.launch_facts());
   }
 
   Session& s_;

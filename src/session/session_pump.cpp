@@ -22,14 +22,14 @@ bool is_char_boundary(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-Streaming Session::streaming() const { return services_.streaming ? services_.streaming() : Streaming::Paragraphs; }
+Streaming Session::streaming() const { return services_->streaming ? services_->streaming() : Streaming::Paragraphs; }
 
 void Session::apply_events(std::vector<agents::AgentEvent>&& batch) {
   in_batch_ = true;
   for (auto& event : batch) {
     // A fault in one message must not take the thread (or the program) down with it.
     try {
-      if (services_.observe_event) services_.observe_event(event);
+      if (services_->observe_event) services_->observe_event(event);
       apply_agent_event(event);
     } catch (const std::exception& e) {
       push_notice(std::string("Couldn't apply the agent's output: ") + e.what(), true);
@@ -186,20 +186,20 @@ void Session::finish_turn(std::uint64_t duration_ms, std::optional<double> cost)
 }
 
 void Session::start_turn_snapshot() {
-  if (!services_.jobs || cwd.empty() || is_mirror()) return;
+  if (!services_->jobs || cwd.empty() || is_mirror()) return;
   if (!snapshot_index_) snapshot_index_ = git::SnapshotIndex::create();
   if (snapshot_index_->path().empty()) return;
   auto start = std::make_shared<std::optional<std::string>>();
   snapshot_start_ = start;  // a later turn's start replaces an earlier one not yet collected
-  services_.jobs->run_in_lane(git::repository_lane(cwd), [dir = cwd, index = snapshot_index_, start] {
+  services_->jobs->run_in_lane(git::repository_lane(cwd), [dir = cwd, index = snapshot_index_, start] {
     *start = git::snapshot_tree(dir, index->path());
   });
 }
 
 void Session::collect_turn_changes(std::size_t turn_end) {
   auto start = std::exchange(snapshot_start_, nullptr);
-  if (!start || !services_.jobs) return;
-  services_.jobs->run_in_lane(
+  if (!start || !services_->jobs) return;
+  services_->jobs->run_in_lane(
       git::repository_lane(cwd), this,
       [dir = cwd, index = snapshot_index_, start]() -> std::optional<TurnChanges> {
         if (!*start) return std::nullopt;

@@ -96,8 +96,8 @@ void Session::write_turn(std::string text, std::vector<std::filesystem::path> at
     flush_writes();
     notify();
   };
-  if (services_.jobs)
-    services_.jobs->run(this, std::move(work), std::move(done));
+  if (services_->jobs)
+    services_->jobs->run(this, std::move(work), std::move(done));
   else
     done(work());
 }

@@ -27,8 +27,8 @@ void Session::start_agent(std::optional<std::string> resume) {
       agents::AgentEventReceiver::kDefaultCapacity, agents::kQueuedAgentBytes);
 
   agents::LaunchRequest launch;
-  if (services_.provider_instance) {
-    launch.instance = services_.provider_instance(instance, provider);
+  if (services_->provider_instance) {
+    launch.instance = services_->provider_instance(instance, provider);
   } else {
     launch.instance.id = instance;
     launch.instance.kind = provider;
@@ -38,13 +38,13 @@ void Session::start_agent(std::optional<std::string> resume) {
   launch.model = model;
   launch.resume = std::move(resume);
   const agents::LaunchFacts facts = launch_facts();
-  launch.tool_groups = agents::launch_tool_groups(services_.launch_contributions, facts);
-  for (const auto& contribution : services_.launch_contributions)
+  launch.tool_groups = agents::launch_tool_groups(services_->launch_contributions, facts);
+  for (const auto& contribution : services_->launch_contributions)
     if (contribution.prepare) launch.additions.push_back(contribution.prepare(facts));
   launch.permission_mode = permission_mode;
   launch.effort = effort_level(reasoning);
 
-  auto started = agents::launch_agent(launch, receiver->sender(), services_.launch);
+  auto started = agents::launch_agent(launch, receiver->sender(), services_->launch);
   if (!started) {
     status = SessionStatus::Exited;
     push_notice(started.error().text(), true);

@@ -54,8 +54,8 @@ void Session::stop_target(const StopTarget& target) {
   }
   const std::string member_id = target.id;
   ProviderInstance inst;
-  if (services_.provider_instance) {
-    inst = services_.provider_instance(instance, provider);
+  if (services_->provider_instance) {
+    inst = services_->provider_instance(instance, provider);
   } else {
     inst.id = instance;
     inst.kind = provider;
@@ -73,13 +73,13 @@ void Session::stop_target(const StopTarget& target) {
       if (is_timed_swarm_item(items[i])) touch(i);
     notify();
   };
-  if (!services_.cancel_swarm_agent || !services_.jobs) {
+  if (!services_->cancel_swarm_agent || !services_->jobs) {
     done(false);
     return;
   }
-  services_.jobs->run_long(
+  services_->jobs->run_long(
       "swarm-stop", this,
-      [cancel = services_.cancel_swarm_agent, inst = std::move(inst), member_id] { return cancel(inst, member_id); },
+      [cancel = services_->cancel_swarm_agent, inst = std::move(inst), member_id] { return cancel(inst, member_id); },
       std::move(done));
   notify();
 }

@@ -7,19 +7,19 @@
 namespace qc {
 
 bool Session::spawn_title_job(std::string source, std::function<void(std::optional<std::string>)> done) {
-  if (!services_.jobs || !services_.one_shot) return false;
-  auto work = [folder = std::filesystem::path(project), source = std::move(source), run = services_.one_shot] {
+  if (!services_->jobs || !services_->one_shot) return false;
+  auto work = [folder = std::filesystem::path(project), source = std::move(source), run = services_->one_shot] {
     return generate_thread_title(folder, source, run);
   };
   // A one-shot run may take seconds: a thread of its own, so it never holds up the pool.
-  services_.jobs->run_long("thread-title", this, std::move(work), std::move(done));
+  services_->jobs->run_long("thread-title", this, std::move(work), std::move(done));
   return true;
 }
 
 void Session::title_first_message(const std::string& source) {
   if (title_custom) return;
   title = title_from_message(source);
-  if (!services_.text_model_is_empty || services_.text_model_is_empty(project)) return;
+  if (!services_->text_model_is_empty || services_->text_model_is_empty(project)) return;
   spawn_title_job(source, [this](std::optional<std::string> generated) {
     // A title the user typed meanwhile wins.
     if (!generated || title_custom) return;

@@ -32,8 +32,8 @@ class SessionWorktreeHost : public git::WorktreeSessionHost {
   }
   void add_error_notice(const std::string& text) override { s_.push_notice(text, true); }
   std::optional<git::BranchNamingSettings> branch_naming() const override {
-    if (!s_.services_.branch_naming) return std::nullopt;
-    return s_.services_.branch_naming(s_.project);
+    if (!s_.services_->branch_naming) return std::nullopt;
+    return s_.services_->branch_naming(s_.project);
   }
   void notify() override {
     s_.preparing = s_.worktree_flow_ && s_.worktree_flow_->preparing();
@@ -46,11 +46,11 @@ class SessionWorktreeHost : public git::WorktreeSessionHost {
 
 bool Session::hold_for_worktree(const std::string& text, const std::vector<std::filesystem::path>& attachments) {
   if (!worktree_plan && !worktree && !worktree_flow_) return false;
-  if (!services_.jobs) return false;  // nothing can run git off this thread: work in place
+  if (!services_->jobs) return false;  // nothing can run git off this thread: work in place
   if (!worktree_flow_) {
     worktree_host_ = std::make_unique<SessionWorktreeHost>(*this);
-    worktree_flow_ = std::make_unique<git::WorktreeFlow>(*worktree_host_, *services_.jobs, services_.branch_model,
-                                                         services_.worktrees_dir);
+    worktree_flow_ = std::make_unique<git::WorktreeFlow>(*worktree_host_, *services_->jobs, services_->branch_model,
+                                                         services_->worktrees_dir);
   }
   return worktree_flow_->on_send(worktree_plan, git::HeldMessage{text, attachments});
 }

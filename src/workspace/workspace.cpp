@@ -117,7 +117,7 @@ void Workspace::restore(SavedWorkspace saved) {
 
   const bool continue_after_restart = services_.continue_after_restart && services_.continue_after_restart();
   std::optional<std::pair<std::size_t, Session*>> reopen;
-  const SessionServices session_base = session_services();
+  const auto session_base = std::make_shared<const SessionServices>(session_services());
   std::vector<DelegationNote> delegations;
   // What is the same for every thread is found once: thousands of threads restore here, on the
   // UI thread, before the first frame with their rows.

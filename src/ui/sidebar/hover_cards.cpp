@@ -1,5 +1,7 @@
 #include "ui/sidebar/hover_cards.h"
 
+#include <algorithm>
+
 #include "toolkit/qstrings.h"
 #include "ui/sidebar/sidebar_model.h"
 #include "ui/sidebar/sidebar_text.h"
@@ -67,8 +69,8 @@ void HoverCards::pointerLeft(const QString& id) {
 
 QString HoverCards::context_menu_id() const { return context_menu_ ? qs(context_menu_->id) : QString(); }
 
-void HoverCards::drop_gone(const std::set<Session*>& live) {
-  if (context_menu_ && !live.count(context_menu_)) context_menu_ = nullptr;
+void HoverCards::drop_gone(const std::vector<Session*>& live) {
+  if (context_menu_ && std::find(live.begin(), live.end(), context_menu_) == live.end()) context_menu_ = nullptr;
 }
 
 }  // namespace qc::sidebar

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include <set>
+#include <vector>
 
 #include "ui/sidebar/hover_facts.h"
 
@@ -35,7 +35,7 @@ class HoverCards : public QObject {
   const Session* context_menu() const { return context_menu_; }
   QString context_menu_id() const;
   // The row's menu is forgotten when its thread is no longer among the workspace's.
-  void drop_gone(const std::set<Session*>& live);
+  void drop_gone(const std::vector<Session*>& live);
 
  signals:
   void changed();

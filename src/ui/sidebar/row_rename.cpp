@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <utility>
 
 #include "actions/actions.h"
@@ -50,8 +51,8 @@ void RowRename::rename_from_row(Session& thread) {
 
 QString RowRename::renaming_id() const { return renaming_ ? toolkit::qs(renaming_->id) : QString(); }
 
-void RowRename::drop_gone(const std::set<Session*>& live) {
-  if (renaming_ && !live.count(renaming_)) renaming_ = nullptr;
+void RowRename::drop_gone(const std::vector<Session*>& live) {
+  if (renaming_ && std::find(live.begin(), live.end(), renaming_) == live.end()) renaming_ = nullptr;
 }
 
 }  // namespace qc::sidebar

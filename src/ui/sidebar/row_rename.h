@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <functional>
-#include <set>
+#include <vector>
 
 #include "toolkit/action_table.h"
 
@@ -45,7 +45,7 @@ class RowRename : public QObject {
   const Session* renaming() const { return renaming_; }
   QString renaming_id() const;
   // The rename ends when its thread is no longer among the workspace's.
-  void drop_gone(const std::set<Session*>& live);
+  void drop_gone(const std::vector<Session*>& live);
   toolkit::ActionTable* rename_actions() { return &rename_actions_; }
 
  signals:

@@ -161,11 +161,10 @@ void SidebarModel::watch_sessions() {
     });
   }
   // Marks on threads that left the workspace go with them.
-  const std::set<Session*> live(all.begin(), all.end());
   std::erase_if(state_.selection, [this](std::uint64_t key) { return !workspace_.thread_by_key(key); });
   if (anchor_ && !workspace_.thread_by_key(anchor_)) anchor_ = 0;
-  rename_.drop_gone(live);
-  hover_.drop_gone(live);
+  rename_.drop_gone(all);
+  hover_.drop_gone(all);
 }
 
 Session* SidebarModel::find(const QString& id) const { return workspace_.find_thread(id.toStdString()); }
