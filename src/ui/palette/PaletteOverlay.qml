@@ -7,7 +7,7 @@ Rectangle {
     id: root
     property PaletteOverlayModel model
     color: ActivePalette.dark ? "#66000000" : "#29000000"
-    MouseArea { anchors.fill: parent; onPressed: root.model.close() }
+    MouseArea { anchors.fill: parent; hoverEnabled: true; onPressed: root.model.close() }
     Item {
         objectName: "palette-host"
         anchors.horizontalCenter: parent.horizontalCenter

@@ -17,7 +17,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: ActivePalette.dark ? "#66000000" : "#29000000"
-        MouseArea { anchors.fill: parent; onPressed: root.closed() }
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onPressed: root.closed() }
     }
     signal closed()
 

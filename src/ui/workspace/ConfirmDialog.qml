@@ -17,7 +17,7 @@ Item {
         objectName: "confirm-dialog-backdrop"
         anchors.fill: parent
         color: ActivePalette.dark ? "#66000000" : "#29000000"
-        MouseArea { anchors.fill: parent; onPressed: root.dialog.cancel() }
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onPressed: root.dialog.cancel() }
     }
 
     ShadowBox {

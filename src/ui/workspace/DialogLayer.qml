@@ -22,7 +22,8 @@ Item {
         objectName: "frame-dialog-backdrop"
         anchors.fill: parent
         color: ActivePalette.dark ? "#66000000" : "#29000000"
-        MouseArea { anchors.fill: parent; onPressed: root.dialog.dismiss() }
+        // It takes the hover too: nothing under a modal dialog lights up or shows its tooltip.
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onPressed: root.dialog.dismiss() }
     }
 
     ShadowBox {

@@ -1427,6 +1427,45 @@ TEST_F(FrameWindow, AMenuLightsOneRowAtATime) {
   EXPECT_EQ(lit(), std::vector<std::string>{"Rename thread"});
 }
 
+// Under a modal layer (the command palette, a confirmation) the window takes no hover: a button
+// under the pointer does not light up, and does once the layer is gone.
+TEST_F(FrameWindow, NothingUnderAModalLayerTakesTheHover) {
+  write_thread(test::thread_record("t1", project.string()));
+  open();
+  Session* s = ws->find_thread("t1");
+  open_thread_menu(s);
+  ASSERT_TRUE(click_row("Pin thread"));
+  struct Case {
+    const char* name;
+    std::function<void()> open_layer;
+    const char* layer;
+  };
+  const Case cases[] = {
+      {"command palette", [&] { QTest::keyClick(scene().window(), Qt::Key_K, Qt::ControlModifier); }, "palette-host"},
+      {"confirmation", [&] { open_thread_menu(s); ASSERT_TRUE(click_row("Unpin thread")); }, "confirm-dialog"},
+  };
+  QQuickItem* button = item("open-settings");
+  ASSERT_TRUE(button);
+  const QPoint over = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseMove(scene().window(), QPoint(600, 400));
+    c.open_layer();
+    settle();
+    ASSERT_TRUE(shown(c.layer));
+    QTest::mouseMove(scene().window(), over + QPoint(-2, 0));
+    QTest::mouseMove(scene().window(), over);
+    settle();
+    EXPECT_FALSE(button->property("hovered").toBool());
+    QTest::keyClick(scene().window(), Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(shown(c.layer));
+    QTest::mouseMove(scene().window(), over + QPoint(1, 0));
+    settle();
+    EXPECT_TRUE(button->property("hovered").toBool()) << "the pointer is over it";
+  }
+}
+
 TEST_F(FrameWindow, MenuKeysAndTheCustomSnoozeDialog) {
   write_thread(test::thread_record("t1", project.string()));
   open();

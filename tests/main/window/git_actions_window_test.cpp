@@ -168,6 +168,19 @@ TEST_F(GitActionsWindow, CommitFromTheDialogWithOneFileLeftOut) {
   }
   EXPECT_FALSE(shown("commit-all"));
   EXPECT_FALSE(shown("commit-file:0"));
+  // Under the dialog's backdrop the window takes no hover: the row under the pointer stays as it is.
+  {
+    QObject* hover = nullptr;
+    for (QObject* o : item("git-action-row")->findChildren<QObject*>())
+      if (o->inherits("QQuickHoverHandler")) hover = o;
+    ASSERT_TRUE(hover && hover->inherits("QQuickHoverHandler"));
+    const QRectF under = box("git-action-row");
+    ASSERT_FALSE(box("frame-dialog").intersects(under));
+    QTest::mouseMove(window->scene().window(), under.center().toPoint() + QPoint(-2, 0));
+    QTest::mouseMove(window->scene().window(), under.center().toPoint());
+    settle();
+    EXPECT_FALSE(hover->property("hovered").toBool());
+  }
   // The files row's button keeps to the summary's padding, as the branch row's end does.
   for (const char* end : {"commit-edit-files", "commit-default-branch"})
     EXPECT_LE(box(end).right(), box("commit-summary").right() - 12 + 0.5) << end;

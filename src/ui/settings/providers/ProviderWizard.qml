@@ -29,6 +29,7 @@ Popup {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
             onPressed: (mouse) => { if (mouse.button === Qt.LeftButton) wizard.page.closeWizard() }
         }
     }
