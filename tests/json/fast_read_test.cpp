@@ -142,7 +142,8 @@ TEST(JsonFastRead, EdgeCasesAgreeWithTheStrictReader) {
   std::string big = "{";
   for (int i = 0; i < 40; ++i) big += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
   for (const std::string& text :
-       {big + "\"k7\":99}", big + "\"k40\":99}", std::string("{\"x\":[1,{\"y\":0,\"y\":1}]}")}) {
+       {big + "\"k7\":99}", big + "\"k30\":99}", big + "\"k40\":99}", "[" + big + "\"k39\":0}]",
+        "[" + big + "\"k16\":{\"k\":1}}]", std::string("{\"x\":[1,{\"y\":0,\"y\":1}]}")}) {
     expect_agreement(text);
     expect_agreement(text, {json::Duplicates::last_wins});
   }

@@ -279,7 +279,7 @@ void SidebarModel::rebuild() {
   rebuild_timer_.stop();
   if (workspace_.quitting()) return;
   watch_sessions();
-  rows_.apply(build_rows());
+  rows_.apply(build_rows(rows_.take_spare()));
 }
 
 void SidebarModel::tick() {

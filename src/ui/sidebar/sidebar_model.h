@@ -180,7 +180,8 @@ class SidebarModel : public QObject {
   const std::pair<QString, int>& badge(const std::string& project_name) const;
   SidebarRow thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
   SidebarRow remake(const SidebarRow& row, std::uint64_t now_ms) const;
-  std::vector<SidebarRow> build_rows() const;
+  // Into `room` (emptied first), which may hold the room of an earlier list.
+  std::vector<SidebarRow> build_rows(std::vector<SidebarRow> room = {}) const;
   void append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
                      std::uint64_t now_ms) const;
   SidebarRow subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const;

@@ -49,7 +49,8 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   const Project& p = workspace_.projects()[e.project];
   SidebarRow row;
   row.kind = RowKind::Thread;
-  row.key = "thread:" + qs(s.id);
+  const QString id = qs(s.id);
+  row.key = "thread:" + id;
   row.thread = e.thread;
   row.project = e.project;
   row.form = form;
@@ -58,7 +59,7 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.form = form;
   r.place = place;
   r.hints = shortcut_hints_;
-  r.thread_id = qs(s.id);
+  r.thread_id = id;
   r.title = qs(s.title);
   r.project_name = qs(p.name);
   const auto& [monogram, color] = badge(p.name);
@@ -164,8 +165,9 @@ const SidebarRow* SidebarModel::row_by_key(const QString& key) const {
   return nullptr;
 }
 
-std::vector<SidebarRow> SidebarModel::build_rows() const {
-  std::vector<SidebarRow> out;
+std::vector<SidebarRow> SidebarModel::build_rows(std::vector<SidebarRow> room) const {
+  std::vector<SidebarRow> out = std::move(room);
+  out.clear();
   out.reserve(rows_.rows().size() + 16);  // rows are large; most rebuilds keep their number
   const std::uint64_t now_ms = wall_ms();
   const Sections sec = sections();

@@ -1,5 +1,6 @@
 #include "ui/sidebar/sidebar_rows.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace qc::sidebar {
@@ -70,6 +71,21 @@ void SidebarRows::replace(std::size_t index, SidebarRow row) {
 
 void SidebarRows::apply(std::vector<SidebarRow> next) {
   ++counts_.applied;
+  // Most rebuilds keep every row in its place: then only the rows that differ change, and no
+  // set of a thousand keys is made to find that out.
+  if (rows_.size() == next.size() &&
+      std::equal(rows_.begin(), rows_.end(), next.begin(), [](const SidebarRow& a, const SidebarRow& b) {
+        return a.key == b.key;
+      })) {
+    for (std::size_t i = 0; i < next.size(); ++i) {
+      if (rows_[i] == next[i]) continue;
+      rows_[i] = std::move(next[i]);
+      ++counts_.changed;
+      emit dataChanged(index(int(i)), index(int(i)));
+    }
+    keep_spare(std::move(next));
+    return;
+  }
   // Everything different at once (a search starting, a scope change): one removal and one
   // insertion are cheaper than thousands of single steps.
   std::unordered_set<QString> wanted;
@@ -131,6 +147,19 @@ void SidebarRows::apply(std::vector<SidebarRow> next) {
     endInsertRows();
     ++counts_.inserted;
   }
+  keep_spare(std::move(next));
+}
+
+void SidebarRows::keep_spare(std::vector<SidebarRow> used) {
+  used.clear();
+  spare_ = std::move(used);
+}
+
+std::vector<SidebarRow> SidebarRows::take_spare() {
+  std::vector<SidebarRow> out = std::move(spare_);
+  spare_ = {};
+  out.clear();
+  return out;
 }
 
 }  // namespace qc::sidebar

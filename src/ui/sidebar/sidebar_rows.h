@@ -69,6 +69,9 @@ class SidebarRows : public QAbstractListModel {
   void apply(std::vector<SidebarRow> next);
   // Replaces one row in place (the tick's redraw of a time text).
   void replace(std::size_t index, SidebarRow row);
+  // An empty list with the room the last apply's rows had: a list of a thousand rows is
+  // fresh memory each time otherwise, and its pages fault in on every rebuild.
+  std::vector<SidebarRow> take_spare();
 
   // What the applies since the last reset did, for tests and benchmarks; `applied` counts the
   // applies themselves (each a rebuild of the whole list).
@@ -80,6 +83,8 @@ class SidebarRows : public QAbstractListModel {
 
  private:
   std::vector<SidebarRow> rows_;
+  std::vector<SidebarRow> spare_;
+  void keep_spare(std::vector<SidebarRow> used);
   Counts counts_;
 };
 
