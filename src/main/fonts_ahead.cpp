@@ -1,13 +1,11 @@
 #include "main/fonts_ahead.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include <chrono>
 #include <memory>
 
 #include "assets/builtin_fonts.h"
 #include "jobs/jobs.h"
+#include "main/loader_calls.h"
 
 namespace qc {
 
@@ -23,10 +21,7 @@ std::shared_future<void> install_fonts_ahead(jobs::Jobs& jobs) {
 
 void wait_for_fonts(const std::shared_future<void>& fonts) {
   if (!fonts.valid()) return;
-  // The loader thread stops at each module's first import until this thread takes its call, a
-  // posted QEvent::User to the loader's object here.
-  while (fonts.wait_for(std::chrono::microseconds(200)) != std::future_status::ready)
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
+  while (fonts.wait_for(std::chrono::microseconds(200)) != std::future_status::ready) take_loader_calls();
 }
 
 }  // namespace qc

@@ -21,6 +21,7 @@
 #include "main/app.h"
 #include "main/box_images.h"
 #include "main/fonts_ahead.h"
+#include "main/loader_calls.h"
 #include "main/main_window.h"
 #include "main/plugins_ahead.h"
 #include "main/quit.h"
@@ -194,6 +195,8 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   auto* toasts = new WindowToasts(window);
   auto* workspace = make_workspace(project_path, window, app, *toasts);
   app.set_workspace(workspace);
+  // The loader imports the window's modules meanwhile; each first import waits for this thread.
+  take_loader_calls();
   app.quit().set_agents_working([guard = QPointer<Workspace>(workspace)] {
     if (!guard) return false;
     for (const Session* thread : guard->threads())
@@ -234,6 +237,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   };
   app.modules().add_shared(*new ui::SettingsView(std::move(view_services), &app));
   ui::add_window_features(*frame, app.modules());
+  take_loader_calls();
   // The modules' later work (the agents' probes start node programs) waits for the frame with the
   // thread's view.
   thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window), start_icons] {
