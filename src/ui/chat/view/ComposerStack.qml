@@ -41,9 +41,15 @@ Item {
                 model: root.dock
             }
         }
-        CommandMenu {
+        // Made the first time it shows.
+        LateLoader {
             width: column.width
-            model: root.view.menu
+            visible: root.view.menu.rows.length > 0 || root.view.menu.emptyText.length > 0
+            wanted: visible
+            sourceComponent: CommandMenu {
+                width: column.width
+                model: root.view.menu
+            }
         }
         Item {
             width: column.width

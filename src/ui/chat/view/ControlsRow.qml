@@ -104,30 +104,42 @@ Item {
         color: ActivePalette.divider
     }
 
-    // Each popover opens upward from its chip, left edges aligned.
-    ComposerPopup {
-        view: root.view
-        code: 0
-        anchorItem: modelChip
-        // The keys are in its search field: Escape closes it there (the popover's actions).
-        ModelPicker { objectName: "model-popover"; picker: root.controls.modelPicker }
+    // Each popover opens upward from its chip, left edges aligned. Made the first time it opens.
+    LateLoader {
+        wanted: root.view.openPopover === 0
+        sourceComponent: ComposerPopup {
+            view: root.view
+            code: 0
+            anchorItem: modelChip
+            // The keys are in its search field: Escape closes it there (the popover's actions).
+            ModelPicker { objectName: "model-popover"; picker: root.controls.modelPicker }
+        }
     }
-    ComposerPopup {
-        view: root.view
-        code: 1
-        anchorItem: traitsChip
-        ReasoningPopover { objectName: "traits-popover"; picker: root.controls.reasoningPicker }
+    LateLoader {
+        wanted: root.view.openPopover === 1
+        sourceComponent: ComposerPopup {
+            view: root.view
+            code: 1
+            anchorItem: traitsChip
+            ReasoningPopover { objectName: "traits-popover"; picker: root.controls.reasoningPicker }
+        }
     }
-    ComposerPopup {
-        view: root.view
-        code: 2
-        anchorItem: accessChip
-        AccessPopover { objectName: "access-popover"; picker: root.controls.accessPicker }
+    LateLoader {
+        wanted: root.view.openPopover === 2
+        sourceComponent: ComposerPopup {
+            view: root.view
+            code: 2
+            anchorItem: accessChip
+            AccessPopover { objectName: "access-popover"; picker: root.controls.accessPicker }
+        }
     }
-    ComposerPopup {
-        view: root.view
-        code: 3
-        anchorItem: moreChip
-        OverflowPopover { objectName: "overflow-popover"; model: root.controls }
+    LateLoader {
+        wanted: root.view.openPopover === 3
+        sourceComponent: ComposerPopup {
+            view: root.view
+            code: 3
+            anchorItem: moreChip
+            OverflowPopover { objectName: "overflow-popover"; model: root.controls }
+        }
     }
 }

@@ -23,105 +23,109 @@ RowLayout {
         style: Metal.Ghost
         onClicked: root.model.pickAttachments()
     }
-    Item {
-        id: meter
-        objectName: root.tag("context-meter")
+    // Made the first time it shows.
+    LateLoader {
         visible: root.f.meterShown
-        implicitWidth: 28
-        implicitHeight: 28
-        readonly property color meterColor: root.f.meterColor
-        // The card opens and closes 150 ms after the pointer comes or goes (ring or card). It is
-        // made the first time it opens.
-        property bool cardPointed: false
-        readonly property bool pointed: ringHover.hovered || cardPointed
-        onPointedChanged: cardTimer.restart()
-        Timer {
-            id: cardTimer
-            interval: 150
-            onTriggered: {
-                if (meter.pointed) cardHost.wanted = true
-                if (cardHost.item) (cardHost.item as Popup).visible = meter.pointed
+        wanted: visible
+        sourceComponent: Item {
+            id: meter
+            objectName: root.tag("context-meter")
+            implicitWidth: 28
+            implicitHeight: 28
+            readonly property color meterColor: root.f.meterColor
+            // The card opens and closes 150 ms after the pointer comes or goes (ring or card). It is
+            // made the first time it opens.
+            property bool cardPointed: false
+            readonly property bool pointed: ringHover.hovered || cardPointed
+            onPointedChanged: cardTimer.restart()
+            Timer {
+                id: cardTimer
+                interval: 150
+                onTriggered: {
+                    if (meter.pointed) cardHost.wanted = true
+                    if (cardHost.item) (cardHost.item as Popup).visible = meter.pointed
+                }
             }
-        }
-        Rectangle {
-            objectName: root.tag("context-meter-ring")
-            anchors.fill: parent
-            radius: 8
-            color: ringHover.hovered ? ActivePalette.hover_veil : "transparent"
-            HoverHandler { id: ringHover }
-            // The ring: a track and an arc of the share in use.
-            Canvas {
-                objectName: root.tag("context-progress")
-                property real value: root.f.contextRing
-                property color arc: meter.meterColor
-                anchors.centerIn: parent
-                width: 20; height: 20
-                onValueChanged: requestPaint()
-                onArcChanged: requestPaint()
-                onPaint: {
-                    const ctx = getContext("2d")
-                    ctx.reset()
-                    ctx.lineWidth = 2.5
-                    ctx.strokeStyle = Qt.alpha(arc, 0.25)
-                    ctx.beginPath(); ctx.arc(10, 10, 8, 0, 2 * Math.PI); ctx.stroke()
-                    if (value > 0) {
-                        ctx.strokeStyle = arc
-                        ctx.beginPath(); ctx.arc(10, 10, 8, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * value); ctx.stroke()
+            Rectangle {
+                objectName: root.tag("context-meter-ring")
+                anchors.fill: parent
+                radius: 8
+                color: ringHover.hovered ? ActivePalette.hover_veil : "transparent"
+                HoverHandler { id: ringHover }
+                // The ring: a track and an arc of the share in use.
+                Canvas {
+                    objectName: root.tag("context-progress")
+                    property real value: root.f.contextRing
+                    property color arc: meter.meterColor
+                    anchors.centerIn: parent
+                    width: 20; height: 20
+                    onValueChanged: requestPaint()
+                    onArcChanged: requestPaint()
+                    onPaint: {
+                        const ctx = getContext("2d")
+                        ctx.reset()
+                        ctx.lineWidth = 2.5
+                        ctx.strokeStyle = Qt.alpha(arc, 0.25)
+                        ctx.beginPath(); ctx.arc(10, 10, 8, 0, 2 * Math.PI); ctx.stroke()
+                        if (value > 0) {
+                            ctx.strokeStyle = arc
+                            ctx.beginPath(); ctx.arc(10, 10, 8, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * value); ctx.stroke()
+                        }
                     }
                 }
             }
-        }
-        LateLoader {
-            id: cardHost
-            sourceComponent: Component {
-                Popup {
-                    id: card
-                    x: meter.width - width
-                    y: -height - 8
-                    width: 280
-                    padding: 0
-                    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                    background: null
-                    contentItem: PopoverSurface {
-                        objectName: root.tag("context-card")
-                        HoverHandler { id: cardHover; onHoveredChanged: meter.cardPointed = hovered }
-                        Column {
-                            x: 8
-                            width: parent.width - 16
-                            topPadding: 8
-                            bottomPadding: 8
-                            spacing: 8
-                            RowLayout {
-                                width: parent.width
-                                spacing: 12
-                                Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
-                                Item { Layout.fillWidth: true }
-                                Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage; font.pixelSize: 11; color: ActivePalette.text_muted }
-                            }
-                            Rectangle {
-                                width: parent.width; height: 6; radius: 3
-                                color: Qt.alpha(ActivePalette.text_muted, 0.15)
-                                Rectangle { width: parent.width * root.f.cardFraction; height: parent.height; radius: 3; color: meter.meterColor }
-                            }
-                            RowLayout {
-                                width: parent.width
-                                Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
-                                Item { Layout.fillWidth: true }
-                                Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost; font.pixelSize: 11; color: ActivePalette.text_muted }
-                            }
-                            Text {
-                                topPadding: 4
-                                text: "Context compacts automatically when needed."
-                                font.pixelSize: 11; font.weight: Font.Medium
-                                color: ActivePalette.text_muted
-                            }
-                            MetalButton {
-                                objectName: root.tag("compact-context")
-                                width: parent.width
-                                icon: "minimize-2"
-                                label: "Compact context"
-                                size: Metal.Small
-                                onClicked: { card.visible = false; root.model.compactContext() }
+            LateLoader {
+                id: cardHost
+                sourceComponent: Component {
+                    Popup {
+                        id: card
+                        x: meter.width - width
+                        y: -height - 8
+                        width: 280
+                        padding: 0
+                        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                        background: null
+                        contentItem: PopoverSurface {
+                            objectName: root.tag("context-card")
+                            HoverHandler { id: cardHover; onHoveredChanged: meter.cardPointed = hovered }
+                            Column {
+                                x: 8
+                                width: parent.width - 16
+                                topPadding: 8
+                                bottomPadding: 8
+                                spacing: 8
+                                RowLayout {
+                                    width: parent.width
+                                    spacing: 12
+                                    Text { text: "Context Window"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+                                    Item { Layout.fillWidth: true }
+                                    Text { objectName: root.tag("context-card-usage"); text: root.f.cardUsage; font.pixelSize: 11; color: ActivePalette.text_muted }
+                                }
+                                Rectangle {
+                                    width: parent.width; height: 6; radius: 3
+                                    color: Qt.alpha(ActivePalette.text_muted, 0.15)
+                                    Rectangle { width: parent.width * root.f.cardFraction; height: parent.height; radius: 3; color: meter.meterColor }
+                                }
+                                RowLayout {
+                                    width: parent.width
+                                    Text { text: "Cost"; font.pixelSize: 11; color: ActivePalette.text_muted }
+                                    Item { Layout.fillWidth: true }
+                                    Text { objectName: root.tag("context-card-cost"); text: root.f.cardCost; font.pixelSize: 11; color: ActivePalette.text_muted }
+                                }
+                                Text {
+                                    topPadding: 4
+                                    text: "Context compacts automatically when needed."
+                                    font.pixelSize: 11; font.weight: Font.Medium
+                                    color: ActivePalette.text_muted
+                                }
+                                MetalButton {
+                                    objectName: root.tag("compact-context")
+                                    width: parent.width
+                                    icon: "minimize-2"
+                                    label: "Compact context"
+                                    size: Metal.Small
+                                    onClicked: { card.visible = false; root.model.compactContext() }
+                                }
                             }
                         }
                     }

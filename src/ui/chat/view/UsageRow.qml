@@ -113,87 +113,91 @@ Item {
         }
     }
 
-    ComposerPopup {
-        view: root.view
-        code: 7
-        anchorItem: limitsButton
-        PopoverSurface {
-            id: panel
-            objectName: "usage-popover"
-            readonly property var p: root.usage.panel
-            width: 300
-            Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
-            Text {
-                objectName: "usage-message"
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-                visible: panel.p.message !== ""
-                width: parent.width
-                leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 6
-                wrapMode: Text.Wrap
-                text: panel.p.message
-                font.pixelSize: 12
-                color: ActivePalette.text_muted
-            }
-            Repeater {
-                model: panel.p.rows
-                Item {
-                    id: usageWindow
-                    required property var modelData
-                    required property int index
-                    objectName: Metal.indexedId("usage-window", index)
+    // Made the first time it opens.
+    LateLoader {
+        wanted: root.view.openPopover === 7
+        sourceComponent: ComposerPopup {
+            view: root.view
+            code: 7
+            anchorItem: limitsButton
+            PopoverSurface {
+                id: panel
+                objectName: "usage-popover"
+                readonly property var p: root.usage.panel
+                width: 300
+                Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: panel.p.title; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+                Text {
+                    objectName: "usage-message"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    visible: panel.p.message !== ""
                     width: parent.width
-                    height: windowColumn.implicitHeight + 12
-                    Column {
-                        id: windowColumn
-                        x: 8; y: 6
-                        width: parent.width - 16
-                        spacing: 5
-                        RowLayout {
-                            width: parent.width
-                            Text { text: usageWindow.modelData.label; font.pointSize: 9.375; color: ActivePalette.text_primary }
-                            Item { Layout.fillWidth: true }
-                            Text { text: usageWindow.modelData.used; font.pointSize: 9.375; color: ActivePalette.text_secondary }
-                        }
-                        Rectangle {
-                            width: parent.width; height: 5; radius: 2.5
-                            color: Qt.alpha(ActivePalette.text_muted, 0.18)
-                            Rectangle {
-                                width: parent.width * usageWindow.modelData.fraction; height: parent.height; radius: 2.5
-                                color: usageWindow.modelData.barColor
+                    leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 6
+                    wrapMode: Text.Wrap
+                    text: panel.p.message
+                    font.pixelSize: 12
+                    color: ActivePalette.text_muted
+                }
+                Repeater {
+                    model: panel.p.rows
+                    Item {
+                        id: usageWindow
+                        required property var modelData
+                        required property int index
+                        objectName: Metal.indexedId("usage-window", index)
+                        width: parent.width
+                        height: windowColumn.implicitHeight + 12
+                        Column {
+                            id: windowColumn
+                            x: 8; y: 6
+                            width: parent.width - 16
+                            spacing: 5
+                            RowLayout {
+                                width: parent.width
+                                Text { text: usageWindow.modelData.label; font.pointSize: 9.375; color: ActivePalette.text_primary }
+                                Item { Layout.fillWidth: true }
+                                Text { text: usageWindow.modelData.used; font.pointSize: 9.375; color: ActivePalette.text_secondary }
                             }
-                        }
-                        Text {
-                            visible: usageWindow.modelData.reset !== ""
-                            text: usageWindow.modelData.reset
-                            font.pointSize: 8.625
-                            color: ActivePalette.text_muted
+                            Rectangle {
+                                width: parent.width; height: 5; radius: 2.5
+                                color: Qt.alpha(ActivePalette.text_muted, 0.18)
+                                Rectangle {
+                                    width: parent.width * usageWindow.modelData.fraction; height: parent.height; radius: 2.5
+                                    color: usageWindow.modelData.barColor
+                                }
+                            }
+                            Text {
+                                visible: usageWindow.modelData.reset !== ""
+                                text: usageWindow.modelData.reset
+                                font.pointSize: 8.625
+                                color: ActivePalette.text_muted
+                            }
                         }
                     }
                 }
-            }
-            Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }
-            Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Show limits from"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
-            OptionRowLite {
-                objectName: "usage-source-Claude"
-                width: parent.width
-                label: "Claude"
-                selected: panel.p.claudeSelected
-                onClicked: root.usage.chooseUsageRow("usage-source-Claude")
-            }
-            OptionRowLite {
-                objectName: "usage-source-Codex"
-                width: parent.width
-                label: "Codex"
-                selected: panel.p.codexSelected
-                onClicked: root.usage.chooseUsageRow("usage-source-Codex")
-            }
-            Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }
-            OptionRowLite {
-                objectName: "usage-bar-hide"
-                width: parent.width
-                label: "Hide usage bar"
-                onClicked: root.usage.chooseUsageRow("usage-bar-hide")
+                Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }
+                Text { leftPadding: 8; topPadding: 6; bottomPadding: 4; text: "Show limits from"; font.pixelSize: 12; font.weight: Font.Medium; color: ActivePalette.text_muted }
+                OptionRowLite {
+                    objectName: "usage-source-Claude"
+                    width: parent.width
+                    label: "Claude"
+                    selected: panel.p.claudeSelected
+                    onClicked: root.usage.chooseUsageRow("usage-source-Claude")
+                }
+                OptionRowLite {
+                    objectName: "usage-source-Codex"
+                    width: parent.width
+                    label: "Codex"
+                    selected: panel.p.codexSelected
+                    onClicked: root.usage.chooseUsageRow("usage-source-Codex")
+                }
+                Rectangle { width: parent.width; height: 1; color: ActivePalette.divider }
+                OptionRowLite {
+                    objectName: "usage-bar-hide"
+                    width: parent.width
+                    label: "Hide usage bar"
+                    onClicked: root.usage.chooseUsageRow("usage-bar-hide")
+                }
             }
         }
     }
