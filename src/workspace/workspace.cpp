@@ -253,13 +253,17 @@ std::size_t Workspace::ensure_project(std::string path, std::optional<std::strin
 }
 
 void Workspace::apply_project_git(git::ProjectGitInfo info) {
+  // Facts that change nothing (a folder outside git, as most start-ups learn) announce nothing:
+  // every announcement rebuilds the whole sidebar.
+  bool moved = false;
   for (auto& project : projects_) {
     if (project.environment || !same_path(project.path, info.folder.string())) continue;
+    if (project.git != info.facts || project.identity != info.identity) moved = true;
     project.git = info.facts;
     project.identity = info.identity;
     if (info.facts) git_actions_->git_facts_[project.path] = *info.facts;
   }
-  emit changed();
+  if (moved) emit changed();
 }
 
 std::vector<Session*> Workspace::threads() const {

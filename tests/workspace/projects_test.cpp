@@ -115,6 +115,29 @@ TEST_F(Projects, ARefSwitchUpdatesTheProjectsFactsAndReportsAFailure) {
   EXPECT_EQ(w->projects()[index].git->branch, "feature");
 }
 
+TEST_F(Projects, GitFactsAreAnnouncedOnlyWhenTheyTellSomethingNew) {
+  // Each announcement rebuilds the sidebar: a folder outside git learns nothing from git.
+  const auto plain = home / "plain";
+  const auto repo = home / "repo";
+  std::filesystem::create_directories(plain);
+  std::filesystem::create_directories(repo);
+  git(repo, {"init", "-q"});
+  write_text(repo / "f", "1\n");
+  git(repo, {"add", "f"});
+  git(repo, {"commit", "-q", "-m", "one"});
+  for (const auto& [folder, announced] : {std::pair{plain, 0}, std::pair{repo, 1}}) {
+    int announced_now = 0;
+    const auto counting = QObject::connect(w.get(), &Workspace::changed, [&] { ++announced_now; });
+    w->add_project(std::nullopt, {ProjectSource::Folder{folder}});
+    const int made = announced_now;
+    jobs.wait_idle();
+    const std::size_t index = *w->find_project(folder.string());
+    EXPECT_EQ(w->projects()[index].git.has_value(), announced == 1) << folder;
+    EXPECT_EQ(announced_now - made, announced) << folder;
+    QObject::disconnect(counting);
+  }
+}
+
 TEST(SavedProjects, LeaveOutLinkedMachinesAndTheScratchFolder) {
   std::vector<Project> projects(3);
   projects[0].path = "/a";
