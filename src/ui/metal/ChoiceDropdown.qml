@@ -97,8 +97,7 @@ MetalButton {
                         implicitWidth: itemLabel.implicitWidth + 44
                         height: 28
                         radius: 10
-                        color: itemMouse.containsMouse || popup.highlighted === index ? ActivePalette.shade_veil
-                                                                                      : "transparent"
+                        color: popup.highlighted === index ? ActivePalette.shade_veil : "transparent"
 
                         Text {
                             id: itemLabel
@@ -124,12 +123,16 @@ MetalButton {
                             anchors.fill: parent
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
-                            onPositionChanged: (mouse) => {
-                                const p = itemMouse.mapToItem(null, mouse.x, mouse.y)
+                            // The row the pointer comes onto takes the one highlight, which the
+                            // keys then walk on from.
+                            function follow() {
+                                const p = itemMouse.mapToItem(null, itemMouse.mouseX, itemMouse.mouseY)
                                 if (p.x === popup.pointer.x && p.y === popup.pointer.y) return
                                 popup.pointer = p
                                 popup.highlighted = item.index
                             }
+                            onEntered: follow()
+                            onPositionChanged: follow()
                             onClicked: popup.pick(item.index)
                         }
                     }

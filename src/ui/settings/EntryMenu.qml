@@ -104,8 +104,8 @@ Popup {
                         visible: entry.kind !== "separator"
                         anchors.fill: parent
                         radius: 10
-                        color: entry.usable && (area.containsMouse || menu.highlighted === entry.index)
-                               ? ActivePalette.shade_veil : "transparent"
+                        color: entry.usable && menu.highlighted === entry.index ? ActivePalette.shade_veil
+                                                                                : "transparent"
                         Image {
                             visible: entry.iconed
                             x: 10
@@ -146,12 +146,16 @@ Popup {
                             enabled: entry.usable
                             hoverEnabled: enabled
                             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                            onPositionChanged: (mouse) => {
-                                const p = area.mapToItem(null, mouse.x, mouse.y)
+                            // The row the pointer comes onto takes the one highlight, which the
+                            // keys then walk on from.
+                            function follow() {
+                                const p = area.mapToItem(null, area.mouseX, area.mouseY)
                                 if (p.x === menu.pointer.x && p.y === menu.pointer.y) return
                                 menu.pointer = p
                                 menu.highlighted = entry.index
                             }
+                            onEntered: follow()
+                            onPositionChanged: follow()
                             onClicked: menu.pick(entry.index)
                         }
                     }

@@ -16,6 +16,7 @@
 #include "settings/settings_engine.h"
 #include "store/secrets.h"
 #include "store/settings_store.h"
+#include "support/menu_rows.h"
 #include "ui/metal/theme.h"
 #include "ui/settings/keybindings/settings_search.h"
 #include "ui/settings/licenses/license_notices.h"
@@ -282,6 +283,54 @@ TEST_F(SettingsPagesWindowTest, ALongMenuStaysInTheWindowAndScrollsToEveryItem) 
   ASSERT_TRUE(settings_store::snapshot().default_model.has_value());
   EXPECT_NE(settings_store::snapshot().default_model->find("stub/model-15"), std::string::npos)
       << *settings_store::snapshot().default_model;
+}
+
+// One row of a settings menu is lit at a time: the one the pointer last came onto, and the keys
+// walk on from there.
+TEST_F(SettingsPagesWindowTest, AMenuLightsOneRowAtATime) {
+  open();
+  const QString name = QStringLiteral("dropdown-menu:default-access");
+  const auto row = [&](int i) { return item(name + ":" + QString::number(i)); };
+  ASSERT_TRUE(click("default-access"));
+  ASSERT_TRUE(shown(name + ":0"));
+  std::vector<int> usable;
+  for (int i = 0; row(i); ++i)
+    if (row(i)->property("usable").toBool()) usable.push_back(i);
+  ASSERT_GE(usable.size(), 3u) << "a menu of at least three choices";
+  const auto lit = [&] {
+    std::vector<int> rows;
+    for (int i = 0; row(i); ++i)
+      if (test::lit_row(row(i))) rows.push_back(i);
+    return rows;
+  };
+  const auto move_onto = [&](int i) {
+    test::move_onto(scene().window(), row(i));
+    settle();
+  };
+  const auto key = [&](Qt::Key k) {
+    QTest::keyClick(scene().window(), k);
+    settle();
+  };
+  EXPECT_EQ(lit(), std::vector<int>{}) << "nothing is lit as the menu opens";
+
+  move_onto(usable[0]);
+  EXPECT_EQ(lit(), std::vector<int>{usable[0]}) << "the row the pointer came onto";
+  key(Qt::Key_Down);
+  EXPECT_EQ(lit(), std::vector<int>{usable[1]}) << "Down walks on from the pointer's row, which goes dark";
+
+  move_onto(usable[2]);
+  EXPECT_EQ(lit(), std::vector<int>{usable[2]}) << "the pointer takes the highlight back";
+  key(Qt::Key_Up);
+  EXPECT_EQ(lit(), std::vector<int>{usable[1]});
+  // Enter picks the lit row: the trigger then shows its label.
+  QStringList texts;
+  for (QQuickItem* part : row(usable[1])->findChildren<QQuickItem*>())
+    if (part->inherits("QQuickText") && part->isVisible()) texts << part->property("text").toString();
+  key(Qt::Key_Return);
+  jobs.wait_idle();
+  EXPECT_FALSE(shown(name + ":0"));
+  const QString label = item("default-access")->property("label").toString();
+  EXPECT_TRUE(texts.contains(label)) << label.toStdString() << " is not in " << texts.join(", ").toStdString();
 }
 
 TEST_F(SettingsPagesWindowTest, ProvidersListPageVariablesAndTheWizard) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "qml_scene.h"
+#include "support/menu_rows.h"
 #include "ui/metal/controls.h"
 #include "ui/metal/qcolor_convert.h"
 #include "ui/metal/shadow_list_value.h"
@@ -204,6 +205,38 @@ TEST_F(Interaction, DropdownOpensChecksAndPicks) {
   EXPECT_EQ(prop("picked"), 2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 2000));
   EXPECT_FALSE(trigger->property("selected").toBool());
+}
+
+// One row of a dropdown is lit at a time: the one the pointer last came onto, and the keys walk
+// on from there.
+TEST_F(Interaction, ADropdownLightsOneRowAtATime) {
+  const auto row = [&](int i) { return scene->item(indexed_id("dropdown-menu:time-format", i)); };
+  const auto lit = [&] {
+    std::vector<int> rows;
+    for (int i = 0; row(i); ++i)
+      if (test::lit_row(row(i))) rows.push_back(i);
+    return rows;
+  };
+  // Whether the lit rows come to be `want`, as the window draws what it was given.
+  const auto lights = [&](std::vector<int> want) {
+    return QTest::qWaitFor([&] { return lit() == want; }, 2000);
+  };
+  const auto key = [&](Qt::Key k) { QTest::keyClick(scene->window(), k); };
+  ASSERT_TRUE(scene->click("time-format"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row(2) && row(2)->isVisible(); }, 2000));
+  EXPECT_TRUE(lights({})) << "nothing is lit as the menu opens";
+
+  test::move_onto(scene->window(), row(0));
+  EXPECT_TRUE(lights({0})) << "the row the pointer came onto";
+  key(Qt::Key_Down);
+  EXPECT_TRUE(lights({1})) << "Down walks on from the pointer's row, which goes dark";
+
+  test::move_onto(scene->window(), row(2));
+  EXPECT_TRUE(lights({2})) << "the pointer takes the highlight back";
+  key(Qt::Key_Up);
+  EXPECT_TRUE(lights({1}));
+  key(Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return prop("picked") == 1; }, 2000)) << "Enter picks the lit row";
 }
 
 TEST_F(Interaction, DropdownWithNoMatchingChoiceKeepsItsLabelPadding) {
