@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLibraryInfo>
-#include <QQmlComponent>
 #include <QQmlEngine>
 
 #include <filesystem>
 #include <memory>
 
 #include "support/file_text.h"
+#include "support/qml_file.h"
 #include "support/temp_dir.h"
 
 namespace qc {
@@ -55,19 +53,11 @@ TEST(ImportPaths, TheWindowsModulesStillImport) {
   set_import_paths(engine);
   EXPECT_FALSE(engine.importPathList().contains(QStringLiteral("qrc:/qt-project.org/imports")));
   EXPECT_EQ(engine.importPathList().value(0), QStringLiteral("qrc:/qt/qml"));
-  test::TempDir dir;
-  test::write_text(dir.path() / "Part.qml",
-                   "import QtQml\nimport Qt.labs.qmlmodels\nimport QtQuick\nimport QtQuick.Controls.Basic\n"
-                   "import QtQuick.Layouts\nimport QtQuick.Window\nimport Quorline.Metal\n"
-                   "RowLayout { TextField { ToolTip.text: \"tip\" } Divider {} }\n");
-  QQmlComponent component(&engine, QUrl::fromLocalFile(QString::fromStdString((dir.path() / "Part.qml").string())),
-                          QQmlComponent::Asynchronous);
-  QElapsedTimer waited;
-  waited.start();
-  while (component.isLoading() && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-  std::unique_ptr<QObject> made(component.create());
-  ASSERT_NE(made, nullptr) << component.errorString().toStdString();
+  EXPECT_NE(test::make_from_qml_file(engine,
+                                     "import QtQml\nimport Qt.labs.qmlmodels\nimport QtQuick\nimport QtQuick.Controls.Basic\n"
+                                     "import QtQuick.Layouts\nimport QtQuick.Window\nimport Quorline.Metal\n"
+                                     "RowLayout { TextField { ToolTip.text: \"tip\" } Divider {} }\n"),
+            nullptr);
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLibraryInfo>
-#include <QQmlComponent>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 
 #include "jobs/jobs.h"
 #include "support/file_text.h"
+#include "support/qml_file.h"
 #include "support/temp_dir.h"
 
 namespace qc {
@@ -72,18 +70,9 @@ TEST(PluginsAhead, TheWindowsQtPluginsAreLoadedAndStillImport) {
   }
   for (const QString& file : files) EXPECT_TRUE(mapped(file)) << file.toStdString();
   QQmlEngine engine;
-  test::TempDir dir;
-  test::write_text(dir.path() / "Part.qml",
-                   "import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\nimport Qt.labs.qmlmodels\n"
-                   "ColumnLayout { Button { text: \"go\" } }\n");
-  QQmlComponent component(&engine, QUrl::fromLocalFile(QString::fromStdString((dir.path() / "Part.qml").string())),
-                          QQmlComponent::Asynchronous);
-  QElapsedTimer waited;
-  waited.start();
-  while (component.isLoading() && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-  std::unique_ptr<QObject> made(component.create());
-  EXPECT_NE(made, nullptr);
+  EXPECT_NE(test::make_from_qml_file(engine, "import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
+                                             "import Qt.labs.qmlmodels\nColumnLayout { Button { text: \"go\" } }\n"),
+            nullptr);
 }
 
 }  // namespace
