@@ -7,6 +7,7 @@
 // the application's jobs (provide_jobs on the item's QML engine).
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QImage>
 #include <QQuickItem>
 #include <QRect>
 #include <QVariant>
