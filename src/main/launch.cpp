@@ -97,9 +97,11 @@ void init_widget_kit(App& app, std::shared_ptr<IconsAhead> start_icons) {
 
 // The modules' work that waits for the window's next frame (the one with the start-up thread's
 // view), so that it does not compete with drawing it, or two seconds for a window that is not
-// shown: the catalog's probes start the agent programs there.
-void after_first_frame(App& app, QQuickWindow& window) {
-  after_next_frame(window, app, [&app] {
+// shown: the catalog's probes start the agent programs there, and the projects' git facts are
+// asked for.
+void after_first_frame(App& app, QQuickWindow& window, QPointer<Workspace> workspace) {
+  after_next_frame(window, app, [&app, workspace] {
+    if (workspace) workspace->release_project_git();
     for (const modules::AfterFirstFrame* hook : app.modules().all<modules::AfterFirstFrame>())
       if (hook->run) hook->run();
   });
@@ -173,6 +175,7 @@ Workspace* make_workspace(const std::optional<std::string>& project_path, QQuick
   app.hooks().on_app_quit([guard] {
     if (guard) workspace_quit_handler(*guard);
   });
+  workspace->hold_project_git();
   workspace->start();
   return workspace;
 }
@@ -240,9 +243,14 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   take_loader_calls();
   // The modules' later work (the agents' probes start node programs) waits for the frame with the
   // thread's view.
-  thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window), start_icons] {
+  thread_view_after_first_frame(*frame, window, [&app, view = QPointer<QQuickView>(&window), start_icons,
+                                                 held = QPointer<Workspace>(workspace)] {
     if (start_icons) keep_start_icons(app.jobs(), *start_icons);
-    if (view) after_first_frame(app, *view);
+    if (view) {
+      after_first_frame(app, *view, held);
+    } else if (held) {
+      held->release_project_git();
+    }
   });
   auto* root = new QQmlComponent(window.engine(), main_root_url(), QQmlComponent::Asynchronous, &window);
   wait_for_compile(*root);

@@ -246,10 +246,25 @@ std::size_t Workspace::ensure_project(std::string path, std::optional<std::strin
   project.added = services_.wall_ms ? services_.wall_ms() : 0;
   projects_.push_back(std::move(project));
   // The project shows at once; its git facts follow from the repository's lane.
-  git::load_project_git(*services_.jobs, {projects_.back().path}, this,
-                        [this](git::ProjectGitInfo info) { apply_project_git(std::move(info)); });
+  if (git_held_)
+    git_waiting_.emplace_back(projects_.back().path);
+  else
+    git::load_project_git(*services_.jobs, {projects_.back().path}, this,
+                          [this](git::ProjectGitInfo info) { apply_project_git(std::move(info)); });
   emit changed();
   return projects_.size() - 1;
+}
+
+void Workspace::hold_project_git() { git_held_ = true; }
+
+void Workspace::release_project_git() {
+  if (!git_held_) return;
+  git_held_ = false;
+  std::vector<std::filesystem::path> folders = std::move(git_waiting_);
+  git_waiting_.clear();
+  if (folders.empty() || quitting_) return;
+  git::load_project_git(*services_.jobs, folders, this,
+                        [this](git::ProjectGitInfo info) { apply_project_git(std::move(info)); });
 }
 
 void Workspace::apply_project_git(git::ProjectGitInfo info) {

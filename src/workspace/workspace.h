@@ -122,6 +122,10 @@ class Workspace : public QObject {
   // The project of a folder on this machine, made (and its git facts loaded in the background)
   // when there is none yet.
   std::size_t ensure_project(std::string path, std::optional<std::string> name = std::nullopt);
+  // While held, the git facts of the projects made meanwhile are asked for only at the release:
+  // at start git's programs would compete with making the window for a machine's few cores.
+  void hold_project_git();
+  void release_project_git();
   std::optional<std::size_t> find_project(const std::string& path) const;
   // The project's display name (the sidebar's rename); a blank title or an unknown index is ignored.
   void rename_project(std::size_t project, const std::string& title);
@@ -289,6 +293,8 @@ class Workspace : public QObject {
   std::function<SidebarSections()> listed_threads_;
   bool ready_ = false;
   bool quitting_ = false;
+  bool git_held_ = false;
+  std::vector<std::filesystem::path> git_waiting_;  // projects made while their git facts were held
   // Made last and gone first: each holds the workspace.
   std::unique_ptr<WorkspaceSaving> saving_;
   std::unique_ptr<WorkspaceGitActions> git_actions_;

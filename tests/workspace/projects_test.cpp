@@ -138,6 +138,30 @@ TEST_F(Projects, GitFactsAreAnnouncedOnlyWhenTheyTellSomethingNew) {
   }
 }
 
+TEST_F(Projects, HeldGitFactsAreAskedForAtTheRelease) {
+  // The window holds them while it is made: nothing runs git until then, and nothing is lost.
+  const auto repo = home / "held";
+  std::filesystem::create_directories(repo);
+  git(repo, {"init", "-q"});
+  write_text(repo / "f", "1\n");
+  git(repo, {"add", "f"});
+  git(repo, {"commit", "-q", "-m", "one"});
+  w->hold_project_git();
+  const std::size_t index = w->ensure_project(repo.string());
+  jobs.wait_idle();
+  EXPECT_FALSE(w->projects()[index].git);
+  int announced = 0;
+  QObject::connect(w.get(), &Workspace::changed, [&] { ++announced; });
+  w->release_project_git();
+  jobs.wait_idle();
+  ASSERT_TRUE(w->projects()[index].git);
+  EXPECT_EQ(w->projects()[index].git->branch, "main");
+  EXPECT_EQ(announced, 1);
+  w->release_project_git();  // a second release asks for nothing again
+  jobs.wait_idle();
+  EXPECT_EQ(announced, 1);
+}
+
 TEST(SavedProjects, LeaveOutLinkedMachinesAndTheScratchFolder) {
   std::vector<Project> projects(3);
   projects[0].path = "/a";
