@@ -13,7 +13,7 @@
 #include "main/app.h"
 #include "store/atomic_file.h"
 #include "store/dirs.h"
-#include "store/read_file.h"
+#include "store/mapped_file.h"
 #include "ui/metal/raster_cache.h"
 #include "ui/metal/stored_boxes.h"
 
@@ -112,7 +112,8 @@ void keep_box_images(App& app) {
   app.jobs().run_long("box-images", [stored, file, build] {
     std::vector<metal::StoredBox> boxes;
     try {
-      boxes = metal::decode_stored_boxes(read_whole_file(file).value_or(std::string()), build);
+      // Mapped, not read: the images point into the mapping, which goes with the last of them.
+      if (auto mapped = map_whole_file(file)) boxes = metal::decode_stored_boxes(mapped->bytes(), mapped, build);
     } catch (const std::exception&) {  // out of memory: the boxes are rasterised as if never kept
     }
     stored->set_value(std::move(boxes));

@@ -21,6 +21,7 @@
 #include "settings/settings_service.h"
 #include "store/app_state.h"
 #include "store/atomic_file.h"
+#include "store/mapped_file.h"
 #include "store/read_file.h"
 #include "store/secrets.h"
 #include "store/settings_store.h"
@@ -191,11 +192,13 @@ TEST_F(HostileFiles, EntriesThatAreNotRegularFilesAreRefusedAtOnceAndHowTheNextS
       const std::vector<fs::path> fifos = kind == Kind::fifo ? std::vector{file.path} : std::vector<fs::path>{};
 
       std::optional<std::string> read;
+      bool mapped = true;
       bool defaults = false;
       testing::internal::CaptureStderr();
       EXPECT_TRUE(returns_in_time(
           [&] {
             read = qc::read_whole_file(file.path);
+            mapped = qc::map_whole_file(file.path) != nullptr;
             defaults = file.loads_defaults();
           },
           fifos))
@@ -203,6 +206,7 @@ TEST_F(HostileFiles, EntriesThatAreNotRegularFilesAreRefusedAtOnceAndHowTheNextS
       // Refused like an unreadable file: silently.
       EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
       EXPECT_FALSE(read.has_value());
+      EXPECT_FALSE(mapped);
       EXPECT_TRUE(defaults);
       EXPECT_EQ(type_of(file.path), planted);
 

@@ -8,7 +8,9 @@ namespace qc::metal {
 namespace {
 
 constexpr std::string_view kMagic = "QCBOXES\n";
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
+// Where each box's pixels start: the painter's fast paths like their rows 16-byte aligned.
+constexpr std::size_t kPixelAlignment = 16;
 constexpr std::uint32_t kLongestDescriptor = 1 << 16;
 constexpr std::uint32_t kLargestSide = 1 << 14;
 
@@ -30,8 +32,15 @@ void put(std::string& out, T value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+std::size_t padding_to_pixels(std::size_t offset) { return (kPixelAlignment - offset % kPixelAlignment) % kPixelAlignment; }
+
+// Lets an image hold what its pixels point into.
+void release_owner(void* owner) { delete static_cast<std::shared_ptr<const void>*>(owner); }
+
 struct Reader {
+  std::string_view whole;
   std::string_view rest;
+  std::size_t offset() const { return std::size_t(rest.data() - whole.data()); }
   template <typename T>
   std::optional<T> take() {
     if (rest.size() < sizeof(T)) return std::nullopt;
@@ -67,6 +76,7 @@ std::string encode_stored_boxes(std::string_view build, const std::vector<Stored
     put(out, std::uint32_t(image.width()));
     put(out, std::uint32_t(image.height()));
     put(out, float(image.devicePixelRatio()));
+    out.append(padding_to_pixels(out.size()), '\0');
     for (int y = 0; y < image.height(); ++y)
       out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
   }
@@ -74,13 +84,15 @@ std::string encode_stored_boxes(std::string_view build, const std::vector<Stored
   return out;
 }
 
-std::vector<StoredBox> decode_stored_boxes(std::string_view bytes, std::string_view build) {
+std::vector<StoredBox> decode_stored_boxes(std::string_view bytes, std::shared_ptr<const void> owner,
+                                           std::string_view build) {
   if (bytes.size() < kMagic.size() + 8) return {};
+  if (reinterpret_cast<std::uintptr_t>(bytes.data()) % kPixelAlignment != 0) return {};
   const std::string_view body = bytes.substr(0, bytes.size() - 8);
   std::uint64_t sum;
   std::memcpy(&sum, bytes.data() + body.size(), 8);
   if (sum != checksum(body)) return {};
-  Reader in{body};
+  Reader in{body, body};
   if (in.take_bytes(kMagic.size()) != kMagic) return {};
   if (in.take<std::uint32_t>() != kFormat) return {};
   const auto build_size = in.take<std::uint32_t>();
@@ -96,17 +108,30 @@ std::vector<StoredBox> decode_stored_boxes(std::string_view bytes, std::string_v
     const auto dpr = in.take<float>();
     if (!descriptor || !w || !h || !dpr || *w == 0 || *h == 0 || *w > kLargestSide || *h > kLargestSide || !(*dpr > 0))
       return {};
+    if (!in.take_bytes(padding_to_pixels(in.offset()))) return {};
     const std::size_t row = std::size_t(*w) * 4;
     const auto pixels = in.take_bytes(row * *h);
     if (!pixels) return {};
-    QImage image(int(*w), int(*h), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return {};
-    for (int y = 0; y < int(*h); ++y) std::memcpy(image.scanLine(y), pixels->data() + row * std::size_t(y), row);
+    // Over const data: a write to the image (or its non-const bits) detaches it to a copy, so
+    // the read-only mapping is never written.
+    auto* held = new std::shared_ptr<const void>(owner);
+    QImage image(reinterpret_cast<const uchar*>(pixels->data()), int(*w), int(*h), qsizetype(row),
+                 QImage::Format_ARGB32_Premultiplied, release_owner, held);
+    if (image.isNull()) {  // then the image never calls its clean-up
+      delete held;
+      return {};
+    }
     image.setDevicePixelRatio(*dpr);
     boxes.push_back({std::string(*descriptor), std::move(image)});
   }
   if (!in.rest.empty()) return {};
   return boxes;
+}
+
+std::vector<StoredBox> decode_stored_boxes(std::string_view bytes, std::string_view build) {
+  // A heap block of a string this long starts on a 16-byte boundary.
+  auto copy = std::make_shared<const std::string>(bytes);
+  return decode_stored_boxes(*copy, copy, build);
 }
 
 }  // namespace qc::metal
