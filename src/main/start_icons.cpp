@@ -152,7 +152,7 @@ std::string encode_kept_icons(std::string_view build, const std::vector<HandedIc
     // A null image (no such asset) is kept as such: the provider hands out nothing for it.
     put_raw(out, std::uint8_t(image.isNull() ? 0 : 1));
     if (image.isNull()) continue;
-    put_raw(out, float(image.devicePixelRatio()));
+    put_raw(out, image.devicePixelRatio());
     for (int y = 0; y < image.height(); ++y)
       out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
   }
@@ -184,7 +184,7 @@ std::optional<std::vector<HandedIcon>> decode_kept_icons(std::string_view bytes,
       return std::nullopt;
     HandedIcon icon{{QString::fromUtf8(id->data(), qsizetype(id->size())), QSize(int(*w), int(*h))}, {}};
     if (*drawn) {
-      const auto dpr = in.take<float>();
+      const auto dpr = in.take<qreal>();
       const std::size_t row = std::size_t(*w) * 4;
       const auto pixels = in.take_bytes(row * *h);
       if (!dpr || !std::isfinite(*dpr) || !(*dpr > 0) || !pixels) return std::nullopt;
