@@ -78,10 +78,11 @@ std::optional<QImage> IconsAhead::take(const IconRequest& request) {
   return std::nullopt;
 }
 
-void IconsAhead::heard(const IconRequest& request) {
+void IconsAhead::heard(const IconRequest& request, const QImage& image) {
   std::lock_guard lock(mutex_);
-  if (recording_ && std::find(recorded_.begin(), recorded_.end(), request) == recorded_.end())
-    recorded_.push_back(request);
+  if (!recording_) return;
+  const auto same = [&](const HandedIcon& icon) { return icon.request == request; };
+  if (std::find_if(recorded_.begin(), recorded_.end(), same) == recorded_.end()) recorded_.push_back({request, image});
 }
 
 void IconsAhead::start_recording() {
@@ -89,7 +90,7 @@ void IconsAhead::start_recording() {
   recording_ = true;
 }
 
-std::vector<IconRequest> IconsAhead::finish() {
+std::vector<HandedIcon> IconsAhead::finish() {
   std::lock_guard lock(mutex_);
   recording_ = false;
   drawn_.clear();
@@ -102,11 +103,12 @@ IconImageProvider::IconImageProvider(const AssetSource& source, std::shared_ptr<
 QImage IconImageProvider::requestImage(const QString& id, QSize* size, const QSize& requested_size) {
   const IconRequest request{id, effective_size(requested_size)};
   if (size != nullptr) *size = request.size;
-  if (ahead_) {
-    ahead_->heard(request);
-    if (auto drawn = ahead_->take(request)) return std::move(*drawn);
-  }
-  return draw_icon_request(*source_, request);
+  if (!ahead_) return draw_icon_request(*source_, request);
+  std::optional<QImage> drawn = ahead_->take(request);
+  QImage image = drawn ? std::move(*drawn) : draw_icon_request(*source_, request);
+  // A shared copy: the next start keeps the very pixels handed out.
+  ahead_->heard(request, image);
+  return image;
 }
 
 void install_icon_provider(QQmlEngine& engine, std::shared_ptr<IconsAhead> ahead) {

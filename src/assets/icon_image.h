@@ -28,28 +28,36 @@ struct IconRequest {
   bool operator==(const IconRequest&) const = default;
 };
 
+// A request and the image the provider handed out for it (null when there is no such asset).
+struct HandedIcon {
+  IconRequest request;
+  QImage image;
+};
+
 // What the provider hands out for `request`: the asset its id names drawn at the size in its
 // colour. Any thread.
 QImage draw_icon_request(const AssetSource& source, const IconRequest& request);
 
 // Icons drawn ahead by other threads (those a start asks for, drawn while its window's QML
 // compiles), which the provider takes instead of drawing them again; and, while recording is on,
-// the requests the provider got, in their order. Every member may be called from any thread.
+// the requests the provider answered, in their order, with what it handed out. Every member may be
+// called from any thread.
 class IconsAhead {
  public:
   void put(IconRequest request, QImage image);
   // The image drawn ahead for `request`, once: QQuickPixmap keeps what it was given.
   std::optional<QImage> take(const IconRequest& request);
-  void heard(const IconRequest& request);
+  void heard(const IconRequest& request, const QImage& image);
   void start_recording();
-  // Stops recording and drops what was drawn and never asked for; returns the requests heard.
-  std::vector<IconRequest> finish();
+  // Stops recording and drops what was drawn and never asked for; returns the requests heard,
+  // each with the image handed out the first time.
+  std::vector<HandedIcon> finish();
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::pair<IconRequest, QImage>> drawn_;
   bool recording_ = false;
-  std::vector<IconRequest> recorded_;
+  std::vector<HandedIcon> recorded_;
 };
 
 // "image://icon/<asset path>[?color=<colour>]", e.g.

@@ -1,9 +1,13 @@
 #include "main/start_icons.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "assets/icon_assets.h"
 #include "jobs/jobs.h"
+#include "main/box_images.h"
 #include "store/atomic_file.h"
 #include "store/dirs.h"
 #include "store/read_file.h"
@@ -15,12 +19,10 @@ namespace {
 // Far more than a start asks for; a file grown past it is not trusted whole.
 constexpr std::size_t kMostIcons = 256;
 constexpr int kLargestSide = 1024;
+constexpr std::uint32_t kLongestId = 4096;
 
-std::optional<std::filesystem::path> start_icons_file() {
-  auto dir = cache_dir();
-  if (!dir) return std::nullopt;
-  return *dir / "start-icons.txt";
-}
+constexpr std::string_view kKeptMagic = "QCICONS\n";
+constexpr std::uint32_t kKeptFormat = 1;
 
 std::optional<int> side_of(std::string_view word) {
   int value = 0;
@@ -30,6 +32,73 @@ std::optional<int> side_of(std::string_view word) {
   return value;
 }
 
+bool fits_list(const QByteArray& id, QSize size) {
+  return !id.isEmpty() && !id.contains('\n') && size.width() > 0 && size.height() > 0;
+}
+
+std::uint64_t kept_checksum(std::string_view bytes) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    h = (h ^ word) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
+  return h;
+}
+
+template <typename T>
+void put_raw(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+struct KeptReader {
+  std::string_view rest;
+  template <typename T>
+  std::optional<T> take() {
+    if (rest.size() < sizeof(T)) return std::nullopt;
+    T value;
+    std::memcpy(&value, rest.data(), sizeof value);
+    rest.remove_prefix(sizeof value);
+    return value;
+  }
+  std::optional<std::string_view> take_bytes(std::size_t n) {
+    if (rest.size() < n) return std::nullopt;
+    std::string_view bytes = rest.substr(0, n);
+    rest.remove_prefix(n);
+    return bytes;
+  }
+};
+
+// The provider draws at the requested size in this format, or hands out nothing.
+bool keepable(const HandedIcon& icon, const QByteArray& id) {
+  const QSize size = icon.request.size;
+  if (!fits_list(id, size) || id.size() > qsizetype(kLongestId) || size.width() > kLargestSide ||
+      size.height() > kLargestSide)
+    return false;
+  const QImage& image = icon.image;
+  return image.isNull() || (image.size() == size && image.format() == QImage::Format_ARGB32_Premultiplied &&
+                            std::isfinite(image.devicePixelRatio()) && image.devicePixelRatio() > 0);
+}
+
+struct StartFiles {
+  std::filesystem::path list;
+  std::filesystem::path kept;
+};
+
+std::optional<StartFiles> start_files() {
+  auto dir = cache_dir();
+  if (!dir) return std::nullopt;
+  return StartFiles{*dir / "start-icons.txt", *dir / "start-icons.bin"};
+}
+
+// A cache: a failed write only costs the next start its head start.
+void write_if_changed(const std::filesystem::path& file, const std::string& bytes) {
+  if (read_whole_file(file) != bytes) write_atomically(file, bytes);
+}
+
 }  // namespace
 
 std::string encode_start_icons(const std::vector<IconRequest>& requests) {
@@ -37,7 +106,7 @@ std::string encode_start_icons(const std::vector<IconRequest>& requests) {
   for (std::size_t i = 0; i < requests.size() && i < kMostIcons; ++i) {
     const IconRequest& r = requests[i];
     const QByteArray id = r.id.toUtf8();
-    if (id.isEmpty() || id.contains('\n') || r.size.width() <= 0 || r.size.height() <= 0) continue;
+    if (!fits_list(id, r.size)) continue;
     text += std::to_string(r.size.width()) + ' ' + std::to_string(r.size.height()) + ' ';
     text.append(id.constData(), std::size_t(id.size()));
     text += '\n';
@@ -63,13 +132,87 @@ std::vector<IconRequest> decode_start_icons(std::string_view text) {
   return requests;
 }
 
+std::string encode_kept_icons(std::string_view build, const std::vector<HandedIcon>& icons) {
+  std::vector<std::pair<const HandedIcon*, QByteArray>> kept;
+  for (std::size_t i = 0; i < icons.size() && kept.size() < kMostIcons; ++i) {
+    QByteArray id = icons[i].request.id.toUtf8();
+    if (keepable(icons[i], id)) kept.emplace_back(&icons[i], std::move(id));
+  }
+  std::string out(kKeptMagic);
+  put_raw(out, kKeptFormat);
+  put_raw(out, std::uint32_t(build.size()));
+  out.append(build);
+  put_raw(out, std::uint32_t(kept.size()));
+  for (const auto& [icon, id] : kept) {
+    const QImage& image = icon->image;
+    put_raw(out, std::uint32_t(id.size()));
+    out.append(id.constData(), std::size_t(id.size()));
+    put_raw(out, std::uint32_t(icon->request.size.width()));
+    put_raw(out, std::uint32_t(icon->request.size.height()));
+    // A null image (no such asset) is kept as such: the provider hands out nothing for it.
+    put_raw(out, std::uint8_t(image.isNull() ? 0 : 1));
+    if (image.isNull()) continue;
+    put_raw(out, image.devicePixelRatio());
+    for (int y = 0; y < image.height(); ++y)
+      out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
+  }
+  put_raw(out, kept_checksum(out));
+  return out;
+}
+
+std::optional<std::vector<HandedIcon>> decode_kept_icons(std::string_view bytes, std::string_view build) {
+  if (build.empty() || bytes.size() < kKeptMagic.size() + 8) return std::nullopt;
+  const std::string_view body = bytes.substr(0, bytes.size() - 8);
+  std::uint64_t sum;
+  std::memcpy(&sum, bytes.data() + body.size(), 8);
+  if (sum != kept_checksum(body)) return std::nullopt;
+  KeptReader in{body};
+  if (in.take_bytes(kKeptMagic.size()) != kKeptMagic || in.take<std::uint32_t>() != kKeptFormat) return std::nullopt;
+  const auto build_size = in.take<std::uint32_t>();
+  if (!build_size || in.take_bytes(*build_size) != build) return std::nullopt;
+  const auto count = in.take<std::uint32_t>();
+  if (!count || *count > kMostIcons) return std::nullopt;
+  std::vector<HandedIcon> icons;
+  icons.reserve(*count);
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    const auto id_size = in.take<std::uint32_t>();
+    if (!id_size || *id_size == 0 || *id_size > kLongestId) return std::nullopt;
+    const auto id = in.take_bytes(*id_size);
+    const auto w = in.take<std::uint32_t>(), h = in.take<std::uint32_t>();
+    const auto drawn = in.take<std::uint8_t>();
+    if (!id || !w || !h || !drawn || *w == 0 || *h == 0 || *w > kLargestSide || *h > kLargestSide || *drawn > 1)
+      return std::nullopt;
+    HandedIcon icon{{QString::fromUtf8(id->data(), qsizetype(id->size())), QSize(int(*w), int(*h))}, {}};
+    if (*drawn) {
+      const auto dpr = in.take<qreal>();
+      const std::size_t row = std::size_t(*w) * 4;
+      const auto pixels = in.take_bytes(row * *h);
+      if (!dpr || !std::isfinite(*dpr) || !(*dpr > 0) || !pixels) return std::nullopt;
+      QImage image(int(*w), int(*h), QImage::Format_ARGB32_Premultiplied);
+      if (image.isNull()) return std::nullopt;
+      for (int y = 0; y < int(*h); ++y) std::memcpy(image.scanLine(y), pixels->data() + row * std::size_t(y), row);
+      image.setDevicePixelRatio(*dpr);
+      icon.image = std::move(image);
+    }
+    icons.push_back(std::move(icon));
+  }
+  if (!in.rest.empty()) return std::nullopt;
+  return icons;
+}
+
 std::shared_ptr<IconsAhead> draw_start_icons(jobs::Jobs& jobs) {
   auto ahead = std::make_shared<IconsAhead>();
   ahead->start_recording();
-  const auto file = start_icons_file();
-  if (!file) return ahead;
-  jobs.run([&jobs, ahead, file = *file] {
-    const std::vector<IconRequest> requests = decode_start_icons(read_whole_file(file).value_or(std::string()));
+  auto files = start_files();
+  if (!files) return ahead;
+  jobs.run([&jobs, ahead, files = std::move(*files)] {
+    auto kept = decode_kept_icons(read_whole_file(files.kept).value_or(std::string()), program_build());
+    if (kept) {
+      for (HandedIcon& icon : *kept) ahead->put(std::move(icon.request), std::move(icon.image));
+      return;
+    }
+    const std::vector<IconRequest> requests =
+        decode_start_icons(read_whole_file(files.list).value_or(std::string()));
     jobs.parallel_for(requests.size(), [&](std::size_t i) {
       ahead->put(requests[i], draw_icon_request(icon_assets(), requests[i]));
     });
@@ -78,12 +221,17 @@ std::shared_ptr<IconsAhead> draw_start_icons(jobs::Jobs& jobs) {
 }
 
 void keep_start_icons(jobs::Jobs& jobs, IconsAhead& ahead) {
-  const auto file = start_icons_file();
-  std::string text = encode_start_icons(ahead.finish());
-  if (!file) return;
-  jobs.run_in_lane("start-icons", [file = *file, text = std::move(text)] {
-    // A cache: a failed write only costs the next start its head start.
-    if (read_whole_file(file) != text) write_atomically(file, text);
+  std::vector<HandedIcon> handed = ahead.finish();
+  auto files = start_files();
+  if (!files) return;
+  jobs.run_in_lane("start-icons", [files = std::move(*files), handed = std::move(handed)] {
+    std::vector<IconRequest> requests;
+    requests.reserve(handed.size());
+    for (const HandedIcon& icon : handed) requests.push_back(icon.request);
+    write_if_changed(files.list, encode_start_icons(requests));
+    // Without a build to name, pixels could come back to a program that draws them otherwise.
+    const std::string build = program_build();
+    if (!build.empty()) write_if_changed(files.kept, encode_kept_icons(build, handed));
   });
 }
 

@@ -114,7 +114,7 @@ Icon { name: "square"; color: "#00ff00"; size: 48 })",
 }
 
 // Icons drawn ahead are handed out once each, for their exact request only; the provider records
-// what it is asked, each request once, until the recording ends.
+// what it is asked and what it handed out, each request once, until the recording ends.
 TEST(IconImage, TheProviderTakesIconsDrawnAheadAndRecordsItsRequests) {
   auto ahead = std::make_shared<qc::IconsAhead>();
   qc::IconImageProvider provider(qc::icon_assets(), ahead);
@@ -135,10 +135,15 @@ TEST(IconImage, TheProviderTakesIconsDrawnAheadAndRecordsItsRequests) {
   provider.requestImage("icons/x.svg", &size, QSize());
 
   ahead->put({"icons/x.svg", QSize(24, 24)}, marker);
-  const std::vector<qc::IconRequest> heard = ahead->finish();
+  const std::vector<qc::HandedIcon> heard = ahead->finish();
+  std::vector<qc::IconRequest> requests;
+  for (const qc::HandedIcon& icon : heard) requests.push_back(icon.request);
   const std::vector<qc::IconRequest> expected = {
       {"icons/square.svg?color=%230000ff", QSize(16, 16)}, blue, {"icons/x.svg", QSize(24, 24)}};
-  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(requests, expected);
+  ASSERT_EQ(heard.size(), expected.size());
+  EXPECT_EQ(heard[1].image, marker) << "each with what it was handed the first time";
+  EXPECT_EQ(heard[2].image, qc::draw_icon_request(qc::icon_assets(), expected[2]));
   EXPECT_FALSE(ahead->take({"icons/x.svg", QSize(24, 24)})) << "what was never asked for is dropped";
   provider.requestImage("icons/pin.svg", &size, QSize());
   EXPECT_TRUE(ahead->finish().empty()) << "no longer recording";

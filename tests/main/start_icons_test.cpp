@@ -7,6 +7,7 @@
 
 #include "assets/icon_assets.h"
 #include "jobs/jobs.h"
+#include "main/box_images.h"
 #include "support/file_text.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -49,8 +50,13 @@ TEST(StartIcons, TheFileReadsBackAndWhatIsNotARequestIsSkipped) {
   EXPECT_LE(decode_start_icons(many).size(), 256u) << "a grown file is not taken whole";
 }
 
-// A start keeps the icons it asked for; the next one finds them drawn, the same pixels the
-// provider would draw, before anything asks.
+QImage ask(IconImageProvider& provider, const IconRequest& request) {
+  QSize size;
+  return provider.requestImage(request.id, &size, request.size);
+}
+
+// A start keeps the icons it asked for and what it was handed; the next one finds them, the same
+// pixels the provider would draw, before anything asks.
 TEST(StartIcons, TheNextStartFindsTheIconsThisOneAskedForDrawnAhead) {
   test::TempDir home;
   const std::string cache_home = (home.path() / "cache").string();
@@ -62,34 +68,112 @@ TEST(StartIcons, TheNextStartFindsTheIconsThisOneAskedForDrawnAhead) {
   auto first = draw_start_icons(jobs);
   jobs.wait_idle();
   EXPECT_FALSE(first->take(pin)) << "nothing kept yet";
-  first->heard(pin);
-  first->heard(pen);
+  IconImageProvider first_provider(icon_assets(), first);
+  ask(first_provider, pin);
+  ask(first_provider, pen);
   keep_start_icons(jobs, *first);
   jobs.wait_idle();
   const auto file = home.path() / "cache/quorline-code/start-icons.txt";
+  const auto pixels = home.path() / "cache/quorline-code/start-icons.bin";
   ASSERT_TRUE(std::filesystem::exists(file));
+  ASSERT_TRUE(std::filesystem::exists(pixels));
   EXPECT_EQ(test::read_text(file), encode_start_icons({pin, pen}));
 
   auto next = draw_start_icons(jobs);
   jobs.wait_idle();
-  const auto drawn = next->take(pen);
-  ASSERT_TRUE(drawn);
-  EXPECT_EQ(*drawn, draw_icon_request(icon_assets(), pen));
+  const auto kept = next->take(pen);
+  ASSERT_TRUE(kept);
+  const QImage fresh = draw_icon_request(icon_assets(), pen);
+  EXPECT_EQ(kept->size(), fresh.size());
+  EXPECT_EQ(kept->format(), fresh.format());
+  EXPECT_EQ(kept->devicePixelRatio(), fresh.devicePixelRatio());
+  EXPECT_EQ(*kept, fresh);
   EXPECT_TRUE(next->take(pin));
-  next->heard(pen);
-  next->heard(pin);
+  IconImageProvider next_provider(icon_assets(), next);
+  ask(next_provider, pen);
+  ask(next_provider, pin);
   keep_start_icons(jobs, *next);
   jobs.wait_idle();
   EXPECT_EQ(test::read_text(file), encode_start_icons({pen, pin})) << "the order this start asked in";
 
   const auto old = std::filesystem::last_write_time(file) - std::chrono::hours(1);
   std::filesystem::last_write_time(file, old);
+  std::filesystem::last_write_time(pixels, old);
   auto same = draw_start_icons(jobs);
-  same->heard(pen);
-  same->heard(pin);
+  IconImageProvider same_provider(icon_assets(), same);
+  ask(same_provider, pen);
+  ask(same_provider, pin);
   keep_start_icons(jobs, *same);
   jobs.wait_idle();
   EXPECT_EQ(std::filesystem::last_write_time(file), old) << "the same list is not written again";
+  EXPECT_EQ(std::filesystem::last_write_time(pixels), old) << "nor the same pixels";
+}
+
+// Kept pixels are taken back whole and from this build only; anything else is drawn as if never kept.
+TEST(StartIcons, KeptPixelsComeBackOnlyWholeAndFromThisBuild) {
+  const IconRequest pin{"icons/pin.svg?color=%236c6c6f", QSize(12, 12)};
+  const IconRequest missing{"icons/no-such-icon.svg", QSize(16, 16)};
+  QImage marker(pin.size, QImage::Format_ARGB32_Premultiplied);
+  marker.fill(Qt::magenta);  // not what the provider would draw: shows where the image came from
+  marker.setDevicePixelRatio(2);
+  const std::string build = program_build();
+  ASSERT_FALSE(build.empty());
+  const std::string bytes = encode_kept_icons(build, {{pin, marker}, {missing, QImage()}});
+
+  const auto back = decode_kept_icons(bytes, build);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 2u);
+  EXPECT_EQ((*back)[0].request, pin);
+  EXPECT_EQ((*back)[0].image, marker);
+  EXPECT_EQ((*back)[0].image.format(), marker.format());
+  EXPECT_EQ((*back)[0].image.devicePixelRatio(), 2);
+  EXPECT_EQ((*back)[1].request, missing);
+  EXPECT_TRUE((*back)[1].image.isNull());
+  // Only what the provider hands out is kept: its size and format.
+  EXPECT_TRUE(decode_kept_icons(encode_kept_icons(build, {{pin, marker.scaled(24, 24)},
+                                                          {pin, marker.convertToFormat(QImage::Format_RGB32)}}),
+                                build)
+                  ->empty());
+  EXPECT_FALSE(decode_kept_icons(bytes, build + "+1")) << "another build";
+  EXPECT_FALSE(decode_kept_icons(bytes, "")) << "no build";
+  std::size_t taken = 0;
+  for (std::size_t n = 0; n < bytes.size(); ++n) taken += decode_kept_icons(bytes.substr(0, n), build) ? 1 : 0;
+  EXPECT_EQ(taken, 0u) << "a truncated file is refused";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::string damaged = bytes;
+    damaged[i] = char(damaged[i] ^ 0x10);
+    taken += decode_kept_icons(damaged, build) ? 1 : 0;
+  }
+  EXPECT_EQ(taken, 0u) << "a damaged byte is refused";
+
+  test::TempDir home;
+  const std::string cache_home = (home.path() / "cache").string();
+  test::ScopedEnv cache("XDG_CACHE_HOME", cache_home.c_str());
+  const auto dir = home.path() / "cache/quorline-code";
+  test::write_text(dir / "start-icons.txt", encode_start_icons({pin}));
+  std::string damaged = bytes;
+  damaged[bytes.size() / 2] = char(damaged[bytes.size() / 2] ^ 1);
+  struct Case {
+    const char* what;
+    std::string file;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"whole", bytes, true},
+      {"truncated", bytes.substr(0, bytes.size() - 1), false},
+      {"damaged", damaged, false},
+      {"another build", encode_kept_icons(build + "+1", {{pin, marker}}), false},
+  };
+  const QImage fresh = draw_icon_request(icon_assets(), pin);
+  jobs::Jobs jobs;
+  for (const Case& c : cases) {
+    test::write_text(dir / "start-icons.bin", c.file);
+    auto ahead = draw_start_icons(jobs);
+    jobs.wait_idle();
+    const auto got = ahead->take(pin);
+    ASSERT_TRUE(got) << c.what;
+    EXPECT_EQ(*got, c.kept ? marker : fresh) << c.what;
+  }
 }
 
 }  // namespace
