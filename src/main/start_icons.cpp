@@ -9,6 +9,7 @@
 #include "jobs/jobs.h"
 #include "main/box_images.h"
 #include "store/atomic_file.h"
+#include "store/cache_bytes.h"
 #include "store/dirs.h"
 #include "store/read_file.h"
 
@@ -35,42 +36,6 @@ std::optional<int> side_of(std::string_view word) {
 bool fits_list(const QByteArray& id, QSize size) {
   return !id.isEmpty() && !id.contains('\n') && size.width() > 0 && size.height() > 0;
 }
-
-std::uint64_t kept_checksum(std::string_view bytes) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ bytes.size();
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    h = (h ^ word) * 0x100000001b3ull;
-    h ^= h >> 29;
-  }
-  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
-  return h;
-}
-
-template <typename T>
-void put_raw(std::string& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-struct KeptReader {
-  std::string_view rest;
-  template <typename T>
-  std::optional<T> take() {
-    if (rest.size() < sizeof(T)) return std::nullopt;
-    T value;
-    std::memcpy(&value, rest.data(), sizeof value);
-    rest.remove_prefix(sizeof value);
-    return value;
-  }
-  std::optional<std::string_view> take_bytes(std::size_t n) {
-    if (rest.size() < n) return std::nullopt;
-    std::string_view bytes = rest.substr(0, n);
-    rest.remove_prefix(n);
-    return bytes;
-  }
-};
 
 // The provider draws at the requested size in this format, or hands out nothing.
 bool keepable(const HandedIcon& icon, const QByteArray& id) {
@@ -139,24 +104,24 @@ std::string encode_kept_icons(std::string_view build, const std::vector<HandedIc
     if (keepable(icons[i], id)) kept.emplace_back(&icons[i], std::move(id));
   }
   std::string out(kKeptMagic);
-  put_raw(out, kKeptFormat);
-  put_raw(out, std::uint32_t(build.size()));
+  cache_bytes::put(out, kKeptFormat);
+  cache_bytes::put(out, std::uint32_t(build.size()));
   out.append(build);
-  put_raw(out, std::uint32_t(kept.size()));
+  cache_bytes::put(out, std::uint32_t(kept.size()));
   for (const auto& [icon, id] : kept) {
     const QImage& image = icon->image;
-    put_raw(out, std::uint32_t(id.size()));
+    cache_bytes::put(out, std::uint32_t(id.size()));
     out.append(id.constData(), std::size_t(id.size()));
-    put_raw(out, std::uint32_t(icon->request.size.width()));
-    put_raw(out, std::uint32_t(icon->request.size.height()));
+    cache_bytes::put(out, std::uint32_t(icon->request.size.width()));
+    cache_bytes::put(out, std::uint32_t(icon->request.size.height()));
     // A null image (no such asset) is kept as such: the provider hands out nothing for it.
-    put_raw(out, std::uint8_t(image.isNull() ? 0 : 1));
+    cache_bytes::put(out, std::uint8_t(image.isNull() ? 0 : 1));
     if (image.isNull()) continue;
-    put_raw(out, image.devicePixelRatio());
+    cache_bytes::put(out, image.devicePixelRatio());
     for (int y = 0; y < image.height(); ++y)
       out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
   }
-  put_raw(out, kept_checksum(out));
+  cache_bytes::put(out, cache_bytes::checksum(out));
   return out;
 }
 
@@ -165,8 +130,8 @@ std::optional<std::vector<HandedIcon>> decode_kept_icons(std::string_view bytes,
   const std::string_view body = bytes.substr(0, bytes.size() - 8);
   std::uint64_t sum;
   std::memcpy(&sum, bytes.data() + body.size(), 8);
-  if (sum != kept_checksum(body)) return std::nullopt;
-  KeptReader in{body};
+  if (sum != cache_bytes::checksum(body)) return std::nullopt;
+  cache_bytes::Reader in{body};
   if (in.take_bytes(kKeptMagic.size()) != kKeptMagic || in.take<std::uint32_t>() != kKeptFormat) return std::nullopt;
   const auto build_size = in.take<std::uint32_t>();
   if (!build_size || in.take_bytes(*build_size) != build) return std::nullopt;

@@ -1,11 +1,15 @@
 #include "ui/metal/stored_boxes.h"
 
+#include "store/cache_bytes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
 namespace qc::metal {
 namespace {
+
+using cache_bytes::put;
 
 constexpr std::string_view kMagic = "QCBOXES\n";
 constexpr std::uint32_t kFormat = 2;
@@ -14,48 +18,11 @@ constexpr std::size_t kPixelAlignment = 16;
 constexpr std::uint32_t kLongestDescriptor = 1 << 16;
 constexpr std::uint32_t kLargestSide = 1 << 14;
 
-std::uint64_t checksum(std::string_view bytes) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ bytes.size();
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    h = (h ^ word) * 0x100000001b3ull;
-    h ^= h >> 29;
-  }
-  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
-  return h;
-}
-
-template <typename T>
-void put(std::string& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 std::size_t padding_to_pixels(std::size_t offset) { return (kPixelAlignment - offset % kPixelAlignment) % kPixelAlignment; }
 
 // Lets an image hold what its pixels point into.
 void release_owner(void* owner) { delete static_cast<std::shared_ptr<const void>*>(owner); }
 
-struct Reader {
-  std::string_view whole;
-  std::string_view rest;
-  std::size_t offset() const { return std::size_t(rest.data() - whole.data()); }
-  template <typename T>
-  std::optional<T> take() {
-    if (rest.size() < sizeof(T)) return std::nullopt;
-    T value;
-    std::memcpy(&value, rest.data(), sizeof value);
-    rest.remove_prefix(sizeof value);
-    return value;
-  }
-  std::optional<std::string_view> take_bytes(std::size_t n) {
-    if (rest.size() < n) return std::nullopt;
-    std::string_view bytes = rest.substr(0, n);
-    rest.remove_prefix(n);
-    return bytes;
-  }
-};
 
 }  // namespace
 
@@ -80,7 +47,7 @@ std::string encode_stored_boxes(std::string_view build, const std::vector<Stored
     for (int y = 0; y < image.height(); ++y)
       out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
   }
-  put(out, checksum(out));
+  put(out, cache_bytes::checksum(out));
   return out;
 }
 
@@ -91,8 +58,8 @@ std::vector<StoredBox> decode_stored_boxes(std::string_view bytes, std::shared_p
   const std::string_view body = bytes.substr(0, bytes.size() - 8);
   std::uint64_t sum;
   std::memcpy(&sum, bytes.data() + body.size(), 8);
-  if (sum != checksum(body)) return {};
-  Reader in{body, body};
+  if (sum != cache_bytes::checksum(body)) return {};
+  cache_bytes::Reader in{body};
   if (in.take_bytes(kMagic.size()) != kMagic) return {};
   if (in.take<std::uint32_t>() != kFormat) return {};
   const auto build_size = in.take<std::uint32_t>();

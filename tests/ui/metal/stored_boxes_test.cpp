@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "store/cache_bytes.h"
 #include "store/mapped_file.h"
 #include "support/temp_dir.h"
 #include "ui/metal/stored_boxes.h"
@@ -43,23 +44,7 @@ struct BoxFields {
   float dpr;
 };
 
-std::uint64_t file_checksum(std::string_view bytes) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ bytes.size();
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    h = (h ^ word) * 0x100000001b3ull;
-    h ^= h >> 29;
-  }
-  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
-  return h;
-}
-
-template <typename T>
-void put(std::string& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
+using cache_bytes::put;
 
 std::string written_by_hand(std::uint32_t format, bool padded, std::string_view build, const std::vector<BoxFields>& boxes) {
   std::string out = "QCBOXES\n";
@@ -76,7 +61,7 @@ std::string written_by_hand(std::uint32_t format, bool padded, std::string_view 
     if (padded) out.append((16 - out.size() % 16) % 16, '\0');
     out.append(std::size_t(box.width) * box.height * 4, char(0x40));
   }
-  put(out, file_checksum(out));
+  put(out, cache_bytes::checksum(out));
   return out;
 }
 
