@@ -33,6 +33,14 @@ class Projects : public WorkspaceFixture {
     auto r = git::run(dir.string(), args);
     ASSERT_TRUE(r) << r.error().text();
   }
+  // A repository with one commit on "main".
+  void make_repo(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    git(dir, {"init", "-q"});
+    write_text(dir / "f", "1\n");
+    git(dir, {"add", "f"});
+    git(dir, {"commit", "-q", "-m", "one"});
+  }
 };
 
 TEST_F(Projects, AFolderBecomesAProjectWithANewThreadThatReplacesTheEmptyDraft) {
@@ -96,11 +104,7 @@ TEST_F(Projects, ANewRepositoryAndACloneOfALocalBareRepository) {
 
 TEST_F(Projects, ARefSwitchUpdatesTheProjectsFactsAndReportsAFailure) {
   const auto repo = home / "repo";
-  std::filesystem::create_directories(repo);
-  git(repo, {"init", "-q"});
-  write_text(repo / "f", "1\n");
-  git(repo, {"add", "f"});
-  git(repo, {"commit", "-q", "-m", "one"});
+  make_repo(repo);
   w->add_project(std::nullopt, {ProjectSource::Folder{repo}});
   jobs.wait_idle();
   const std::size_t index = *w->find_project(repo.string());
@@ -120,11 +124,7 @@ TEST_F(Projects, GitFactsAreAnnouncedOnlyWhenTheyTellSomethingNew) {
   const auto plain = home / "plain";
   const auto repo = home / "repo";
   std::filesystem::create_directories(plain);
-  std::filesystem::create_directories(repo);
-  git(repo, {"init", "-q"});
-  write_text(repo / "f", "1\n");
-  git(repo, {"add", "f"});
-  git(repo, {"commit", "-q", "-m", "one"});
+  make_repo(repo);
   for (const auto& [folder, announced] : {std::pair{plain, 0}, std::pair{repo, 1}}) {
     int announced_now = 0;
     const auto counting = QObject::connect(w.get(), &Workspace::changed, [&] { ++announced_now; });
@@ -141,11 +141,7 @@ TEST_F(Projects, GitFactsAreAnnouncedOnlyWhenTheyTellSomethingNew) {
 TEST_F(Projects, HeldGitFactsAreAskedForAtTheRelease) {
   // The window holds them while it is made: nothing runs git until then, and nothing is lost.
   const auto repo = home / "held";
-  std::filesystem::create_directories(repo);
-  git(repo, {"init", "-q"});
-  write_text(repo / "f", "1\n");
-  git(repo, {"add", "f"});
-  git(repo, {"commit", "-q", "-m", "one"});
+  make_repo(repo);
   w->hold_project_git();
   const std::size_t index = w->ensure_project(repo.string());
   jobs.wait_idle();
