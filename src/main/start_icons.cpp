@@ -103,10 +103,7 @@ std::string encode_kept_icons(std::string_view build, const std::vector<HandedIc
     QByteArray id = icons[i].request.id.toUtf8();
     if (keepable(icons[i], id)) kept.emplace_back(&icons[i], std::move(id));
   }
-  std::string out(kKeptMagic);
-  cache_bytes::put(out, kKeptFormat);
-  cache_bytes::put(out, std::uint32_t(build.size()));
-  out.append(build);
+  std::string out = cache_bytes::begin(kKeptMagic, kKeptFormat, build);
   cache_bytes::put(out, std::uint32_t(kept.size()));
   for (const auto& [icon, id] : kept) {
     const QImage& image = icon->image;
@@ -121,20 +118,15 @@ std::string encode_kept_icons(std::string_view build, const std::vector<HandedIc
     for (int y = 0; y < image.height(); ++y)
       out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
   }
-  cache_bytes::put(out, cache_bytes::checksum(out));
+  cache_bytes::end(out);
   return out;
 }
 
 std::optional<std::vector<HandedIcon>> decode_kept_icons(std::string_view bytes, std::string_view build) {
-  if (build.empty() || bytes.size() < kKeptMagic.size() + 8) return std::nullopt;
-  const std::string_view body = bytes.substr(0, bytes.size() - 8);
-  std::uint64_t sum;
-  std::memcpy(&sum, bytes.data() + body.size(), 8);
-  if (sum != cache_bytes::checksum(body)) return std::nullopt;
-  cache_bytes::Reader in{body};
-  if (in.take_bytes(kKeptMagic.size()) != kKeptMagic || in.take<std::uint32_t>() != kKeptFormat) return std::nullopt;
-  const auto build_size = in.take<std::uint32_t>();
-  if (!build_size || in.take_bytes(*build_size) != build) return std::nullopt;
+  if (build.empty()) return std::nullopt;
+  std::optional<cache_bytes::Reader> opened = cache_bytes::open(bytes, kKeptMagic, kKeptFormat, build);
+  if (!opened) return std::nullopt;
+  cache_bytes::Reader& in = *opened;
   const auto count = in.take<std::uint32_t>();
   if (!count || *count > kMostIcons) return std::nullopt;
   std::vector<HandedIcon> icons;

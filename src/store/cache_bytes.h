@@ -39,4 +39,13 @@ struct Reader {
   }
 };
 
+// A file's start: its magic, its format and the build that wrote it.
+std::string begin(std::string_view magic, std::uint32_t format, std::string_view build);
+// Ends `out` with the checksum of all before it.
+void end(std::string& out);
+// A reader of what follows the start of a whole file `bytes`, its checksum left out; none when the
+// file is damaged or cut, or another format or build wrote it.
+std::optional<Reader> open(std::string_view bytes, std::string_view magic, std::uint32_t format,
+                           std::string_view build);
+
 }  // namespace qc::cache_bytes

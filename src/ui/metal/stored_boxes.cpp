@@ -3,7 +3,6 @@
 #include "store/cache_bytes.h"
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace qc::metal {
@@ -27,10 +26,7 @@ void release_owner(void* owner) { delete static_cast<std::shared_ptr<const void>
 }  // namespace
 
 std::string encode_stored_boxes(std::string_view build, const std::vector<StoredBox>& boxes) {
-  std::string out(kMagic);
-  put(out, kFormat);
-  put(out, std::uint32_t(build.size()));
-  out.append(build);
+  std::string out = cache_bytes::begin(kMagic, kFormat, build);
   std::uint32_t count = 0;
   for (const StoredBox& box : boxes)
     if (box.image.format() == QImage::Format_ARGB32_Premultiplied) ++count;
@@ -47,23 +43,16 @@ std::string encode_stored_boxes(std::string_view build, const std::vector<Stored
     for (int y = 0; y < image.height(); ++y)
       out.append(reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4);
   }
-  put(out, cache_bytes::checksum(out));
+  cache_bytes::end(out);
   return out;
 }
 
 std::vector<StoredBox> decode_stored_boxes(std::string_view bytes, std::shared_ptr<const void> owner,
                                            std::string_view build) {
-  if (bytes.size() < kMagic.size() + 8) return {};
   if (reinterpret_cast<std::uintptr_t>(bytes.data()) % kPixelAlignment != 0) return {};
-  const std::string_view body = bytes.substr(0, bytes.size() - 8);
-  std::uint64_t sum;
-  std::memcpy(&sum, bytes.data() + body.size(), 8);
-  if (sum != cache_bytes::checksum(body)) return {};
-  cache_bytes::Reader in{body};
-  if (in.take_bytes(kMagic.size()) != kMagic) return {};
-  if (in.take<std::uint32_t>() != kFormat) return {};
-  const auto build_size = in.take<std::uint32_t>();
-  if (!build_size || in.take_bytes(*build_size) != build) return {};
+  std::optional<cache_bytes::Reader> opened = cache_bytes::open(bytes, kMagic, kFormat, build);
+  if (!opened) return {};
+  cache_bytes::Reader& in = *opened;
   const auto count = in.take<std::uint32_t>();
   if (!count) return {};
   std::vector<StoredBox> boxes;
