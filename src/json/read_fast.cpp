@@ -21,7 +21,7 @@ namespace dom = simdjson::dom;
 // that its buffers (about 14 bytes per byte of text) are given back afterwards. A shared parser
 // keeps the buffers of the largest text it read for as long as its thread lives: the pool's
 // threads read every thread file at start, and would each keep a megabyte or more.
-constexpr std::size_t kSharedParserLimit = 16 << 10;
+constexpr std::size_t kSharedParserLimit = shared_parser_limit;
 // Objects with more members than this check repeated keys by sorting them instead of a scan.
 constexpr std::size_t kScanLimit = 16;
 static_assert(read_padding >= simdjson::SIMDJSON_PADDING);
@@ -104,30 +104,49 @@ class Converter {
 
 // Whether Converter would build the value rather than give up, found without building it (its
 // depth and repeated-key rules): so that a read that will stand is known before its text goes.
-// `zero_seen` as Converter's.
-bool would_convert(dom::element element, int open, const ReadOptions& options, bool& zero_seen) {
+// `zero_seen` as Converter's. `keys` holds the keys of the objects being walked, each object's
+// after its parents', so that one buffer serves the whole document.
+bool would_convert(dom::element element, int open, const ReadOptions& options, bool& zero_seen,
+                   std::vector<std::string_view>& keys) {
   switch (element.type()) {
     case dom::element_type::OBJECT: {
       if (open >= options.max_depth) return false;
-      std::vector<std::string_view> seen;
+      const std::size_t base = keys.size();
+      bool fine = true;
       for (dom::key_value_pair field : dom::object(element)) {
-        if (seen.size() < kScanLimit && std::find(seen.begin(), seen.end(), field.key) != seen.end()) return false;
-        seen.push_back(field.key);
-        if (!would_convert(field.value, open + 1, options, zero_seen)) return false;
+        if (keys.size() - base < kScanLimit &&
+            std::find(keys.begin() + std::ptrdiff_t(base), keys.end(), field.key) != keys.end()) {
+          fine = false;
+          break;
+        }
+        keys.push_back(field.key);
+        if (!would_convert(field.value, open + 1, options, zero_seen, keys)) {
+          fine = false;
+          break;
+        }
       }
-      if (seen.size() <= kScanLimit) return true;
-      std::sort(seen.begin(), seen.end());
-      return std::adjacent_find(seen.begin(), seen.end()) == seen.end();
+      if (fine && keys.size() - base > kScanLimit) {
+        std::sort(keys.begin() + std::ptrdiff_t(base), keys.end());
+        fine = std::adjacent_find(keys.begin() + std::ptrdiff_t(base), keys.end()) == keys.end();
+      }
+      keys.resize(base);
+      return fine;
     }
     case dom::element_type::ARRAY: {
       if (open >= options.max_depth) return false;
       for (dom::element e : dom::array(element))
-        if (!would_convert(e, open + 1, options, zero_seen)) return false;
+        if (!would_convert(e, open + 1, options, zero_seen, keys)) return false;
       return true;
     }
     case dom::element_type::INT64: zero_seen |= std::int64_t(element) == 0; return true;
     default: return true;
   }
+}
+
+bool would_convert(dom::element root, const ReadOptions& options, bool& zero_seen) {
+  std::vector<std::string_view> keys;
+  keys.reserve(64);
+  return would_convert(root, 0, options, zero_seen, keys);
 }
 
 // Whether the text may hold the number "-0" (a false alarm inside a string only costs time).
@@ -149,7 +168,7 @@ std::optional<Value> convert_document(dom::parser& parser, std::string_view text
     // Offered only a document the strict reader would read alike, so a taker never sees a text
     // that json::read refuses or reads differently.
     bool zero = false;
-    if (!would_convert(root, 0, options, zero) || (zero && may_hold_negative_zero(text))) return std::nullopt;
+    if (!would_convert(root, options, zero) || (zero && may_hold_negative_zero(text))) return std::nullopt;
     if ((*take)(root)) {
       *taken = true;
       return std::nullopt;
@@ -159,7 +178,7 @@ std::optional<Value> convert_document(dom::parser& parser, std::string_view text
     // simdjson holds every string of its own now; once nothing can send the read to the
     // strict reader, the text may go before the value is built beside simdjson's copy.
     bool zero = false;
-    if (!would_convert(root, 0, options, zero)) return std::nullopt;
+    if (!would_convert(root, options, zero)) return std::nullopt;
     if (zero && may_hold_negative_zero(text)) return std::nullopt;
     released = true;
     options.release_text();
@@ -242,6 +261,19 @@ ReadResult read_or_take(std::string_view text, const ReadOptions& options, std::
     return result;
   }
   return read_strict(text, options);
+}
+
+std::optional<Value> document_value(const dom::element& element) {
+  // The whole document passed would_convert before it was offered: nothing in it fails here.
+  try {
+    const ReadOptions options;
+    Converter converter(options);
+    Value value;
+    if (!converter.convert(element, 0, value)) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 bool is_valid_utf8(std::string_view bytes) { return simdjson::validate_utf8(bytes.data(), bytes.size()); }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "json/json.h"
@@ -14,6 +15,9 @@ class element;
 }
 
 namespace qc::json {
+
+// The size up to which json::read itself keeps a parser per thread.
+inline constexpr std::size_t shared_parser_limit = 16 << 10;
 
 ReadResult read_keeping_parser(std::string_view text, const ReadOptions& options, std::size_t shared_limit);
 
@@ -25,5 +29,9 @@ using TakeDocument = std::function<bool(const simdjson::dom::element& root)>;
 // took it, else the read as read_keeping_parser gives it.
 ReadResult read_or_take(std::string_view text, const ReadOptions& options, std::size_t shared_limit,
                         const TakeDocument& take, bool& taken);
+
+// The Value json::read builds for an element of a document offered to a TakeDocument, so that
+// a taker can leave a part of it to the readers of values. None only when memory runs out.
+std::optional<Value> document_value(const simdjson::dom::element& element);
 
 }  // namespace qc::json

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "records/record_document.h"
 #include "records/record_writer.h"
 
 namespace qc {
@@ -173,61 +174,81 @@ SavedThread::Bytes SavedThread::serialize() const {
   return result;
 }
 
+namespace {
+
+// One field of the record from its value, a built Value or a document's element alike.
+template <class V>
+records::Status take_field(std::size_t i, V& f, SavedThread& out) {
+  using namespace records;
+  switch (i) {
+    case 0: return take(f, out.id);
+    case 1: return take(f, out.instance);
+    case 2: {
+      std::size_t index = 0;
+      if (Status s = take_tag(f, enum_texts<Provider>(), index)) return s;
+      out.provider = static_cast<Provider>(index);
+      return std::nullopt;
+    }
+    case 3: return take(f, out.title);
+    case 4: return take(f, out.title_custom);
+    case 5: return take(f, out.project);
+    case 6: return take(f, out.cwd);
+    case 7: return take(f, out.worktree);
+    case 8: return take(f, out.pending_worktree);
+    case 9: return take(f, out.pull_request);
+    case 10: return take(f, out.branch);
+    case 11: return take(f, out.resume_id);
+    case 12: return take(f, out.model);
+    case 13: return take(f, out.active_model);
+    case 14: return take(f, out.permission_mode);
+    case 15: return take(f, out.reasoning);
+    case 16: return take(f, out.fast_mode);
+    case 17: return take(f, out.total_cost);
+    case 18: return take(f, out.context_tokens);
+    case 19: return take(f, out.context_window);
+    case 20: return take(f, out.created);
+    case 21: return take(f, out.updated);
+    case 22: return take(f, out.last_message);
+    case 23: return take(f, out.settled);
+    case 24: return take(f, out.pinned);
+    case 25: return take(f, out.snoozed_until);
+    case 26: return take(f, out.settled_at);
+    case 27: return take(f, out.unread);
+    case 28: return take(f, out.woke);
+    case 29: return take(f, out.auto_settle);
+    case 30: return take(f, out.archived);
+    case 31: return take(f, out.limit_resets);
+    case 32: return take(f, out.resume_at);
+    case 33: return take_list(f, out.queue);
+    case 34: return take(f, out.working);
+    case 35: return take_list(f, out.items);
+    case 36: return take(f, out.turn_changes);
+    default: return take(f, out.delegation);
+  }
+}
+
+}  // namespace
+
+records::Status take_document(const records::Element& root, SavedThread& out) {
+  return records::read_struct(root, records::saved_thread_shape,
+                              [&](std::size_t i, records::Element f) { return take_field(i, f, out); });
+}
+
 records::Status take(json::Value& v, SavedThread& out) {
   using namespace records;
-  return read_struct(v, saved_thread_shape, [&](std::size_t i, Value& f) -> Status {
-    switch (i) {
-      case 0: return take(f, out.id);
-      case 1: return take(f, out.instance);
-      case 2: {
-        std::size_t index = 0;
-        if (Status s = take_tag(f, enum_texts<Provider>(), index)) return s;
-        out.provider = static_cast<Provider>(index);
-        return std::nullopt;
-      }
-      case 3: return take(f, out.title);
-      case 4: return take(f, out.title_custom);
-      case 5: return take(f, out.project);
-      case 6: return take(f, out.cwd);
-      case 7: return take(f, out.worktree);
-      case 8: return take(f, out.pending_worktree);
-      case 9: return take(f, out.pull_request);
-      case 10: return take(f, out.branch);
-      case 11: return take(f, out.resume_id);
-      case 12: return take(f, out.model);
-      case 13: return take(f, out.active_model);
-      case 14: return take(f, out.permission_mode);
-      case 15: return take(f, out.reasoning);
-      case 16: return take(f, out.fast_mode);
-      case 17: return take(f, out.total_cost);
-      case 18: return take(f, out.context_tokens);
-      case 19: return take(f, out.context_window);
-      case 20: return take(f, out.created);
-      case 21: return take(f, out.updated);
-      case 22: return take(f, out.last_message);
-      case 23: return take(f, out.settled);
-      case 24: return take(f, out.pinned);
-      case 25: return take(f, out.snoozed_until);
-      case 26: return take(f, out.settled_at);
-      case 27: return take(f, out.unread);
-      case 28: return take(f, out.woke);
-      case 29: return take(f, out.auto_settle);
-      case 30: return take(f, out.archived);
-      case 31: return take(f, out.limit_resets);
-      case 32: return take(f, out.resume_at);
-      case 33: return take_list(f, out.queue);
-      case 34: return take(f, out.working);
-      case 35: return take_list(f, out.items);
-      case 36: return take(f, out.turn_changes);
-      default: return take(f, out.delegation);
-    }
-  });
+  return read_struct(v, saved_thread_shape, [&](std::size_t i, Value& f) { return take_field(i, f, out); });
 }
 
 QC_DEFINE_RECORD_READERS(SavedThread, records::saved_thread_shape)
 
 RecordResult<SavedThread> SavedThread::parse_padded(std::string_view text, const std::function<void()>& release) {
-  return records::deserialize_text<SavedThread>(text, records::saved_thread_shape, true, release);
+  // A text that may go early is built as a Value, which lets it go; a text kept for the read
+  // (the heads, most of them) is read straight from simdjson's document.
+  if (release) return records::deserialize_text<SavedThread>(text, records::saved_thread_shape, true, release);
+  return records::parse_text_or_take<SavedThread>(
+      text, records::saved_thread_shape,
+      [](const records::Element& root, SavedThread& out) { return take_document(root, out); },
+      [](records::Value& v, SavedThread& out) { return take(v, out); }, true);
 }
 
 }  // namespace qc

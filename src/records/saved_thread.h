@@ -18,6 +18,10 @@
 #include "records/turn_changes.h"
 #include "records/worktree.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace qc {
 
 // Fields in the order they are written (and given in the array form). Times are milliseconds
@@ -90,5 +94,8 @@ extern const Shape saved_thread_shape;
 }  // namespace records
 
 records::Status take(json::Value& v, SavedThread& out);
+// The same from simdjson's document of a text that json::read reads alike (json::TakeDocument):
+// what it reads, it reads as `take` does; anything else fails, without a message worth showing.
+records::Status take_document(const simdjson::dom::element& root, SavedThread& out);
 
 }  // namespace qc

@@ -89,9 +89,9 @@ std::optional<ThreadHead> read_thread_head(std::string_view text) {
   const std::size_t from = std::size_t(begin - text.data());
   const std::size_t to = std::size_t(after - text.data());
   std::string rest;
-  rest.reserve(text.size() - (to - from) + 2);
+  rest.reserve(text.size() - (to - from) + 2 + json::read_padding);  // read in place
   rest.append(text.substr(0, from)).append("[]").append(text.substr(to));
-  auto parsed = SavedThread::parse(rest);
+  auto parsed = SavedThread::parse_padded(rest);
   if (!parsed) return std::nullopt;
   head.record = std::move(*parsed.value);
   return head;
@@ -112,7 +112,8 @@ ItemsSummary summarize_items(const std::vector<SavedItem>& items) {
       out.any_turn_end = true;
     } else if (const auto* tool = std::get_if<SavedItem::Tool>(&item.kind)) {
       if (!tool->result || !is_delegate_task_call(tool->name)) continue;
-      if (auto child = child_thread_id_in_result(tool->result->view())) out.delegations.emplace_back(index, std::move(*child));
+      if (auto child = child_thread_id_in_result(tool->result->view()))
+        out.delegations.emplace_back(index, std::move(*child));
     }
   }
   return out;

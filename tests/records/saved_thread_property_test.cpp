@@ -1,10 +1,13 @@
 // Random thread records: written compactly, read back equal, written again to the same bytes,
 // and read by Python's json module to the same value (a peer that shares none of our code).
+// The reader over simdjson's document agrees with the reader over a built value.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "json/read_keeping_parser.h"
 #include "records/record_fixtures.h"
 #include "records/record_writer.h"
 #include "records/saved_thread.h"
@@ -248,6 +251,119 @@ TEST(SavedThreadProperty, LongTextsStreamedInGiveTheBytesWrittenWhole) {
     }
   }
   EXPECT_GT(spliced, 10u);
+}
+
+// The record as the document reader reads it, offered the text as json::read offers it; none
+// when it declines or is not offered the text.
+std::optional<SavedThread> read_document(const std::string& text) {
+  SavedThread record;
+  bool taken = false;
+  json::read_or_take(
+      text, records::read_options(records::saved_thread_shape), json::shared_parser_limit,
+      [&](const simdjson::dom::element& root) { return !take_document(root, record); }, taken);
+  if (!taken) return std::nullopt;
+  return record;
+}
+
+// What the padded read (the one the document reader serves) makes of `text`.
+RecordResult<SavedThread> parse_padded(const std::string& text) {
+  std::string padded;
+  padded.reserve(text.size() + json::read_padding);
+  padded = text;
+  return SavedThread::parse_padded(padded);
+}
+
+// The padded read gives what the reader over a built value gives: the record or the error.
+void expect_same_read(const std::string& text) {
+  const auto by_value = SavedThread::parse(text);
+  const auto padded = parse_padded(text);
+  ASSERT_EQ(bool(padded), bool(by_value)) << by_value.error << padded.error;
+  if (by_value)
+    EXPECT_TRUE(*padded.value == *by_value.value);
+  else
+    EXPECT_EQ(padded.error, by_value.error);
+}
+
+TEST(SavedThreadDocument, ReadsEveryWrittenRecordAsTheValueReaderDoes) {
+  Generator generate(20261229, /*deep=*/true);
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const SavedThread record = generate.thread();
+    const std::string bytes = *record.serialize().bytes;
+    const auto by_value = SavedThread::parse(bytes);
+    ASSERT_TRUE(by_value) << by_value.error;
+    const auto by_document = read_document(bytes);
+    ASSERT_TRUE(by_document);
+    EXPECT_TRUE(*by_document == *by_value.value);
+    expect_same_read(bytes);
+  }
+}
+
+TEST(SavedThreadDocument, AgreesWithTheValueReaderOnEveryEdge) {
+  const std::string minimal = test::read_text(test::thread_fixtures("valid") / "minimal.json");
+  // `document`: the document reader reads it; otherwise it declines or is never offered it.
+  struct Case {
+    const char* from;
+    const char* to;
+    bool document;
+  };
+  const Case cases[] = {
+      {R"("created":0)", R"("created":18446744073709551615)", true},
+      {R"("created":0)", R"("created":9223372036854775807)", true},
+      {R"("created":0)", R"("created":-1)", false},
+      {R"("created":0)", R"("created":-0)", false},
+      {R"("created":0)", R"("created":1.0)", false},
+      {R"("created":0)", R"("created":18446744073709551616)", false},
+      {R"("created":0)", R"("created":"0")", false},
+      {R"("total_cost":0.0)", R"("total_cost":3)", true},
+      {R"("total_cost":0.0)", R"("total_cost":-2)", true},
+      {R"("total_cost":0.0)", R"("total_cost":18446744073709551615)", true},
+      {R"("total_cost":0.0)", R"("total_cost":-0.0)", false},
+      {R"("total_cost":0.0)", R"("total_cost":1e-300)", true},
+      {R"("total_cost":0.0)", R"("total_cost":null)", false},
+      {R"("provider":"claude")", R"("provider":"pi")", true},
+      {R"("provider":"claude")", R"("provider":"Claude")", false},
+      {R"("title":"Minimal")", R"("title":"t\u00e9\ud83d\ude80\n")", true},
+      {R"("title":"Minimal")", R"("title":null)", false},
+      {R"("branch":null)", R"("branch":"main")", true},
+      {R"("branch":null)", R"("branch":7)", false},
+      {R"("unread":false)", R"("unread":null)", false},
+      {R"("unread":false,)", "", true},
+      {R"("id":"t-min",)", "", false},
+      {R"("items":[])", R"("items":{})", false},
+      {R"("queue":[])", R"("queue":[{"text":"a","attachments":["/x"]}])", true},
+      {R"("queue":[])", R"("queue":[{"text":"a"}])", false},
+      {R"("worktree":null)", R"("worktree":{"root":"/r","branch":"b","repo":"/q"})", true},
+      {R"("worktree":null)", R"("worktree":{"root":"/r","branch":"b"})", false},
+      {R"("items":[])", R"("items":[{"type":"notice","error":true,"text":"n"}])", true},
+      {R"("items":[])", R"("items":[{"type":"notice","text":"n"}])", false},
+      {"}", R"(,"delegation":null})", true},
+      {"}", R"(,"delegation":{"parent":"p","delivered":true}})", true},
+      {"}", R"(,"future":{"k":[1,{"k":2}]}})", true},
+      {"}", R"(,"future":1,"future":2})", false},
+      {"}", R"(,"id":"again"})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    std::string text = minimal;
+    const std::size_t at = std::string_view(c.from) == "}" ? text.size() - 1 : text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(c.from), c.to);
+    expect_same_read(text);
+    if (c.document) {
+      const auto by_value = SavedThread::parse(text);
+      ASSERT_TRUE(by_value) << by_value.error;
+      const auto by_document = read_document(text);
+      ASSERT_TRUE(by_document);
+      EXPECT_TRUE(*by_document == *by_value.value);
+    }
+  }
+  // The whole corpus: the forms only read, not written, and the files refused included.
+  for (const char* folder : {"valid", "readable", "invalid"})
+    for (const auto& file : test::fixture_files(folder)) {
+      SCOPED_TRACE(file.string());
+      expect_same_read(test::read_text(file));
+    }
 }
 
 }  // namespace

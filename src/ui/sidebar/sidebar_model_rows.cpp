@@ -94,7 +94,8 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.machine = qs(p.environment ? workspace_.environments().environment_label(*p.environment) : services_.machine_name);
   r.worktree_marker = s.worktree || s.worktree_plan;
   if (s.worktree)
-    r.worktree_tooltip = qs("Worktree: " + display_path(s.worktree->root.string(), r.remote) + " (" + s.worktree->branch + ")");
+    r.worktree_tooltip =
+        qs("Worktree: " + display_path(s.worktree->root.string(), r.remote) + " (" + s.worktree->branch + ")");
   if (s.pull_request) {
     r.pr_number = s.pull_request->number;
     r.pr_state = qs(s.pull_request->state);
@@ -168,7 +169,8 @@ const SidebarRow* SidebarModel::row_by_key(const QString& key) const {
 std::vector<SidebarRow> SidebarModel::build_rows(std::vector<SidebarRow> room) const {
   std::vector<SidebarRow> out = std::move(room);
   out.clear();
-  out.reserve(rows_.rows().size() + 16);  // rows are large; most rebuilds keep their number
+  // Rows are large; most rebuilds keep their number, and the first has a row for most threads.
+  out.reserve(std::max(rows_.rows().size(), workspace_.threads().size()) + 16);
   const std::uint64_t now_ms = wall_ms();
   const Sections sec = sections();
   if (!header_.searching()) search_loads_.want({});  // what a search left queued is not read
