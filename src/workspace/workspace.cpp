@@ -165,8 +165,10 @@ void Workspace::restore(SavedWorkspace saved) {
 
   housekeeping_->start();
   ready_ = true;
-  emit readyChanged();
+  // The change first: the views that rebuild at once when the threads are in then take it
+  // with them, rather than redoing every row for it a moment later.
   emit changed();
+  emit readyChanged();
 }
 
 void Workspace::open_first_thread(const std::optional<std::string>&) {

@@ -174,6 +174,7 @@ std::vector<Session*> SidebarModel::selected_threads() const { return workspace_
 Session* SidebarModel::selection_anchor() const { return anchor_ ? workspace_.thread_by_key(anchor_) : nullptr; }
 
 bool SidebarModel::is_selected(const Session* s) const {
+  if (state_.selection.empty()) return false;  // asked for every row
   const std::uint64_t key = workspace_.thread_key(s);
   return key && std::find(state_.selection.begin(), state_.selection.end(), key) != state_.selection.end();
 }

@@ -225,6 +225,25 @@ TEST_F(Sidebar, SavedThreadsShowFromTheirSummariesAndASearchReadsTheirItems) {
   EXPECT_TRUE(done->items_loaded());
 }
 
+// The threads read at start are listed by one build of the rows, made as they come in; no
+// second build of them all is left for a moment later.
+TEST_F(Sidebar, RestoredThreadsAreListedByOneBuildOfTheRows) {
+  const auto dir = root.path() / "saved";
+  std::filesystem::create_directories(dir);
+  for (const char* id : {"t-a", "t-b", "t-c"}) {
+    SavedThread t = qc::test::thread_record(id, dir.string(), 0);
+    t.items = {{SavedItem::User{"Please fix the build", {}, 1}}};
+    write_thread(t);
+  }
+  model->rows().reset_counts();
+  ws->start();
+  jobs.wait_idle();
+  ASSERT_TRUE(ws->is_ready());
+  EXPECT_FALSE(model->rebuild_pending());
+  EXPECT_EQ(model->rows().counts().applied, 1u);
+  for (const char* id : {"t-a", "t-b", "t-c"}) EXPECT_NE(row(ws->find_thread(id)), nullptr) << id;
+}
+
 // A search over many threads never opened: the title matches show at once, the message matches
 // join as their threads are read (a few at a time), and a query changed meanwhile shows only its
 // own matches; one dismissed reads nothing more.
