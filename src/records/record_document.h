@@ -4,6 +4,9 @@
 // accept and read it alike, or fail without saying why: the caller then reads the text the
 // usual way, which names the fault. A part they have no reader of is built as a Value and
 // handed to its record's own `take`.
+//
+// For this module's own sources: simdjson's header depends on its build flags, which come with
+// linking its package, so a target that includes this without them breaks the parser's layout.
 
 #include <simdjson.h>
 

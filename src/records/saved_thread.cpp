@@ -242,8 +242,8 @@ records::Status take(json::Value& v, SavedThread& out) {
 QC_DEFINE_RECORD_READERS(SavedThread, records::saved_thread_shape)
 
 RecordResult<SavedThread> SavedThread::parse_padded(std::string_view text, const std::function<void()>& release) {
-  // A text that may go early is built as a Value, which lets it go; a text kept for the read
-  // (the heads, most of them) is read straight from simdjson's document.
+  // A text that may go early is built as a Value, which lets it go; one kept for the read (a
+  // head, a thread's items read when opened) is read straight from simdjson's document.
   if (release) return records::deserialize_text<SavedThread>(text, records::saved_thread_shape, true, release);
   return records::parse_text_or_take<SavedThread>(
       text, records::saved_thread_shape,
