@@ -6,6 +6,8 @@
 //     shown frame; `ratio` over the bare window's, goal 3.
 //   BM_IdleCaret: the buttons with a focused, blinking text field for 3 s: percent of a core
 //     (goal < 2) and frames drawn; with no caret nothing may be drawn at all (goal 0 frames).
+//   BM_Make300Buttons: making the buttons, beside making the same texts on flat rectangles;
+//     `ratio` is the buttons' time over the rectangles'.
 #include <time.h>
 
 #include <QEventLoop>
@@ -127,6 +129,40 @@ BENCHMARK(BM_Frame300Buttons)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"restyle", "flat"})
     ->Unit(benchmark::kMillisecond);
+
+// Making the 300 buttons beside making the same texts on flat rectangles, in turn: what a window
+// pays for its buttons when it opens. `ratio` is the buttons' time over the rectangles'.
+double make_ms(QObject& root, bool plain) {
+  root.setProperty("bare", true);
+  root.setProperty("plain", plain);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  timespec a, b;
+  clock_gettime(CLOCK_MONOTONIC, &a);
+  root.setProperty("bare", false);
+  clock_gettime(CLOCK_MONOTONIC, &b);
+  return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+}
+
+void BM_Make300Buttons(benchmark::State& state) {
+  Scene scene;
+  if (!scene.window) {
+    state.SkipWithError("scene did not load");
+    return;
+  }
+  double buttons = 0, flat = 0;
+  for (auto _ : state) {
+    const double b = make_ms(*scene.root, false);
+    const double f = make_ms(*scene.root, true);
+    buttons += b;
+    flat += f;
+    state.SetIterationTime((b + f) / 1e3);
+  }
+  const double n = double(state.iterations());
+  state.counters["buttons_ms"] = buttons / n;
+  state.counters["flat_ms"] = flat / n;
+  state.counters["ratio"] = flat > 0 ? buttons / flat : 0;
+}
+BENCHMARK(BM_Make300Buttons)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double process_cpu_ms() {
   timespec t{};
