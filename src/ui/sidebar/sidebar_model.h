@@ -176,9 +176,22 @@ class SidebarModel : public QObject {
   void changed_state();
   void watch_sessions();
   void focus(Session* s);
-  // The badge of a project, the same for all its rows: made once per name.
-  const std::pair<QString, int>& badge(const std::string& project_name) const;
+  // What every row of a project shows of it (name, badge, branch, machine), made again only once
+  // it changed: with many threads each rebuild converted the same few texts for every row.
+  struct ProjectTexts {
+    bool made = false;
+    std::string name;
+    QString name_text;
+    QString monogram;
+    int color_index = 0;
+    std::optional<std::string> branch;  // the project's own, for threads outside a worktree
+    QString branch_text;
+    std::string machine;
+    QString machine_text;
+  };
+  const ProjectTexts& project_texts(std::size_t project) const;
   SidebarRow thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
+  void fill_thread_row(SidebarRow& row, const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
   SidebarRow remake(const SidebarRow& row, std::uint64_t now_ms) const;
   // Into `room` (emptied first), which may hold the room of an earlier list.
   std::vector<SidebarRow> build_rows(std::vector<SidebarRow> room = {}) const;
@@ -229,7 +242,8 @@ class SidebarModel : public QObject {
     std::optional<std::string> snippet;
   };
   mutable std::unordered_map<const Session*, KeptMatch> matches_;
-  mutable std::map<std::string, std::pair<QString, int>> badges_;  // monogram and colour by project name
+  mutable std::vector<ProjectTexts> project_texts_;  // by project index
+  mutable std::map<Provider, QString> provider_texts_;
 
   std::uint64_t anchor_ = 0;  // the workspace's key of the Shift anchor; 0 for none
   std::size_t settled_limit_ = 10;

@@ -36,18 +36,40 @@ bool blank(const std::string& text) {
 
 }  // namespace
 
-const std::pair<QString, int>& SidebarModel::badge(const std::string& project_name) const {
-  auto found = badges_.find(project_name);
-  if (found == badges_.end())
-    found = badges_.emplace(project_name, std::make_pair(qs(initials(project_name)), project_color_index(project_name)))
-                .first;
-  return found->second;
+const SidebarModel::ProjectTexts& SidebarModel::project_texts(std::size_t project) const {
+  const Project& p = workspace_.projects()[project];
+  if (project_texts_.size() <= project) project_texts_.resize(project + 1);
+  ProjectTexts& t = project_texts_[project];
+  static const std::optional<std::string> no_branch;
+  const std::optional<std::string>& branch = p.git ? p.git->branch : no_branch;
+  std::string label;
+  if (p.environment) label = workspace_.environments().environment_label(*p.environment);
+  const std::string& machine = p.environment ? label : services_.machine_name;
+  if (t.made && t.name == p.name && t.branch == branch && t.machine == machine) return t;
+  t.made = true;
+  t.name = p.name;
+  t.name_text = qs(p.name);
+  t.monogram = qs(initials(p.name));
+  t.color_index = project_color_index(p.name);
+  t.branch = branch;
+  // Through the text and back, as the thread's own branch is: the same cut either way.
+  t.branch_text = branch ? qs(truncate_middle(qs(*branch).toStdString(), 32)) : QString();
+  t.machine = machine;
+  t.machine_text = qs(machine);
+  return t;
 }
 
 SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const {
+  SidebarRow row;
+  fill_thread_row(row, e, form, place, now_ms);
+  return row;
+}
+
+void SidebarModel::fill_thread_row(SidebarRow& row, const SidebarEntry& e, RowForm form, int place,
+                                   std::uint64_t now_ms) const {
   const Session& s = *e.thread;
   const Project& p = workspace_.projects()[e.project];
-  SidebarRow row;
+  const ProjectTexts& texts = project_texts(e.project);
   row.kind = RowKind::Thread;
   const QString id = qs(s.id);
   row.key = "thread:" + id;
@@ -61,10 +83,9 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.hints = shortcut_hints_;
   r.thread_id = id;
   r.title = qs(s.title);
-  r.project_name = qs(p.name);
-  const auto& [monogram, color] = badge(p.name);
-  r.monogram = monogram;
-  r.color_index = color;
+  r.project_name = texts.name_text;
+  r.monogram = texts.monogram;
+  r.color_index = texts.color_index;
   const bool active = workspace_.active() == e.thread;
   r.selected = active;
   r.multi_selected = is_selected(e.thread);
@@ -84,14 +105,9 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   r.snooze_offered = r.status != kApproval && r.status != kInput && !s.turn_started;
   r.renaming = rename_.renaming() == e.thread;
   r.context_menu = hover_.context_menu() == e.thread;
-  if (s.worktree) {
-    r.branch = qs(s.worktree->branch);
-  } else if (p.git && p.git->branch) {
-    r.branch = qs(*p.git->branch);
-  }
-  r.branch = qs(truncate_middle(r.branch.toStdString(), 32));
+  r.branch = s.worktree ? qs(truncate_middle(qs(s.worktree->branch).toStdString(), 32)) : texts.branch_text;
   r.remote = p.environment.has_value();
-  r.machine = qs(p.environment ? workspace_.environments().environment_label(*p.environment) : services_.machine_name);
+  r.machine = texts.machine_text;
   r.worktree_marker = s.worktree || s.worktree_plan;
   if (s.worktree)
     r.worktree_tooltip =
@@ -101,7 +117,10 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
     r.pr_state = qs(s.pull_request->state);
   }
   r.terminals = int(terminal_count);
-  r.provider = qs(std::string(provider_label(s.provider)));
+  auto provider = provider_texts_.find(s.provider);
+  if (provider == provider_texts_.end())
+    provider = provider_texts_.emplace(s.provider, qs(std::string(provider_label(s.provider)))).first;
+  r.provider = provider->second;
   switch (form) {
     case RowForm::CompactSnoozed:
       r.drop_mode = 3;
@@ -125,7 +144,6 @@ SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int pla
   }
   dress_thread_row(r);
   row.view = std::move(r);
-  return row;
 }
 
 SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& a, std::size_t project) const {
@@ -142,7 +160,7 @@ SidebarRow SidebarModel::subagent_row(const Session& parent, const SubagentRow& 
 
 void SidebarModel::append_thread(std::vector<SidebarRow>& out, const SidebarEntry& e, RowForm form, int place,
                                  std::uint64_t now_ms) const {
-  out.push_back(thread_row(e, form, place, now_ms));
+  fill_thread_row(out.emplace_back(), e, form, place, now_ms);
   if (form != RowForm::Full && form != RowForm::Compact) return;
   // The running subagents sit under their thread; finished ones are the subagents panel's.
   const ItemFacts& facts = item_facts_of(*e.thread);

@@ -142,5 +142,30 @@ TEST_F(RemoteMarks, GroupHeadersAndTheScopePickerNameTheMachine) {
   EXPECT_EQ(pills.at(int(remote)), "Studio");
 }
 
+// The rows show a project's name, branch and machine as they are now, after each change, also
+// while another project's rows stay as they were.
+TEST_F(RemoteMarks, RowsFollowTheirProjectsNameBranchAndMachine) {
+  Session* there = started(remote, "there");
+  Session* here = started(local, "here");
+  auto row = [&](Session* s) { return *thread_view(s); };
+  EXPECT_EQ(row(there).machine, "Studio");
+  EXPECT_EQ(row(there).branch, "");
+  git::GitFacts facts;
+  facts.branch = "one";
+  ws->set_remote_project_git(remote, facts);
+  EXPECT_EQ(row(there).branch, "one");
+  facts.branch = std::string(40, 'b');
+  ws->set_remote_project_git(remote, facts);
+  EXPECT_EQ(row(there).branch.size(), 32);  // cut in the middle
+  ws->set_remote_project_git(remote, std::nullopt);
+  EXPECT_EQ(row(there).branch, "");
+  ws->rename_project(remote, "renamed");
+  EXPECT_EQ(row(there).project_name, "renamed");
+  EXPECT_EQ(row(here).project_name, "app");
+  ws->environments().set_linked_environments(nullptr);  // the label is gone: the id stands in
+  EXPECT_EQ(row(there).machine, "remote-1");
+  EXPECT_EQ(row(here).machine, "devbox");
+}
+
 }  // namespace
 }  // namespace qc::sidebar::test
