@@ -157,6 +157,7 @@ void SidebarModel::watch_sessions() {
       watched_.erase(static_cast<const Session*>(gone));
       facts_.erase(static_cast<const Session*>(gone));
       matches_.erase(static_cast<const Session*>(gone));
+      thread_texts_.erase(static_cast<const Session*>(gone));
       schedule();
     });
   }

@@ -190,6 +190,15 @@ class SidebarModel : public QObject {
     QString machine_text;
   };
   const ProjectTexts& project_texts(std::size_t project) const;
+  // A thread's id, row key and title as texts, made again only once they changed.
+  struct ThreadTexts {
+    std::string id;
+    QString id_text;
+    QString key;
+    std::string title;
+    QString title_text;
+  };
+  const ThreadTexts& thread_texts(const Session& s) const;
   SidebarRow thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
   void fill_thread_row(SidebarRow& row, const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const;
   SidebarRow remake(const SidebarRow& row, std::uint64_t now_ms) const;
@@ -243,6 +252,7 @@ class SidebarModel : public QObject {
   };
   mutable std::unordered_map<const Session*, KeptMatch> matches_;
   mutable std::vector<ProjectTexts> project_texts_;  // by project index
+  mutable std::unordered_map<const Session*, ThreadTexts> thread_texts_;
   mutable std::map<Provider, QString> provider_texts_;
 
   std::uint64_t anchor_ = 0;  // the workspace's key of the Shift anchor; 0 for none

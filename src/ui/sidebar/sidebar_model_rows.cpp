@@ -59,6 +59,21 @@ const SidebarModel::ProjectTexts& SidebarModel::project_texts(std::size_t projec
   return t;
 }
 
+const SidebarModel::ThreadTexts& SidebarModel::thread_texts(const Session& s) const {
+  ThreadTexts& t = thread_texts_[&s];
+  if (t.key.isEmpty() || t.id != s.id) {
+    t.id = s.id;
+    t.id_text = qs(s.id);
+    t.key = "thread:" + t.id_text;
+    t.title = s.title;
+    t.title_text = qs(s.title);
+  } else if (t.title != s.title) {
+    t.title = s.title;
+    t.title_text = qs(s.title);
+  }
+  return t;
+}
+
 SidebarRow SidebarModel::thread_row(const SidebarEntry& e, RowForm form, int place, std::uint64_t now_ms) const {
   SidebarRow row;
   fill_thread_row(row, e, form, place, now_ms);
@@ -70,9 +85,10 @@ void SidebarModel::fill_thread_row(SidebarRow& row, const SidebarEntry& e, RowFo
   const Session& s = *e.thread;
   const Project& p = workspace_.projects()[e.project];
   const ProjectTexts& texts = project_texts(e.project);
+  const ThreadTexts& own = thread_texts(s);
   row.kind = RowKind::Thread;
-  const QString id = qs(s.id);
-  row.key = "thread:" + id;
+  const QString& id = own.id_text;
+  row.key = own.key;
   row.thread = e.thread;
   row.project = e.project;
   row.form = form;
@@ -82,7 +98,7 @@ void SidebarModel::fill_thread_row(SidebarRow& row, const SidebarEntry& e, RowFo
   r.place = place;
   r.hints = shortcut_hints_;
   r.thread_id = id;
-  r.title = qs(s.title);
+  r.title = own.title_text;
   r.project_name = texts.name_text;
   r.monogram = texts.monogram;
   r.color_index = texts.color_index;

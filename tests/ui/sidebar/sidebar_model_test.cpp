@@ -667,6 +667,7 @@ TEST_F(Sidebar, OneThreadsChangeTouchesOneRow) {
   const auto& c = model->rows().counts();
   EXPECT_EQ(c.changed, 1u);
   EXPECT_EQ(c.inserted + c.removed + c.moved + c.reset, 0u);
+  EXPECT_EQ(thread_view(t[20])->title, "renamed");
 
   // A newer message moves the row to the top: one move and one change, nothing rebuilt.
   model->rows().reset_counts();
