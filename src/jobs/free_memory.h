@@ -7,6 +7,7 @@
 // which takes longer than the work it did: `free_in_background` hands them to a thread of their
 // own that nobody waits for. When the process ends first, the system takes the rest at once.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -14,7 +15,15 @@
 
 namespace qc::jobs {
 
+// Keeps the main heap's warm top (below): only the arenas' free pages and the rest of the top go.
 void give_back_free_memory();
+
+// Every page a thread touches for the first time costs a fault: a few microseconds each on a
+// virtual machine, a tenth of the start of a window that makes its objects on the UI thread.
+// `warm_main_heap`, on the main thread, grows the main heap's free top by `kWarmHeapTop` and asks
+// for it in huge pages where the system has them: its next allocations then fault once per 2 MiB.
+inline constexpr std::size_t kWarmHeapTop = std::size_t(16) << 20;
+void warm_main_heap();
 
 namespace detail {
 void run_detached(std::function<void()> release);

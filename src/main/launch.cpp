@@ -18,6 +18,7 @@
 #include "actions/actions.h"
 #include "actions/key_bindings.h"
 #include "assets/icon_image.h"
+#include "jobs/free_memory.h"
 #include "main/app.h"
 #include "main/box_images.h"
 #include "main/fonts_ahead.h"
@@ -266,6 +267,7 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
 }
 
 bool launch(App& app, const std::optional<std::string>& project_path) {
+  jobs::warm_main_heap();  // first: the window's objects are made from the heap it grows
   const std::shared_future<void> fonts = install_fonts_ahead(app.jobs());
   load_qml_plugins_ahead(app.jobs());
   const SceneGraph scene_graph = choose_scene_graph();  // before the window exists

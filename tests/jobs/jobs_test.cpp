@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QtCore/QThread>
@@ -261,6 +262,52 @@ TEST(FreeInBackground, DestroysOnAnotherThreadWithoutTheCallerWaiting) {
   returned.set_value();
   ASSERT_EQ(destroyed.wait_for(30s), std::future_status::ready);
   EXPECT_NE(destroyed.get(), std::this_thread::get_id());
+}
+
+long faults_of_this_thread() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// Page faults while this thread allocates `bytes` in small blocks and writes to each, and the
+// number of pages written. The blocks stay allocated.
+std::pair<long, long> faults_allocating(std::size_t bytes, std::vector<std::unique_ptr<char[]>>& kept) {
+  constexpr std::size_t kBlock = 4000;
+  const long before = faults_of_this_thread();
+  for (std::size_t done = 0; done < bytes; done += kBlock) {
+    kept.emplace_back(new char[kBlock]);
+    std::fill_n(kept.back().get(), kBlock, char(1));
+  }
+  return {faults_of_this_thread() - before, long(bytes / 4096)};
+}
+
+// Whether a region asked for in huge pages gets them: not where they are turned off.
+bool huge_pages_served() {
+  constexpr std::size_t kHuge = 2 << 20;
+  void* mapped = mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return false;
+  char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + kHuge - 1) & ~(kHuge - 1));
+  madvise(aligned, kHuge, MADV_HUGEPAGE);
+  const long before = faults_of_this_thread();
+  for (std::size_t at = 0; at < kHuge; at += 4096) aligned[at] = 1;
+  const long faults = faults_of_this_thread() - before;
+  munmap(mapped, 2 * kHuge);
+  return faults < 16;
+}
+
+// On the test's main thread, whose allocations come from the main heap.
+TEST(WarmMainHeap, TheNextAllocationsFaultRarelyAndTheTrimKeepsTheTop) {
+  if (!huge_pages_served()) GTEST_SKIP() << "no huge pages here";
+  std::vector<std::unique_ptr<char[]>> kept;
+  warm_main_heap();
+  // The first 2 MiB may come in small pages: the heap's top need not start on a huge page's edge.
+  const auto [faults, pages] = faults_allocating(8 << 20, kept);
+  EXPECT_LT(faults, pages / 3) << "of " << pages << " pages written";
+  // The start's give-back keeps the warm top for what follows.
+  give_back_free_memory();
+  const auto [after_trim, more_pages] = faults_allocating(3 << 20, kept);
+  EXPECT_LT(after_trim, more_pages / 10) << "of " << more_pages << " pages written";
 }
 
 }  // namespace
