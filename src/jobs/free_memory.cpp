@@ -4,9 +4,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,22 +25,91 @@ void give_back_free_memory() {
 #endif
 }
 
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+
+// The warm tops asked for in huge pages, until they are cooled.
+struct WarmRegions {
+  std::mutex mutex;
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+};
+WarmRegions& warm_regions() {
+  static WarmRegions regions;
+  return regions;
+}
+
+// Asks for the whole huge pages within [from, to).
+void advise_huge(std::uintptr_t from, std::uintptr_t to) {
+#if defined(MADV_HUGEPAGE)
+  const std::uintptr_t first = (from + kHugePage - 1) & ~(kHugePage - 1), last = to & ~(kHugePage - 1);
+  if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) != 0) return;
+  std::lock_guard lock(warm_regions().mutex);
+  warm_regions().ranges.emplace_back(first, last);
+#else
+  (void)from;
+  (void)to;
+#endif
+}
+
+// Freeing a mapped block above the allocator's threshold raises the threshold to its size (as any
+// large free does), and the free top a heap keeps to twice that: a block below it then comes from
+// the heap's top, and stays there as free top once freed.
+void raise_mapping_threshold() {
+  void* volatile block = std::malloc(kWarmHeapTop);  // volatile: a block freed unused may never be asked for
+  std::free(block);
+}
+
+// The calling thread's heap grows by a top of `kWarmHeapTop`; its address.
+std::uintptr_t grow_own_top() {
+  void* volatile block = std::malloc(kWarmHeapTop - (std::size_t(64) << 10));
+  const auto at = reinterpret_cast<std::uintptr_t>(static_cast<void*>(block));
+  std::free(block);
+  return at;
+}
+
+}  // namespace
+
 void warm_main_heap() {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-  // Volatile: a block freed unused may otherwise never be asked for.
-  void* volatile block = nullptr;
+#if defined(__GLIBC__)
   const auto from = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-  // Freeing a mapped block above the allocator's threshold raises the threshold to its size (as any
-  // large free does), and the free top the heap keeps to twice that: the second block then comes
-  // from the heap's top, and stays there as free top once freed.
-  block = std::malloc(kWarmHeapTop);
-  std::free(block);
-  block = std::malloc(kWarmHeapTop - (std::size_t(64) << 10));
-  std::free(block);
-  const auto to = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-  const std::uintptr_t first = (from + kHuge - 1) & ~(kHuge - 1), last = to & ~(kHuge - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  raise_mapping_threshold();
+  grow_own_top();
+  advise_huge(from, reinterpret_cast<std::uintptr_t>(::sbrk(0)));
+#endif
+}
+
+void warm_thread_arenas(int count) {
+#if defined(__GLIBC__)
+  raise_mapping_threshold();
+  // All at once, so that each takes an arena of its own; once they end, their arenas are free.
+  std::atomic<int> attached{0};
+  std::vector<std::thread> threads;
+  try {
+    for (int i = 0; i < count; ++i)
+      threads.emplace_back([&attached, count] {
+        void* volatile first = std::malloc(64);
+        std::free(first);
+        ++attached;
+        while (attached.load() < count) std::this_thread::yield();
+        const std::uintptr_t at = grow_own_top();
+        advise_huge(at, at + kWarmHeapTop - (std::size_t(64) << 10));
+      });
+  } catch (const std::system_error&) {  // no more threads to be had: fewer arenas are warm
+    attached += count - int(threads.size());
+  }
+  for (auto& thread : threads) thread.join();
+#else
+  (void)count;
+#endif
+}
+
+void cool_warm_heaps() {
+#if defined(MADV_NOHUGEPAGE)
+  std::lock_guard lock(warm_regions().mutex);
+  for (const auto& [first, last] : warm_regions().ranges)
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
+  warm_regions().ranges.clear();
 #endif
 }
 

@@ -25,6 +25,15 @@ void give_back_free_memory();
 inline constexpr std::size_t kWarmHeapTop = std::size_t(16) << 20;
 void warm_main_heap();
 
+// The same for the threads the start makes (the QML loader, the pool, the readers): on the main
+// thread, before they exist, `count` of the allocator's thread arenas are given a warm top and left
+// free, and the next threads to allocate take them.
+void warm_thread_arenas(int count);
+
+// Once the start is over: the warm tops take small pages again, so that the kernel's background
+// merging never turns their freed pages back into resident huge ones.
+void cool_warm_heaps();
+
 namespace detail {
 void run_detached(std::function<void()> release);
 }  // namespace detail

@@ -98,10 +98,11 @@ void init_widget_kit(App& app, std::shared_ptr<IconsAhead> start_icons) {
 
 // The modules' work that waits for the window's next frame (the one with the start-up thread's
 // view), so that it does not compete with drawing it, or two seconds for a window that is not
-// shown: the catalog's probes start the agent programs there, and the projects' git facts are
-// asked for.
+// shown: the catalog's probes start the agent programs there, the projects' git facts are asked
+// for, and the heaps warmed for the start take small pages again.
 void after_first_frame(App& app, QQuickWindow& window, QPointer<Workspace> workspace) {
   after_next_frame(window, app, [&app, workspace] {
+    jobs::cool_warm_heaps();
     if (workspace) workspace->release_project_git();
     for (const modules::AfterFirstFrame* hook : app.modules().all<modules::AfterFirstFrame>())
       if (hook->run) hook->run();
@@ -266,6 +267,12 @@ void build_root_view(const std::optional<std::string>& project_path, QQuickView&
   toasts->root_made();
 }
 
+void warm_start_heaps() {
+  // The QML loader, the fonts, the plugins, the kept boxes and the pool's first threads.
+  constexpr int kStartThreads = 6;
+  jobs::warm_thread_arenas(kStartThreads);
+}
+
 bool launch(App& app, const std::optional<std::string>& project_path) {
   jobs::warm_main_heap();  // first: the window's objects are made from the heap it grows
   const std::shared_future<void> fonts = install_fonts_ahead(app.jobs());
@@ -331,6 +338,7 @@ int run_application(const std::optional<std::string>& project_path, const char* 
   static int qt_argc = 1;
   static char* qt_argv[] = {const_cast<char*>(program_name), nullptr};
 
+  warm_start_heaps();
   QGuiApplication::setApplicationName(main_window_options().app_id);
   g_previous_handler = qInstallMessageHandler(startup_message_handler);
   QGuiApplication gui(qt_argc, qt_argv);

@@ -11,6 +11,10 @@ namespace qc {
 class App;
 class IconsAhead;
 
+// First of all, before the application object and its threads: the heaps those threads will
+// allocate from are made ready (see jobs/free_memory.h).
+void warm_start_heaps();
+
 // The start-up sequence, run once on the UI thread after the application object exists.
 // Returns false when the main window could not be opened (the reason is on stderr).
 bool launch(App& app, const std::optional<std::string>& project_path);

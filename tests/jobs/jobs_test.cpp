@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -308,6 +309,31 @@ TEST(WarmMainHeap, TheNextAllocationsFaultRarelyAndTheTrimKeepsTheTop) {
   give_back_free_memory();
   const auto [after_trim, more_pages] = faults_allocating(3 << 20, kept);
   EXPECT_LT(after_trim, more_pages / 10) << "of " << more_pages << " pages written";
+}
+
+// Whether any mapping of this process asks for huge pages.
+bool some_mapping_asks_for_huge_pages() {
+  std::ifstream maps("/proc/self/smaps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.rfind("VmFlags:", 0) == 0 && (line + " ").find(" hg ") != std::string::npos) return true;
+  return false;
+}
+
+TEST(WarmThreadArenas, TheNextThreadsFaultRarelyUntilTheHeapsAreCooled) {
+  if (!huge_pages_served()) GTEST_SKIP() << "no huge pages here";
+  warm_thread_arenas(2);
+  for (int i = 0; i < 2; ++i) {
+    std::pair<long, long> seen;
+    std::thread([&seen] {
+      std::vector<std::unique_ptr<char[]>> kept;
+      seen = faults_allocating(8 << 20, kept);
+    }).join();
+    // The first 2 MiB may come in small pages: the top need not start on a huge page's edge.
+    EXPECT_LT(seen.first, seen.second / 3) << "thread " << i << ": of " << seen.second << " pages written";
+  }
+  EXPECT_TRUE(some_mapping_asks_for_huge_pages());
+  cool_warm_heaps();
+  EXPECT_FALSE(some_mapping_asks_for_huge_pages());
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ bool shows_rows_and_composer(QQuickItem* root, bool rows_expected) {
 int child_program(const char* program_name, const std::string& project, bool settle, bool rows) {
   static int qt_argc = 1;
   static char* qt_argv[] = {const_cast<char*>(program_name), nullptr};
+  warm_start_heaps();
   QGuiApplication::setApplicationName(main_window_options().app_id);
   QGuiApplication gui(qt_argc, qt_argv);
   App app;
