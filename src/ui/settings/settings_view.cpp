@@ -136,7 +136,6 @@ SettingsView::SettingsView(SettingsViewServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
       registry_(services_.modules ? SettingsPageRegistry(*services_.modules) : SettingsPageRegistry()),
-      search_index_(settings_search::search_index(registry_)),
       navigation_(new DiffListModel<NavRowData>(this)),
       results_(new DiffListModel<ResultRowData>(this)),
       sections_(new SettingsSectionList(this)),
@@ -396,7 +395,8 @@ void SettingsView::clearSearch() {
 }
 
 std::vector<settings_search::SearchEntry> SettingsView::current_results() const {
-  return settings_search::search_settings(search_query().toStdString(), search_index_);
+  if (!search_index_) search_index_ = settings_search::search_index(registry_);
+  return settings_search::search_settings(search_query().toStdString(), *search_index_);
 }
 
 bool SettingsView::moveSearchSelection(int step) {

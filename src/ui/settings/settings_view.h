@@ -433,8 +433,8 @@ class SettingsView : public QObject, public PageHost {
   SettingsViewServices services_;
   SettingsPageRegistry registry_;
   std::vector<PageObjects> objects_;  // by the registry's page index
-  // Every page's search rows, in their order.
-  std::vector<settings_search::SearchEntry> search_index_;
+  // Every page's search rows, in their order: made at the first search, not with the window.
+  mutable std::optional<std::vector<settings_search::SearchEntry>> search_index_;
   bool open_ = false;
   std::size_t page_ = 0;  // the registry's index of the shown page
   QString search_text_;
