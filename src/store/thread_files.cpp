@@ -38,18 +38,14 @@ struct Slot {
 
 using ParseText = std::function<ThreadParse(std::size_t, std::string_view, const ThreadTextRelease&)>;
 
+// Reads and parses one file. `before`, when given, is its stamp from just before: the reading is
+// then stamped for reuse when the file stayed the same over it.
 Slot read_one(const std::filesystem::path& path, std::size_t index, const ParseText& parse,
-              ThreadFileReuse* reuse = nullptr) {
-  std::optional<FileStamp> before;
-  if (reuse) {
-    before = file_stamp(path);
-    if (!before) return {};
-    if (auto id = reuse->take(index, *before)) return {Outcome::parsed, std::move(*id)};
-  }
+              ThreadFileReuse* reuse = nullptr, std::optional<FileStamp> before = std::nullopt) {
   auto text = read_whole_file(path, thread_text_spare);
   if (!text) return {};
   // A file written while it was read may hold bytes other than the ones read: no stamp then.
-  if (reuse && file_stamp(path) == before) reuse->read_stamps[index] = before;
+  if (reuse && before && file_stamp(path) == before) reuse->read_stamps[index] = before;
   if (!json::is_valid_utf8(*text)) return {Outcome::not_utf8, {}};
   ThreadParse result;
   ThreadTextRelease release;
@@ -61,6 +57,18 @@ Slot read_one(const std::filesystem::path& path, std::size_t index, const ParseT
   }
   if (result.id) return {Outcome::parsed, std::move(*result.id)};
   return {Outcome::failed, std::move(result.error)};
+}
+
+// Reading this much or less is a small part of the start (the open thread's file, a few threads
+// changed since the last run); more is bulk reading.
+constexpr std::uint64_t kQuickReadBytes = std::uint64_t{16} << 20;
+
+void spread(const ParallelFor& parallel, std::size_t count, const std::function<void(std::size_t)>& body) {
+  if (parallel) {
+    parallel(count, body);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) body(i);
+  }
 }
 
 }  // namespace
@@ -102,12 +110,30 @@ std::vector<std::size_t> list_thread_files(const std::function<void(std::size_t)
   // Reading and parsing dominate start-up with many threads; files are independent, so they
   // are spread over the workers and the results are taken in listing order afterwards.
   std::vector<Slot> results(paths.size());
-  if (reuse) reuse->read_stamps.assign(paths.size(), std::nullopt);
-  auto read_at = [&](std::size_t i) { results[i] = read_one(paths[i], i, parse, reuse); };
-  if (parallel) {
-    parallel(paths.size(), read_at);
+  if (!reuse) {
+    spread(parallel, paths.size(), [&](std::size_t i) { results[i] = read_one(paths[i], i, parse); });
   } else {
-    for (std::size_t i = 0; i < paths.size(); ++i) read_at(i);
+    // Every file is stamped and offered to `take` first: a stat and a lookup each. Only the
+    // files left over are read, and only many megabytes of them are bulk reading.
+    const ParallelFor& quick = reuse->quick ? reuse->quick : parallel;
+    reuse->read_stamps.assign(paths.size(), std::nullopt);
+    std::vector<std::optional<FileStamp>> before(paths.size());
+    spread(quick, paths.size(), [&](std::size_t i) {
+      before[i] = file_stamp(paths[i]);
+      if (!before[i]) return;  // not a file that can be read: passed over
+      if (auto id = reuse->take(i, *before[i])) results[i] = {Outcome::parsed, std::move(*id)};
+    });
+    std::vector<std::size_t> left;
+    std::uint64_t left_bytes = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      if (!before[i] || results[i].outcome == Outcome::parsed) continue;
+      left.push_back(i);
+      left_bytes += before[i]->size;
+    }
+    spread(left_bytes <= kQuickReadBytes ? quick : parallel, left.size(), [&](std::size_t k) {
+      const std::size_t i = left[k];
+      results[i] = read_one(paths[i], i, parse, reuse, before[i]);
+    });
   }
 
   // Of files holding one id, keep the file named after it, else the first listed.

@@ -66,6 +66,10 @@ struct ThreadFileReuse {
   // of the record kept for that file when its reading still holds (the file is then not read),
   // else none and the file is read and parsed as without reuse.
   std::function<std::optional<std::string>(std::size_t index, const FileStamp& stamp)> take;
+  // Spreads the work that is no bulk reading: every file's stamp and `take`, then the files no
+  // kept reading stands in for when they come to 16 MiB or less (more are spread by the
+  // listing's `parallel`). Without one, all of it is spread by `parallel`.
+  ParallelFor quick;
   // By index, for each file that was read: its stamp when it stayed the same over the read.
   std::vector<std::optional<FileStamp>> read_stamps;
 };

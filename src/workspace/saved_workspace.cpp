@@ -98,7 +98,7 @@ RestoredThread restore_from_head(ThreadHead head, const std::filesystem::path& f
 
 }  // namespace
 
-SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
+SavedWorkspace read_saved_workspace(const ParallelFor& parallel, const ParallelFor& quick) {
   SavedWorkspace saved;
   saved.state = load_app_state();
   const std::string active = saved.state.active.value_or(std::string());
@@ -111,6 +111,7 @@ SavedWorkspace read_saved_workspace(const ParallelFor& parallel) {
   std::vector<char> from_kept;
   std::vector<std::filesystem::path> paths;
   ThreadFileReuse reuse;
+  reuse.quick = quick;
   reuse.take = [&](std::size_t index, const FileStamp& stamp) -> std::optional<std::string> {
     auto head = kept_heads.find(paths[index].filename().native(), stamp);
     if (!head || read_whole_at_start(head->record)) return std::nullopt;

@@ -61,6 +61,8 @@ class ContentHash {
 // Never fails: a missing or broken state.json gives the defaults, unreadable thread files are
 // passed over and broken ones skipped with their line on stderr (a fault deep in the items may
 // only be found once they are read).
-SavedWorkspace read_saved_workspace(const ParallelFor& parallel = {});
+// `parallel` spreads the bulk reading of files; `quick`, when given, the rest (the kept heads'
+// taking, a few megabytes of files read whole), which need not yield to the window being built.
+SavedWorkspace read_saved_workspace(const ParallelFor& parallel = {}, const ParallelFor& quick = {});
 
 }  // namespace qc

@@ -82,8 +82,11 @@ void Workspace::start() {
   jobs->run(
       this,
       [jobs] {
+        // Bulk reading yields to the window being built; the kept heads and a few files read
+        // whole are a small part of the start, which the window's first frame waits for.
         SavedWorkspace saved = read_saved_workspace(
-            [jobs](std::size_t count, const std::function<void(std::size_t)>& body) { jobs->background_for(count, body); });
+            [jobs](std::size_t count, const std::function<void(std::size_t)>& body) { jobs->background_for(count, body); },
+            [jobs](std::size_t count, const std::function<void(std::size_t)>& body) { jobs->parallel_for(count, body); });
         jobs::give_back_free_memory();  // what reading every file took and left free in the readers' arenas
         return saved;
       },

@@ -5,6 +5,7 @@
 #include "json/json.h"
 
 #include <map>
+#include <mutex>
 
 #include "store_fixture.h"
 #include "text/utf8.h"
@@ -217,6 +218,61 @@ TEST_F(ThreadFiles, ManyFilesKeepTheListingOrder) {
   std::vector<std::string> ids;
   for (auto& r : records) ids.push_back(r.id);
   EXPECT_EQ(ids, listed_order);
+}
+
+// With a reading kept from before, every file is stamped and offered first; only the files left
+// are read. The stamps, the offers and a few megabytes of reading go to the quick spreader, more
+// reading to the listing's own (the one that yields to the window at start).
+TEST_F(ThreadFiles, KeptReadingsStandInAndOnlyBulkReadingIsSpreadAsBulk) {
+  struct Case {
+    const char* name;
+    std::size_t left_bytes;  // of each of the two files no kept reading stands in for
+    bool bulk;
+  };
+  for (const Case& c : {Case{"small", 1000, false}, Case{"bulk", std::size_t{9} << 20, true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    for (int i = 0; i < 6; ++i)
+      qc::save_thread_record(Record{"t" + std::to_string(i), std::string(i >= 4 ? c.left_bytes : 10, 'x')},
+                             "t" + std::to_string(i), write_record);
+    std::vector<std::filesystem::path> paths;
+    std::map<std::string, int> parsed;
+    std::mutex mutex;
+    qc::ThreadFileReuse reuse;
+    // Records t0..t3 are kept; t4 and t5 changed since.
+    reuse.take = [&](std::size_t index, const qc::FileStamp&) -> std::optional<std::string> {
+      const std::string id = paths.at(index).stem().string();
+      if (id >= "t4") return std::nullopt;
+      return id;
+    };
+    std::map<std::string, std::vector<std::size_t>> spread;  // spreader -> the counts it was given
+    auto spreader = [&](const char* name) {
+      return [&, name](std::size_t count, const std::function<void(std::size_t)>& body) {
+        spread[name].push_back(count);
+        jobs.parallel_for(count, body);
+      };
+    };
+    reuse.quick = spreader("quick");
+    auto kept = qc::list_thread_files(
+        [](std::size_t) {},
+        [&](std::size_t, std::string_view text, const qc::ThreadTextRelease&) {
+          Record r;
+          if (auto error = parse_record(text, r)) return qc::ThreadParse{std::nullopt, *error};
+          std::lock_guard lock(mutex);
+          ++parsed[r.id];
+          return qc::ThreadParse{r.id, {}};
+        },
+        spreader("bulk"), &paths, &reuse);
+    EXPECT_EQ(kept.size(), 6u);
+    EXPECT_EQ(parsed, (std::map<std::string, int>{{"t4", 1}, {"t5", 1}}));
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      EXPECT_EQ(reuse.read_stamps.at(i).has_value(), paths[i].stem().string() >= "t4") << paths[i];
+    if (c.bulk) {
+      EXPECT_EQ(spread, (std::map<std::string, std::vector<std::size_t>>{{"quick", {6}}, {"bulk", {2}}}));
+    } else {
+      EXPECT_EQ(spread, (std::map<std::string, std::vector<std::size_t>>{{"quick", {6, 2}}}));
+    }
+  }
 }
 
 }  // namespace
