@@ -283,6 +283,8 @@ struct Figures {
 
 Figures measure(const std::string& self, std::size_t threads, int runs) {
   Home home(threads);
+  // The home's files go to disk now, not under the measured starts.
+  ::sync();
   std::vector<double> program, view, bare, bare_imports, peaks, quits;
   int f_runs = 0, f_threads_in = 0;
   run_child(self, {"--child", "bare"}, home);  // warms the file cache for both
@@ -322,7 +324,7 @@ void BM_StartUp(benchmark::State& state) {
   static Figures none;
   const std::size_t threads = std::size_t(state.range(0));
   Figures f;
-  for (auto _ : state) f = measure(self, threads, 7);
+  for (auto _ : state) f = measure(self, threads, 15);
   if (threads == 0) none = f;
   const double ratio = f.bare_ms > 0 ? f.program_ms / f.bare_ms : 0;
   state.counters["first_frame_ms"] = f.program_ms;
